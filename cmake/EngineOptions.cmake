@@ -1,0 +1,68 @@
+# Compiler warnings, linker and sanitizer flags shared by every target of ours.
+include(CheckLinkerFlag)
+
+set(ENGINE_WARNING_FLAGS
+  -Wall -Wextra -Wformat=2 -Wsuggest-override
+  -Werror=format-security -Werror=format-nonliteral)
+if(ENGINE_WERROR)
+  list(APPEND ENGINE_WARNING_FLAGS -Werror)
+endif()
+
+check_linker_flag(CXX "-fuse-ld=lld" ENGINE_HAVE_LLD)
+if(ENGINE_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+set(ENGINE_SANITIZER_FLAGS "")
+if(ENGINE_SANITIZE STREQUAL "address;undefined")
+  set(ENGINE_SANITIZER_FLAGS
+    -fsanitize=address,undefined,float-cast-overflow
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+elseif(ENGINE_SANITIZE STREQUAL "thread")
+  set(ENGINE_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT ENGINE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ENGINE_SANITIZE must be 'address;undefined', 'thread' or empty")
+endif()
+if(ENGINE_SANITIZER_FLAGS)
+  add_compile_options(${ENGINE_SANITIZER_FLAGS})
+  add_link_options(${ENGINE_SANITIZER_FLAGS})
+endif()
+
+# libFuzzer: libraries get the coverage instrumentation, targets link the fuzzer main.
+if(ENGINE_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ENGINE_BUILD_FUZZERS needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The sanitizer run-time defaults, compiled into every executable of a sanitizer build.
+set(ENGINE_SANITIZER_DEFAULTS_OBJECT "")
+if(ENGINE_SANITIZER_FLAGS OR ENGINE_BUILD_FUZZERS)
+  file(READ ${CMAKE_SOURCE_DIR}/cmake/sanitizers/lsan.supp ENGINE_LSAN_SUPPRESSIONS)
+  # Keep only the rule lines, one per line, as a C string literal.
+  string(REGEX REPLACE "#[^\n]*" "" ENGINE_LSAN_SUPPRESSIONS "${ENGINE_LSAN_SUPPRESSIONS}")
+  string(REGEX REPLACE "\n[ \t\n]*" "\\\\n" ENGINE_LSAN_SUPPRESSIONS "${ENGINE_LSAN_SUPPRESSIONS}")
+  string(REGEX REPLACE "^\\\\n" "" ENGINE_LSAN_SUPPRESSIONS "${ENGINE_LSAN_SUPPRESSIONS}")
+  string(REPLACE "\"" "\\\"" ENGINE_LSAN_SUPPRESSIONS "${ENGINE_LSAN_SUPPRESSIONS}")
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/sanitizers/defaults.cpp.in
+                 ${CMAKE_BINARY_DIR}/generated/sanitizer_defaults.cpp @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/cmake/sanitizers/lsan.supp)
+  add_library(engine_sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/generated/sanitizer_defaults.cpp)
+  set(ENGINE_SANITIZER_DEFAULTS_OBJECT $<TARGET_OBJECTS:engine_sanitizer_defaults>)
+endif()
+
+# Applies the project's warnings to one of our own targets.
+function(engine_target_warnings target)
+  target_compile_options(${target} PRIVATE ${ENGINE_WARNING_FLAGS})
+endfunction()
+
+# Every executable of ours (tests, tools, client, fuzz targets) goes through this,
+# so sanitizer builds carry their run-time defaults.
+function(engine_add_executable name)
+  add_executable(${name} ${ARGN} ${ENGINE_SANITIZER_DEFAULTS_OBJECT})
+  engine_target_warnings(${name})
+endfunction()

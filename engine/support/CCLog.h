@@ -1,0 +1,27 @@
+#pragma once
+// The engine log: every diagnostic of the engine and of the game goes through CCLog.
+// A line is "Engine: ", the message (cut at 16383 bytes) and a newline, handed whole to the
+// current sink under one process-wide lock, so lines of different threads never interleave.
+#include <cstddef>
+
+#include "engine/support/CCFormat.h"
+
+namespace engine {
+
+// Receives whole log lines, newline included.  Called under the log lock.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const char* line, size_t length) = 0;
+};
+
+// Installs a sink and returns the previous one; null means the default sink, which writes
+// each line with one fwrite to standard output and never flushes per line.
+LogSink* setLogSink(LogSink* sink);
+
+// The longest message kept in one line, in bytes (the terminator not counted).
+constexpr size_t kLogMessageLimit = 16383;
+
+}  // namespace engine
+
+void CCLog(const char* fmt, ...) CC_FORMAT_PRINTF(1, 2);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs every fuzz target for SECONDS (default 30) on a
+# scratch copy of its corpus, so the committed corpus does not grow.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel "$(nproc)"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+for bin in build/fuzz/bin/*_fuzz; do
+  [ -x "$bin" ] || continue
+  name=$(basename "$bin")
+  work="$scratch/$name"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/corpus/"; fi
+  if [ -d "fuzz/regressions/$name" ]; then cp -r "fuzz/regressions/$name/." "$work/corpus/"; fi
+  echo "== $name ($seconds s)"
+  if ! "$bin" -max_total_time="$seconds" -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1; then
+    status=1
+    tail -n 30 "$work/log"
+    keep="build/fuzz/findings/$name"
+    mkdir -p "$keep"
+    for f in "$work"/artifacts/*; do
+      [ -e "$f" ] || continue
+      cp "$f" "$keep/"
+      echo "failing input: $keep/$(basename "$f")"
+    done
+  fi
+done
+exit $status
