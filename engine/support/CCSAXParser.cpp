@@ -58,13 +58,9 @@ private:
 CCSAXParser::CCSAXParser() = default;
 CCSAXParser::~CCSAXParser() = default;
 
-bool CCSAXParser::init(const char* /*encoding*/) {
-    return true;
-}
+bool CCSAXParser::init(const char* /*encoding*/) { return true; }
 
-void CCSAXParser::setDelegator(CCSAXDelegator* delegator) {
-    delegator_ = delegator;
-}
+void CCSAXParser::setDelegator(CCSAXDelegator* delegator) { delegator_ = delegator; }
 
 bool CCSAXParser::parse(const char* xmlData, size_t length) {
     CC_REFUSE_IF_RET(delegator_ == nullptr, "SAX parse without a delegator", false);

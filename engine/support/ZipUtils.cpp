@@ -23,9 +23,7 @@ size_t effectiveCap(size_t maxOutLength) {
     return std::max<size_t>(1, std::min<size_t>(maxOutLength, INT_MAX));
 }
 
-uint16_t readBigEndian16(const unsigned char* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
+uint16_t readBigEndian16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 uint32_t readBigEndian32(const unsigned char* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
@@ -44,9 +42,9 @@ unsigned char* growArray(unsigned char* buffer, size_t oldSize, size_t newSize) 
 
 }  // namespace
 
-int ZipUtils::inflateMemoryWithHintCore(const unsigned char* in, unsigned int inLength,
-                                        unsigned char** out, unsigned int* outLength,
-                                        unsigned int outLengthHint, size_t maxOutLength) {
+int ZipUtils::inflateMemoryWithHintCore(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                        unsigned int* outLength, unsigned int outLengthHint,
+                                        size_t maxOutLength) {
     CC_REFUSE_IF_RET(out == nullptr || outLength == nullptr, "inflate needs its out parameters",
                      Z_STREAM_ERROR);
     *out = nullptr;
@@ -112,13 +110,13 @@ int ZipUtils::inflateMemoryWithHintCore(const unsigned char* in, unsigned int in
     return err;
 }
 
-int ZipUtils::inflateMemoryWithHint(const unsigned char* in, unsigned int inLength,
-                                    unsigned char** out, unsigned int outLengthHint) {
+int ZipUtils::inflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                    unsigned int outLengthHint) {
     CC_REFUSE_IF_RET(out == nullptr, "inflate needs its out parameter", 0);
     unsigned int outLength = 0;
     const int err = inflateMemoryWithHintCore(in, inLength, out, &outLength, outLengthHint);
     if (err != Z_OK) {
-        delete[] *out;  // already null: the worker frees its buffer on every error
+        delete[] * out;  // already null: the worker frees its buffer on every error
         *out = nullptr;
         return 0;
     }
@@ -215,8 +213,8 @@ int ZipUtils::inflateCCZBuffer(const unsigned char* bytes, size_t size, unsigned
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size_t{length} + 1));
     if (buffer == nullptr) return -1;
     uLongf inflated = length;
-    const int err = uncompress(buffer, &inflated, bytes + kCCZHeaderSize,
-                               static_cast<uLong>(size - kCCZHeaderSize));
+    const int err =
+        uncompress(buffer, &inflated, bytes + kCCZHeaderSize, static_cast<uLong>(size - kCCZHeaderSize));
     // The header's length is only a claim: the stream must end and fill it exactly.
     if (err != Z_OK || inflated != length) {
         std::free(buffer);

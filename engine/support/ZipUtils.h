@@ -4,8 +4,8 @@
 //
 // Every inflated result is capped at kMaxResourceBytes.  Ownership of returned buffers:
 //  - the memory forms (inflateMemory*) allocate with new[]: free with delete[];
-//  - the file and container forms (inflateGZipFile, inflateCCZBuffer, inflateCCZFile)
-//    allocate with malloc: free with free().
+//  - the file and container forms (inflateGZipFile, inflateCCZBuffer) allocate with
+//    malloc: free with free().
 // Failures are reported only through the return values; nothing is logged.
 #include <cstddef>
 
@@ -25,8 +25,8 @@ public:
     // Inflates `in` (zlib or gzip) into a new[] buffer that starts at `outLengthHint` bytes
     // and doubles as needed.  Returns the inflated length with the buffer in *out, or 0 with
     // *out null on any error.
-    static int inflateMemoryWithHint(const unsigned char* in, unsigned int inLength,
-                                     unsigned char** out, unsigned int outLengthHint);
+    static int inflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                     unsigned int outLengthHint);
     // inflateMemoryWithHint with the 256 KiB hint.
     static int inflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out);
 
@@ -34,9 +34,8 @@ public:
     // *out and *outLength.  On an error *out is null and *outLength 0.  Input that ends
     // before its stream does is Z_DATA_ERROR; output that would grow past `maxOutLength` is
     // Z_MEM_ERROR.
-    static int inflateMemoryWithHintCore(const unsigned char* in, unsigned int inLength,
-                                         unsigned char** out, unsigned int* outLength,
-                                         unsigned int outLengthHint,
+    static int inflateMemoryWithHintCore(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                         unsigned int* outLength, unsigned int outLengthHint,
                                          size_t maxOutLength = kMaxResourceBytes);
 
     // Reads the whole gzip file at `path` (used as given, not looked up; it must be absolute

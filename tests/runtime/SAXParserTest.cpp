@@ -30,8 +30,7 @@ public:
     }
     void textHandler(void* ctx, const char* s, int len) override {
         contexts.push_back(ctx);
-        events.push_back("text " + std::string(s, static_cast<size_t>(len)) + " " +
-                         std::to_string(len));
+        events.push_back("text " + std::string(s, static_cast<size_t>(len)) + " " + std::to_string(len));
     }
 
     std::vector<std::string> events;
@@ -115,8 +114,8 @@ TEST(CCSAXParser, DeclarationsCommentsAndUnknownNodesGiveNoEvents) {
 // inside text is kept as written.
 TEST(CCSAXParser, WhitespaceBetweenElementsGivesNoTextEvent) {
     EXPECT_EQ(eventsOf("<map>\n  <layer/>\n\t<data>\n  AQID \n</data>\n</map>\n"),
-              (Events{"start map []", "start layer []", "end layer", "start data []",
-                      "text \n  AQID \n 9", "end data", "end map"}));
+              (Events{"start map []", "start layer []", "end layer", "start data []", "text \n  AQID \n 9",
+                      "end data", "end map"}));
 }
 
 TEST(CCSAXParser, ParseErrorDeliversNothingAndAnswersFalse) {
@@ -125,7 +124,7 @@ TEST(CCSAXParser, ParseErrorDeliversNothingAndAnswersFalse) {
         "<root>",                // never closed
         "<root a=\"1></root>",   // unterminated attribute
         "no markup",
-        "<a/><b/>x",             // text after the root
+        "<a/><b/>x",  // text after the root
     };
     for (const char* xml : broken) {
         EXPECT_EQ(eventsOf(xml, false), Events{}) << xml;

@@ -63,8 +63,7 @@ std::string asString(const unsigned char* p, int length) {
 // ---- memory form ----
 
 TEST(ZipUtilsMemory, GzipAndZlibWrappingsInflateToTheSameBytes) {
-    const std::vector<std::string> inputs = {"", "x", sampleText(1000), noise(70000),
-                                             sampleText(600000)};
+    const std::vector<std::string> inputs = {"", "x", sampleText(1000), noise(70000), sampleText(600000)};
     for (const auto& data : inputs) {
         SCOPED_TRACE(data.size());
         const std::string zlib = ZlibWriter::compress(data);
@@ -82,6 +81,7 @@ TEST(ZipUtilsMemory, GzipAndZlibWrappingsInflateToTheSameBytes) {
 }
 
 TEST(ZipUtilsMemory, OneMebibyteGrowsFromTheDefaultHint) {
+    EXPECT_EQ(ZipUtils::kDefaultInflateHint, 262144u);
     const std::string data = sampleText(1048576);
     const std::string zlib = ZlibWriter::compress(data);
     ArrayBuffer out;
@@ -157,9 +157,9 @@ TEST(ZipUtilsMemory, OutputIsCappedAsAMemoryError) {
         const std::string bomb = GzipWriter::compress(std::string(c.size, '\0'));
         unsigned char* out = nullptr;
         unsigned int outLength = 0;
-        EXPECT_EQ(ZipUtils::inflateMemoryWithHintCore(bytesOf(bomb), bomb.size(), &out, &outLength,
-                                                      1024, cap),
-                  c.status);
+        EXPECT_EQ(
+            ZipUtils::inflateMemoryWithHintCore(bytesOf(bomb), bomb.size(), &out, &outLength, 1024, cap),
+            c.status);
         if (c.status == Z_OK) {
             EXPECT_EQ(outLength, c.size);
             EXPECT_NE(out, nullptr);
@@ -184,8 +184,8 @@ TEST(ZipUtilsGZipFile, ReadsWholeContentAcrossReadBoundaries) {
     // 524,288 bytes fill the first read exactly: a second read returns nothing and the
     // result is still 524,288.  1.5 MiB is the end of the second read.
     TempDir dir;
-    for (size_t size : {size_t{0}, size_t{1}, size_t{524287}, size_t{524288}, size_t{524289},
-                        size_t{1572864}, size_t{1572865}}) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{524287}, size_t{524288}, size_t{524289}, size_t{1572864},
+                        size_t{1572865}}) {
         SCOPED_TRACE(size);
         const std::string data = noise(size);
         const std::string path = dir.file("data.gz");
@@ -212,8 +212,7 @@ TEST(ZipUtilsGZipFile, FailuresGiveMinusOneAndNull) {
     const std::string fifo = dir.file("fifo.gz");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // opening it must not wait for a writer
 
-    for (const std::string& path :
-         {dir.file("missing.gz"), dir.path(), fifo, truncated, corrupt}) {
+    for (const std::string& path : {dir.file("missing.gz"), dir.path(), fifo, truncated, corrupt}) {
         SCOPED_TRACE(path);
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
         EXPECT_EQ(ZipUtils::inflateGZipFile(path.c_str(), &out), -1);

@@ -42,9 +42,7 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string ZlibWriter::compress(const std::string& data, int level) {
-    return deflateWith(data, level, 15);
-}
+std::string ZlibWriter::compress(const std::string& data, int level) { return deflateWith(data, level, 15); }
 
 std::string GzipWriter::compress(const std::string& data, int level) {
     return deflateWith(data, level, 15 + 16);
@@ -65,8 +63,6 @@ std::string CczWriter::bytes() const {
     return out;
 }
 
-bool CczWriter::writeFile(const std::string& path) const {
-    return writeWhole(path, bytes());
-}
+bool CczWriter::writeFile(const std::string& path) const { return writeWhole(path, bytes()); }
 
 }  // namespace enginetest

@@ -27,7 +27,7 @@ struct CczWriter {
     uint16_t type = 0;
     uint16_t version = 2;
     uint32_t reserved = 0;
-    std::optional<uint32_t> length;  // default: data.size()
+    std::optional<uint32_t> length;   // default: data.size()
     std::optional<std::string> body;  // default: ZlibWriter::compress(data)
 
     std::string bytes() const;
