@@ -1,0 +1,68 @@
+#include "tests/support/writers/CompressionWriters.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace enginetest {
+
+namespace {
+
+// windowBits 15 gives the zlib wrapping, 15 + 16 the gzip one.
+std::string deflateWith(const std::string& data, int level, int windowBits) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int err = deflate(&stream, Z_FINISH);
+    const size_t produced = stream.total_out;
+    deflateEnd(&stream);
+    if (err != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+    out.resize(produced);
+    return out;
+}
+
+void putBigEndian(std::string& out, uint32_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::string ZlibWriter::compress(const std::string& data, int level) { return deflateWith(data, level, 15); }
+
+std::string GzipWriter::compress(const std::string& data, int level) {
+    return deflateWith(data, level, 15 + 16);
+}
+
+bool GzipWriter::writeFile(const std::string& path, const std::string& data) {
+    return writeWhole(path, compress(data));
+}
+
+std::string CczWriter::bytes() const {
+    std::string out = signature.substr(0, 4);
+    out.resize(4, '\0');
+    putBigEndian(out, type, 2);
+    putBigEndian(out, version, 2);
+    putBigEndian(out, reserved, 4);
+    putBigEndian(out, length ? *length : static_cast<uint32_t>(data.size()), 4);
+    out += body ? *body : ZlibWriter::compress(data);
+    return out;
+}
+
+bool CczWriter::writeFile(const std::string& path) const { return writeWhole(path, bytes()); }
+
+}  // namespace enginetest
