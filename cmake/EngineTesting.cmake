@@ -26,10 +26,28 @@ function(engine_add_test_executable name)
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_LABEL}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABEL};${T_EXTRA_LABELS}"
-      TIMEOUT 120
-      ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    TEST_LIST ${name}_TESTS
+    PROPERTIES TIMEOUT 120)
+  # List-valued properties (labels, environment) cannot pass through the discovery
+  # script's PROPERTIES, which flattens them; a second script, run after discovery, sets
+  # them on every discovered test.
+  set(envs "")
+  foreach(entry IN LISTS ENGINE_TEST_ENVIRONMENT T_ENVIRONMENT)
+    if(NOT entry STREQUAL "")
+      string(APPEND envs "[==[${entry}]==] ")
+    endif()
+  endforeach()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT
+"set(engine_labels ${T_LABEL} ${T_EXTRA_LABELS})
+set(engine_environment ${envs})
+foreach(engine_test IN LISTS ${name}_TESTS)
+  set_tests_properties(\"\${engine_test}\" PROPERTIES
+    LABELS \"\${engine_labels}\"
+    ENVIRONMENT \"\${engine_environment}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # engine_add_probe_test(NAME (SOURCES ... | COMMAND <target> ARGS ...) LABEL <l>

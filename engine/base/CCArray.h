@@ -67,15 +67,15 @@ public:
 // Walks an array from the first element.  The count is read once; the walk stops at a null
 // element, or once the index is no longer below the current count (the body may remove
 // elements).
-#define CCARRAY_FOREACH(arr, obj)                                                        \
-    for (unsigned int ccArrIdx_ = 0, ccArrEnd_ = (arr) ? (arr)->data->num : 0u;          \
-         ccArrIdx_ < ccArrEnd_ && ccArrIdx_ < (arr)->data->num &&                        \
-         ((obj) = (arr)->data->arr[ccArrIdx_]) != nullptr;                               \
+#define CCARRAY_FOREACH(array_, object_)                                                 \
+    for (unsigned int ccArrIdx_ = 0, ccArrEnd_ = (array_) ? (array_)->data->num : 0u;    \
+         ccArrIdx_ < ccArrEnd_ && ccArrIdx_ < (array_)->data->num &&                     \
+         ((object_) = (array_)->data->arr[ccArrIdx_]) != nullptr;                        \
          ++ccArrIdx_)
 
 // The same from the last element to the first.
-#define CCARRAY_FOREACH_REVERSE(arr, obj)                                                \
-    for (unsigned int ccArrIdx_ = (arr) ? (arr)->data->num : 0u;                         \
-         ccArrIdx_ > 0 && ccArrIdx_ - 1 < (arr)->data->num &&                            \
-         ((obj) = (arr)->data->arr[ccArrIdx_ - 1]) != nullptr;                           \
+#define CCARRAY_FOREACH_REVERSE(array_, object_)                                         \
+    for (unsigned int ccArrIdx_ = (array_) ? (array_)->data->num : 0u;                   \
+         ccArrIdx_ > 0 && ccArrIdx_ - 1 < (array_)->data->num &&                         \
+         ((object_) = (array_)->data->arr[ccArrIdx_ - 1]) != nullptr;                    \
          --ccArrIdx_)
