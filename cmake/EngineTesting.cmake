@@ -9,6 +9,21 @@ if(ENGINE_BUILD_BENCHMARKS)
 endif()
 find_package(PkgConfig REQUIRED)
 
+# ThreadSanitizer builds run every test under "setarch -R" when the machine allows it.
+if(ENGINE_SANITIZE STREQUAL "thread" AND NOT DEFINED ENGINE_SETARCH_NO_RANDOMIZE)
+  find_program(ENGINE_SETARCH setarch)
+  set(ENGINE_SETARCH_NO_RANDOMIZE "")
+  if(ENGINE_SETARCH)
+    execute_process(COMMAND ${ENGINE_SETARCH} -R true RESULT_VARIABLE setarch_result
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(setarch_result EQUAL 0)
+      set(ENGINE_SETARCH_NO_RANDOMIZE ${ENGINE_SETARCH} -R)
+    endif()
+  endif()
+  set(ENGINE_SETARCH_NO_RANDOMIZE "${ENGINE_SETARCH_NO_RANDOMIZE}" CACHE INTERNAL
+      "Command prefix that turns address randomisation off")
+endif()
+
 # engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...]
 #                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
 function(engine_add_test_executable name)
@@ -19,17 +34,41 @@ function(engine_add_test_executable name)
   engine_add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_test_support GTest::gmock)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(T_LAUNCHER)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+  set(launcher ${T_LAUNCHER})
+  if(ENGINE_SANITIZE STREQUAL "thread" AND ENGINE_SETARCH_NO_RANDOMIZE)
+    # GCC 12's ThreadSanitizer dies with "unexpected memory mapping" on kernels that
+    # randomise more address bits than it handles; without randomisation it always runs.
+    list(PREPEND launcher ${ENGINE_SETARCH_NO_RANDOMIZE})
+  endif()
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_LABEL}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABEL};${T_EXTRA_LABELS}"
-      TIMEOUT 120
-      ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    TEST_LIST ${name}_TESTS
+    PROPERTIES TIMEOUT 120)
+  # List-valued properties (labels, environment) cannot pass through the discovery
+  # script's PROPERTIES, which flattens them; a second script, run after discovery, sets
+  # them on every discovered test.
+  set(envs "")
+  foreach(entry IN LISTS ENGINE_TEST_ENVIRONMENT T_ENVIRONMENT)
+    if(NOT entry STREQUAL "")
+      string(APPEND envs "[==[${entry}]==] ")
+    endif()
+  endforeach()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT
+"set(engine_labels ${T_LABEL} ${T_EXTRA_LABELS})
+set(engine_environment ${envs})
+foreach(engine_test IN LISTS ${name}_TESTS)
+  set_tests_properties(\"\${engine_test}\" PROPERTIES
+    LABELS \"\${engine_labels}\"
+    ENVIRONMENT \"\${engine_environment}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # engine_add_probe_test(NAME (SOURCES ... | COMMAND <target> ARGS ...) LABEL <l>
