@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 constexpr unsigned char kNotDigit = 0xFF;
+constexpr unsigned char kPad = 0xFE;
 
 struct DigitTable {
     unsigned char value[256];
@@ -17,6 +18,7 @@ struct DigitTable {
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         for (unsigned i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] =
             static_cast<unsigned char>(i);
+        value[static_cast<unsigned char>('=')] = kPad;
     }
 };
 
@@ -43,14 +45,31 @@ size_t base64Decode(const unsigned char* input, size_t inputLength, unsigned cha
     uint32_t accumulator = 0;
     unsigned pending = 0;
     bool stoppedAtPad = false;
-    for (size_t i = 0; i < inputLength; ++i) {
-        const unsigned char c = input[i];
-        if (c == '=') {
-            stoppedAtPad = true;
-            break;
+    const unsigned char* const table = kDigits.value;
+    size_t i = 0;
+    while (i < inputLength) {
+        // Fast path: four digits in a row make three bytes.
+        if (pending == 0 && inputLength - i >= 4) {
+            const unsigned a = table[input[i]], b = table[input[i + 1]],
+                           c = table[input[i + 2]], d = table[input[i + 3]];
+            if ((a | b | c | d) < 64) {
+                const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+                buffer[written] = static_cast<unsigned char>(group >> 16);
+                buffer[written + 1] = static_cast<unsigned char>(group >> 8);
+                buffer[written + 2] = static_cast<unsigned char>(group);
+                written += 3;
+                i += 4;
+                continue;
+            }
         }
-        const unsigned char digit = kDigits.value[c];
-        if (digit == kNotDigit) continue;
+        const unsigned char digit = table[input[i++]];
+        if (digit >= 64) {  // "=" ends the data; any other non-digit is skipped
+            if (digit == kPad) {
+                stoppedAtPad = true;
+                break;
+            }
+            continue;
+        }
         accumulator = (accumulator << 6) | digit;
         if (++pending == 4) {
             buffer[written++] = static_cast<unsigned char>(accumulator >> 16);
