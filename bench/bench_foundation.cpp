@@ -13,6 +13,12 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCObject.h"
 #include "engine/support/CCLog.h"
+#include <algorithm>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include "engine/support/Base64.h"
+#include "engine/support/OrderedHashMap.h"
 
 using engine::CCArray;
 using engine::CCObject;
@@ -128,3 +134,168 @@ static void BM_CCArrayAppend10k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_CCArrayAppend10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// ---- Base64 decode of 1 MiB -------------------------------------------------------------
+
+
+
+namespace {
+
+// 1 MiB of Base64 text in 76-column lines, as tile and texture data is written.
+const std::string& base64Input() {
+    static const std::string text = [] {
+        const char alphabet[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::mt19937 rng(7);
+        std::string s;
+        s.reserve(1 << 20);
+        while (s.size() + 1 < (1u << 20)) {
+            s.push_back((s.size() % 77 == 76) ? '\n' : alphabet[rng() % 64]);
+        }
+        while (s.size() < (1u << 20)) s.push_back('=');
+        return s;
+    }();
+    return text;
+}
+
+// Baseline: a plain table decoder of the same rules (skip non-digits, stop at "=").
+size_t plainBase64Decode(const unsigned char* in, size_t n, unsigned char*& out) {
+    static const std::vector<int> table = [] {
+        std::vector<int> t(256, -1);
+        const char alphabet[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+        return t;
+    }();
+    out = new unsigned char[n * 3 / 4 + 1];
+    size_t w = 0;
+    uint32_t acc = 0;
+    int pending = 0;
+    for (size_t i = 0; i < n && in[i] != '='; ++i) {
+        const int d = table[in[i]];
+        if (d < 0) continue;
+        acc = (acc << 6) | static_cast<uint32_t>(d);
+        if (++pending == 4) {
+            out[w++] = static_cast<unsigned char>(acc >> 16);
+            out[w++] = static_cast<unsigned char>(acc >> 8);
+            out[w++] = static_cast<unsigned char>(acc);
+            pending = 0;
+            acc = 0;
+        }
+    }
+    if (pending == 2) out[w++] = static_cast<unsigned char>(acc >> 4);
+    if (pending == 3) {
+        out[w++] = static_cast<unsigned char>(acc >> 10);
+        out[w++] = static_cast<unsigned char>(acc >> 2);
+    }
+    return w;
+}
+
+}  // namespace
+
+static void BM_Base64Decode_1MiB(benchmark::State& state) {
+    const std::string& text = base64Input();
+    for (auto _ : state) {
+        unsigned char* out = nullptr;
+        const size_t n = engine::base64Decode(
+            reinterpret_cast<const unsigned char*>(text.data()), text.size(), &out);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(out);
+        delete[] out;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Base64Decode_1MiB);
+
+static void BM_Base64Decode_1MiB_Baseline_plainTable(benchmark::State& state) {
+    const std::string& text = base64Input();
+    for (auto _ : state) {
+        unsigned char* out = nullptr;
+        const size_t n = plainBase64Decode(reinterpret_cast<const unsigned char*>(text.data()),
+                                           text.size(), out);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(out);
+        delete[] out;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_Base64Decode_1MiB_Baseline_plainTable);
+
+// ---- Ordered hash map lookups, 10,000 keys ------------------------------------------------
+// Integer keys, and text keys shaped like table ids ("10001", "10004", ...).  Every
+// iteration looks up all keys in a shuffled order.
+
+namespace {
+
+constexpr int kLookupKeys = 10000;
+
+std::vector<intptr_t> integerKeys() {
+    std::vector<intptr_t> keys;
+    for (int i = 0; i < kLookupKeys; ++i) keys.push_back(10001 + 3 * i);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+    return keys;
+}
+
+std::vector<std::string> textKeys() {
+    std::vector<std::string> keys;
+    for (intptr_t k : integerKeys()) keys.push_back(std::to_string(k));
+    return keys;
+}
+
+int g_lookupValue = 0;
+
+template <typename Map, typename Keys>
+void lookupAll(benchmark::State& state, Map& map, const Keys& keys) {
+    for (auto _ : state) {
+        size_t found = 0;
+        for (const auto& k : keys) found += map.find(k) != map.end();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLookupKeys);
+}
+
+template <typename Map, typename Keys>
+void orderedLookupAll(benchmark::State& state, Map& map, const Keys& keys) {
+    for (auto _ : state) {
+        size_t found = 0;
+        for (const auto& k : keys) found += map.find(k) != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLookupKeys);
+}
+
+}  // namespace
+
+static void BM_OrderedHashMap_Lookup_IntegerKeys(benchmark::State& state) {
+    const std::vector<intptr_t> keys = integerKeys();
+    engine::OrderedHashMap<intptr_t, int*> map;
+    for (intptr_t k : keys) map.insert(k, &g_lookupValue);
+    orderedLookupAll(state, map, keys);
+}
+BENCHMARK(BM_OrderedHashMap_Lookup_IntegerKeys);
+
+static void BM_OrderedHashMap_Lookup_IntegerKeys_Baseline_unordered_map(
+    benchmark::State& state) {
+    const std::vector<intptr_t> keys = integerKeys();
+    std::unordered_map<intptr_t, int*> map;
+    for (intptr_t k : keys) map.emplace(k, &g_lookupValue);
+    lookupAll(state, map, keys);
+}
+BENCHMARK(BM_OrderedHashMap_Lookup_IntegerKeys_Baseline_unordered_map);
+
+static void BM_OrderedHashMap_Lookup_TextKeys(benchmark::State& state) {
+    const std::vector<std::string> keys = textKeys();
+    engine::OrderedHashMap<std::string, int*> map;
+    for (const std::string& k : keys) map.insert(k, &g_lookupValue);
+    orderedLookupAll(state, map, keys);
+}
+BENCHMARK(BM_OrderedHashMap_Lookup_TextKeys);
+
+static void BM_OrderedHashMap_Lookup_TextKeys_Baseline_unordered_map(benchmark::State& state) {
+    const std::vector<std::string> keys = textKeys();
+    std::unordered_map<std::string, int*> map;
+    for (const std::string& k : keys) map.emplace(k, &g_lookupValue);
+    lookupAll(state, map, keys);
+}
+BENCHMARK(BM_OrderedHashMap_Lookup_TextKeys_Baseline_unordered_map);

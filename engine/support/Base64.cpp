@@ -1,0 +1,100 @@
+#include "engine/support/Base64.h"
+
+#include <limits>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned char kNotDigit = 0xFF;
+constexpr unsigned char kPad = 0xFE;
+
+struct DigitTable {
+    unsigned char value[256];
+    constexpr DigitTable() : value() {
+        for (unsigned char& v : value) v = kNotDigit;
+        const char alphabet[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (unsigned i = 0; i < 64; ++i) value[static_cast<unsigned char>(alphabet[i])] =
+            static_cast<unsigned char>(i);
+        value[static_cast<unsigned char>('=')] = kPad;
+    }
+};
+
+constexpr DigitTable kDigits;
+
+}  // namespace
+
+uint64_t base64DecodedCapacity(uint64_t inputLength) {
+    // floor(3n/4) = 3*floor(n/4) + floor(3*(n%4)/4), which cannot overflow.
+    return 3 * (inputLength / 4) + (3 * (inputLength % 4)) / 4 + 1;
+}
+
+size_t base64Decode(const unsigned char* input, size_t inputLength, unsigned char** out) {
+    if (out == nullptr) return 0;
+    *out = nullptr;
+    if (input == nullptr && inputLength > 0) return 0;
+
+    const uint64_t capacity = base64DecodedCapacity(inputLength);
+    if (capacity > std::numeric_limits<size_t>::max()) return 0;
+    unsigned char* buffer = new (std::nothrow) unsigned char[static_cast<size_t>(capacity)];
+    if (buffer == nullptr) return 0;
+
+    size_t written = 0;
+    uint32_t accumulator = 0;
+    unsigned pending = 0;
+    bool stoppedAtPad = false;
+    const unsigned char* const table = kDigits.value;
+    size_t i = 0;
+    while (i < inputLength) {
+        // Fast path: four digits in a row make three bytes.
+        if (pending == 0 && inputLength - i >= 4) {
+            const unsigned a = table[input[i]], b = table[input[i + 1]],
+                           c = table[input[i + 2]], d = table[input[i + 3]];
+            if ((a | b | c | d) < 64) {
+                const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+                buffer[written] = static_cast<unsigned char>(group >> 16);
+                buffer[written + 1] = static_cast<unsigned char>(group >> 8);
+                buffer[written + 2] = static_cast<unsigned char>(group);
+                written += 3;
+                i += 4;
+                continue;
+            }
+        }
+        const unsigned char digit = table[input[i++]];
+        if (digit >= 64) {  // "=" ends the data; any other non-digit is skipped
+            if (digit == kPad) {
+                stoppedAtPad = true;
+                break;
+            }
+            continue;
+        }
+        accumulator = (accumulator << 6) | digit;
+        if (++pending == 4) {
+            buffer[written++] = static_cast<unsigned char>(accumulator >> 16);
+            buffer[written++] = static_cast<unsigned char>(accumulator >> 8);
+            buffer[written++] = static_cast<unsigned char>(accumulator);
+            accumulator = 0;
+            pending = 0;
+        }
+    }
+
+    if (stoppedAtPad) {
+        if (pending == 1) {
+            delete[] buffer;
+            return 0;
+        }
+        if (pending == 2) {
+            buffer[written++] = static_cast<unsigned char>(accumulator >> 4);
+        } else if (pending == 3) {
+            buffer[written++] = static_cast<unsigned char>(accumulator >> 10);
+            buffer[written++] = static_cast<unsigned char>(accumulator >> 2);
+        }
+    }
+    // Without "=", 1 to 3 pending digits are dropped.
+    *out = buffer;
+    return written;
+}
+
+}  // namespace engine
