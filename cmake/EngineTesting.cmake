@@ -9,6 +9,21 @@ if(ENGINE_BUILD_BENCHMARKS)
 endif()
 find_package(PkgConfig REQUIRED)
 
+# ThreadSanitizer builds run every test under "setarch -R" when the machine allows it.
+if(ENGINE_SANITIZE STREQUAL "thread" AND NOT DEFINED ENGINE_SETARCH_NO_RANDOMIZE)
+  find_program(ENGINE_SETARCH setarch)
+  set(ENGINE_SETARCH_NO_RANDOMIZE "")
+  if(ENGINE_SETARCH)
+    execute_process(COMMAND ${ENGINE_SETARCH} -R true RESULT_VARIABLE setarch_result
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(setarch_result EQUAL 0)
+      set(ENGINE_SETARCH_NO_RANDOMIZE ${ENGINE_SETARCH} -R)
+    endif()
+  endif()
+  set(ENGINE_SETARCH_NO_RANDOMIZE "${ENGINE_SETARCH_NO_RANDOMIZE}" CACHE INTERNAL
+      "Command prefix that turns address randomisation off")
+endif()
+
 # engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...]
 #                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
 function(engine_add_test_executable name)
@@ -19,8 +34,14 @@ function(engine_add_test_executable name)
   engine_add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_test_support GTest::gmock)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  if(T_LAUNCHER)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+  set(launcher ${T_LAUNCHER})
+  if(ENGINE_SANITIZE STREQUAL "thread" AND ENGINE_SETARCH_NO_RANDOMIZE)
+    # GCC 12's ThreadSanitizer dies with "unexpected memory mapping" on kernels that
+    # randomise more address bits than it handles; without randomisation it always runs.
+    list(PREPEND launcher ${ENGINE_SETARCH_NO_RANDOMIZE})
+  endif()
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
