@@ -1,6 +1,5 @@
 #include "engine/base/CCDictionary.h"
 
-#include <cstring>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -37,15 +36,11 @@ KeyRef intRef(intptr_t key) {
 
 }  // namespace
 
-CCDictElement::CCDictElement(std::string_view strKey, CCObject* object)
-    : m_iKey(0), m_pObject(object), m_bIntKey(false) {
-    strKey = storedKeyText(strKey);
-    memcpy(m_szKey, strKey.data(), strKey.size());
-    m_szKey[strKey.size()] = '\0';
-}
+CCDictElement::CCDictElement(const char* strKey, CCObject* object)
+    : m_szKey(strKey), m_iKey(0), m_pObject(object), m_bIntKey(false) {}
 
 CCDictElement::CCDictElement(intptr_t intKey, CCObject* object)
-    : m_szKey(), m_iKey(intKey), m_pObject(object), m_bIntKey(true) {}
+    : m_szKey(""), m_iKey(intKey), m_pObject(object), m_bIntKey(true) {}
 
 CCDictionary::CCDictionary() : m_eDictType(kCCDictUnknown) {}
 
@@ -121,7 +116,10 @@ void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
     CCObject* old = existing != nullptr ? existing->value.m_pObject : nullptr;
     if (existing != nullptr) m_elements.eraseEntry(existing);
     pObject->retain();
-    m_elements.insert(Key{false, 0, std::string(stored)}, stored, pObject);
+    Map::Entry* entry = m_elements.insert(Key{false, 0, std::string(stored)}, "", pObject).first;
+    // The element's key text is the table's own copy, whose address is fixed for the entry's
+    // life.
+    entry->value.m_szKey = entry->key.strKey.c_str();
     if (old != nullptr) old->release();
 }
 

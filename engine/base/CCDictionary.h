@@ -27,8 +27,9 @@ class CCDictElement {
 public:
     static constexpr size_t kMaxKeyLength = 256;
 
-    // Built by the dictionary only.
-    CCDictElement(std::string_view strKey, CCObject* object);
+    // Built by the dictionary only.  `strKey` is the stored key text, zero-terminated, and
+    // lives as long as the element.
+    CCDictElement(const char* strKey, CCObject* object);
     CCDictElement(intptr_t intKey, CCObject* object);
     CCDictElement(const CCDictElement&) = delete;
     CCDictElement& operator=(const CCDictElement&) = delete;
@@ -42,7 +43,9 @@ public:
 private:
     friend class CCDictionary;
 
-    char m_szKey[kMaxKeyLength + 1];
+    // The key text (at most kMaxKeyLength bytes and a zero byte) lives in the table's copy
+    // of the key, so an element stays small and lookups stay in cache.
+    const char* m_szKey;
     intptr_t m_iKey;
     CCObject* m_pObject;
     bool m_bIntKey;
