@@ -7,4 +7,9 @@ void drainPool() {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 
+void ensurePool() {
+    engine::CCPoolManager* manager = engine::CCPoolManager::sharedPoolManager();
+    if (manager->getCurrentPool() == nullptr) manager->push();
+}
+
 }  // namespace enginetest

@@ -77,5 +77,8 @@ std::string readFile(const std::string& path);
 
 // Drains the current autorelease pool, as the end of a frame would.
 void drainPool();
+// Pushes an autorelease pool when there is none, so that a test can count live objects
+// before the first autorelease of the process creates the pool's own objects.
+void ensurePool();
 
 }  // namespace enginetest
