@@ -78,15 +78,19 @@ const CCString* CCDictionary::valueForKey(const std::string& key) {
     return CCString::create(std::string());
 }
 
+void CCDictionary::appendKey(CCArray* keys, const CCDictElement& element) const {
+    CCObject* key = m_eDictType == kCCDictInt
+                        ? static_cast<CCObject*>(new CCInteger(static_cast<int>(element.m_iKey)))
+                        : static_cast<CCObject*>(new CCString(element.m_szKey));
+    keys->addObject(key);
+    key->release();
+}
+
 CCArray* CCDictionary::allKeys() {
     if (m_elements.empty()) return nullptr;
     CCArray* keys = CCArray::createWithCapacity(count());
     for (Map::Entry& entry : m_elements) {
-        CCObject* key = m_eDictType == kCCDictInt
-                            ? static_cast<CCObject*>(new CCInteger(static_cast<int>(entry.value.m_iKey)))
-                            : static_cast<CCObject*>(new CCString(entry.value.m_szKey));
-        keys->addObject(key);
-        key->release();
+        appendKey(keys, entry.value);
     }
     return keys;
 }
@@ -96,11 +100,7 @@ CCArray* CCDictionary::allKeysForObject(CCObject* object) {
     CCArray* keys = CCArray::create();
     for (Map::Entry& entry : m_elements) {
         if (entry.value.m_pObject != object) continue;
-        CCObject* key = m_eDictType == kCCDictInt
-                            ? static_cast<CCObject*>(new CCInteger(static_cast<int>(entry.value.m_iKey)))
-                            : static_cast<CCObject*>(new CCString(entry.value.m_szKey));
-        keys->addObject(key);
-        key->release();
+        appendKey(keys, entry.value);
     }
     return keys;
 }

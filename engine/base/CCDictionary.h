@@ -155,6 +155,8 @@ public:
 private:
     // Removes an entry and then releases its value.
     void removeEntry(dictdetail::Map::Entry* entry);
+    // Appends the element's key, boxed as the dictionary's key kind, to `keys`.
+    void appendKey(CCArray* keys, const CCDictElement& element) const;
 
     // Mutable so that a walk over a const dictionary (the printer's) can open.
     mutable dictdetail::Map m_elements;

@@ -48,28 +48,22 @@ void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* array)
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* delegate, int priority) {
-    CCTouchHandler* handler = CCStandardTouchHandler::handlerWithDelegate(delegate, priority);
-    if (!m_bLocked) {
-        forceAddHandler(handler, m_pStandardHandlers);
-        return;
-    }
-    // A delegate pending removal keeps its old registration.
-    if (ccCArrayContainsValue(m_pHandlersToRemove, delegate)) {
-        ccCArrayRemoveValue(m_pHandlersToRemove, delegate);
-        return;
-    }
-    m_pHandlersToAdd->addObject(handler);
-    m_bToAdd = true;
+    addHandler(CCStandardTouchHandler::handlerWithDelegate(delegate, priority), m_pStandardHandlers);
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* delegate, int priority,
                                             bool swallowsTouches) {
-    CCTouchHandler* handler =
-        CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches);
+    addHandler(CCTargetedTouchHandler::handlerWithDelegate(delegate, priority, swallowsTouches),
+               m_pTargetedHandlers);
+}
+
+void CCTouchDispatcher::addHandler(CCTouchHandler* handler, CCArray* list) {
     if (!m_bLocked) {
-        forceAddHandler(handler, m_pTargetedHandlers);
+        forceAddHandler(handler, list);
         return;
     }
+    // A delegate pending removal keeps its old registration.
+    CCTouchDelegate* delegate = handler->getDelegate();
     if (ccCArrayContainsValue(m_pHandlersToRemove, delegate)) {
         ccCArrayRemoveValue(m_pHandlersToRemove, delegate);
         return;

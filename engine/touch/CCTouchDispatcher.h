@@ -44,6 +44,8 @@ public:
 
     // The immediate forms of adding and removing.
     void forceAddHandler(CCTouchHandler* handler, CCArray* array);
+    // Adds now, or after the running dispatch when one is in progress.
+    void addHandler(CCTouchHandler* handler, CCArray* list);
     void forceRemoveDelegate(CCTouchDelegate* delegate);
     void forceRemoveAllDelegates();
 
