@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class CCObject;
+
 class CCFileUtilsLinux : public CCFileUtils {
 public:
     static constexpr const char kTypeName[] = "CCFileUtilsLinux";
