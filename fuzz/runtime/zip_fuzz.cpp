@@ -31,8 +31,12 @@ void removeRoot() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink(&g_discard);
+    // Every input is written to a file: a memory-backed folder keeps the runs fast.
     const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zip-fuzz.XXXXXX";
+    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    std::error_code ec;
+    if ((tmp == nullptr || *tmp == '\0') && std::filesystem::is_directory("/dev/shm", ec)) base = "/dev/shm";
+    std::string pattern = base + "/zip-fuzz.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr) abort();
