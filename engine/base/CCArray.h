@@ -23,6 +23,12 @@ public:
     // Autoreleased deep copy (copy() of every element); null when an element cannot be
     // copied.
     static CCArray* createWithArray(CCArray* otherArray);
+    // The array the file utilities read from the property-list file (name looked up), with
+    // one reference owned by the caller and no autorelease; empty (never null) when the file
+    // cannot be read as an array.
+    static CCArray* createWithContentsOfFileThreadSafe(const char* pFileName);
+    // The same, autoreleased.
+    static CCArray* createWithContentsOfFile(const char* pFileName);
 
     // Releases the elements and starts over with capacity 1.  Answers true.
     bool init();

@@ -97,6 +97,12 @@ public:
     static CCDictionary* create();
     // The source's copy(), autoreleased; null when a value cannot be copied.
     static CCDictionary* createWithDictionary(CCDictionary* srcDict);
+    // The dictionary the file utilities read from the property-list file (name looked up),
+    // with one reference owned by the caller and no autorelease, so any thread may take
+    // it; null when the file cannot be read as a dictionary.
+    static CCDictionary* createWithContentsOfFileThreadSafe(const char* pFileName);
+    // The same, autoreleased.
+    static CCDictionary* createWithContentsOfFile(const char* pFileName);
 
     unsigned int count() const { return static_cast<unsigned int>(m_elements.size()); }
     CCDictType getDictType() const { return m_eDictType; }

@@ -65,6 +65,10 @@ public:
     // Autoreleased string of the bytes up to the first zero byte (or `nLen`); null for null
     // bytes.
     static CCString* createWithData(const unsigned char* pData, unsigned long nLen);
+    // Autoreleased string of the whole file (read with CCFileUtils::getFileData, mode "rb",
+    // so the name is looked up), cut at its first zero byte; null when the file cannot be
+    // read.
+    static CCString* createWithContentsOfFile(const char* pszFileName);
     // For formats that come from outside the program (language files, the server): formats
     // when the conversions of `untrustedFmt` are exactly `kinds` (see engine::formatMatches),
     // otherwise holds the text itself, unformatted, and logs one line.  Autoreleased.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/Limits.h"
 
@@ -74,6 +75,18 @@ bool CCSAXParser::parse(const char* xmlData, size_t length) {
 
     XmlSaxHander handler(this);
     return document.Accept(&handler);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool CCSAXParser::parse(const char* file) {
+    unsigned long size = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(file, "rt", &size);
+    const bool ok = data != nullptr && size > 0 && parse(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    return ok;
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     // Parses `length` bytes of XML and delivers its events.  A document that fails to parse
     // delivers no events and answers false; so does one longer than kMaxResourceBytes.
     bool parse(const char* xmlData, size_t length);
+    // Parses the whole file `file`, read with CCFileUtils::getFileData (mode "rt", so the
+    // name is looked up).  A missing or empty file answers false and logs nothing.
+    bool parse(const char* file);
 
 private:
     friend class XmlSaxHander;

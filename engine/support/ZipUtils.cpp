@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCAssert.h"
 
 namespace engine {
@@ -222,6 +223,20 @@ int ZipUtils::inflateCCZBuffer(const unsigned char* bytes, size_t size, unsigned
     }
     *out = buffer;
     return static_cast<int>(length);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int ZipUtils::inflateCCZFile(const char* name, unsigned char** out) {
+    CC_REFUSE_IF_RET(out == nullptr, "inflateCCZFile needs its out parameter", -1);
+    *out = nullptr;
+    unsigned long size = 0;
+    unsigned char* data = CCFileUtils::sharedFileUtils()->getFileData(name, "rb", &size);
+    const int result = (data != nullptr && size > 0) ? inflateCCZBuffer(data, size, out) : -1;
+    delete[] data;
+    return result;
 }
 
 }  // namespace engine

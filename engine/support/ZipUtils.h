@@ -4,7 +4,7 @@
 //
 // Every inflated result is capped at kMaxResourceBytes.  Ownership of returned buffers:
 //  - the memory forms (inflateMemory*) allocate with new[]: free with delete[];
-//  - the file and container forms (inflateGZipFile, inflateCCZBuffer) allocate with
+//  - the file and container forms (inflateGZipFile, inflateCCZFile, inflateCCZBuffer) allocate with
 //    malloc: free with free().
 // Failures are reported only through the return values; nothing is logged.
 #include <cstddef>
@@ -49,6 +49,10 @@ public:
     // than "CCZ!" (the enciphered "CCZp" form included), a compression type other than 0, a
     // version above 2, a length above `maxOutLength`, or a stream that does not inflate to
     // exactly the header's length.
+    // inflateCCZBuffer of the whole file `name`, read with CCFileUtils::getFileData (so the
+    // name is looked up).  -1 with *out null for a missing or empty file.
+    static int inflateCCZFile(const char* name, unsigned char** out);
+
     static int inflateCCZBuffer(const unsigned char* bytes, size_t size, unsigned char** out,
                                 size_t maxOutLength = kMaxResourceBytes);
 };

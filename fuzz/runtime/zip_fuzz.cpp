@@ -1,0 +1,63 @@
+// Zip entries on arbitrary bytes: the bytes become an archive file and entry "a" is read.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCLog.h"
+
+namespace {
+
+class Discard : public engine::LogSink {
+public:
+    void write(const char*, size_t) override {}
+};
+Discard g_discard;
+std::string g_root;
+std::string g_archive;
+
+void removeRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink(&g_discard);
+    // Every input is written to a file: a memory-backed folder keeps the runs fast.
+    const char* tmp = getenv("TMPDIR");
+    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    std::error_code ec;
+    if ((tmp == nullptr || *tmp == '\0') && std::filesystem::is_directory("/dev/shm", ec)) base = "/dev/shm";
+    std::string pattern = base + "/zip-fuzz.XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) abort();
+    g_root = buf.data();
+    g_archive = g_root + "/input.zip";
+    atexit(removeRoot);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream out(g_archive, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    unsigned long length = 12345;
+    unsigned char* entry = engine::CCFileUtils::sharedFileUtils()->getFileDataFromZip(g_archive.c_str(), "a", &length);
+    if (entry == nullptr && length != 0) abort();
+    if (entry != nullptr) {
+        volatile unsigned sum = 0;
+        for (unsigned long i = 0; i < length; ++i) sum = sum + entry[i];
+        delete[] entry;
+    }
+    return 0;
+}
