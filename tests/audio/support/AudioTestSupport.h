@@ -1,0 +1,33 @@
+#pragma once
+// Shared helpers of the sound tests: a temporary bundle folder with generated sound files.
+#include <string>
+
+#include "tests/support/TestSupport.h"
+#include "tools/audio/AudioWriters.h"
+
+namespace audiotest {
+
+// A temporary folder standing in for the application bundle.  While it lives it is the
+// bundle root of CDUtilities, and the facade resolves names relative to it (absolute names
+// stay as they are).
+class AudioBundle {
+public:
+    AudioBundle();
+    ~AudioBundle();
+    AudioBundle(const AudioBundle&) = delete;
+    AudioBundle& operator=(const AudioBundle&) = delete;
+
+    const std::string& root() const { return dir_.path(); }
+    std::string path(const std::string& name) const { return dir_.file(name); }
+    // Writes a WAV file (sub-folders are created); answers its full path.
+    std::string wav(const std::string& name, const audiowriters::WavSpec& spec = {});
+    // Writes a tone MP3; answers its full path.
+    std::string mp3(const std::string& name, int hz = 1000, int ms = 100, int rate = 22050, int channels = 1);
+    // Writes arbitrary bytes; answers the full path.
+    std::string raw(const std::string& name, const std::string& bytes);
+
+private:
+    enginetest::TempDir dir_;
+};
+
+}  // namespace audiotest
