@@ -37,3 +37,77 @@ std::string AudioBundle::raw(const std::string& name, const std::string& bytes) 
 }
 
 }  // namespace audiotest
+
+#include <cmath>
+
+#include "audio/AudioPaths.h"
+
+namespace audiotest {
+
+ALCdevice* CountingAlc::openDevice(const ALCchar* name) {
+    if (failDevice) return nullptr;
+    ALCdevice* d = AlcApi::openDevice(name);
+    if (d != nullptr) ++devicesOpened;
+    return d;
+}
+
+ALCcontext* CountingAlc::createContext(ALCdevice* device, const ALCint* attributes) {
+    if (failContext) return nullptr;
+    ALCcontext* c = AlcApi::createContext(device, attributes);
+    if (c != nullptr) ++contextsCreated;
+    return c;
+}
+
+void CountingAlc::destroyContext(ALCcontext* context) {
+    ++contextsDestroyed;
+    AlcApi::destroyContext(context);
+}
+
+bool CountingAlc::closeDevice(ALCdevice* device) {
+    ++devicesClosed;
+    return AlcApi::closeDevice(device);
+}
+
+ScopedAlcApi::ScopedAlcApi(std::shared_ptr<audio::platform::AlcApi> api) {
+    audio::platform::AlcApi::setCurrent(std::move(api));
+}
+
+ScopedAlcApi::~ScopedAlcApi() {
+    audio::platform::AlcApi::setCurrent(nullptr);
+}
+
+ScopedBundlePaths::ScopedBundlePaths(const AudioBundle& bundle) {
+    std::string root = bundle.root();
+    audio::setBundleRootProvider([root] { return root; });
+    audio::setPathResolver([root](const char* name) {
+        std::string n(name);
+        return (!n.empty() && n[0] == '/') ? n : root + "/" + n;
+    });
+}
+
+ScopedBundlePaths::~ScopedBundlePaths() {
+    audio::setBundleRootProvider(nullptr);
+    audio::setPathResolver(nullptr);
+}
+
+std::vector<unsigned char> tonePcm(ALenum format, int rate, int ms) {
+    int channels = (format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16) ? 2 : 1;
+    bool sixteen = format == AL_FORMAT_MONO16 || format == AL_FORMAT_STEREO16;
+    size_t frames = static_cast<size_t>(rate) * static_cast<size_t>(ms) / 1000;
+    std::vector<unsigned char> out;
+    for (size_t f = 0; f < frames; ++f) {
+        double s = 0.5 * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(f) / rate);
+        for (int c = 0; c < channels; ++c) {
+            if (sixteen) {
+                int v = static_cast<int>(std::lround(s * 32767));
+                out.push_back(static_cast<unsigned char>(v & 0xFF));
+                out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+            } else {
+                out.push_back(static_cast<unsigned char>(128 + std::lround(s * 127)));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace audiotest

@@ -31,3 +31,47 @@ private:
 };
 
 }  // namespace audiotest
+
+#include <AL/al.h>
+
+#include <memory>
+#include <vector>
+
+#include "audio/AlcApi.h"
+
+namespace audiotest {
+
+// An AlcApi over the real library that counts calls and can make steps fail.
+class CountingAlc : public audio::platform::AlcApi {
+public:
+    bool failDevice = false;
+    bool failContext = false;
+    int devicesOpened = 0;
+    int devicesClosed = 0;
+    int contextsCreated = 0;
+    int contextsDestroyed = 0;
+
+    ALCdevice* openDevice(const ALCchar* name) override;
+    ALCcontext* createContext(ALCdevice* device, const ALCint* attributes) override;
+    void destroyContext(ALCcontext* context) override;
+    bool closeDevice(ALCdevice* device) override;
+};
+
+// Installs an AlcApi as the current one for the scope.
+class ScopedAlcApi {
+public:
+    explicit ScopedAlcApi(std::shared_ptr<audio::platform::AlcApi> api);
+    ~ScopedAlcApi();
+};
+
+// Installs the bundle folder as bundle root and resolves names relative to it for the scope.
+class ScopedBundlePaths {
+public:
+    explicit ScopedBundlePaths(const AudioBundle& bundle);
+    ~ScopedBundlePaths();
+};
+
+// `ms` milliseconds of a 440 Hz tone in the given OpenAL format at `rate` Hz.
+std::vector<unsigned char> tonePcm(ALenum format, int rate, int ms);
+
+}  // namespace audiotest
