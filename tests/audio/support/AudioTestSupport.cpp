@@ -111,3 +111,85 @@ std::vector<unsigned char> tonePcm(ALenum format, int rate, int ms) {
 }
 
 }  // namespace audiotest
+
+#include <algorithm>
+#include <sstream>
+
+namespace audiotest {
+
+FakePlayer::FakePlayer(PlayerScript* script) : script_(script) {
+    ++script_->players;
+    script_->last = this;
+}
+
+FakePlayer::~FakePlayer() {
+    --script_->players;
+    if (script_->last == this) script_->last = nullptr;
+}
+
+bool FakePlayer::play() {
+    script_->calls.push_back("play");
+    playing_ = true;
+    finishPending_ = false;
+    return true;
+}
+
+void FakePlayer::pause() {
+    script_->calls.push_back("pause");
+    playing_ = false;
+}
+
+void FakePlayer::stop() {
+    script_->calls.push_back("stop");
+    playing_ = false;
+}
+
+void FakePlayer::setCurrentTimeZero() {
+    script_->calls.push_back("time0");
+}
+
+void FakePlayer::setVolume(float volume) {
+    std::ostringstream s;
+    s << "volume " << volume;
+    script_->calls.push_back(s.str());
+    volume_ = volume;
+}
+
+void FakePlayer::setNumberOfLoops(long long loops) {
+    script_->calls.push_back("loops " + std::to_string(loops));
+    loops_ = loops;
+}
+
+void FakePlayer::poll() {
+    if (!finishPending_ || !playing_) return;
+    finishPending_ = false;
+    playing_ = false;
+    if (finished_) finished_();
+}
+
+audio::platform::MusicPlayerFactory fakePlayerFactory(PlayerScript* script) {
+    return [script](const std::shared_ptr<audio::platform::CDSoundEngine>&,
+                    const std::string& fullPath) -> std::unique_ptr<audio::platform::ILongAudioPlayer> {
+        script->opened.push_back(fullPath);
+        if (std::find(script->failPaths.begin(), script->failPaths.end(), fullPath) != script->failPaths.end()) {
+            return nullptr;
+        }
+        return std::make_unique<FakePlayer>(script);
+    };
+}
+
+bool FakeAudioSession::setCategory(const std::string& category) {
+    categories.push_back(category);
+    return true;
+}
+
+bool FakeAudioSession::setActive(bool active) {
+    activations.push_back(active);
+    if (failActivations > 0) {
+        --failActivations;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace audiotest

@@ -75,3 +75,73 @@ public:
 std::vector<unsigned char> tonePcm(ALenum format, int rate, int ms);
 
 }  // namespace audiotest
+
+#include <functional>
+#include <string>
+
+#include "audio/AudioSession.h"
+#include "audio/CDAudioManager.h"
+#include "audio/LongAudioPlayer.h"
+
+namespace audiotest {
+
+// What the scripted players did, shared by every player of one factory.
+struct PlayerScript {
+    std::vector<std::string> opened;  // full paths passed to the factory
+    std::vector<std::string> calls;   // "play", "pause", "stop", "time0", "volume 0.5", "loops -1"
+    std::vector<std::string> failPaths;  // paths that do not open
+    int players = 0;                  // players alive
+    class FakePlayer* last = nullptr;
+    void clearCalls() { calls.clear(); }
+};
+
+// A scripted player: records calls, keeps the logical playing state, and reports "finished"
+// at the next poll after finish().
+class FakePlayer : public audio::platform::ILongAudioPlayer {
+public:
+    explicit FakePlayer(PlayerScript* script);
+    ~FakePlayer() override;
+    bool play() override;
+    void pause() override;
+    void stop() override;
+    void setCurrentTimeZero() override;
+    void setVolume(float volume) override;
+    float volume() const override { return volume_; }
+    void setNumberOfLoops(long long loops) override;
+    long long numberOfLoops() const override { return loops_; }
+    bool isPlaying() const override { return playing_; }
+    void setFinishedCallback(std::function<void()> callback) override { finished_ = std::move(callback); }
+    void poll() override;
+    // Queues the finished event (delivered by the next poll).
+    void finish() { finishPending_ = true; }
+
+private:
+    PlayerScript* script_;
+    float volume_ = 1.0f;
+    long long loops_ = 0;
+    bool playing_ = false;
+    bool finishPending_ = false;
+    std::function<void()> finished_;
+};
+
+// A factory of FakePlayers over `script`.
+audio::platform::MusicPlayerFactory fakePlayerFactory(PlayerScript* script);
+
+// A scripted audio session.
+class FakeAudioSession : public audio::platform::IAudioSession {
+public:
+    bool otherAudio = false;
+    int failActivations = 0;  // the next N setActive calls fail
+    std::string route = "default";
+    std::vector<std::string> categories;
+    std::vector<bool> activations;  // every setActive request
+    audio::platform::IAudioSessionListener* listener = nullptr;
+
+    bool setCategory(const std::string& category) override;
+    bool setActive(bool active) override;
+    bool isOtherAudioPlaying() override { return otherAudio; }
+    std::string routeName() override { return route; }
+    void setInterruptionListener(audio::platform::IAudioSessionListener* l) override { listener = l; }
+};
+
+}  // namespace audiotest
