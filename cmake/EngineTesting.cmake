@@ -26,10 +26,18 @@ function(engine_add_test_executable name)
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_LABEL}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS "${T_LABEL};${T_EXTRA_LABELS}"
-      TIMEOUT 120
-      ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    PROPERTIES TIMEOUT 120)
+  # gtest_discover_tests passes every list element of PROPERTIES as an argument of its own,
+  # which breaks list-valued properties.  The labels and the environment are therefore set by
+  # a file that CTest reads after the discovered tests, over their list ${name}_TESTS.
+  set(env ${ENGINE_TEST_ENVIRONMENT} ${T_ENVIRONMENT})
+  set(labels ${T_LABEL} ${T_EXTRA_LABELS})
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props_file}
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT [==[${env}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
 # engine_add_probe_test(NAME (SOURCES ... | COMMAND <target> ARGS ...) LABEL <l>
