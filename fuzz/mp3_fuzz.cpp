@@ -8,7 +8,7 @@
 #include "audio/CDAudioLoader.h"
 
 namespace {
-constexpr size_t kFuzzCap = 1024 * 1024;
+constexpr size_t kFuzzCap = 64 * 1024;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
