@@ -4,3 +4,13 @@ set(ENGINE_TEST_ENVIRONMENT
   "LANG=C.UTF-8"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizers/ubsan.supp"
 )
+
+# Sound: no test opens a real audio device or reads the machine's OpenAL settings.  OpenAL
+# Soft uses its null backend (which mixes in real time) and reads only this empty file.
+# Tests that capture output with the wave writer override these three per test.
+set(ENGINE_ALSOFT_CONF ${CMAKE_BINARY_DIR}/tests/alsoft-null.conf)
+file(WRITE ${ENGINE_ALSOFT_CONF} "[general]\n")
+list(APPEND ENGINE_TEST_ENVIRONMENT
+  "ALSOFT_DRIVERS=null"
+  "ALSOFT_LOGLEVEL=0"
+  "ALSOFT_CONF=${ENGINE_ALSOFT_CONF}")

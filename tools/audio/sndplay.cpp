@@ -1,0 +1,121 @@
+// sndplay [--music] [--loop] [--seconds S] FILE...
+// Plays each file through the audio facade (as an effect, or as background music with
+// --music), waits S seconds (default: the file's length plus 0.2 s) and prints
+// "functioning=0|1 id=<id>" for each.  Music also reports "playing=0|1" after the start and
+// "finished=0|1" at the end; music that is not looping stops waiting when it finishes.
+// Exits 0 even without a sound device (sound is then silence).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <climits>
+#include <unistd.h>
+
+#include "audio/CDAudioLoader.h"
+#include "audio/CDAudioManager.h"
+#include "audio/CDSoundEngine.h"
+#include "audio/SimpleAudioEngine.h"
+#include "audio/SimpleAudioEnginePlatform.h"
+
+namespace {
+
+int usage() {
+    fprintf(stderr, "usage: sndplay [--music] [--loop] [--seconds S] FILE...\n");
+    return 2;
+}
+
+// The file layer never opens relative to the working directory: names become absolute here.
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+double lengthSeconds(const std::string& path) {
+    audio::platform::PcmData pcm;
+    if (!audio::platform::CDLoadAudioFileForOpenAL(path, &pcm) || pcm.frequency <= 0) return 0.0;
+    int frameBytes = 1;
+    if (pcm.format == AL_FORMAT_MONO16 || pcm.format == AL_FORMAT_STEREO8) frameBytes = 2;
+    if (pcm.format == AL_FORMAT_STEREO16) frameBytes = 4;
+    return static_cast<double>(pcm.size) / frameBytes / pcm.frequency;
+}
+
+std::string idText(unsigned int id) {
+    char buf[32];
+    if (id == audio::platform::kCDSoundNothingPlayed || id == audio::platform::kCDSoundNoSource) {
+        snprintf(buf, sizeof buf, "0x%X", id);
+    } else {
+        snprintf(buf, sizeof buf, "%u", id);
+    }
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool music = false;
+    bool loop = false;
+    double seconds = -1.0;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--music") {
+            music = true;
+        } else if (a == "--loop") {
+            loop = true;
+        } else if (a == "--seconds") {
+            if (i + 1 >= argc) return usage();
+            char* end = nullptr;
+            seconds = strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) return usage();
+        } else if (!a.empty() && a[0] == '-') {
+            return usage();
+        } else {
+            files.push_back(absolute(a));
+        }
+    }
+    if (files.empty()) return usage();
+
+    audio::SimpleAudioEngine* sound = audio::SimpleAudioEngine::sharedEngine();
+    for (const std::string& file : files) {
+        double wait = seconds >= 0.0 ? seconds : lengthSeconds(file) + 0.2;
+        bool finished = false;
+        if (music) {
+            sound->preloadBackgroundMusic(file.c_str());
+            audio::platform::SimpleAudioEngine::sharedEngine()->audioManager()->setBackgroundMusicCompletionListener(
+                [&finished] { finished = true; });
+            sound->playBackgroundMusic(file.c_str(), loop);
+        }
+        unsigned int id = music ? 0 : sound->playEffect(file.c_str(), loop);
+        bool functioning = audio::platform::SimpleAudioEngine::sharedEngine()->soundEngine()->functioning();
+        if (music) {
+            printf("functioning=%d id=music playing=%d\n", functioning ? 1 : 0,
+                   sound->isBackgroundMusicPlaying() ? 1 : 0);
+        } else {
+            printf("functioning=%d id=%s\n", functioning ? 1 : 0, idText(id).c_str());
+        }
+        fflush(stdout);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (music) {
+                sound->isBackgroundMusicPlaying();  // each facade call delivers the player's events
+                if (finished && !loop) break;
+            }
+        }
+        if (music) {
+            printf("finished=%d playing=%d\n", finished ? 1 : 0, sound->isBackgroundMusicPlaying() ? 1 : 0);
+            sound->stopBackgroundMusic();
+        } else {
+            sound->stopEffect(id);
+        }
+    }
+    // Closing the device ends the output (and finalises a file written by the wave driver).
+    audio::SimpleAudioEngine::end();
+    fflush(stdout);
+    return 0;
+}
