@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+
 namespace audio {
 
 namespace {
@@ -23,7 +26,7 @@ std::string fullPathForFilename(const char* name) {
         resolver = g_resolver;
     }
     if (name == nullptr) return std::string();
-    if (!resolver) return std::string(name);
+    if (!resolver) return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
     return resolver(name);
 }
 
@@ -38,7 +41,11 @@ std::string bundleRoot() {
         std::lock_guard<std::mutex> lock(g_pathMutex);
         provider = g_bundleRoot;
     }
-    return provider ? provider() : std::string();
+    if (provider) return provider();
+    // The file layer's bundle folder; it is fixed once the file layer exists, so reading it
+    // from a batch-load thread is safe.
+    auto* files = dynamic_cast<engine::CCFileUtilsLinux*>(engine::CCFileUtils::sharedFileUtils());
+    return files != nullptr ? files->getBundleRoot() : std::string();
 }
 
 }  // namespace audio

@@ -2,8 +2,8 @@
 // The sound library's two hooks into file lookup, so it needs no file layer of its own:
 //  - the facade resolves every file name to a full path with the path resolver;
 //  - CDUtilities::fullPathFromRelativePath looks names up under the bundle root.
-// The application installs both once at start-up, before the first sound call.  Until then
-// the resolver answers the name as given and there is no bundle (names stay unchanged).
+// By default both come from the engine's file layer (search paths with the writable folder
+// first, and the bundle folder); tests install their own.
 #include <functional>
 #include <string>
 
@@ -17,7 +17,8 @@ void setPathResolver(PathResolver resolver);
 // The full path of `name` by the installed resolver (never null; null names give "").
 std::string fullPathForFilename(const char* name);
 
-// Installs the bundle-root provider; an empty function restores the default (no bundle).
+// Installs the bundle-root provider; an empty function restores the default (the file
+// layer's bundle folder).
 void setBundleRootProvider(BundleRootProvider provider);
 // The bundle folder, or "" when there is none.
 std::string bundleRoot();
