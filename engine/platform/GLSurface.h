@@ -41,6 +41,11 @@ public:
     // False, with the old surface still current, when it cannot.
     virtual bool resize(int width, int height) = 0;
 
+    // The window system's handles (X11: the Display* and the Window), for the view's event
+    // handling; null and 0 for an offscreen surface.
+    virtual void* nativeDisplay() const { return nullptr; }
+    virtual unsigned long nativeWindow() const { return 0; }
+
     // Shows the finished frame: runs the before-present hook (the last moment the frame can
     // be read back), then eglSwapBuffers on a window or glFlush on a pbuffer.
     void present();
@@ -60,6 +65,14 @@ private:
 // A surfaceless-platform pbuffer of w×h pixels with a current context.  Null when EGL, the
 // configuration or the context is unavailable; `error` (when given) receives the reason.
 std::unique_ptr<GLSurface> createOffscreenSurface(int width, int height, std::string* error = nullptr);
+
+// An X11 window of w×h pixels (fixed size, titled `title`, WM_DELETE_WINDOW announced, swap
+// interval 0) on the display named by DISPLAY, with a current context.  The configuration is
+// the exact one above, preferring one whose X visual has depth 24 (a 32-bit visual would
+// show through a compositor).  Null with a reason when the display cannot be opened (the
+// reason suggests --headless: there is no silent fallback) or EGL fails.
+std::unique_ptr<GLSurface> createWindowSurface(int width, int height, const std::string& title,
+                                               std::string* error = nullptr);
 
 }  // namespace platform
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/GLSurface.h"
+#include "tests/support/GLPixels.h"
 
 namespace enginetest {
 
@@ -52,36 +53,8 @@ private:
 // a new default-size surface: for tests of the release path.
 void withoutGLSurface(const std::function<void()>& body);
 
-struct Rgba {
-    uint8_t r = 0;
-    uint8_t g = 0;
-    uint8_t b = 0;
-    uint8_t a = 0;
-    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgba& c);
-
-// RGBA pixels, rows top first.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-    // (x, y) from the top left.
-    Rgba at(int x, int y) const;
-};
-
-// Reads the whole current surface (glReadPixels, then rows flipped to top first).
+// Reads the whole surface of the process (see GLPixels.h).
 Image readPixels();
-
-// Expects the pixel at (x, y) (top left origin) within `tolerance` of `expected` in every
-// channel.  On the first failure of a test the image is saved with savePng and its path
-// is part of the failure message.
-void expectPixelNear(const Image& image, int x, int y, Rgba expected, int tolerance = 0,
-                     const char* file = __builtin_FILE(), int line = __builtin_LINE());
-
-// Saves the image as <build>/tests/artifacts/<name>.png; an empty name uses the current
-// test's name.  Answers the path, or "" when it could not be written.
-std::string savePng(const Image& image, const std::string& name = std::string());
 
 // The fixture of every test that needs the context.  SetUp requires the context, gives the
 // surface its default size and puts back the GL state tests change (framebuffer 0, full
