@@ -19,7 +19,16 @@ namespace {
 
 class X11Window : public ::testing::Test {
 protected:
+    // Xvfb resets when its last client disconnects and refuses connections meanwhile: a
+    // connection of the test's own keeps it up while windows come and go.
+    static void SetUpTestSuite() { keepAlive_ = XOpenDisplay(nullptr); }
+    static void TearDownTestSuite() {
+        if (keepAlive_ != nullptr) XCloseDisplay(keepAlive_);
+        keepAlive_ = nullptr;
+    }
+
     void SetUp() override {
+        ASSERT_NE(keepAlive_, nullptr) << "no X display (run under xvfb-run)";
         std::string error;
         surface_ = engine::platform::createWindowSurface(768, 1024, "gl_x11_tests", &error);
         ASSERT_NE(surface_, nullptr) << error;
@@ -27,10 +36,13 @@ protected:
         window_ = surface_->nativeWindow();
     }
 
+    static Display* keepAlive_;
     std::unique_ptr<engine::platform::GLSurface> surface_;
     Display* x_ = nullptr;
     Window window_ = 0;
 };
+
+Display* X11Window::keepAlive_ = nullptr;
 
 TEST_F(X11Window, IsA768By1024WindowWithTheExactConfigOnADepth24Visual) {
     EXPECT_TRUE(surface_->isWindow());
