@@ -14,3 +14,12 @@ list(APPEND ENGINE_TEST_ENVIRONMENT
   "ALSOFT_DRIVERS=null"
   "ALSOFT_LOGLEVEL=0"
   "ALSOFT_CONF=${ENGINE_ALSOFT_CONF}")
+# GL: Mesa's software rasteriser (llvmpipe) with two threads, and one shader cache in the build
+# tree that every test process shares, so the built-in programs are compiled once per build
+# instead of once per test process.
+set(ENGINE_MESA_SHADER_CACHE_DIR ${CMAKE_BINARY_DIR}/mesa-shader-cache)
+file(MAKE_DIRECTORY ${ENGINE_MESA_SHADER_CACHE_DIR})
+list(APPEND ENGINE_TEST_ENVIRONMENT
+  "LIBGL_ALWAYS_SOFTWARE=1"
+  "LP_NUM_THREADS=2"
+  "MESA_SHADER_CACHE_DIR=${ENGINE_MESA_SHADER_CACHE_DIR}")

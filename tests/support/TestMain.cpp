@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GL.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "tests/support/TestSupport.h"
@@ -57,6 +58,24 @@ class LogDumpListener : public testing::EmptyTestEventListener {
     }
 };
 
+// A GL call without a context is a bug of the test or of the code it runs, even when the call
+// is harmless: it fails the test that made it.  Calls on the late-release path (objects
+// released while the context goes away, or after it) are expected and not counted here.
+uint64_t g_noContextBaseline = 0;
+
+class NoContextGLCallListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        g_noContextBaseline = engine::gl::noContextCalls().unexpected;
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        uint64_t made = engine::gl::noContextCalls().unexpected - g_noContextBaseline;
+        if (made != 0) {
+            ADD_FAILURE() << made << " GL call(s) without a context; the first call of the process is "
+                          << "logged as \"engine: GL call without a context: <name>\"";
+        }
+    }
+};
+
 void removeSandbox() {
     const char* keep = getenv("ENGINE_KEEP_TEST_TMP");
     if (keep != nullptr && strcmp(keep, "1") == 0) {
@@ -96,6 +115,10 @@ namespace enginetest {
 const std::string& sandboxPath() {
     return g_sandbox;
 }
+
+void acceptNoContextGLCalls() {
+    g_noContextBaseline = engine::gl::noContextCalls().unexpected;
+}
 }  // namespace enginetest
 
 int main(int argc, char** argv) {
@@ -114,6 +137,9 @@ int main(int argc, char** argv) {
         engine::setLogSink(&g_ring);
         testing::UnitTest::GetInstance()->listeners().Append(new LogDumpListener);
     }
+    // Appended after the log dump listener: OnTestEnd runs in reverse order, so a failure
+    // added here still makes the log of the test print.
+    testing::UnitTest::GetInstance()->listeners().Append(new NoContextGLCallListener);
     int rc = RUN_ALL_TESTS();
     engine::setLogSink(nullptr);
     fflush(stdout);

@@ -75,6 +75,10 @@ bool writeFile(const std::string& path, const std::string& data);
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 
+// Accepts the GL calls without a context made so far in this test: for tests of the
+// no-context table itself (every other such call fails the test that made it).
+void acceptNoContextGLCalls();
+
 // Drains the current autorelease pool, as the end of a frame would.
 void drainPool();
 // Pushes an autorelease pool when there is none, so that a test can count live objects

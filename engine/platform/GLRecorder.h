@@ -1,0 +1,60 @@
+#pragma once
+// gl::ScopedRecorder puts a recording table in front of the GL call table for its scope.
+// With a context current every call still reaches the driver after it is noted; without one
+// the calls are answered as the no-context table answers (0, "", nothing drawn) but are not
+// counted as calls without a context: the recorder stands in for GL.
+//
+// Record mode keeps every call with its arguments; Count mode keeps counts per name only
+// (cheap enough for whole frames).  Main thread only.  Recorders nest: the innermost one
+// notes the calls and forwards them past every recorder to the context or the answers.
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/GL.h"
+
+namespace engine {
+namespace gl {
+
+struct RecordedCall {
+    std::string name;          // "glViewport"
+    std::vector<double> args;  // numbers as passed; a pointer is 1, a null pointer 0
+    unsigned pointers = 0;     // bit i set: argument i is a pointer
+    // "glViewport(88, 0, 960, 640)": integers in decimal, other numbers as %g, pointers
+    // as "ptr" or "null".
+    std::string text() const;
+};
+
+class ScopedRecorder {
+public:
+    enum class Mode { Record, Count };
+
+    explicit ScopedRecorder(Mode mode = Mode::Record);
+    ~ScopedRecorder();
+    ScopedRecorder(const ScopedRecorder&) = delete;
+    ScopedRecorder& operator=(const ScopedRecorder&) = delete;
+
+    // Record mode: the calls in order.
+    const std::vector<RecordedCall>& calls() const { return calls_; }
+    // Record mode: RecordedCall::text of each call in order.
+    std::vector<std::string> texts() const;
+    // Both modes: all calls, or the calls of one entry point ("glClear").
+    size_t count() const { return total_; }
+    size_t count(const std::string& name) const;
+    void clear();
+
+    // Used by the recording table.
+    void note(const char* name, std::vector<double>&& args, unsigned pointers);
+
+private:
+    Mode mode_;
+    size_t total_ = 0;
+    std::vector<RecordedCall> calls_;
+    std::unordered_map<std::string, size_t> counts_;
+    ScopedRecorder* previous_;
+    ScopedTable table_;
+};
+
+}  // namespace gl
+}  // namespace engine
