@@ -13,6 +13,7 @@
 
 #include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCLog.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ public:
 Discard g_discard;
 std::string g_root;
 
-void removeRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-}
 
 void put(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -37,17 +34,7 @@ void put(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink(&g_discard);
-    // Every input writes files with fsync: a memory-backed folder keeps the runs fast.
-    const char* tmp = getenv("TMPDIR");
-    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    std::error_code ec;
-    if ((tmp == nullptr || *tmp == '\0') && std::filesystem::is_directory("/dev/shm", ec)) base = "/dev/shm";
-    std::string pattern = base + "/userdefaults-fuzz.XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) abort();
-    g_root = buf.data();
-    atexit(removeRoot);
+    g_root = fuzzsupport::makeScratchDir("userdefaults-fuzz");
     setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (g_root + "/cache").c_str(), 1);
     std::filesystem::create_directories(g_root + "/config/game-client");

@@ -11,6 +11,7 @@
 
 #include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCLog.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
 
@@ -22,27 +23,13 @@ Discard g_discard;
 std::string g_root;
 std::string g_archive;
 
-void removeRoot() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink(&g_discard);
-    // Every input is written to a file: a memory-backed folder keeps the runs fast.
-    const char* tmp = getenv("TMPDIR");
-    std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    std::error_code ec;
-    if ((tmp == nullptr || *tmp == '\0') && std::filesystem::is_directory("/dev/shm", ec)) base = "/dev/shm";
-    std::string pattern = base + "/zip-fuzz.XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) == nullptr) abort();
-    g_root = buf.data();
+    g_root = fuzzsupport::makeScratchDir("zip-fuzz");
     g_archive = g_root + "/input.zip";
-    atexit(removeRoot);
     return 0;
 }
 

@@ -200,6 +200,18 @@ EGLContext createContext(EGLDisplay display, EGLConfig config, std::string* erro
     return context;
 }
 
+bool makeCurrentAndInstallTable(EGLDisplay display, EGLSurface surface, EGLContext context,
+                                std::string* error) {
+    if (eglMakeCurrent(display, surface, surface, context) != EGL_TRUE) {
+        setError(error, "eglMakeCurrent failed: " + lastError());
+        return false;
+    }
+    gl::Api table;
+    if (!loadTable(&table, error)) return false;
+    gl::installContextTable(table);
+    return true;
+}
+
 bool loadTable(gl::Api* table, std::string* error) {
     gl::Api loaded;
     std::string missing;

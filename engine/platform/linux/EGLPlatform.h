@@ -40,6 +40,11 @@ EGLContext createContext(EGLDisplay display, EGLConfig config, std::string* erro
 // extension.
 bool loadTable(gl::Api* table, std::string* error);
 
+// Makes the context current on the surface, fills the call table and installs it as the
+// process's context table.  False with a reason on any failure.
+bool makeCurrentAndInstallTable(EGLDisplay display, EGLSurface surface, EGLContext context,
+                                std::string* error);
+
 // Whether a space-separated extension list holds `name` as a whole word.
 bool hasExtension(const char* list, const char* name);
 

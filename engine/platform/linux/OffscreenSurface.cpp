@@ -46,13 +46,7 @@ public:
         if (context_ == EGL_NO_CONTEXT) return false;
         surface_ = makePbuffer(width, height, error);
         if (surface_ == EGL_NO_SURFACE) return false;
-        if (eglMakeCurrent(display_, surface_, surface_, context_) != EGL_TRUE) {
-            if (error != nullptr) *error = "eglMakeCurrent failed: " + egl::lastError();
-            return false;
-        }
-        gl::Api table;
-        if (!egl::loadTable(&table, error)) return false;
-        gl::installContextTable(table);
+        if (!egl::makeCurrentAndInstallTable(display_, surface_, context_, error)) return false;
         ownsTable_ = true;
         width_ = width;
         height_ = height;

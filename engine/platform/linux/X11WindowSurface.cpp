@@ -74,14 +74,8 @@ public:
             setError(error, "eglCreatePlatformWindowSurfaceEXT failed: " + egl::lastError());
             return false;
         }
-        if (eglMakeCurrent(display_, surface_, surface_, context_) != EGL_TRUE) {
-            setError(error, "eglMakeCurrent failed: " + egl::lastError());
-            return false;
-        }
+        if (!egl::makeCurrentAndInstallTable(display_, surface_, context_, error)) return false;
         eglSwapInterval(display_, 0);
-        gl::Api table;
-        if (!egl::loadTable(&table, error)) return false;
-        gl::installContextTable(table);
         ownsTable_ = true;
         width_ = width;
         height_ = height;
