@@ -8,9 +8,6 @@
 
 namespace enginetest {
 
-namespace {
-
-// windowBits 15 gives the zlib wrapping, 15 + 16 the gzip one.
 std::string deflateWith(const std::string& data, int level, int windowBits) {
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -29,6 +26,9 @@ std::string deflateWith(const std::string& data, int level, int windowBits) {
     out.resize(produced);
     return out;
 }
+
+namespace {
+
 
 void putBigEndian(std::string& out, uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));

@@ -7,6 +7,10 @@
 
 namespace enginetest {
 
+// A deflate stream of `level`; windowBits 15 gives the zlib wrapping, 15 + 16 the gzip one,
+// -15 no wrapping (as a zip entry holds it).
+std::string deflateWith(const std::string& data, int level, int windowBits);
+
 // A zlib-wrapped deflate stream.
 struct ZlibWriter {
     static std::string compress(const std::string& data, int level = 6);

@@ -9,29 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/writers/CompressionWriters.h"
+
 namespace enginetest {
 
 namespace {
 
-// A raw deflate stream (no wrapping), as a zip entry holds it.
-std::string rawDeflate(const std::string& data) {
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    if (deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("deflateInit2 failed");
-    }
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())) + 64, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int err = deflate(&stream, Z_FINISH);
-    const size_t produced = stream.total_out;
-    deflateEnd(&stream);
-    if (err != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-    out.resize(produced);
-    return out;
-}
 
 bool writeEntry(zipFile zip, const ZipEntry& entry) {
     zip_fileinfo info;
@@ -48,7 +31,7 @@ bool writeEntry(zipFile zip, const ZipEntry& entry) {
         return zipCloseFileInZip(zip) == ZIP_OK;
     }
     // Raw mode: the body is written as given and the recorded values are ours to choose.
-    const std::string body = entry.deflated ? rawDeflate(entry.data) : entry.data;
+    const std::string body = entry.deflated ? deflateWith(entry.data, 6, -15) : entry.data;
     if (zipOpenNewFileInZip2(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                              Z_DEFAULT_COMPRESSION, 1) != ZIP_OK)
         return false;
