@@ -70,6 +70,11 @@ const CopyCase kCopyCases[] = {
     {"CollectionAchievementStatus",
      [] { checkCopy(&gen::build_CollectionAchievementStatus, CopyBy::Construction); }},
     {"LevelAchievementStatus", [] { checkCopy(&gen::build_LevelAchievementStatus, CopyBy::CopyFrom); }},
+    // Once-top-up state, VIP shop, treasure exchange and gem shop, copied by construction.
+    {"GetAllOnceTopUpAwards", [] { checkCopy(&gen::build_GetAllOnceTopUpAwards, CopyBy::Construction); }},
+    {"GetVIPShopItems", [] { checkCopy(&gen::build_GetVIPShopItems, CopyBy::Construction); }},
+    {"GetTreasureAwardsList", [] { checkCopy(&gen::build_GetTreasureAwardsList, CopyBy::Construction); }},
+    {"GemSaleList", [] { checkCopy(&gen::build_GemSaleList, CopyBy::Construction); }},
 };
 
 TEST(ProtoCopy, CopiesHoldEverythingAndStandAlone) {
