@@ -19,6 +19,9 @@ using q7prototest::hex;
 
 enum class CopyBy { Construction, CopyFrom };
 
+// The bytes of a message, complete or not, in the "0A 01 FF" form.
+std::string bytesOf(const google::protobuf::MessageLite& m) { return hex(m.SerializePartialAsString()); }
+
 // An undeclared field 107 rides along, so the copy must carry the kept bytes as well.
 const char* const kUnknownTail = "D8 06 2A";
 
@@ -29,7 +32,7 @@ void checkCopy(void (*build)(M*, int), CopyBy how) {
     M source;
     const std::string body = built.SerializeAsString() + q7prototest::H(kUnknownTail);
     ASSERT_TRUE(source.ParseFromString(body));
-    const std::string before = source.SerializeAsString();
+    const std::string before = source.SerializePartialAsString();
     ASSERT_EQ(hex(before), hex(body));
 
     std::unique_ptr<M> copy;
@@ -39,22 +42,22 @@ void checkCopy(void (*build)(M*, int), CopyBy how) {
         copy.reset(new M);
         copy->CopyFrom(source);
     }
-    EXPECT_EQ(hex(copy->SerializeAsString()), hex(before));
+    EXPECT_EQ(bytesOf(*copy), hex(before));
     EXPECT_EQ(copy->ByteSizeLong(), before.size());
 
     M assigned;
     assigned = source;
-    EXPECT_EQ(hex(assigned.SerializeAsString()), hex(before));
+    EXPECT_EQ(bytesOf(assigned), hex(before));
 
     // Changing the source later leaves the copies as they were.
     source.Clear();
     EXPECT_EQ(source.ByteSizeLong(), 0u);
-    EXPECT_EQ(hex(copy->SerializeAsString()), hex(before));
-    EXPECT_EQ(hex(assigned.SerializeAsString()), hex(before));
+    EXPECT_EQ(bytesOf(*copy), hex(before));
+    EXPECT_EQ(bytesOf(assigned), hex(before));
 
     // Copying onto itself changes nothing.
     copy->CopyFrom(*copy);
-    EXPECT_EQ(hex(copy->SerializeAsString()), hex(before));
+    EXPECT_EQ(bytesOf(*copy), hex(before));
 }
 
 struct CopyCase {
