@@ -54,6 +54,15 @@ TEST(ProtoDebugChecks, SelfMergeAndIndexPastTheEndThrow) {
     EXPECT_THROW((void)list.npclist(0), google::protobuf::FatalException);
 }
 
+TEST(ProtoDebugChecks, InvalidEntityKindAddedToAListStopsTheProgram) {
+    EXPECT_DEATH(
+        {
+            qp::TopUpAward award;
+            award.add_entitytypelist(static_cast<qp::EntityType>(4));
+        },
+        "IsValid");
+}
+
 #endif
 
 }  // namespace
