@@ -4,3 +4,4 @@
 // Task, Mail and Npc have namesakes in the game model.
 #include "Kelvoran_common.pb.h"
 #include "Kelvoran_s8.pb.h"
+#include "Kelvoran_s9.pb.h"
