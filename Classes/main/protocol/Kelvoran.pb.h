@@ -5,3 +5,4 @@
 #include "Kelvoran_common.pb.h"
 #include "Kelvoran_s8.pb.h"
 #include "Kelvoran_s9.pb.h"
+#include "Kelvoran_s10.pb.h"

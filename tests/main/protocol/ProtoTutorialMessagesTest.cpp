@@ -80,6 +80,20 @@ const std::vector<TutorialCase>& cases() {
              EXPECT_EQ(round.turns(2).consequence(0).actorid(), kPlayer.id);
              EXPECT_EQ(round.turns(5).consequence(0).value(), 233);
          }},
+        {"evolution level raised", [] {
+             const qp::EvolveLevel built = q7tutorial::evolveLevelSucceeded();
+             qp::EvolveLevel back;
+             checkRoundTrip(built, &back);
+             EXPECT_EQ(hex(built.SerializeAsString()), "08 01");
+         }},
+        {"transformation", [] {
+             const qp::Evolve built = q7tutorial::evolve(kCompanion.id);
+             qp::Evolve back;
+             checkRoundTrip(built, &back);
+             EXPECT_EQ(back.originalactor(), kCompanion.id);
+             EXPECT_FALSE(back.has_newgeniusmagic());
+             EXPECT_FALSE(back.has_position());
+         }},
     };
     return kCases;
 }

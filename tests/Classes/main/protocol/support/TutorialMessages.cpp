@@ -126,4 +126,16 @@ qp::GetLevelRecords stageRecords() {
     return records;
 }
 
+qp::EvolveLevel evolveLevelSucceeded() {
+    qp::EvolveLevel level;
+    level.set_success(true);
+    return level;
+}
+
+qp::Evolve evolve(int64_t originalActor) {
+    qp::Evolve e;
+    e.set_originalactor(originalActor);
+    return e;
+}
+
 }  // namespace q7tutorial

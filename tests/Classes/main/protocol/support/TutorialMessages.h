@@ -26,4 +26,10 @@ Q7::Protocol::BattleResult firstBattle(const Fighter& player, const Fighter& com
 // The stage records that open the stage panel: both ids 0, no records, no sweep cool-down.
 Q7::Protocol::GetLevelRecords stageRecords();
 
+// A successful raise of the companion's evolution level.
+Q7::Protocol::EvolveLevel evolveLevelSucceeded();
+
+// The transformation of the companion with instance id `originalActor`; only that id is set.
+Q7::Protocol::Evolve evolve(int64_t originalActor);
+
 }  // namespace q7tutorial
