@@ -260,4 +260,495 @@ void BM_CharacterInfoFull(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterInfoFull);
 
+// ---- A whole battle and a large award list ----------------------------------------------
+
+void fillAction(qp::BattleActionResult* a, int turn, int depth) {
+    a->set_leaderid(depth % 2 == 0 ? 900000000001LL : -1);
+    a->set_actorid(900000000100LL + turn % 8);
+    a->set_action(depth == 0 ? qp::BATTLE_ACTION_TYPE_MAGIC_ATTACK : qp::BATTLE_ACTION_TYPE_HIT);
+    a->set_value(depth == 0 ? 20059 : 100 + turn);
+    qp::BuffEffect* pre = a->add_prebuffeffect();
+    pre->set_actorid(a->actorid());
+    pre->set_leaderid(a->leaderid());
+    pre->set_mifatypeid(30001);
+    pre->set_iconactiviated(true);
+    if (depth < 2) fillAction(a->add_consequence(), turn, depth + 1);
+}
+
+void fillGroup(qp::BattleGroup* g, int64_t leader, const char* name) {
+    g->set_leaderid(leader);
+    g->set_battlepower(25000);
+    g->set_leadername(name);
+    for (int i = 0; i < 8; ++i) {
+        qp::BattleActor* a = g->add_actors();
+        a->set_id(leader + i);
+        a->set_typeid_(10000 + i);
+        a->set_maxhp(5000 + i);
+        a->set_magic(300 + i);
+        a->set_name(name);
+        a->set_code("c");
+        a->set_quality(i % 5);
+        a->add_bufftype(2);
+        a->add_bufftype(3);
+        a->set_seq(i);
+    }
+}
+
+// 8 against 8 fighters, 20 rounds of 8 turns, each turn with a two-level consequence chain.
+std::string battleBody() {
+    qp::BattleResult b;
+    b.set_win(true);
+    b.set_star(3);
+    fillGroup(b.mutable_attacker(), 900000000001LL, "attacker");
+    fillGroup(b.mutable_defender(), 800000000001LL, "defender");
+    qp::BattleAward* award = b.mutable_award();
+    award->set_coin(120);
+    award->set_cexp(580);
+    for (int i = 0; i < 8; ++i) {
+        qp::NpcExpAward* e = award->add_npcawards();
+        e->set_id(900000000001LL + i);
+        e->set_exp(58);
+        e->set_newexp(580);
+        e->set_oldlevel(10);
+        e->set_type(qp::EXP_TYPE_1);
+    }
+    b.set_attackerfirst(true);
+    b.set_battletype(qp::BATTLE_TYPE_STAGE);
+    b.set_battlename("stage");
+    b.set_tripleaward(false);
+    for (int r = 0; r < 20; ++r) {
+        qp::BattleRoundResult* round = b.add_rounds();
+        round->set_finished(r == 19);
+        for (int t = 0; t < 8; ++t) fillAction(round->add_turns(), r * 8 + t, 0);
+    }
+    for (int i = 0; i < 8; ++i) {
+        qp::FailStat* f = b.add_failstat();
+        f->set_id(900000000001LL + i);
+        f->set_failedround(0);
+        f->set_alldamage(1000 * i);
+    }
+    b.set_beststar(3);
+    b.set_levelid(50001);
+    b.set_skiptype(qp::SKIP_BATTLE_TYPE_AT_ONCE);
+    std::string out;
+    q7proto::serialize(b, &out);
+    return out;
+}
+
+int64_t readBuff(const qp::BuffEffect& e) {
+    return e.actorid() + e.leaderid() + e.mifatypeid() + e.iconactiviated();
+}
+
+int64_t readAction(const qp::BattleActionResult& a) {
+    int64_t s = a.leaderid() + a.actorid() + a.action() + a.value();
+    for (const qp::BuffEffect& e : a.prebuffeffect()) s += readBuff(e);
+    for (const qp::BuffEffect& e : a.postbuffeffect()) s += readBuff(e);
+    for (const qp::BattleActionResult& c : a.consequence()) s += readAction(c);
+    return s;
+}
+
+int64_t readGroup(const qp::BattleGroup& g) {
+    int64_t s = g.leaderid() + g.battlepower() + static_cast<int64_t>(g.leadername().size());
+    for (const qp::BattleActor& a : g.actors()) {
+        s += a.id() + a.typeid_() + a.maxhp() + a.magic() + static_cast<int64_t>(a.name().size() + a.code().size());
+        s += a.quality() + a.seq();
+        for (int k = 0; k < a.bufftype_size(); ++k) s += a.bufftype(k);
+    }
+    return s;
+}
+
+int64_t readBattle(const qp::BattleResult& b) {
+    int64_t s = b.win() + b.star() + readGroup(b.attacker()) + readGroup(b.defender());
+    const qp::BattleAward& a = b.award();
+    s += a.coin() + a.cexp() + a.levelup() + a.levelupdollar() + a.newcexp() + a.oldlevel() + a.arenascore();
+    s += a.sectfeats() + a.sectcredit();
+    for (const qp::NpcExpAward& e : a.npcawards()) s += e.id() + e.exp() + e.levelup() + e.newexp() + e.oldlevel() + e.type();
+    s += b.attackerfirst() + b.battletype() + static_cast<int64_t>(b.battlename().size()) + b.tripleaward();
+    s += b.otheraward_size();
+    for (const qp::BattleRoundResult& r : b.rounds()) {
+        s += r.finished();
+        for (const qp::BattleActionResult& t : r.turns()) s += readAction(t);
+        for (const qp::BuffEffect& e : r.prebuffeffect()) s += readBuff(e);
+    }
+    for (const qp::FailStat& f : b.failstat()) s += f.id() + f.failedround() + f.alldamage();
+    s += b.liudaolevelstar() + b.beststar() + b.levelid() + b.skiptype();
+    return s;
+}
+
+// Which length-delimited fields of a message are messages themselves, and of what shape.
+struct WalkShape {
+    const WalkShape* child[16];
+};
+
+// A raw wire walk that descends into every nested message that `shape` names.
+bool walkTree(const uint8_t* p, const uint8_t* end, const WalkShape& shape, int64_t* sum) {
+    while (p < end) {
+        uint64_t k = 0;
+        uint64_t v = 0;
+        if (!readVarint(p, end, &k)) return false;
+        switch (k & 7) {
+            case 0:
+                if (!readVarint(p, end, &v)) return false;
+                *sum += static_cast<int64_t>(v);
+                break;
+            case 1:
+                if (end - p < 8) return false;
+                p += 8;
+                break;
+            case 2: {
+                if (!readVarint(p, end, &v) || v > static_cast<uint64_t>(end - p)) return false;
+                const uint64_t number = k >> 3;
+                const WalkShape* sub = number < 16 ? shape.child[number] : nullptr;
+                if (sub != nullptr) {
+                    if (!walkTree(p, p + v, *sub, sum)) return false;
+                } else {
+                    *sum += static_cast<int64_t>(v);
+                }
+                p += v;
+                break;
+            }
+            case 5:
+                if (end - p < 4) return false;
+                p += 4;
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+struct BattleShapes {
+    WalkShape flat{}, action{}, round{}, group{}, award{}, result{};
+    BattleShapes() {
+        action.child[6] = action.child[7] = &flat;
+        action.child[11] = &action;
+        round.child[1] = &action;
+        round.child[3] = &flat;
+        group.child[2] = &flat;
+        award.child[11] = &flat;
+        result.child[3] = result.child[4] = &group;
+        result.child[5] = &award;
+        result.child[8] = &flat;
+        result.child[11] = &round;
+        result.child[12] = &flat;
+    }
+};
+
+const BattleShapes& battleShapes() {
+    static const BattleShapes shapes;
+    return shapes;
+}
+
+void BM_BattleResult8v8(benchmark::State& state) {
+    static const std::string body = battleBody();
+    using Clock = std::chrono::steady_clock;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    const WalkShape& shape = battleShapes().result;
+    qp::BattleResult check;
+    if (q7proto::parse(body.data(), body.size(), &check) != q7proto::ParseResult::Ok) {
+        state.SkipWithError("the battle body does not parse");
+        return;
+    }
+    std::chrono::nanoseconds parseTime{0};
+    std::chrono::nanoseconds walkTime{0};
+    qp::BattleResult message;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        int64_t sum = 0;
+        if (q7proto::parse(body.data(), body.size(), &message) == q7proto::ParseResult::Ok) sum = readBattle(message);
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        int64_t walked = 0;
+        bool ok = walkTree(bytes, bytes + body.size(), shape, &walked);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(walked);
+        const auto t2 = Clock::now();
+        parseTime += t1 - t0;
+        walkTime += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(body.size());
+    state.counters["parse_read_ns"] = static_cast<double>(parseTime.count()) / n;
+    state.counters["walk_ns"] = static_cast<double>(walkTime.count()) / n;
+    state.counters["ratio"] = walkTime.count() > 0
+                                  ? static_cast<double>(parseTime.count()) / static_cast<double>(walkTime.count())
+                                  : 0.0;
+}
+BENCHMARK(BM_BattleResult8v8);
+
+void fillItem(qp::Item* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_name("name");
+    r->set_typeid_(900000000000LL + i);
+    r->set_count(4 + i);
+    r->set_remainingseconds(900000000000LL + i);
+    r->set_alreadytopupmoney(6 + i);
+    r->set_opendollar(7 + i);
+    r->set_requiredtopupmoney(8 + i);
+    r->set_seq(11 + i);
+}
+
+int64_t readItem(const qp::Item& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += static_cast<int64_t>(r.name().size());
+    s += r.typeid_();
+    s += r.count();
+    s += r.remainingseconds();
+    s += r.alreadytopupmoney();
+    s += r.opendollar();
+    s += r.requiredtopupmoney();
+    s += r.seq();
+    return s;
+}
+
+void fillMagicFragment(qp::MagicFragment* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_typeid_(900000000000LL + i);
+    r->set_magictypeid(900000000000LL + i);
+    r->set_index(4 + i);
+    r->set_count(5 + i);
+    r->set_seq(11 + i);
+}
+
+int64_t readMagicFragment(const qp::MagicFragment& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += r.typeid_();
+    s += r.magictypeid();
+    s += r.index();
+    s += r.count();
+    s += r.seq();
+    return s;
+}
+
+void fillHorse(qp::Horse* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_equiptorid(900000000000LL + i);
+    r->set_typeid_(900000000000LL + i);
+    r->set_todaytrainingtimes(4 + i);
+    r->set_level(6 + i);
+    r->set_name("name");
+    r->set_battlepower(8 + i);
+    r->set_exp(9 + i);
+    r->set_nextlevelexp(10 + i);
+    r->set_attack(11 + i);
+    r->set_defense(12 + i);
+    r->set_magic(13 + i);
+    r->set_hp(14 + i);
+    for (int k = 0; k < 3; ++k) r->add_geniusids(i + k);
+    r->set_seq(21 + i);
+    r->set_satisfied(i % 2 == 0);
+}
+
+int64_t readHorse(const qp::Horse& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += r.equiptorid();
+    s += r.typeid_();
+    s += r.todaytrainingtimes();
+    s += r.level();
+    s += static_cast<int64_t>(r.name().size());
+    s += r.battlepower();
+    s += r.exp();
+    s += r.nextlevelexp();
+    s += r.attack();
+    s += r.defense();
+    s += r.magic();
+    s += r.hp();
+    for (int k = 0; k < r.geniusids_size(); ++k) s += r.geniusids(k);
+    s += r.seq();
+    s += r.satisfied();
+    return s;
+}
+
+void fillEquip(qp::Equip* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_equiptorid(900000000000LL + i);
+    r->set_typeid_(900000000000LL + i);
+    r->set_level(6 + i);
+    r->set_name("name");
+    r->set_battlepower(8 + i);
+    r->set_attack(11 + i);
+    r->set_defense(12 + i);
+    r->set_magic(13 + i);
+    r->set_hp(14 + i);
+    r->set_seq(21 + i);
+    r->set_satisfied(i % 2 == 0);
+}
+
+int64_t readEquip(const qp::Equip& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += r.equiptorid();
+    s += r.typeid_();
+    s += r.level();
+    s += static_cast<int64_t>(r.name().size());
+    s += r.battlepower();
+    s += r.attack();
+    s += r.defense();
+    s += r.magic();
+    s += r.hp();
+    s += r.seq();
+    s += r.satisfied();
+    return s;
+}
+
+void fillMagic(qp::Magic* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_name("name");
+    r->set_typeid_(900000000000LL + i);
+    r->set_category(qp::MAGIC_CATEGORY_3);
+    r->set_power(5 + i);
+    r->set_equippart(qp::MAGIC_PART_3);
+    r->set_level(7 + i);
+    r->set_equiptorid(900000000000LL + i);
+    r->set_battlepower(9 + i);
+    r->set_exp(10 + i);
+    r->set_buffattack(i + 0.5);
+    r->set_buffdefense(i + 0.5);
+    r->set_buffmagic(i + 0.5);
+    r->set_buffhp(i + 0.5);
+    r->set_magicpower(15 + i);
+    r->set_nextlevelexp(21 + i);
+    r->set_seq(31 + i);
+    r->set_satisfied(i % 2 == 0);
+}
+
+int64_t readMagic(const qp::Magic& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += static_cast<int64_t>(r.name().size());
+    s += r.typeid_();
+    s += r.category();
+    s += r.power();
+    s += r.equippart();
+    s += r.level();
+    s += r.equiptorid();
+    s += r.battlepower();
+    s += r.exp();
+    s += static_cast<int64_t>(r.buffattack());
+    s += static_cast<int64_t>(r.buffdefense());
+    s += static_cast<int64_t>(r.buffmagic());
+    s += static_cast<int64_t>(r.buffhp());
+    s += r.magicpower();
+    s += r.nextlevelexp();
+    s += r.seq();
+    s += r.satisfied();
+    return s;
+}
+
+void fillSpirit(qp::Spirit* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_name("name");
+    r->set_typeid_(900000000000LL + i);
+    r->set_count(4 + i);
+    r->set_seq(11 + i);
+}
+
+int64_t readSpirit(const qp::Spirit& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += static_cast<int64_t>(r.name().size());
+    s += r.typeid_();
+    s += r.count();
+    s += r.seq();
+    return s;
+}
+
+void fillBook(qp::Book* r, int i) {
+    r->set_id(900000000000LL + i);
+    r->set_equiptorid(900000000000LL + i);
+    r->set_typeid_(900000000000LL + i);
+    r->set_level(4 + i);
+    r->set_battlepower(5 + i);
+    r->set_exp(6 + i);
+    r->set_equippart(qp::BOOK_PART_7);
+    r->set_attackinc(11 + i);
+    r->set_defenseinc(12 + i);
+    r->set_hpinc(13 + i);
+    r->set_magicinc(14 + i);
+    r->set_waterinc(15 + i);
+    r->set_fireinc(16 + i);
+    r->set_thunderinc(17 + i);
+    r->set_poisoninc(18 + i);
+    r->set_commonattackinc(19 + i);
+    r->set_magicpowerinc(20 + i);
+    r->set_commondefinc(21 + i);
+    r->set_magicdefinc(22 + i);
+    r->set_waterdefinc(23 + i);
+    r->set_firedefinc(24 + i);
+    r->set_thunderdefinc(25 + i);
+    r->set_poisondefinc(36 + i);
+}
+
+int64_t readBook(const qp::Book& r) {
+    int64_t s = 0;
+    s += r.id();
+    s += r.equiptorid();
+    s += r.typeid_();
+    s += r.level();
+    s += r.battlepower();
+    s += r.exp();
+    s += r.equippart();
+    s += r.attackinc();
+    s += r.defenseinc();
+    s += r.hpinc();
+    s += r.magicinc();
+    s += r.waterinc();
+    s += r.fireinc();
+    s += r.thunderinc();
+    s += r.poisoninc();
+    s += r.commonattackinc();
+    s += r.magicpowerinc();
+    s += r.commondefinc();
+    s += r.magicdefinc();
+    s += r.waterdefinc();
+    s += r.firedefinc();
+    s += r.thunderdefinc();
+    s += r.poisondefinc();
+    return s;
+}
+
+// 100 entries in each of the seven lists.
+std::string awardListBody() {
+    qp::GetAwardList list;
+    for (int i = 0; i < 100; ++i) {
+        fillItem(list.add_items(), i);
+        fillMagicFragment(list.add_frags(), i);
+        fillHorse(list.add_horses(), i);
+        fillEquip(list.add_equips(), i);
+        fillMagic(list.add_magics(), i);
+        fillSpirit(list.add_spirits(), i);
+        fillBook(list.add_books(), i);
+    }
+    std::string out;
+    q7proto::serialize(list, &out);
+    return out;
+}
+
+int64_t readAwardList(const qp::GetAwardList& list) {
+    int64_t s = 0;
+    for (const qp::Item& r : list.items()) s += readItem(r);
+    for (const qp::MagicFragment& r : list.frags()) s += readMagicFragment(r);
+    for (const qp::Horse& r : list.horses()) s += readHorse(r);
+    for (const qp::Equip& r : list.equips()) s += readEquip(r);
+    for (const qp::Magic& r : list.magics()) s += readMagic(r);
+    for (const qp::Spirit& r : list.spirits()) s += readSpirit(r);
+    for (const qp::Book& r : list.books()) s += readBook(r);
+    return s;
+}
+
+void BM_GetAwardList100(benchmark::State& state) {
+    static const std::string body = awardListBody();
+    qp::GetAwardList check;
+    if (body.empty() || q7proto::parse(body.data(), body.size(), &check) != q7proto::ParseResult::Ok) {
+        state.SkipWithError("the award list body does not parse");
+        return;
+    }
+    runComparison<qp::GetAwardList>(state, body, readAwardList, [](int number) { return number >= 1 && number <= 7; });
+}
+BENCHMARK(BM_GetAwardList100);
+
 }  // namespace

@@ -4,5 +4,7 @@
 // Task, Mail and Npc have namesakes in the game model.
 #include "Kelvoran_common.pb.h"
 #include "Kelvoran_s8.pb.h"
+#include "Kelvoran_s9.pb.h"
+#include "Kelvoran_s10.pb.h"
 #include "Kelvoran_s11.pb.h"
 #include "Kelvoran_s12.pb.h"
