@@ -2,6 +2,7 @@
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDataVisitor.h"
+#include "engine/base/CCScriptSupport.h"
 #include "engine/support/CCLog.h"
 
 namespace {
@@ -30,6 +31,13 @@ CCObject& CCObject::operator=(const CCObject&) {
 
 CCObject::~CCObject() {
     if (m_uAutoReleaseCount != 0) CCPoolManager::sharedPoolManager()->removeObject(this);
+    // A script engine would be told that its object is gone; none is ever installed, so this
+    // only costs a pointer test.
+    if (CCScriptEngineProtocol* engine = CCScriptEngineManager::sharedManager()->getScriptEngine()) {
+        if (m_nLuaID != 0 || engine->getScriptType() == kScriptTypeJavascript) {
+            engine->removeScriptObjectByCCObject(this);
+        }
+    }
     int64_t live = g_liveObjects.fetch_sub(1, std::memory_order_relaxed) - 1;
     CCLog("-------- : %ld", static_cast<long>(live));
 }
