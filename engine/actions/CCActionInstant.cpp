@@ -118,8 +118,12 @@ bool CCCallFunc::initWithTarget(CCObject* selectorTarget) {
     return true;
 }
 
+// The calls go through locals: GCC's vptr check of a member read inside a pointer-to-member
+// call checks a wrong address in classes with a second base.
 void CCCallFunc::execute() {
-    if (m_pCallFunc != nullptr && m_pSelectorTarget != nullptr) (m_pSelectorTarget->*m_pCallFunc)();
+    CCObject* receiver = m_pSelectorTarget;
+    const SEL_CallFunc selector = m_pCallFunc;
+    if (selector != nullptr && receiver != nullptr) (receiver->*selector)();
     // A script handler would get its call-function event here; no script engine exists.
 }
 
@@ -171,9 +175,10 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* zone) {
 }
 
 void CCCallFuncN::execute() {
-    if (m_pCallFuncN != nullptr && m_pSelectorTarget != nullptr) {
-        (m_pSelectorTarget->*m_pCallFuncN)(m_pTarget);
-    }
+    CCObject* receiver = m_pSelectorTarget;
+    const SEL_CallFuncN selector = m_pCallFuncN;
+    CCNode* node = m_pTarget;
+    if (selector != nullptr && receiver != nullptr) (receiver->*selector)(node);
     // A script handler would get its call-function event (with the target node) here.
 }
 
@@ -207,9 +212,11 @@ CCObject* CCCallFuncND::copyWithZone(CCZone* zone) {
 }
 
 void CCCallFuncND::execute() {
-    if (m_pCallFuncND != nullptr && m_pSelectorTarget != nullptr) {
-        (m_pSelectorTarget->*m_pCallFuncND)(m_pTarget, m_pData);
-    }
+    CCObject* receiver = m_pSelectorTarget;
+    const SEL_CallFuncND selector = m_pCallFuncND;
+    CCNode* node = m_pTarget;
+    void* data = m_pData;
+    if (selector != nullptr && receiver != nullptr) (receiver->*selector)(node, data);
 }
 
 // ---------------------------------------------------------------- CCCallFuncO
@@ -250,9 +257,10 @@ CCObject* CCCallFuncO::copyWithZone(CCZone* zone) {
 }
 
 void CCCallFuncO::execute() {
-    if (m_pCallFuncO != nullptr && m_pSelectorTarget != nullptr) {
-        (m_pSelectorTarget->*m_pCallFuncO)(m_pObject);
-    }
+    CCObject* receiver = m_pSelectorTarget;
+    const SEL_CallFuncO selector = m_pCallFuncO;
+    CCObject* object = m_pObject;
+    if (selector != nullptr && receiver != nullptr) (receiver->*selector)(object);
 }
 
 void CCCallFuncO::setObject(CCObject* object) {
