@@ -6,7 +6,9 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/shaders/ccShaders.h"
+#include "engine/platform/GL.h"
 #include "engine/support/CCAssert.h"
+#include "engine/support/CCLog.h"
 
 namespace engine {
 
@@ -112,6 +114,16 @@ void CCShaderCache::loadDefaultShaders() {
 
 void CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
     if (program == nullptr || type < 0 || type >= kCCShaderType_MAX) return;
+    if (!gl::hasContext()) {
+        // Nodes take their program at construction and must be constructible without GL:
+        // they get an unbuilt program (name 0) that nothing draws with.
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            CCLog("CCShaderCache: no GL context; the built-in programs are left unbuilt");
+        }
+        return;
+    }
     const char* step = nullptr;
     if (!buildDefaultShader(program, type, &step)) {
         builtinFailed(kBuiltins[type].key, step, program->getLastErrorLog());

@@ -48,7 +48,8 @@ public:
     // in the message.
     void loadDefaultShaders();
     // Initialises `program` as built-in type `type` (attributes bound, linked, uniforms
-    // looked up); a type above 8 does nothing.
+    // looked up); a type above 8 does nothing.  Without a GL context the program is left
+    // unbuilt (name 0), so that nodes can be made and tested without GL; that is logged once.
     void loadDefaultShader(CCGLProgram* program, int type);
     // The same steps without stopping: false when a step fails, with "compile" or "link" in
     // `failedStep` (when given) and the info log in the program's getLastErrorLog.  For

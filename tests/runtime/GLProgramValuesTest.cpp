@@ -1,11 +1,16 @@
-// The uniform value cache on its own: no GL call is made.
+// The uniform value cache on its own, and the shader cache without a context.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/platform/GL.h"
+#include "engine/platform/GLRecorder.h"
 #include "engine/shaders/CCGLProgram.h"
+#include "engine/shaders/CCShaderCache.h"
 
+namespace gl = engine::gl;
 using engine::CCGLProgram;
+using engine::CCShaderCache;
 
 namespace {
 
@@ -24,6 +29,18 @@ TEST(GLProgramValues, UpdateUniformLocationComparesLengthAndBytes) {
     EXPECT_TRUE(program.updateUniformLocation(0, b, 16));  // shorter: changed
     EXPECT_FALSE(program.updateUniformLocation(0, a, 16));
     EXPECT_TRUE(program.updateUniformLocation(7, a, 16));  // locations are apart
+}
+
+TEST(ShaderCacheWithoutContext, GivesUnbuiltProgramsWithoutCallingGL) {
+    gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCGLProgram* program = cache->programForKey("ShaderPositionTextureColor");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->getProgram(), 0u);
+    EXPECT_NE(cache->programForKey("Shader_ControlSwitch"), nullptr);
+    EXPECT_EQ(recorder.count(), 0u);
+    CCShaderCache::purgeSharedShaderCache();
+    EXPECT_EQ(recorder.count(), 0u);
 }
 
 }  // namespace

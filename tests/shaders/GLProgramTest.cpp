@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,6 +248,29 @@ TEST_F(GLProgram, LongerArrayOfTheSameUniformIsSentAndKeptWhole) {
     gl::api().glGetUniformfv(program->getProgram(), secondMat, got);
     EXPECT_EQ(got[0], 17.0f);
     EXPECT_EQ(got[15], 32.0f);
+}
+
+// A driver whose every compile fails with the same words.
+void GL_APIENTRY failingShaderiv(GLuint, GLenum pname, GLint* out) {
+    *out = pname == GL_INFO_LOG_LENGTH ? 64 : GL_FALSE;
+}
+void GL_APIENTRY failingShaderInfoLog(GLuint, GLsizei size, GLsizei* length, GLchar* log) {
+    const int written = snprintf(log, static_cast<size_t>(size), "0:3(7): error: `v_nothing' undeclared");
+    if (length != nullptr) *length = written;
+}
+
+class GLProgramDeathTest : public ShaderTest {};
+
+TEST_F(GLProgramDeathTest, BuiltinProgramThatDoesNotCompileStopsWithItsInfoLog) {
+    EXPECT_DEATH(
+        {
+            gl::Api failing = gl::baseTable();
+            failing.glGetShaderiv = &failingShaderiv;
+            failing.glGetShaderInfoLog = &failingShaderInfoLog;
+            gl::ScopedTable table(failing);
+            engine::CCShaderCache::sharedShaderCache();
+        },
+        "built-in shader \"ShaderPositionTextureColor\" failed to compile: 0:3\\(7\\): error: `v_nothing' undeclared");
 }
 
 int g_timeReads = 0;
