@@ -1,4 +1,5 @@
 #include "engine/platform/GL.h"
+#include "engine/platform/GLGPUInfo.h"
 
 #include <atomic>
 #include <cstring>
@@ -205,6 +206,8 @@ bool hasContext() {
 void installContextTable(const Api& table) {
     g_contextTable = table;
     g_haveContext = true;
+    // The configuration learns the GPU's facts from this context from now on.
+    installGPUInfoProvider();
 }
 
 void installNoContextTable() {

@@ -197,7 +197,8 @@ bool hasContext();
 // The context's table, or the no-context table when there is none (no override).
 const Api& baseTable();
 
-// Installs a context's table (after eglMakeCurrent); the platform layer calls this.
+// Installs a context's table (after eglMakeCurrent); the platform layer calls this.  It also
+// makes the driver the configuration's source of GPU facts (GLGPUInfo.h).
 void installContextTable(const Api& table);
 // Goes back to the no-context table (before the context is released).
 void installNoContextTable();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/GL.h"
+#include "engine/shaders/ccGLStateCache.h"
 
 namespace enginetest {
 namespace {
@@ -96,6 +97,8 @@ void GLTest::SetUp() {
     gl.glClearStencil(0);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     surface().setBeforePresentHook(nullptr);
+    // The state above changed behind the engine's GL state cache.
+    engine::ccGLInvalidateStateCache();
 }
 
 void GLTest::resizeSurface(int width, int height) {

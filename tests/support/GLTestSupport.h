@@ -59,7 +59,8 @@ Image readPixels();
 // The fixture of every test that needs the context.  SetUp requires the context, gives the
 // surface its default size and puts back the GL state tests change (framebuffer 0, full
 // viewport, scissor, depth, stencil and blending off, colour mask on, clear colour 0, all
-// buffers cleared).
+// buffers cleared), then invalidates the engine's GL state cache (which also frees the matrix
+// stacks).
 class GLTest : public ::testing::Test {
 public:
     static constexpr int kDefaultWidth = 64;
