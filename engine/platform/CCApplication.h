@@ -17,6 +17,8 @@ public:
     CCApplication& operator=(const CCApplication&) = delete;
 
     static CCApplication* sharedApplication();
+    // Whether an application exists (asks without asserting).
+    static bool hasSharedApplication() { return sm_pSharedApplication != nullptr; }
 
     // Calls applicationDidFinishLaunching.  When it answers true, starts the frame driver
     // and blocks until the frame driver is destroyed (the director's purge, reached through

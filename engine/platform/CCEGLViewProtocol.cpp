@@ -6,9 +6,17 @@
 
 #include "engine/base/CCDirector.h"
 #include "engine/platform/GL.h"
+#include "engine/support/CCAssert.h"
 #include "engine/touch/TouchSlots.h"
 
 namespace engine {
+
+bool CCEGLViewProtocol::setContentScaleFactor(float contentScaleFactor) {
+    CC_ASSERT(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown");
+    m_fScaleX = contentScaleFactor;
+    m_fScaleY = contentScaleFactor;
+    return true;
+}
 
 const CCSize& CCEGLViewProtocol::getFrameSize() const {
     return m_obScreenSize;

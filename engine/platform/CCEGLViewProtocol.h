@@ -34,6 +34,10 @@ public:
     virtual bool isOpenGLReady() = 0;
     virtual void swapBuffers() = 0;
     virtual void setIMEKeyboardState(bool open) = 0;
+    // Only before a design resolution is set (the assertion
+    // "m_eResolutionPolicy == kResolutionUnKnown" stops the program otherwise): both scales
+    // become the factor.  True.
+    virtual bool setContentScaleFactor(float contentScaleFactor);
 
     virtual const CCSize& getFrameSize() const;
     // Sets the frame size and the design resolution size to (width, height).
