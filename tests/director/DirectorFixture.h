@@ -106,6 +106,8 @@ protected:
         engine::EAGLView::destroySharedView();
     }
 
+    // Scenes log here; they live until the purge in TearDown.
+    std::vector<std::string> sceneLog_;
     engine::ManualClock clock_;
     engine::ScopedFrameClock scopedClock_{&clock_};
     engine::gl::ScopedRecorder gl_{engine::gl::ScopedRecorder::Mode::Count};

@@ -21,7 +21,7 @@ using directortest::UpdateCounter;
 namespace {
 
 TEST_F(DirectorTest, FirstFrameEntersTheSceneBeforeVisitingIt) {
-    std::vector<std::string> log;
+    std::vector<std::string>& log = sceneLog_;
     director()->runWithScene(RecordingScene::create(&log));
     EXPECT_TRUE(log.empty());
     director()->mainLoop();
@@ -33,7 +33,7 @@ TEST_F(DirectorTest, FirstFrameEntersTheSceneBeforeVisitingIt) {
 TEST_F(DirectorTest, PausedFramesDrawButDoNotStepTheScheduler) {
     UpdateCounter* counter = new UpdateCounter();
     director()->getScheduler()->scheduleUpdateForTarget(counter, 0, false);
-    std::vector<std::string> log;
+    std::vector<std::string>& log = sceneLog_;
     director()->runWithScene(RecordingScene::create(&log));
     director()->mainLoop();
     EXPECT_EQ(counter->calls, 1);
@@ -132,7 +132,7 @@ TEST_F(DirectorTest, EndAndOnePassPurgesInRankOrderDrawsNothingAndLeavesAFreshDi
     ASSERT_TRUE(registerPurge(PurgeRank::TextureCache, &purgeTextures));
     EXPECT_FALSE(registerPurge(PurgeRank::TextureCache, &purgeFonts));  // once per rank
 
-    std::vector<std::string> log;
+    std::vector<std::string>& log = sceneLog_;
     attachView(640, 960);
     director()->runWithScene(RecordingScene::create(&log));
     director()->mainLoop();

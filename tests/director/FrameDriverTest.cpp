@@ -83,7 +83,7 @@ TEST_F(FrameDriver, DestroyInsideAFrameDeletesTheCallerAfterTheFrame) {
 }
 
 TEST_F(FrameDriver, RunBlocksUntilThePurgeAndAnswersZero) {
-    std::vector<std::string> log;
+    std::vector<std::string>& log = sceneLog_;
     app_.onLaunch = [&]() {
         attachView(320, 480);
         director()->runWithScene(directortest::RecordingScene::create(&log));

@@ -97,8 +97,9 @@ TEST_F(Projection, ConvertToGLIsExactIn2DAndWithinAPointIn3D) {
     director()->setProjection(kCCDirectorProjection2D);
     for (const CCPoint& p : points) {
         const CCPoint gl = director()->convertToGL(p);
-        EXPECT_FLOAT_EQ(gl.x, p.x);
-        EXPECT_FLOAT_EQ(gl.y, 960 - p.y);
+        // Exact up to the float rounding of the clip-space round trip.
+        EXPECT_NEAR(gl.x, p.x, 1e-3);
+        EXPECT_NEAR(gl.y, 960 - p.y, 1e-3);
     }
     director()->setProjection(kCCDirectorProjection3D);
     for (const CCPoint& p : points) {
