@@ -216,7 +216,6 @@ public:
     void resumeSchedulerAndActions();
 
     // Scheduling; paused while the node is not running.
-    bool isScheduled(SEL_SCHEDULE selector);
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
