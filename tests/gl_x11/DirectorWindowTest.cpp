@@ -1,6 +1,7 @@
 // The director in an X11 window under Xvfb: presenting, mouse clicks as touches, unmapping
 // as the background callback, and the window manager's close request ending the run.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <memory>
@@ -53,7 +54,14 @@ public:
 class DirectorWindow : public ::testing::Test {
 protected:
     // A connection of the test's own keeps Xvfb up and drives the input.
-    static void SetUpTestSuite() { x_ = XOpenDisplay(nullptr); }
+    static void SetUpTestSuite() {
+        x_ = XOpenDisplay(nullptr);
+        // Mesa unloads its driver when the window's EGL display is terminated, and what the
+        // driver still holds (reachable from its own globals while it is loaded) then shows
+        // as leaks of an unknown module.  Pinning the driver keeps it loaded to the end.
+        dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    }
     static void TearDownTestSuite() {
         if (x_ != nullptr) XCloseDisplay(x_);
         x_ = nullptr;
