@@ -134,8 +134,8 @@ TEST_F(DirectorFrame, HarnessFramesAreCountedAndEndLeavesThroughThePurge) {
 
 // ---- the client program ----
 
-int runClient(const std::string& arguments) {
-    const std::string command = std::string("env -u DISPLAY ") + ENGINE_CLIENT_PATH + " " + arguments + " >/dev/null 2>&1";
+int runClient(const std::string& arguments, const std::string& environment = "-u DISPLAY") {
+    const std::string command = "env " + environment + " " + ENGINE_CLIENT_PATH + " " + arguments + " >/dev/null 2>&1";
     const int status = system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -168,6 +168,9 @@ TEST_F(DirectorFrame, ClientExitStatusesFollowTheirCauses) {
     EXPECT_EQ(runClient("--size 12"), 2);
     EXPECT_EQ(runClient("--headless --frames 2 --screenshot " + dir.path()), 1);  // a directory
     EXPECT_EQ(runClient("--headless --frames 2"), 0);
+    // A display that cannot be opened is an error, never a silent fallback.
+    EXPECT_EQ(runClient("--frames 2", "DISPLAY=:9876"), 1);
+    EXPECT_EQ(runClient("--headless --frames 2", "DISPLAY=:9876"), 0);
 }
 
 }  // namespace
