@@ -1,0 +1,66 @@
+#include "Classes/AppDelegate.h"
+
+#include <string>
+#include <vector>
+
+#include "Classes/boot/BootScene.h"
+#include "engine/base/CCDirector.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCLog.h"
+
+using namespace engine;
+
+CCSize AppDelegate::designSizeFor(const CCSize& pixels) {
+    CCSize design;
+    if (pixels.width <= pixels.height) {
+        const float scale = pixels.width / 640.0f;
+        design.width = 640.0f;
+        design.height = pixels.height / scale;
+    } else {
+        const float scale = pixels.height / 640.0f;
+        design.height = 640.0f;
+        design.width = pixels.width / scale;
+    }
+    if (design.height < 960.0f) design.height = 960.0f;
+    return design;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    director->setOpenGLView(view);
+
+    const CCSize pixels = director->getWinSizeInPixels();
+    CCLog("winSize width : %0.2f, winSize height: %0.2f", pixels.width, pixels.height);
+    const CCSize design = designSizeFor(pixels);
+    view->setDesignResolutionSize(design.width, design.height, kResolutionShowAll);
+    CCLog("Virtual width: %0.2f, Virtual height: %0.2f, scale: %0.2f", design.width, design.height,
+          view->getScaleX());
+
+    director->setAnimationInterval(1.0 / 30);
+    director->setDepthTest(false);
+
+    // The writable folder first, then the bundle: files in the writable folder win.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    std::string first = paths.empty() ? std::string() : paths.front();
+    if (!paths.empty()) paths.pop_back();
+    paths.push_back(files->getWritablePath());
+    paths.push_back(first);
+    files->setSearchPaths(paths);
+
+    director->runWithScene(BootScene::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    CCDirector::sharedDirector()->pause();
+    CCDirector::sharedDirector()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    CCDirector::sharedDirector()->resume();
+    CCDirector::sharedDirector()->startAnimation();
+    CCDirector::sharedDirector()->setDepthTest(false);
+}

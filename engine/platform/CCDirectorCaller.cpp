@@ -1,0 +1,127 @@
+#include "engine/platform/CCDirectorCaller.h"
+
+#include <atomic>
+
+#include "engine/base/CCDirector.h"
+#include "engine/base/FrameClock.h"
+
+namespace engine {
+namespace {
+
+CCDirectorCaller* g_caller = nullptr;
+CCDirectorCaller::WaitHook g_waitHook;
+CCDirectorCaller::FrameHook g_afterFrame;
+std::atomic<bool> g_stopRequested{false};
+
+}  // namespace
+
+CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller() {
+    if (g_caller == nullptr) g_caller = new CCDirectorCaller();
+    return g_caller;
+}
+
+CCDirectorCaller* CCDirectorCaller::existingDirectorCaller() {
+    return g_caller;
+}
+
+void CCDirectorCaller::destroy() {
+    CCDirectorCaller* caller = g_caller;
+    if (caller == nullptr) return;
+    g_caller = nullptr;
+    if (caller->m_inCall) {
+        caller->m_destroyPending = true;  // doCaller deletes it when the frame returns
+    } else {
+        delete caller;
+    }
+}
+
+void CCDirectorCaller::installSchedule() {
+    m_scheduled = true;
+    m_anchor = frameClock().nowMicros();
+    m_index = 1;
+    ++m_generation;
+}
+
+void CCDirectorCaller::startMainLoop() {
+    installSchedule();
+}
+
+void CCDirectorCaller::setAnimationInterval(double seconds) {
+    m_interval = static_cast<int>(seconds * 60.0);
+    installSchedule();
+}
+
+int64_t CCDirectorCaller::deadlineAt(int64_t index) const {
+    int64_t frames = m_interval < 1 ? 1 : m_interval;
+    return m_anchor + index * frames * 1000000 / 60;
+}
+
+int64_t CCDirectorCaller::periodMicros() const {
+    return deadlineAt(1) - m_anchor;
+}
+
+int64_t CCDirectorCaller::nextDeadline() const {
+    return deadlineAt(m_index);
+}
+
+void CCDirectorCaller::doCaller() {
+    m_inCall = true;
+    CCDirector::sharedDirector()->mainLoop();
+    m_inCall = false;
+    if (m_destroyPending) delete this;  // nothing of this object is touched after this
+}
+
+void CCDirectorCaller::runOnce() {
+    if (!m_scheduled) installSchedule();
+    FrameClock& clock = frameClock();
+    const int64_t deadline = nextDeadline();
+    while (!isStopRequested() && clock.nowMicros() < deadline) {
+        if (g_waitHook) {
+            g_waitHook(deadline);
+        } else {
+            clock.sleepUntil(deadline);
+        }
+        if (g_caller != this) return;  // the wait hook's events ended the run
+    }
+    if (g_stopRequested.exchange(false)) CCDirector::sharedDirector()->end();
+
+    const uint64_t generation = m_generation;
+    doCaller();
+    if (g_caller != this) return;  // destroyed by the purge inside the frame
+    if (g_afterFrame) {
+        g_afterFrame();
+        if (g_caller != this) return;
+    }
+    if (m_generation != generation) return;  // the frame installed a new schedule
+
+    const int64_t now = clock.nowMicros();
+    if (now > deadlineAt(m_index + 1)) {
+        // More than one period late: start again from now instead of bursting.
+        m_anchor = now;
+        m_index = 1;
+    } else {
+        ++m_index;
+    }
+}
+
+void CCDirectorCaller::setWaitHook(WaitHook hook) {
+    g_waitHook = std::move(hook);
+}
+
+void CCDirectorCaller::setAfterFrameHook(FrameHook hook) {
+    g_afterFrame = std::move(hook);
+}
+
+void CCDirectorCaller::requestStop() {
+    g_stopRequested.store(true);
+}
+
+bool CCDirectorCaller::isStopRequested() {
+    return g_stopRequested.load();
+}
+
+void CCDirectorCaller::clearStopRequest() {
+    g_stopRequested.store(false);
+}
+
+}  // namespace engine

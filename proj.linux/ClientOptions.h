@@ -1,0 +1,22 @@
+#pragma once
+// The client's command line.
+#include <string>
+
+struct ClientOptions {
+    bool headless = false;
+    int frames = 0;              // 0: run until the window closes or a signal arrives
+    std::string screenshot;      // "" for none
+    int width = 640;
+    int height = 960;
+    bool fixedStep = false;
+    std::string resources;       // "" for the default bundle folder
+    bool help = false;
+};
+
+// The usage text.
+const char* clientUsage();
+
+// Parses argv[1..].  Answers true with `options` filled, or false with the reason in `error`
+// (bad usage: exit status 2).  --frames takes a positive count; --size takes WxH with each
+// side from 1 to 16384.
+bool parseClientOptions(int argc, const char* const argv[], ClientOptions* options, std::string* error);

@@ -1,0 +1,126 @@
+// The frame driver's intervals and pacing, self-deletion inside a frame, and run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/director/DirectorFixture.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using directortest::DirectorTest;
+
+namespace {
+
+using FrameDriver = DirectorTest;
+
+TEST_F(FrameDriver, IntervalIsSecondsTimesSixtyTruncatedAndPacedAsAtLeastOne) {
+    struct Row {
+        double seconds;
+        int interval;
+        int64_t period;
+    };
+    const Row rows[] = {
+        {1.0 / 30, 2, 33333}, {1.0 / 60, 1, 16666}, {1.0 / 4, 15, 250000}, {1.0 / 120, 0, 16666},
+    };
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    for (const Row& row : rows) {
+        caller->setAnimationInterval(row.seconds);
+        EXPECT_EQ(caller->interval(), row.interval) << row.seconds;
+        EXPECT_EQ(caller->periodMicros(), row.period) << row.seconds;
+    }
+}
+
+TEST_F(FrameDriver, DeadlinesFallOnMultiplesOfThePeriodFromTheAnchor) {
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 30);
+    const int64_t anchor = clock_.micros();
+    for (int64_t k = 1; k <= 7; ++k) {
+        caller->runOnce();
+        EXPECT_EQ(clock_.micros(), anchor + k * 2 * 1000000 / 60) << "frame " << k;
+    }
+    EXPECT_EQ(director()->getTotalFrames(), 7u);
+}
+
+TEST_F(FrameDriver, AnOverrunIsFollowedByOnePeriodNotABurst) {
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 30);
+    const int64_t period = caller->periodMicros();
+    caller->runOnce();
+    // The next frame takes three and a half periods.
+    CCDirectorCaller::setAfterFrameHook([&]() { clock_.advanceMicros(period * 7 / 2); });
+    caller->runOnce();
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    const int64_t afterOverrun = clock_.micros();
+    EXPECT_EQ(caller->nextDeadline(), afterOverrun + period);
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), afterOverrun + period);
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), afterOverrun + 2 * period);
+}
+
+TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 30);
+    clock_.advance(0.01);
+    caller->setAnimationInterval(1.0 / 15);
+    EXPECT_TRUE(caller->hasSchedule());
+    EXPECT_EQ(caller->nextDeadline(), clock_.micros() + 4 * 1000000 / 60);
+    caller->startMainLoop();  // re-anchors with the same interval
+    EXPECT_EQ(caller->interval(), 4);
+    EXPECT_EQ(caller->nextDeadline(), clock_.micros() + 4 * 1000000 / 60);
+}
+
+TEST_F(FrameDriver, DestroyInsideAFrameDeletesTheCallerAfterTheFrame) {
+    attachView(320, 480);
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    director()->end();
+    caller->doCaller();  // purge -> view end -> destroy while doCaller runs
+    EXPECT_EQ(CCDirectorCaller::existingDirectorCaller(), nullptr);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+TEST_F(FrameDriver, RunBlocksUntilThePurgeAndAnswersZero) {
+    std::vector<std::string>& log = sceneLog_;
+    app_.onLaunch = [&]() {
+        attachView(320, 480);
+        director()->runWithScene(directortest::RecordingScene::create(&log));
+        return true;
+    };
+    CCDirectorCaller::setAfterFrameHook([&]() {
+        if (director()->getTotalFrames() == 3) director()->end();
+    });
+    EXPECT_EQ(app_.run(), 0);
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "visit"), 3);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    EXPECT_EQ(CCDirectorCaller::existingDirectorCaller(), nullptr);
+}
+
+TEST_F(FrameDriver, AStopRequestEndsTheRunThroughThePurge) {
+    app_.onLaunch = [&]() {
+        attachView(320, 480);
+        director()->startAnimation();
+        return true;
+    };
+    CCDirectorCaller::setAfterFrameHook([&]() {
+        if (director()->getTotalFrames() == 2) CCDirectorCaller::requestStop();
+    });
+    EXPECT_EQ(app_.run(), 0);
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    EXPECT_FALSE(CCDirectorCaller::isStopRequested());
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+TEST_F(FrameDriver, ALaunchAnsweringFalseGivesNoFrame) {
+    enginetest::LogCapture capture;
+    app_.launch = false;
+    EXPECT_EQ(app_.run(), 0);
+    EXPECT_EQ(CCDirectorCaller::existingDirectorCaller(), nullptr);
+    EXPECT_EQ(gl_.count("glClear"), 0u);
+    EXPECT_EQ(capture.count("launch answered false"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Whole frames on the surfaceless context: scissored clears in design points, the boot
+// scene under fixed steps, screenshots, and the client program itself.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Classes/boot/BootScene.h"
+#include "engine/base/CCDirector.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/GL.h"
+#include "engine/platform/PngWriter.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/PngReader.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using enginetest::expectPixelNear;
+using enginetest::FrameHarness;
+using enginetest::GLTest;
+using enginetest::Image;
+using enginetest::Rgba;
+
+namespace {
+
+class DirectorFrame : public GLTest {};
+
+TEST_F(DirectorFrame, ScissorInPointsClearsExactlyTheComputedRectangle) {
+    FrameHarness harness;
+    ASSERT_TRUE(harness.begin(768, 1024, 640, 960));
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const gl::Api& gl = gl::api();
+    gl.glClearColor(0, 0, 0, 1);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    gl.glEnable(GL_SCISSOR_TEST);
+    view->setScissorInPoints(100, 200, 50, 40);
+    gl.glClearColor(51 / 255.0f, 102 / 255.0f, 153 / 255.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    gl.glDisable(GL_SCISSOR_TEST);
+
+    // The float formula, truncated: GL pixels from the bottom left.
+    const float sx = view->getScaleX();
+    const float sy = view->getScaleY();
+    const CCPoint origin = view->getViewPortRect().origin;
+    const int x0 = static_cast<int>(100 * sx + origin.x);
+    const int y0 = static_cast<int>(200 * sy + origin.y);
+    const int w = static_cast<int>(50 * sx);
+    const int h = static_cast<int>(40 * sy);
+    EXPECT_EQ(x0, 149);
+    EXPECT_EQ(y0, 213);
+
+    const Image image = enginetest::readPixels();
+    const Rgba fill{51, 102, 153, 255};
+    const Rgba black{0, 0, 0, 255};
+    auto top = [&](int glY) { return 1024 - 1 - glY; };
+    // Inside at the four corners, outside just beyond each border.
+    expectPixelNear(image, x0, top(y0), fill);
+    expectPixelNear(image, x0 + w - 1, top(y0 + h - 1), fill);
+    expectPixelNear(image, x0 - 1, top(y0), black);
+    expectPixelNear(image, x0 + w, top(y0), black);
+    expectPixelNear(image, x0, top(y0 - 1), black);
+    expectPixelNear(image, x0, top(y0 + h), black);
+    // The round trip through the GL scissor box.
+    gl.glScissor(x0, y0, w, h);
+    const CCRect back = view->getScissorRect();
+    EXPECT_NEAR(back.origin.x, 100, 1.0 / sx);
+    EXPECT_NEAR(back.origin.y, 200, 1.0 / sy);
+    EXPECT_NEAR(back.size.width, 50, 1.0 / sx);
+    EXPECT_NEAR(back.size.height, 40, 1.0 / sy);
+}
+
+TEST_F(DirectorFrame, TheBootSceneMoverIsWhereItsMotionPutsItAfterFixedSteps) {
+    FrameHarness harness;
+    ASSERT_TRUE(harness.begin(768, 1024, 640, 960));
+    CCDirector::sharedDirector()->runWithScene(BootScene::scene());
+    const double dt = 1.0 / 30;
+    const int frames = 45;
+    for (int i = 0; i < frames; ++i) harness.step(dt);
+
+    // The scene enters in frame 1, after that frame's scheduler step: it moved in the rest.
+    double elapsed = 0;
+    for (int i = 1; i < frames; ++i) elapsed += static_cast<float>(dt);
+    const CCPoint corner = BootScene::moverPositionAt(elapsed);
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const float s = view->getScaleX();
+    const float ox = view->getViewPortRect().origin.x;
+    const float size = boot::Layout::kSquareSize;
+    auto pixelX = [&](float x) { return static_cast<int>(x * s + ox); };
+    auto pixelTop = [&](float y) { return 1024 - 1 - static_cast<int>(y * s); };
+    const Image& image = harness.frame();
+    const Rgba mover{240, 200, 40, 255};
+    const Rgba background{24, 40, 72, 255};
+    expectPixelNear(image, pixelX(corner.x + size / 2), pixelTop(corner.y + size / 2), mover);
+    expectPixelNear(image, pixelX(corner.x + 2), pixelTop(corner.y + 2), mover);
+    expectPixelNear(image, pixelX(corner.x - 3), pixelTop(corner.y + size / 2), background);
+    expectPixelNear(image, pixelX(corner.x + size + 3), pixelTop(corner.y + size / 2), background);
+    // Letterbox bars stay black.
+    expectPixelNear(image, 10, 500, Rgba{0, 0, 0, 255});
+    expectPixelNear(image, 760, 500, Rgba{0, 0, 0, 255});
+}
+
+TEST_F(DirectorFrame, AWrittenScreenshotReadsBackAsTheFrame) {
+    FrameHarness harness;
+    ASSERT_TRUE(harness.begin(96, 128, 96, 128));
+    CCDirector::sharedDirector()->runWithScene(BootScene::scene());
+    harness.step(1.0 / 30);
+    harness.step(1.0 / 30);
+    const Image& image = harness.frame();
+    ASSERT_EQ(image.width, 96);
+    enginetest::TempDir dir;
+    const std::string path = dir.file("shot.png");
+    ASSERT_TRUE(platform::writePng(path, image.rgba.data(), image.width, image.height, platform::PngFormat::RGBA));
+    enginetest::PngImage back;
+    ASSERT_TRUE(enginetest::readPng(path, &back));
+    EXPECT_EQ(back.width, image.width);
+    EXPECT_EQ(back.height, image.height);
+    EXPECT_EQ(back.channels, 4);
+    EXPECT_EQ(back.pixels, image.rgba);
+}
+
+TEST_F(DirectorFrame, HarnessFramesAreCountedAndEndLeavesThroughThePurge) {
+    FrameHarness harness;
+    ASSERT_TRUE(harness.begin(64, 96));
+    harness.step(0.1);
+    harness.step(0.1);
+    EXPECT_EQ(CCDirector::sharedDirector()->getTotalFrames(), 2u);
+    EXPECT_NEAR(CCDirector::sharedDirector()->getDeltaTime(), 0.1f, 1e-6);
+    harness.end();
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+// ---- the client program ----
+
+int runClient(const std::string& arguments, const std::string& environment = "-u DISPLAY") {
+    const std::string command = "env " + environment + " " + ENGINE_CLIENT_PATH + " " + arguments + " >/dev/null 2>&1";
+    const int status = system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
+    enginetest::TempDir dir;
+    const std::string a = dir.file("a.png");
+    const std::string b = dir.file("b.png");
+    const std::string options = "--headless --fixed-step --size 768x1024 --frames 45 --screenshot ";
+    ASSERT_EQ(runClient(options + a), 0);
+    ASSERT_EQ(runClient(options + b), 0);
+    const std::string first = enginetest::readFile(a);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, enginetest::readFile(b));
+
+    enginetest::PngImage image;
+    ASSERT_TRUE(enginetest::readPng(a, &image));
+    EXPECT_EQ(image.width, 768);
+    EXPECT_EQ(image.height, 1024);
+    EXPECT_EQ(image.channels, 3);
+    // The left bar is exactly 42 pixels wide.
+    const size_t row = 500 * 768 * 3;
+    EXPECT_EQ(image.pixels[row + 41 * 3 + 2], 0);
+    EXPECT_NE(image.pixels[row + 42 * 3 + 2], 0);
+}
+
+TEST_F(DirectorFrame, ClientExitStatusesFollowTheirCauses) {
+    enginetest::TempDir dir;
+    EXPECT_EQ(runClient("--frames 0"), 2);
+    EXPECT_EQ(runClient("--size 12"), 2);
+    EXPECT_EQ(runClient("--headless --frames 2 --screenshot " + dir.path()), 1);  // a directory
+    EXPECT_EQ(runClient("--headless --frames 2"), 0);
+    // A display that cannot be opened is an error, never a silent fallback.
+    EXPECT_EQ(runClient("--frames 2", "DISPLAY=:9876"), 1);
+    EXPECT_EQ(runClient("--headless --frames 2", "DISPLAY=:9876"), 0);
+}
+
+}  // namespace

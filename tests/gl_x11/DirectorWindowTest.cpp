@@ -1,0 +1,199 @@
+// The director in an X11 window under Xvfb: presenting, mouse clicks as touches, unmapping
+// as the background callback, and the window manager's close request ending the run.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/boot/BootScene.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/touch/CCTouch.h"
+#include "engine/touch/CCTouchDispatcher.h"
+#include "tests/support/GLPixels.h"
+
+// Last: Xlib's macros (None, Bool, Status) must not meet the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+using namespace engine;
+using enginetest::Rgba;
+
+namespace {
+
+class WindowApp : public CCApplication {
+public:
+    std::function<bool()> onLaunch;
+    int background = 0;
+    int foreground = 0;
+    bool applicationDidFinishLaunching() override { return onLaunch ? onLaunch() : true; }
+    void applicationDidEnterBackground() override { ++background; }
+    void applicationWillEnterForeground() override { ++foreground; }
+};
+
+class RecordingDelegate : public CCObject, public CCTargetedTouchDelegate {
+public:
+    bool ccTouchBegan(CCTouch* touch, CCEvent*) override {
+        began.push_back(touch->getLocation());
+        return true;
+    }
+    void ccTouchEnded(CCTouch* touch, CCEvent*) override { ended.push_back(touch->getLocation()); }
+    std::vector<CCPoint> began;
+    std::vector<CCPoint> ended;
+};
+
+class DirectorWindow : public ::testing::Test {
+protected:
+    // A connection of the test's own keeps Xvfb up and drives the input.
+    static void SetUpTestSuite() {
+        x_ = XOpenDisplay(nullptr);
+        // Mesa unloads its driver when the window's EGL display is terminated, and what the
+        // driver still holds (reachable from its own globals while it is loaded) then shows
+        // as leaks of an unknown module.  Pinning the driver keeps it loaded to the end.
+        dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    }
+    static void TearDownTestSuite() {
+        if (x_ != nullptr) XCloseDisplay(x_);
+        x_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(x_, nullptr) << "no X display (run under xvfb-run)";
+        std::string error;
+        std::unique_ptr<platform::GLSurface> surface =
+            platform::createWindowSurface(768, 1024, "gl_x11_tests director", &error);
+        ASSERT_NE(surface, nullptr) << error;
+        window_ = surface->nativeWindow();
+        surface->setBeforePresentHook([this]() { frame_ = enginetest::readPixels(*EAGLView::sharedEGLView()->surface()); });
+        view_ = EAGLView::createWithSurface(std::move(surface));
+    }
+
+    void TearDown() override {
+        if (CCDirector* director = CCDirector::existingDirector()) {
+            director->end();
+            director->mainLoop();
+        }
+        CCDirectorCaller::destroy();
+        CCDirectorCaller::setWaitHook(nullptr);
+        CCDirectorCaller::setAfterFrameHook(nullptr);
+        CCEGLView::purgeSharedOpenGLView();
+        EAGLView::destroySharedView();
+    }
+
+    // The director on the window with the 640x960 show-all design and the boot scene.
+    void startDirector() {
+        CCDirector* director = CCDirector::sharedDirector();
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(640, 960, kResolutionShowAll);
+        director->setAnimationInterval(1.0 / 30);
+        director->runWithScene(BootScene::scene());
+    }
+
+    // Handles the window's events until `done` answers true (at most about two seconds).
+    bool pumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) {
+            XSync(x_, False);
+            view_->handlePendingEvents();
+            if (!done()) usleep(10000);
+        }
+        return done();
+    }
+
+    static Display* x_;
+    Window window_ = 0;
+    EAGLView* view_ = nullptr;
+    enginetest::Image frame_;
+    WindowApp app_;
+};
+
+Display* DirectorWindow::x_ = nullptr;
+
+TEST_F(DirectorWindow, AWindowFramePresentsAndReadsBack) {
+    startDirector();
+    CCDirector::sharedDirector()->mainLoop();
+    ASSERT_EQ(frame_.width, 768);
+    ASSERT_EQ(frame_.height, 1024);
+    EXPECT_EQ(frame_.at(10, 500), (Rgba{0, 0, 0, 255}));     // the left bar
+    EXPECT_EQ(frame_.at(384, 1000), (Rgba{24, 40, 72, 255}));  // the background
+}
+
+TEST_F(DirectorWindow, AClickReachesTargetedDelegatesAtItsDesignPoint) {
+    startDirector();
+    CCDirector::sharedDirector()->mainLoop();
+    RecordingDelegate* delegate = new RecordingDelegate();
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(delegate, -200, true);
+
+    // Design (320, 480) is window pixel (320 s + 42.67, 480 s) with s = 1024 / 960.
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const int wx = static_cast<int>(320 * view->getScaleX() + view->getViewPortRect().origin.x + 0.5f);
+    const int wy = static_cast<int>(480 * view->getScaleY() + 0.5f);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), wx, wy, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x_, DefaultScreen(x_), rootX, rootY, 0);
+    XTestFakeButtonEvent(x_, 1, True, 0);
+    XTestFakeButtonEvent(x_, 1, False, 0);
+    XFlush(x_);
+    EXPECT_TRUE(pumpUntil([&]() { return !delegate->ended.empty(); }));
+
+    ASSERT_EQ(delegate->began.size(), 1u);
+    ASSERT_EQ(delegate->ended.size(), 1u);
+    EXPECT_NEAR(delegate->began[0].x, 320.0f, 1.0f);
+    EXPECT_NEAR(delegate->began[0].y, 480.0f, 1.0f);
+    EXPECT_NEAR(delegate->ended[0].x, 320.0f, 1.0f);
+    EXPECT_NEAR(delegate->ended[0].y, 480.0f, 1.0f);
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(delegate);
+    delegate->release();
+}
+
+TEST_F(DirectorWindow, UnmappingIsTheBackgroundAndMappingTheForeground) {
+    startDirector();
+    XUnmapWindow(x_, window_);
+    EXPECT_TRUE(pumpUntil([&]() { return app_.background == 1; }));
+    XMapWindow(x_, window_);
+    EXPECT_TRUE(pumpUntil([&]() { return app_.foreground == 1; }));
+    EXPECT_EQ(app_.background, 1);
+}
+
+TEST_F(DirectorWindow, TheCloseRequestEndsTheRunThroughThePurge) {
+    app_.onLaunch = [this]() {
+        startDirector();
+        return true;
+    };
+    CCDirectorCaller::setWaitHook([](int64_t deadline) {
+        if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
+    });
+    CCDirectorCaller::setAfterFrameHook([this]() {
+        CCDirector* director = CCDirector::sharedDirector();
+        if (director->getTotalFrames() == 2) {
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window_;
+            event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+            XSendEvent(x_, window_, False, NoEventMask, &event);
+            XFlush(x_);
+        }
+        if (director->getTotalFrames() > 300) {
+            ADD_FAILURE() << "the close request did not end the run";
+            director->end();
+        }
+    });
+    EXPECT_EQ(app_.run(), 0);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "tests/support/FrameHarness.h"
+
+#include "engine/base/CCDirector.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/EAGLView.h"
+
+namespace enginetest {
+
+// Stands in for the game's delegate when the test has none: the frame driver needs one.
+class FrameHarness::Application : public engine::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+FrameHarness::FrameHarness() {
+    if (!engine::CCApplication::hasSharedApplication()) application_ = std::make_unique<Application>();
+}
+
+FrameHarness::~FrameHarness() {
+    end();
+}
+
+bool FrameHarness::begin(int frameWidth, int frameHeight, float designWidth, float designHeight,
+                         engine::ResolutionPolicy policy) {
+    engine::platform::GLSurface* surface = glSurface();
+    if (surface == nullptr || !surface->resize(frameWidth, frameHeight)) return false;
+    surface->setBeforePresentHook([this]() { frame_ = readPixels(); });
+    engine::EAGLView::createOverSurface(surface);
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+    director->setOpenGLView(view);
+    if (designWidth > 0 && designHeight > 0) view->setDesignResolutionSize(designWidth, designHeight, policy);
+    director->startAnimation();
+    begun_ = true;
+    return true;
+}
+
+void FrameHarness::step(double dt) {
+    clock_.advance(dt);
+    engine::CCDirectorCaller::sharedDirectorCaller()->doCaller();
+}
+
+void FrameHarness::end() {
+    if (!begun_) return;
+    begun_ = false;
+    if (engine::CCDirector* director = engine::CCDirector::existingDirector()) {
+        director->end();
+        director->mainLoop();
+    }
+    engine::CCDirectorCaller::destroy();
+    engine::CCEGLView::purgeSharedOpenGLView();
+    engine::EAGLView::destroySharedView();
+    if (engine::platform::GLSurface* surface = glSurface()) surface->setBeforePresentHook(nullptr);
+}
+
+}  // namespace enginetest
