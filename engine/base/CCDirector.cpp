@@ -21,6 +21,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/GL.h"
+#include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -49,6 +50,13 @@ void registerKnownPurges() {
     registerPurge(PurgeRank::UserDefaults, &CCUserDefault::purgeSharedUserDefault);
     registerPurge(PurgeRank::NotificationCenter, &CCNotificationCenter::purgeNotificationCenter);
     registerPurge(PurgeRank::GLStateCache, &ccGLInvalidateStateCache);
+}
+
+// The shaders' time uniforms: frames drawn times the animation interval, in seconds.
+float directorShaderTime() {
+    CCDirector* director = CCDirector::existingDirector();
+    if (director == nullptr) return 0.0f;
+    return static_cast<float>(director->getTotalFrames() * director->getAnimationInterval());
 }
 
 CCPoint convertWithDirector(const CCPoint& point) {
@@ -135,6 +143,7 @@ bool CCDirector::init() {
 
     registerKnownPurges();
     setViewToGLConverter(&convertWithDirector);
+    setShaderTimeSource(&directorShaderTime);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/CCDictionary.h"
+#include "engine/base/PurgeRegistry.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/shaders/ccShaders.h"
@@ -93,6 +94,8 @@ CCShaderCache* CCShaderCache::sharedShaderCache() {
     if (s_sharedShaderCache == nullptr) {
         s_sharedShaderCache = new CCShaderCache();
         s_sharedShaderCache->loadDefaultShaders();
+        // The director's purge releases the programs with the other caches.
+        registerPurge(PurgeRank::ShaderCache, &CCShaderCache::purgeSharedShaderCache);
     }
     return s_sharedShaderCache;
 }

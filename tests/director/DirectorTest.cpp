@@ -9,6 +9,8 @@
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/PurgeRegistry.h"
+#include "engine/shaders/CCShaderCache.h"
+#include "engine/shaders/ShaderTime.h"
 #include "engine/support/TypeInfo.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
@@ -189,6 +191,33 @@ TEST_F(DirectorTest, DrawCallCountIsOneProcessWideCounter) {
     drawCallCount() += 3;
     EXPECT_EQ(drawCallCount(), start + 3);
     drawCallCount() = start;
+}
+
+}  // namespace
+
+namespace {
+
+// The shaders' time uniforms follow the director: frames drawn times the interval.
+TEST_F(DirectorTest, ShaderTimeIsFramesDrawnTimesTheInterval) {
+    std::vector<std::string>& log = sceneLog_;
+    director()->runWithScene(RecordingScene::create(&log));
+    director()->setAnimationInterval(0.5);
+    EXPECT_FLOAT_EQ(shaderTimeSeconds(), 0.0f);
+    director()->mainLoop();
+    director()->mainLoop();
+    EXPECT_EQ(director()->getTotalFrames(), 2u);
+    EXPECT_FLOAT_EQ(shaderTimeSeconds(), 1.0f);
+}
+
+TEST_F(DirectorTest, TheShaderCacheJoinsThePurgeWhenFirstMade) {
+    ASSERT_NE(director(), nullptr);
+    EXPECT_TRUE(isPurgeRegistered(PurgeRank::GLStateCache));
+    unregisterPurgeForTesting(PurgeRank::ShaderCache);
+    CCShaderCache::purgeSharedShaderCache();
+    ASSERT_NE(CCShaderCache::sharedShaderCache(), nullptr);  // no context: programs stay unbuilt
+    EXPECT_TRUE(isPurgeRegistered(PurgeRank::ShaderCache));
+    CCShaderCache::purgeSharedShaderCache();
+    unregisterPurgeForTesting(PurgeRank::ShaderCache);
 }
 
 }  // namespace
