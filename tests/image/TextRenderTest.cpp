@@ -162,6 +162,40 @@ TEST(TextRender, StrokeAndShadowSetTheMarginsAndTheTextRectangle) {
     }
 }
 
+TEST(TextRender, AnUpwardShadowPutsTheMarginAboveTheText) {
+    Options o;
+    o.fill[1] = 0;  // red text over a black shadow: the text's ink is where red is
+    o.fill[2] = 0;
+    CCImage plain;
+    ASSERT_TRUE(render(plain, "Hd", o));
+    auto firstRedRow = [](CCImage& image) {
+        for (int y = 0; y < image.getHeight(); ++y) {
+            for (int x = 0; x < image.getWidth(); ++x) {
+                if (image.getData()[(y * image.getWidth() + x) * 4] > 128) return y;
+            }
+        }
+        return -1;
+    };
+    const int plainTop = firstRedRow(plain);
+    ASSERT_GE(plainTop, 0);
+    struct Row {
+        float shadowY;
+        int extraHeight;
+        int textShift;
+    };
+    // y upwards: an upward shadow needs room above the text, a downward one below it.
+    const Row rows[] = {{5, 5, 5}, {-5, 5, 0}, {0.5f, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shadowY);
+        o.shadow = true;
+        o.shadowY = r.shadowY;
+        CCImage image;
+        ASSERT_TRUE(render(image, "Hd", o));
+        EXPECT_EQ(image.getHeight(), plain.getHeight() + r.extraHeight);
+        EXPECT_EQ(firstRedRow(image), plainTop + r.textShift);
+    }
+}
+
 TEST(TextRender, PixelsArePremultipliedRgbaInTheFillAndStrokeColours) {
     Options o;
     o.size = 40;
