@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -10,11 +11,12 @@
 #include "engine/platform/ImageCodecs.h"
 #include "tests/image/ImageTestSupport.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/allocator_interface.h>) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
-#include <sanitizer/allocator_interface.h>
+// The sanitizer run-times (ASan, TSan) let a test watch every allocation.  GCC ships no header
+// for the hook, so it is declared here.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
 #define IMAGE_TEST_MALLOC_HOOKS 1
-#endif
 #endif
 
 using engine::CCImage;
@@ -268,13 +270,21 @@ TEST(ImageDecode, MalformedFilesAreRefused) {
 }
 
 #ifdef IMAGE_TEST_MALLOC_HOOKS
-size_t g_largestAllocation = 0;
+// Hooks cannot be removed once installed: one is installed for the process and records only
+// while a test asks it to.
+std::atomic<bool> g_recording{false};
+std::atomic<size_t> g_largestAllocation{0};
 void recordAllocation(const volatile void*, size_t size) {
-    if (size > g_largestAllocation) g_largestAllocation = size;
+    if (!g_recording.load(std::memory_order_relaxed)) return;
+    size_t seen = g_largestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
 }
 void ignoreFree(const volatile void*) {}
 
 TEST(ImageDecode, LyingHeadersFailBeforeAnyLargeAllocation) {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(recordAllocation, ignoreFree) != 0;
+    ASSERT_TRUE(installed);
     using namespace enginetest;
     TempDir dir;
     ASSERT_TRUE(writePngPixels(dir.file("a.png"), 4, 4, 4, solidPixels(4, 4, {1, 2, 3, 4})));
@@ -289,11 +299,11 @@ TEST(ImageDecode, LyingHeadersFailBeforeAnyLargeAllocation) {
     for (const Bytes* bytes : {&wide, &tall}) {
         CCImage image;
         g_largestAllocation = 0;
-        __sanitizer_install_malloc_and_free_hooks(recordAllocation, ignoreFree);
+        g_recording = true;
         const bool ok = decode(image, *bytes, CCImage::kFmtPng);
-        __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+        g_recording = false;
         EXPECT_FALSE(ok);
-        EXPECT_LT(g_largestAllocation, size_t(1) << 20);
+        EXPECT_LT(g_largestAllocation.load(), size_t(1) << 20);
     }
 }
 #endif
