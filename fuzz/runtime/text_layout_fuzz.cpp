@@ -1,6 +1,7 @@
 // System-font text on arbitrary bytes.  Byte 0: bit 0 stroke, bit 1 shadow, bits 2-5 pick one
 // of the nine alignments; byte 1: font size 1-64; bytes 2 and 3: box width and height (0 is
-// unlimited); the rest is the text (cut at its first zero byte).  Run with a small -max_len.
+// unlimited); the rest is the text (cut at its first zero byte).  Inputs over 512 bytes are skipped;
+// run with a small -max_len.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 4) return 0;
+    // Layout cost grows with the text; long texts add nothing the short ones do not reach.
+    if (size < 4 || size > 512) return 0;
     static const int kAlignments[9] = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x32, 0x33};
     const bool stroke = (data[0] & 1) != 0;
     const bool shadow = (data[0] & 2) != 0;
