@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 cmake --preset fuzz
 cmake --build --preset fuzz --parallel "$(nproc)"
+# Text renders with the pinned test fonts, as in the tests.
+export FONTCONFIG_FILE="$PWD/build/fuzz/tests/fonts.conf"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0

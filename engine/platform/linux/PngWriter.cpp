@@ -27,8 +27,15 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+struct EncodeJob {
+    const PngLayout* layout;
+    const uint8_t* const* rows;
+};
+
 // Only plain data lives in this frame: libpng leaves it through longjmp on error.
-bool encode(FILE* file, int width, int height, int colorType, const png_bytep* rows) {
+bool encode(FILE* file, void* context) {
+    const EncodeJob* job = static_cast<const EncodeJob*>(context);
+    const PngLayout& layout = *job->layout;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -41,16 +48,78 @@ bool encode(FILE* file, int width, int height, int colorType, const png_bytep* r
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (layout.palette != nullptr && layout.paletteEntries > 0) {
+        png_color colors[PNG_MAX_PALETTE_LENGTH];
+        const int entries = layout.paletteEntries < PNG_MAX_PALETTE_LENGTH ? layout.paletteEntries
+                                                                           : PNG_MAX_PALETTE_LENGTH;
+        for (int i = 0; i < entries; ++i) {
+            colors[i].red = layout.palette[i * 3];
+            colors[i].green = layout.palette[i * 3 + 1];
+            colors[i].blue = layout.palette[i * 3 + 2];
+        }
+        png_set_PLTE(png, info, colors, entries);
+    }
+    if (layout.transparency != nullptr && layout.transparencyEntries > 0) {
+        png_set_tRNS(png, info, layout.transparency, layout.transparencyEntries, nullptr);
+    }
     png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
+    png_write_image(png, const_cast<png_bytepp>(job->rows));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
 }  // namespace
+
+bool writeFileReplacing(const std::string& path, const char* what, FileFiller fill, void* context) {
+    if (path.empty() || fill == nullptr) return false;
+    struct stat target;
+    if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        CCLog("engine: %s write refused, %s is a directory", what, path.c_str());
+        return false;
+    }
+
+    // The temporary sits beside the target so the rename stays within one file system.
+    std::string tmpl = path + ".tmp.XXXXXX";
+    std::vector<char> tmpPath(tmpl.begin(), tmpl.end());
+    tmpPath.push_back('\0');
+    int fd = mkostemp(tmpPath.data(), O_CLOEXEC);  // O_CREAT | O_EXCL
+    if (fd < 0) {
+        CCLog("engine: %s write failed, cannot create a temporary beside %s (errno %d)", what, path.c_str(),
+              errno);
+        return false;
+    }
+    fchmod(fd, 0644);
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(tmpPath.data());
+        return false;
+    }
+    bool ok = fill(file, context);
+    ok = fflush(file) == 0 && ok;
+    ok = ferror(file) == 0 && ok;
+    ok = fclose(file) == 0 && ok;
+    if (ok && rename(tmpPath.data(), path.c_str()) != 0) {
+        CCLog("engine: %s write failed, cannot rename onto %s (errno %d)", what, path.c_str(), errno);
+        ok = false;
+    }
+    if (!ok) unlink(tmpPath.data());
+    return ok;
+}
+
+bool writePngRows(const std::string& path, const PngLayout& layout, const uint8_t* const* rows) {
+    if (rows == nullptr || layout.width <= 0 || layout.height <= 0 || layout.width > kMaxSide ||
+        layout.height > kMaxSide) {
+        return false;
+    }
+    EncodeJob job{&layout, rows};
+    return writeFileReplacing(path, "PNG", encode, &job);
+}
 
 bool writePng(const std::string& path, const uint8_t* pixels, int width, int height, PngFormat format,
               size_t stride) {
@@ -63,43 +132,13 @@ bool writePng(const std::string& path, const uint8_t* pixels, int width, int hei
     if (stride == 0) stride = rowBytes;
     if (stride < rowBytes) return false;
 
-    struct stat target;
-    if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-        CCLog("engine: PNG write refused, %s is a directory", path.c_str());
-        return false;
-    }
-
-    // The temporary sits beside the target so the rename stays within one file system.
-    std::string tmpl = path + ".tmp.XXXXXX";
-    std::vector<char> tmpPath(tmpl.begin(), tmpl.end());
-    tmpPath.push_back('\0');
-    int fd = mkostemp(tmpPath.data(), O_CLOEXEC);  // O_CREAT | O_EXCL
-    if (fd < 0) {
-        CCLog("engine: PNG write failed, cannot create a temporary beside %s (errno %d)", path.c_str(), errno);
-        return false;
-    }
-    fchmod(fd, 0644);
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(tmpPath.data());
-        return false;
-    }
-
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels + static_cast<size_t>(y) * stride);
-    }
-    int colorType = format == PngFormat::RGBA ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
-    bool ok = encode(file, width, height, colorType, rows.data());
-    ok = fflush(file) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    if (ok && rename(tmpPath.data(), path.c_str()) != 0) {
-        CCLog("engine: PNG write failed, cannot rename onto %s (errno %d)", path.c_str(), errno);
-        ok = false;
-    }
-    if (!ok) unlink(tmpPath.data());
-    return ok;
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = pixels + static_cast<size_t>(y) * stride;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = format == PngFormat::RGBA ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    return writePngRows(path, layout, rows.data());
 }
 
 }  // namespace platform

@@ -1,0 +1,310 @@
+// System-font text: Pango lays the text out, Cairo draws it, fontconfig finds the fonts.
+//
+// Text is always plain (never markup: peers' chat and names come through here), repaired to
+// valid UTF-8 before layout, and bounded in length and bitmap size.  Fonts come from the
+// system configuration and the read-only bundle's fonts/ folder only.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/ImageCodecs.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+
+namespace engine {
+namespace platform {
+namespace {
+
+constexpr size_t kMaxTextBytes = 64 * 1024;
+constexpr int kMaxBitmapSide = 8192;
+constexpr int64_t kMaxBitmapPixels = int64_t(16) << 20;
+// No glyph of a larger size fits in the biggest bitmap.
+constexpr int kMaxFontSize = kMaxBitmapSide;
+constexpr const char kFallbackFamilies[] = "DejaVu Sans, WenQuanYi Micro Hei";
+// The platform's default shadow: black at one third opacity.
+constexpr double kShadowAlpha = 1.0 / 3.0;
+
+// The process's one font map and context, made on first use (main thread) and kept.
+struct TextSystem {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    std::unordered_map<std::string, bool> knownFamilies;
+};
+
+void registerBundleFonts() {
+    CCFileUtilsLinux* files = dynamic_cast<CCFileUtilsLinux*>(CCFileUtils::sharedFileUtils());
+    if (files == nullptr || files->getBundleRoot().empty()) return;
+    const std::string folder = files->getBundleRoot() + "/fonts";
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str()));
+}
+
+TextSystem& textSystem() {
+    static TextSystem* system = [] {
+        registerBundleFonts();
+        TextSystem* s = new TextSystem;
+        s->fontMap = pango_cairo_font_map_new();
+        s->context = pango_font_map_create_context(s->fontMap);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(s->context, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(s->context, 72.0);
+        pango_context_set_round_glyph_positions(s->context, FALSE);
+        return s;
+    }();
+    return *system;
+}
+
+// Whether fontconfig has a font of this family.
+bool familyKnown(TextSystem& system, const std::string& family) {
+    if (family.empty() || family.find(',') != std::string::npos) return false;
+    auto cached = system.knownFamilies.find(family);
+    if (cached != system.knownFamilies.end()) return cached->second;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool known = fonts != nullptr && fonts->nfont > 0;
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (system.knownFamilies.size() < 256) system.knownFamilies.emplace(family, known);
+    return known;
+}
+
+// The last path component of the font name without its extension.
+std::string familyOf(const char* fontName) {
+    std::string name = fontName != nullptr ? fontName : "";
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+int ceilUnits(int pangoUnits) { return (pangoUnits + PANGO_SCALE - 1) / PANGO_SCALE; }
+
+PangoLayout* makeLayout(PangoContext* context, const PangoFontDescription* font, const char* text, int length,
+                        int width) {
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, width > 0 ? width * PANGO_SCALE : -1);
+    pango_layout_set_text(layout, text, length);
+    return layout;
+}
+
+// Separable box blur of an A8 surface, radius r: each pass averages 2r + 1 samples.
+void boxBlur(cairo_surface_t* surface, int radius) {
+    if (radius <= 0) return;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int window = 2 * radius + 1;
+    std::vector<unsigned char> line(static_cast<size_t>(width > height ? width : height));
+    auto pass = [&](int count, int length, int step, int lineStep) {
+        for (int i = 0; i < count; ++i) {
+            unsigned char* base = data + static_cast<ptrdiff_t>(i) * lineStep;
+            for (int j = 0; j < length; ++j) line[static_cast<size_t>(j)] = base[static_cast<ptrdiff_t>(j) * step];
+            int sum = 0;
+            for (int j = -radius; j <= radius; ++j) {
+                if (j >= 0 && j < length) sum += line[static_cast<size_t>(j)];
+            }
+            for (int j = 0; j < length; ++j) {
+                base[static_cast<ptrdiff_t>(j) * step] = static_cast<unsigned char>((sum + window / 2) / window);
+                const int out = j - radius;
+                const int in = j + radius + 1;
+                if (out >= 0) sum -= line[static_cast<size_t>(out)];
+                if (in < length) sum += line[static_cast<size_t>(in)];
+            }
+        }
+    };
+    pass(height, width, 1, stride);  // rows
+    pass(width, height, stride, 1);  // columns
+    cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace
+
+bool renderText(const TextRequest& request, DecodedImage* out) {
+    if (request.text == nullptr || !(request.fontSize > 0) || request.fontSize > kMaxFontSize) return false;
+    if (request.boxWidth < 0 || request.boxHeight < 0) return false;
+    const size_t textBytes = strnlen(request.text, kMaxTextBytes + 1);
+    if (textBytes > kMaxTextBytes) return false;
+
+    // Margins and offsets, checked in double before any conversion to int.
+    const double strokeSize = request.stroke && request.strokeSize > 0 ? request.strokeSize : 0.0;
+    const double shadowX = request.shadow ? request.shadowOffsetX : 0.0;
+    const double shadowY = request.shadow ? request.shadowOffsetY : 0.0;
+    if (!(strokeSize <= kMaxBitmapSide) || !(std::fabs(shadowX) <= kMaxBitmapSide) ||
+        !(std::fabs(shadowY) <= kMaxBitmapSide)) {
+        return false;
+    }
+    const double blurValue = request.shadow && request.shadowBlur > 0 ? request.shadowBlur : 0.0;
+    const int blur = blurValue < kMaxBitmapSide ? static_cast<int>(blurValue + 0.5) : kMaxBitmapSide;
+
+    TextSystem& system = textSystem();
+    const std::string family = familyOf(request.fontName);
+    const std::string families =
+        familyKnown(system, family) ? family + ", " + kFallbackFamilies : std::string(kFallbackFamilies);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, families.c_str());
+    pango_font_description_set_absolute_size(font, static_cast<double>(request.fontSize) * PANGO_SCALE);
+    PangoFont* loaded = pango_context_load_font(system.context, font);
+    if (loaded == nullptr) {
+        pango_font_description_free(font);
+        return false;
+    }
+    g_object_unref(loaded);
+
+    gchar* text = g_utf8_make_valid(request.text, static_cast<gssize>(textBytes));
+    const int textLength = static_cast<int>(strlen(text));
+
+    // Measure every "\n"-separated line on its own.
+    int64_t textWidth = 0;
+    int64_t textHeight = 0;
+    for (int start = 0; start <= textLength;) {
+        const char* newline = static_cast<const char*>(memchr(text + start, '\n', static_cast<size_t>(textLength - start)));
+        const int end = newline != nullptr ? static_cast<int>(newline - text) : textLength;
+        PangoLayout* layout = makeLayout(system.context, font, text + start, end - start, request.boxWidth);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        g_object_unref(layout);
+        const int64_t lineWidth = ceilUnits(logical.width);
+        int64_t lineHeight = ceilUnits(logical.height);
+        if (request.boxHeight > 0 && lineHeight > request.boxHeight) lineHeight = request.boxHeight;
+        if (lineWidth > textWidth) textWidth = lineWidth;
+        textHeight += lineHeight;
+        start = end + 1;
+    }
+
+    const int vertical = (request.alignment >> 4) & 0x0F;
+    const int horizontal = request.alignment & 0x0F;
+    int64_t offsetY = 0;
+    if (request.boxHeight > textHeight && vertical != 1) {
+        const int64_t spare = request.boxHeight - textHeight;
+        offsetY = vertical == 3 ? spare / 2 : spare;
+    }
+    const int64_t drawWidth = request.boxWidth > textWidth ? request.boxWidth : textWidth;
+    const int64_t drawHeight = request.boxHeight > textHeight ? request.boxHeight : textHeight;
+    int64_t marginX = static_cast<int64_t>(std::ceil(strokeSize));
+    int64_t marginY = marginX;
+    if (request.shadow) {
+        const int64_t sx = std::llabs(static_cast<long long>(shadowX));
+        const int64_t sy = std::llabs(static_cast<long long>(shadowY));
+        if (sx > marginX) marginX = sx;
+        if (sy > marginY) marginY = sy;
+    }
+    const int64_t bitmapWidth = drawWidth + marginX;
+    const int64_t bitmapHeight = drawHeight + marginY;
+    if (bitmapWidth <= 0 || bitmapHeight <= 0 || bitmapWidth > kMaxBitmapSide || bitmapHeight > kMaxBitmapSide ||
+        bitmapWidth * bitmapHeight > kMaxBitmapPixels) {
+        g_free(text);
+        pango_font_description_free(font);
+        return false;
+    }
+    const int width = static_cast<int>(bitmapWidth);
+    const int height = static_cast<int>(bitmapHeight);
+
+    // The text rectangle, in rows from the top: the margins sit where the shadow falls.
+    const double rectX = shadowX < 0 ? static_cast<double>(marginX) : 0.0;
+    const double rectY = shadowY > 0 ? static_cast<double>(marginY + offsetY) : static_cast<double>(offsetY);
+
+    PangoLayout* layout = makeLayout(system.context, font, text, textLength,
+                                     request.boxWidth > 0 ? static_cast<int>(drawWidth) : 0);
+    pango_layout_set_alignment(layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
+                                       : horizontal == 3 ? PANGO_ALIGN_CENTER
+                                                         : PANGO_ALIGN_LEFT);
+    g_free(text);
+    pango_font_description_free(font);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* shadowMask = nullptr;
+    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    if (ok && request.shadow) {
+        shadowMask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+        ok = cairo_surface_status(shadowMask) == CAIRO_STATUS_SUCCESS;
+    }
+    if (ok) {
+        // Lines past the rectangle are cut; the stroke keeps its half width outside it.
+        const double grow = std::ceil(strokeSize);
+        auto clipToRect = [&](cairo_t* cr) {
+            cairo_rectangle(cr, rectX - grow, rectY - grow, static_cast<double>(drawWidth) + 2 * grow,
+                            static_cast<double>(drawHeight) + 2 * grow);
+            cairo_clip(cr);
+            cairo_move_to(cr, rectX, rectY);
+        };
+        cairo_t* cr = cairo_create(surface);
+        if (strokeSize > 0) {
+            cairo_save(cr);
+            clipToRect(cr);
+            pango_cairo_layout_path(cr, layout);
+            cairo_set_source_rgb(cr, request.strokeColor[0], request.strokeColor[1], request.strokeColor[2]);
+            cairo_set_line_width(cr, strokeSize);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        if (shadowMask != nullptr) {
+            cairo_t* mask = cairo_create(shadowMask);
+            clipToRect(mask);
+            cairo_set_source_rgba(mask, 0, 0, 0, 1);
+            pango_cairo_show_layout(mask, layout);
+            cairo_destroy(mask);
+            boxBlur(shadowMask, blur);
+            // x to the right, y upwards.
+            cairo_set_source_rgba(cr, 0, 0, 0, kShadowAlpha);
+            cairo_mask_surface(cr, shadowMask, shadowX, -shadowY);
+        }
+        cairo_save(cr);
+        clipToRect(cr);
+        cairo_set_source_rgb(cr, request.fill[0], request.fill[1], request.fill[2]);
+        pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
+        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+    }
+    g_object_unref(layout);
+    if (shadowMask != nullptr) cairo_surface_destroy(shadowMask);
+
+    unsigned char* pixels = ok ? allocatePixels(static_cast<uint64_t>(width) * height * 4) : nullptr;
+    if (pixels != nullptr) {
+        // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
+        cairo_surface_flush(surface);
+        const unsigned char* source = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* row = source + static_cast<ptrdiff_t>(y) * stride;
+            unsigned char* target = pixels + static_cast<size_t>(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                uint32_t word;
+                memcpy(&word, row + x * 4, 4);
+                target[x * 4] = static_cast<unsigned char>(word >> 16);
+                target[x * 4 + 1] = static_cast<unsigned char>(word >> 8);
+                target[x * 4 + 2] = static_cast<unsigned char>(word);
+                target[x * 4 + 3] = static_cast<unsigned char>(word >> 24);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    if (pixels == nullptr) return false;
+    out->width = width;
+    out->height = height;
+    out->pixels = pixels;
+    out->sourceHasAlpha = true;
+    out->premultiplied = true;
+    return true;
+}
+
+}  // namespace platform
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Image decoders on arbitrary bytes: the first byte picks the format number (0, 1, 2, 3 or
+// 5), the rest goes to CCImage::initWithImageData.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/platform/CCImage.h"
+#include "engine/support/CCLog.h"
+
+namespace {
+
+class Discard : public engine::LogSink {
+public:
+    void write(const char*, size_t) override {}
+};
+Discard g_discard;
+volatile unsigned g_sink;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink(&g_discard);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static const int kFormats[5] = {engine::CCImage::kFmtJpg, engine::CCImage::kFmtPng, engine::CCImage::kFmtTiff,
+                                    engine::CCImage::kFmtWebp, engine::CCImage::kFmtUnKnown};
+    const int format = kFormats[data[0] % 5];
+    engine::CCImage* image = new engine::CCImage;
+    if (image->initWithImageData(data + 1, static_cast<long>(size - 1), format)) {
+        // Touch every byte, so a short buffer shows up under the sanitizers.
+        const unsigned char* pixels = image->getData();
+        unsigned sum = 0;
+        for (int i = 0; i < image->getDataLen(); ++i) sum += pixels[i];
+        g_sink = sum;
+    }
+    image->release();
+    return 0;
+}

@@ -1,0 +1,49 @@
+// System-font text on arbitrary bytes.  Byte 0: bit 0 stroke, bit 1 shadow, bits 2-5 pick one
+// of the nine alignments; byte 1: font size 1-64; bytes 2 and 3: box width and height (0 is
+// unlimited); the rest is the text (cut at its first zero byte).  Inputs over 512 bytes are skipped;
+// run with a small -max_len.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/CCImage.h"
+#include "engine/support/CCLog.h"
+
+namespace {
+
+class Discard : public engine::LogSink {
+public:
+    void write(const char*, size_t) override {}
+};
+Discard g_discard;
+volatile unsigned g_sink;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::setLogSink(&g_discard);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Layout cost grows with the text; long texts add nothing the short ones do not reach.
+    if (size < 4 || size > 512) return 0;
+    static const int kAlignments[9] = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x32, 0x33};
+    const bool stroke = (data[0] & 1) != 0;
+    const bool shadow = (data[0] & 2) != 0;
+    const int alignment = kAlignments[((data[0] >> 2) & 0x0F) % 9];
+    const int fontSize = 1 + data[1] % 64;
+    const int width = data[2];
+    const int height = data[3];
+    const std::string text(reinterpret_cast<const char*>(data + 4), size - 4);
+    engine::CCImage* image = new engine::CCImage;
+    if (image->initWithStringShadowStroke(text.c_str(), width, height, alignment, "Arial", fontSize, 1, 0.5f, 0,
+                                          shadow, 3, -2, 0, 1, stroke, 0, 0, 1, 1.5f)) {
+        const unsigned char* pixels = image->getData();
+        unsigned sum = 0;
+        for (int i = 0; i < image->getDataLen(); ++i) sum += pixels[i];
+        g_sink = sum;
+    }
+    image->release();
+    return 0;
+}
