@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "Classes/boot/BootScene.h"
+#include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCLog.h"
 
 using namespace engine;
@@ -57,10 +59,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     CCDirector::sharedDirector()->pause();
     CCDirector::sharedDirector()->stopAnimation();
+    audio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     CCDirector::sharedDirector()->resume();
     CCDirector::sharedDirector()->startAnimation();
     CCDirector::sharedDirector()->setDepthTest(false);
+    // The music comes back only when the player left it switched on.
+    if (CCUserDefault::sharedUserDefault()->getBoolForKey("musicCtrl")) {
+        audio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    }
 }
