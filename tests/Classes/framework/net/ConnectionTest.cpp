@@ -76,7 +76,6 @@ std::vector<std::string> manyNames(const std::vector<std::string>& base, int tim
 }
 
 std::vector<Scenario> scenarios() {
-    initGoogleProtoTypeNames();
     std::vector<Scenario> rows;
     const std::string login = "{\"cmd\":\"PlatformLogin\",\"password\":\"pw\"}";
     rows.push_back({"Login",
@@ -216,8 +215,12 @@ std::vector<Scenario> scenarios() {
         row.serverOptions.receiveBuffer = 4096;
         rows.push_back(row);
     }
-    for (int number : {1002, 1003, 1005}) {
-        const char* name = getGoogleProtoTypeName(number);
+    // Registration runs before any test, so the table is not consulted here.
+    const std::pair<int, const char*> sessionEnders[] = {
+        {1002, "AnotherOnline"}, {1003, "AccountFrozen"}, {1005, "KickedOff"}};
+    for (const auto& ender : sessionEnders) {
+        const int number = ender.first;
+        const char* name = ender.second;
         rows.push_back({name,
                         [number](Peer& peer, ServerSide&) {
                             peer.send(serverFrame(number, 0, "reason") + serverFrame(1, 0, "later"));

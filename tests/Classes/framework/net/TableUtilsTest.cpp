@@ -183,6 +183,7 @@ TEST(SortNumericStringArrayTest, Orders) {
 
 TEST(SortNumericStringArrayTest, ElementWithoutSortAblePartSortsAsZero) {
     enginetest::ensurePool();
+    enginetest::drainPool();
     const int64_t live = engine::CCObject::liveObjectCount();
     {
         engine::CCArray* array = makeArray({{"5", 0}, {"-2", 0}});
