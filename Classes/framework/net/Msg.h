@@ -17,4 +17,6 @@ public:
     int length;
     // The connection attempt that queued it; 0 for messages not tied to one.
     uint64_t generation;
+    // The frame's sequence word (0 for connection events); for diagnostics only.
+    int sequence;
 };

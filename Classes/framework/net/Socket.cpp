@@ -115,11 +115,12 @@ struct ConnState {
     }
 
     // Queues `name` with this generation (caller decides whether it is still live).
-    void queue(const char* name, char* data = nullptr, int length = 0) {
+    void queue(const char* name, char* data = nullptr, int length = 0, int sequence = 0) {
         Msg* msg = new Msg();
         msg->name = name;
         msg->data = data;
         msg->length = length;
+        msg->sequence = sequence;
         msg->generation = generation;
         if (handler != nullptr) handler->pushMsg(msg);
         msg->release();
@@ -159,10 +160,10 @@ public:
         return m_state->closing.load(std::memory_order_acquire) ||
                currentConnectionGeneration() != m_state->generation;
     }
-    void handOver(const char* name, char* data, int length, int number, int) override {
+    void handOver(const char* name, char* data, int length, int number, int sequence) override {
         if (number == kHeartbeatNumber)
             m_state->lastHeartbeat.store(monotonicMs(), std::memory_order_release);
-        m_state->queue(name, data, length);
+        m_state->queue(name, data, length, sequence);
     }
     void lostConnection(const char* text) override {
         appendExceptionLine(Socket::kReceiveLogFile, "SocketException : ", text);
