@@ -168,7 +168,12 @@ std::vector<Scenario> scenarios() {
                         false});
     }
     rows.push_back({"ResetDuringClientSend",
-                    [](Peer& peer, ServerSide&) { peer.closeReset(); },
+                    [](Peer& peer, ServerSide&) {
+                        // A reset before the client has its addresses fails the connect
+                        // instead; give it time to come up first.
+                        netloop::sleepMs(300);
+                        peer.closeReset();
+                    },
                     [](Socket& s, EventPump& pump) {
                         ASSERT_TRUE(waitIdle(pump, "reconnect"));
                         const std::string big(1 << 20, 'z');

@@ -121,6 +121,8 @@ TEST_F(Lifecycle, CloseAndDestroyInsideAnObserver) {
 
 TEST_F(Lifecycle, ConnectCloseCyclesLeaveNoThreadsOrDescriptors) {
     netloop::FakeGameServer server;
+    // Sanitizer run-times start a helper thread at the first thread creation: have it first.
+    std::thread([] {}).join();
     const int threads = nettest::threadCount();
     const int descriptors = nettest::descriptorCount();
     for (int i = 0; i < 50; ++i) {
@@ -134,7 +136,7 @@ TEST_F(Lifecycle, ConnectCloseCyclesLeaveNoThreadsOrDescriptors) {
         socket.reset();
     }
     pump.pumpFor(10);
-    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == threads; }, 2000)) << nettest::threadCount();
+    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == threads; }, 2000)) << nettest::threadCount() << " vs " << threads;
     EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000))
         << nettest::descriptorCount() << " vs " << descriptors;
 }

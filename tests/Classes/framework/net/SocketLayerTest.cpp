@@ -177,12 +177,15 @@ TEST(MutualExclusionTest, ErrorCheckingKinds) {
         EXPECT_EQ(e.kind(), 1);
     }
     std::thread other([&] {
+#if !defined(__SANITIZE_THREAD__)
+        // ThreadSanitizer reports a foreign unlock itself, before the mutex can refuse it.
         try {
             lock.Unlock();
             ADD_FAILURE() << "foreign unlock did not throw";
         } catch (const ThreadException& e) {
             EXPECT_EQ(e.kind(), 2);
         }
+#endif
         EXPECT_FALSE(lock.TryLock());
     });
     other.join();
