@@ -24,10 +24,13 @@ if(ENGINE_SANITIZE STREQUAL "thread" AND NOT DEFINED ENGINE_SETARCH_NO_RANDOMIZE
       "Command prefix that turns address randomisation off")
 endif()
 
-# engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...]
+# engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...] [TIMEOUT <s>]
 #                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
 function(engine_add_test_executable name)
-  cmake_parse_arguments(T "" "LABEL" "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   if(NOT T_LABEL)
     message(FATAL_ERROR "engine_add_test_executable(${name}): LABEL is required")
   endif()
@@ -48,7 +51,7 @@ function(engine_add_test_executable name)
     TEST_PREFIX "${T_LABEL}."
     DISCOVERY_TIMEOUT 60
     TEST_LIST ${name}_TESTS
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
   # List-valued properties (labels, environment) cannot pass through the discovery
   # script's PROPERTIES, which flattens them; a second script, run after discovery, sets
   # them on every discovered test.

@@ -1,0 +1,186 @@
+#include "Classes/framework/net/FrameReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Classes/framework/net/GoogleProtoType.h"
+#include "Classes/framework/net/SocketLayer.h"
+#include "Classes/framework/utils/Utils.h"
+#include "engine/support/CCLog.h"
+
+namespace {
+
+int32_t headerWord(const unsigned char* header, size_t offset) {
+    uint32_t value = readUInt32BE(header + offset);
+    if (!isBigEndian()) value = __builtin_bswap32(value);
+    int32_t result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
+}  // namespace
+
+size_t FrameDecoder::wanted() const {
+    switch (m_state) {
+        case State::Header:
+            return kFrameHeaderSize - m_headerFill;
+        case State::Body:
+            return std::min(static_cast<size_t>(m_length) - m_received, kFrameReadAhead);
+        default:
+            return 0;
+    }
+}
+
+FrameDecoder::State FrameDecoder::feed(const char* data, size_t n) {
+    n = std::min(n, wanted());
+    if (m_state == State::Header) {
+        std::memcpy(m_header + m_headerFill, data, n);
+        m_headerFill += n;
+        if (m_headerFill == kFrameHeaderSize) decodeHeader();
+    } else if (m_state == State::Body) {
+        while (n > 0) {
+            if (m_lastBlockFill == m_lastBlockSize) {
+                m_lastBlockSize =
+                    std::min(static_cast<size_t>(m_length) - m_received, kFrameReadAhead);
+                m_lastBlockFill = 0;
+                m_blocks.emplace_back(new char[m_lastBlockSize]);
+                m_reserved += m_lastBlockSize;
+            }
+            size_t part = std::min(n, m_lastBlockSize - m_lastBlockFill);
+            std::memcpy(m_blocks.back().get() + m_lastBlockFill, data, part);
+            m_lastBlockFill += part;
+            m_received += part;
+            data += part;
+            n -= part;
+        }
+        if (m_received == static_cast<size_t>(m_length)) m_state = State::Frame;
+    }
+    return m_state;
+}
+
+void FrameDecoder::decodeHeader() {
+    m_number = headerWord(m_header, 4);
+    m_length = headerWord(m_header, 8);
+    m_sequence = headerWord(m_header, 12);
+    if (m_length < 0 || m_length > kMaxFrameBodyLength) {
+        m_state = State::BadLength;
+    } else if (m_length == 0) {
+        m_state = State::Frame;
+    } else {
+        m_state = State::Body;
+    }
+}
+
+Frame FrameDecoder::take() {
+    Frame frame;
+    frame.number = m_number;
+    frame.length = m_length;
+    frame.sequence = m_sequence;
+    if (m_blocks.size() == 1 && m_lastBlockSize == m_received) {
+        frame.body = std::move(m_blocks.front());
+    } else {
+        frame.body.reset(new char[m_received > 0 ? m_received : 1]);
+        size_t offset = 0;
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            size_t size = i + 1 == m_blocks.size() ? m_lastBlockFill : kFrameReadAhead;
+            std::memcpy(frame.body.get() + offset, m_blocks[i].get(), size);
+            offset += size;
+        }
+    }
+    reset();
+    return frame;
+}
+
+void FrameDecoder::reset() {
+    m_state = State::Header;
+    m_headerFill = 0;
+    m_blocks.clear();
+    m_lastBlockSize = 0;
+    m_lastBlockFill = 0;
+    m_received = 0;
+    m_reserved = 0;
+}
+
+namespace {
+
+enum class ReadResult { Bytes, Stop, Lost };
+
+// One read for at most `wanted` bytes; interrupted calls are repeated.
+ReadResult readSome(ByteSource& source, FrameSink& sink, char* buffer, size_t wanted, int* got) {
+    for (;;) {
+        try {
+            *got = source.read(buffer, static_cast<int>(wanted));
+        } catch (const SocketException& e) {
+            if (sink.shouldStop()) return ReadResult::Stop;
+            if (e.kind() == 30) continue;
+            const char* text = e;
+            CCLog("收到参数意外");
+            CCLog("recvDatas Error: %s \n\n", text != nullptr ? text : "");
+            sink.lostConnection(text != nullptr ? text : "");
+            return ReadResult::Lost;
+        }
+        if (sink.shouldStop()) return ReadResult::Stop;
+        return ReadResult::Bytes;
+    }
+}
+
+}  // namespace
+
+ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
+    FrameDecoder decoder;
+    char buffer[kFrameReadAhead];
+    for (;;) {
+        if (sink.shouldStop()) return ReceiveEnd::Stopped;
+        // Header.
+        while (decoder.state() == FrameDecoder::State::Header) {
+            int got = 0;
+            ReadResult result = readSome(source, sink, buffer, decoder.wanted(), &got);
+            if (result == ReadResult::Stop) return ReceiveEnd::Stopped;
+            if (result == ReadResult::Lost) return ReceiveEnd::LostConnection;
+            decoder.feed(buffer, static_cast<size_t>(got));
+        }
+        const int number = decoder.number();
+        const int length = decoder.length();
+        const int sequence = decoder.sequence();
+        const bool quiet = number == kHeartbeatNumber;
+        if (!quiet) {
+            CCLog("协议内容号转换后 = %d", number);
+            CCLog("协议数据长度==%d", length);
+            if (length == 0) CCLog("协议号为%d的数据包收到的数据长度为0", number);
+            CCLog("协议传递号 = %d", sequence);
+        }
+        if (decoder.state() == FrameDecoder::State::BadLength) {
+            CCLog("收到参数意外");
+            CCLog("recvDatas Error: Frame body length out of range (%d) \n\n", length);
+            sink.lostConnection("Frame body length out of range\n");
+            return ReceiveEnd::LostConnection;
+        }
+        if (sequence < 0 && !quiet) CCLog("数据的传递号错误");
+        // Body, read in every case so the stream stays in step.
+        int total = 0;
+        int last = 0;
+        while (decoder.state() == FrameDecoder::State::Body) {
+            int got = 0;
+            ReadResult result = readSome(source, sink, buffer, decoder.wanted(), &got);
+            if (result == ReadResult::Stop) return ReceiveEnd::Stopped;
+            if (result == ReadResult::Lost) return ReceiveEnd::LostConnection;
+            decoder.feed(buffer, static_cast<size_t>(got));
+            total += got;
+            last = got;
+            if (!quiet) CCLog("temp==%d,iBytesRec==%d", total, last);
+        }
+        Frame frame = decoder.take();
+        if (sink.shouldStop()) return ReceiveEnd::Stopped;
+        if (sequence >= 0) {
+            if (!quiet) CCLog("stop reviceData,temp == %d,iBytesRec==%d", total, last);
+            const char* name = getGoogleProtoTypeName(number);
+            if (!quiet) CCLog("收到的消息名称为: %s", name != nullptr ? name : "(null)");
+            sink.handOver(name, frame.body.release(), length, number, sequence);
+        } else {
+            sink.handOver("removeLoading", frame.body.release(), 0, number, sequence);
+        }
+        if (number == kKickedOffNumber || number == kAnotherOnlineNumber ||
+            number == kAccountFrozenNumber)
+            return ReceiveEnd::ServerEnded;
+    }
+}

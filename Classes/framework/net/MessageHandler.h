@@ -1,0 +1,61 @@
+#pragma once
+// Carries received messages from the network threads to the main thread: network threads
+// push named Msg records, and the main thread's per-frame update posts the oldest fresh one
+// on the notification centre under its name.  A response name then hides the loading
+// indicator and resets its time-out count.
+//
+// Records tagged with a connection generation that is no longer current are dropped when
+// they reach the front; dropping does not use up the frame's one post.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
+
+#include "Classes/framework/net/Msg.h"
+#include "engine/base/CCObject.h"
+
+// The process-wide connection generation: 0 when no attempt is current.
+uint64_t currentConnectionGeneration();
+// Takes the next generation (from 1) and makes it current.  Main thread.
+uint64_t beginConnectionGeneration();
+// Makes 0 current when `generation` still is.  Main thread.
+void retireConnectionGeneration(uint64_t generation);
+
+class MessageHandler : public engine::CCObject {
+public:
+    // The instance; created on the first call on the main thread (null before that on any
+    // other thread).  Never destroyed.
+    static MessageHandler* getInstance();
+    // Allocates, initialises and autoreleases a handler.
+    static MessageHandler* create();
+
+    ~MessageHandler() override;
+
+    // Fills the response names and makes the queue.  Without a root node the handler stays
+    // detached (logged); its update is then driven by whoever owns it.
+    virtual bool init();
+
+    // Any thread.  A record without a name is ignored; otherwise it is queued (retained).
+    void pushMsg(Msg* msg);
+    // Main thread: posts at most one fresh record.
+    void update(float dt) override;
+    // Main thread: posts `msg` under its name, then hides the indicator for a response name.
+    void dispatchMsg(Msg* msg);
+
+    bool isResponseName(const char* name) const;
+    size_t responseNameCount() const { return m_responseNames.size(); }
+    size_t queuedCount() const;
+
+protected:
+    MessageHandler();
+
+private:
+    void initResponseNames();
+
+    std::unordered_set<std::string_view> m_responseNames;
+    mutable std::mutex m_queueMutex;
+    std::deque<Msg*> m_queue;
+    bool m_warnedLongQueue = false;
+};

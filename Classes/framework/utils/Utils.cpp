@@ -1,0 +1,74 @@
+#include "Classes/framework/utils/Utils.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/standins/model/SortAble.h"
+#include "engine/base/CCArray.h"
+
+uint32_t readUInt32BE(const unsigned char* bytes) {
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
+}
+
+void writeUInt32LE(uint32_t value, unsigned char* bytes) {
+    bytes[0] = static_cast<unsigned char>(value & 0xFF);
+    bytes[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    bytes[2] = static_cast<unsigned char>((value >> 16) & 0xFF);
+    bytes[3] = static_cast<unsigned char>((value >> 24) & 0xFF);
+}
+
+bool isBigEndian() {
+    const unsigned char probe[2] = {0x00, 0xFF};
+    uint16_t value;
+    __builtin_memcpy(&value, probe, sizeof value);
+    return value < 0x100;
+}
+
+std::string longToString(long value) {
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%ld", value);
+    return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+int sortTextValue(const char* text) {
+    if (text == nullptr) return 0;
+    errno = 0;
+    long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+int sortValueOf(engine::CCObject* element) {
+    SortAble* sortable = dynamic_cast<SortAble*>(element);
+    return sortable == nullptr ? 0 : sortTextValue(sortable->battlepower.c_str());
+}
+
+}  // namespace
+
+engine::CCArray* sortNumericStringArray(engine::CCArray* array, int order) {
+    if (array == nullptr) return array;
+    for (unsigned int i = 0; i < array->count(); ++i) {
+        for (unsigned int j = 0; j + 1 + i < array->count(); ++j) {
+            engine::CCObject* first = array->objectAtIndex(j);
+            engine::CCObject* second = array->objectAtIndex(j + 1);
+            second->retain();
+            int a = sortValueOf(first);
+            int b = sortValueOf(second);
+            bool exchange = (order == 0 && a > b) || (order == 1 && a < b);
+            if (exchange) {
+                first->retain();
+                array->replaceObjectAtIndex(j + 1, first);
+                array->replaceObjectAtIndex(j, second);
+                first->release();
+            }
+            second->release();
+        }
+    }
+    return array;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Stand-in for the server-list manager: the list keyed by each entry's list key, no HTTP.
+#include "Classes/Singleton.h"
+#include "Classes/standins/login/ServerConfig.h"
+#include "engine/base/CCDictionary.h"
+
+class ServerManager {
+public:
+    ServerManager();
+    // Keyed by list key (the 1-based position as decimal text).
+    engine::CCDictionary* getServerDict() { return m_servers; }
+    // Stores the entry under its list key, replacing an older one.
+    void addServer(ServerConfig* server);
+    void removeAllServers();
+
+private:
+    engine::CCDictionary* m_servers;
+};

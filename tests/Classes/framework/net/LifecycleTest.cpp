@@ -1,0 +1,247 @@
+// Connection lifecycle: close and destruction at every stage, stale attempts, thread and
+// descriptor hygiene, secrets, idle cost.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/framework/net/NetFixture.h"
+
+namespace {
+
+using netloop::Peer;
+using netloop::serverFrame;
+
+class Lifecycle : public nettest::NetFixture {};
+
+// Waits until `check` holds, up to `ms`.
+bool eventually(const std::function<bool()>& check, int ms) {
+    const int64_t deadline = nettest::nowMs() + ms;
+    while (!check()) {
+        if (nettest::nowMs() > deadline) return false;
+        netloop::sleepMs(5);
+    }
+    return true;
+}
+
+TEST_F(Lifecycle, CloseWhileTheReaderBlocksIsQuickAndFinal) {
+    netloop::FakeGameServer server;
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    pump.pumpFor(500);  // a silent server: nothing else arrives
+    EXPECT_EQ(pump.names(), std::vector<std::string>{"connected"});
+    enginetest::LogCapture log;
+    const int64_t start = nettest::nowMs();
+    socket->close();
+    EXPECT_LT(nettest::nowMs() - start, 1000);
+    peer->send(serverFrame(1, 0, "late"));
+    peer->closeReset();
+    pump.pumpFor(100);
+    EXPECT_EQ(pump.names(), std::vector<std::string>{"connected"});
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(receiveLog(), "");
+}
+
+TEST_F(Lifecycle, CloseDuringAHangingConnectIsQuick) {
+    env->config().connectTimeoutMs = 10000;
+    env->apply();
+    netloop::FakeGameServer::Options options;
+    options.fullBacklog = true;
+    netloop::FakeGameServer server(options);
+    connectTo(server.port());
+    netloop::sleepMs(100);
+    enginetest::LogCapture log;
+    const int64_t start = nettest::nowMs();
+    socket->close();
+    EXPECT_LT(nettest::nowMs() - start, 1000);
+    pump.pumpFor(200);
+    EXPECT_TRUE(pump.names().empty());
+    EXPECT_FALSE(log.contains("Socket Exception"));
+    EXPECT_EQ(connectLog(), "");
+}
+
+TEST_F(Lifecycle, OlderAttemptsFramesAreNeverPosted) {
+    netloop::FakeGameServer server;
+    GameInfo::getInstance()->setDefaultServerPort(server.port());
+    Socket a;
+    ASSERT_TRUE(a.startConnect());
+    auto peerA = server.accept(10000);
+    ASSERT_TRUE(peerA);
+    ASSERT_TRUE(eventually([&] { return a.connectState() == 1; }, 10000));
+    Socket b;  // the newer attempt: A is stale from here on
+    ASSERT_TRUE(b.startConnect());
+    auto peerB = server.accept(10000);
+    ASSERT_TRUE(peerB);
+    peerA->send(serverFrame(1, 0, "from A"));
+    peerB->send(serverFrame(2, 0, "from B"));
+    ASSERT_TRUE(pump.waitFor("CharacterInfo", 10000));
+    pump.pumpFor(100);
+    for (const nettest::Posted& p : pump.posted()) {
+        EXPECT_EQ(p.generation, b.generation()) << p.name;
+        EXPECT_NE(p.name, "CharacterLogin");
+    }
+    b.close();
+    a.close();
+}
+
+class Closer : public engine::CCObject {
+public:
+    void onConnected(engine::CCObject*) {
+        if (socket != nullptr && socket->get() != nullptr) {
+            (*socket)->close();
+            socket->reset();
+        }
+        done = true;
+    }
+    std::unique_ptr<Socket>* socket = nullptr;
+    bool done = false;
+};
+
+TEST_F(Lifecycle, CloseAndDestroyInsideAnObserver) {
+    netloop::FakeGameServer server;
+    Closer closer;
+    closer.socket = &socket;
+    engine::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        &closer, callfuncO_selector(Closer::onConnected), "CharacterLogin", nullptr);
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    peer->send(serverFrame(1, 0, "x") + serverFrame(1, 0, "y"));
+    const bool done = pump.pumpUntil([&] { return closer.done; }, 10000);
+    engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&closer);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(socket, nullptr);
+    pump.pumpFor(50);
+    EXPECT_EQ(pump.count("CharacterLogin"), 1u);
+}
+
+TEST_F(Lifecycle, ConnectCloseCyclesLeaveNoThreadsOrDescriptors) {
+    netloop::FakeGameServer server;
+    // Sanitizer run-times start a helper thread at the first thread creation: have it first.
+    std::thread([] {}).join();
+    const int threads = nettest::threadCount();
+    const int descriptors = nettest::descriptorCount();
+    for (int i = 0; i < 50; ++i) {
+        connectTo(server.port());
+        auto peer = server.accept(10000);
+        ASSERT_TRUE(peer);
+        if (i % 2 == 0) {
+            ASSERT_TRUE(eventually([&] { return socket->connectState() == 1; }, 10000));
+        }
+        socket->close();
+        socket.reset();
+    }
+    pump.pumpFor(10);
+    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == threads; }, 2000)) << nettest::threadCount() << " vs " << threads;
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000))
+        << nettest::descriptorCount() << " vs " << descriptors;
+}
+
+TEST_F(Lifecycle, DestructionAndRepeatedCloseAreSafe) {
+    netloop::FakeGameServer server;
+    const int descriptors = nettest::descriptorCount();
+    {
+        connectTo(server.port());
+        auto peer = server.accept(10000);
+        ASSERT_TRUE(eventually([&] { return socket->connectState() == 1; }, 10000));
+        socket.reset();  // no close(): the destructor closes
+    }
+    {
+        Socket never;  // no connect at all
+        never.close();
+        never.close();
+        EXPECT_EQ(never.connectState(), 0);
+    }
+    {
+        netloop::FakeGameServer::Options refuse;
+        refuse.refuse = true;
+        netloop::FakeGameServer refusing(refuse);
+        GameInfo::getInstance()->setDefaultServerPort(refusing.port());
+        Socket failed;
+        EXPECT_FALSE(failed.connectServer());
+        EXPECT_FALSE(failed.connectServer());  // a second call is refused
+        failed.close();
+        failed.close();
+    }
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000));
+}
+
+TEST_F(Lifecycle, ReaderThatCannotStart) {
+    env->config().threadStarter = [](std::function<void()> body, std::thread* out) {
+        if (out != nullptr) return false;  // the reader
+        std::thread(std::move(body)).detach();
+        return true;
+    };
+    env->apply();
+    netloop::FakeGameServer server;
+    const int descriptors = nettest::descriptorCount();
+    enginetest::LogCapture log;
+    connectTo(server.port());
+    ASSERT_TRUE(pump.waitFor("connectError", 10000));
+    EXPECT_EQ(pump.names(), std::vector<std::string>{"connectError"});
+    EXPECT_TRUE(log.contains("创建线程失败"));
+    EXPECT_EQ(socket->connectState(), -1);
+    socket->close();
+    auto peer = server.accept(1000);
+    peer.reset();
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000));
+}
+
+TEST_F(Lifecycle, ThePasswordGoesOnlyToTheServer) {
+    netloop::FakeGameServer server;
+    enginetest::LogCapture log;
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    const std::string login = "{\"cmd\":\"PlatformLogin\",\"password\":\"pw-S3cret\"}";
+    socket->sendCommand(login.c_str(), true, false);
+    std::string body;
+    ASSERT_TRUE(peer->readClientFrame(&body, 5000));
+    EXPECT_EQ(body, login);
+    peer->closeReset();
+    ASSERT_TRUE(pump.waitFor("reconnect", 10000));
+    socket->sendCommand(login.c_str(), true, false);  // fails: logged without the text
+    socket->close();
+    EXPECT_FALSE(log.contains("pw-S3cret"));
+    EXPECT_EQ(receiveLog().find("pw-S3cret"), std::string::npos);
+    EXPECT_EQ(connectLog().find("pw-S3cret"), std::string::npos);
+    EXPECT_EQ(GameInfo::getInstance()->getLastCommand().find("pw-S3cret"), std::string::npos);
+}
+
+TEST_F(Lifecycle, IdleReaderCostsNoCpu) {
+    netloop::FakeGameServer server;
+    std::atomic<pthread_t> readerThread{};
+    env->config().threadStarter = [&](std::function<void()> body, std::thread* out) {
+        std::thread thread(std::move(body));
+        if (out != nullptr) {
+            readerThread = thread.native_handle();
+            *out = std::move(thread);
+        } else {
+            thread.detach();
+        }
+        return true;
+    };
+    env->apply();
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    clockid_t clock;
+    ASSERT_EQ(pthread_getcpuclockid(readerThread.load(), &clock), 0);
+    auto cpu = [&] {
+        timespec ts;
+        clock_gettime(clock, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    };
+    netloop::sleepMs(50);
+    const int64_t before = cpu();
+    netloop::sleepMs(500);
+    EXPECT_LT(cpu() - before, 20 * 1000000);
+    socket->close();
+}
+
+}  // namespace
