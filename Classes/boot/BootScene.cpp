@@ -104,12 +104,10 @@ bool BootScene::init() {
     FillNode* mover = FillNode::create(ccc3(240, 200, 40), square);
     mover->setPosition(moverPositionAt(0.0));
     addChild(mover, 1, kTagMover);
-    mover->runAction(moverAction());
 
     FillNode* tinted = FillNode::create(ccc3(255, 255, 255), square);
     tinted->setPosition(CCPoint(Layout::kMoverStartX, Layout::kMoverY - 200.0f));
     addChild(tinted, 1, kTagTinted);
-    tinted->runAction(tintAction());
 
     FillNode* blinker = FillNode::create(ccc3(60, 200, 90), square);
     blinker->setPosition(CCPoint(Layout::kMoverStartX + Layout::kTravel, Layout::kMoverY - 200.0f));
@@ -119,6 +117,15 @@ bool BootScene::init() {
 
     scheduleWithInterval(schedule_selector(BootScene::toggleBlinker), Layout::kBlinkSeconds);
     return true;
+}
+
+void BootScene::onEnter() {
+    CCScene::onEnter();
+    // Started on entering, not in init: a scene that is made but never shown then holds no
+    // action, and an action's target and the action manager the node holds would otherwise
+    // keep each other alive past the director's purge.
+    if (CCNode* mover = getChildByTag(kTagMover)) mover->runAction(moverAction());
+    if (CCNode* tinted = getChildByTag(kTagTinted)) tinted->runAction(tintAction());
 }
 
 CCAction* BootScene::moverAction() {

@@ -53,6 +53,7 @@ public:
     static engine::CCScene* scene();
     static BootScene* create();
     bool init() override;
+    void onEnter() override;
 
     // The moving square's motion: a CCRepeatForever of a CCSequence of two CCMoveBy, out by
     // kTravel to the right and back, each leg kLegSeconds.  Autoreleased.
