@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCDirector.h"
+#include "engine/base/RefPtr.h"
 #include "engine/math/CCAffineTransform.h"
 #include "engine/platform/CCEGLViewProtocol.h"
 #include "engine/platform/GL.h"
@@ -113,9 +115,29 @@ bool BootScene::init() {
 
     addChild(TouchLogger::create(), 2, kTagTouches);
 
-    scheduleUpdate();
     scheduleWithInterval(schedule_selector(BootScene::toggleBlinker), Layout::kBlinkSeconds);
     return true;
+}
+
+void BootScene::onEnter() {
+    CCScene::onEnter();
+    // Started on entering, not in init: a scene that is made but never shown then holds no
+    // action, and an action's target and the action manager the node holds would otherwise
+    // keep each other alive past the director's purge.
+    if (CCNode* mover = getChildByTag(kTagMover)) mover->runAction(moverAction());
+    if (CCNode* tinted = getChildByTag(kTagTinted)) tinted->runAction(tintAction());
+}
+
+CCAction* BootScene::moverAction() {
+    CCMoveBy* out = CCMoveBy::create(Layout::kLegSeconds, CCPoint(Layout::kTravel, 0.0f));
+    CCMoveBy* back = CCMoveBy::create(Layout::kLegSeconds, CCPoint(-Layout::kTravel, 0.0f));
+    return CCRepeatForever::create(CCSequence::createWithTwoActions(out, back));
+}
+
+CCAction* BootScene::tintAction() {
+    CCTintTo* toRed = CCTintTo::create(Layout::kTintSeconds, 255, 0, 0);
+    CCTintTo* toWhite = CCTintTo::create(Layout::kTintSeconds, 255, 255, 255);
+    return CCRepeatForever::create(CCSequence::createWithTwoActions(toRed, toWhite));
 }
 
 CCPoint BootScene::moverPositionAt(double seconds) {
@@ -126,17 +148,14 @@ CCPoint BootScene::moverPositionAt(double seconds) {
     return CCPoint(static_cast<float>(Layout::kMoverStartX + Layout::kTravel * progress), Layout::kMoverY);
 }
 
-void BootScene::update(float dt) {
-    CCScene::update(dt);
-    elapsed_ += dt;
-    if (CCNode* mover = getChildByTag(kTagMover)) mover->setPosition(moverPositionAt(elapsed_));
-    if (CCNodeRGBA* tinted = dynamic_cast<CCNodeRGBA*>(getChildByTag(kTagTinted))) {
-        // White to red and back over four seconds.
-        const double phase = std::fmod(elapsed_, 4.0) / 2.0;
-        const double level = phase < 1.0 ? 1.0 - phase : phase - 1.0;
-        const uint8_t gb = static_cast<uint8_t>(std::lround(255.0 * level));
-        tinted->setColor(ccc3(255, gb, gb));
-    }
+CCPoint BootScene::moverPositionAfterSteps(int steps, float dt) {
+    RefPtr<CCNode> node = RefPtr<CCNode>::adopt(new CCNode());
+    node->setPosition(moverPositionAt(0.0));
+    RefPtr<CCAction> action(moverAction());
+    action->startWithTarget(node.get());
+    for (int i = 0; i < steps; ++i) action->step(dt);
+    action->stop();
+    return node->getPosition();
 }
 
 void BootScene::toggleBlinker(float) {

@@ -1,8 +1,9 @@
 #pragma once
 // The boot scene: a placeholder screen that shows the frame loop working before any shader
 // exists.  Every shape is a FillNode, which paints its world-space box with a scissored
-// clear.  A background covers the design area; one square moves back and forth, one changes
-// its tint, one blinks every half second; a touch delegate logs where each touch begins.
+// clear.  A background covers the design area; one square moves back and forth and one
+// changes its tint, both by actions that repeat for ever; one blinks every half second; a
+// touch delegate logs where each touch begins.
 #include "engine/base/CCNode.h"
 #include "engine/base/CCScene.h"
 #include "engine/touch/CCTouchDelegateProtocol.h"
@@ -18,6 +19,8 @@ struct Layout {
     static constexpr float kMoverY = 600.0f;
     static constexpr float kTravel = 400.0f;
     static constexpr float kLegSeconds = 2.0f;
+    // The tinted square goes from white to red in kTintSeconds, then back, for ever.
+    static constexpr float kTintSeconds = 2.0f;
     static constexpr float kBlinkSeconds = 0.5f;
 };
 
@@ -50,15 +53,23 @@ public:
     static engine::CCScene* scene();
     static BootScene* create();
     bool init() override;
+    void onEnter() override;
 
-    // Where the moving square's lower left corner is after `seconds` of running.
+    // The moving square's motion: a CCRepeatForever of a CCSequence of two CCMoveBy, out by
+    // kTravel to the right and back, each leg kLegSeconds.  Autoreleased.
+    static engine::CCAction* moverAction();
+    // The tinted square's: a CCRepeatForever of CCTintTo red, then CCTintTo white.
+    static engine::CCAction* tintAction();
+
+    // Where the moving square's lower left corner is after `seconds` of its motion (the
+    // closed form of moverAction, in double precision).
     static engine::CCPoint moverPositionAt(double seconds);
+    // Where moverAction puts the square after it has been stepped once per frame with these
+    // frame times, computed by the action itself on a detached node: the exact value a
+    // frame shows.  The first step counts no time, as for every interval action.
+    static engine::CCPoint moverPositionAfterSteps(int steps, float dt);
 
-    void update(float dt) override;
     void toggleBlinker(float dt);
-
-private:
-    double elapsed_ = 0.0;
 };
 
 }  // namespace boot

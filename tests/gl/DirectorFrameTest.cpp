@@ -80,10 +80,20 @@ TEST_F(DirectorFrame, TheBootSceneMoverIsWhereItsMotionPutsItAfterFixedSteps) {
     const int frames = 45;
     for (int i = 0; i < frames; ++i) harness.step(dt);
 
-    // The scene enters in frame 1, after that frame's scheduler step: it moved in the rest.
-    double elapsed = 0;
-    for (int i = 1; i < frames; ++i) elapsed += static_cast<float>(dt);
-    const CCPoint corner = BootScene::moverPositionAt(elapsed);
+    // The scene enters in frame 1, after that frame's scheduler step, so the mover's action
+    // stepped in the other 44 frames; the first of those counts no time.  Each frame's delta
+    // is what the director measured on the clock (whole microseconds), the same every step.
+    const float delta = CCDirector::sharedDirector()->getDeltaTime();
+    EXPECT_NEAR(delta, dt, 1e-6);
+    const CCPoint corner = BootScene::moverPositionAfterSteps(frames - 1, delta);
+    CCNode* moverNode = CCDirector::sharedDirector()->getRunningScene()->getChildByTag(BootScene::kTagMover);
+    ASSERT_NE(moverNode, nullptr);
+    EXPECT_EQ(moverNode->getPosition().x, corner.x);
+    EXPECT_EQ(moverNode->getPosition().y, corner.y);
+    // The closed form agrees: 43 frame times into the first leg.
+    const CCPoint closed = BootScene::moverPositionAt((frames - 2) * static_cast<double>(delta));
+    EXPECT_NEAR(corner.x, closed.x, 1e-3);
+    EXPECT_EQ(corner.y, closed.y);
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     const float s = view->getScaleX();
     const float ox = view->getViewPortRect().origin.x;
