@@ -96,36 +96,46 @@ bool CCSequence::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction*
     return true;
 }
 
-CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
-    if (action1 == nullptr) return nullptr;
-    va_list params;
-    va_start(params, action1);
-    CCFiniteTimeAction* previous = action1;
+// Sequences and spawns of more than two actions nest pairs from the left; a single action
+// is paired with an action that does nothing.
+template <typename Pair>
+Pair* chainList(CCFiniteTimeAction* first, va_list params) {
+    if (first == nullptr) return nullptr;
     CCFiniteTimeAction* next = va_arg(params, CCFiniteTimeAction*);
-    if (next == nullptr) {
-        va_end(params);
-        return createWithTwoActions(action1, ExtraAction::create());
-    }
-    CCSequence* sequence = nullptr;
+    if (next == nullptr) return Pair::createWithTwoActions(first, ExtraAction::create());
+    Pair* pair = nullptr;
+    CCFiniteTimeAction* previous = first;
     while (next != nullptr) {
-        sequence = createWithTwoActions(previous, next);
-        previous = sequence;
+        pair = Pair::createWithTwoActions(previous, next);
+        previous = pair;
         next = va_arg(params, CCFiniteTimeAction*);
     }
+    return pair;
+}
+
+template <typename Pair>
+Pair* chainArray(CCArray* actions) {
+    if (actions == nullptr || actions->count() == 0) return nullptr;
+    CCFiniteTimeAction* previous = actionAt(actions, 0);
+    if (actions->count() == 1) return Pair::createWithTwoActions(previous, ExtraAction::create());
+    Pair* pair = nullptr;
+    for (unsigned int i = 1; i < actions->count() && previous != nullptr; ++i) {
+        pair = Pair::createWithTwoActions(previous, actionAt(actions, i));
+        previous = pair;
+    }
+    return pair;
+}
+
+CCSequence* CCSequence::create(CCFiniteTimeAction* action1, ...) {
+    va_list params;
+    va_start(params, action1);
+    CCSequence* result = chainList<CCSequence>(action1, params);
     va_end(params);
-    return sequence;
+    return result;
 }
 
 CCSequence* CCSequence::createWithArray(CCArray* actions) {
-    if (actions == nullptr || actions->count() == 0) return nullptr;
-    CCFiniteTimeAction* previous = actionAt(actions, 0);
-    if (actions->count() == 1) return createWithTwoActions(previous, ExtraAction::create());
-    CCSequence* sequence = nullptr;
-    for (unsigned int i = 1; i < actions->count() && previous != nullptr; ++i) {
-        sequence = createWithTwoActions(previous, actionAt(actions, i));
-        previous = sequence;
-    }
-    return sequence;
+    return chainArray<CCSequence>(actions);
 }
 
 CCObject* CCSequence::copyWithZone(CCZone* zone) {
@@ -226,35 +236,15 @@ bool CCSpawn::initWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* tw
 }
 
 CCSpawn* CCSpawn::create(CCFiniteTimeAction* action1, ...) {
-    if (action1 == nullptr) return nullptr;
     va_list params;
     va_start(params, action1);
-    CCFiniteTimeAction* previous = action1;
-    CCFiniteTimeAction* next = va_arg(params, CCFiniteTimeAction*);
-    if (next == nullptr) {
-        va_end(params);
-        return createWithTwoActions(action1, ExtraAction::create());
-    }
-    CCSpawn* spawn = nullptr;
-    while (next != nullptr) {
-        spawn = createWithTwoActions(previous, next);
-        previous = spawn;
-        next = va_arg(params, CCFiniteTimeAction*);
-    }
+    CCSpawn* result = chainList<CCSpawn>(action1, params);
     va_end(params);
-    return spawn;
+    return result;
 }
 
 CCSpawn* CCSpawn::createWithArray(CCArray* actions) {
-    if (actions == nullptr || actions->count() == 0) return nullptr;
-    CCFiniteTimeAction* previous = actionAt(actions, 0);
-    if (actions->count() == 1) return createWithTwoActions(previous, ExtraAction::create());
-    CCSpawn* spawn = nullptr;
-    for (unsigned int i = 1; i < actions->count() && previous != nullptr; ++i) {
-        spawn = createWithTwoActions(previous, actionAt(actions, i));
-        previous = spawn;
-    }
-    return spawn;
+    return chainArray<CCSpawn>(actions);
 }
 
 CCObject* CCSpawn::copyWithZone(CCZone* zone) {
