@@ -153,6 +153,9 @@ TEST(ImageInfoTool, ExitsTwoWithTheUsageOnBadArguments) {
         EXPECT_EQ(run.out, "");
         EXPECT_THAT(run.err, HasSubstr("usage: image-info FILE"));
     }
+    const ToolRun help = imageInfo({"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("usage: image-info FILE"));
 }
 
 // ---- render-text ----
@@ -253,6 +256,11 @@ TEST(RenderTextTool, ExitsTwoWithAReasonOnBadArguments) {
         EXPECT_THAT(run.err, HasSubstr("usage: render-text"));
     }
     EXPECT_EQ(access(out.c_str(), F_OK), -1) << "a refused command wrote its file";
+
+    const ToolRun help = renderText({"--out", out, "--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--stroke RRGGBB:W"));
+    EXPECT_EQ(access(out.c_str(), F_OK), -1);
 }
 
 TEST(RenderTextTool, ExitsOneWhenRenderingOrSavingFails) {

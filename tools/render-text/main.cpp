@@ -239,7 +239,10 @@ int main(int argc, char** argv) {
     try {
         options = parseArguments(argc, argv);
     } catch (const ArgumentError& error) {
-        std::fprintf(stderr, "render-text: %s\n%s", error.message.c_str(), kUsage);
+        std::fprintf(stderr,
+                     "render-text: %s\n"
+                     "usage: render-text [OPTIONS] --out FILE TEXT (render-text --help lists the options)\n",
+                     error.message.c_str());
         return 2;
     }
     const std::string out = absolutePath(options.out);
