@@ -19,7 +19,25 @@ unsigned char* allocatePixels(uint64_t bytes) {
 }
 
 void premultiplyRgba(unsigned char* pixels, uint64_t pixelCount) {
-    for (uint64_t i = 0; i < pixelCount; ++i, pixels += 4) {
+    uint64_t i = 0;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four pixels at a time, each the 32-bit word R | G << 8 | B << 16 | A << 24.  Red and
+    // blue are multiplied in one word (each product fits in 16 bits), and (t + 127) / 255 is
+    // computed exactly as (u + (u >> 8)) >> 8 with u = t + 128.
+    typedef uint32_t Words __attribute__((vector_size(16)));
+    for (; i + 4 <= pixelCount; i += 4, pixels += 16) {
+        Words w;
+        memcpy(&w, pixels, sizeof w);
+        const Words a = w >> 24;
+        Words rb = (w & 0x00FF00FFu) * a + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        Words g = ((w >> 8) & 0xFFu) * a + 0x80u;
+        g = ((g + (g >> 8)) >> 8) & 0xFFu;
+        w = rb | (g << 8) | (a << 24);
+        memcpy(pixels, &w, sizeof w);
+    }
+#endif
+    for (; i < pixelCount; ++i, pixels += 4) {
         const unsigned a = pixels[3];
         if (a == 255) continue;
         pixels[0] = static_cast<unsigned char>((pixels[0] * a + 127) / 255);

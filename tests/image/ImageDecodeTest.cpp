@@ -184,6 +184,40 @@ TEST(ImageDecode, PremultiplyRoundsToNearest) {
     }
 }
 
+TEST(ImageDecode, PremultiplyIsExactForEveryColourAndAlpha) {
+    // Every (colour, alpha) pair, a different colour in each channel, over a pixel count that
+    // is not a multiple of four and a start that is not word-aligned.
+    const size_t count = 256 * 256 + 3;
+    std::vector<uint8_t> buffer(count * 4 + 1);
+    uint8_t* pixels = buffer.data() + 1;
+    for (size_t i = 0; i < count; ++i) {
+        pixels[i * 4] = static_cast<uint8_t>(i / 256);
+        pixels[i * 4 + 1] = static_cast<uint8_t>(255 - i / 256);
+        pixels[i * 4 + 2] = static_cast<uint8_t>(i * 7 / 256);
+        pixels[i * 4 + 3] = static_cast<uint8_t>(i);
+    }
+    const std::vector<uint8_t> source = buffer;
+    engine::platform::premultiplyRgba(pixels, count);
+    int wrong = 0;
+    for (size_t i = 0; i < count && wrong < 5; ++i) {
+        const uint8_t* before = source.data() + 1 + i * 4;
+        const uint8_t* after = pixels + i * 4;
+        for (int c = 0; c < 3; ++c) {
+            const int expected = (before[c] * before[3] + 127) / 255;
+            if (after[c] != expected) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << i << " channel " << c << ": " << int(before[c]) << " x "
+                              << int(before[3]) << " gave " << int(after[c]) << ", expected " << expected;
+            }
+        }
+        if (after[3] != before[3]) {
+            ++wrong;
+            ADD_FAILURE() << "pixel " << i << ": alpha changed";
+        }
+    }
+    EXPECT_EQ(buffer[0], source[0]);
+}
+
 TEST(ImageDecode, WebpUnderAnotherNumberAndUnknownBytesAreRefused) {
     TempDir dir;
     ASSERT_TRUE(enginetest::writeWebpFixture(dir.file("a.webp"), 2, 2, enginetest::solidPixels(2, 2, {1, 2, 3, 4})));

@@ -31,6 +31,8 @@ struct PngJob {
     int width;
     int height;
     bool sourceHasAlpha;
+    // The rows were premultiplied as they were read.
+    bool premultiplied;
 };
 
 void onError(png_structp png, png_const_charp) { longjmp(png_jmpbuf(png), 1); }
@@ -97,7 +99,17 @@ bool decodeInto(PngJob* job) {
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y) job->rows[y] = job->pixels + rowBytes * y;
-    png_read_image(png, job->rows);
+    if (interlace == PNG_INTERLACE_NONE && job->sourceHasAlpha) {
+        // Each row is premultiplied while it is still in the cache, rather than in a second
+        // pass over the whole picture.  (Interlaced rows are complete only after the last pass.)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, job->rows[y], nullptr);
+            premultiplyRgba(job->rows[y], width);
+        }
+        job->premultiplied = true;
+    } else {
+        png_read_image(png, job->rows);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     job->width = static_cast<int>(width);
@@ -108,14 +120,14 @@ bool decodeInto(PngJob* job) {
 }  // namespace
 
 bool decodePng(const unsigned char* data, size_t length, DecodedImage* out) {
-    PngJob job{{data, length, 0}, nullptr, nullptr, 0, 0, false};
+    PngJob job{{data, length, 0}, nullptr, nullptr, 0, 0, false, false};
     const bool ok = decodeInto(&job);
     free(job.rows);
     if (!ok) {
         delete[] job.pixels;
         return false;
     }
-    if (job.sourceHasAlpha) premultiplyRgba(job.pixels, static_cast<uint64_t>(job.width) * job.height);
+    if (job.sourceHasAlpha && !job.premultiplied) premultiplyRgba(job.pixels, static_cast<uint64_t>(job.width) * job.height);
     out->width = job.width;
     out->height = job.height;
     out->pixels = job.pixels;

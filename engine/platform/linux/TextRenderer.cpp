@@ -16,6 +16,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/ImageCodecs.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/platform/linux/TextStroke.h"
 
 namespace engine {
 namespace platform {
@@ -134,6 +135,30 @@ void boxBlur(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
+// One row of Cairo ARGB32 words (A << 24 | R << 16 | G << 8 | B) as R, G, B, A bytes.
+void argbRowToRgba(const unsigned char* from, unsigned char* to, int count) {
+    int i = 0;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // On little-endian machines the R, G, B, A bytes read as the word A << 24 | B << 16 |
+    // G << 8 | R: R and B swap places.  Four pixels at a time.
+    typedef uint32_t Words __attribute__((vector_size(16)));
+    for (; i + 4 <= count; i += 4) {
+        Words w;
+        memcpy(&w, from + i * 4, sizeof w);
+        w = (w & 0xFF00FF00u) | ((w >> 16) & 0xFFu) | ((w & 0xFFu) << 16);
+        memcpy(to + i * 4, &w, sizeof w);
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t word;
+        memcpy(&word, from + i * 4, 4);
+        to[i * 4] = static_cast<unsigned char>(word >> 16);
+        to[i * 4 + 1] = static_cast<unsigned char>(word >> 8);
+        to[i * 4 + 2] = static_cast<unsigned char>(word);
+        to[i * 4 + 3] = static_cast<unsigned char>(word >> 24);
+    }
+}
+
 }  // namespace
 
 bool renderText(const TextRequest& request, DecodedImage* out) {
@@ -170,16 +195,31 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     gchar* text = g_utf8_make_valid(request.text, static_cast<gssize>(textBytes));
     const int textLength = static_cast<int>(strlen(text));
 
-    // Measure every "\n"-separated line on its own.
+    const int vertical = (request.alignment >> 4) & 0x0F;
+    const int horizontal = request.alignment & 0x0F;
+    const PangoAlignment alignment = horizontal == 2   ? PANGO_ALIGN_RIGHT
+                                     : horizontal == 3 ? PANGO_ALIGN_CENTER
+                                                       : PANGO_ALIGN_LEFT;
+
+    // Measure every "\n"-separated line on its own.  A text of one line keeps its layout:
+    // when the box is as wide as the text rectangle (or unlimited) it is exactly the layout
+    // that draws, and laying the text out is most of the work.  The alignment moves a line
+    // but does not change its size.
+    PangoLayout* singleLine = nullptr;
     int64_t textWidth = 0;
     int64_t textHeight = 0;
     for (int start = 0; start <= textLength;) {
         const char* newline = static_cast<const char*>(memchr(text + start, '\n', static_cast<size_t>(textLength - start)));
         const int end = newline != nullptr ? static_cast<int>(newline - text) : textLength;
         PangoLayout* layout = makeLayout(system.context, font, text + start, end - start, request.boxWidth);
+        pango_layout_set_alignment(layout, alignment);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        g_object_unref(layout);
+        if (start == 0 && end == textLength) {
+            singleLine = layout;
+        } else {
+            g_object_unref(layout);
+        }
         const int64_t lineWidth = ceilUnits(logical.width);
         int64_t lineHeight = ceilUnits(logical.height);
         if (request.boxHeight > 0 && lineHeight > request.boxHeight) lineHeight = request.boxHeight;
@@ -188,8 +228,6 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
         start = end + 1;
     }
 
-    const int vertical = (request.alignment >> 4) & 0x0F;
-    const int horizontal = request.alignment & 0x0F;
     int64_t offsetY = 0;
     if (request.boxHeight > textHeight && vertical != 1) {
         const int64_t spare = request.boxHeight - textHeight;
@@ -209,6 +247,7 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     const int64_t bitmapHeight = drawHeight + marginY;
     if (bitmapWidth <= 0 || bitmapHeight <= 0 || bitmapWidth > kMaxBitmapSide || bitmapHeight > kMaxBitmapSide ||
         bitmapWidth * bitmapHeight > kMaxBitmapPixels) {
+        if (singleLine != nullptr) g_object_unref(singleLine);
         g_free(text);
         pango_font_description_free(font);
         return false;
@@ -220,11 +259,13 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     const double rectX = shadowX < 0 ? static_cast<double>(marginX) : 0.0;
     const double rectY = shadowY > 0 ? static_cast<double>(marginY + offsetY) : static_cast<double>(offsetY);
 
-    PangoLayout* layout = makeLayout(system.context, font, text, textLength,
-                                     request.boxWidth > 0 ? static_cast<int>(drawWidth) : 0);
-    pango_layout_set_alignment(layout, horizontal == 2   ? PANGO_ALIGN_RIGHT
-                                       : horizontal == 3 ? PANGO_ALIGN_CENTER
-                                                         : PANGO_ALIGN_LEFT);
+    PangoLayout* layout = singleLine;
+    if (layout == nullptr || (request.boxWidth > 0 && drawWidth != request.boxWidth)) {
+        if (layout != nullptr) g_object_unref(layout);
+        layout = makeLayout(system.context, font, text, textLength,
+                            request.boxWidth > 0 ? static_cast<int>(drawWidth) : 0);
+        pango_layout_set_alignment(layout, alignment);
+    }
     g_free(text);
     pango_font_description_free(font);
 
@@ -245,14 +286,12 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
             cairo_move_to(cr, rectX, rectY);
         };
         cairo_t* cr = cairo_create(surface);
+        bool stroked = true;
         if (strokeSize > 0) {
             cairo_save(cr);
             clipToRect(cr);
-            pango_cairo_layout_path(cr, layout);
             cairo_set_source_rgb(cr, request.strokeColor[0], request.strokeColor[1], request.strokeColor[2]);
-            cairo_set_line_width(cr, strokeSize);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke(cr);
+            stroked = strokeLayoutOutline(cr, layout, rectX, rectY, strokeSize);
             cairo_restore(cr);
         }
         if (shadowMask != nullptr) {
@@ -271,7 +310,7 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
         cairo_set_source_rgb(cr, request.fill[0], request.fill[1], request.fill[2]);
         pango_cairo_show_layout(cr, layout);
         cairo_restore(cr);
-        ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        ok = stroked && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
     }
     g_object_unref(layout);
@@ -284,16 +323,8 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
         const unsigned char* source = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < height; ++y) {
-            const unsigned char* row = source + static_cast<ptrdiff_t>(y) * stride;
-            unsigned char* target = pixels + static_cast<size_t>(y) * width * 4;
-            for (int x = 0; x < width; ++x) {
-                uint32_t word;
-                memcpy(&word, row + x * 4, 4);
-                target[x * 4] = static_cast<unsigned char>(word >> 16);
-                target[x * 4 + 1] = static_cast<unsigned char>(word >> 8);
-                target[x * 4 + 2] = static_cast<unsigned char>(word);
-                target[x * 4 + 3] = static_cast<unsigned char>(word >> 24);
-            }
+            argbRowToRgba(source + static_cast<ptrdiff_t>(y) * stride, pixels + static_cast<size_t>(y) * width * 4,
+                          width);
         }
     }
     cairo_surface_destroy(surface);
