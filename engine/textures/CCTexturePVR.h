@@ -31,7 +31,8 @@ struct ccPVRTexturePixelFormatInfo {
     uint32_t bpp;
     bool compressed;
     bool alpha;
-    ccPixelFormat ccPixelFormat;
+    // Qualified: a member named like its own type must not change the name's meaning here.
+    engine::ccPixelFormat ccPixelFormat;
 };
 
 class CCTexturePVR : public CCObject {
@@ -56,6 +57,18 @@ public:
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
     bool isForcePremultipliedAlpha() const { return m_bForcePremultipliedAlpha; }
 
+    // The GL-free half of the load: checks the bytes of a whole PVR file (version 2, else
+    // version 3) and records its levels, which point into `data` (the caller keeps it alive
+    // while it reads them).  Unlike initWithContentsOfFile it never releases the loader; on
+    // failure nothing stays recorded.  The configuration's facts (PVRTC and BGRA support,
+    // the maximum texture size) decide what is accepted.
+    bool unpackData(const unsigned char* data, size_t length);
+    // Level `index` as recorded: address and length, or an empty entry past the last level.
+    // After initWithContentsOfFile the file data is gone, so only the lengths remain.
+    ccPVRMipmap getMipmap(unsigned int index) const;
+    // The table entry of the file's pixel format, or null before a successful unpack.
+    const ccPVRTexturePixelFormatInfo* getPixelFormatInfo() const { return m_pPixelFormatInfo; }
+
 protected:
     ccPVRMipmap m_asMipmaps[CC_PVRMIPMAP_MAX];
     unsigned int m_uNumberOfMipmaps = 0;
@@ -68,6 +81,16 @@ protected:
     bool m_bRetainName = false;
     ccPixelFormat m_eFormat = ccPixelFormat::RGBA8888;
     const ccPVRTexturePixelFormatInfo* m_pPixelFormatInfo = nullptr;
+
+private:
+    void resetUnpackedState();
+    bool unpackPVRv2Data(const unsigned char* data, size_t length);
+    bool unpackPVRv3Data(const unsigned char* data, size_t length);
+    // Records one level of `levelBytes` counted bytes starting at `offset`, cut to the
+    // bytes that remain before `end`; false when it cannot be (table full, or an
+    // uncompressed level shorter than GL reads for w × h).
+    bool recordLevel(const unsigned char* data, uint64_t offset, uint64_t end, uint32_t width, uint32_t height);
+    bool createGLTexture();
 };
 
 }  // namespace engine
