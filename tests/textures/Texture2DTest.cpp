@@ -10,6 +10,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "tests/support/ImageTestAccess.h"
 #include "tests/support/writers/ImageWriters.h"
+#include "tests/support/writers/PvrWriters.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gl = engine::gl;
@@ -336,6 +337,99 @@ TEST_F(Texture2D, EtcFilesAreNotSupported) {
     EXPECT_EQ(texture->getName(), 0u);
 }
 
+// ---- PVR files ----
+
+// A 2 × 2 RGBA8888 file, texels in kPixels order.
+std::string pvrBytes(int version, bool flaggedPremultiplied) {
+    std::string texels;
+    for (const Rgba& p : kPixels) texels += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b),
+                                             static_cast<char>(p.a)};
+    if (version == 2) {
+        enginetest::PvrV2Writer writer;
+        writer.width = writer.height = 2;
+        writer.pixelType = enginetest::kPvrV2RGBA8888;
+        writer.data = texels;
+        return writer.bytes();
+    }
+    enginetest::PvrV3Writer writer;
+    writer.width = writer.height = 2;
+    writer.flags = flaggedPremultiplied ? enginetest::PvrV3Writer::kPremultiplied : 0;
+    writer.data = texels;
+    return writer.bytes();
+}
+
+TEST_F(Texture2D, PvrTexturesFollowTheProcessSettingNotTheFile) {
+    struct Row {
+        int version;
+        bool fileFlag;
+        bool setting;
+    };
+    const Row rows[] = {{3, true, false}, {3, true, true}, {3, false, true}, {2, false, true}, {2, false, false}};
+    enginetest::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "v" << row.version << " flag " << row.fileFlag << " setting " << row.setting);
+        const std::string path = dir.file("t.pvr");
+        ASSERT_TRUE(enginetest::writeFile(path, pvrBytes(row.version, row.fileFlag)));
+        CCTexture2D::PVRImagesHavePremultipliedAlpha(row.setting);
+        auto texture = newTexture();
+        ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+        EXPECT_EQ(texture->hasPremultipliedAlpha(), row.setting);
+    }
+}
+
+TEST_F(Texture2D, PvrTextureTakesTheLoadersTextureAndSizes) {
+    enginetest::TempDir dir;
+    const std::string path = dir.file("t.pvr");
+    ASSERT_TRUE(enginetest::writeFile(path, pvrBytes(2, false)));
+    auto texture = newTexture();
+    ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_TRUE(gl::api().glIsTexture(texture->getName()));  // outlives the loader
+    EXPECT_EQ(texture->getPixelsWide(), 2u);
+    EXPECT_EQ(texture->getPixelsHigh(), 2u);
+    EXPECT_EQ(texture->getMaxS(), 1.0f);
+    EXPECT_EQ(texture->getMaxT(), 1.0f);
+    EXPECT_EQ(texture->getContentSizeInPixels().width, 2.0f);
+    EXPECT_EQ(texture->getPixelFormat(), ccPixelFormat::RGBA8888);
+    EXPECT_FALSE(texture->hasMipmaps());
+
+    texture->setAliasTexParameters();
+    EXPECT_EQ(boundTexParameter(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    enginetest::drawTextureFullscreen(texture.get());
+    const enginetest::Image frame = enginetest::readPixels();
+    for (int i = 0; i < 4; ++i) expectPixelNear(frame, kQuadrantX[i], kQuadrantY[i], kPixels[i]);
+
+    // A refused file leaves the texture as it was.
+    const std::string junk = dir.file("junk.pvr");
+    ASSERT_TRUE(enginetest::writeFile(junk, std::string(80, 'x')));
+    const GLuint name = texture->getName();
+    EXPECT_FALSE(texture->initWithPVRFile(junk.c_str()));
+    EXPECT_EQ(texture->getName(), name);
+    auto fresh = newTexture();
+    EXPECT_FALSE(fresh->initWithPVRFile(junk.c_str()));
+    EXPECT_EQ(fresh->getName(), 0u);
+    EXPECT_FALSE(fresh->initWithPVRFile(dir.file("missing.pvr").c_str()));
+}
+
+TEST_F(Texture2D, MipmappedPvrTextureAliasesWithNearestMipmapNearest) {
+    enginetest::TempDir dir;
+    enginetest::PvrV2Writer writer;
+    writer.width = writer.height = 4;
+    writer.pixelType = enginetest::kPvrV2RGBA4444;
+    writer.bitsPerPixel = 16;
+    writer.data = enginetest::pvrMipChain(enginetest::PvrLayout::Texels, 4, 4, 16, 3);
+    const std::string path = dir.file("mips.pvr");
+    ASSERT_TRUE(writer.writeFile(path));
+    auto texture = newTexture();
+    ASSERT_TRUE(texture->initWithPVRFile(path.c_str()));
+    EXPECT_TRUE(texture->hasMipmaps());
+    EXPECT_EQ(texture->getPixelFormat(), ccPixelFormat::RGBA4444);
+    EXPECT_EQ(texture->bitsPerPixelForFormat(), 16);
+    texture->setAliasTexParameters();
+    EXPECT_EQ(boundTexParameter(GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(boundTexParameter(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+}
+
 // ---- text ----
 
 struct CapturedRequest {
@@ -357,6 +451,7 @@ class TextTexture : public texturetest::TextureTest {
 protected:
     void SetUp() override {
         TextureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         g_captured.clear();
         g_renderForReal = false;
         g_platformRenderer = CCTexture2D::setTextImageRenderer(&captureRenderer);

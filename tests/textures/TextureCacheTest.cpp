@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/PurgeRegistry.h"
+#include "tests/support/writers/CompressionWriters.h"
 #include "tests/support/writers/ImageWriters.h"
+#include "tests/support/writers/PvrWriters.h"
 #include "tests/textures/TextureTestSupport.h"
 
 using engine::CCImage;
@@ -21,6 +25,32 @@ using engine::RefPtr;
 namespace {
 
 const std::vector<uint8_t> kOpaqueBlue = {0, 0, 255, 255};
+
+// A folder for fixture files whose path holds no extension-like text of its own: the cache
+// tests every extension anywhere in the full path, and the random letters of a temporary
+// folder ("tmp.PVRx1a") could otherwise route a file.  Digits only, removed at the end.
+class FixtureDir {
+public:
+    FixtureDir() {
+        static unsigned counter = 0;
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("texture-cache-" + std::to_string(getpid()) + "-" + std::to_string(++counter)))
+                    .string();
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~FixtureDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    FixtureDir(const FixtureDir&) = delete;
+    FixtureDir& operator=(const FixtureDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 class TextureCacheTest : public texturetest::TextureTest {
 protected:
@@ -62,7 +92,7 @@ protected:
         return full;
     }
 
-    enginetest::TempDir dir_;
+    FixtureDir dir_;
     CCTextureCache* cache_ = nullptr;
 };
 
@@ -102,6 +132,46 @@ TEST_F(TextureCacheTest, TheExtensionAnywhereInTheLowerCasedPathPicksTheLoader) 
             EXPECT_EQ(cache_->count(), before);
         }
     }
+}
+
+std::string smallPvr() {
+    enginetest::PvrV2Writer writer;
+    writer.width = writer.height = 2;
+    writer.data = std::string(16, '\x7f');
+    return writer.bytes();
+}
+
+TEST_F(TextureCacheTest, PvrFilesPlainAndInTheirContainersLoadThroughAddImage) {
+    enginetest::CczWriter ccz;
+    ccz.data = smallPvr();
+    ASSERT_TRUE(enginetest::writeFile(dir_.file("a.pvr"), smallPvr()));
+    ASSERT_TRUE(ccz.writeFile(dir_.file("b.pvr.ccz")));
+    ASSERT_TRUE(enginetest::GzipWriter::writeFile(dir_.file("c.pvr.gz"), smallPvr()));
+    ASSERT_TRUE(ccz.writeFile(dir_.file("D.PVR.CCZ")));
+    for (const char* name : {"a.pvr", "b.pvr.ccz", "c.pvr.gz", "D.PVR.CCZ"}) {
+        SCOPED_TRACE(name);
+        const std::string full = dir_.file(name);
+        CCTexture2D* texture = cache_->addImage(full.c_str());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 2u);
+        EXPECT_EQ(cache_->textureForKey(full.c_str()), texture);
+        EXPECT_EQ(cache_->addImage(full.c_str()), texture);
+        EXPECT_EQ(texture->retainCount(), 1u);
+    }
+    EXPECT_EQ(cache_->count(), 4u);
+}
+
+TEST_F(TextureCacheTest, AddPvrImageKeysThePathAsGiven) {
+    ASSERT_TRUE(enginetest::writeFile(dir_.file("p.pvr"), smallPvr()));
+    engine::CCFileUtils::sharedFileUtils()->addSearchPath(dir_.path().c_str());
+    CCTexture2D* texture = cache_->addPVRImage("p.pvr");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache_->addPVRImage("p.pvr"), texture);
+    EXPECT_EQ(cache_->count(), 1u);
+    EXPECT_EQ(cache_->addPVRImage("missing.pvr"), nullptr);
+    EXPECT_EQ(cache_->addETCImage("p.pvr"), texture);  // already stored under the path
+    EXPECT_EQ(cache_->addETCImage("a.pkm"), nullptr);
+    EXPECT_EQ(cache_->count(), 1u);
 }
 
 TEST_F(TextureCacheTest, KeysKeepTheCaseOfTheFullPath) {

@@ -40,6 +40,7 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        ASSERT_GT(engine::CCConfiguration::sharedConfiguration()->getMaxTextureSize(), 0);
         savedFormat_ = engine::CCTexture2D::defaultAlphaPixelFormat();
         savedPVRPremultiplied_ = engine::CCTexture2D::PVRImagesHavePremultipliedAlpha();
     }
