@@ -160,6 +160,8 @@ void BM_CacheHitAgainstFullPath(benchmark::State& state) {
     engine::CCTextureCache* cache = engine::CCTextureCache::sharedTextureCache();
     if (cache->addImage("sprite.png") == nullptr) {
         state.SkipWithError("the fixture does not load");
+        files->removeSearchPath(folder.folder().c_str());
+        files->purgeCachedEntries();
         return;
     }
     constexpr int kBatch = 1000;
@@ -171,8 +173,10 @@ void BM_CacheHitAgainstFullPath(benchmark::State& state) {
         [&]() {
             for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(files->fullPathForFilename("sprite.png"));
         });
+    // The benchmark runs this function more than once, each time with a new folder.
     engine::CCTextureCache::purgeSharedTextureCache();
     files->removeSearchPath(folder.folder().c_str());
+    files->purgeCachedEntries();
 }
 BENCHMARK(BM_CacheHitAgainstFullPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
