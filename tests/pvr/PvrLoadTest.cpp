@@ -35,7 +35,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         CCConfiguration::purgeConfiguration();
         CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        // Live objects are counted: the file layer and the pool exist before the first count.
         engine::CCFileUtils::sharedFileUtils();
+        enginetest::ensurePool();
     }
     void TearDown() override {
         CCConfiguration::purgeConfiguration();
