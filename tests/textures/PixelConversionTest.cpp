@@ -69,6 +69,33 @@ TEST(PixelConversion, PairingsWithoutConversionUploadTheImageBytes) {
     }
 }
 
+TEST(PixelConversion, WholeBuffersAgreeWithThePerPixelPackers) {
+    // More pixels than one internal block, every byte value in every channel.
+    const size_t count = 3000;
+    std::vector<uint8_t> source(count * 4);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 131 + (i >> 8));
+    struct Row {
+        ccPixelFormat format;
+        uint16_t (*pack)(const uint8_t* p);
+    };
+    const Row rows[] = {
+        {ccPixelFormat::RGBA4444, [](const uint8_t* p) { return engine::packRGBA4444(p[0], p[1], p[2], p[3]); }},
+        {ccPixelFormat::RGB5A1, [](const uint8_t* p) { return engine::packRGB5A1(p[0], p[1], p[2], p[3]); }},
+        {ccPixelFormat::RGB565, [](const uint8_t* p) { return engine::packRGB565(p[0], p[1], p[2]); }},
+    };
+    for (const Row& row : rows) {
+        std::vector<uint8_t> out(count * 2);
+        engine::convertImagePixels(source.data(), count, true, row.format, out.data());
+        size_t mismatches = 0;
+        for (size_t i = 0; i < count; ++i) {
+            uint16_t value;
+            memcpy(&value, &out[i * 2], 2);
+            if (value != row.pack(&source[i * 4])) ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0u) << static_cast<int>(row.format);
+    }
+}
+
 TEST(PixelConversion, PackersKeepTheHighBitsOfEachChannel) {
     EXPECT_EQ(engine::packRGBA4444(255, 128, 0, 255), 0xF80F);
     EXPECT_EQ(engine::packRGB5A1(255, 255, 255, 127), 0xFFFE);
