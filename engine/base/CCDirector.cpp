@@ -23,6 +23,7 @@
 #include "engine/platform/GL.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/textures/CCTexture2D.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/touch/CCTouch.h"
@@ -104,6 +105,19 @@ bool CCDirector::init() {
             m_eProjection = kCCDirectorProjectionCustom;
         }
     }
+    // The pixel format of textures made from images with alpha; any other text leaves the
+    // setting as it is.
+    const char* pngFormat = conf->getCString("engine.texture.pixel_format_for_png", "rgba8888");
+    if (pngFormat != nullptr) {
+        if (strcmp(pngFormat, "rgba8888") == 0) {
+            CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::RGBA8888);
+        } else if (strcmp(pngFormat, "rgba4444") == 0) {
+            CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::RGBA4444);
+        } else if (strcmp(pngFormat, "rgba5551") == 0) {
+            CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::RGB5A1);
+        }
+    }
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(conf->getBool("engine.texture.pvrv2_has_alpha_premultiplied", false));
 
     // 2. Plain state.
     m_pBorderNode = nullptr;

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/PurgeRegistry.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/support/TypeInfo.h"
+#include "engine/textures/CCTexture2D.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,6 +85,47 @@ TEST_F(DirectorTest, WithoutEngineFpsTheIntervalIsExactlyOneSixtieth) {
     EXPECT_EQ(director()->getOldAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director()->getProjection(), kCCDirectorProjection3D);
     EXPECT_FALSE(director()->isDisplayStats());
+}
+
+TEST_F(DirectorTest, TextureSettingsComeFromTheConfigurationAtStartUp) {
+    struct Row {
+        const char* pngFormat;      // null: key absent
+        CCObject* pvrPremultiplied; // null: key absent
+        ccPixelFormat format;
+        bool premultiplied;
+    };
+    // AI88 stands for "whatever was set before": other texts leave the setting alone.
+    const Row rows[] = {
+        {nullptr, nullptr, ccPixelFormat::RGBA8888, false},
+        {"rgba4444", new CCBool(true), ccPixelFormat::RGBA4444, true},
+        {"rgba5551", new CCString("true"), ccPixelFormat::RGB5A1, true},
+        {"rgba8888", new CCBool(false), ccPixelFormat::RGBA8888, false},
+        {"RGBA4444", nullptr, ccPixelFormat::AI88, false},
+        {"rgb565", nullptr, ccPixelFormat::AI88, false},
+        {"", nullptr, ccPixelFormat::AI88, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pngFormat != nullptr ? row.pngFormat : "(absent)");
+        finish();  // the next director reads the keys at its start
+        CCConfiguration::purgeConfiguration();
+        CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::AI88);
+        CCTexture2D::PVRImagesHavePremultipliedAlpha(!row.premultiplied);
+        CCConfiguration* conf = CCConfiguration::sharedConfiguration();
+        if (row.pngFormat != nullptr) {
+            CCString* text = new CCString(row.pngFormat);
+            conf->setObject("engine.texture.pixel_format_for_png", text);
+            text->release();
+        }
+        if (row.pvrPremultiplied != nullptr) {
+            conf->setObject("engine.texture.pvrv2_has_alpha_premultiplied", row.pvrPremultiplied);
+            row.pvrPremultiplied->release();
+        }
+        director();
+        EXPECT_EQ(CCTexture2D::defaultAlphaPixelFormat(), row.format);
+        EXPECT_EQ(CCTexture2D::PVRImagesHavePremultipliedAlpha(), row.premultiplied);
+    }
+    CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::RGBA8888);
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(false);
 }
 
 TEST_F(DirectorTest, ResumeRestoresTheSavedIntervalAndStartsWithAZeroDelta) {

@@ -20,6 +20,10 @@
 #include "engine/platform/GLSurface.h"
 #include "tests/support/GLPixels.h"
 
+namespace engine {
+class CCTexture2D;
+}
+
 namespace enginetest {
 
 // The process's surface, or null when there is none (see glUnavailableReason).
@@ -55,6 +59,14 @@ void withoutGLSurface(const std::function<void()>& body);
 
 // Reads the whole surface of the process (see GLPixels.h).
 Image readPixels();
+
+// Draws `texture` over the whole viewport with the "ShaderPositionTexture" program, blending
+// off, so that a read-back shows its texels: the texture's first row (the image's top row)
+// at the top, its content (max S × max T) stretched over the viewport.  The texture's own
+// filtering applies (setAliasTexParameters gives exact texels).  Leaves the program, the
+// texture on unit 0 and the position and texture-coordinate arrays set through the engine's
+// GL state cache.
+void drawTextureFullscreen(engine::CCTexture2D* texture);
 
 // The fixture of every test that needs the context.  SetUp requires the context, gives the
 // surface its default size and puts back the GL state tests change (framebuffer 0, full

@@ -10,8 +10,8 @@ namespace engine {
 class CCImageTestAccess {
 public:
     // An image with hasAlpha false and 3-byte pixels (R, G, B), for the texture branches that
-    // take such images.  False for an empty size.
-    static bool initWithRgb(CCImage* image, const uint8_t* rgb, int width, int height) {
+    // take such images (`bitsPerComponent` below 8 picks RGB565).  False for an empty size.
+    static bool initWithRgb(CCImage* image, const uint8_t* rgb, int width, int height, int bitsPerComponent = 8) {
         if (image == nullptr || rgb == nullptr || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
             return false;
         }
@@ -22,7 +22,7 @@ public:
         image->m_pData = copy;
         image->m_nWidth = static_cast<unsigned short>(width);
         image->m_nHeight = static_cast<unsigned short>(height);
-        image->m_nBitsPerComponent = 8;
+        image->m_nBitsPerComponent = bitsPerComponent;
         image->m_bHasAlpha = false;
         image->m_bPreMulti = false;
         return true;

@@ -1,0 +1,184 @@
+#include "engine/textures/CCTextureCache.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/base/CCDictionary.h"
+#include "engine/base/PurgeRegistry.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCImage.h"
+#include "engine/textures/CCTexture2D.h"
+
+namespace engine {
+namespace {
+
+CCTextureCache* s_sharedTextureCache = nullptr;
+
+std::string fullPathOf(const char* name) {
+    return CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
+}
+
+// File names are ASCII: only A-Z change.
+std::string asciiLower(const std::string& text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The decoder's format for a lower-cased path: the first extension of the list that occurs
+// anywhere in it.
+int imageFormatFor(const std::string& lowerPath) {
+    struct Rule {
+        const char* extension;
+        int format;
+    };
+    static const Rule kRules[] = {
+        {".png", CCImage::kFmtPng},   {".jpg", CCImage::kFmtJpg},   {".jpeg", CCImage::kFmtJpg},
+        {".tif", CCImage::kFmtTiff},  {".tiff", CCImage::kFmtTiff}, {".webp", CCImage::kFmtWebp},
+    };
+    for (const Rule& rule : kRules) {
+        if (contains(lowerPath, rule.extension)) return rule.format;
+    }
+    return CCImage::kFmtUnKnown;
+}
+
+}  // namespace
+
+CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
+
+CCTextureCache::~CCTextureCache() {
+    m_pTextures->release();
+}
+
+CCTextureCache* CCTextureCache::sharedTextureCache() {
+    if (s_sharedTextureCache == nullptr) {
+        s_sharedTextureCache = new CCTextureCache();
+        // The director's purge releases the textures with the other caches.
+        registerPurge(PurgeRank::TextureCache, &CCTextureCache::purgeSharedTextureCache);
+    }
+    return s_sharedTextureCache;
+}
+
+void CCTextureCache::purgeSharedTextureCache() {
+    CCTextureCache* cache = s_sharedTextureCache;
+    s_sharedTextureCache = nullptr;
+    if (cache != nullptr) cache->release();
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* path) {
+    if (path == nullptr) return nullptr;
+    const std::string fullPath = fullPathOf(path);
+    if (fullPath.empty()) return nullptr;
+    if (CCObject* cached = m_pTextures->objectForKey(fullPath)) return static_cast<CCTexture2D*>(cached);
+
+    const std::string lower = asciiLower(fullPath);
+    if (contains(lower, ".pvr")) return addPVRImage(fullPath.c_str());
+    if (contains(lower, ".pkm")) return addETCImage(fullPath.c_str());
+
+    CCImage* image = new CCImage();
+    CCTexture2D* result = nullptr;
+    if (image->initWithImageFile(fullPath.c_str(), imageFormatFor(lower))) {
+        CCTexture2D* texture = new CCTexture2D();
+        if (texture->initWithImage(image)) {
+            m_pTextures->setObject(texture, fullPath);
+            result = texture;
+        }
+        texture->release();  // the cache holds it now, or nobody does
+    }
+    image->release();
+    return result;
+}
+
+CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
+    if (path == nullptr) return nullptr;
+    const std::string key(path);
+    if (CCObject* cached = m_pTextures->objectForKey(key)) return static_cast<CCTexture2D*>(cached);
+
+    const std::string fullPath = fullPathOf(path);
+    CCTexture2D* texture = new CCTexture2D();
+    CCTexture2D* result = nullptr;
+    if (!fullPath.empty() && texture->initWithPVRFile(fullPath.c_str())) {
+        m_pTextures->setObject(texture, key);
+        result = texture;
+    }
+    texture->release();
+    return result;
+}
+
+CCTexture2D* CCTextureCache::addETCImage(const char* path) {
+    if (path == nullptr) return nullptr;
+    const std::string key(path);
+    if (CCObject* cached = m_pTextures->objectForKey(key)) return static_cast<CCTexture2D*>(cached);
+
+    const std::string fullPath = fullPathOf(path);
+    CCTexture2D* texture = new CCTexture2D();
+    CCTexture2D* result = nullptr;
+    if (!fullPath.empty() && texture->initWithETCFile(fullPath.c_str())) {
+        m_pTextures->setObject(texture, key);
+        result = texture;
+    }
+    texture->release();
+    return result;
+}
+
+CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {
+    std::string fullKey;
+    if (key != nullptr) {
+        fullKey = fullPathOf(key);
+        if (CCObject* cached = m_pTextures->objectForKey(fullKey)) return static_cast<CCTexture2D*>(cached);
+    }
+    if (image == nullptr) return nullptr;
+
+    CCTexture2D* texture = new CCTexture2D();
+    if (!texture->initWithImage(image)) {
+        // A texture without a GL name is no texture: nothing is cached or handed out.
+        texture->release();
+        return nullptr;
+    }
+    if (key == nullptr) return texture;  // the caller's own reference
+    m_pTextures->setObject(texture, fullKey);
+    texture->release();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::textureForKey(const char* key) {
+    if (key == nullptr) return nullptr;
+    return static_cast<CCTexture2D*>(m_pTextures->objectForKey(fullPathOf(key)));
+}
+
+void CCTextureCache::removeTexture(CCTexture2D* texture) {
+    if (texture == nullptr) return;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element) {
+        if (element->getObject() == texture) m_pTextures->removeObjectForElement(element);
+    }
+}
+
+void CCTextureCache::removeTextureForKey(const char* key) {
+    if (key == nullptr) return;
+    m_pTextures->removeObjectForKey(fullPathOf(key));
+}
+
+void CCTextureCache::removeUnusedTextures() {
+    // Collect first: removing releases, and the walk must not see half-removed state.
+    std::vector<std::string> unused;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element) {
+        if (element->getObject()->retainCount() == 1) unused.emplace_back(element->getStrKey());
+    }
+    for (const std::string& key : unused) m_pTextures->removeObjectForKey(key);
+}
+
+void CCTextureCache::dumpCachedTextureInfo() {}
+
+unsigned int CCTextureCache::count() const {
+    return m_pTextures->count();
+}
+
+}  // namespace engine
