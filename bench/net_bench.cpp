@@ -14,6 +14,7 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/net/Socket.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "tools/netdemo/Loopback.h"
@@ -158,16 +159,20 @@ void BM_LoopbackReceive(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackReceive)->Arg(1024)->UseManualTime();
 
+// One frame's dispatch, the end-of-frame pool drain included: the post's autoreleased
+// observer snapshot would otherwise pile up over the run and be measured instead.
 void BM_DispatchOne(benchmark::State& state) {
     engine::markMainThread();
     initGoogleProtoTypeNames();
     MessageHandler* handler = MessageHandler::getInstance();
+    engine::CCPoolManager* pools = engine::CCPoolManager::sharedPoolManager();
     for (auto _ : state) {
         Msg* msg = new Msg();
         msg->name = "ItemGet";
         handler->pushMsg(msg);
         msg->release();
         handler->update(0);
+        pools->pop();
     }
 }
 BENCHMARK(BM_DispatchOne);
