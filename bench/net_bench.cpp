@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/net/Socket.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "tools/netdemo/Loopback.h"
 #include "tools/netdemo/MemoryStream.h"
@@ -37,6 +40,32 @@ public:
     int64_t count = 0;
 };
 
+// The engine log written to a file, as a player's log is when standard output goes to one:
+// every line is one buffered fwrite.  Installed for the decoding benchmark only.
+class FileLogSink : public engine::LogSink {
+public:
+    FileLogSink() : m_file(std::tmpfile()), m_previous(engine::setLogSink(this)) {}
+    ~FileLogSink() override {
+        engine::setLogSink(m_previous);
+        if (m_file != nullptr) std::fclose(m_file);
+    }
+    void write(const char* line, size_t length) override {
+        if (m_file == nullptr) return;
+        // Start the file over now and then, so a long run does not fill the disk.
+        m_written += length;
+        if (m_written > (64u << 20)) {
+            std::rewind(m_file);
+            m_written = length;
+        }
+        std::fwrite(line, 1, length, m_file);
+    }
+
+private:
+    std::FILE* m_file;
+    engine::LogSink* m_previous;
+    size_t m_written = 0;
+};
+
 void BM_CopyBaseline(benchmark::State& state) {
     const std::string stream = frames(static_cast<int>(state.range(0)), 4 << 20);
     std::string copy(stream.size(), '\0');
@@ -48,15 +77,18 @@ void BM_CopyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyBaseline)->Arg(64)->Arg(1024)->Arg(65536);
 
-// The ratio counter is decode time over copy time, both in the same iteration.
+// The ratio counter is decode time over copy time, both in the same iteration.  The source
+// is made once: its own copy of the stream is set-up, not decoding.
 void BM_DecodeFrames(benchmark::State& state) {
     initGoogleProtoTypeNames();
+    FileLogSink logToFile;
     const std::string stream = frames(static_cast<int>(state.range(0)), 4 << 20);
     std::string copy(stream.size(), '\0');
+    netloop::MemoryByteSource source(stream, 0, netloop::MemoryByteSource::Ending::EndOfStream);
     runAgainstBaseline(
         state,
         [&] {
-            netloop::MemoryByteSource source(stream, 0, netloop::MemoryByteSource::Ending::EndOfStream);
+            source.rewind();
             CountingSink sink;
             runReceiveLoop(source, sink);
             benchmark::DoNotOptimize(sink.count);
@@ -127,16 +159,20 @@ void BM_LoopbackReceive(benchmark::State& state) {
 }
 BENCHMARK(BM_LoopbackReceive)->Arg(1024)->UseManualTime();
 
+// One frame's dispatch, the end-of-frame pool drain included: the post's autoreleased
+// observer snapshot would otherwise pile up over the run and be measured instead.
 void BM_DispatchOne(benchmark::State& state) {
     engine::markMainThread();
     initGoogleProtoTypeNames();
     MessageHandler* handler = MessageHandler::getInstance();
+    engine::CCPoolManager* pools = engine::CCPoolManager::sharedPoolManager();
     for (auto _ : state) {
         Msg* msg = new Msg();
         msg->name = "ItemGet";
         handler->pushMsg(msg);
         msg->release();
         handler->update(0);
+        pools->pop();
     }
 }
 BENCHMARK(BM_DispatchOne);

@@ -11,6 +11,12 @@ namespace netloop {
 MemoryByteSource::MemoryByteSource(std::string data, unsigned chunkSeed, Ending ending)
     : m_data(std::move(data)), m_seed(chunkSeed), m_ending(ending) {}
 
+void MemoryByteSource::rewind() {
+    m_position = 0;
+    m_reads = 0;
+    m_interrupted = false;
+}
+
 int MemoryByteSource::read(char* buffer, int length) {
     ++m_reads;
     if (m_ending == Ending::InterruptThenMore && !m_interrupted && m_position >= m_data.size() / 2) {

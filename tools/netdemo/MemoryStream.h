@@ -16,6 +16,8 @@ public:
     // pattern of 1 to 97 byte chunks derived from it.
     MemoryByteSource(std::string data, unsigned chunkSeed, Ending ending);
     int read(char* buffer, int length) override;
+    // Starts the same stream again from its first byte.
+    void rewind();
     size_t reads() const { return m_reads; }
     size_t consumed() const { return m_position; }
 

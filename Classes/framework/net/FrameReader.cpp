@@ -35,27 +35,51 @@ FrameDecoder::State FrameDecoder::feed(const char* data, size_t n) {
     n = std::min(n, wanted());
     if (m_state == State::Header) {
         std::memcpy(m_header + m_headerFill, data, n);
-        m_headerFill += n;
-        if (m_headerFill == kFrameHeaderSize) decodeHeader();
-    } else if (m_state == State::Body) {
+        return commit(n);
+    }
+    if (m_state == State::Body) {
         while (n > 0) {
-            if (m_lastBlockFill == m_lastBlockSize) {
-                m_lastBlockSize =
-                    std::min(static_cast<size_t>(m_length) - m_received, kFrameReadAhead);
-                m_lastBlockFill = 0;
-                m_blocks.emplace_back(new char[m_lastBlockSize]);
-                m_reserved += m_lastBlockSize;
-            }
+            if (m_lastBlockFill == m_lastBlockSize) addBlock();
             size_t part = std::min(n, m_lastBlockSize - m_lastBlockFill);
             std::memcpy(m_blocks.back().get() + m_lastBlockFill, data, part);
-            m_lastBlockFill += part;
-            m_received += part;
+            commit(part);
             data += part;
             n -= part;
         }
+    }
+    return m_state;
+}
+
+char* FrameDecoder::window() {
+    if (m_state == State::Header) return reinterpret_cast<char*>(m_header) + m_headerFill;
+    if (m_state != State::Body) return nullptr;
+    if (m_lastBlockFill == m_lastBlockSize) addBlock();
+    // A fresh block always has room for wanted(); a part-filled one only when the rest of
+    // the body fits in it.
+    if (m_lastBlockSize - m_lastBlockFill < wanted()) return nullptr;
+    return m_blocks.back().get() + m_lastBlockFill;
+}
+
+FrameDecoder::State FrameDecoder::commit(size_t n) {
+    n = std::min(n, wanted());
+    if (m_state == State::Header) {
+        m_headerFill += n;
+        if (m_headerFill == kFrameHeaderSize) decodeHeader();
+    } else if (m_state == State::Body) {
+        // Never past the end of the last block: window() only offers a block with room.
+        n = std::min(n, m_lastBlockSize - m_lastBlockFill);
+        m_lastBlockFill += n;
+        m_received += n;
         if (m_received == static_cast<size_t>(m_length)) m_state = State::Frame;
     }
     return m_state;
+}
+
+void FrameDecoder::addBlock() {
+    m_lastBlockSize = std::min(static_cast<size_t>(m_length) - m_received, kFrameReadAhead);
+    m_lastBlockFill = 0;
+    m_blocks.emplace_back(new char[m_lastBlockSize]);
+    m_reserved += m_lastBlockSize;
 }
 
 void FrameDecoder::decodeHeader() {
@@ -124,6 +148,18 @@ ReadResult readSome(ByteSource& source, FrameSink& sink, char* buffer, size_t wa
     }
 }
 
+// One read of at most decoder.wanted() bytes, straight into the decoder where it has
+// room, else through `staging` (a body read that straddles two blocks).
+ReadResult readInto(FrameDecoder& decoder, ByteSource& source, FrameSink& sink, char* staging, int* got) {
+    const size_t wanted = decoder.wanted();
+    char* in = decoder.window();
+    ReadResult result = readSome(source, sink, in != nullptr ? in : staging, wanted, got);
+    if (result != ReadResult::Bytes) return result;
+    if (in != nullptr) decoder.commit(static_cast<size_t>(*got));
+    else decoder.feed(staging, static_cast<size_t>(*got));
+    return result;
+}
+
 }  // namespace
 
 ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
@@ -134,10 +170,9 @@ ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
         // Header.
         while (decoder.state() == FrameDecoder::State::Header) {
             int got = 0;
-            ReadResult result = readSome(source, sink, buffer, decoder.wanted(), &got);
+            ReadResult result = readInto(decoder, source, sink, buffer, &got);
             if (result == ReadResult::Stop) return ReceiveEnd::Stopped;
             if (result == ReadResult::Lost) return ReceiveEnd::LostConnection;
-            decoder.feed(buffer, static_cast<size_t>(got));
         }
         const int number = decoder.number();
         const int length = decoder.length();
@@ -161,10 +196,9 @@ ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
         int last = 0;
         while (decoder.state() == FrameDecoder::State::Body) {
             int got = 0;
-            ReadResult result = readSome(source, sink, buffer, decoder.wanted(), &got);
+            ReadResult result = readInto(decoder, source, sink, buffer, &got);
             if (result == ReadResult::Stop) return ReceiveEnd::Stopped;
             if (result == ReadResult::Lost) return ReceiveEnd::LostConnection;
-            decoder.feed(buffer, static_cast<size_t>(got));
             total += got;
             last = got;
             if (!quiet) CCLog("temp==%d,iBytesRec==%d", total, last);

@@ -39,6 +39,13 @@ public:
     size_t wanted() const;
     // Takes `n` bytes (at most wanted()).  Returns the new state.
     State feed(const char* data, size_t n);
+    // Where the next wanted() bytes can be written in place (the header, or the body block
+    // that has room for all of them, made now when the last one is full), so a reader skips
+    // the copy through feed().  Null when the bytes would straddle two body blocks, or when
+    // nothing is wanted; feed() splits them then.
+    char* window();
+    // Accounts for `n` bytes (at most wanted()) written at window().  Returns the new state.
+    State commit(size_t n);
     State state() const { return m_state; }
     // Header fields, valid once the header is complete.
     int number() const { return m_number; }
@@ -54,6 +61,8 @@ public:
 
 private:
     void decodeHeader();
+    // Adds a body block for the rest of the body, at most kFrameReadAhead bytes.
+    void addBlock();
 
     State m_state = State::Header;
     unsigned char m_header[kFrameHeaderSize] = {};

@@ -60,6 +60,8 @@ constexpr size_t kResponseNameCount = sizeof(kResponseNames) / sizeof(kResponseN
 static_assert(kResponseNameCount == 171, "171 response names");
 
 constexpr size_t kLongQueue = 1000;
+// Below everything the main layer draws; the handler draws nothing anyway.
+constexpr int kHandlerZOrder = -100;
 
 std::atomic<uint64_t> g_currentGeneration{0};
 std::atomic<uint64_t> g_lastGeneration{0};
@@ -115,8 +117,13 @@ MessageHandler::~MessageHandler() {
 
 bool MessageHandler::init() {
     initResponseNames();
-    if (GameInfo::getInstance()->getRootNode() == nullptr)
+    if (engine::CCNode* root = GameInfo::getInstance()->getRootNode()) {
+        root->addChild(this, kHandlerZOrder);
+    } else {
         CCLog("MessageHandler: no root node yet, the handler stays detached");
+    }
+    // Paused until the handler belongs to the running scene; a detached handler stays paused.
+    scheduleUpdate();
     return true;
 }
 

@@ -6,6 +6,10 @@
 //
 // Records tagged with a connection generation that is no longer current are dropped when
 // they reach the front; dropping does not use up the frame's one post.
+//
+// The handler is a node: init adds it under GameInfo's root node (the main screen layer) and
+// schedules its per-frame update, so it posts while that layer belongs to the running scene.
+// Without a root node it stays detached, and whoever owns the frame calls update itself.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,7 +18,7 @@
 #include <unordered_set>
 
 #include "Classes/framework/net/Msg.h"
-#include "engine/base/CCObject.h"
+#include "engine/base/CCNode.h"
 
 // The process-wide connection generation: 0 when no attempt is current.
 uint64_t currentConnectionGeneration();
@@ -23,7 +27,7 @@ uint64_t beginConnectionGeneration();
 // Makes 0 current when `generation` still is.  Main thread.
 void retireConnectionGeneration(uint64_t generation);
 
-class MessageHandler : public engine::CCObject {
+class MessageHandler : public engine::CCNode {
 public:
     // The instance; created on the first call on the main thread (null before that on any
     // other thread).  Never destroyed.
@@ -33,9 +37,10 @@ public:
 
     ~MessageHandler() override;
 
-    // Fills the response names and makes the queue.  Without a root node the handler stays
-    // detached (logged); its update is then driven by whoever owns it.
-    virtual bool init();
+    // Fills the response names, joins the root node at z -100 and schedules the update.
+    // Without a root node the handler stays detached (logged); its update is then driven by
+    // whoever owns the frame.  Always true.
+    bool init() override;
 
     // Any thread.  A record without a name is ignored; otherwise it is queued (retained).
     void pushMsg(Msg* msg);

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/framework/net/FrameReader.h"
 #include "Classes/framework/net/GoogleProtoType.h"
@@ -23,6 +26,7 @@ class ChunkSource : public ByteSource {
 public:
     ChunkSource(std::string data, std::vector<size_t> cuts) : m_data(std::move(data)), m_cuts(std::move(cuts)) {}
     int read(char* buffer, int length) override {
+        asked.push_back({m_pos, static_cast<size_t>(length)});
         if (m_pos >= m_data.size()) throw SocketException(28);
         size_t limit = m_data.size() - m_pos;
         if (m_next < m_cuts.size()) limit = std::min(limit, m_cuts[m_next] - m_pos);
@@ -32,6 +36,9 @@ public:
         if (m_next < m_cuts.size() && m_pos == m_cuts[m_next]) ++m_next;
         return static_cast<int>(n);
     }
+
+    // Each read: the stream position and the number of bytes asked for.
+    std::vector<std::pair<size_t, size_t>> asked;
 
 private:
     std::string m_data;
@@ -163,6 +170,75 @@ TEST_F(FrameReaderTest, AnnouncedLengthReservesNothingAhead) {
     decoder.feed(start.data() + kFrameHeaderSize, 100);
     EXPECT_LE(decoder.bodyReserved(), kFrameReadAhead);
     EXPECT_EQ(decoder.bodyReceived(), 100u);
+}
+
+TEST_F(FrameReaderTest, LargeBodiesKeepTheirBytesAndReadSizesWhereverTheyAreCut) {
+    std::string body(200000, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 131) % 251);
+    const std::string stream = serverFrame(1, 0, body) + serverFrame(2, 4, "tail");
+    const size_t bodyEnd = kFrameHeaderSize + body.size();
+    std::vector<size_t> every4099;
+    for (size_t k = 4099; k < stream.size(); k += 4099) every4099.push_back(k);
+    // Whole reads; cuts in the header, at, before and after the 64 KiB block edges; many cuts.
+    const std::vector<std::vector<size_t>> cutSets = {
+        {},
+        {7, 20 + 1000, 20 + 65536, 20 + 70000, 20 + 131071, 20 + 131072 + 5},
+        {20 + 65535, 20 + 65537, 20 + 196608, bodyEnd + 3},
+        every4099};
+    for (const auto& cuts : cutSets) {
+        ChunkSource source(stream, cuts);
+        RecordingFrameSink sink;
+        EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::LostConnection);
+        ASSERT_EQ(sink.frames.size(), 2u) << cuts.size() << " cuts";
+        EXPECT_TRUE(sink.frames[0].body == body) << cuts.size() << " cuts";
+        EXPECT_EQ(sink.frames[1].body, "tail");
+        // Each read asks for the rest of the header, else the rest of the body up to 64 KiB,
+        // however the blocks behind it are laid out.
+        for (const auto& [position, asked] : source.asked) {
+            size_t frameStart = position < bodyEnd ? 0 : bodyEnd;
+            if (position >= stream.size()) frameStart = stream.size();
+            const size_t frameEnd = frameStart == 0 ? bodyEnd : stream.size();
+            const size_t intoFrame = position - frameStart;
+            const size_t expected = intoFrame < kFrameHeaderSize
+                                        ? kFrameHeaderSize - intoFrame
+                                        : std::min(frameEnd - position, kFrameReadAhead);
+            ASSERT_EQ(asked, expected) << "read at " << position << ", " << cuts.size() << " cuts";
+        }
+    }
+}
+
+TEST_F(FrameReaderTest, InPlaceWindowCoversAllThatIsWantedOrNothing) {
+    FrameDecoder decoder;
+    const std::string header = serverFrame(1, 0, "", 100000);
+    char* at = decoder.window();
+    ASSERT_NE(at, nullptr);
+    std::memcpy(at, header.data(), kFrameHeaderSize);
+    EXPECT_EQ(decoder.commit(kFrameHeaderSize), FrameDecoder::State::Body);
+    EXPECT_EQ(decoder.bodyReserved(), 0u);
+    at = decoder.window();  // a fresh block of 64 KiB
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(decoder.bodyReserved(), kFrameReadAhead);
+    std::memset(at, 'x', 1000);
+    decoder.commit(1000);
+    // 64 KiB are wanted but the block has room for 1000 fewer: the bytes go through feed().
+    EXPECT_EQ(decoder.wanted(), kFrameReadAhead);
+    EXPECT_EQ(decoder.window(), nullptr);
+    const std::string chunk(kFrameReadAhead, 'z');
+    decoder.feed(chunk.data(), decoder.wanted());
+    EXPECT_EQ(decoder.bodyReceived(), 1000u + kFrameReadAhead);
+    EXPECT_LE(decoder.bodyReserved(), decoder.bodyReceived() + kFrameReadAhead);
+    // The rest fits the second block exactly.
+    EXPECT_EQ(decoder.wanted(), 100000u - 1000u - kFrameReadAhead);
+    at = decoder.window();
+    ASSERT_NE(at, nullptr);
+    std::memset(at, 'y', decoder.wanted());
+    EXPECT_EQ(decoder.commit(decoder.wanted()), FrameDecoder::State::Frame);
+    EXPECT_EQ(decoder.window(), nullptr);
+    Frame frame = decoder.take();
+    EXPECT_EQ(frame.body[999], 'x');
+    EXPECT_EQ(frame.body[999 + kFrameReadAhead], 'z');
+    EXPECT_EQ(frame.body[1000 + kFrameReadAhead], 'y');
+    EXPECT_EQ(frame.body[99999], 'y');
 }
 
 TEST_F(FrameReaderTest, SessionEndingFramesStopTheLoop) {

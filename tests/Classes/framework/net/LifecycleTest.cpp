@@ -6,8 +6,15 @@
 
 #include <atomic>
 
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/base/FrameClock.h"
+#include "engine/base/PurgeRegistry.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/framework/net/NetFixture.h"
+#include "tests/director/DirectorFixture.h"
 
 namespace {
 
@@ -242,6 +249,127 @@ TEST_F(Lifecycle, IdleReaderCostsNoCpu) {
     netloop::sleepMs(500);
     EXPECT_LT(cpu() - before, 20 * 1000000);
     socket->close();
+}
+
+// What the director's purge saw of the connection: a purge function of a free rank records
+// whether the reader had ended and how many threads the process had.
+std::atomic<bool> g_readerEnded{false};
+std::atomic<bool> g_purgeRan{false};
+std::atomic<bool> g_readerEndedAtPurge{false};
+std::atomic<int> g_threadsAtPurge{-1};
+
+void probePurge() {
+    g_purgeRan = true;
+    g_readerEndedAtPurge = g_readerEnded.load();
+    g_threadsAtPurge = nettest::threadCount();
+}
+
+// Holds a purge rank that nothing else registered, for the probe.
+class PurgeProbe {
+public:
+    PurgeProbe() {
+        const engine::PurgeRank ranks[] = {engine::PurgeRank::BitmapFontConfigurations,
+                                           engine::PurgeRank::PrimitiveDrawing, engine::PurgeRank::AnimationCache,
+                                           engine::PurgeRank::SpriteFrameCache, engine::PurgeRank::TextureCache};
+        for (engine::PurgeRank rank : ranks) {
+            if (engine::registerPurge(rank, &probePurge)) {
+                m_rank = rank;
+                m_registered = true;
+                return;
+            }
+        }
+    }
+    ~PurgeProbe() {
+        if (m_registered) engine::unregisterPurgeForTesting(m_rank);
+    }
+    bool registered() const { return m_registered; }
+
+private:
+    engine::PurgeRank m_rank = engine::PurgeRank::Count;
+    bool m_registered = false;
+};
+
+// The program's shutdown with the director running frames: every Socket is closed before
+// CCDirector::end, because the purge frees services that a network thread could still read.
+class ShutdownOrder : public nettest::NetFixture {
+protected:
+    std::function<void(NetConfig&)> adjustConfig() override {
+        return [](NetConfig& config) {
+            config.threadStarter = [](std::function<void()> body, std::thread* out) {
+                if (out == nullptr) {
+                    std::thread(std::move(body)).detach();
+                } else {
+                    *out = std::thread([body = std::move(body)] {
+                        body();
+                        g_readerEnded = true;
+                    });
+                }
+                return true;
+            };
+        };
+    }
+    void TearDown() override {
+        NetFixture::TearDown();
+        if (engine::CCDirector* director = engine::CCDirector::existingDirector()) {
+            director->end();
+            director->mainLoop();
+        }
+        engine::CCDirectorCaller::destroy();
+    }
+
+    engine::ManualClock clock;
+    engine::ScopedFrameClock scopedClock{&clock};
+    engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
+    directortest::TestApp app;
+};
+
+TEST_F(ShutdownOrder, SocketsCloseAndJoinBeforeTheDirectorsPurge) {
+    g_readerEnded = false;
+    g_purgeRan = false;
+    PurgeProbe probe;
+    ASSERT_TRUE(probe.registered());
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    director->runWithScene(engine::CCScene::create());
+    director->mainLoop();
+
+    netloop::FakeGameServer server;
+    std::thread([] {}).join();  // a sanitizer's helper thread, if any, comes first
+    const int baseline = nettest::threadCount();
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    // The connect thread has gone; the reader blocks on the silent server.
+    ASSERT_TRUE(eventually([&] { return nettest::threadCount() == baseline + 1; }, 2000));
+    clock.advance(1.0 / 60);
+    director->mainLoop();
+    EXPECT_FALSE(g_readerEnded);
+
+    enginetest::LogCapture log;
+    MessageHandler* handler = MessageHandler::getInstance();
+    const size_t queued = handler->queuedCount();
+    socket->close();
+    EXPECT_TRUE(g_readerEnded);  // joined inside close()
+    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == baseline; }, 2000))
+        << nettest::threadCount() << " vs " << baseline;
+    EXPECT_TRUE(log.lines().empty());
+
+    director->end();
+    director->mainLoop();  // the purge (which logs its objects going); the director is gone
+    EXPECT_EQ(engine::CCDirector::existingDirector(), nullptr);
+    EXPECT_TRUE(g_purgeRan);
+    EXPECT_TRUE(g_readerEndedAtPurge);
+    EXPECT_EQ(g_threadsAtPurge, baseline);
+
+    // The server talks and resets after all: nothing of the closed connection follows.
+    enginetest::LogCapture late;
+    peer->send(serverFrame(1, 0, "late"));
+    peer->closeReset();
+    netloop::sleepMs(100);
+    EXPECT_EQ(handler->queuedCount(), queued);
+    EXPECT_TRUE(late.lines().empty());
+    EXPECT_EQ(receiveLog(), "");
+    EXPECT_EQ(connectLog(), "");
 }
 
 }  // namespace

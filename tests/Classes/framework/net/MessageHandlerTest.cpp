@@ -11,8 +11,10 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/standins/model/GameInfo.h"
 #include "Classes/standins/shell/UILoading.h"
+#include "engine/base/CCScene.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/director/DirectorFixture.h"
 #include "tests/support/net/NetTestSupport.h"
 
 namespace {
@@ -29,10 +31,14 @@ Msg* makeMsg(const char* name, uint64_t generation = 0, const char* body = nullp
     return msg;
 }
 
-void push(const char* name, uint64_t generation = 0, const char* body = nullptr) {
+void pushTo(MessageHandler* handler, const char* name, uint64_t generation = 0, const char* body = nullptr) {
     Msg* msg = makeMsg(name, generation, body);
-    MessageHandler::getInstance()->pushMsg(msg);
+    handler->pushMsg(msg);
     msg->release();
+}
+
+void push(const char* name, uint64_t generation = 0, const char* body = nullptr) {
+    pushTo(MessageHandler::getInstance(), name, generation, body);
 }
 
 class MessageHandlerTest : public testing::Test {
@@ -209,6 +215,89 @@ TEST_F(MessageHandlerTest, FourThreadsPushingWhilePumping) {
     }
     for (const char* name : names) EXPECT_EQ(next[name], kEach);
     retireConnectionGeneration(generation);
+}
+
+// The handler as the game runs it: a node under the main layer of the running scene, updated
+// by the director's scheduler in every frame.  A fresh handler from create() is used, so the
+// process-wide instance (made detached by other tests) does not matter here.
+class HandlerInTheScene : public directortest::DirectorTest {
+protected:
+    void SetUp() override {
+        enginetest::ensurePool();
+        retireConnectionGeneration(currentConnectionGeneration());
+        for (const char* name : {"CharacterLogin", "ItemGet"})
+            engine::CCNotificationCenter::sharedNotificationCenter()->addObserver(
+                &recorder, callfuncO_selector(FrameRecorder::onPost), name, nullptr);
+    }
+    void TearDown() override {
+        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&recorder);
+        GameInfo::getInstance()->setRootNode(nullptr);
+        DirectorTest::TearDown();
+    }
+    void frame() {
+        clock_.advance(1.0 / 60);
+        director()->mainLoop();
+    }
+
+    // Which director frame each post came in.
+    class FrameRecorder : public engine::CCObject {
+    public:
+        void onPost(engine::CCObject* object) {
+            Msg* msg = dynamic_cast<Msg*>(object);
+            if (msg == nullptr) return;
+            posts.push_back(std::string(msg->name) + "@" +
+                            std::to_string(engine::CCDirector::sharedDirector()->getTotalFrames()));
+        }
+        std::vector<std::string> posts;
+    };
+    FrameRecorder recorder;
+};
+
+TEST_F(HandlerInTheScene, TwoRecordsArePostedOnTwoSuccessiveFramesOfTheDirector) {
+    engine::CCScene* scene = engine::CCScene::create();
+    engine::CCNode* layer = engine::CCNode::create();
+    scene->addChild(layer);
+    GameInfo::getInstance()->setRootNode(layer);
+    MessageHandler* handler = MessageHandler::create();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getParent(), layer);
+    EXPECT_EQ(handler->getZOrder(), -100);
+
+    director()->runWithScene(scene);
+    frame();  // the scene enters; the handler's update runs from the next frame on
+    ASSERT_TRUE(handler->isRunning());
+    pushTo(handler, "CharacterLogin", 0, "first");
+    pushTo(handler, "ItemGet", 0, "second");
+    const uint32_t start = director()->getTotalFrames();
+    frame();
+    frame();
+    frame();
+    const std::vector<std::string> expected = {"CharacterLogin@" + std::to_string(start),
+                                               "ItemGet@" + std::to_string(start + 1)};
+    EXPECT_EQ(recorder.posts, expected);
+    EXPECT_EQ(handler->queuedCount(), 0u);
+}
+
+TEST_F(HandlerInTheScene, WithoutARootNodeItStaysDetachedAndOnlyAManualUpdatePosts) {
+    GameInfo::getInstance()->setRootNode(nullptr);
+    enginetest::LogCapture log;
+    MessageHandler* handler = MessageHandler::create();
+    ASSERT_NE(handler, nullptr);
+    handler->retain();
+    EXPECT_EQ(log.count("no root node yet"), 1u);
+    EXPECT_EQ(handler->getParent(), nullptr);
+
+    director()->runWithScene(engine::CCScene::create());
+    frame();
+    pushTo(handler, "CharacterLogin", 0, "waits");
+    frame();
+    frame();
+    EXPECT_FALSE(handler->isRunning());
+    EXPECT_TRUE(recorder.posts.empty());
+    EXPECT_EQ(handler->queuedCount(), 1u);
+    handler->update(1.0f / 60);
+    EXPECT_EQ(recorder.posts.size(), 1u);
+    handler->release();
 }
 
 }  // namespace
