@@ -96,22 +96,14 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
 }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
-    if (path == nullptr) return nullptr;
-    const std::string key(path);
-    if (CCObject* cached = m_pTextures->objectForKey(key)) return static_cast<CCTexture2D*>(cached);
-
-    const std::string fullPath = fullPathOf(path);
-    CCTexture2D* texture = new CCTexture2D();
-    CCTexture2D* result = nullptr;
-    if (!fullPath.empty() && texture->initWithPVRFile(fullPath.c_str())) {
-        m_pTextures->setObject(texture, key);
-        result = texture;
-    }
-    texture->release();
-    return result;
+    return addWithLoader(path, &CCTexture2D::initWithPVRFile);
 }
 
 CCTexture2D* CCTextureCache::addETCImage(const char* path) {
+    return addWithLoader(path, &CCTexture2D::initWithETCFile);
+}
+
+CCTexture2D* CCTextureCache::addWithLoader(const char* path, bool (CCTexture2D::*load)(const char*)) {
     if (path == nullptr) return nullptr;
     const std::string key(path);
     if (CCObject* cached = m_pTextures->objectForKey(key)) return static_cast<CCTexture2D*>(cached);
@@ -119,7 +111,7 @@ CCTexture2D* CCTextureCache::addETCImage(const char* path) {
     const std::string fullPath = fullPathOf(path);
     CCTexture2D* texture = new CCTexture2D();
     CCTexture2D* result = nullptr;
-    if (!fullPath.empty() && texture->initWithETCFile(fullPath.c_str())) {
+    if (!fullPath.empty() && (texture->*load)(fullPath.c_str())) {
         m_pTextures->setObject(texture, key);
         result = texture;
     }

@@ -63,6 +63,9 @@ public:
     unsigned int count() const;
 
 private:
+    // The texture stored under `path` unchanged, else one made by `load` from its full path and
+    // stored under `path`; null when that fails.
+    CCTexture2D* addWithLoader(const char* path, bool (CCTexture2D::*load)(const char*));
     // Tests store one texture under a second key, which no add operation does.
     friend class CCTextureCacheTestAccess;
 

@@ -19,20 +19,13 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/SimpleAudioEnginePlatform.h"
+#include "tools/common/ToolPaths.h"
 
 namespace {
 
 int usage() {
     fprintf(stderr, "usage: sndplay [--music] [--loop] [--seconds S] FILE...\n");
     return 2;
-}
-
-// The file layer never opens relative to the working directory: names become absolute here.
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
-    return std::string(cwd) + "/" + path;
 }
 
 double lengthSeconds(const std::string& path) {
@@ -75,7 +68,7 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {
-            files.push_back(absolute(a));
+            files.push_back(tools::absolutePath(a));
         }
     }
     if (files.empty()) return usage();

@@ -14,6 +14,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ void printUsage(FILE* out) {
                  "usage: image-info FILE\n"
                  "Prints the width, height, alpha flags and first pixel (R G B A) of a PNG, JPEG,\n"
                  "TIFF or WebP image as the engine decodes it.\n");
-}
-
-// The file layer never opens relative to the working directory, so the argument is made
-// absolute here.
-std::string absolutePath(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return name;
-    return std::string(cwd) + "/" + name;
 }
 
 // The decoder the texture cache picks: the first of these names found anywhere in the
@@ -88,7 +80,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::string path = absolutePath(argv[1]);
+    const std::string path = tools::absolutePath(argv[1]);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         std::fprintf(stderr, "image-info: %s: %s\n", path.c_str(), std::strerror(errno));

@@ -11,6 +11,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCPlist.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ class Discard : public engine::LogSink {
 public:
     void write(const char*, size_t) override {}
 };
-
-// The file layer never opens relative to the working directory, so the argument is made
-// absolute here.
-std::string absolutePath(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return name;
-    return std::string(cwd) + "/" + name;
-}
 
 }  // namespace
 
@@ -39,7 +31,7 @@ int main(int argc, char** argv) {
     Discard discard;
     engine::setLogSink(&discard);
 
-    const std::string path = absolutePath(argv[1]);
+    const std::string path = tools::absolutePath(argv[1]);
     unsigned long size = 0;
     unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
     if (data == nullptr) {

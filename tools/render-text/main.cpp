@@ -17,6 +17,7 @@
 #include "engine/platform/CCImage.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
+#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -217,15 +218,6 @@ Options parseArguments(int argc, char** argv) {
     return options;
 }
 
-// The file layer never resolves against the working directory, so the name is made absolute
-// here.
-std::string absolutePath(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return name;
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd) == nullptr) return name;
-    return std::string(cwd) + "/" + name;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,7 +237,7 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 2;
     }
-    const std::string out = absolutePath(options.out);
+    const std::string out = tools::absolutePath(options.out);
     const bool png = out.find(".png") != std::string::npos;
 
     Discard discard;
