@@ -12,6 +12,7 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "tests/main/protocol/support/Golden.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 #include "tests/main/protocol/support/Wire.h"
 
@@ -20,18 +21,12 @@ namespace {
 namespace qp = ::Q7::Protocol;
 using google::protobuf::MessageLite;
 using q7proto::ParseResult;
+using q7prototest::serialized;
+using q7prototest::parseInto;
 using q7prototest::H;
 using q7prototest::hex;
 using q7prototest::lengthField;
 using q7prototest::varintField;
-
-ParseResult parseInto(const std::string& body, MessageLite* m) {
-    return q7proto::parse(body.data(), body.size(), m);
-}
-
-std::string serialized(const MessageLite& m) {
-    return hex(m.SerializePartialAsString());
-}
 
 // Required fields only, all 0 but the ids.
 const char* const kHorse = "08 01 10 00 18 00 20 00 30 00 40 00 48 00 50 00 B0 01 00";

@@ -11,6 +11,7 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "tests/main/protocol/support/Golden.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 #include "tests/main/protocol/support/Wire.h"
 
@@ -18,19 +19,12 @@ namespace {
 
 namespace qp = ::Q7::Protocol;
 using q7proto::ParseResult;
+using q7prototest::serialized;
+using q7prototest::parseInto;
 using q7prototest::H;
 using q7prototest::hex;
 using q7prototest::lengthField;
 using q7prototest::varintField;
-
-template <typename M>
-ParseResult parseInto(const std::string& body, M* m) {
-    return q7proto::parse(body.data(), body.size(), m);
-}
-
-std::string serialized(const google::protobuf::MessageLite& m) {
-    return hex(m.SerializePartialAsString());
-}
 
 // An award of kind 3 with its three required fields.
 const char* const kAward = "80 02 03 C8 02 01 D0 02 00";

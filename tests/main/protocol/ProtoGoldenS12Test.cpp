@@ -12,6 +12,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "tests/main/protocol/generated_builders.h"
+#include "tests/main/protocol/support/Golden.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 #include "tests/main/protocol/support/Wire.h"
 
@@ -20,48 +21,14 @@ namespace {
 namespace qp = ::Q7::Protocol;
 namespace gen = ::q7prototest::gen;
 using q7proto::ParseResult;
+using q7prototest::topLevelFields;
+using q7prototest::serialized;
+using q7prototest::parseInto;
 using q7prototest::H;
 using q7prototest::hex;
 using q7prototest::lengthField;
 using q7prototest::varint;
 using q7prototest::varintField;
-
-template <typename M>
-ParseResult parseInto(const std::string& body, M* m) {
-    return q7proto::parse(body.data(), body.size(), m);
-}
-
-std::string serialized(const google::protobuf::MessageLite& m) {
-    return hex(m.SerializePartialAsString());
-}
-
-// The top-level fields of a well-formed body, each as (number, its bytes with the key).
-std::vector<std::pair<int, std::string>> topLevelFields(const std::string& body) {
-    std::vector<std::pair<int, std::string>> out;
-    size_t i = 0;
-    auto readVarint = [&body, &i]() {
-        uint64_t v = 0;
-        for (int shift = 0; i < body.size(); shift += 7) {
-            const uint8_t b = static_cast<uint8_t>(body[i++]);
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) break;
-        }
-        return v;
-    };
-    while (i < body.size()) {
-        const size_t start = i;
-        const uint64_t k = readVarint();
-        switch (k & 7) {
-            case 0: readVarint(); break;
-            case 1: i += 8; break;
-            case 2: i += static_cast<size_t>(readVarint()); break;
-            case 5: i += 4; break;
-            default: return out;
-        }
-        out.emplace_back(static_cast<int>(k >> 3), body.substr(start, i - start));
-    }
-    return out;
-}
 
 std::string withoutField(const std::string& body, int number) {
     std::string out;

@@ -9,6 +9,7 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "tests/main/protocol/support/Golden.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 #include "tests/main/protocol/support/Wire.h"
 
@@ -16,47 +17,14 @@ namespace {
 
 namespace qp = ::Q7::Protocol;
 using q7proto::ParseResult;
+using q7prototest::keyNumbers;
+using q7prototest::serialized;
+using q7prototest::parseInto;
 using q7prototest::H;
 using q7prototest::hex;
 using q7prototest::key;
 using q7prototest::lengthField;
 using q7prototest::varintField;
-
-template <typename M>
-ParseResult parseInto(const std::string& body, M* m) {
-    return q7proto::parse(body.data(), body.size(), m);
-}
-
-std::string serialized(const google::protobuf::MessageLite& m) {
-    return hex(m.SerializePartialAsString());
-}
-
-// The field numbers of the top-level keys of a body, in order.
-std::vector<int> keyNumbers(const std::string& body) {
-    std::vector<int> out;
-    size_t i = 0;
-    auto readVarint = [&body, &i]() {
-        uint64_t v = 0;
-        for (int shift = 0; i < body.size(); shift += 7) {
-            uint8_t b = static_cast<uint8_t>(body[i++]);
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) break;
-        }
-        return v;
-    };
-    while (i < body.size()) {
-        uint64_t k = readVarint();
-        out.push_back(static_cast<int>(k >> 3));
-        switch (k & 7) {
-            case 0: readVarint(); break;
-            case 1: i += 8; break;
-            case 2: i += readVarint(); break;
-            case 5: i += 4; break;
-            default: return out;
-        }
-    }
-    return out;
-}
 
 // The three required fields of a character record, all 0 but id 1.
 const char* const kCharacterMinimal = "08 01 A0 05 00 A8 05 00";

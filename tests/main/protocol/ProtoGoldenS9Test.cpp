@@ -15,6 +15,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "tests/Classes/main/protocol/support/TutorialMessages.h"
 #include "tests/main/protocol/generated_builders.h"
+#include "tests/main/protocol/support/Golden.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 #include "tests/main/protocol/support/Wire.h"
 
@@ -24,46 +25,14 @@ namespace qp = ::Q7::Protocol;
 namespace gen = ::q7prototest::gen;
 using google::protobuf::MessageLite;
 using q7proto::ParseResult;
+using q7prototest::keyNumbers;
+using q7prototest::serialized;
+using q7prototest::parseInto;
 using q7prototest::H;
 using q7prototest::hex;
 using q7prototest::lengthField;
 using q7prototest::varint;
 using q7prototest::varintField;
-
-ParseResult parseInto(const std::string& body, MessageLite* m) {
-    return q7proto::parse(body.data(), body.size(), m);
-}
-
-std::string serialized(const MessageLite& m) {
-    return hex(m.SerializePartialAsString());
-}
-
-// The field numbers of the top-level keys of a body, in order.
-std::vector<int> keyNumbers(const std::string& body) {
-    std::vector<int> out;
-    size_t i = 0;
-    auto readVarint = [&body, &i]() {
-        uint64_t v = 0;
-        for (int shift = 0; i < body.size() && shift < 64; shift += 7) {
-            uint8_t b = static_cast<uint8_t>(body[i++]);
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) break;
-        }
-        return v;
-    };
-    while (i < body.size()) {
-        uint64_t k = readVarint();
-        out.push_back(static_cast<int>(k >> 3));
-        switch (k & 7) {
-            case 0: readVarint(); break;
-            case 1: i += 8; break;
-            case 2: i += readVarint(); break;
-            case 5: i += 4; break;
-            default: return out;
-        }
-    }
-    return out;
-}
 
 // Required fields only, all 0 but the ids.
 const char* const kAction = "08 01 10 01 18 01 20 00";    // one battle action: attack
