@@ -4,11 +4,7 @@
 #include "engine/support/CCLog.h"
 
 namespace {
-class DiscardSink : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-DiscardSink g_discard;
+engine::DiscardLogSink g_discard;
 }  // namespace
 
 int main(int argc, char** argv) {

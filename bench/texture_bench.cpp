@@ -36,8 +36,9 @@ namespace {
 constexpr int kSide = 1024;
 
 // One surfaceless context for the process, with the GPU facts gathered (the maximum texture
-// size comes from them).
-engine::platform::GLSurface* context(std::string* error) {
+// size comes from them).  False, with the benchmark skipped and the reason given, when there
+// is none.
+bool haveContext(benchmark::State& state) {
     static std::unique_ptr<engine::platform::GLSurface> surface;
     static std::string reason;
     static bool tried = false;
@@ -49,8 +50,8 @@ engine::platform::GLSurface* context(std::string* error) {
             engine::CCShaderCache::sharedShaderCache();
         }
     }
-    if (!surface && error != nullptr) *error = "no surfaceless context: " + reason;
-    return surface.get();
+    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
+    return surface != nullptr;
 }
 
 std::vector<uint8_t> gradient() {
@@ -83,11 +84,7 @@ void textureFromImage(engine::CCImage* image) {
 }
 
 void BM_InitWithImageRGBA8888(benchmark::State& state) {
-    std::string error;
-    if (context(&error) == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!haveContext(state)) return;
     const std::vector<uint8_t> pixels = gradient();
     engine::CCImage* image = newImage(pixels);
     engine::CCTexture2D::setDefaultAlphaPixelFormat(engine::ccPixelFormat::RGBA8888);
@@ -99,11 +96,7 @@ void BM_InitWithImageRGBA8888(benchmark::State& state) {
 BENCHMARK(BM_InitWithImageRGBA8888)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_InitWithImageRGBA4444(benchmark::State& state) {
-    std::string error;
-    if (context(&error) == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!haveContext(state)) return;
     const std::vector<uint8_t> pixels = gradient();
     engine::CCImage* image = newImage(pixels);
     std::vector<uint8_t> packed(static_cast<size_t>(kSide) * kSide * 2);
@@ -145,11 +138,7 @@ private:
 };
 
 void BM_CacheHitAgainstFullPath(benchmark::State& state) {
-    std::string error;
-    if (context(&error) == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!haveContext(state)) return;
     PngFolder folder;
     if (!folder.ok()) {
         state.SkipWithError("cannot write the PNG fixture");

@@ -12,11 +12,7 @@
 
 namespace {
 
-class QuietSink : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-QuietSink g_quiet;
+engine::DiscardLogSink g_quiet;
 
 const char* const kKinds[] = {"", "d", "s", "u", "l", "f", "c", "ds", "sd", "dsulfc", "ss", "ff"};
 

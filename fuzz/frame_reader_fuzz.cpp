@@ -16,11 +16,6 @@
 
 namespace {
 
-class DiscardSink : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 std::string key(const netloop::RecordedFrame& f) {
     return f.name + "/" + std::to_string(f.length) + "/" + std::to_string(f.number) + "/" +
            std::to_string(f.sequence) + "/" + f.body;
@@ -29,7 +24,7 @@ std::string key(const netloop::RecordedFrame& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static DiscardSink sink;
+    static engine::DiscardLogSink sink;
     engine::setLogSink(&sink);
     initGoogleProtoTypeNames();
     return 0;

@@ -17,11 +17,6 @@
 
 namespace {
 
-class DiscardSink : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 void require(bool condition) {
     if (!condition) abort();
 }
@@ -29,7 +24,7 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static DiscardSink discard;
+    static engine::DiscardLogSink discard;
     engine::setLogSink(&discard);
     google::protobuf::SetLogHandler(nullptr);  // the runtime's own lines are dropped
     return 0;

@@ -33,11 +33,6 @@ namespace {
 
 using engine::RefPtr;
 
-class DiscardSink : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 constexpr int kSlots = 5;           // slot 0 holds the scene, which is never dropped
 constexpr int kRemembered = 4;      // actions kept to stop by pointer later
 constexpr int kMaxNesting = 3;      // operations run from callbacks inside callbacks
@@ -416,7 +411,7 @@ void FuzzNode::tick(float) { interp_->fromSchedule(this); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Never destroyed: objects of static lifetime still log as the process exits.
-    static DiscardSink* discard = new DiscardSink();
+    static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
     engine::setLogSink(discard);
     engine::markMainThread();
     return 0;

@@ -15,6 +15,12 @@ public:
     virtual void write(const char* line, size_t length) = 0;
 };
 
+// A sink that drops every line: for tools, fuzz targets and benchmarks that must stay quiet.
+class DiscardLogSink : public LogSink {
+public:
+    void write(const char*, size_t) override {}
+};
+
 // Installs a sink and returns the previous one; null means the default sink, which writes
 // each line with one fwrite to standard output and never flushes per line.
 LogSink* setLogSink(LogSink* sink);

@@ -11,11 +11,7 @@
 
 namespace {
 
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-Discard g_discard;
+engine::DiscardLogSink g_discard;
 
 }  // namespace
 

@@ -14,11 +14,7 @@ namespace {
 
 constexpr int kMaxTextureSize = 4096;
 
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-Discard g_discard;
+engine::DiscardLogSink g_discard;
 volatile unsigned g_sink;
 
 void check(bool condition) {

@@ -17,11 +17,7 @@
 
 namespace {
 
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-Discard g_discard;
+engine::DiscardLogSink g_discard;
 std::string g_root;
 
 

@@ -14,16 +14,10 @@
 
 namespace {
 
-// The engine logs every object it makes; the tool prints its own report.
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 }  // namespace
 
 int main() {
-    Discard discard;
+    engine::DiscardLogSink discard;
     engine::LogSink* previous = engine::setLogSink(&discard);
 
     std::string error;

@@ -18,12 +18,6 @@
 
 namespace {
 
-// The engine logs every object it makes; the tool prints its own report.
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: image-info FILE\n"
@@ -91,7 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Discard discard;
+    engine::DiscardLogSink discard;
     engine::LogSink* previous = engine::setLogSink(&discard);
     const int format = formatForPath(path);
     int status = 0;

@@ -31,11 +31,6 @@ namespace {
 using netloop::Peer;
 using netloop::serverFrame;
 
-class QuietLog : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 const char* const kEvents[] = {"removeLoading", "reconnect", "netError", "connected", "connectError"};
 
 // Prints and records every post.
@@ -352,7 +347,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    QuietLog quiet;
+    engine::DiscardLogSink quiet;
     if (!verbose) engine::setLogSink(&quiet);
     // Failure log files go to a scratch folder, not the user's writable folder.
     NetConfig config;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The engine logs every object it makes; the tool's output is the tree alone.
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,7 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: plist-dump FILE\n");
         return 2;
     }
-    Discard discard;
+    engine::DiscardLogSink discard;
     engine::setLogSink(&discard);
 
     const std::string path = tools::absolutePath(argv[1]);

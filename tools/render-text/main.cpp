@@ -24,11 +24,6 @@ namespace {
 // The engine's own limits on a text bitmap; values beyond them can never render.
 constexpr int kMaxSide = 8192;
 
-class Discard : public engine::LogSink {
-public:
-    void write(const char*, size_t) override {}
-};
-
 const char kUsage[] =
     "usage: render-text [OPTIONS] --out FILE TEXT\n"
     "Renders TEXT with the system fonts (Chinese included) and writes it to FILE: PNG with\n"
@@ -240,7 +235,7 @@ int main(int argc, char** argv) {
     const std::string out = tools::absolutePath(options.out);
     const bool png = out.find(".png") != std::string::npos;
 
-    Discard discard;
+    engine::DiscardLogSink discard;
     engine::LogSink* previous = engine::setLogSink(&discard);
     int status = 0;
     {
