@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class CCTexture2D;
+
 // Colour and opacity: driven by fade and tint actions, menus, labels and the scene reader.
 // Real values are the ones a node was given; displayed values are the real ones modulated by
 // the parent's displayed values when cascading is on.
@@ -25,6 +27,33 @@ public:
     virtual bool isCascadeOpacityEnabled() = 0;
     virtual void setCascadeOpacityEnabled(bool enabled) = 0;
     virtual void updateDisplayedOpacity(uint8_t parentOpacity) = 0;
+};
+
+// The blend pair of a drawing node (glBlendFunc's source and destination factors).
+class CCBlendProtocol {
+public:
+    virtual ~CCBlendProtocol() = default;
+
+    virtual void setBlendFunc(_ccBlendFunc blendFunc) = 0;
+    virtual _ccBlendFunc getBlendFunc() = 0;
+};
+
+// A drawing node that draws one texture.  Setting a texture retains it and releases the one
+// it replaces; nodes that pick their blend pair from the texture do so in setTexture.
+class CCTextureProtocol : public CCBlendProtocol {
+public:
+    virtual CCTexture2D* getTexture() = 0;
+    virtual void setTexture(CCTexture2D* texture) = 0;
+};
+
+// The string of a label: the system-font label, the bitmap-font label and the character-map
+// label.  getString answers the text as last set (never null).
+class CCLabelProtocol {
+public:
+    virtual ~CCLabelProtocol() = default;
+
+    virtual void setString(const char* label) = 0;
+    virtual const char* getString() = 0;
 };
 
 }  // namespace engine
