@@ -8,7 +8,9 @@ namespace engine {
 
 CCActionManager::CCActionManager() : m_pCurrentTarget(nullptr), m_bCurrentTargetSalvaged(false) {}
 
-CCActionManager::~CCActionManager() {
+CCActionManager::~CCActionManager() { removeAllActions(); }
+
+void CCActionManager::removeAllActions() {
     while (TargetTable::Entry* e = m_targets.first()) removeAllActionsFromTarget(e->value.target);
 }
 

@@ -30,6 +30,9 @@ public:
     // Removes the action from its start target's list without stopping it.
     void removeAction(CCAction* action);
     void removeAllActionsFromTarget(CCObject* target);
+    // Removes every action of every target, in table order, without stopping any (the
+    // director's purge: a node and the manager would otherwise keep each other alive).
+    void removeAllActions();
     // The first action of the target's list whose tag is `tag` (earliest added), or null.
     CCAction* getActionByTag(int tag, CCObject* target);
     void removeActionByTag(int tag, CCObject* target);

@@ -14,6 +14,7 @@
 #include "engine/base/FrameClock.h"
 #include "engine/base/PurgeRegistry.h"
 #include "engine/keypad/CCKeypadDispatcher.h"
+#include "engine/labels/CCLabelAtlas.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/platform/CCAccelerometer.h"
 #include "engine/platform/CCApplication.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/GL.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/sprites/CCSpriteBatchNode.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -310,7 +312,7 @@ void CCDirector::drawScene() {
     kmGLPushMatrix();
     if (m_pRunningScene != nullptr) m_pRunningScene->visit();
     if (m_bDisplayStats) showStats();
-    // The letterbox border is drawn here once its batch node exists (m_pBorderNode).
+    drawLetterboxBorder();
     kmGLPopMatrix();
 
     m_uTotalFrames++;
@@ -355,12 +357,17 @@ void CCDirector::purgeDirector() {
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pobScenesStack->removeAllObjects();
+    // Every action still held retains its target, and every node retains the manager: a
+    // scene that never ran, or a node outside the running scene with actions, would keep
+    // itself and the manager alive past the purge.  No action is stopped.
+    m_pActionManager->removeAllActions();
 
     stopAnimation();
 
     releaseAndClear(m_pFPSLabel);
     releaseAndClear(m_pSPFLabel);
     releaseAndClear(m_pDrawsLabel);
+    releaseAndClear(m_pBorderNode);
 
     runPurges();
 

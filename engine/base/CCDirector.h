@@ -29,7 +29,9 @@ class CCActionManager;
 class CCArray;
 class CCEGLViewProtocol;
 class CCKeypadDispatcher;
+class CCLabelAtlas;
 class CCNode;
+class CCSpriteBatchNode;
 class CCScene;
 class CCScheduler;
 class CCTouchDispatcher;
@@ -134,13 +136,25 @@ public:
     CCPoint convertToGL(const CCPoint& point);
     float getZEye() const;
 
-    // Statistics: the labels come with the character-map labels; without them the display
-    // only counts.
+    // Statistics: three character-map labels over the built-in digit strip (frames per
+    // second, seconds per frame, draw calls), remade whenever a view is attached.  When no
+    // texture can be made (no context) there are no labels and the display only counts.
     void createStatsLabel();
     void showStats();
+    // Fills the letterbox bars with tiles of the batch node's texture (mirror mode 1 to 4
+    // flips every other side; `tilesForTopAndBottom` true draws the tile image upright in
+    // top and bottom bars and turned in side bars) and keeps the node; a later call replaces
+    // it.  Nothing is kept without bars, for a tile below one pixel, or for more than 16 384
+    // tiles (logged).
+    void setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, bool tilesForTopAndBottom);
+    CCSpriteBatchNode* getLetterboxBorder() const { return m_pBorderNode; }
     bool isDisplayStats() const { return m_bDisplayStats; }
     void setDisplayStats(bool displayStats) { m_bDisplayStats = displayStats; }
     float getSecondsPerFrame() const { return m_fSecondsPerFrame; }
+    // The statistics labels, or null while there are none (for diagnostics and tests).
+    CCLabelAtlas* getFPSLabel() const { return m_pFPSLabel; }
+    CCLabelAtlas* getSPFLabel() const { return m_pSPFLabel; }
+    CCLabelAtlas* getDrawsLabel() const { return m_pDrawsLabel; }
 
     // Sizes.
     CCSize getWinSize() const { return m_obWinSizeInPoints; }
@@ -159,9 +173,13 @@ public:
     bool isSendCleanupToScene() const { return m_bSendCleanupToScene; }
 
 protected:
+    // Frame step 8: the border node over the whole frame, then the design viewport again.
+    void drawLetterboxBorder();
+    void releaseStatsLabels();
+
     // Letterbox border: the batch node of the bar tiles, the sizes it was built for and its
     // drawing scale.
-    CCNode* m_pBorderNode = nullptr;
+    CCSpriteBatchNode* m_pBorderNode = nullptr;
     CCSize m_obBorderFrameSize;
     CCSize m_obBorderDesignSize;
     float m_fBorderScaleX = 1.0f;
@@ -183,10 +201,10 @@ protected:
     bool m_bDisplayStats = false;
     float m_fAccumDt = 0.0f;
     float m_fFrameRate = 0.0f;
-    // The statistics labels (character-map labels once they exist).
-    CCNode* m_pFPSLabel = nullptr;
-    CCNode* m_pSPFLabel = nullptr;
-    CCNode* m_pDrawsLabel = nullptr;
+    // The statistics labels.
+    CCLabelAtlas* m_pFPSLabel = nullptr;
+    CCLabelAtlas* m_pSPFLabel = nullptr;
+    CCLabelAtlas* m_pDrawsLabel = nullptr;
     bool m_bPaused = false;
     uint32_t m_uTotalFrames = 0;
     uint32_t m_uFrames = 0;

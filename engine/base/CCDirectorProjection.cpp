@@ -1,16 +1,27 @@
 // The director's GL side: the view, the GL defaults, the projections, view-to-GL conversion
 // and the statistics display.
+#include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCNode.h"
+#include "engine/labels/CCLabelAtlas.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/math/kmMath.h"
 #include "engine/platform/CCEGLViewProtocol.h"
+#include "engine/platform/CCFPSImages.h"
+#include "engine/platform/CCImage.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GL.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteBatchNode.h"
+#include "engine/support/CCLog.h"
+#include "engine/textures/CCTexture2D.h"
+#include "engine/textures/CCTextureCache.h"
 #include "engine/support/CCAssert.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
@@ -141,17 +152,68 @@ CCPoint CCDirector::convertToGL(const CCPoint& point) {
     return CCPoint(glCoord.x, glCoord.y);
 }
 
+namespace {
+
+constexpr const char* kFPSImagesKey = "cc_fps_images";
+
+CCLabelAtlas* newStatsLabel(const char* text, CCTexture2D* texture, float scale) {
+    CCLabelAtlas* label = new CCLabelAtlas();
+    // The strip's cells are pixels whatever the content scale.
+    label->setIgnoreContentScaleFactor(true);
+    if (!label->initWithStringAndTexture(text, texture, 12, 32, '.')) {
+        label->release();
+        return nullptr;
+    }
+    label->setScale(scale);
+    return label;
+}
+
+
+}  // namespace
+
 void CCDirector::createStatsLabel() {
     if (m_pFPSLabel != nullptr && m_pSPFLabel != nullptr) {
-        m_pFPSLabel->release();
-        m_pSPFLabel->release();
-        if (m_pDrawsLabel != nullptr) m_pDrawsLabel->release();
-        m_pFPSLabel = m_pSPFLabel = m_pDrawsLabel = nullptr;
+        releaseStatsLabels();
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(kFPSImagesKey);
         CCFileUtils::sharedFileUtils()->purgeCachedEntries();
     }
-    // The labels need the built-in digit image and the character-map label; until the
-    // texture side exists the decode step has nothing to decode, which is the "no labels"
-    // path: the statistics only count.
+    const ccPixelFormat savedFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(ccPixelFormat::RGBA4444);
+
+    CCImage* image = new CCImage();
+    const bool decoded = image->initWithImageData(cc_fps_images_png(), static_cast<long>(cc_fps_images_len()),
+                                                  CCImage::kFmtUnKnown, 0, 0, 8);
+    CCTexture2D* texture = decoded ? CCTextureCache::sharedTextureCache()->addUIImage(image, kFPSImagesKey) : nullptr;
+    image->release();
+    // Without a texture (the image did not decode, or there is no context to make one)
+    // there are no labels: the statistics only count.
+    if (texture == nullptr) {
+        CCTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+        return;
+    }
+
+    const float designHeight =
+        m_pobOpenGLView != nullptr ? m_pobOpenGLView->getDesignResolutionSize().height : 320.0f;
+    const float scale = designHeight / 320.0f;
+    m_pFPSLabel = newStatsLabel("00.0", texture, scale);
+    m_pSPFLabel = newStatsLabel("0.000", texture, scale);
+    m_pDrawsLabel = newStatsLabel("000", texture, scale);
+    CCTexture2D::setDefaultAlphaPixelFormat(savedFormat);
+    if (m_pFPSLabel == nullptr || m_pSPFLabel == nullptr || m_pDrawsLabel == nullptr) {
+        releaseStatsLabels();
+        return;
+    }
+    const CCPoint origin = m_pobOpenGLView != nullptr ? m_pobOpenGLView->getVisibleOrigin() : CCPointZero;
+    m_pDrawsLabel->setPosition(CCPoint(origin.x, origin.y + 34 * scale));
+    m_pSPFLabel->setPosition(CCPoint(origin.x, origin.y + 17 * scale));
+    m_pFPSLabel->setPosition(origin);
+}
+
+void CCDirector::releaseStatsLabels() {
+    for (CCLabelAtlas** label : {&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel}) {
+        if (*label != nullptr) (*label)->release();
+        *label = nullptr;
+    }
 }
 
 void CCDirector::showStats() {
@@ -159,15 +221,115 @@ void CCDirector::showStats() {
     m_fAccumDt += m_fDeltaTime;
     if (m_bDisplayStats && m_pFPSLabel != nullptr && m_pSPFLabel != nullptr && m_pDrawsLabel != nullptr) {
         if (m_fAccumDt > 0.5f) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(m_fSecondsPerFrame));
+            m_pSPFLabel->setString(text);
             m_fFrameRate = m_uFrames / m_fAccumDt;
             m_uFrames = 0;
             m_fAccumDt = 0;
+            std::snprintf(text, sizeof(text), "%.1f", static_cast<double>(m_fFrameRate));
+            m_pFPSLabel->setString(text);
+            std::snprintf(text, sizeof(text), "%4" PRIu32, drawCallCount());
+            m_pDrawsLabel->setString(text);
         }
         m_pDrawsLabel->visit();
         m_pFPSLabel->visit();
         m_pSPFLabel->visit();
     }
     drawCallCount() = 0;
+}
+
+void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, bool tilesForTopAndBottom) {
+    CC_REFUSE_IF(border == nullptr || m_pobOpenGLView == nullptr, "setLetterboxBorder: no node or no view");
+    const CCRect& viewport = m_pobOpenGLView->getViewPortRect();
+    const int ox = static_cast<int>(viewport.origin.x);
+    const int oy = static_cast<int>(viewport.origin.y);
+    if (ox == 0 && oy == 0) return;
+
+    const CCSize frame = m_pobOpenGLView->getFrameSize();
+    const CCSize design = m_pobOpenGLView->getDesignResolutionSize();
+    CCSprite* probe = CCSprite::createWithTexture(border->getTexture());
+    const int tw = probe != nullptr ? static_cast<int>(probe->getContentSize().width) : 0;
+    const int th = probe != nullptr ? static_cast<int>(probe->getContentSize().height) : 0;
+    // A tile below one pixel would give an empty or endless row of tiles.
+    if (tw < 1 || th < 1) {
+        CCLog("setLetterboxBorder: the tile is empty; no border");
+        return;
+    }
+    const bool sides = ox != 0;
+    const bool turned = sides == tilesForTopAndBottom;
+    const float along = sides ? frame.height : frame.width;
+    const float t = sides ? static_cast<float>(ox) / static_cast<float>(turned ? th : tw)
+                          : static_cast<float>(oy) / static_cast<float>(turned ? tw : th);
+    const float tileAlong = static_cast<float>(sides ? (turned ? tw : th) : (turned ? th : tw));
+    const double count = std::ceil(static_cast<double>(along) / (static_cast<double>(tileAlong) * t));
+    if (!(count >= 0) || count * 2 > 16384) {
+        CCLog("setLetterboxBorder: %g tiles; no border", count * 2);
+        return;
+    }
+    const int n = static_cast<int>(count);
+
+    if (m_pBorderNode != nullptr) m_pBorderNode->release();
+    border->retain();
+    m_pBorderNode = border;
+    m_obBorderFrameSize = frame;
+    m_obBorderDesignSize = design;
+    const float u = std::min(design.width / frame.width, design.height / frame.height);
+    const float d = std::max(frame.width / design.width, frame.height / design.height);
+    m_fBorderScaleX = m_fBorderScaleY = d;
+
+    const float c = u * t;
+    const float x0 = static_cast<float>(ox);
+    const float x1 = static_cast<float>(ox) + viewport.size.width;
+    const float y0 = static_cast<float>(oy);
+    const float y1 = static_cast<float>(oy) + viewport.size.height;
+    const float ftw = static_cast<float>(tw);
+    const float fth = static_cast<float>(th);
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < n; ++k) {
+            const float fk = static_cast<float>(k);
+            CCSprite* tile = CCSprite::createWithTexture(border->getTexture());
+            CCPoint anchor;
+            CCPoint position;
+            float rotation = 0;
+            bool flipX = false;
+            bool flipY = false;
+            if (sides && turned) {
+                rotation = -90;
+                anchor = side == 0 ? CCPoint(1, 0) : CCPoint(0, 0);
+                position = side == 0 ? CCPoint(u * x0, c * (fk + 1) * ftw) : CCPoint(c * fth + u * x1, c * fk * ftw);
+                flipY = mirrorMode == (side == 0 ? 1 : 2);
+            } else if (sides) {
+                anchor = side == 0 ? CCPoint(1, 0) : CCPoint(0, 0);
+                position = side == 0 ? CCPoint(u * x0, c * fk * fth) : CCPoint(u * x1, c * fk * fth);
+                flipX = mirrorMode == (side == 0 ? 3 : 4);
+            } else if (turned) {
+                rotation = 90;
+                anchor = side == 0 ? CCPoint(0, 1) : CCPoint(0, 0);
+                position = side == 0 ? CCPoint(c * (fk + 1) * fth, u * y0) : CCPoint(c * fk * fth, c * ftw + u * y1);
+                flipX = mirrorMode == (side == 0 ? 4 : 3);
+            } else {
+                anchor = side == 0 ? CCPoint(0, 1) : CCPoint(0, 0);
+                position = side == 0 ? CCPoint(c * fk * ftw, u * y0) : CCPoint(c * fk * ftw, u * y1);
+                flipY = mirrorMode == (side == 0 ? 2 : 1);
+            }
+            tile->setAnchorPoint(anchor);
+            tile->setRotation(rotation);
+            tile->setPosition(position);
+            tile->setFlipX(flipX);
+            tile->setFlipY(flipY);
+            tile->setScale(c);
+            border->addChild(tile);
+        }
+    }
+}
+
+void CCDirector::drawLetterboxBorder() {
+    if (m_pBorderNode == nullptr || m_pobOpenGLView == nullptr) return;
+    gl::api().glViewport(0, 0, static_cast<GLsizei>(m_obBorderDesignSize.width * m_fBorderScaleX),
+                         static_cast<GLsizei>(m_obBorderDesignSize.height * m_fBorderScaleY));
+    m_pBorderNode->visit();
+    m_pobOpenGLView->setViewPortInPoints(0, 0, m_obBorderDesignSize.width, m_obBorderDesignSize.height);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The GL fixture of the sprite tests: the GPU facts gathered (without them every texture is
-// refused), an orthographic projection of the surface (one unit is one pixel, origin at the
-// lower left), blending state reset, and textures made from pixels.
+// The GL fixture of the sprite tests: the texture tests' fixture (GPU facts gathered, shared
+// settings put back), the sprite caches purged, an orthographic projection of the surface (one
+// unit is one pixel, origin at the lower left), and textures made from pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,11 +18,12 @@
 #include "engine/textures/CCTexture2D.h"
 #include "engine/textures/CCTextureCache.h"
 #include "tests/support/GLTestSupport.h"
+#include "tests/textures/TextureTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace spritetest {
 
-class SpriteGLTest : public enginetest::GLTest {
+class SpriteGLTest : public texturetest::TextureTest {
 public:
     // A texture of `width` × `height` RGBA pixels (rows top first), nearest filtering.
     static engine::RefPtr<engine::CCTexture2D> textureFromPixels(const std::vector<uint8_t>& rgba, int width,
@@ -49,21 +50,15 @@ public:
 
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        TextureTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_GT(engine::CCConfiguration::sharedConfiguration()->getMaxTextureSize(), 0);
         useSurfaceProjection();
     }
     void TearDown() override {
         engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         engine::CCAnimationCache::purgeSharedAnimationCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCFileUtils::purgeFileUtils();
-        engine::ccGLEnableVertexAttribs(engine::kCCVertexAttribFlag_None);
         engine::ccGLBindVAO(0);
-        engine::ccGLInvalidateStateCache();
-        enginetest::drainPool();
+        TextureTest::TearDown();
     }
 
     // Projection: x 0..width, y 0..height of the surface; model-view identity.
