@@ -1,6 +1,8 @@
 #include "engine/platform/GLRecorder.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -21,8 +23,41 @@ void addArg(std::vector<double>& out, unsigned& pointers, const T& value) {
     }
 }
 
+template <class V>
+unsigned asUnsigned(const V& v) {
+    if constexpr (std::is_integral<V>::value || std::is_enum<V>::value) {
+        return static_cast<unsigned>(v);
+    } else {
+        return 0;
+    }
+}
+
+// The client-array check: only the binding, attribute-pointer and draw-arrays calls matter.
+template <class... T>
+void observe(const char* name, const std::tuple<T&...>& values) {
+    constexpr size_t n = sizeof...(T);
+    if constexpr (n == 2) {
+        if (std::strcmp(name, "glBindBuffer") == 0 && asUnsigned(std::get<0>(values)) == GL_ARRAY_BUFFER) {
+            g_recorder->observeBinding(false, asUnsigned(std::get<1>(values)));
+        }
+    } else if constexpr (n == 1) {
+        if (std::strcmp(name, "glBindVertexArrayOES") == 0) {
+            g_recorder->observeBinding(true, asUnsigned(std::get<0>(values)));
+        }
+    } else if constexpr (n == 6) {
+        if constexpr (std::is_pointer<std::decay_t<std::tuple_element_t<5, std::tuple<T...>>>>::value) {
+            if (std::strcmp(name, "glVertexAttribPointer") == 0) {
+                g_recorder->observeAttribPointer(asUnsigned(std::get<0>(values)), std::get<5>(values));
+            }
+        }
+    } else if constexpr (n == 3) {
+        if (std::strcmp(name, "glDrawArrays") == 0) g_recorder->observeDrawArrays();
+    }
+}
+
 template <class... T>
 void record(const char* name, const std::tuple<T&...>& values) {
+    if (g_recorder->checksClientArrays()) observe(name, values);
     std::vector<double> args;
     unsigned pointers = 0;
     args.reserve(sizeof...(T));
@@ -110,6 +145,32 @@ void ScopedRecorder::clear() {
     total_ = 0;
     calls_.clear();
     counts_.clear();
+}
+
+void ScopedRecorder::setClientArrayCheck(bool on) {
+    checkClientArrays_ = on;
+    arrayBuffer_ = 0;
+    vertexArray_ = 0;
+}
+
+void ScopedRecorder::observeBinding(bool vertexArray, unsigned name) {
+    (vertexArray ? vertexArray_ : arrayBuffer_) = name;
+}
+
+void ScopedRecorder::observeAttribPointer(unsigned index, const void* pointer) {
+    // With a buffer bound the pointer is an offset into it; offsets are small, client
+    // addresses are not.
+    const bool client = reinterpret_cast<uintptr_t>(pointer) >= 65536;
+    if (client && arrayBuffer_ != 0) {
+        violations_.push_back("glVertexAttribPointer(" + std::to_string(index) +
+                              ") with a client pointer while buffer " + std::to_string(arrayBuffer_) + " is bound");
+    }
+}
+
+void ScopedRecorder::observeDrawArrays() {
+    if (vertexArray_ != 0) {
+        violations_.push_back("glDrawArrays while vertex array object " + std::to_string(vertexArray_) + " is bound");
+    }
 }
 
 void ScopedRecorder::note(const char* name, std::vector<double>&& args, unsigned pointers) {

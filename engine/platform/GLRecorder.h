@@ -44,8 +44,21 @@ public:
     size_t count(const std::string& name) const;
     void clear();
 
+    // Opt-in check of client-side arrays: follows the GL_ARRAY_BUFFER and vertex-array-object
+    // bindings and records a violation for a glVertexAttribPointer with a client pointer
+    // while a buffer is bound, or a glDrawArrays while a vertex array object is bound
+    // (standalone sprites draw from memory and need neither).  The bindings are followed
+    // from the moment the check is switched on (both taken as unbound).
+    void setClientArrayCheck(bool on);
+    const std::vector<std::string>& clientArrayViolations() const { return violations_; }
+
     // Used by the recording table.
     void note(const char* name, std::vector<double>&& args, unsigned pointers);
+    // Used by the recording table while the check is on.
+    bool checksClientArrays() const { return checkClientArrays_; }
+    void observeBinding(bool vertexArray, unsigned name);
+    void observeAttribPointer(unsigned index, const void* pointer);
+    void observeDrawArrays();
 
 private:
     Mode mode_;
@@ -53,6 +66,10 @@ private:
     std::vector<RecordedCall> calls_;
     std::unordered_map<std::string, size_t> counts_;
     ScopedRecorder* previous_;
+    bool checkClientArrays_ = false;
+    unsigned arrayBuffer_ = 0;
+    unsigned vertexArray_ = 0;
+    std::vector<std::string> violations_;
     ScopedTable table_;
 };
 

@@ -210,3 +210,42 @@ TEST_F(SpriteGLTest, AMovingBatchUploadsOnceAndAsksGLNothing) {
     EXPECT_EQ(gl.count("glGenBuffers") + gl.count("glGenVertexArraysOES"), 0u);
     for (const auto& call : gl.calls()) EXPECT_NE(call.name.rfind("glGet", 0), 0u) << call.name;
 }
+
+TEST_F(SpriteGLTest, AtlasesLeaveNoBindingThatBreaksStandaloneSprites) {
+    RefPtr<engine::CCTexture2D> texture = gradientTexture();
+    RefPtr<CCNode> root(CCNode::create());
+    RefPtr<engine::CCSpriteBatchNode> batch(engine::CCSpriteBatchNode::createWithTexture(texture.get(), 0));
+    for (CCSprite* s : hundredSprites(texture.get())) batch->addChild(s);
+    std::vector<CCSprite*> loose = hundredSprites(texture.get());
+    root->addChild(loose[0]);
+    root->addChild(batch.get());
+    root->addChild(loose[1]);
+    engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
+    gl.setClientArrayCheck(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        loose[0]->setPosition(CCPoint(10, 10));
+        drawAndRead(root.get());
+    }
+    EXPECT_TRUE(gl.clientArrayViolations().empty()) << (gl.clientArrayViolations().empty() ? "" : gl.clientArrayViolations().front());
+
+    // The check sees a client pointer under a bound buffer and a draw under a bound object.
+    const engine::gl::Api& g = engine::gl::api();
+    GLuint buffer = 0;
+    g.glGenBuffers(1, &buffer);
+    g.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const engine::ccSpriteQuad quad = loose[2]->getQuad();
+    g.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, &quad);
+    g.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    g.glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(gl.clientArrayViolations().size(), 1u);
+    if (g.glGenVertexArraysOES != nullptr) {
+        GLuint vao = 0;
+        g.glGenVertexArraysOES(1, &vao);
+        g.glBindVertexArrayOES(vao);
+        g.glDrawArrays(GL_TRIANGLES, 0, 0);
+        g.glBindVertexArrayOES(0);
+        g.glDeleteVertexArraysOES(1, &vao);
+        EXPECT_EQ(gl.clientArrayViolations().size(), 2u);
+    }
+    engine::ccGLInvalidateStateCache();
+}
