@@ -9,15 +9,6 @@
 
 namespace engine {
 
-// One vertex: position, colour, and the edge normal carried as texture coordinates (the
-// fragment shader keeps a fragment only where its length is at most 1).  20 bytes.
-struct ccV2F_C4B_T2F {
-    ccVertex2F vertices;
-    ccColor4B colors;
-    ccTex2F texCoords;
-};
-static_assert(sizeof(ccV2F_C4B_T2F) == 20, "the draw node's vertex stride is 20 bytes");
-
 class CCDrawNode : public CCNode {
 public:
     CCDrawNode();

@@ -11,6 +11,11 @@
 #include "engine/draw_nodes/CCDrawingPrimitives.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/misc_nodes/CCClippingNode.h"
+#include "engine/misc_nodes/CCProgressTimer.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/textures/CCTexture2D.h"
+#include "engine/base/CCConfiguration.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/GL.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "tests/support/FrameHarness.h"
@@ -236,6 +241,53 @@ TEST_F(Ui2dGL, WithoutStencilBitsEveryClippingNodeDrawsUnclipped) {
     g.glDeleteFramebuffers(1, &framebuffer);
     g.glDeleteRenderbuffers(1, &colour);
     CCClippingNode::resetStencilStateForTesting();
+}
+
+TEST_F(Ui2dGL, ProgressTimersShowTheirPartOfTheSprite) {
+    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    // 40 × 40: the top half green, the bottom half red (rows top first).
+    std::vector<uint8_t> pixels(40 * 40 * 4);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &pixels[static_cast<size_t>(y * 40 + x) * 4];
+            p[0] = y < 20 ? 0 : 255;
+            p[1] = y < 20 ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    RefPtr<CCTexture2D> texture = RefPtr<CCTexture2D>::adopt(new CCTexture2D());
+    ASSERT_TRUE(texture->initWithData(pixels.data(), ccPixelFormat::RGBA8888, 40, 40, CCSize(40, 40)));
+    texture->setAliasTexParameters();
+    struct Case {
+        const char* name;
+        int type;
+        float percentage;
+        std::vector<std::pair<CCPoint, Rgba>> pixels;  // scene points
+    };
+    const std::vector<Case> cases = {
+        {"bar from the left, half", kCCProgressTimerTypeBar, 50,
+         {{CCPoint(35, 65), kGreen}, {CCPoint(35, 35), kRed}, {CCPoint(60, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
+        {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, 25,
+         {{CCPoint(60, 65), kGreen}, {CCPoint(40, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
+        {"radial three quarters", kCCProgressTimerTypeRadial, 75,
+         {{CCPoint(60, 65), kGreen}, {CCPoint(60, 35), kRed}, {CCPoint(40, 35), kRed}, {CCPoint(40, 65), kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCProgressTimer* timer = CCProgressTimer::create(CCSprite::createWithTexture(texture.get()));
+        timer->setType(c.type);
+        timer->setMidpoint(CCPoint(c.type == kCCProgressTimerTypeBar ? 0.0f : 0.5f, 0.5f));
+        timer->setBarChangeRate(CCPoint(1, 0));
+        timer->setPercentage(c.percentage);
+        timer->setPosition(CCPoint(50, 50));
+        scene_->addChild(timer);
+        const Image& image = frame();
+        for (const auto& [point, colour] : c.pixels) {
+            SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y);
+            expectPixelNear(image, static_cast<int>(point.x), 99 - static_cast<int>(point.y), colour, 0);
+        }
+        scene_->removeChild(timer, true);
+    }
 }
 
 TEST_F(Ui2dGL, PrimitivesDrawAndTheirProgramIsPurged) {
