@@ -2,7 +2,7 @@
 // byte 1 the alignment and whether lines break anywhere; the rest is split at its first NUL
 // into the .fnt text (written to a scratch file) and the label's UTF-8 text.  The font is
 // parsed, the text laid out, wrapped and aligned, then laid out again at another scale.
-// Nothing may crash, hang or leak.
+// Nothing may crash, hang or leak.  (The director's purge of the cache is tested in ui2d_tests.)
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -47,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(rest, static_cast<std::streamsize>(fontSize));
     }
 
+    // The director (and its shader cache) lives for the whole run; each input gets a pool of
+    // its own and an empty configuration cache.
     engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
-    engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCDirector::sharedDirector();
+    engine::CCPoolManager::sharedPoolManager()->push();
     if (engine::CCLabelBMFont* label =
             engine::CCLabelBMFont::createWithLayout(text.c_str(), g_fontPath.c_str(), width, alignment, engine::CCPoint())) {
         label->setBreakAnywhere(breakAnywhere);
@@ -58,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         label->setString(text.c_str());
         label->visit();
     }
-    engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    director->end();
-    director->mainLoop();  // the purge empties the configuration cache too
-    engine::CCPoolManager::purgePoolManager();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    engine::FNTConfigRemoveCache();
     return 0;
 }
