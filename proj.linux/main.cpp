@@ -21,6 +21,7 @@
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
 #include "proj.linux/ClientOptions.h"
 
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
         });
     }
     EAGLView* view = EAGLView::createWithSurface(std::move(surface));
+    // Typed text reaches text fields through the bridge (keyboard host and X input method).
+    platform::TextInputBridge::install();
     if (view->surface()->isWindow()) {
         CCDirectorCaller::setWaitHook([](int64_t deadline) {
             if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    platform::TextInputBridge::uninstall();
     CCEGLView::purgeSharedOpenGLView();
     EAGLView::destroySharedView();
     setFrameClock(nullptr);

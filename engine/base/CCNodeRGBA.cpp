@@ -1,17 +1,37 @@
 // The colour and opacity cascade of CCNodeRGBA.
 #include "engine/base/CCArray.h"
 #include "engine/base/CCNode.h"
+#include "engine/base/RGBACascade.h"
 
 namespace engine {
 
-namespace {
-
-// displayed = real x parent / 255 in double precision, truncated toward zero.
-inline uint8_t modulate(uint8_t real, uint8_t parent) {
-    return static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
+uint8_t cascadedParentOpacity(CCNode* parent) {
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba != nullptr && rgba->isCascadeOpacityEnabled() ? rgba->getDisplayedOpacity() : 255;
 }
 
-}  // namespace
+ccColor3B cascadedParentColor(CCNode* parent) {
+    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    return rgba != nullptr && rgba->isCascadeColorEnabled() ? rgba->getDisplayedColor() : ccWHITE;
+}
+
+void cascadeOpacityToChildren(CCArray* children, uint8_t opacity) {
+    if (children == nullptr) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        CCObject* child = children->data->arr[i];
+        if (child == nullptr) break;
+        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedOpacity(opacity);
+    }
+}
+
+void cascadeColorToChildren(CCArray* children, const ccColor3B& color) {
+    if (children == nullptr) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        CCObject* child = children->data->arr[i];
+        if (child == nullptr) break;
+        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedColor(color);
+    }
+}
 
 CCNodeRGBA::CCNodeRGBA()
     : _displayedOpacity(255),
@@ -43,22 +63,12 @@ uint8_t CCNodeRGBA::getDisplayedOpacity() { return _displayedOpacity; }
 
 void CCNodeRGBA::setOpacity(uint8_t opacity) {
     _displayedOpacity = _realOpacity = opacity;
-    if (_cascadeOpacityEnabled) {
-        uint8_t parentOpacity = 255;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent != nullptr && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
-        updateDisplayedOpacity(parentOpacity);
-    }
+    if (_cascadeOpacityEnabled) updateDisplayedOpacity(cascadedParentOpacity(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedOpacity(uint8_t parentOpacity) {
-    _displayedOpacity = modulate(_realOpacity, parentOpacity);
-    if (!_cascadeOpacityEnabled || m_pChildren == nullptr) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCObject* child = m_pChildren->data->arr[i];
-        if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedOpacity(_displayedOpacity);
-    }
+    _displayedOpacity = modulateRGBA(_realOpacity, parentOpacity);
+    if (_cascadeOpacityEnabled) cascadeOpacityToChildren(m_pChildren, _displayedOpacity);
 }
 
 bool CCNodeRGBA::isCascadeOpacityEnabled() { return _cascadeOpacityEnabled; }
@@ -69,24 +79,12 @@ const ccColor3B& CCNodeRGBA::getDisplayedColor() { return _displayedColor; }
 
 void CCNodeRGBA::setColor(const ccColor3B& color) {
     _displayedColor = _realColor = color;
-    if (_cascadeColorEnabled) {
-        ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
-        if (parent != nullptr && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
-        updateDisplayedColor(parentColor);
-    }
+    if (_cascadeColorEnabled) updateDisplayedColor(cascadedParentColor(m_pParent));
 }
 
 void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
-    _displayedColor.r = modulate(_realColor.r, parentColor.r);
-    _displayedColor.g = modulate(_realColor.g, parentColor.g);
-    _displayedColor.b = modulate(_realColor.b, parentColor.b);
-    if (!_cascadeColorEnabled || m_pChildren == nullptr) return;
-    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
-        CCObject* child = m_pChildren->data->arr[i];
-        if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedColor(_displayedColor);
-    }
+    _displayedColor = modulateRGBA(_realColor, parentColor);
+    if (_cascadeColorEnabled) cascadeColorToChildren(m_pChildren, _displayedColor);
 }
 
 bool CCNodeRGBA::isCascadeColorEnabled() { return _cascadeColorEnabled; }

@@ -88,6 +88,15 @@ struct ccSpriteVertex {
     ccTex2F texCoords;
 };
 
+// A 2D vertex of the draw node and the progress timer: position, colour, texture
+// coordinates (the draw node carries its edge normal there).  20 bytes.
+struct ccV2F_C4B_T2F {
+    ccVertex2F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+static_assert(sizeof(ccV2F_C4B_T2F) == 20, "a 2D vertex is 20 bytes");
+
 // A textured quad: four vertices in the order top-left, bottom-left, top-right,
 // bottom-right.  Sprites, texture atlases, batch nodes and labels store and upload quads in
 // exactly this form, so the sizes are part of the contract.

@@ -1,6 +1,8 @@
 #include "engine/platform/CCDirectorCaller.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/FrameClock.h"
@@ -64,8 +66,28 @@ int64_t CCDirectorCaller::nextDeadline() const {
     return deadlineAt(m_index);
 }
 
+namespace {
+std::vector<std::function<void()>>& deferredCallbacks() {
+    static std::vector<std::function<void()>> queue;
+    return queue;
+}
+}  // namespace
+
+void CCDirectorCaller::postToNextFrame(std::function<void()> callback) {
+    if (callback) deferredCallbacks().push_back(std::move(callback));
+}
+
+void CCDirectorCaller::drainDeferredCallbacks() {
+    std::vector<std::function<void()>> due;
+    due.swap(deferredCallbacks());
+    for (auto& callback : due) callback();
+}
+
+void CCDirectorCaller::clearDeferredCallbacks() { deferredCallbacks().clear(); }
+
 void CCDirectorCaller::doCaller() {
     m_inCall = true;
+    drainDeferredCallbacks();
     CCDirector::sharedDirector()->mainLoop();
     m_inCall = false;
     if (m_destroyPending) delete this;  // nothing of this object is touched after this

@@ -62,6 +62,16 @@ public:
     using FrameHook = std::function<void()>;
     static void setAfterFrameHook(FrameHook hook);
 
+    // Runs `callback` at the start of the next doCaller, before the frame (platform
+    // notifications that must not re-enter the code that caused them, such as the keyboard's
+    // show and hide events).  Callbacks posted while the queue is drained wait for the frame
+    // after.  Main thread only.
+    static void postToNextFrame(std::function<void()> callback);
+    // Runs the queued callbacks now (doCaller does this first).
+    static void drainDeferredCallbacks();
+    // Drops the queued callbacks without running them (tests).
+    static void clearDeferredCallbacks();
+
     // Async-signal-safe: asks the loop to end the director at its next wake-up.
     static void requestStop();
     static bool isStopRequested();

@@ -100,6 +100,11 @@ public:
     static void setKeyboardHost(KeyboardHost host);
     // Receives X11 key events (default: ignored).
     static void setKeyEventHook(std::function<void(const KeyEvent&)> hook);
+    // Sees every X event (an XEvent*) before the view handles it; answering true consumes
+    // it.  The text input bridge filters events through the input method here.  An empty
+    // function removes it.
+    using XEventFilter = std::function<bool(void* xevent)>;
+    static void setXEventFilter(XEventFilter filter);
 
     // Window events.  handlePendingEvents handles everything the X connection holds: mouse
     // button 1 becomes touches (id 1), unmapping and mapping become the background and

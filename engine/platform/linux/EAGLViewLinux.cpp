@@ -20,6 +20,7 @@ namespace {
 EAGLView* g_sharedView = nullptr;
 KeyboardHost g_keyboardHost;
 std::function<void(const KeyEvent&)> g_keyHook;
+EAGLView::XEventFilter g_xEventFilter;
 
 int cut(int n) {
     return std::min(std::max(n, 0), EAGLView::kMaxTouchesPerBatch);
@@ -173,6 +174,10 @@ void EAGLView::setKeyEventHook(std::function<void(const KeyEvent&)> hook) {
     g_keyHook = std::move(hook);
 }
 
+void EAGLView::setXEventFilter(XEventFilter filter) {
+    g_xEventFilter = std::move(filter);
+}
+
 // ---- X11 events ----
 
 void EAGLView::flushPendingMotion() {
@@ -265,6 +270,7 @@ void EAGLView::handlePendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        if (g_xEventFilter && g_xEventFilter(&event)) continue;
         handleEvent(&event);
     }
 }

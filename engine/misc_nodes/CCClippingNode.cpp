@@ -1,0 +1,169 @@
+#include "engine/misc_nodes/CCClippingNode.h"
+
+#include "engine/base/CCArray.h"
+#include "engine/math/kmGLMatrix.h"
+#include "engine/platform/GL.h"
+#include "engine/shaders/CCGLProgram.h"
+#include "engine/shaders/CCShaderCache.h"
+
+namespace engine {
+
+namespace {
+
+int g_stencilBits = -1;
+int g_currentLayer = -1;
+
+void setProgramRecursively(CCNode* node, CCGLProgram* program) {
+    node->setShaderProgram(program);
+    CCArray* children = node->getChildren();
+    if (children == nullptr) return;
+    for (unsigned int i = 0; i < children->count(); ++i) {
+        if (CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i))) setProgramRecursively(child, program);
+    }
+}
+
+}  // namespace
+
+CCClippingNode::~CCClippingNode() {
+    if (m_pStencil != nullptr) m_pStencil->release();
+}
+
+CCClippingNode* CCClippingNode::create() { return create(nullptr); }
+
+CCClippingNode* CCClippingNode::create(CCNode* stencil) {
+    CCClippingNode* node = new CCClippingNode();
+    if (!node->initWithStencilNode(stencil)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool CCClippingNode::init() { return initWithStencilNode(nullptr); }
+
+bool CCClippingNode::initWithStencilNode(CCNode* stencil) {
+    setStencil(stencil);
+    m_fAlphaThreshold = 1.0f;
+    m_bInverted = false;
+    return true;
+}
+
+void CCClippingNode::setStencil(CCNode* stencil) {
+    if (stencil != nullptr) stencil->retain();
+    if (m_pStencil != nullptr) m_pStencil->release();
+    m_pStencil = stencil;
+}
+
+// The stencil runs its actions and timers while this node is in the scene.  A node without
+// a stencil simply has nothing to forward to.
+void CCClippingNode::onEnter() {
+    CCNode::onEnter();
+    if (m_pStencil != nullptr) m_pStencil->onEnter();
+}
+
+void CCClippingNode::onEnterTransitionDidFinish() {
+    CCNode::onEnterTransitionDidFinish();
+    if (m_pStencil != nullptr) m_pStencil->onEnterTransitionDidFinish();
+}
+
+void CCClippingNode::onExitTransitionDidStart() {
+    if (m_pStencil != nullptr) m_pStencil->onExitTransitionDidStart();
+    CCNode::onExitTransitionDidStart();
+}
+
+void CCClippingNode::onExit() {
+    if (m_pStencil != nullptr) m_pStencil->onExit();
+    CCNode::onExit();
+}
+
+int CCClippingNode::stencilBits() { return g_stencilBits; }
+int CCClippingNode::currentLayer() { return g_currentLayer; }
+
+void CCClippingNode::resetStencilStateForTesting() {
+    g_stencilBits = -1;
+    g_currentLayer = -1;
+}
+
+void CCClippingNode::visit() {
+    if (g_stencilBits < 0 && gl::hasContext()) {
+        GLint bits = 0;
+        gl::api().glGetIntegerv(GL_STENCIL_BITS, &bits);
+        g_stencilBits = bits;
+    }
+    if (g_stencilBits <= 0) {
+        CCNode::visit();
+        return;
+    }
+    if (m_pStencil == nullptr || !m_pStencil->isVisible()) {
+        if (m_bInverted) CCNode::visit();
+        return;
+    }
+    const int layer = g_currentLayer + 1;
+    if (layer >= g_stencilBits) {
+        // Nested too deep for the stencil buffer: unclipped.
+        CCNode::visit();
+        return;
+    }
+    g_currentLayer = layer;
+    const GLuint mask = 1u << layer;
+    const GLuint maskAndBelow = mask | (mask - 1u);
+
+    const gl::Api& g = gl::api();
+    const GLboolean wasEnabled = g.glIsEnabled(GL_STENCIL_TEST);
+    GLint writeMask = 0, func = 0, ref = 0, valueMask = 0, fail = 0, depthFail = 0, depthPass = 0;
+    g.glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+    g.glGetIntegerv(GL_STENCIL_FUNC, &func);
+    g.glGetIntegerv(GL_STENCIL_REF, &ref);
+    g.glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
+    g.glGetIntegerv(GL_STENCIL_FAIL, &fail);
+    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
+    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &depthPass);
+
+    g.glEnable(GL_STENCIL_TEST);
+    g.glStencilMask(mask);
+    GLboolean depthWrite = GL_TRUE;
+    g.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+    g.glDepthMask(GL_FALSE);
+
+    // Reset this layer's bit over the whole surface, whatever the model-view matrix is (a
+    // rectangle drawn in the parent's space misses parts of the window under a moved or
+    // scaled parent, and bits left from earlier frames would let content through).
+    GLint clearValue = 0;
+    g.glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearValue);
+    g.glClearStencil(m_bInverted ? static_cast<GLint>(mask) : 0);
+    g.glClear(GL_STENCIL_BUFFER_BIT);
+    g.glClearStencil(clearValue);
+
+    // Draw the stencil shape into the bit.
+    g.glStencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
+    g.glStencilOp(m_bInverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    if (m_fAlphaThreshold < 1.0f) {
+        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColorAlphaTest);
+        if (program != nullptr) {
+            const GLint location = program->getUniformLocationForName(kCCUniformAlphaTestValue);
+            program->use();
+            program->setUniformLocationWith1f(location, m_fAlphaThreshold);
+            setProgramRecursively(m_pStencil, program);
+        }
+    }
+    kmGLPushMatrix();
+    transform();
+    m_pStencil->visit();
+    kmGLPopMatrix();
+
+    g.glDepthMask(depthWrite);
+
+    // Draw the content where every bit up to this layer is set.
+    g.glStencilFunc(GL_EQUAL, static_cast<GLint>(maskAndBelow), maskAndBelow);
+    g.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    CCNode::visit();
+
+    g.glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
+    g.glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
+    g.glStencilMask(static_cast<GLuint>(writeMask));
+    if (!wasEnabled) g.glDisable(GL_STENCIL_TEST);
+    g_currentLayer = layer - 1;
+}
+
+}  // namespace engine
