@@ -23,3 +23,12 @@ const std::vector<Golden>& goldenFiles();
 ccbi::Property prop(const std::string& name, uint32_t type, ccbi::Value value, uint8_t platform = 0);
 
 }  // namespace ccbitest
+
+namespace ccbitest {
+
+// A document of seeded random content that the writer accepts: every property type, timeline
+// types with and without values, every easing, channels in version 5, deferred files and
+// nesting.  NaNs are the quiet 0x7FC00000 unless `nanPayloads` is set.
+ccbi::File randomFile(uint32_t seed, bool nanPayloads = true);
+
+}  // namespace ccbitest
