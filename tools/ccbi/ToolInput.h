@@ -1,0 +1,29 @@
+#pragma once
+// Reading an input file for the scene-file tools: made absolute against the working
+// directory, checked for size before it is read, then read through the engine's file layer.
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+#include "engine/platform/CCFileUtils.h"
+#include "tools/common/ToolPaths.h"
+
+namespace ccbi {
+
+enum class ReadResult { kOk, kCannotRead, kTooLarge };
+
+inline ReadResult readToolInput(const std::string& name, size_t limit, std::string& out) {
+    const std::string path = tools::absolutePath(name);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::kCannotRead;
+    if (static_cast<unsigned long long>(info.st_size) > limit) return ReadResult::kTooLarge;
+    unsigned long size = 0;
+    unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+    if (data == nullptr) return ReadResult::kCannotRead;
+    out.assign(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    return size > limit ? ReadResult::kTooLarge : ReadResult::kOk;
+}
+
+}  // namespace ccbi
