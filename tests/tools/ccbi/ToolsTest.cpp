@@ -60,6 +60,18 @@ TEST(CcbcTool, EveryExampleCompilesAndRoundTripsByteForByte) {
     }
 }
 
+TEST(CcbcTool, TheBuildCompiledEveryExampleIntoTheDemoFolder) {
+    TempDir dir;
+    for (const std::string& json : examples()) {
+        SCOPED_TRACE(json);
+        const std::string name = std::filesystem::path(json).stem().string();
+        const std::string built = readFile(std::string(DEMO_CCB_DIR) + "/" + name + ".ccbi");
+        ASSERT_FALSE(built.empty());
+        ASSERT_EQ(ccbc({json, dir.file("x.ccbi")}, dir).status, 0);
+        EXPECT_EQ(built, readFile(dir.file("x.ccbi")));
+    }
+}
+
 TEST(CcbcTool, GoldenJsonCompilesToTheGoldenBytesAndDumpsBack) {
     TempDir dir;
     for (const auto& golden : ccbitest::goldenFiles()) {
