@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/CCFileUtils.h"
-#include "engine/support/CCLog.h"
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/ToolInput.h"
@@ -60,11 +58,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::DiscardLogSink discard;
-    engine::setLogSink(&discard);
-    const int status = run(argc, argv);
-    engine::CCFileUtils::purgeFileUtils();
-    engine::setLogSink(nullptr);
-    return status;
-}
+int main(int argc, char** argv) { return ccbi::runQuietly(run, argc, argv); }

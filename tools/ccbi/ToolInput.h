@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCLog.h"
 #include "tools/common/ToolPaths.h"
 
 namespace ccbi {
@@ -24,6 +25,17 @@ inline ReadResult readToolInput(const std::string& name, size_t limit, std::stri
     out.assign(reinterpret_cast<const char*>(data), size);
     delete[] data;
     return size > limit ? ReadResult::kTooLarge : ReadResult::kOk;
+}
+
+// Runs a tool's body with the engine log discarded, so that stdout carries only the tool's
+// own output, and releases the file layer afterwards.
+inline int runQuietly(int (*body)(int, char**), int argc, char** argv) {
+    engine::DiscardLogSink discard;
+    engine::setLogSink(&discard);
+    const int status = body(argc, argv);
+    engine::CCFileUtils::purgeFileUtils();
+    engine::setLogSink(nullptr);
+    return status;
 }
 
 }  // namespace ccbi

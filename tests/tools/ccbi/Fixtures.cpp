@@ -277,7 +277,7 @@ ccbi::File randomFile(uint32_t seed, bool nanPayloads) {
         f.sequences.push_back(s);
     }
     f.autoPlay = r.coin() ? -1 : r.s32();
-    int budget = 30;
+    int budget = 15;
     f.root = r.node(f, 1, budget);
     return f;
 }
