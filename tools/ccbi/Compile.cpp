@@ -19,7 +19,9 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 class Compiler {
 public:
-    Compiler(std::vector<Diagnostic>& diagnostics, bool lint) : diagnostics_(diagnostics), lint_(lint) {}
+    // `file` is the document being filled: timelines look up sequence names in it.
+    Compiler(std::vector<Diagnostic>& diagnostics, bool lint, const File& file)
+        : file_(&file), diagnostics_(diagnostics), lint_(lint) {}
 
     void run(const JValue& doc, File& file) {
         if (!object(doc, "", {"format", "version", "deferredBinding", "sequences", "autoPlay", "root"})) return;
@@ -468,7 +470,7 @@ private:
         }
     }
 
-    void timelines(const JValue* v, const std::string& path, const File* file, Node& node) {
+    void timelines(const JValue* v, const std::string& path, Node& node) {
         if (v == nullptr || array(*v, path) == nullptr) return;
         for (size_t i = 0; i < v->items.size(); ++i) {
             const std::string tp = item(path, i);
@@ -492,7 +494,6 @@ private:
             }
             node.timelines.push_back(std::move(timeline));
         }
-        (void)file;
     }
 
     AnimatedProperty animated(const JValue& v, const std::string& at) {
@@ -573,7 +574,7 @@ private:
                 str(*x, member(path, "controller"), n.controller);
             }
         }
-        timelines(get(v, "animations"), member(path, "animations"), file_, n);
+        timelines(get(v, "animations"), member(path, "animations"), n);
         properties(get(v, "props"), member(path, "props"), n, n.props);
         properties(get(v, "extraProps"), member(path, "extraProps"), n, n.extraProps);
         if (const JValue* children = get(v, "children")) {
@@ -586,10 +587,7 @@ private:
         }
     }
 
-public:
-    const File* file_ = nullptr;
-
-private:
+    const File* file_;
     std::vector<Diagnostic>& diagnostics_;
     bool lint_;
     bool deferred_ = false;
@@ -608,8 +606,7 @@ bool fromJson(std::string_view text, File& file, std::vector<Diagnostic>& diagno
         diagnostics.push_back({"", error});
         return false;
     }
-    Compiler compiler(diagnostics, lintOn);
-    compiler.file_ = &file;
+    Compiler compiler(diagnostics, lintOn, file);
     compiler.run(doc, file);
     if (diagnostics.size() == before && lintOn) lint(file, diagnostics);
     return diagnostics.size() == before;
