@@ -1,0 +1,263 @@
+#include "extensions/CCBReader/format/Decoder.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace ccbi {
+namespace {
+
+// One walk over the records serves both decode (Build) and validate, so the two can never
+// disagree about what a file holds or where it breaks.
+template <bool Build>
+class Walker {
+public:
+    Walker(const uint8_t* data, size_t size, File* file, std::vector<NodeExtent>* extents,
+           std::vector<CacheEntry>* cache)
+        : data_(data), size_(size), c_(data, size), file_(file), extents_(extents), cache_(cache) {}
+
+    bool run(Error& error) {
+        header();
+        if (c_.ok()) node(Build ? &file_->root : nullptr, 1);
+        error = c_.error();
+        return c_.ok();
+    }
+
+private:
+    void header() {
+        if (size_ > kMaxFileSize) {
+            c_.fail(ErrorKind::kTooLarge, 0);
+            return;
+        }
+        if (!c_.have(4, 0)) return;
+        if (std::memcmp(data_, "ibcc", 4) != 0) {
+            c_.fail(ErrorKind::kBadMagic, 0);
+            return;
+        }
+        for (int i = 0; i < 4; ++i) c_.readByte();
+        const size_t versionAt = c_.offset();
+        version_ = c_.readUInt();
+        if (c_.ok() && version_ > kNewestVersion) c_.fail(ErrorKind::kVersion, versionAt);
+        deferred_ = c_.readBool();
+        if (Build) {
+            file_->version = version_;
+            file_->deferred = deferred_;
+        }
+
+        const uint32_t nStrings = c_.readCount();
+        for (uint32_t i = 0; i < nStrings && c_.ok(); ++i) {
+            const size_t at = c_.offset();
+            const std::string_view text = c_.readUTF8();
+            if (!c_.ok()) break;
+            ++stringCount_;
+            if (Build) strings_.push_back(text);
+            if (cache_ != nullptr) cache_->push_back({at, std::string(text)});
+        }
+
+        const uint32_t nSequences = c_.readCount();
+        for (uint32_t i = 0; i < nSequences && c_.ok(); ++i) {
+            Sequence seq;
+            seq.duration = c_.readFloat();
+            str(seq.name);
+            seq.id = c_.readUInt();
+            seq.chained = c_.readSInt();
+            if (version_ > 4) {
+                const uint32_t nCallbacks = c_.readCount();
+                for (uint32_t k = 0; k < nCallbacks && c_.ok(); ++k) {
+                    CallbackKey key;
+                    key.time = c_.readFloat();
+                    str(key.selector);
+                    key.target = c_.readUInt();
+                    if (Build) seq.callbacks.push_back(std::move(key));
+                }
+                const uint32_t nSounds = c_.readCount();
+                for (uint32_t k = 0; k < nSounds && c_.ok(); ++k) {
+                    SoundKey key;
+                    key.time = c_.readFloat();
+                    str(key.file);
+                    key.pitch = c_.readFloat();
+                    key.pan = c_.readFloat();
+                    key.gain = c_.readFloat();
+                    if (Build) seq.sounds.push_back(std::move(key));
+                }
+            }
+            if (Build && c_.ok()) file_->sequences.push_back(std::move(seq));
+        }
+        const int32_t autoPlay = c_.readSInt();
+        if (Build) file_->autoPlay = autoPlay;
+    }
+
+    // A cached string: its index, checked against the cache.
+    void str(std::string& out) {
+        const size_t at = c_.offset();
+        const uint32_t index = c_.readUInt();
+        if (!c_.ok()) return;
+        if (index >= stringCount_) {
+            c_.fail(ErrorKind::kStringIndex, at);
+            return;
+        }
+        if (Build) out.assign(strings_[index].data(), strings_[index].size());
+    }
+
+    void value(size_t layout, Value* out) {
+        // In validate mode the value is read into a scratch of its layout; str() stores no
+        // text there, so nothing is allocated.
+        Value v = makeValue(layout);
+        std::visit(
+            [this](auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, FloatValue>) {
+                    x.v = c_.readFloat();
+                } else if constexpr (std::is_same_v<T, FloatPair>) {
+                    x.x = c_.readFloat();
+                    x.y = c_.readFloat();
+                } else if constexpr (std::is_same_v<T, FloatPairUnit>) {
+                    x.x = c_.readFloat();
+                    x.y = c_.readFloat();
+                    x.unit = c_.readUInt();
+                } else if constexpr (std::is_same_v<T, FloatUnit>) {
+                    x.v = c_.readFloat();
+                    x.unit = c_.readUInt();
+                } else if constexpr (std::is_same_v<T, IntValue>) {
+                    x.v = c_.readSInt();
+                } else if constexpr (std::is_same_v<T, BoolValue>) {
+                    x.v = c_.readBool();
+                } else if constexpr (std::is_same_v<T, ByteValue>) {
+                    x.v = c_.readByte();
+                } else if constexpr (std::is_same_v<T, StringValue>) {
+                    str(x.v);
+                } else if constexpr (std::is_same_v<T, StringPair>) {
+                    str(x.first);
+                    str(x.second);
+                } else if constexpr (std::is_same_v<T, Color3>) {
+                    x.r = c_.readByte();
+                    x.g = c_.readByte();
+                    x.b = c_.readByte();
+                } else if constexpr (std::is_same_v<T, Color4FVar>) {
+                    for (float& f : x.c) f = c_.readFloat();
+                } else if constexpr (std::is_same_v<T, BoolPair>) {
+                    x.x = c_.readBool();
+                    x.y = c_.readBool();
+                } else if constexpr (std::is_same_v<T, UIntPair>) {
+                    x.first = c_.readUInt();
+                    x.second = c_.readUInt();
+                } else if constexpr (std::is_same_v<T, BlockValue>) {
+                    str(x.selector);
+                    x.target = c_.readUInt();
+                } else if constexpr (std::is_same_v<T, ControlBlockValue>) {
+                    str(x.selector);
+                    x.target = c_.readUInt();
+                    x.events = c_.readUInt();
+                }
+            },
+            v);
+        if (Build) *out = std::move(v);
+    }
+
+    void properties(uint32_t count, std::vector<Property>* out) {
+        for (uint32_t i = 0; i < count && c_.ok(); ++i) {
+            Property p;
+            const size_t typeAt = c_.offset();
+            p.type = c_.readUInt();
+            if (c_.ok() && p.type > kLastPropType) {
+                c_.fail(ErrorKind::kPropertyType, typeAt);
+                return;
+            }
+            str(p.name);
+            p.platform = c_.readByte();
+            value(propertyLayout(p.type), &p.value);
+            if (Build && c_.ok()) out->push_back(std::move(p));
+        }
+    }
+
+    void node(Node* out, int depth) {
+        const size_t start = c_.offset();
+        if (depth > kMaxNodeDepth) {
+            c_.fail(ErrorKind::kDepth, start);
+            return;
+        }
+        if (++nodes_ > kMaxNodeCount) {
+            c_.fail(ErrorKind::kNodeCount, start);
+            return;
+        }
+        size_t extent = 0;
+        if (extents_ != nullptr) {
+            extent = extents_->size();
+            extents_->push_back({start, 0, depth});
+        }
+        std::string scratch;
+        str(Build ? out->cls : scratch);
+        if (deferred_) str(Build ? out->controller : scratch);
+        const uint32_t memberKind = c_.readUInt();
+        if (Build) out->memberKind = memberKind;
+        if (memberKind != 0) str(Build ? out->member : scratch);
+
+        const uint32_t nTimelines = c_.readCount();
+        for (uint32_t i = 0; i < nTimelines && c_.ok(); ++i) {
+            Timeline t;
+            t.sequenceId = c_.readUInt();
+            const uint32_t nProps = c_.readCount();
+            for (uint32_t j = 0; j < nProps && c_.ok(); ++j) {
+                AnimatedProperty p;
+                str(p.name);
+                p.type = c_.readUInt();
+                const uint32_t nKeys = c_.readCount();
+                const size_t layout = keyframeLayout(p.type);
+                for (uint32_t k = 0; k < nKeys && c_.ok(); ++k) {
+                    Keyframe key;
+                    key.time = c_.readFloat();
+                    key.easing = c_.readUInt();
+                    if (key.easing >= 2 && key.easing <= 7) key.opt = c_.readFloat();
+                    value(layout, &key.value);
+                    if (Build && c_.ok()) p.keyframes.push_back(std::move(key));
+                }
+                if (Build && c_.ok()) t.properties.push_back(std::move(p));
+            }
+            if (Build && c_.ok()) out->timelines.push_back(std::move(t));
+        }
+
+        const uint32_t regular = c_.readCount();
+        const uint32_t extra = c_.readCount();
+        properties(regular, Build ? &out->props : nullptr);
+        properties(extra, Build ? &out->extraProps : nullptr);
+
+        const uint32_t nChildren = c_.readCount();
+        for (uint32_t i = 0; i < nChildren && c_.ok(); ++i) {
+            if (Build) {
+                out->children.emplace_back();
+                node(&out->children.back(), depth + 1);
+            } else {
+                node(nullptr, depth + 1);
+            }
+        }
+        if (extents_ != nullptr) (*extents_)[extent].end = c_.offset();
+    }
+
+    const uint8_t* data_;
+    size_t size_;
+    Cursor c_;
+    File* file_;
+    std::vector<NodeExtent>* extents_;
+    std::vector<CacheEntry>* cache_;
+    std::vector<std::string_view> strings_;
+    uint32_t stringCount_ = 0;
+    uint32_t version_ = 0;
+    bool deferred_ = false;
+    size_t nodes_ = 0;
+};
+
+}  // namespace
+
+bool decode(const uint8_t* data, size_t size, File& file, Error& error, std::vector<CacheEntry>* cache) {
+    file = File();
+    if (cache != nullptr) cache->clear();
+    Walker<true> walker(data, size, &file, nullptr, cache);
+    return walker.run(error);
+}
+
+bool validate(const uint8_t* data, size_t size, std::vector<NodeExtent>& extents, Error& error) {
+    extents.clear();
+    Walker<false> walker(data, size, nullptr, &extents, nullptr);
+    return walker.run(error);
+}
+
+}  // namespace ccbi

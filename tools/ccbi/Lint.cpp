@@ -1,0 +1,196 @@
+// The lint of the scene compiler: what the game's reader would log or drop, caught when the
+// file is compiled.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/support/ResourceName.h"
+#include "tools/ccbi/LoaderTable.h"
+#include "tools/ccbi/Names.h"
+#include "tools/ccbi/SceneJson.h"
+
+namespace ccbi {
+namespace {
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+class Linter {
+public:
+    Linter(const File& file, std::vector<Diagnostic>& diagnostics) : file_(file), diagnostics_(diagnostics) {}
+
+    void run() {
+        if (file_.deferred) error("deferredBinding", "deferred binding is not used by the game; leave it false");
+        sequences();
+        node(file_.root, "root", true);
+    }
+
+private:
+    void error(const std::string& path, const std::string& message) { diagnostics_.push_back({path, message}); }
+
+    const Sequence* sequence(int64_t id) const {
+        for (const Sequence& s : file_.sequences) {
+            if (s.id == id) return &s;
+        }
+        return nullptr;
+    }
+
+    void resource(const std::string& path, const std::string& name, const char* what) {
+        if (!engine::isSafeResourceName(name)) {
+            error(path, what + std::string(" ") + quoted(name) +
+                            " must be a relative name inside the resources (no leading \"/\", \"..\" or \"\\\")");
+        }
+    }
+
+    void bindingTarget(const std::string& path, uint32_t target) {
+        if (target != kTargetRoot && target != kTargetOwner) error(path, "the target must be \"root\" or \"owner\"");
+    }
+
+    void sequences() {
+        std::set<std::string> names;
+        std::set<uint32_t> ids;
+        for (size_t i = 0; i < file_.sequences.size(); ++i) {
+            const Sequence& s = file_.sequences[i];
+            const std::string path = "sequences[" + std::to_string(i) + "]";
+            if (!names.insert(s.name).second) error(path, "another sequence is named " + quoted(s.name));
+            if (!ids.insert(s.id).second) error(path, "another sequence has id " + std::to_string(s.id));
+            if (s.chained != -1 && sequence(s.chained) == nullptr) {
+                error(path + ".chained", "no sequence has id " + std::to_string(s.chained));
+            }
+            for (size_t k = 0; k < s.callbacks.size(); ++k) {
+                const std::string cp = path + ".callbacks[" + std::to_string(k) + "]";
+                if (s.callbacks[k].selector.empty()) error(cp, "a callback needs a selector");
+                bindingTarget(cp, s.callbacks[k].target);
+            }
+            for (size_t k = 0; k < s.sounds.size(); ++k) {
+                resource(path + ".sounds[" + std::to_string(k) + "]", s.sounds[k].file, "the sound file");
+            }
+        }
+        if (file_.autoPlay != -1 && sequence(file_.autoPlay) == nullptr) {
+            error("autoPlay", "no sequence has id " + std::to_string(file_.autoPlay));
+        }
+    }
+
+    void value(const std::string& path, uint32_t type, const Value& v) {
+        if (const auto* x = std::get_if<StringPair>(&v)) {
+            if (type == kSpriteFrame) {
+                if (!x->first.empty()) {
+                    resource(path, x->first, "the sprite sheet");
+                } else if (!x->second.empty()) {
+                    resource(path, x->second, "the image file");
+                }
+            } else if (type == kAnimation && !x->first.empty()) {
+                resource(path, x->first, "the animation file");
+            }
+        } else if (const auto* x = std::get_if<StringValue>(&v)) {
+            if (type == kCCBFile) {
+                resource(path, x->v, "the scene file");
+            } else if ((type == kTexture || type == kFntFile) && !x->v.empty()) {
+                resource(path, x->v, type == kTexture ? "the texture" : "the font file");
+            } else if (type == kFontTTF && (x->v.find('/') != std::string::npos || endsWith(x->v, ".ttf"))) {
+                resource(path, x->v, "the font file");
+            }
+        } else if (const auto* x = std::get_if<BlockValue>(&v)) {
+            if (x->selector.empty()) error(path, "a block needs a selector");
+            bindingTarget(path, x->target);
+        } else if (const auto* x = std::get_if<ControlBlockValue>(&v)) {
+            if (x->selector.empty()) error(path, "a block needs a selector");
+            bindingTarget(path, x->target);
+            if (x->events < 1 || x->events > 511) error(path, "control events must lie within 1 to 511");
+        }
+    }
+
+    std::string display(const Node& n) const { return n.cls; }
+
+    void properties(const Node& n, const std::string& path, const char* key, const std::vector<Property>& props,
+                    bool checkNames) {
+        const std::vector<std::string_view> chain = loaderChain(n.cls, n.base);
+        for (size_t i = 0; i < props.size(); ++i) {
+            const Property& p = props[i];
+            const std::string pp = path + "." + key + "[" + std::to_string(i) + "] (" + quoted(p.name) + ")";
+            value(pp, p.type, p.value);
+            if (!checkNames) continue;
+            const std::vector<uint32_t> types = chainTypes(chain, p.name);
+            if (std::find(types.begin(), types.end(), p.type) != types.end()) continue;
+            if (!types.empty()) {
+                std::string list;
+                for (uint32_t t : types) list += (list.empty() ? "" : " or ") + std::string(typeName(t));
+                error(pp, display(n) + " property " + quoted(p.name) + " is " + list + ", not " +
+                              std::string(typeName(p.type)));
+            } else if (!isCustomType(p.type)) {
+                error(pp, display(n) + " has no property " + quoted(p.name) + "; a custom property is Float, Integer, "
+                                       "Check or String, not " + std::string(typeName(p.type)));
+            }
+        }
+    }
+
+    void timelines(const Node& n, const std::string& path) {
+        for (size_t i = 0; i < n.timelines.size(); ++i) {
+            const Timeline& t = n.timelines[i];
+            const std::string tp = path + ".animations[" + std::to_string(i) + "]";
+            const Sequence* seq = sequence(t.sequenceId);
+            if (seq == nullptr) error(tp, "no sequence has id " + std::to_string(t.sequenceId));
+            for (size_t j = 0; j < t.properties.size(); ++j) {
+                const AnimatedProperty& p = t.properties[j];
+                const std::string pp = tp + ".properties[" + std::to_string(j) + "] (" + quoted(p.name) + ")";
+                const std::optional<uint32_t> implied = animatableType(p.name);
+                if (!implied || *implied != p.type) {
+                    error(pp, quoted(p.name) + " of type " + std::to_string(p.type) + " cannot be animated");
+                }
+                const bool hasBase = std::any_of(n.props.begin(), n.props.end(),
+                                                 [&](const Property& b) { return b.name == p.name; });
+                if (!hasBase) error(pp, "the node has no property " + quoted(p.name) + " to start from");
+                float last = 0;
+                for (size_t k = 0; k < p.keyframes.size(); ++k) {
+                    const Keyframe& key = p.keyframes[k];
+                    const std::string kp = pp + ".keyframes[" + std::to_string(k) + "]";
+                    const float end = seq != nullptr ? seq->duration : 0;
+                    if (!(key.time >= 0 && key.time <= end) || (k > 0 && !(key.time >= last))) {
+                        error(kp, "keyframe times must not decrease and must lie within 0 to the sequence's duration");
+                    }
+                    last = key.time;
+                    value(kp, p.type, key.value);
+                }
+            }
+        }
+    }
+
+    void node(const Node& n, const std::string& path, bool isRoot) {
+        if (isStandardClass(n.cls)) {
+            if (!n.base.empty()) error(path, quoted(n.cls) + " is a standard class; \"base\" is for game classes only");
+        } else if (n.base.empty()) {
+            error(path, quoted(n.cls) + " is not a standard class; name the standard class its loader derives from in \"base\"");
+        } else if (!isStandardClass(n.base)) {
+            error(path, "\"base\" " + quoted(n.base) + " is not a standard class");
+        }
+        if (n.cls == "CCBFile") {
+            const auto count = std::count_if(n.props.begin(), n.props.end(),
+                                             [](const Property& p) { return p.name == "ccbFile"; });
+            if (count != 1) error(path, "a CCBFile node needs exactly one \"ccbFile\" property");
+        } else if (!isRoot && !n.extraProps.empty()) {
+            error(path, "\"extraProps\" belong on a file's root or on a CCBFile node");
+        }
+        timelines(n, path);
+        properties(n, path, "props", n.props, true);
+        // A placed file's overrides are checked against the placed file, not here.
+        properties(n, path, "extraProps", n.extraProps, n.cls != "CCBFile");
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            node(n.children[i], path + ".children[" + std::to_string(i) + "]", false);
+        }
+    }
+
+    const File& file_;
+    std::vector<Diagnostic>& diagnostics_;
+};
+
+}  // namespace
+
+void lint(const File& file, std::vector<Diagnostic>& diagnostics) {
+    Linter linter(file, diagnostics);
+    linter.run();
+}
+
+}  // namespace ccbi
