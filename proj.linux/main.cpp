@@ -22,6 +22,7 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/MainThread.h"
 #include "proj.linux/ClientOptions.h"
 
 using namespace engine;
@@ -67,6 +68,8 @@ bool isDirectory(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: main-thread-only operations check against this thread from here on.
+    engine::markMainThread();
     q7proto::initialise();
 
     ClientOptions options;
