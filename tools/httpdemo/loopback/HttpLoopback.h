@@ -51,6 +51,7 @@ public:
     struct Options {
         std::string tlsCert;  // PEM files: both set makes an https server
         std::string tlsKey;
+        int port = 0;  // 0: a free port
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -59,9 +60,10 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds 127.0.0.1 on a free port and serves on a thread of its own; false when the
+    // Binds 127.0.0.1 (on a free port unless one is given) and serves on a thread of its own; false when the
     // socket or the TLS files fail.
-    bool start(const Options& options = Options());
+    bool start();
+    bool start(const Options& options);
     // Stops accepting, cuts pending delays short and joins.
     void stop();
 

@@ -151,6 +151,10 @@ Server::~Server() {
     stop();
 }
 
+bool Server::start() {
+    return start(Options());
+}
+
 bool Server::start(const Options& options) {
     if (m_impl->server) return false;
     if (!options.tlsCert.empty() || !options.tlsKey.empty()) {
@@ -180,7 +184,11 @@ bool Server::start(const Options& options) {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         m_impl->stopping = false;
     }
-    m_impl->port = server.bind_to_any_port(kBindAddress);
+    if (options.port > 0) {
+        m_impl->port = server.bind_to_port(kBindAddress, options.port) ? options.port : -1;
+    } else {
+        m_impl->port = server.bind_to_any_port(kBindAddress);
+    }
     if (m_impl->port <= 0) {
         m_impl->server.reset();
         return false;
