@@ -3,12 +3,14 @@
 //
 // A reply may redirect anywhere; every host but 127.0.0.1 is sent to a proxy address on
 // 127.0.0.1 that refuses connections, so no other address is ever contacted.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "engine/support/CCLog.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 #include "tools/netdemo/Loopback.h"
@@ -35,15 +37,26 @@ struct Fixture {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static engine::DiscardLogSink discard;
+    engine::setLogSink(&discard);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace engine::extension;
     static Fixture* fixture = new Fixture();
     httploop::RawPeer& peer = *fixture->peer;
     std::string reply(reinterpret_cast<const char*>(data), size);
 
-    std::thread server([&peer, &reply] {
-        if (peer.readRequest(2000)) peer.send(reply);
-        peer.closeFin();
+    // Every connection of this transfer (a redirect back to the peer opens another) gets the
+    // same reply, until the transfer ends.
+    std::atomic<bool> done{false};
+    std::thread server([&peer, &reply, &done] {
+        while (!done.load()) {
+            if (peer.readRequest(1000, 20)) peer.send(reply);
+            peer.closeFin();
+        }
     });
     auto* request = new CCHttpRequest();
     request->setRequestType(CCHttpRequest::kHttpRequestGet);
@@ -53,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.totalTimeoutMs = 1000;
     settings.connectTimeoutMs = 1000;
     CCHttpClient::performTransfer(request, response, settings, nullptr);
+    done.store(true);
     server.join();
 
     if (response->isSucceed() && response->getResponseCode() != 200) abort();

@@ -206,25 +206,22 @@ void CCHttpClient::performTransfer(CCHttpRequest* request, CCHttpResponse* respo
     int code = -1;
     std::vector<char>* body = response->getResponseData();
     std::vector<char>* header = response->getResponseHeader();
-    int failed = 1;
+    typedef int (*TransferFunction)(CCHttpRequest*, const TransferContext&, ResponseAppender, std::vector<char>*,
+                                    int*, ResponseAppender, std::vector<char>*);
+    TransferFunction function = nullptr;
     switch (request->getRequestType()) {
-        case CCHttpRequest::kHttpRequestGet:
-            failed = processGetTask(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
-            break;
-        case CCHttpRequest::kHttpRequestPost:
-            failed = processPostTask(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
-            break;
-        case CCHttpRequest::kHttpRequestPut:
-            failed = processPutTask(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
-            break;
-        case CCHttpRequest::kHttpRequestDelete:
-            failed = processDeleteTask(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
-            break;
-        default:
-            // No transfer runs for any other type, and that is a failure, not a success.
-            writeError(errorBuffer, kUnsupportedTypeText);
-            failed = 1;
-            break;
+        case CCHttpRequest::kHttpRequestGet: function = processGetTask; break;
+        case CCHttpRequest::kHttpRequestPost: function = processPostTask; break;
+        case CCHttpRequest::kHttpRequestPut: function = processPutTask; break;
+        case CCHttpRequest::kHttpRequestDelete: function = processDeleteTask; break;
+        default: break;
+    }
+    int failed = 1;
+    if (function != nullptr) {
+        failed = function(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
+    } else {
+        // No transfer runs for any other type, and that is a failure, not a success.
+        writeError(errorBuffer, kUnsupportedTypeText);
     }
     response->setResponseCode(code);
     response->setSucceed(failed == 0);

@@ -74,8 +74,10 @@ TEST_F(HttpTransfer, SuccessIsStatus200OnlyAndBodiesGoWithPostAndPut) {
 
 TEST_F(HttpTransfer, PostWithoutBodySendsContentLengthZeroAndNothingMore) {
     httploop::RawPeer peer;
-    auto answer = std::async(std::launch::async, [&peer] {
+    std::string extra = "not read";
+    auto answer = std::async(std::launch::async, [&peer, &extra] {
         bool ok = peer.readRequest(5000);
+        extra = peer.readExtra(100);
         peer.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
         peer.closeFin();
         return ok;
@@ -87,7 +89,7 @@ TEST_F(HttpTransfer, PostWithoutBodySendsContentLengthZeroAndNothingMore) {
     // The header line arrives exactly as written, with no blank added.
     EXPECT_NE(peer.rawHead().find("\r\nContent-Type:application/json\r\n"), std::string::npos) << peer.rawHead();
     EXPECT_EQ(peer.rawBody(), "");
-    EXPECT_EQ(peer.extra(), "");
+    EXPECT_EQ(extra, "");
 }
 
 TEST_F(HttpTransfer, RedirectsAreFollowedByGetAndDeleteOnly) {

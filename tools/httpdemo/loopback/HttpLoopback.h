@@ -101,15 +101,17 @@ public:
     std::string url(const std::string& path) const;
 
     // Accepts the next connection and reads its request head and Content-Length body within
-    // the deadline; false when none arrived complete.
-    bool readRequest(int deadlineMs);
+    // the deadline (the accept alone within `acceptDeadlineMs` when that is not negative);
+    // false when none arrived complete.
+    bool readRequest(int deadlineMs, int acceptDeadlineMs = -1);
     // Whether a connection was accepted at all.
     bool accepted() const;
     // The raw bytes read: head (through the blank line) and body.
     const std::string& rawHead() const { return m_head; }
     const std::string& rawBody() const { return m_body; }
-    // Bytes that arrived after the announced body (should be none).
-    const std::string& extra() const { return m_extra; }
+    // Bytes that arrived after the announced body (there should be none): what came with the
+    // request, plus whatever arrives within `waitMs`.
+    const std::string& readExtra(int waitMs);
 
     bool send(const std::string& bytes);
     void closeFin();

@@ -1,5 +1,6 @@
 // A raw HTTP peer on the game-server loopback: it adds to the loopback's listener and
 // connection only the reading of one request head and its Content-Length body.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -52,7 +53,7 @@ bool RawPeer::accepted() const {
     return m_peer != nullptr;
 }
 
-bool RawPeer::readRequest(int deadlineMs) {
+bool RawPeer::readRequest(int deadlineMs, int acceptDeadlineMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     auto left = [&] {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -61,7 +62,7 @@ bool RawPeer::readRequest(int deadlineMs) {
     m_head.clear();
     m_body.clear();
     m_extra.clear();
-    m_peer = m_server->accept(deadlineMs);
+    m_peer = m_server->accept(acceptDeadlineMs >= 0 ? std::min(acceptDeadlineMs, deadlineMs) : deadlineMs);
     if (!m_peer) return false;
 
     std::string data;
@@ -92,14 +93,18 @@ bool RawPeer::readRequest(int deadlineMs) {
     m_head = data.substr(0, headEnd);
     m_body = data.substr(headEnd, wanted - headEnd);
     m_extra = data.substr(wanted);
-    // Anything sent right behind the body (there should be nothing) shows up here.
+    return true;
+}
+
+const std::string& RawPeer::readExtra(int waitMs) {
+    if (!m_peer || m_peer->fd() < 0) return m_extra;
     pollfd pfd = {m_peer->fd(), POLLIN, 0};
-    if (::poll(&pfd, 1, 50) > 0) {
+    if (::poll(&pfd, 1, waitMs) > 0) {
         char buffer[4096];
         ssize_t n = ::recv(m_peer->fd(), buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) m_extra.append(buffer, static_cast<size_t>(n));
     }
-    return true;
+    return m_extra;
 }
 
 bool RawPeer::send(const std::string& bytes) {
