@@ -23,6 +23,7 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/MainThread.h"
 #include "proj.linux/ClientOptions.h"
 
 using namespace engine;
@@ -68,6 +69,8 @@ bool isDirectory(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: main-thread-only operations check against this thread from here on.
+    engine::markMainThread();
     q7proto::initialise();
 
     ClientOptions options;

@@ -1,0 +1,232 @@
+#include "extensions/network/HttpTransfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "extensions/network/HttpClient.h"
+#include "extensions/network/HttpRequest.h"
+
+namespace engine {
+namespace extension {
+
+namespace {
+
+// The body of a POST or PUT without data: libcurl reads a null post-field pointer as "take
+// the body from the read callback", which defaults to standard input.
+const char kEmptyBody[1] = {0};
+
+const std::atomic<bool> kNeverAbort{false};
+
+size_t appendCapped(char* bytes, size_t size, size_t count, void* destination, size_t cap) {
+    if (size != 0 && count > SIZE_MAX / size) return 0;
+    size_t n = size * count;
+    auto* out = static_cast<std::vector<char>*>(destination);
+    size_t room = cap - std::min(cap, out->size());
+    size_t take = std::min(n, room);
+    out->insert(out->end(), bytes, bytes + take);
+    return take;
+}
+
+// Ends a transfer once the abort flag is set; libcurl asks at least about once a second, also
+// while a transfer waits.
+int abortCheck(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+void writeError(char* buffer, const char* text) {
+    if (buffer == nullptr) return;
+    strncpy(buffer, text, CURL_ERROR_SIZE - 1);
+    buffer[CURL_ERROR_SIZE - 1] = '\0';
+}
+
+}  // namespace
+
+size_t appendResponseBytes(char* bytes, size_t size, size_t count, void* destination) {
+    return appendCapped(bytes, size, count, destination, kMaxResponseBodyBytes);
+}
+
+size_t appendHeaderBytes(char* bytes, size_t size, size_t count, void* destination) {
+    return appendCapped(bytes, size, count, destination, kMaxResponseHeaderBytes);
+}
+
+bool isSendableUrl(const std::string& url) {
+    return std::all_of(url.begin(), url.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return b >= 0x21 && b <= 0x7E;
+    });
+}
+
+bool isSendableHeaderLine(const std::string& line) {
+    return line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+CURLRaii::CURLRaii() : m_curl(curl_easy_init()), m_headers(nullptr) {}
+
+CURLRaii::~CURLRaii() {
+    if (m_curl != nullptr) curl_easy_cleanup(m_curl);
+    if (m_headers != nullptr) curl_slist_free_all(m_headers);
+}
+
+void CURLRaii::noteFailure(CURLcode code) {
+    if (m_errorBuffer != nullptr && m_errorBuffer[0] == '\0') writeError(m_errorBuffer, curl_easy_strerror(code));
+}
+
+bool CURLRaii::init(CCHttpRequest* request, const TransferContext& context, ResponseAppender bodyAppender,
+                    std::vector<char>* body, ResponseAppender headerAppender, std::vector<char>* header) {
+    m_errorBuffer = context.errorBuffer;
+    if (m_curl == nullptr) {
+        writeError(m_errorBuffer, curl_easy_strerror(CURLE_FAILED_INIT));
+        return false;
+    }
+    // Caller text goes on the wire only as it is: it can neither split the request nor add
+    // header lines.
+    std::string url = request->getUrl();
+    if (!isSendableUrl(url)) {
+        writeError(m_errorBuffer, kInvalidUrlText);
+        return false;
+    }
+    std::vector<std::string> headers = request->getHeaders();
+    for (const auto& line : headers) {
+        if (!isSendableHeaderLine(line)) {
+            writeError(m_errorBuffer, kInvalidHeaderText);
+            return false;
+        }
+    }
+
+    const TransferSettings& settings = *context.settings;
+    const std::atomic<bool>* abort = context.abort != nullptr ? context.abort : &kNeverAbort;
+    if (!setOption(CURLOPT_ERRORBUFFER, m_errorBuffer)) return false;
+    if (!setOption(CURLOPT_TIMEOUT_MS, settings.totalTimeoutMs)) return false;
+    if (!setOption(CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs)) return false;
+    if (!setOption(CURLOPT_SSL_VERIFYPEER, 1L)) return false;
+    if (!setOption(CURLOPT_SSL_VERIFYHOST, 2L)) return false;
+    if (!settings.caFile.empty() && !setOption(CURLOPT_CAINFO, settings.caFile.c_str())) return false;
+    if (!setOption(CURLOPT_NOSIGNAL, 1L)) return false;
+    if (!setOption(CURLOPT_PROTOCOLS_STR, "http,https")) return false;
+    if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) return false;
+    if (!setOption(CURLOPT_MAXREDIRS, kMaxRedirects)) return false;
+    if (!setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBodyBytes))) return false;
+    if (!setOption(CURLOPT_NOPROGRESS, 0L)) return false;
+    if (!setOption(CURLOPT_XFERINFOFUNCTION, &abortCheck)) return false;
+    if (!setOption(CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abort))) return false;
+    if (!headers.empty()) {
+        for (const auto& line : headers) {
+            curl_slist* list = curl_slist_append(m_headers, line.c_str());
+            if (list == nullptr) {
+                writeError(m_errorBuffer, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+                return false;
+            }
+            m_headers = list;
+        }
+        if (!setOption(CURLOPT_HTTPHEADER, m_headers)) return false;
+    }
+    if (!setOption(CURLOPT_URL, url.c_str())) return false;
+    if (!setOption(CURLOPT_WRITEFUNCTION, bodyAppender)) return false;
+    if (!setOption(CURLOPT_WRITEDATA, static_cast<void*>(body))) return false;
+    if (!setOption(CURLOPT_HEADERFUNCTION, headerAppender)) return false;
+    if (!setOption(CURLOPT_HEADERDATA, static_cast<void*>(header))) return false;
+    return true;
+}
+
+bool CURLRaii::perform(int* responseCode) {
+    CURLcode code = curl_easy_perform(m_curl);
+    if (code != CURLE_OK) {
+        noteFailure(code);
+        return false;
+    }
+    long status = 0;
+    code = curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) {
+        noteFailure(code);
+        return false;
+    }
+    *responseCode = static_cast<int>(status);
+    return status == 200;
+}
+
+// The four methods.  Each returns 0 when the transfer succeeded and 1 when it failed.
+
+int CCHttpClient::processGetTask(CCHttpRequest* request, const TransferContext& context,
+                                 ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
+                                 ResponseAppender headerAppender, std::vector<char>* header) {
+    CURLRaii curl;
+    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
+              curl.setOption(CURLOPT_FOLLOWLOCATION, 1L) && curl.perform(responseCode);
+    return ok ? 0 : 1;
+}
+
+namespace {
+
+// POST and PUT send the body, never a null pointer.
+bool setBody(CURLRaii& curl, CCHttpRequest* request) {
+    const char* data = request->getRequestData();
+    if (data == nullptr) data = kEmptyBody;
+    return curl.setOption(CURLOPT_POSTFIELDS, data) &&
+           curl.setOption(CURLOPT_POSTFIELDSIZE, static_cast<long>(request->getRequestDataSize()));
+}
+
+}  // namespace
+
+int CCHttpClient::processPostTask(CCHttpRequest* request, const TransferContext& context,
+                                  ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
+                                  ResponseAppender headerAppender, std::vector<char>* header) {
+    CURLRaii curl;
+    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
+              curl.setOption(CURLOPT_POST, 1L) && setBody(curl, request) && curl.perform(responseCode);
+    return ok ? 0 : 1;
+}
+
+int CCHttpClient::processPutTask(CCHttpRequest* request, const TransferContext& context,
+                                 ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
+                                 ResponseAppender headerAppender, std::vector<char>* header) {
+    CURLRaii curl;
+    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
+              curl.setOption(CURLOPT_CUSTOMREQUEST, "PUT") && setBody(curl, request) &&
+              curl.perform(responseCode);
+    return ok ? 0 : 1;
+}
+
+int CCHttpClient::processDeleteTask(CCHttpRequest* request, const TransferContext& context,
+                                    ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
+                                    ResponseAppender headerAppender, std::vector<char>* header) {
+    CURLRaii curl;
+    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
+              curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") && curl.setOption(CURLOPT_FOLLOWLOCATION, 1L) &&
+              curl.perform(responseCode);
+    return ok ? 0 : 1;
+}
+
+void CCHttpClient::performTransfer(CCHttpRequest* request, CCHttpResponse* response,
+                                   const TransferSettings& settings, const std::atomic<bool>* abort) {
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    TransferContext context;
+    context.settings = &settings;
+    context.errorBuffer = errorBuffer;
+    context.abort = abort;
+    int code = -1;
+    std::vector<char>* body = response->getResponseData();
+    std::vector<char>* header = response->getResponseHeader();
+    typedef int (*TransferFunction)(CCHttpRequest*, const TransferContext&, ResponseAppender, std::vector<char>*,
+                                    int*, ResponseAppender, std::vector<char>*);
+    TransferFunction function = nullptr;
+    switch (request->getRequestType()) {
+        case CCHttpRequest::kHttpRequestGet: function = processGetTask; break;
+        case CCHttpRequest::kHttpRequestPost: function = processPostTask; break;
+        case CCHttpRequest::kHttpRequestPut: function = processPutTask; break;
+        case CCHttpRequest::kHttpRequestDelete: function = processDeleteTask; break;
+        default: break;
+    }
+    int failed = 1;
+    if (function != nullptr) {
+        failed = function(request, context, appendResponseBytes, body, &code, appendHeaderBytes, header);
+    } else {
+        // No transfer runs for any other type, and that is a failure, not a success.
+        writeError(errorBuffer, kUnsupportedTypeText);
+    }
+    response->setResponseCode(code);
+    response->setSucceed(failed == 0);
+    response->setErrorBuffer(failed != 0 ? errorBuffer : "");
+}
+
+}  // namespace extension
+}  // namespace engine
