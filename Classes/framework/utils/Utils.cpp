@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Classes/standins/model/SortAble.h"
+#include "Classes/main/model/SortAble.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/NumberParse.h"
 
