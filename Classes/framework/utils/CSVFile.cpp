@@ -79,26 +79,44 @@ bool CSVFile::NextRow() {
     return true;
 }
 
+namespace {
+
+// The bytes with a meaning of their own in a row; runs of other bytes are copied whole.
+struct SpecialBytes {
+    bool table[256] = {};
+    SpecialBytes() {
+        for (unsigned char c : {'\r', '"', ';', ','}) table[c] = true;
+    }
+};
+const SpecialBytes kSpecial;
+
+}  // namespace
+
 void CSVFile::RowParse(const char* line, size_t length, std::vector<std::string>& target) {
-    // The cells are assigned into the strings already in `target`, so a table read row after
-    // row reuses their storage.
+    // The cells are built in the strings already in `target`, so a table read row after row
+    // reuses their storage.
     size_t cells = 0;
-    auto store = [&](const std::string& cell) {
-        if (cells < target.size()) {
-            target[cells].assign(cell);
-        } else {
-            target.push_back(cell);
-        }
-        ++cells;
+    auto slot = [&]() -> std::string* {
+        if (cells == target.size()) target.emplace_back();
+        std::string* cell = &target[cells];
+        cell->clear();
+        return cell;
     };
 
-    std::string cell;
+    std::string* cell = slot();
     bool quoting = false;
     bool dropping = false;
     for (size_t i = 0; i < length; ++i) {
         const char c = line[i];
+        if (!dropping && !m_readingHeader && !kSpecial.table[static_cast<unsigned char>(c)]) {
+            size_t end = i + 1;
+            while (end < length && !kSpecial.table[static_cast<unsigned char>(line[end])]) ++end;
+            cell->append(line + i, end - i);
+            i = end - 1;
+            continue;
+        }
         if (c == '\r') {
-            if (i > 0 && line[i - 1] == ',') cell.assign(1, ' ');
+            if (i > 0 && line[i - 1] == ',') cell->assign(1, ' ');
             break;
         }
         if (c == '"') {
@@ -108,7 +126,7 @@ void CSVFile::RowParse(const char* line, size_t length, std::vector<std::string>
             }
             if (i + 1 < length && line[i + 1] == '"') {
                 ++i;
-                if (!dropping) cell.push_back('"');
+                if (!dropping) cell->push_back('"');
                 continue;
             }
             quoting = false;
@@ -119,18 +137,19 @@ void CSVFile::RowParse(const char* line, size_t length, std::vector<std::string>
             continue;
         }
         if (c == ',' && !quoting) {
-            store(cell);
-            cell.clear();
+            ++cells;  // stored, even when empty
+            cell = slot();
             quoting = false;
             dropping = false;
             continue;
         }
         if (dropping) continue;
         if (m_readingHeader && isByteOrderMarkByte(static_cast<unsigned char>(c))) continue;
-        cell.push_back(c);
+        cell->push_back(c);
     }
     m_readingHeader = false;
-    if (!cell.empty()) store(cell);
+    // An empty last cell is not stored.
+    if (!cell->empty()) ++cells;
     target.resize(cells);
 }
 

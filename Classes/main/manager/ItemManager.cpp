@@ -144,12 +144,7 @@ void ItemManager::loadSkill(ConfigHelper* helper) {
     if (reader == nullptr) return;
     while (reader->NextRow()) {
         Mifa* record = new Mifa();
-        READ_FIELD(id)
-        READ_FIELD(code)
-        READ_FIELD(name)
-        READ_FIELD(description)
-        READ_FIELD(addPower)
-        READ_FIELD(code1)
+        MIFA_FIELDS(TABLE_READ_COLUMN)
         tables::storeRow(table, record, record->id);
     }
     reader->Close();

@@ -59,9 +59,7 @@ void PersonManager::loadPlayer(ConfigHelper* helper) {
     if (reader == nullptr) return;
     while (reader->NextRow()) {
         XPlayerData* record = new XPlayerData();
-        READ_FIELD(id)
-        READ_FIELD(upgradeNeed)
-        READ_FIELD(rewardStr)
+        XPLAYERDATA_FIELDS(TABLE_READ_COLUMN)
         tables::storeRow(table, record, record->id);
     }
     reader->Close();
@@ -87,20 +85,7 @@ void PersonManager::loadEvolution(ConfigHelper* helper) {
     if (reader == nullptr) return;
     while (reader->NextRow()) {
         CombineBuddaData* record = new CombineBuddaData();
-        READ_FIELD(id)
-        READ_FIELD(targetId)
-        READ_FIELD(requirement1)
-        READ_FIELD(requirement2)
-        READ_FIELD(requirement3)
-        READ_FIELD(requirement4)
-        READ_FIELD(requirement5)
-        READ_FIELD(requirement6)
-        READ_FIELD(requirement7)
-        READ_FIELD(requirement8)
-        READ_FIELD(drugCount)
-        READ_FIELD(prerequisite)
-        READ_FIELD(openLevel)
-        READ_FIELD(vipRequirement)
+        COMBINEBUDDADATA_FIELDS(TABLE_READ_COLUMN)
         tables::appendRow(list, record);
     }
     reader->Close();
@@ -112,12 +97,7 @@ void PersonManager::loadNpcStrengthen(ConfigHelper* helper) {
     if (reader == nullptr) return;
     while (reader->NextRow()) {
         StrengthenData* record = new StrengthenData();
-        READ_FIELD(quality)
-        READ_FIELD(diyerLv)
-        READ_FIELD(attackAdd)
-        READ_FIELD(defendAdd)
-        READ_FIELD(hpAdd)
-        READ_FIELD(mpAdd)
+        STRENGTHENDATA_FIELDS(TABLE_READ_COLUMN)
         engine::CCDictionary* levels = rowOf<engine::CCDictionary>(table, record->quality);
         if (levels == nullptr) {
             levels = engine::CCDictionary::create();
@@ -161,13 +141,7 @@ void PersonManager::loadNpcEvolution(ConfigHelper* helper) {
     if (reader == nullptr) return;
     while (reader->NextRow()) {
         HuashenData* record = new HuashenData();
-        READ_FIELD(id)
-        READ_FIELD(consumeMerit)
-        READ_FIELD(buffAttack)
-        READ_FIELD(buffDefense)
-        READ_FIELD(buffHp)
-        READ_FIELD(buffMagic)
-        READ_FIELD(drugNum)
+        HUASHENDATA_FIELDS(TABLE_READ_COLUMN)
         tables::storeRow(table, record, record->id);
     }
     reader->Close();
@@ -318,12 +292,9 @@ std::unique_ptr<HuashenAble> PersonManager::createHuashenAble(const std::string&
     HuashenData* row = rowOf<HuashenData>(m_npcEvolutionTable, level);
     if (row == nullptr) return nullptr;
     auto part = std::make_unique<HuashenAble>();
-    part->consumeMerit = row->consumeMerit;
-    part->buffAttack = row->buffAttack;
-    part->buffDefense = row->buffDefense;
-    part->buffHp = row->buffHp;
-    part->buffMagic = row->buffMagic;
-    part->drugNum = row->drugNum;
+#define COPY_VALUE(type, field, init) part->field = row->field;
+    HUASHENABLE_FIELDS(COPY_VALUE)
+#undef COPY_VALUE
     return part;
 }
 

@@ -4,6 +4,7 @@
 // flags and counters that the client sets.
 #include <string>
 
+#include "Classes/main/model/Character.h"
 #include "Classes/main/model/RecordFields.h"
 #include "engine/base/CCObject.h"
 
@@ -30,14 +31,8 @@
     X(std::string, mpAdd, "")
 
 // A row of "XNpcEvolution.csv": the cost and bonuses of one transformation level.
-#define HUASHENDATA_FIELDS(X)                      \
-    X(std::string, id, "0")                        \
-    X(std::string, consumeMerit, "0")              \
-    X(std::string, buffAttack, "0")                \
-    X(std::string, buffDefense, "0")               \
-    X(std::string, buffHp, "0")                    \
-    X(std::string, buffMagic, "0")                 \
-    X(std::string, drugNum, "0")
+// Its value fields are the transformation part of a companion.
+#define HUASHENDATA_FIELDS(X) X(std::string, id, "0") HUASHENABLE_FIELDS(X)
 
 // A row of "XEvolution.csv": the recipe of a combined companion.
 #define COMBINEBUDDADATA_FIELDS(X)                 \

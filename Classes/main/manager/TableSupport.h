@@ -7,6 +7,10 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 
+// Reads the column named after a field into it, for an X-macro field list whose columns are its
+// fields: expects `reader` and `record` in scope.
+#define TABLE_READ_COLUMN(type, field, init) reader->CSVRead(#field, record->field);
+
 namespace tables {
 
 // `slot` itself when set; otherwise a new container retained for the run.
