@@ -44,10 +44,6 @@ bool formatInto(std::string& out, const char* format, va_list ap) {
     return ok;
 }
 
-bool isCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 }  // namespace
 
 CCString::CCString() = default;
@@ -82,20 +78,7 @@ bool CCString::initWithFormatAndValist(const char* format, va_list ap) {
 int CCString::intValue() const {
     // atoi's reading (leading blanks, a sign, decimal digits), but saturated instead of
     // undefined on overflow.
-    const char* p = m_sString.c_str();
-    while (isCSpace(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value >= limit) {
-            value = limit;
-            break;
-        }
-    }
-    return static_cast<int>(negative ? -value : value);
+    return c_atoi(m_sString.c_str());
 }
 
 float CCString::floatValue() const {

@@ -16,6 +16,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 
 namespace engine {
 
@@ -99,18 +100,7 @@ Value stringValue(const std::string& s) {
 }  // namespace
 
 int leadingInteger(const char* text) {
-    if (text == nullptr) return 0;
-    const char* p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) return static_cast<int>(-value < INT_MIN ? INT_MIN : -value);
-    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+    return engine::c_atoi(text);
 }
 
 bool parseSettings(const char* data, size_t size, Store& out) {

@@ -11,7 +11,7 @@
 #include "engine/base/CCString.h"
 #include "engine/support/CCSAXParser.h"
 #include "engine/support/ZipUtils.h"
-#include "tests/runtime/FileFixture.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/CompressionWriters.h"
 #include "tests/support/writers/PlistTexts.h"

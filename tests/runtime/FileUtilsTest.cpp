@@ -14,7 +14,7 @@
 #include "engine/support/Limits.h"
 #include "engine/support/ResourceName.h"
 #include "engine/support/TypeInfo.h"
-#include "tests/runtime/FileFixture.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/PlistTexts.h"
 #include "tests/support/writers/ZipWriter.h"

@@ -10,7 +10,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCPlist.h"
-#include "tests/runtime/FileFixture.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/PlistTexts.h"
 

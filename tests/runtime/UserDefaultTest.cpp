@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/CCUserDefault.h"
-#include "tests/runtime/FileFixture.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/PlistTexts.h"
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Classes/standins/model/SortAble.h"
+#include "Classes/main/model/SortAble.h"
 #include "engine/base/CCArray.h"
+#include "engine/support/NumberParse.h"
 
 uint32_t readUInt32BE(const unsigned char* bytes) {
     return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
@@ -34,12 +35,7 @@ std::string longToString(long value) {
 }
 
 int sortTextValue(const char* text) {
-    if (text == nullptr) return 0;
-    errno = 0;
-    long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+    return engine::c_atoi(text);
 }
 
 namespace {

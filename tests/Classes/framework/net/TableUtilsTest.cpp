@@ -8,7 +8,7 @@
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/utils/Utils.h"
-#include "Classes/standins/model/SortAble.h"
+#include "Classes/main/model/SortAble.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "tests/support/TestSupport.h"

@@ -1,0 +1,32 @@
+// The settings parser on any bytes: no key or value holds a line feed, and every key has the
+// value of its first line, as a naive reading of the same text gives.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "Classes/main/manager/GameCfg.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::map<std::string, std::string> settings = GameCfg::parse(bytes);
+
+    std::map<std::string, std::string> expected;
+    const std::string text = bytes.substr(0, bytes.find('\0'));
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
+        expected.insert({line.substr(0, equals), line.substr(equals + 1)});
+    }
+    if (settings != expected) abort();
+    for (const auto& entry : settings) {
+        if (entry.first.find('\n') != std::string::npos || entry.second.find('\n') != std::string::npos) abort();
+    }
+    return 0;
+}
