@@ -246,14 +246,19 @@ TEST_F(FrameReaderTest, InPlaceWindowCoversAllThatIsWantedOrNothing) {
 
 TEST_F(FrameReaderTest, SessionEndingFramesStopTheLoop) {
     for (int number : {1002, 1003, 1005}) {
-        RecordingFrameSink sink;
-        MemoryByteSource source(serverFrame(number, 0, "bye") + serverFrame(1, 0, "later"), 0,
-                                MemoryByteSource::Ending::EndOfStream);
-        EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::ServerEnded);
-        ASSERT_EQ(sink.frames.size(), 1u);
-        EXPECT_EQ(sink.frames[0].body, "bye");
-        EXPECT_TRUE(sink.lost.empty());
-        EXPECT_EQ(source.consumed(), 23u);  // later bytes stay unread
+        // A negative sequence hands the frame over as "removeLoading", and still ends.
+        for (int sequence : {0, -1}) {
+            SCOPED_TRACE(std::to_string(number) + " sequence " + std::to_string(sequence));
+            RecordingFrameSink sink;
+            MemoryByteSource source(serverFrame(number, sequence, "bye") + serverFrame(1, 0, "later"), 0,
+                                    MemoryByteSource::Ending::EndOfStream);
+            EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::ServerEnded);
+            ASSERT_EQ(sink.frames.size(), 1u);
+            EXPECT_EQ(sink.frames[0].name, sequence < 0 ? "removeLoading" : getGoogleProtoTypeName(number));
+            EXPECT_EQ(sink.frames[0].body, sequence < 0 ? "" : "bye");
+            EXPECT_TRUE(sink.lost.empty());
+            EXPECT_EQ(source.consumed(), 23u);  // later bytes stay unread
+        }
     }
 }
 
