@@ -86,6 +86,15 @@ TEST_F(UserDefaultTest, SettingAKeyRemovesItFromTheOldFile) {
     EXPECT_NE(old.find("keep"), std::string::npos);
 }
 
+TEST_F(UserDefaultTest, OldFileKeysMatchCaseSensitively) {
+    writeOldFile({{"Music", "true"}, {"other", "x"}});
+    EXPECT_FALSE(defaults->getBoolForKey("music"));
+    defaults->setStringForKey("MUSIC", "y");
+    EXPECT_NE(enginetest::readFile(oldFile()).find("<Music>true</Music>"), std::string::npos);
+    EXPECT_TRUE(defaults->getBoolForKey("Music"));
+    EXPECT_EQ(enginetest::readFile(oldFile()).find("Music"), std::string::npos);
+}
+
 TEST_F(UserDefaultTest, AnElementWithoutTextIsDroppedAndTheStoreAnswers) {
     writeOldFile({{"flag", ""}});
     defaults->setBoolForKey("other", true);
