@@ -17,6 +17,18 @@ namespace {
 
 using TransformTest = SceneTest;
 
+// The model-view matrix that the node's transform makes from the identity.
+engine::kmMat4 modelViewOf(CCNode* node) {
+    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
+    engine::kmGLPushMatrix();
+    engine::kmGLLoadIdentity();
+    node->transform();
+    engine::kmMat4 top;
+    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &top);
+    engine::kmGLPopMatrix();
+    return top;
+}
+
 struct TransformRow {
     const char* name;
     CCPoint position;
@@ -137,13 +149,7 @@ TEST_F(TransformTest, VertexZOnlyMovesTheMatrix) {
     const CCRect after = node->boundingBox();
     EXPECT_TRUE(before.equals(after));
 
-    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
-    engine::kmGLPushMatrix();
-    engine::kmGLLoadIdentity();
-    node->transform();
-    engine::kmMat4 top;
-    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &top);
-    engine::kmGLPopMatrix();
+    const engine::kmMat4 top = modelViewOf(node.get());
     EXPECT_EQ(top.mat[12], 3.0f);
     EXPECT_EQ(top.mat[13], 5.0f);
     EXPECT_EQ(top.mat[14], -12.5f);
@@ -161,13 +167,7 @@ TEST_F(TransformTest, ACameraTurnsTheNodeAboutItsAnchor) {
     node->getCamera()->setCenterXYZ(0, 0, 0);
     node->getCamera()->setUpXYZ(1, 0, 0);
 
-    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
-    engine::kmGLPushMatrix();
-    engine::kmGLLoadIdentity();
-    node->transform();
-    engine::kmMat4 top;
-    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &top);
-    engine::kmGLPopMatrix();
+    const engine::kmMat4 top = modelViewOf(node.get());
     struct Row {
         CCPoint in;
         float x, y;

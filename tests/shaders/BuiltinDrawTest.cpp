@@ -67,22 +67,30 @@ TEST_F(BuiltinDraw, PositionColorFillsTheQuadWithItsVertexColour) {
     expectPixelNear(image, 40, 48, Rgba{0, 0, 0, 0});
 }
 
+// A 2 × 2 texture on `unit`, first row (the bottom one as drawn) first, nearest sampling.
+GLuint makeTexture(GLuint unit, GLenum format, const std::vector<uint8_t>& texels) {
+    const gl::Api& api = gl::api();
+    GLuint texture = 0;
+    api.glGenTextures(1, &texture);
+    engine::ccGLBindTexture2DN(unit, texture);
+    api.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    api.glTexImage2D(GL_TEXTURE_2D, 0, format, 2, 2, 0, format, GL_UNSIGNED_BYTE, texels.data());
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+// Red, green / blue, white, opaque.
+const std::vector<uint8_t> kFourColours = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+
 TEST_F(BuiltinDraw, PositionTextureColorModulatesTheTextureByTheVertexColour) {
     CCGLProgram* p = program("ShaderPositionTextureColor");
     ASSERT_NE(p, nullptr);
     const gl::Api& api = gl::api();
 
-    // 2 × 2 texels, first row first: red, green / blue, white.
-    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    GLuint texture = 0;
-    api.glGenTextures(1, &texture);
-    engine::ccGLBindTexture2D(texture);
-    api.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    api.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLuint texture = makeTexture(0, GL_RGBA, kFourColours);
 
     // The whole surface; texture row 0 at the bottom.  Green is halved by the vertex colour.
     const Vertex quad[] = {
@@ -112,23 +120,6 @@ TEST_F(BuiltinDraw, PositionTextureColorModulatesTheTextureByTheVertexColour) {
 
 // ---- every other built-in program, one draw each ----
 
-// A 2 × 2 texture on `unit`, first row (the bottom one as drawn) first, nearest sampling.
-GLuint makeTexture(GLuint unit, GLenum format, const std::vector<uint8_t>& texels) {
-    const gl::Api& api = gl::api();
-    GLuint texture = 0;
-    api.glGenTextures(1, &texture);
-    engine::ccGLBindTexture2DN(unit, texture);
-    api.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    api.glTexImage2D(GL_TEXTURE_2D, 0, format, 2, 2, 0, format, GL_UNSIGNED_BYTE, texels.data());
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    api.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
-
-// Red, green / blue, white, opaque.
-const std::vector<uint8_t> kFourColours = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
 // Alpha 255, 128 / 64, 0.
 const std::vector<uint8_t> kFourAlphas = {255, 128, 64, 0};
 
