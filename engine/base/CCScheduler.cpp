@@ -1,5 +1,6 @@
 #include "engine/base/CCScheduler.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/CCAutoreleasePool.h"
@@ -270,6 +271,10 @@ void CCScheduler::unscheduleAllForTarget(CCObject* target) {
                 element->currentTimer->retain();
                 element->currentTimerSalvaged = true;
             }
+            // As for one removal: every timer at or below the frame step's index is gone, so
+            // the index drops by their count and a timer scheduled next is not skipped.
+            if (element->timerIndex >= 0)
+                element->timerIndex -= std::min(element->timerIndex + 1, static_cast<int>(element->timers->num));
             ccArrayRemoveAllObjects(element->timers);
         }
         if (m_pCurrentTarget == element) {

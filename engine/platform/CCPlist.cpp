@@ -12,6 +12,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/PlistText.h"
 #include "engine/support/Limits.h"
 #include "engine/support/NumberParse.h"
 
@@ -164,10 +165,7 @@ CCObject* fail(std::string* error, const std::string& reason) {
 }
 
 // Indents by tabs, one per level.
-class TabPrinter : public tinyxml2::XMLPrinter {
-public:
-    TabPrinter() : tinyxml2::XMLPrinter(nullptr, false, 0) {}
-
+class TabPrinter : public TextPrinter {
 protected:
     void PrintSpace(int depth) override {
         for (int i = 0; i < depth; ++i) Write("\t", 1);
@@ -189,7 +187,7 @@ void writeDict(TabPrinter& printer, CCDictionary* dict) {
         if (dict->getDictType() == CCDictionary::kCCDictInt) {
             printer.PushText(std::to_string(element->getIntKey()).c_str());
         } else {
-            printer.PushText(element->getStrKey());
+            printer.PushExactText(element->getStrKey());
         }
         printer.CloseElement();
         writeValue(printer, value);
@@ -200,7 +198,7 @@ void writeDict(TabPrinter& printer, CCDictionary* dict) {
 void writeValue(TabPrinter& printer, CCObject* object) {
     if (auto* text = dynamic_cast<CCString*>(object)) {
         printer.OpenElement("string");
-        printer.PushText(text->getCString());
+        printer.PushExactText(text->getCString());
         printer.CloseElement();
     } else if (auto* array = dynamic_cast<CCArray*>(object)) {
         printer.OpenElement("array");
@@ -216,7 +214,92 @@ void writeValue(TabPrinter& printer, CCObject* object) {
     }
 }
 
+// The characters tinyxml2 takes for white space (isspace in the C locale).
+bool isXmlSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void appendReference(std::string& out, char c) {
+    out += "&#";
+    out += std::to_string(static_cast<unsigned char>(c));
+    out += ';';
+}
+
+// The end of the comment or CDATA section that opens at data[i], which the scan steps over
+// (its text is not markup); npos when neither opens there.
+size_t skipUnparsed(std::string_view data, size_t i) {
+    struct Section {
+        std::string_view open, close;
+    };
+    static constexpr Section kSections[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}};
+    for (const Section& section : kSections) {
+        if (data.compare(i, section.open.size(), section.open) != 0) continue;
+        const size_t end = data.find(section.close, i + section.open.size());
+        return end == std::string_view::npos ? data.size() : end + section.close.size();
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+void TextPrinter::PushExactText(const char* text) {
+    if (text == nullptr) text = "";
+    bool allBlank = true;
+    for (const char* p = text; *p != '\0' && allBlank; ++p) allBlank = isXmlSpace(*p);
+    if (!allBlank && std::strchr(text, '\r') == nullptr) {
+        PushText(text);
+        return;
+    }
+    // Marks the element as holding text, so its closing tag follows on the same line.
+    PushText("");
+    std::string plain;
+    for (const char* p = text;; ++p) {
+        const bool reference = *p == '\r' || (allBlank && *p != '\0');
+        if ((reference || *p == '\0') && !plain.empty()) {
+            PushText(plain.c_str());
+            plain.clear();
+        }
+        if (*p == '\0') break;
+        if (!reference) {
+            plain += *p;
+            continue;
+        }
+        std::string ref;
+        appendReference(ref, *p);
+        Write(ref.c_str(), ref.size());
+    }
+}
+
+bool keepBlankText(const char* data, size_t size, std::string& out) {
+    static constexpr std::string_view kTags[] = {"<string>", "<key>"};
+    const std::string_view in(data != nullptr ? data : "", data != nullptr ? size : 0);
+    std::string result;
+    size_t copied = 0;  // in[0, copied) is in `result`
+    for (size_t i = in.find('<'); i != std::string_view::npos; i = in.find('<', i)) {
+        const size_t skipped = skipUnparsed(in, i);
+        if (skipped != std::string_view::npos) {
+            i = skipped;
+            continue;
+        }
+        size_t start = std::string_view::npos;
+        for (std::string_view tag : kTags)
+            if (in.compare(i, tag.size(), tag) == 0) start = i + tag.size();
+        if (start == std::string_view::npos) {
+            ++i;
+            continue;
+        }
+        size_t end = start;
+        while (end < in.size() && isXmlSpace(in[end])) ++end;
+        if (end > start && in.compare(end, 2, "</") == 0) {
+            result.append(in.data() + copied, start - copied);
+            for (size_t k = start; k < end; ++k) appendReference(result, in[k]);
+            copied = end;
+        }
+        i = end;
+    }
+    if (copied == 0) return false;
+    result.append(in.data() + copied, in.size() - copied);
+    out = std::move(result);
+    return true;
+}
 
 CCObject* read(const char* data, size_t size, std::string* error) {
     if (data == nullptr || size == 0) return fail(error, "empty file");
@@ -226,6 +309,11 @@ CCObject* read(const char* data, size_t size, std::string* error) {
     }
 
     // Predefined and numeric entities only: tinyxml2 has no DTD processing.
+    std::string kept;
+    if (keepBlankText(data, size, kept)) {
+        data = kept.data();
+        size = kept.size();
+    }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(data, size) != tinyxml2::XML_SUCCESS) {
         return fail(error, std::string("not an XML property list: ") + document.ErrorStr());

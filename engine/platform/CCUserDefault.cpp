@@ -14,6 +14,7 @@
 
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlistText.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
@@ -106,6 +107,11 @@ int leadingInteger(const char* text) {
 bool parseSettings(const char* data, size_t size, Store& out) {
     out.clear();
     if (data == nullptr || size == 0) return false;
+    std::string kept;
+    if (plist::keepBlankText(data, size, kept)) {
+        data = kept.data();
+        size = kept.size();
+    }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
     const tinyxml2::XMLElement* root = document.RootElement();
@@ -136,7 +142,7 @@ bool parseSettings(const char* data, size_t size, Store& out) {
 }
 
 std::string writeSettings(const Store& store) {
-    tinyxml2::XMLPrinter printer;
+    plist::TextPrinter printer;
     printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
     printer.PushUnknown(
         "DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -146,7 +152,7 @@ std::string writeSettings(const Store& store) {
     printer.OpenElement("dict");
     for (const auto& entry : store) {
         printer.OpenElement("key");
-        printer.PushText(entry.first.c_str());
+        printer.PushExactText(entry.first.c_str());
         printer.CloseElement();
         const Value& v = entry.second;
         switch (v.kind) {
@@ -161,7 +167,7 @@ std::string writeSettings(const Store& store) {
                 break;
             case Value::String:
                 printer.OpenElement("string");
-                printer.PushText(v.stringValue.c_str());
+                printer.PushExactText(v.stringValue.c_str());
                 printer.CloseElement();
                 break;
         }

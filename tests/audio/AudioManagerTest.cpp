@@ -118,6 +118,18 @@ std::vector<Row> rows() {
                  },
                  {"volume 0", "loops 0", "loops -1", "volume 1"},
                  [](Ctx& c) { EXPECT_FALSE(c.manager->isBackgroundMusicPlaying()); }});
+    r.push_back({"muted manager leaves a paused track paused", 2, false,
+                 [](Ctx& c) {
+                     c.manager->playBackgroundMusic(kA, true);
+                     c.manager->pauseBackgroundMusic();
+                     c.manager->setMute(true);
+                     c.script.clearCalls();
+                     c.manager->resumeBackgroundMusic();
+                 },
+                 {}, [](Ctx& c) {
+                     EXPECT_FALSE(c.manager->isBackgroundMusicPlaying());
+                     EXPECT_TRUE(c.music()->paused());
+                 }});
     r.push_back({"reloading while muted stays silent", 2, false,
                  [](Ctx& c) {
                      c.manager->playBackgroundMusic(kA, false);
@@ -202,6 +214,20 @@ std::vector<Row> rows() {
                      EXPECT_TRUE(c.manager->isBackgroundMusicPlaying());
                      EXPECT_FALSE(c.music()->systemPaused());
                      EXPECT_FALSE(c.channel1()->isPlaying());
+                 }});
+    r.push_back({"resign 1: no resume while another application plays audio", 2, false,
+                 [](Ctx& c) {
+                     c.manager->setResignBehavior(audio::platform::ResignStopAndResume, false);
+                     c.manager->playBackgroundMusic(kA, true);
+                     c.script.clearCalls();
+                     c.manager->applicationWillResignActive();
+                     c.session->otherAudio = true;
+                     c.manager->applicationDidBecomeActive();
+                 },
+                 {"stop"}, [](Ctx& c) {
+                     EXPECT_FALSE(c.manager->isBackgroundMusicPlaying());
+                     EXPECT_FALSE(c.manager->willPlayBackgroundMusic());
+                     EXPECT_EQ(c.session->categories.back(), "AVAudioSessionCategoryAmbient");
                  }});
     r.push_back({"resign 2 over two channels: everything stops for good", 2, false,
                  [](Ctx& c) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"
@@ -74,6 +78,47 @@ TEST(PropertyModifier, LinearFaderOnASoundSourceStopsItAtTheEnd) {
     master.setEndValue(0.8f);
     master.modify(1.0f);
     EXPECT_FLOAT_EQ(engine->masterGain(), 0.8f);
+}
+
+// Stopping at the end stops the source and leaves the property at the end value, for each
+// modifier of a source; without the flag the source plays on.
+TEST(PropertyModifier, EachSourceModifierStopsItsSourceAtTheEndValue) {
+    auto engine = CDSoundEngine::create();
+    ASSERT_TRUE(engine->functioning());
+    std::vector<unsigned char> pcm = audiotest::tonePcm(AL_FORMAT_MONO16, 22050, 50);
+    ASSERT_TRUE(engine->loadBufferFromData(0, pcm.data(), AL_FORMAT_MONO16, static_cast<ALsizei>(pcm.size()), 22050));
+    using Source = std::shared_ptr<CDSoundSource>;
+    struct Row {
+        const char* name;
+        std::function<std::unique_ptr<CDPropertyModifier>(const Source&)> make;
+        std::function<float(CDSoundSource&)> value;
+        float end;
+    };
+    const Row rows[] = {
+        {"fader", [](const Source& s) { return std::make_unique<CDSoundSourceFader>(s, InterpolationLinear, 1.0f, 0.25f); },
+         [](CDSoundSource& s) { return s.gain(); }, 0.25f},
+        {"panner", [](const Source& s) { return std::make_unique<CDSoundSourcePanner>(s, InterpolationLinear, -1.0f, 0.5f); },
+         [](CDSoundSource& s) { return s.pan(); }, 0.5f},
+        {"pitch", [](const Source& s) { return std::make_unique<CDSoundSourcePitchBender>(s, InterpolationLinear, 1.0f, 1.5f); },
+         [](CDSoundSource& s) { return s.pitch(); }, 1.5f},
+    };
+    for (const Row& row : rows) {
+        for (bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (stop ? " stopping" : " playing on"));
+            Source source = engine->soundSourceForSound(0, 0);
+            ASSERT_TRUE(source);
+            source->setLooping(true);
+            ASSERT_TRUE(source->play());
+            std::unique_ptr<CDPropertyModifier> modifier = row.make(source);
+            modifier->setStopTargetWhenComplete(stop);
+            modifier->modify(0.5f);
+            EXPECT_TRUE(source->isPlaying());
+            modifier->modify(1.0f);
+            EXPECT_FLOAT_EQ(row.value(*source), row.end);
+            EXPECT_EQ(source->isPlaying(), !stop);
+            source->stop();
+        }
+    }
 }
 
 TEST(PropertyModifier, AcceptsAnyTargetAndReinitialises) {

@@ -144,6 +144,11 @@ TEST_F(DictionaryTest, ALookupOfTheOtherKindFindsNothing) {
     EXPECT_EQ(byInt->getDictType(), CCDictionary::kCCDictInt);
     EXPECT_EQ(byInt->objectForKey("t"), obj(3));
     EXPECT_EQ(byInt->objectForKey(5), obj(2));
+    // Nor the other way round: an integer key leaves a text-keyed dictionary text-keyed.
+    dict->setObject(obj(2), 7);
+    EXPECT_EQ(dict->getDictType(), CCDictionary::kCCDictStr);
+    EXPECT_EQ(dict->objectForKey(7), obj(2));
+    EXPECT_EQ(dict->objectForKey("5"), obj(0));
 }
 
 TEST_F(DictionaryTest, TextKeysAreStoredUnderTheirLast256Bytes) {

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"lowest_three_byte", "\xE0\xA0\x80", true, {0x800}},
         Utf8Case{"last_before_surrogates", "\xED\x9F\xBF", true, {0xD7FF}},
         Utf8Case{"highest_code_point", "\xF4\x8F\xBF\xBF", true, {0xDBFF, 0xDFFF}},
+        Utf8Case{"last_of_the_basic_plane", "\xEF\xBF\xBF", true, {0xFFFF}},
+        Utf8Case{"first_above_the_basic_plane", "\xF0\x90\x80\x80", true, {0xD800, 0xDC00}},
         Utf8Case{"overlong_nul", "\xC0\x80", false, {}},
         Utf8Case{"overlong_c1", "\xC1\xBF", false, {}},
         Utf8Case{"overlong_three_byte", "\xE0\x9F\xBF", false, {}},

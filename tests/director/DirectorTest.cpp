@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/base/CCConfiguration.h"
@@ -33,6 +34,43 @@ TEST_F(DirectorTest, FirstFrameEntersTheSceneBeforeVisitingIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "enterDone", "visit"}));
     EXPECT_EQ(director()->getTotalFrames(), 1u);
     EXPECT_EQ(gl_.count("glClear"), 1u);
+}
+
+class CallCounter : public CCObject {
+public:
+    void hit() { ++calls; }
+    int calls = 0;
+};
+
+// Runs a callback action on itself as it enters.
+class SceneWithAction : public CCScene {
+public:
+    static SceneWithAction* create(CallCounter* counter) {
+        auto* scene = new SceneWithAction();
+        scene->counter_ = counter;
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override {
+        CCScene::onEnter();
+        runAction(CCCallFunc::create(counter_, callfunc_selector(CallCounter::hit)));
+    }
+
+private:
+    CallCounter* counter_ = nullptr;
+};
+
+// The scheduler steps before the scene switch: an action started as the new scene enters
+// takes its first step on the next frame.
+TEST_F(DirectorTest, AnActionStartedOnEnterStepsFirstOnTheFrameAfterTheSwitch) {
+    CallCounter counter;
+    director()->runWithScene(SceneWithAction::create(&counter));
+    director()->mainLoop();
+    EXPECT_EQ(counter.calls, 0);
+    clock_.advance(0.25);
+    director()->mainLoop();
+    EXPECT_EQ(counter.calls, 1);
 }
 
 TEST_F(DirectorTest, PausedFramesDrawButDoNotStepTheScheduler) {

@@ -239,6 +239,8 @@ TEST_F(PvrUnpack, EveryUncompressedFormatOfBothVersions) {
                 w.height = 4;
                 w.pixelType = c.v2Type;
                 w.alphaMask = 0;  // version 2 takes alpha from the mask alone
+                // The mipmap and alpha bits above the format byte, as real files set them.
+                w.otherFlags = 0x100 | 0x8000;
                 w.data = data;
                 bytes = w.bytes();
             } else {

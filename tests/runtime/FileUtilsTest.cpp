@@ -108,6 +108,28 @@ TEST_F(BundleFixture, SearchPathListsFollowTheRootAndSlashRules) {
     EXPECT_EQ(utils->getSearchPaths(), (Strings{"", "c/"}));
 }
 
+TEST_F(BundleFixture, OnlySettingAListEmptiesTheFullPathCache) {
+    const std::string top = put("x.png");
+    EXPECT_EQ(utils->fullPathForFilename("x.png"), top);
+    const std::string inA = put("a/x.png");
+    const std::string inAhd = put("a/hd/x.png");
+    ASSERT_EQ(unlink(top.c_str()), 0);
+    // From here a fresh search finds another file than the cached one.
+    utils->addSearchPath("a");
+    utils->removeSearchPath("");
+    EXPECT_EQ(utils->fullPathForFilename("x.png"), top);
+    utils->setSearchPaths({"a"});
+    EXPECT_EQ(utils->fullPathForFilename("x.png"), inA);
+    utils->setSearchResolutionsOrder({"hd"});
+    EXPECT_EQ(utils->fullPathForFilename("x.png"), inAhd);
+}
+
+TEST_F(BundleFixture, RemoveSearchPathRemovesTheFirstEqualEntryOnly) {
+    utils->setSearchPaths({"a", "b", "a/"});
+    utils->removeSearchPath("a");
+    EXPECT_EQ(utils->getSearchPaths(), (Strings{"b/", "a/", ""}));
+}
+
 TEST_F(BundleFixture, ResolutionOrdersGetASlashOnlyWhenSet) {
     utils->setSearchResolutionsOrder({"hd"});
     EXPECT_EQ(utils->getSearchResolutionsOrder(), (Strings{"hd/", ""}));
@@ -246,6 +268,24 @@ TEST_F(BundleFixture, LookupFileIsUsedOnlyWithVersionOne) {
     utils->loadFilenameLookupDictionaryFromFile("bare.plist");
     utils->loadFilenameLookupDictionaryFromFile("missing.plist");
     EXPECT_EQ(utils->fullPathForFilename("A.png"), b);
+    // Nor does a file of another version.
+    put("C.png");
+    put("v2.plist", enginetest::lookupPlist("2", "A.png", "C.png"));
+    utils->loadFilenameLookupDictionaryFromFile("v2.plist");
+    EXPECT_EQ(utils->fullPathForFilename("A.png"), b);
+    // Version 1 without "filenames" clears it.
+    put("v1-bare.plist",
+        enginetest::plistDocument("<dict><key>metadata</key><dict><key>version</key><integer>1</integer></dict></dict>"));
+    utils->loadFilenameLookupDictionaryFromFile("v1-bare.plist");
+    EXPECT_EQ(utils->fullPathForFilename("A.png"), bundle.file("A.png"));
+}
+
+TEST_F(BundleFixture, AnEmptyLookupValueFallsBackToTheRequestedName) {
+    const std::string a = put("A.png");
+    put("lookup.plist", enginetest::lookupPlist("1", "A.png", ""));
+    utils->loadFilenameLookupDictionaryFromFile("lookup.plist");
+    EXPECT_EQ(utils->getNewFilename("A.png"), "A.png");
+    EXPECT_EQ(utils->fullPathForFilename("A.png"), a);
 }
 
 TEST_F(BundleFixture, FullPathFromRelativeFileTakesTheFolderOfTheOtherFile) {

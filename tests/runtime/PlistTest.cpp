@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tinyxml2.h>
 #include <unistd.h>
 
 #include <string>
@@ -147,6 +148,55 @@ TEST(PlistWrite, StandardTextWithTabsInElementOrder) {
               "\t</dict>\n"
               "</plist>\n");
     dict->release();
+}
+
+TEST(PlistText, BlanksAndLineEndsReadBackExactly) {
+    for (const enginetest::ExactText& row : enginetest::exactTexts()) {
+        SCOPED_TRACE(row.name);
+        // The same text as a key, within the dictionary's 256 bytes.
+        const std::string key = row.text.substr(0, 256);
+        const std::string handKey = row.handWritten.substr(0, 256);
+        CCDictionary* dict = new CCDictionary();
+        putText(dict, "v", row.text);
+        putText(dict, key, "key");
+        const std::string written = engine::plist::write(dict);
+        dict->release();
+
+        CCObject* back = readText(written);
+        ASSERT_NE(dynamic_cast<CCDictionary*>(back), nullptr);
+        EXPECT_EQ(textAt(static_cast<CCDictionary*>(back), "v"), row.text);
+        EXPECT_EQ(textAt(static_cast<CCDictionary*>(back), key), "key");
+        back->release();
+
+        // The file alone carries the text: a plain parser reads it back too.
+        tinyxml2::XMLDocument plain(true, tinyxml2::PRESERVE_WHITESPACE);
+        ASSERT_EQ(plain.Parse(written.data(), written.size()), tinyxml2::XML_SUCCESS);
+        const tinyxml2::XMLElement* value = plain.RootElement()->FirstChildElement("dict")->FirstChildElement("string");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(std::string(value->GetText() != nullptr ? value->GetText() : ""), row.text);
+
+        CCObject* hand = readText(plistDocument("<dict><key>v</key><string>" + row.text + "</string><key>" + key +
+                                                "</key><string>key</string></dict>"));
+        ASSERT_NE(dynamic_cast<CCDictionary*>(hand), nullptr);
+        EXPECT_EQ(textAt(static_cast<CCDictionary*>(hand), "v"), row.handWritten);
+        EXPECT_EQ(textAt(static_cast<CCDictionary*>(hand), handKey), "key");
+        hand->release();
+    }
+}
+
+TEST(PlistText, OnlyStringAndKeyTextsAreKept) {
+    // Markup inside a CDATA section is text, a blank between containers is layout.
+    CCObject* root = readText(plistDocument(
+        "<dict> <key>c</key> <string><![CDATA[<string> </string>]]></string>\n"
+        "<key>a</key><array> </array><key>d</key><dict>\t</dict></dict>"));
+    auto* dict = dynamic_cast<CCDictionary*>(root);
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(keysOf(dict), (std::vector<std::string>{"c", "a", "d"}));
+    EXPECT_EQ(textAt(dict, "c"), "<string> </string>");
+    auto* array = dynamic_cast<CCArray*>(dict->objectForKey(std::string("a")));
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->count(), 0u);
+    root->release();
 }
 
 // ---- through the file utilities ----

@@ -271,6 +271,44 @@ TEST_F(SchedulerTest, CallbacksThatUnscheduleTimers) {
     }
 }
 
+// A callback that clears its own target's timers and schedules a new one: whether it clears
+// them all at once or selector by selector, the new timer takes its first step in the same
+// frame (it is appended after the index) and fires on the next.
+TEST_F(SchedulerTest, ARearmedTimerStartsInTheSameFrameWhateverTheRemoval) {
+    struct Case {
+        const char* name;
+        bool inB;  // the callback runs in t.b, after t.a; else in t.a alone
+        bool all;        // unscheduleAllForTarget; else unscheduleSelector for each
+    };
+    const Case cases[] = {{"only timer, all", false, true},
+                          {"only timer, by selector", false, false},
+                          {"second timer, all", true, true},
+                          {"second timer, by selector", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal = Journal();
+        Probe* t = loose("t");
+        scheduler->scheduleSelector(kA, t, 0, false);
+        if (c.inB) scheduler->scheduleSelector(kB, t, 0, false);
+        letGo(t);
+        std::function<void()> rearm = [&, t] {
+            if (journal.frame != 2) return;
+            if (c.all) {
+                scheduler->unscheduleAllForTarget(t);
+            } else {
+                scheduler->unscheduleSelector(kA, t);
+                scheduler->unscheduleSelector(kB, t);
+            }
+            scheduler->scheduleSelector(kC, t, 0, false);
+        };
+        (c.inB ? t->onB : t->onA) = rearm;
+        frames(4, 0.1f);
+        EXPECT_EQ(journal.namesInFrame(3), Names{"t.c"});
+        EXPECT_EQ(journal.namesInFrame(4), Names{"t.c"});
+        scheduler->unscheduleAll();
+    }
+}
+
 // A timer removed at a lower index than the running one does not make the step skip the next.
 TEST_F(SchedulerTest, RemovingAnEarlierTimerSkipsNothing) {
     Probe* t = probe("t");

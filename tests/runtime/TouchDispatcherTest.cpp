@@ -294,6 +294,26 @@ TEST_F(TouchDispatcherTest, RemoveAllDuringADispatchTakesEffectAfterIt) {
     EXPECT_EQ(dispatcher->getStandardHandlers()->count(), 0u);
 }
 
+// The changes wait for the end of the dispatch and apply as removals, then additions, then
+// the removal of everything: what was added before the removal of everything goes too.
+TEST_F(TouchDispatcherTest, AddThenRemoveAllDuringADispatchLeavesNoHandler) {
+    Recorder* clearer = make("clearer", false);
+    Recorder* visitor = make("visitor", false);
+    dispatcher->addTargetedDelegate(clearer, 0, false);
+    clearer->onBegan = [&](CCTouch*) {
+        dispatcher->addTargetedDelegate(visitor, -5, false);
+        dispatcher->addStandardDelegate(visitor, 0);
+        dispatcher->removeAllDelegates();
+    };
+    send(kBegan, {0});
+    EXPECT_EQ(dispatcher->findHandler(visitor), nullptr);
+    EXPECT_EQ(dispatcher->getTargetedHandlers()->count(), 0u);
+    EXPECT_EQ(dispatcher->getStandardHandlers()->count(), 0u);
+    journal.clear();
+    send(kBegan, {1});
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(TouchDispatcherTest, RegistrationRetainsTheDelegateOnce) {
     Recorder* delegate = make("d");
     const unsigned int refs = delegate->retainCount();

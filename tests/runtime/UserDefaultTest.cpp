@@ -86,6 +86,15 @@ TEST_F(UserDefaultTest, SettingAKeyRemovesItFromTheOldFile) {
     EXPECT_NE(old.find("keep"), std::string::npos);
 }
 
+TEST_F(UserDefaultTest, OldFileKeysMatchCaseSensitively) {
+    writeOldFile({{"Music", "true"}, {"other", "x"}});
+    EXPECT_FALSE(defaults->getBoolForKey("music"));
+    defaults->setStringForKey("MUSIC", "y");
+    EXPECT_NE(enginetest::readFile(oldFile()).find("<Music>true</Music>"), std::string::npos);
+    EXPECT_TRUE(defaults->getBoolForKey("Music"));
+    EXPECT_EQ(enginetest::readFile(oldFile()).find("Music"), std::string::npos);
+}
+
 TEST_F(UserDefaultTest, AnElementWithoutTextIsDroppedAndTheStoreAnswers) {
     writeOldFile({{"flag", ""}});
     defaults->setBoolForKey("other", true);
@@ -145,6 +154,30 @@ TEST_F(UserDefaultTest, ValuesAreReadableBeforeFlushAndWrittenPrivately) {
     EXPECT_EQ(defaults->getIntegerForKey("gold"), 99);
     EXPECT_TRUE(defaults->getBoolForKey("musicCtrl"));
     EXPECT_EQ(defaults->getStringForKey("GuestP"), "pa<ss> & word");
+}
+
+TEST_F(UserDefaultTest, BlanksAndLineEndsSurviveFlushPurgeAndReload) {
+    const std::vector<enginetest::ExactText> rows = enginetest::exactTexts();
+    for (const auto& row : rows) {
+        defaults->setStringForKey(row.name, row.text);
+        if (!row.text.empty()) defaults->setStringForKey(row.text.c_str(), row.name);
+    }
+    defaults->flush();
+    CCUserDefault::purgeSharedUserDefault();
+    for (const auto& row : rows) {
+        EXPECT_EQ(defaults->getStringForKey(row.name, "<absent>"), row.text) << row.name;
+        if (!row.text.empty()) {
+            EXPECT_EQ(defaults->getStringForKey(row.text.c_str(), "<absent>"), row.name);
+        }
+    }
+
+    // A settings file from elsewhere holding the texts literally.
+    for (const auto& row : rows) {
+        const std::string text = enginetest::plistDocument("<dict><key>p</key><string>" + row.text + "</string></dict>");
+        engine::userdefault::Store back;
+        ASSERT_TRUE(engine::userdefault::parseSettings(text.data(), text.size(), back)) << row.name;
+        EXPECT_EQ(back["p"].stringValue, row.handWritten) << row.name;
+    }
 }
 
 TEST_F(UserDefaultTest, KeysReadAsAnotherKindAreConverted) {

@@ -1,6 +1,7 @@
 // Instant actions: show, hide and the callbacks.
 #include <typeinfo>
 
+#include "engine/actions/CCActionEase.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCIntervalActions.h"
 #include "tests/scene/ActionTestSupport.h"
@@ -146,6 +147,33 @@ TEST_F(InstantActionTest, CallbackBeforeADelayFiresAtTheFirstUpdate) {
     for (int i = 0; i < 6; ++i) step(0.25f);
     EXPECT_EQ(r->calls.size(), 1u);
     EXPECT_EQ(running(n), 0u);
+}
+
+// A sequence whose second action is done is not run again while the sequence lasts: its
+// callback fires once, also where an easing keeps the sequence past its split for many frames.
+TEST_F(InstantActionTest, CallbacksInASequenceFireOnceEach) {
+    CCNode* n = node();
+    Receiver* first = receiver();
+    Receiver* second = receiver();
+    run(CCSequence::create(CCCallFunc::create(first, callfunc_selector(Receiver::plain)),
+                           CCCallFunc::create(second, callfunc_selector(Receiver::plain)), nullptr),
+        n);
+    for (int i = 0; i < 4; ++i) step(0.1f);
+    EXPECT_EQ(first->calls.size(), 1u);
+    EXPECT_EQ(second->calls.size(), 1u);
+    EXPECT_EQ(running(n), 0u);
+
+    // Backing out overshoots 1 from about a third of the way on.
+    CCNode* m = node();
+    Receiver* eased = receiver();
+    run(CCEaseBackOut::create(CCSequence::create(CCMoveBy::create(1.0f, CCPoint(10.0f, 0.0f)),
+                                                 CCCallFunc::create(eased, callfunc_selector(Receiver::plain)),
+                                                 nullptr)),
+        m);
+    for (int i = 0; i < 12; ++i) step(0.1f);
+    EXPECT_EQ(eased->calls.size(), 1u);
+    EXPECT_FLOAT_EQ(m->getPosition().x, 10.0f);
+    EXPECT_EQ(running(m), 0u);
 }
 
 TEST_F(InstantActionTest, CallbacksPassNodeDataAndObject) {

@@ -39,6 +39,26 @@ TEST_F(ColorTest, WithoutCascadingChildrenAreUntouched) {
     EXPECT_EQ(child->getDisplayedOpacity(), 255);
 }
 
+// A cascading child takes nothing from a parent that does not cascade, neither when the
+// child's values are set nor when the parent's are.
+TEST_F(ColorTest, ANonCascadingParentNeitherDimsNorTints) {
+    auto parent = rgba();
+    auto child = rgba();
+    parent->setOpacity(128);
+    parent->setColor(engine::ccc3(128, 64, 0));
+    parent->addChild(child.get());
+    child->setCascadeOpacityEnabled(true);
+    child->setCascadeColorEnabled(true);
+    child->setOpacity(200);
+    child->setColor(engine::ccc3(255, 255, 255));
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+    expectColor(child->getDisplayedColor(), 255, 255, 255);
+    parent->setOpacity(10);
+    parent->setColor(engine::ccc3(1, 2, 3));
+    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+    expectColor(child->getDisplayedColor(), 255, 255, 255);
+}
+
 TEST_F(ColorTest, ChildPullsTheCascadingParentsOpacity) {
     auto parent = rgba();
     auto child = rgba();

@@ -69,6 +69,34 @@ TEST_F(NodeTest, ReorderAfterAVisitMovesTheChildBehindItsEqualSibling) {
     EXPECT_EQ(j, (Journal{"p.draw", "second.draw", "first.draw"}));
 }
 
+// Siblings of equal z keep the order they arrived in, through every later sort.
+TEST_F(NodeTest, EqualZSiblingsKeepTheirOrderAcrossResorts) {
+    Journal j;
+    auto parent = RecNode::make(&j, "p");
+    auto a = RecNode::make(&j, "a");
+    auto b = RecNode::make(&j, "b");
+    auto c = RecNode::make(&j, "c");
+    auto d = RecNode::make(&j, "d");
+    parent->addChild(a.get(), 0);
+    parent->addChild(b.get(), 0);
+    parent->addChild(c.get(), 0);
+    parent->addChild(d.get(), 0);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        j.clear();
+        parent->visit();
+        if (round == 0) {
+            EXPECT_EQ(j, (Journal{"p.draw", "a.draw", "b.draw", "c.draw", "d.draw"}));
+        } else if (round % 2 == 1) {
+            EXPECT_EQ(j, (Journal{"d.draw", "p.draw", "a.draw", "b.draw", "c.draw"}));
+        } else {
+            EXPECT_EQ(j, (Journal{"p.draw", "a.draw", "b.draw", "c.draw", "d.draw"}));
+        }
+        // The next frame sorts again: d moves across its siblings, which stay as they were.
+        parent->reorderChild(d.get(), round % 2 == 0 ? -1 : 1);
+    }
+}
+
 // reorderChild does not check that the node is the child's parent.
 TEST_F(NodeTest, ReorderChildDoesNotCheckTheParent) {
     RefPtr<CCNode> stranger = CCNode::create();

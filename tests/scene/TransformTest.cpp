@@ -1,6 +1,7 @@
 // Node transforms, the cached inverse, the additional transform and the conversions.
 #include <cmath>
 
+#include "engine/base/CCCamera.h"
 #include "engine/math/kmGLMatrix.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -15,6 +16,18 @@ namespace scenetest {
 namespace {
 
 using TransformTest = SceneTest;
+
+// The model-view matrix that the node's transform makes from the identity.
+engine::kmMat4 modelViewOf(CCNode* node) {
+    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
+    engine::kmGLPushMatrix();
+    engine::kmGLLoadIdentity();
+    node->transform();
+    engine::kmMat4 top;
+    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &top);
+    engine::kmGLPopMatrix();
+    return top;
+}
 
 struct TransformRow {
     const char* name;
@@ -136,16 +149,36 @@ TEST_F(TransformTest, VertexZOnlyMovesTheMatrix) {
     const CCRect after = node->boundingBox();
     EXPECT_TRUE(before.equals(after));
 
-    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
-    engine::kmGLPushMatrix();
-    engine::kmGLLoadIdentity();
-    node->transform();
-    engine::kmMat4 top;
-    engine::kmGLGetMatrix(engine::KM_GL_MODELVIEW, &top);
-    engine::kmGLPopMatrix();
+    const engine::kmMat4 top = modelViewOf(node.get());
     EXPECT_EQ(top.mat[12], 3.0f);
     EXPECT_EQ(top.mat[13], 5.0f);
     EXPECT_EQ(top.mat[14], -12.5f);
+}
+
+// A camera turns the node about its anchor: the node's own transform, then the move to the
+// anchor, the camera's look-at and the move back.
+TEST_F(TransformTest, ACameraTurnsTheNodeAboutItsAnchor) {
+    RefPtr<CCNode> node = CCNode::create();
+    node->setContentSize(CCSize(20, 10));
+    node->setAnchorPoint(CCPoint(0.5f, 0.5f));  // (10, 5) in points
+    node->setPosition(CCPoint(3, 5));           // the node's origin at (-7, 0)
+    // Looking down -z with x as up: (x, y, z) goes to (-y, x, z - 1).
+    node->getCamera()->setEyeXYZ(0, 0, 1);
+    node->getCamera()->setCenterXYZ(0, 0, 0);
+    node->getCamera()->setUpXYZ(1, 0, 0);
+
+    const engine::kmMat4 top = modelViewOf(node.get());
+    struct Row {
+        CCPoint in;
+        float x, y;
+    };
+    const Row rows[] = {{{0, 0}, 8, -5}, {{20, 0}, 8, 15}, {{10, 5}, 3, 5}};
+    for (const Row& row : rows) {
+        const float* m = top.mat;
+        EXPECT_NEAR(m[0] * row.in.x + m[4] * row.in.y + m[12], row.x, 1e-4f) << row.in.x << "," << row.in.y;
+        EXPECT_NEAR(m[1] * row.in.x + m[5] * row.in.y + m[13], row.y, 1e-4f) << row.in.x << "," << row.in.y;
+        EXPECT_NEAR(m[2] * row.in.x + m[6] * row.in.y + m[14], -1.0f, 1e-4f);
+    }
 }
 
 TEST_F(TransformTest, WorldTransformComposesAncestors) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <string>
 
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/SocketLayer.h"
@@ -160,9 +162,7 @@ ReadResult readInto(FrameDecoder& decoder, ByteSource& source, FrameSink& sink, 
     return result;
 }
 
-}  // namespace
-
-ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
+ReceiveEnd receiveFrames(ByteSource& source, FrameSink& sink) {
     FrameDecoder decoder;
     char buffer[kFrameReadAhead];
     for (;;) {
@@ -217,4 +217,24 @@ ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
             number == kAccountFrozenNumber)
             return ReceiveEnd::ServerEnded;
     }
+}
+
+}  // namespace
+
+ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink) {
+    // The loop is the receive thread's whole work: an exception that leaves it would end the
+    // process.  Whatever it is (a failed allocation, a fault of a callee), the connection is
+    // given up as for a socket error, and the reconnect path takes over.
+    std::string text;
+    try {
+        return receiveFrames(source, sink);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "unknown exception";
+    }
+    CCLog("recvDatas Error: unexpected exception: %s", text.c_str());
+    if (sink.shouldStop()) return ReceiveEnd::Stopped;
+    sink.lostConnection((text + "\n").c_str());
+    return ReceiveEnd::LostConnection;
 }

@@ -105,5 +105,7 @@ public:
 enum class ReceiveEnd { Stopped, LostConnection, ServerEnded };
 
 // Reads frames until the sink says stop, the connection fails or the server ends the session
-// (1002, 1003, 1005).
+// (1002, 1003, 1005).  Any other exception thrown while reading or handing over (a failed
+// allocation, a fault of the source or the sink) is logged and reported to the sink as a
+// lost connection with its text and a newline; it never leaves the loop.
 ReceiveEnd runReceiveLoop(ByteSource& source, FrameSink& sink);

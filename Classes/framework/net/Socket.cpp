@@ -257,19 +257,23 @@ bool connectWith(const std::shared_ptr<ConnState>& state, bool queueResult) {
 Socket::Socket() {
     std::string host;
     std::string port = "2346";
+    bool listed = false;
     const std::string key = engine::CCUserDefault::sharedUserDefault()->getStringForKey("s1");
     if (!key.empty()) {
         ServerConfig* server = dynamic_cast<ServerConfig*>(
             Singleton<ServerManager>::getInstance()->getServerDict()->objectForKey(key));
         if (server != nullptr) {
+            // Taken as listed, even empty: the player chose this server, and an address that
+            // cannot be used fails the connect rather than reach another server.
             host = server->ip;
             port = server->port;
+            listed = true;
             GameInfo::getInstance()->serverId = server->id;
         } else {
             CCLog("Socket: no server listed under \"%s\", using the default server", key.c_str());
         }
     }
-    if (host.empty()) {
+    if (!listed) {
         host = GameInfo::getInstance()->getDefaultServerAddress();
         port = std::to_string(GameInfo::getInstance()->getDefaultServerPort());
     }

@@ -52,6 +52,32 @@ inline std::string nestedArraysPlist(int depth) {
     return plistDocument(body);
 }
 
+// Texts an XML parser would lose or change unless they are written with care: blank-only
+// texts (dropped by tinyxml2 even when it keeps whitespace) and carriage returns (folded to
+// "\n").  `handWritten` is what the same text reads as when a file from elsewhere holds it
+// literally: blank-only texts are kept as written, a line end inside other text is folded
+// as XML requires.
+struct ExactText {
+    const char* name;
+    std::string text;
+    std::string handWritten;
+};
+
+inline std::vector<ExactText> exactTexts() {
+    const std::string blanks(300, ' ');
+    return {
+        {"OneBlank", " ", " "},
+        {"Tab", "\t", "\t"},
+        {"PaddedWord", "  x  ", "  x  "},
+        {"CrLf", "a\r\nb", "a\nb"},
+        {"LoneCr", "\r", "\r"},
+        {"Empty", "", ""},
+        {"LongRunOfBlanks", blanks, blanks},
+        {"MixedBlanks", " \n\t\r ", " \n\t\r "},
+        {"MultiByte", " \xe5\x90\x8d \xe5\xad\x97\t\xe2\x98\x85 ", " \xe5\x90\x8d \xe5\xad\x97\t\xe2\x98\x85 "},
+    };
+}
+
 // The old user-defaults file: one element per key holding its text.
 inline std::string oldUserDefaultXml(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n";

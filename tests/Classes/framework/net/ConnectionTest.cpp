@@ -336,6 +336,9 @@ std::vector<ConnectRow> connectRows() {
     for (int i = 0; i < 7; ++i)
         rows.push_back({names[i], nullptr, {}, nullptr, ports[i], prefix + "An invalid argument was presented\n\n"});
     rows.push_back({"HostWithBlank", nullptr, {}, "127.0.0.1 evil", nullptr, prefix + "Specified Host Name is Invalid\n\n"});
+    // A listed server without an address fails; it never falls back to the default server.
+    rows.push_back({"HostEmpty", nullptr, {}, "", nullptr, prefix + "Specified Host Name is Invalid\n\n"});
+    rows.push_back({"HostAndPortEmpty", nullptr, {}, "", "", prefix + "An invalid argument was presented\n\n"});
     return rows;
 }
 
@@ -353,6 +356,8 @@ TEST_P(ConnectTest, FailureQueuesNetErrorThenConnectError) {
     servers->addServer(entry);
     entry->release();
     engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "3");
+    // The default server (127.0.0.1) listens here: a fall-back to it would connect.
+    GameInfo::getInstance()->setDefaultServerPort(server.port());
     socket.reset(new Socket());
     ASSERT_TRUE(socket->startConnect());
     ASSERT_TRUE(pump.waitFor("connectError", 10000));

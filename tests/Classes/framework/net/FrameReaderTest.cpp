@@ -4,6 +4,9 @@
 #include <climits>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,14 +246,19 @@ TEST_F(FrameReaderTest, InPlaceWindowCoversAllThatIsWantedOrNothing) {
 
 TEST_F(FrameReaderTest, SessionEndingFramesStopTheLoop) {
     for (int number : {1002, 1003, 1005}) {
-        RecordingFrameSink sink;
-        MemoryByteSource source(serverFrame(number, 0, "bye") + serverFrame(1, 0, "later"), 0,
-                                MemoryByteSource::Ending::EndOfStream);
-        EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::ServerEnded);
-        ASSERT_EQ(sink.frames.size(), 1u);
-        EXPECT_EQ(sink.frames[0].body, "bye");
-        EXPECT_TRUE(sink.lost.empty());
-        EXPECT_EQ(source.consumed(), 23u);  // later bytes stay unread
+        // A negative sequence hands the frame over as "removeLoading", and still ends.
+        for (int sequence : {0, -1}) {
+            SCOPED_TRACE(std::to_string(number) + " sequence " + std::to_string(sequence));
+            RecordingFrameSink sink;
+            MemoryByteSource source(serverFrame(number, sequence, "bye") + serverFrame(1, 0, "later"), 0,
+                                    MemoryByteSource::Ending::EndOfStream);
+            EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::ServerEnded);
+            ASSERT_EQ(sink.frames.size(), 1u);
+            EXPECT_EQ(sink.frames[0].name, sequence < 0 ? "removeLoading" : getGoogleProtoTypeName(number));
+            EXPECT_EQ(sink.frames[0].body, sequence < 0 ? "" : "bye");
+            EXPECT_TRUE(sink.lost.empty());
+            EXPECT_EQ(source.consumed(), 23u);  // later bytes stay unread
+        }
     }
 }
 
@@ -274,6 +282,56 @@ TEST_F(FrameReaderTest, EndingsAndInterruptions) {
         ASSERT_EQ(sink.lost.size(), 1u);
         EXPECT_EQ(sink.lost[0], row.lost);
         EXPECT_EQ(log.count("收到参数意外"), 1u);  // the interruption itself is not logged
+    }
+}
+
+// A source that hands out `data` as asked and then runs `raise`, which throws.
+class ThrowingSource : public ByteSource {
+public:
+    ThrowingSource(std::string data, std::function<void()> raise) : m_data(std::move(data)), m_raise(std::move(raise)) {}
+    int read(char* buffer, int length) override {
+        if (m_pos == m_data.size()) m_raise();
+        const size_t n = std::min(static_cast<size_t>(length), m_data.size() - m_pos);
+        std::memcpy(buffer, m_data.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<int>(n);
+    }
+
+private:
+    std::string m_data;
+    size_t m_pos = 0;
+    std::function<void()> m_raise;
+};
+
+TEST_F(FrameReaderTest, OtherExceptionsLoseTheConnection) {
+    struct Row {
+        const char* name;
+        std::function<void()> raise;
+        const char* lost;
+    };
+    const Row rows[] = {{"bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc\n"},
+                        {"runtime_error", [] { throw std::runtime_error("odd"); }, "odd\n"},
+                        {"not an exception", [] { throw 42; }, "unknown exception\n"}};
+    // The first frame and half of the second header arrive, then the read throws.
+    const std::string stream = serverFrame(1, 0, "a") + serverFrame(2, 0, "b").substr(0, 10);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        enginetest::LogCapture log;
+        RecordingFrameSink sink;
+        ThrowingSource source(stream, row.raise);
+        EXPECT_EQ(runReceiveLoop(source, sink), ReceiveEnd::LostConnection);
+        ASSERT_EQ(sink.frames.size(), 1u);
+        EXPECT_EQ(sink.lost, std::vector<std::string>{row.lost});
+        EXPECT_EQ(log.count("recvDatas Error: unexpected exception: "), 1u);
+
+        // A connection being closed ends without a word, as for a socket error.
+        RecordingFrameSink closing;
+        ThrowingSource late(stream, [&] {
+            closing.stopAfter(0);
+            row.raise();
+        });
+        EXPECT_EQ(runReceiveLoop(late, closing), ReceiveEnd::Stopped);
+        EXPECT_TRUE(closing.lost.empty());
     }
 }
 

@@ -2,7 +2,9 @@
 // descriptor hygiene, secrets, idle cost.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -93,6 +95,56 @@ TEST_F(Lifecycle, OlderAttemptsFramesAreNeverPosted) {
     }
     b.close();
     a.close();
+}
+
+// Checked at the queue, before the handler's drop rule could hide anything: once superseded,
+// a reader neither queues frames nor reports its connection's end.
+TEST_F(Lifecycle, ASupersededReaderStopsSilently) {
+    netloop::FakeGameServer server;
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    ASSERT_EQ(MessageHandler::getInstance()->queuedCount(), 0u);
+    Socket newer;  // a newer attempt, not connected: the first is stale from here on
+    enginetest::LogCapture log;
+    peer->send(serverFrame(1, 0, "late"));
+    peer->closeReset();
+    netloop::sleepMs(500);
+    EXPECT_EQ(MessageHandler::getInstance()->queuedCount(), 0u);
+    EXPECT_EQ(receiveLog(), "");
+    EXPECT_FALSE(log.contains("recvDatas Error"));
+    socket->close();
+    EXPECT_EQ(MessageHandler::getInstance()->queuedCount(), 0u);
+}
+
+TEST_F(Lifecycle, FailureFilesAppendPrivatelyAndRotate) {
+    const std::string line = "7  9:5:3 SocketException : one\n\n";
+    const std::string receivePath = env->logFile(Socket::kReceiveLogFile);
+    ASSERT_TRUE(enginetest::writeFile(receivePath, "earlier\n"));
+    appendExceptionLine(Socket::kReceiveLogFile, "SocketException : ", "one\n");
+    appendExceptionLine(Socket::kReceiveLogFile, "SocketException : ", "one\n");
+    EXPECT_EQ(receiveLog(), "earlier\n" + line + line);
+
+    // Made private; past 1 MiB the file moves to ".old" and a new one starts.
+    const std::string connectPath = env->logFile(Socket::kConnectLogFile);
+    appendExceptionLine(Socket::kConnectLogFile, "SocketException : ", "one\n");
+    struct stat info;
+    ASSERT_EQ(stat(connectPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(truncate(connectPath.c_str(), 1024 * 1024 + 1), 0);
+    appendExceptionLine(Socket::kConnectLogFile, "SocketException : ", "one\n");
+    EXPECT_EQ(connectLog(), line);
+    ASSERT_EQ(stat((connectPath + ".old").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 1024 * 1024 + 1);
+
+    // A link in the file's place is not followed.
+    const std::string target = env->folder() + "/elsewhere";
+    ASSERT_TRUE(enginetest::writeFile(target, "kept\n"));
+    ASSERT_EQ(::unlink(receivePath.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), receivePath.c_str()), 0);
+    appendExceptionLine(Socket::kReceiveLogFile, "SocketException : ", "one\n");
+    EXPECT_EQ(enginetest::readFile(target), "kept\n");
 }
 
 class Closer : public engine::CCObject {
