@@ -71,6 +71,7 @@ bool validHost(const std::string& host) {
 void appendExceptionLine(const char* fileName, const char* prefix, const char* text) {
     std::string folder = netConfig().writableFolder;
     if (folder.empty()) folder = engine::CCFileUtils::sharedFileUtils()->getWritablePath();
+    if (folder.empty()) return;  // no writable folder (logged once by the file layer)
     const std::string path = folder + fileName;
     time_t now = netConfig().clock();
     tm local;
