@@ -26,7 +26,7 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/RefPtr.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/support/MainThread.h"
 
 namespace {
@@ -415,9 +415,7 @@ void FuzzNode::tick(float) { interp_->fromSchedule(this); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Never destroyed: objects of static lifetime still log as the process exits.
-    static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
-    engine::setLogSink(discard);
+    static engine::ScopedLogSink quiet;
     engine::markMainThread();
     return 0;
 }
