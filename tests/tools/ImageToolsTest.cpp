@@ -1,8 +1,5 @@
 // image-info and render-text run as a user would run them: a fresh process, its output and
 // its exit status.  Fixtures are written into per-test folders.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -14,53 +11,12 @@
 #include "tests/support/PngReader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/ImageWriters.h"
-
-extern char** environ;
+#include "tests/tools/ToolRun.h"
 
 namespace enginetest {
 namespace {
 
 using ::testing::HasSubstr;
-
-struct ToolRun {
-    int status = -1;  // the exit code, or 128 + the signal that ended the process
-    std::string out;
-    std::string err;
-};
-
-// Runs `tool` with `args` in `workingDir` (the test's own folder for output capture), with
-// the test's environment (which pins the fonts).
-ToolRun runTool(const char* tool, const std::vector<std::string>& args, const TempDir& dir,
-                const std::string& workingDir = "") {
-    const std::string outPath = dir.file(".tool-stdout");
-    const std::string errPath = dir.file(".tool-stderr");
-    std::vector<std::string> store = {tool};
-    store.insert(store.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : store) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ToolRun run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << tool;
-        return run;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    return run;
-}
 
 ToolRun imageInfo(const std::vector<std::string>& args, const TempDir& dir, const std::string& workingDir = "") {
     return runTool(TOOL_IMAGE_INFO, args, dir, workingDir);
