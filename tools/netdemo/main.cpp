@@ -354,11 +354,9 @@ int runFlood(long bodyBytes, int seconds) {
     std::atomic<long long> sent{0};
     netloop::Script script;
     script.then([bodyBytes, &sent](Peer& peer) {
-        const std::string body(static_cast<size_t>(bodyBytes), 'f');
-        for (int i = 0;; ++i) {
-            if (!peer.send(serverFrame(1, i & 0x7FFFFFFF, body))) return;
-            ++sent;
-        }
+        // One frame sent again and again: the server is never the bottleneck.
+        const std::string frame = serverFrame(1, 1, std::string(static_cast<size_t>(bodyBytes), 'f'));
+        while (peer.send(frame)) ++sent;
     });
     script.start(server);
     Socket socket("127.0.0.1", std::to_string(server.port()));
