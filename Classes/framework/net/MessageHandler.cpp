@@ -157,10 +157,17 @@ size_t bodyBytes(const Msg* msg) { return msg->data != nullptr && msg->length > 
 
 void MessageHandler::waitForRoom(const std::function<bool()>& stop) {
     std::unique_lock<std::mutex> lock(m_queueMutex);
-    while (m_queue.size() > kMaxQueuedRecords || m_queuedBytes > kMaxQueuedBodyBytes) {
+    while (m_queue.size() > m_maxRecords || m_queuedBytes > m_maxBodyBytes) {
         if (stop && stop()) return;
         m_roomChanged.wait_for(lock, std::chrono::milliseconds(100));
     }
+}
+
+void MessageHandler::setQueueCaps(size_t records, size_t bodyBytes) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_maxRecords = records > 0 ? records : kMaxQueuedRecords;
+    m_maxBodyBytes = bodyBytes > 0 ? bodyBytes : kMaxQueuedBodyBytes;
+    m_roomChanged.notify_all();
 }
 
 void MessageHandler::wakeWaiters() {

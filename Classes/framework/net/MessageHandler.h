@@ -59,6 +59,8 @@ public:
     void waitForRoom(const std::function<bool()>& stop);
     // Wakes every waitForRoom to check its stop condition (a closing Socket calls it).
     void wakeWaiters();
+    // Replaces the caps (tests lower them to fill the queue quickly); 0 puts a default back.
+    void setQueueCaps(size_t records, size_t bodyBytes);
     // Main thread: posts at most one fresh record.
     void update(float dt) override;
     // Main thread: posts `msg` under its name, then hides the indicator for a response name.
@@ -79,6 +81,8 @@ private:
     mutable std::mutex m_queueMutex;
     std::deque<Msg*> m_queue;
     size_t m_queuedBytes = 0;                // sum of the queued records' body lengths
+    size_t m_maxRecords = kMaxQueuedRecords;
+    size_t m_maxBodyBytes = kMaxQueuedBodyBytes;
     std::condition_variable m_roomChanged;   // under m_queueMutex
     bool m_warnedLongQueue = false;
 };

@@ -15,6 +15,11 @@ using netloop::serverFrame;
 
 class BackPressure : public nettest::NetFixture {
 protected:
+    void TearDown() override {
+        handler()->setQueueCaps(0, 0);
+        NetFixture::TearDown();
+    }
+
     // Starts a server that sends `count` frames of number 1 ("CharacterLogin") whose bodies
     // are their index followed by `padding` bytes, as fast as the client takes them.
     void flood(int count, size_t padding) {
@@ -43,7 +48,7 @@ protected:
 
     // Posts until `count` records arrived, checking the caps after every post; then checks
     // that every record came, in order, with its whole body.
-    void drainAndCheck(int count, size_t padding) {
+    void drainAndCheck(int count, size_t padding, size_t byteCap = MessageHandler::kMaxQueuedBodyBytes) {
         size_t mostRecords = 0;
         size_t mostBytes = 0;
         const int64_t deadline = nettest::nowMs() + 60000;
@@ -54,7 +59,7 @@ protected:
             mostBytes = std::max(mostBytes, handler()->queuedBodyBytes());
         }
         EXPECT_LE(mostRecords, MessageHandler::kMaxQueuedRecords + 1);
-        EXPECT_LE(mostBytes, MessageHandler::kMaxQueuedBodyBytes + padding + 16);
+        EXPECT_LE(mostBytes, byteCap + padding + 16);
         ASSERT_EQ(pump.count("CharacterLogin"), static_cast<size_t>(count));
         int index = 0;
         for (const nettest::Posted& p : pump.posted()) {
@@ -81,13 +86,16 @@ TEST_F(BackPressure, AFloodOfSmallFramesStopsAtTheRecordCapAndLosesNothing) {
 }
 
 TEST_F(BackPressure, AFloodOfLargeFramesStopsAtTheByteCapAndLosesNothing) {
-    const size_t padding = 1u << 20;
-    const int count = static_cast<int>(MessageHandler::kMaxQueuedBodyBytes / padding) + 4;
+    // The byte cap lowered to 4 MiB, so the test moves a few megabytes instead of 64.
+    const size_t cap = 4u << 20;
+    handler()->setQueueCaps(0, cap);
+    const size_t padding = 256u << 10;
+    const int count = static_cast<int>(cap / padding) + 4;
     flood(count, padding);
-    expectReaderStopsAt([] { return handler()->queuedBodyBytes() > MessageHandler::kMaxQueuedBodyBytes; });
+    expectReaderStopsAt([cap] { return handler()->queuedBodyBytes() > cap; });
     EXPECT_LT(handler()->queuedCount(), MessageHandler::kMaxQueuedRecords);
-    EXPECT_LE(handler()->queuedBodyBytes(), MessageHandler::kMaxQueuedBodyBytes + padding + 16);
-    drainAndCheck(count, padding);
+    EXPECT_LE(handler()->queuedBodyBytes(), cap + padding + 16);
+    drainAndCheck(count, padding, cap);
     script.finish();
 }
 
