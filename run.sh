@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs missing Debian packages, builds the optimised client (preset release) and runs it.
 # Arguments go to the client, e.g. ./run.sh --headless --frames 60 --screenshot shot.png
+# JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
+jobs=${JOBS:-$(nproc)}
 scripts/install-debian-packages.sh >&2
 cmake --preset release >&2
-cmake --build --preset release --parallel "$(nproc)" --target client >&2
+cmake --build --preset release --parallel "$jobs" --target client >&2
 exec build/release/bin/client "$@"

@@ -48,7 +48,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     std::vector<std::string> paths = files->getSearchPaths();
     std::string first = paths.empty() ? std::string() : paths.front();
     if (!paths.empty()) paths.pop_back();
-    paths.push_back(files->getWritablePath());
+    const std::string writable = files->getWritablePath();
+    if (!writable.empty()) paths.push_back(writable);  // empty: no home folder (logged)
     paths.push_back(first);
     files->setSearchPaths(paths);
 

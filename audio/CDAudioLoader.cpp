@@ -172,7 +172,14 @@ bool Mp3Stream::start() {
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK) return false;
+    // A Xing/Info tag's frame count sets how many samples gapless decoding delivers.  A tag that
+    // claims more frames than the bytes can hold (each frame has at least its 4-byte header)
+    // makes libmpg123 work through the claimed length, seconds for a file of a few hundred
+    // bytes: such a tag is ignored on this handle, and honest files keep gapless playback.
+    const off_t claimedFrames = mpg123_framelength(mh);
+    const bool lyingTag = claimedFrames > 0 && static_cast<unsigned long long>(claimedFrames) > size_ / 4 + 1;
     mpg123_close(mh);
+    if (lyingTag && mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0.0) != MPG123_OK) return false;
     if (channels < 1 || channels > 2 || rate <= 0) return false;
     rate_ = rate;
     channels_ = channels;

@@ -1,14 +1,10 @@
 // main of every benchmark: engine log lines go to a discarding sink.
 #include <benchmark/benchmark.h>
 
-#include "engine/support/CCLog.h"
-
-namespace {
-engine::DiscardLogSink g_discard;
-}  // namespace
+#include "engine/support/ScopedLogSink.h"
 
 int main(int argc, char** argv) {
-    engine::setLogSink(&g_discard);
+    engine::ScopedLogSink quiet;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/support/FormatGuard.h"
 
 namespace {
-
-engine::DiscardLogSink g_quiet;
 
 const char* const kKinds[] = {"", "d", "s", "u", "l", "f", "c", "ds", "sd", "dsulfc", "ss", "ff"};
 
@@ -39,7 +37,7 @@ std::string run(unsigned which, const char* fmt) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    engine::setLogSink(&g_quiet);
+    static engine::ScopedLogSink quiet;
     const unsigned which = data[0] % (sizeof kKinds / sizeof kKinds[0]);
     const std::string fmt(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool accepted = engine::formatMatches(fmt.c_str(), kKinds[which]);

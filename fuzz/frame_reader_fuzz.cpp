@@ -11,7 +11,7 @@
 
 #include "Classes/framework/net/FrameReader.h"
 #include "Classes/framework/net/GoogleProtoType.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "tools/netdemo/MemoryStream.h"
 
 namespace {
@@ -24,8 +24,7 @@ std::string key(const netloop::RecordedFrame& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static engine::DiscardLogSink sink;
-    engine::setLogSink(&sink);
+    static engine::ScopedLogSink quiet;
     initGoogleProtoTypeNames();
     return 0;
 }

@@ -13,7 +13,7 @@
 
 #include "Classes/main/protocol/ProtocolCatalogue.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static engine::DiscardLogSink discard;
-    engine::setLogSink(&discard);
+    static engine::ScopedLogSink quiet;
     google::protobuf::SetLogHandler(nullptr);  // the runtime's own lines are dropped
     return 0;
 }

@@ -26,7 +26,7 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/RefPtr.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/support/MainThread.h"
 
 namespace {
@@ -84,8 +84,10 @@ public:
         // scheduler it holds itself (a cycle the purge does not break), so every node made
         // is cleaned up, as a screen does with the nodes it drops for good.
         for (auto& node : made_) node->cleanup();
+        for (auto& node : dropped_) node->cleanup();
         for (auto& slot : slots_) slot = nullptr;
         made_.clear();
+        dropped_.clear();
         for (auto& action : remembered_) action = nullptr;
     }
 
@@ -102,7 +104,7 @@ public:
 
 private:
     engine::CCNode* newNode() {
-        if (made_.size() >= kMaxNodes) return nullptr;
+        if (made_.size() + dropped_.size() >= kMaxNodes) return nullptr;
         FuzzNode* node = new FuzzNode(this);
         node->init();
         made_.push_back(RefPtr<engine::CCNode>::adopt(node));
@@ -332,15 +334,17 @@ private:
                 uint8_t s = byte() % kSlots;
                 if (s == 0) break;
                 if (slots_[s]) {
-                    // A node outside the tree is cleaned up and let go at once (freed now
-                    // unless an action still holds it, even from inside a step); one inside
-                    // stays with its parent.
+                    // A node outside the tree is cleaned up and dropped from the table; one
+                    // inside stays with its parent.  A later callback may still give the
+                    // dropped node an action, which makes it hold itself through its action
+                    // manager, so it stays listed for the teardown to clean up.
                     RefPtr<engine::CCNode> node = slots_[s];
                     slots_[s] = nullptr;
                     if (node->getParent() == nullptr) {
                         node->cleanup();
                         for (auto it = made_.begin(); it != made_.end(); ++it) {
                             if (it->get() == node.get()) {
+                                dropped_.push_back(*it);
                                 made_.erase(it);
                                 break;
                             }
@@ -401,6 +405,7 @@ private:
     RefPtr<engine::CCNode> slots_[kSlots];
     RefPtr<engine::CCAction> remembered_[kRemembered];
     std::vector<RefPtr<engine::CCNode>> made_;
+    std::vector<RefPtr<engine::CCNode>> dropped_;  // cleaned up, out of the slots, kept for teardown
     unsigned rememberNext_ = 0;
 };
 
@@ -410,9 +415,7 @@ void FuzzNode::tick(float) { interp_->fromSchedule(this); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Never destroyed: objects of static lifetime still log as the process exits.
-    static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
-    engine::setLogSink(discard);
+    static engine::ScopedLogSink quiet;
     engine::markMainThread();
     return 0;
 }

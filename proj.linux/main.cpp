@@ -3,8 +3,11 @@
 // SIGTERM), then the screenshot.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,9 +64,21 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     return true;
 }
 
-bool isDirectory(const std::string& path) {
+// Why the screenshot cannot be written to `path`, or empty: checked before the first frame so
+// that a run is not spent on a picture that cannot be saved.
+std::string screenshotProblem(const std::string& path) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return "is a directory";
+        if (!S_ISREG(info.st_mode)) return "exists and is not a regular file";
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (stat(folder.c_str(), &info) != 0) return "its folder: " + std::string(strerror(errno));
+    if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
+    // The PNG is written to a temporary beside it, then renamed.
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder: " + std::string(strerror(errno));
+    return std::string();
 }
 
 }  // namespace
@@ -83,9 +98,21 @@ int main(int argc, char** argv) {
         fputs(clientUsage(), stdout);
         return 0;
     }
-    if (!options.screenshot.empty() && isDirectory(options.screenshot)) {
-        fprintf(stderr, "client: the screenshot path \"%s\" is a directory\n", options.screenshot.c_str());
-        return 1;
+    if (!options.resources.empty()) {
+        struct stat info;
+        const bool found = stat(options.resources.c_str(), &info) == 0;
+        if (!found || !S_ISDIR(info.st_mode)) {
+            fprintf(stderr, "client: --resources \"%s\": %s\n", options.resources.c_str(),
+                    found ? "not a folder" : strerror(errno));
+            return 2;
+        }
+    }
+    if (!options.screenshot.empty()) {
+        const std::string problem = screenshotProblem(options.screenshot);
+        if (!problem.empty()) {
+            fprintf(stderr, "client: the screenshot path \"%s\": %s\n", options.screenshot.c_str(), problem.c_str());
+            return 1;
+        }
     }
     if (!options.resources.empty()) CCFileUtilsLinux::setBundleRoot(options.resources);
 
@@ -100,6 +127,16 @@ int main(int argc, char** argv) {
     }
     CCLog("engine: surface size: %dx%d", surface->width(), surface->height());
     gl::printPendingErrors(__FILE__, __LINE__);
+    {
+        // A surface larger than the context can render into draws nothing useful.
+        GLint maxRenderbuffer = 0;
+        gl::api().glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+        if (maxRenderbuffer > 0 && (options.width > maxRenderbuffer || options.height > maxRenderbuffer)) {
+            fprintf(stderr, "client: --size %dx%d: a side is larger than this GL context's maximum render-buffer size, %d\n",
+                    options.width, options.height, maxRenderbuffer);
+            return 2;
+        }
+    }
 
     ManualClock fixedClock;
     if (options.fixedStep) setFrameClock(&fixedClock);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every fuzz target for SECONDS (default 30) on a
-# scratch copy of its corpus, so the committed corpus does not grow.
+# scratch copy of its corpus, so the committed corpus does not grow.  JOBS sets the parallel
+# build jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
 seconds=${1:-30}
 cmake --preset fuzz
-cmake --build --preset fuzz --parallel "$(nproc)"
+cmake --build --preset fuzz --parallel "$jobs"
 # Text renders with the pinned test fonts, as in the tests.
 export FONTCONFIG_FILE="$PWD/build/fuzz/tests/fonts.conf"
 scratch=$(mktemp -d)

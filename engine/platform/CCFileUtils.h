@@ -86,7 +86,7 @@ public:
     virtual void removeSearchPath(const char* path);
     virtual const std::vector<std::string>& getSearchPaths();
 
-    // The writable folder, ending in "/".
+    // The writable folder, ending in "/"; empty when there is none (no home folder).
     virtual std::string getWritablePath() = 0;
     // Whether a regular file exists at the path (a relative path is looked up in the bundle).
     virtual bool isFileExist(const std::string& strFilePath) = 0;

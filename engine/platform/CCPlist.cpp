@@ -159,6 +159,20 @@ private:
     }
 };
 
+// An upper bound on the elements in `data`: every start or empty-element tag begins with '<'
+// followed by a name (closing tags, comments, declarations and processing instructions do not).
+size_t elementStartsAtMost(const char* data, size_t size, size_t stopAfter) {
+    size_t count = 0;
+    const char* end = data + size;
+    for (const char* p = data; p < end && count <= stopAfter;) {
+        const void* found = std::memchr(p, '<', static_cast<size_t>(end - p));
+        if (found == nullptr) break;
+        p = static_cast<const char*>(found) + 1;
+        if (p < end && *p != '/' && *p != '!' && *p != '?') ++count;
+    }
+    return count;
+}
+
 CCObject* fail(std::string* error, const std::string& reason) {
     if (error != nullptr) *error = reason;
     return nullptr;
@@ -306,6 +320,11 @@ CCObject* read(const char* data, size_t size, std::string* error) {
     if (size > kMaxResourceBytes) return fail(error, "larger than the resource size cap");
     if (size >= 8 && std::memcmp(data, "bplist00", 8) == 0) {
         return fail(error, "binary property list (only the XML form is read)");
+    }
+
+    // Counted before parsing: the parsed document is the larger share of the memory.
+    if (elementStartsAtMost(data, size, kMaxPlistElements) > kMaxPlistElements) {
+        return fail(error, "more than " + std::to_string(kMaxPlistElements) + " elements (the cap on values in one list)");
     }
 
     // Predefined and numeric entities only: tinyxml2 has no DTD processing.

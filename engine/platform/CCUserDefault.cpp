@@ -210,9 +210,16 @@ void CCUserDefault::purgeSharedUserDefault() {
     self->m_loaded = false;
 }
 
-std::string CCUserDefault::getXMLFilePath() { return platform::userCacheDir() + "/" + kOldFileName; }
+// Empty (nothing read or written) when there is no home folder to put the files in.
+std::string CCUserDefault::getXMLFilePath() {
+    const std::string folder = platform::userCacheDir();
+    return folder.empty() ? folder : folder + "/" + kOldFileName;
+}
 
-std::string CCUserDefault::getSettingsFilePath() { return platform::userConfigDir() + "/" + kSettingsFileName; }
+std::string CCUserDefault::getSettingsFilePath() {
+    const std::string folder = platform::userConfigDir();
+    return folder.empty() ? folder : folder + "/" + kSettingsFileName;
+}
 
 bool CCUserDefault::isXMLFileExist() {
     const std::string path = getXMLFilePath();

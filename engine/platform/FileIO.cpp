@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -63,16 +66,76 @@ unsigned char* readRegularFile(const char* path, unsigned long* size, size_t cap
     return buffer;
 }
 
+int openReplacementBeside(const std::string& path, const char* what, int mode, std::string* tmpPath) {
+    tmpPath->clear();
+    // lstat first: a symlink itself is replaced, never followed, but only when what it names is
+    // missing or a regular file.  Renaming over a device node, a FIFO or a socket (or a link to
+    // one) would destroy it, and the caller meant to write to a file.
+    struct stat link;
+    struct stat target;
+    bool existing = false;
+    if (::lstat(path.c_str(), &link) == 0) {
+        if (S_ISLNK(link.st_mode)) {
+            if (::stat(path.c_str(), &target) == 0) {
+                if (!S_ISREG(target.st_mode)) {
+                    CCLog("engine: %s write refused, %s links to something that is not a regular file", what,
+                          path.c_str());
+                    return -1;
+                }
+                existing = true;
+            }
+        } else if (S_ISREG(link.st_mode)) {
+            target = link;
+            existing = true;
+        } else {
+            CCLog("engine: %s write refused, %s is %s", what, path.c_str(),
+                  S_ISDIR(link.st_mode) ? "a directory" : "not a regular file");
+            return -1;
+        }
+    }
+
+    // Created with O_EXCL: the kernel filters 0666 through the umask, as for any new file.
+    const mode_t createMode = mode >= 0 ? 0600 : 0666;
+    static std::atomic<unsigned> counter{0};
+    int fd = -1;
+    std::string name;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%u", static_cast<long>(::getpid()),
+                      counter.fetch_add(1, std::memory_order_relaxed));
+        name = path + suffix;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, createMode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        CCLog("engine: %s write failed, cannot create a temporary beside %s (%s)", what, path.c_str(),
+              std::strerror(errno));
+        return -1;
+    }
+    // An explicit mode wins; otherwise a replaced file keeps its permission bits.
+    int chmodResult = 0;
+    if (mode >= 0) {
+        chmodResult = ::fchmod(fd, static_cast<mode_t>(mode));
+    } else if (existing) {
+        chmodResult = ::fchmod(fd, target.st_mode & 07777);
+    }
+    if (chmodResult != 0) {
+        CCLog("engine: %s write failed, cannot set the mode of %s (%s)", what, name.c_str(), std::strerror(errno));
+        ::close(fd);
+        ::unlink(name.c_str());
+        return -1;
+    }
+    *tmpPath = name;
+    return fd;
+}
+
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, mode_t mode) {
     if (path.empty() || path[0] != '/' || path.back() == '/') return false;
-    std::string pattern = path + ".tmpXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // mkostemp creates the file with O_EXCL and mode 0600.
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    const int fd = openReplacementBeside(path, "file", static_cast<int>(mode & 07777), &name);
     if (fd < 0) return false;
 
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = true;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     while (ok && left > 0) {
@@ -87,8 +150,8 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(name.data(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(name.data());
+    if (ok && ::rename(name.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(name.c_str());
     return ok;
 }
 

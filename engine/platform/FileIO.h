@@ -18,9 +18,19 @@ namespace platform {
 // read error.
 unsigned char* readRegularFile(const char* path, unsigned long* size, size_t cap = kMaxResourceBytes);
 
-// Writes `size` bytes to the absolute `path` through a temporary file in the same folder:
-// created with O_EXCL and mode 0600, then given `mode`, written, fsynced and renamed over
-// `path`.  False (the temporary file removed, `path` untouched) on any failure.
+// Checks the target of a write that replaces `path` by renaming a temporary file over it, and
+// creates that temporary beside it (O_EXCL).  A target that exists and is neither a regular
+// file nor a symlink (a directory, a device node, a FIFO, a socket) is refused, and so is a
+// symlink to something that exists and is not a regular file: one log line naming `what`, -1,
+// nothing created.  A symlink to a regular file (or to nothing) is replaced, not followed.
+// The temporary gets `mode` when it is 0 or more; with -1 a new file gets 0666 filtered by the
+// process umask and a replaced regular file keeps its permission bits.  Returns the open
+// descriptor and sets *tmpPath to the temporary's name.
+int openReplacementBeside(const std::string& path, const char* what, int mode, std::string* tmpPath);
+
+// Writes `size` bytes to the absolute `path` through a temporary file in the same folder
+// (openReplacementBeside with `mode`): written, fsynced and renamed over `path`.  False (the
+// temporary file removed, `path` untouched) on a refused target or any failure.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, mode_t mode);
 
 }  // namespace platform

@@ -37,12 +37,13 @@ struct PngLayout {
 };
 bool writePngRows(const std::string& path, const PngLayout& layout, const uint8_t* const* rows);
 
-// The temporary-file-and-rename step: creates the temporary beside `path`, lets `fill` write
-// the whole content to it, flushes, closes and renames it over `path`.  False (and nothing
-// left behind, the target untouched) when the target is a directory, the temporary cannot be
-// made, `fill` answers false, or a flush, close or rename fails.  `what` names the file kind
-// in log lines ("PNG", "JPEG").  `fill` may leave through its own error path, but must not
-// close the file.
+// The temporary-file-and-rename step: creates the temporary beside `path`
+// (openReplacementBeside: a new file gets 0666 filtered by the umask, a replaced one keeps its
+// mode), lets `fill` write the whole content to it, flushes, closes and renames it over `path`.
+// False (and nothing left behind, the target untouched) when the target is refused (a
+// directory, a device node, a FIFO, a symlink to one), the temporary cannot be made, `fill`
+// answers false, or a flush, close or rename fails.  `what` names the file kind in log lines
+// ("PNG", "JPEG").  `fill` may leave through its own error path, but must not close the file.
 using FileFiller = bool (*)(FILE* file, void* context);
 bool writeFileReplacing(const std::string& path, const char* what, FileFiller fill, void* context);
 

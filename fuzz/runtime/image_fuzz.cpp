@@ -4,17 +4,16 @@
 #include <cstdint>
 
 #include "engine/platform/CCImage.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 
 namespace {
 
-engine::DiscardLogSink g_discard;
 volatile unsigned g_sink;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(&g_discard);
+    static engine::ScopedLogSink quiet;
     return 0;
 }
 

@@ -7,16 +7,10 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/platform/CCPlist.h"
-#include "engine/support/CCLog.h"
-
-namespace {
-
-engine::DiscardLogSink g_discard;
-
-}  // namespace
+#include "engine/support/ScopedLogSink.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(&g_discard);  // objects log their construction
+    static engine::ScopedLogSink quiet;  // objects log their construction
     return 0;
 }
 

@@ -7,14 +7,13 @@
 #include <cstdlib>
 
 #include "engine/base/CCConfiguration.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/textures/CCTexturePVR.h"
 
 namespace {
 
 constexpr int kMaxTextureSize = 4096;
 
-engine::DiscardLogSink g_discard;
 volatile unsigned g_sink;
 
 void check(bool condition) {
@@ -24,7 +23,7 @@ void check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(&g_discard);
+    static engine::ScopedLogSink quiet;
     engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
         info.vendor = "fuzz";
         info.renderer = "fuzz";

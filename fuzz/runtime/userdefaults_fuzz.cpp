@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "engine/platform/CCUserDefault.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "fuzz/FuzzScratch.h"
 
 namespace {
 
-engine::DiscardLogSink g_discard;
 std::string g_root;
-
 
 void put(const std::string& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -29,7 +27,7 @@ void put(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(&g_discard);
+    static engine::ScopedLogSink quiet;
     g_root = fuzzsupport::makeScratchDir("userdefaults-fuzz");
     setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (g_root + "/cache").c_str(), 1);

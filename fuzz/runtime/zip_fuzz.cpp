@@ -10,20 +10,18 @@
 #include <vector>
 
 #include "engine/platform/CCFileUtils.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "fuzz/FuzzScratch.h"
 
 namespace {
 
-engine::DiscardLogSink g_discard;
 std::string g_root;
 std::string g_archive;
-
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::setLogSink(&g_discard);
+    static engine::ScopedLogSink quiet;
     g_root = fuzzsupport::makeScratchDir("zip-fuzz");
     g_archive = g_root + "/input.zip";
     return 0;

@@ -162,6 +162,33 @@ TEST(Mp3Decoder, MonoAndStereoFormatsAndLength) {
     }
 }
 
+TEST(Mp3Decoder, AnHonestTagGivesTheExactLengthALyingOneIsIgnored) {
+    struct Row {
+        int rate;
+        int channels;
+        long samplesPerFrame;  // MPEG-2 Layer III 576, MPEG-1 1152
+    } rows[] = {{22050, 1, 576}, {44100, 2, 1152}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.rate);
+        const long frameBytes = 2L * row.channels;
+        std::vector<unsigned char> mp3 = audiowriters::makeToneMp3(1000, 200, row.rate, row.channels);
+        PcmData honest;
+        ASSERT_TRUE(audio::platform::decodeMp3Memory(mp3.data(), mp3.size(), &honest));
+        const long exact = static_cast<long>(audiowriters::toneFrames(200, row.rate));
+        EXPECT_EQ(honest.size / frameBytes, exact);  // delay and padding trimmed by the tag
+
+        // A tag claiming billions of frames in a file of a few kilobytes: decoded as plain MPEG
+        // data, every frame whole (the tag frame's silence included), nothing trimmed.
+        ASSERT_TRUE(audiowriters::setInfoTagFrames(&mp3, 0xFA000005u));
+        PcmData lying;
+        ASSERT_TRUE(audio::platform::decodeMp3Memory(mp3.data(), mp3.size(), &lying));
+        const long samples = lying.size / frameBytes;
+        EXPECT_EQ(samples % row.samplesPerFrame, 0) << samples;
+        EXPECT_GT(samples, exact);
+        EXPECT_LE(samples, static_cast<long>(mp3.size() / 4 + 1) * row.samplesPerFrame);
+    }
+}
+
 TEST(Mp3Decoder, CapOnDecodedBytesGivesNone) {
     std::vector<unsigned char> mp3 = audiowriters::makeToneMp3(1000, 300, 22050, 1);
     PcmData out;

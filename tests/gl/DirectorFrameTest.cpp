@@ -172,6 +172,44 @@ TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
     EXPECT_NE(image.pixels[row + 42 * 3 + 2], 0);
 }
 
+TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {
+    // Frame N of a fixed-step run is frame N of the same scene stepped by the harness: the
+    // mover (and the blinker and the tint) must be where that frame put them.
+    for (int frames : {10, 45}) {
+        SCOPED_TRACE(frames);
+        enginetest::TempDir dir;
+        const std::string path = dir.file("shot.png");
+        ASSERT_EQ(runClient("--headless --fixed-step --size 768x1024 --frames " + std::to_string(frames) +
+                            " --screenshot " + path),
+                  0);
+        enginetest::PngImage shot;
+        ASSERT_TRUE(enginetest::readPng(path, &shot));
+        ASSERT_EQ(shot.channels, 3);
+
+        FrameHarness harness;
+        ASSERT_TRUE(harness.begin(768, 1024, 640, 960));
+        CCDirector::sharedDirector()->runWithScene(BootScene::scene());
+        for (int i = 0; i < frames; ++i) harness.step(1.0 / 30);
+        const Image& frame = harness.frame();
+        ASSERT_EQ(shot.width, frame.width);
+        ASSERT_EQ(shot.height, frame.height);
+        // Colours are compared within 2: the tint is interpolated from the measured frame time,
+        // which the client and the harness may round apart.  A frame off by one moves the tint
+        // by about 4 and the mover by 7 pixels.
+        size_t differing = 0;
+        for (size_t p = 0; p < static_cast<size_t>(frame.width) * frame.height; ++p) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(int(shot.pixels[p * 3 + c]) - int(frame.rgba[p * 4 + c])) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0u);
+        harness.end();
+    }
+}
+
 TEST_F(DirectorFrame, ClientExitStatusesFollowTheirCauses) {
     enginetest::TempDir dir;
     EXPECT_EQ(runClient("--frames 0"), 2);

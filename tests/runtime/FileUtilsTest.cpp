@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/CCUserDefault.h"
 #include "engine/platform/Paths.h"
 #include "engine/support/Limits.h"
 #include "engine/support/ResourceName.h"
@@ -509,6 +511,63 @@ TEST(PlatformPaths, FollowXdgWithHomeFallbacks) {
     EXPECT_EQ(engine::platform::userDataDir(), "/home/player/.local/share/game-client");
     EXPECT_EQ(engine::platform::userConfigDir(), "/home/player/.config/game-client");
     EXPECT_EQ(engine::platform::userCacheDir(), "/home/player/.cache/game-client");
+}
+
+// Installs a replacement for the password database's home folder for the scope.
+class ScopedHomeLookup {
+public:
+    explicit ScopedHomeLookup(engine::platform::HomeLookup lookup)
+        : previous_(engine::platform::setAccountHomeLookup(lookup)) {}
+    ~ScopedHomeLookup() { engine::platform::setAccountHomeLookup(previous_); }
+
+private:
+    engine::platform::HomeLookup previous_;
+};
+
+TEST(PlatformPaths, WithoutHomeTheAccountsHomeFolderAndWithoutThatNoFolder) {
+    auto home = ScopedEnv::unset("HOME");
+    auto data = ScopedEnv::unset("XDG_DATA_HOME");
+    auto config = ScopedEnv::unset("XDG_CONFIG_HOME");
+    auto cache = ScopedEnv::unset("XDG_CACHE_HOME");
+    {
+        ScopedHomeLookup lookup([] { return std::string("/home/from-passwd/"); });
+        EXPECT_EQ(engine::platform::userDataDir(), "/home/from-passwd/.local/share/game-client");
+        EXPECT_EQ(engine::platform::userConfigDir(), "/home/from-passwd/.config/game-client");
+    }
+    // The default lookup is the password database's entry of this account.
+    const struct passwd* entry = getpwuid(geteuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string passwdHome = entry->pw_dir;
+    if (!passwdHome.empty() && passwdHome != "/") {
+        EXPECT_EQ(engine::platform::userCacheDir(), passwdHome + "/.cache/game-client");
+    }
+    for (engine::platform::HomeLookup none : {+[] { return std::string(); }, +[] { return std::string("/"); },
+                                              +[] { return std::string("relative"); }}) {
+        ScopedHomeLookup lookup(none);
+        SCOPED_TRACE("account home: \"" + none() + "\"");
+        EXPECT_EQ(engine::platform::userDataDir(), "");
+        EXPECT_EQ(engine::platform::userConfigDir(), "");
+        EXPECT_EQ(engine::platform::userCacheDir(), "");
+        EXPECT_EQ(engine::CCUserDefault::getSettingsFilePath(), "");
+        EXPECT_EQ(engine::CCUserDefault::getXMLFilePath(), "");
+    }
+}
+
+TEST(PlatformPaths, WithoutAnyHomeTheWritableFolderIsRefusedAndNothingIsMade) {
+    auto home = ScopedEnv::unset("HOME");
+    auto data = ScopedEnv::unset("XDG_DATA_HOME");
+    ScopedHomeLookup lookup([] { return std::string(); });
+    struct stat before;
+    const bool rootHadLocal = stat("/.local", &before) == 0;
+    CCFileUtils::purgeFileUtils();
+    LogCapture log;
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->getWritablePath(), "");
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->getWritablePath(), "");
+    EXPECT_EQ(log.count("no writable folder: XDG_DATA_HOME and HOME are unset and the account has no home folder"),
+              1u);
+    struct stat after;
+    EXPECT_EQ(stat("/.local", &after) == 0, rootHadLocal);
+    CCFileUtils::purgeFileUtils();
 }
 
 TEST(BundleRoot, SetBundleRootThenEnvironmentThenBesideTheExecutable) {

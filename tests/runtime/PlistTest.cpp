@@ -296,3 +296,23 @@ TEST_F(BundleFixture, ReadersReportBadFilesOnceAndMissingFilesNever) {
     EXPECT_EQ(list->retainCount(), 1u);
     list->release();
 }
+
+TEST(PlistRead, RefusesMoreElementsThanTheCapAndNamesIt) {
+    // <plist> and <array> count too; closing tags, comments and declarations do not.
+    auto trues = [](size_t n) {
+        std::string body = "<array><!-- a list of flags -->";
+        body.reserve(body.size() + n * 7 + 8);
+        for (size_t i = 0; i < n; ++i) body += "<true/>";
+        return plistDocument(body + "</array>");
+    };
+    const size_t cap = engine::plist::kMaxPlistElements;
+    std::string error;
+    CCObject* atCap = readText(trues(cap - 2), &error);
+    auto* array = dynamic_cast<CCArray*>(atCap);
+    ASSERT_NE(array, nullptr) << error;
+    EXPECT_EQ(array->count(), cap - 2);
+    atCap->release();
+
+    EXPECT_EQ(readText(trues(cap - 1), &error), nullptr);
+    EXPECT_EQ(error, "more than 262144 elements (the cap on values in one list)");
+}

@@ -2,6 +2,7 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -155,8 +156,27 @@ std::vector<unsigned char> makeToneMp3(int hz, int ms, int rate, int channels) {
     return out;
 }
 
-bool writeToneMp3(const std::string& path, int hz, int ms, int rate, int channels) {
-    return writeBytes(path, makeToneMp3(hz, ms, rate, channels));
+bool setInfoTagFrames(std::vector<unsigned char>* mp3, uint32_t frames) {
+    // The tag sits after the 4-byte header and the side information (at most 32 bytes).
+    const size_t limit = std::min<size_t>(mp3->size(), 64);
+    for (size_t i = 4; i + 12 <= limit; ++i) {
+        unsigned char* p = mp3->data() + i;
+        if (memcmp(p, "Xing", 4) != 0 && memcmp(p, "Info", 4) != 0) continue;
+        if ((p[7] & 1u) == 0) return false;  // no frame-count field
+        p[8] = static_cast<unsigned char>(frames >> 24);
+        p[9] = static_cast<unsigned char>(frames >> 16);
+        p[10] = static_cast<unsigned char>(frames >> 8);
+        p[11] = static_cast<unsigned char>(frames);
+        return true;
+    }
+    return false;
+}
+
+bool writeToneMp3(const std::string& path, int hz, int ms, int rate, int channels, int64_t tagFrames) {
+    std::vector<unsigned char> bytes = makeToneMp3(hz, ms, rate, channels);
+    if (tagFrames > 0xFFFFFFFFll) return false;
+    if (tagFrames >= 0 && !setInfoTagFrames(&bytes, static_cast<uint32_t>(tagFrames))) return false;
+    return writeBytes(path, bytes);
 }
 
 }  // namespace audiowriters

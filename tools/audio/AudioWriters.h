@@ -34,7 +34,12 @@ bool writeWav(const std::string& path, const WavSpec& spec);
 
 // A sine tone of `hz` for `ms` milliseconds at `rate` Hz, 1 or 2 channels; empty on failure.
 std::vector<unsigned char> makeToneMp3(int hz, int ms, int rate, int channels);
-bool writeToneMp3(const std::string& path, int hz, int ms, int rate, int channels);
+// With `tagFrames` of 0 or more, the tag claims that many frames (setInfoTagFrames).
+bool writeToneMp3(const std::string& path, int hz, int ms, int rate, int channels, int64_t tagFrames = -1);
+
+// Overwrites the frame count of the Xing/Info tag in the first frame of `mp3` (as makeToneMp3
+// writes it) with `frames`, to make a file whose tag lies; false when there is no such tag.
+bool setInfoTagFrames(std::vector<unsigned char>* mp3, uint32_t frames);
 
 // The number of sample frames makeToneMp3 encodes.
 inline uint32_t toneFrames(int ms, int rate) {

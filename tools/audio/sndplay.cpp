@@ -3,9 +3,14 @@
 // --music), waits S seconds (default: the file's length plus 0.2 s) and prints
 // "functioning=0|1 id=<id>" for each.  Music also reports "playing=0|1" after the start and
 // "finished=0|1" at the end; music that is not looping stops waiting when it finishes.
-// Exits 0 even without a sound device (sound is then silence).
+// Exits 0 even without a sound device (sound is then silence); exits 1 naming what failed when
+// a file is missing, empty or not a sound the engine decodes (music must be MP3).
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -28,13 +33,27 @@ int usage() {
     return 2;
 }
 
-double lengthSeconds(const std::string& path) {
-    audio::platform::PcmData pcm;
-    if (!audio::platform::CDLoadAudioFileForOpenAL(path, &pcm) || pcm.frequency <= 0) return 0.0;
+double lengthSeconds(const audio::platform::PcmData& pcm) {
     int frameBytes = 1;
     if (pcm.format == AL_FORMAT_MONO16 || pcm.format == AL_FORMAT_STEREO8) frameBytes = 2;
     if (pcm.format == AL_FORMAT_STEREO16) frameBytes = 4;
     return static_cast<double>(pcm.size) / frameBytes / pcm.frequency;
+}
+
+// Why `path` cannot be played, or empty when it can; `pcm` gets the decoded sound.
+std::string playProblem(const std::string& path, bool music, audio::platform::PcmData* pcm) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (info.st_size == 0) return "empty file";
+    if (music && audio::platform::usesWaveReader(path)) {
+        return "music needs an MP3 file (WAV files play only as effects)";
+    }
+    if (!audio::platform::CDLoadAudioFileForOpenAL(path, pcm) || pcm->frequency <= 0) {
+        return audio::platform::usesWaveReader(path) ? "not a WAV file the engine decodes"
+                                                     : "not an MP3 file the engine decodes";
+    }
+    return std::string();
 }
 
 std::string idText(unsigned int id) {
@@ -72,10 +91,19 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) return usage();
+    std::vector<audio::platform::PcmData> sounds(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string problem = playProblem(files[i], music, &sounds[i]);
+        if (!problem.empty()) {
+            fprintf(stderr, "sndplay: %s: %s\n", files[i].c_str(), problem.c_str());
+            return 1;
+        }
+    }
 
     audio::SimpleAudioEngine* sound = audio::SimpleAudioEngine::sharedEngine();
-    for (const std::string& file : files) {
-        double wait = seconds >= 0.0 ? seconds : lengthSeconds(file) + 0.2;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        double wait = seconds >= 0.0 ? seconds : lengthSeconds(sounds[i]) + 0.2;
         bool finished = false;
         if (music) {
             sound->preloadBackgroundMusic(file.c_str());

@@ -1,6 +1,7 @@
-// tone-mp3 --hz H --ms M --rate R --channels C OUT.mp3
+// tone-mp3 --hz H --ms M --rate R --channels C [--tag-frames N] OUT.mp3
 // Writes a sine tone as an MP3 (with the LAME tag holding the exact length).  The asset build
-// generates the game's placeholder sounds with it.
+// generates the game's placeholder sounds with it.  --tag-frames makes the tag claim N frames
+// instead, a lying file for decoder tests and fuzz seeds.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@
 namespace {
 
 int usage() {
-    fprintf(stderr, "usage: tone-mp3 --hz H --ms M --rate R --channels C OUT.mp3\n");
+    fprintf(stderr, "usage: tone-mp3 --hz H --ms M --rate R --channels C [--tag-frames N] OUT.mp3\n");
     return 2;
 }
 
@@ -28,6 +29,7 @@ bool parseInt(const char* text, int* out) {
 int main(int argc, char** argv) {
     int hz = 1000, ms = 200, rate = 22050, channels = 1;
     std::string out;
+    long long tagFrames = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         int* target = nullptr;
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
         else if (a == "--ms") target = &ms;
         else if (a == "--rate") target = &rate;
         else if (a == "--channels") target = &channels;
-        if (target != nullptr) {
+        if (a == "--tag-frames") {
+            char* end = nullptr;
+            if (i + 1 >= argc) return usage();
+            tagFrames = strtoll(argv[++i], &end, 0);
+            if (end == argv[i] || *end != '\0' || tagFrames < 0 || tagFrames > 0xFFFFFFFFll) return usage();
+        } else if (target != nullptr) {
             if (i + 1 >= argc || !parseInt(argv[++i], target)) return usage();
         } else if (!a.empty() && a[0] != '-' && out.empty()) {
             out = a;
@@ -44,8 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || (channels != 1 && channels != 2)) return usage();
-    if (!audiowriters::writeToneMp3(out, hz, ms, rate, channels)) {
-        fprintf(stderr, "tone-mp3: cannot write %s (rate must be an MPEG rate, e.g. 22050 or 44100)\n", out.c_str());
+    if (!audiowriters::writeToneMp3(out, hz, ms, rate, channels, tagFrames)) {
+        fprintf(stderr, "tone-mp3: cannot encode or write %s (the rate must be an MPEG rate, e.g. 22050 or 44100)\n",
+                out.c_str());
         return 1;
     }
     return 0;

@@ -1,7 +1,8 @@
 // gl-info: makes a headless GL context, gathers the GPU facts, prints the configuration's
 // values and whether each of the nine built-in shader programs compiles and links.  Exits 0
-// when every program is ready, 1 when one is not, 2 without a context.
+// when every program is ready, 1 when one is not, 2 without a context or with an argument.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -10,20 +11,27 @@
 #include "engine/platform/GLSurface.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 
 namespace {
 
 }  // namespace
 
-int main() {
-    engine::DiscardLogSink discard;
-    engine::LogSink* previous = engine::setLogSink(&discard);
+int main(int argc, char** argv) {
+    static const char kUsage[] = "usage: gl-info (no arguments)\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "gl-info: unknown argument \"%s\"\n%s", argv[1], kUsage);
+        return 2;
+    }
+    engine::ScopedLogSink quiet;
 
     std::string error;
     std::unique_ptr<engine::platform::GLSurface> surface = engine::platform::createOffscreenSurface(16, 16, &error);
     if (!surface) {
-        engine::setLogSink(previous);
         fprintf(stderr, "gl-info: no GL context: %s\n", error.c_str());
         return 2;
     }
@@ -50,6 +58,5 @@ int main() {
         engine::CCConfiguration::purgeConfiguration();
     }
     surface.reset();
-    engine::setLogSink(previous);
     return status;
 }

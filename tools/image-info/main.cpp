@@ -7,13 +7,16 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
-#include "engine/support/CCLog.h"
+#include "engine/platform/ImageCodecs.h"
+#include "engine/support/Limits.h"
+#include "engine/support/ScopedLogSink.h"
 #include "tools/common/ToolPaths.h"
 
 namespace {
@@ -42,6 +45,23 @@ int formatForPath(const std::string& path) {
         if (lower.find(choice.extension) != std::string::npos) return choice.format;
     }
     return engine::CCImage::kFmtUnKnown;
+}
+
+// The width and height of a PNG from its header, when the file starts like one.
+bool pngSize(const std::string& path, uint32_t* width, uint32_t* height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    unsigned char head[24];
+    const bool png = std::fread(head, 1, sizeof head, file) == sizeof head &&
+                     memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && memcmp(head + 12, "IHDR", 4) == 0;
+    std::fclose(file);
+    if (!png) return false;
+    auto be32 = [](const unsigned char* p) {
+        return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+    };
+    *width = be32(head + 16);
+    *height = be32(head + 20);
+    return true;
 }
 
 // Whether the file starts like a WebP file (which is decoded only under a ".webp" name).
@@ -85,8 +105,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::DiscardLogSink discard;
-    engine::LogSink* previous = engine::setLogSink(&discard);
+    if (static_cast<unsigned long long>(info.st_size) > engine::kMaxResourceBytes) {
+        std::fprintf(stderr, "image-info: %s: refused: %lld bytes, more than the cap of %zu bytes (64 MiB) on a file\n",
+                     path.c_str(), static_cast<long long>(info.st_size), engine::kMaxResourceBytes);
+        return 1;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (pngSize(path, &width, &height) && width > 0 && height > 0 && !engine::platform::imageSizeAllowed(width, height)) {
+        std::fprintf(stderr,
+                     "image-info: %s: refused: %u x %u pixels, beyond the caps of %u pixels a side and %llu pixels "
+                     "in all\n",
+                     path.c_str(), width, height, engine::platform::kMaxImageSide,
+                     static_cast<unsigned long long>(engine::platform::kMaxImagePixels));
+        return 1;
+    }
+
+    engine::ScopedLogSink quiet;
     const int format = formatForPath(path);
     int status = 0;
     {
@@ -100,8 +135,10 @@ int main(int argc, char** argv) {
             } else {
                 std::fprintf(stderr,
                              "image-info: %s: cannot decode: not a PNG, JPEG, TIFF or WebP image the engine "
-                             "reads (damaged, unsupported, or larger than 16384 pixels a side)\n",
-                             path.c_str());
+                             "reads (damaged, unsupported, or beyond the caps of %u pixels a side and %llu "
+                             "pixels in all)\n",
+                             path.c_str(), engine::platform::kMaxImageSide,
+                             static_cast<unsigned long long>(engine::platform::kMaxImagePixels));
             }
             status = 1;
         } else {
@@ -119,6 +156,5 @@ int main(int argc, char** argv) {
         }
     }
     engine::CCFileUtils::purgeFileUtils();
-    engine::setLogSink(previous);
     return status;
 }

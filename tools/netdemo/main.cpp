@@ -4,13 +4,22 @@
 //                                     server and checks every post against its expected list
 //   netdemo --connect HOST:PORT [--send LINE]... [--raw-send TEXT] [--seconds N]
 //                                     connects the real client side to an outside server
+//   netdemo --flood BYTES [--seconds N]
+//                                     a loopback server sends frames with BYTES-byte bodies as
+//                                     fast as the client reads while the client posts one
+//                                     record per frame at 30 frames a second; prints the
+//                                     queue and the resident memory at the end
 //
 // One line per post: generation, name, body length, sequence.  Exit 0 when every scenario
 // matched (or, with --connect, when the connection came up).
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +30,7 @@
 #include "Classes/framework/net/Socket.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCSelectors.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
 #include "tools/netdemo/Loopback.h"
@@ -310,11 +319,73 @@ int runConnect(const std::string& target, const std::vector<std::string>& lines,
     return countOf(printer.names, "connected") > 0 ? 0 : 1;
 }
 
-void usage() {
-    std::fprintf(stderr,
+// Without --verbose: the engine log is dropped except the reason of a failed connect, which
+// goes to standard error.
+class ConnectErrorSink : public engine::LogSink {
+public:
+    void write(const char* line, size_t length) override {
+        static const char kPrefix[] = "Engine: Socket Exception:";
+        if (length >= sizeof kPrefix - 1 && std::memcmp(line, kPrefix, sizeof kPrefix - 1) == 0) {
+            std::fprintf(stderr, "netdemo: connect failed: %.*s", static_cast<int>(length - (sizeof kPrefix - 1)),
+                         line + sizeof kPrefix - 1);
+        }
+    }
+};
+
+// "VmRSS" or "VmHWM" of this process in KiB, or -1.
+long statusKiB(const char* field) {
+    FILE* file = std::fopen("/proc/self/status", "r");
+    if (file == nullptr) return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            value = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(file);
+    return value;
+}
+
+int runFlood(long bodyBytes, int seconds) {
+    netloop::FakeGameServer server;
+    std::atomic<long long> sent{0};
+    netloop::Script script;
+    script.then([bodyBytes, &sent](Peer& peer) {
+        // One frame sent again and again: the server is never the bottleneck.
+        const std::string frame = serverFrame(1, 1, std::string(static_cast<size_t>(bodyBytes), 'f'));
+        while (peer.send(frame)) ++sent;
+    });
+    script.start(server);
+    Socket socket("127.0.0.1", std::to_string(server.port()));
+    socket.startConnect();
+    const int64_t deadline = nowMs() + static_cast<int64_t>(seconds) * 1000;
+    long frames = 0;
+    while (nowMs() < deadline) {
+        frame(33);  // 30 frames a second
+        ++frames;
+    }
+    MessageHandler* handler = MessageHandler::getInstance();
+    std::printf("flood: %d s of %ld-byte bodies: %lld frames sent, %ld frames of the client, queue %zu records "
+                "and %zu body bytes\n",
+                seconds, bodyBytes, sent.load(), frames, handler->queuedCount(), handler->queuedBodyBytes());
+    std::printf("flood: resident memory %ld MiB now, %ld MiB at most\n", statusKiB("VmRSS") / 1024,
+                statusKiB("VmHWM") / 1024);
+    socket.close();
+    script.finish();
+    for (int i = 0; i < 3; ++i) frame(0);
+    while (handler->queuedCount() > 0) frame(0);
+    return 0;
+}
+
+void usage(FILE* out = stderr) {
+    std::fprintf(out,
                  "usage: netdemo --scenario all|login|burst|split|hostile-length|reset|half-open|kicked|"
                  "stale-generation|refused [--verbose]\n"
-                 "       netdemo --connect HOST:PORT [--send LINE]... [--raw-send TEXT] [--seconds N] [--verbose]\n");
+                 "       netdemo --connect HOST:PORT [--send LINE]... [--raw-send TEXT] [--seconds N] [--verbose]\n"
+                 "       netdemo --flood BYTES [--seconds N] [--verbose]\n");
 }
 
 }  // namespace
@@ -327,6 +398,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> raws;
     int seconds = 5;
     bool verbose = false;
+    long flood = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -338,27 +410,68 @@ int main(int argc, char** argv) {
         };
         if (arg == "--scenario") scenario = value();
         else if (arg == "--connect") target = value();
+        else if (arg == "--flood") {
+            const std::string text = value();
+            char* end = nullptr;
+            flood = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || flood < 0 || flood > (16 << 20)) {
+                std::fprintf(stderr, "netdemo: --flood needs a body size from 0 to 16777216 bytes, not \"%s\"\n",
+                             text.c_str());
+                usage();
+                return 2;
+            }
+        }
         else if (arg == "--send") lines.push_back(value());
         else if (arg == "--raw-send") raws.push_back(value());
-        else if (arg == "--seconds") seconds = std::atoi(value().c_str());
+        else if (arg == "--seconds") {
+            const std::string text = value();
+            char* end = nullptr;
+            errno = 0;
+            const long parsed = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || text[0] < '0' || text[0] > '9' || *end != '\0' || errno != 0 || parsed > 86400) {
+                std::fprintf(stderr, "netdemo: --seconds needs a whole number of seconds from 0 to 86400, not \"%s\"\n",
+                             text.c_str());
+                usage();
+                return 2;
+            }
+            seconds = static_cast<int>(parsed);
+        }
         else if (arg == "--verbose") verbose = true;
+        else if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
         else {
             usage();
             return 2;
         }
     }
-    engine::DiscardLogSink quiet;
-    if (!verbose) engine::setLogSink(&quiet);
-    // Failure log files go to a scratch folder, not the user's writable folder.
+    // Static: objects made from here on may still log while the process exits.
+    static ConnectErrorSink connectErrors;
+    static std::optional<engine::ScopedLogSink> quiet;
+    if (!verbose) quiet.emplace(&connectErrors);
+    // Failure log files go to a scratch folder, not the user's writable folder, removed at
+    // the end.
     NetConfig config;
-    char folder[] = "/tmp/netdemo.XXXXXX";
-    if (mkdtemp(folder) != nullptr) config.writableFolder = std::string(folder) + "/";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/netdemo.XXXXXX";
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    const bool scratch = mkdtemp(folder.data()) != nullptr;
+    if (scratch) config.writableFolder = std::string(folder.data()) + "/";
     setNetConfig(config);
     initGoogleProtoTypeNames();
     engine::CCPoolManager::sharedPoolManager()->push();
     MessageHandler::getInstance();
-    if (!scenario.empty()) return runScenarios(scenario);
-    if (!target.empty()) return runConnect(target, lines, raws, seconds);
-    usage();
-    return 2;
+    int status = 2;
+    if (!scenario.empty()) status = runScenarios(scenario);
+    else if (!target.empty()) status = runConnect(target, lines, raws, seconds);
+    else if (flood >= 0) status = runFlood(flood, seconds);
+    else usage();
+    if (scratch) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder.data(), ignored);
+    }
+    std::fflush(stdout);
+    return status;
 }

@@ -15,7 +15,7 @@
 
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
-#include "engine/support/CCLog.h"
+#include "engine/support/ScopedLogSink.h"
 #include "engine/support/NumberParse.h"
 #include "tools/common/ToolPaths.h"
 
@@ -235,8 +235,7 @@ int main(int argc, char** argv) {
     const std::string out = tools::absolutePath(options.out);
     const bool png = out.find(".png") != std::string::npos;
 
-    engine::DiscardLogSink discard;
-    engine::LogSink* previous = engine::setLogSink(&discard);
+    engine::ScopedLogSink quiet;
     int status = 0;
     {
         engine::CCImage image;
@@ -261,6 +260,5 @@ int main(int argc, char** argv) {
         }
     }
     engine::CCFileUtils::purgeFileUtils();
-    engine::setLogSink(previous);
     return status;
 }

@@ -1,6 +1,7 @@
 #include "Classes/framework/net/MessageHandler.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "Classes/Singleton.h"
 #include "Classes/standins/model/GameInfo.h"
@@ -113,6 +114,7 @@ MessageHandler::~MessageHandler() {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     for (Msg* msg : m_queue) msg->release();
     m_queue.clear();
+    m_queuedBytes = 0;
 }
 
 bool MessageHandler::init() {
@@ -142,6 +144,38 @@ size_t MessageHandler::queuedCount() const {
     return m_queue.size();
 }
 
+size_t MessageHandler::queuedBodyBytes() const {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queuedBytes;
+}
+
+namespace {
+
+size_t bodyBytes(const Msg* msg) { return msg->data != nullptr && msg->length > 0 ? static_cast<size_t>(msg->length) : 0; }
+
+}  // namespace
+
+void MessageHandler::waitForRoom(const std::function<bool()>& stop) {
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    while (m_queue.size() > m_maxRecords || m_queuedBytes > m_maxBodyBytes) {
+        if (stop && stop()) return;
+        m_roomChanged.wait_for(lock, std::chrono::milliseconds(100));
+    }
+}
+
+void MessageHandler::setQueueCaps(size_t records, size_t bodyBytes) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_maxRecords = records > 0 ? records : kMaxQueuedRecords;
+    m_maxBodyBytes = bodyBytes > 0 ? bodyBytes : kMaxQueuedBodyBytes;
+    m_roomChanged.notify_all();
+}
+
+void MessageHandler::wakeWaiters() {
+    // Under the lock, so a waiter between its stop check and its wait cannot miss it.
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_roomChanged.notify_all();
+}
+
 void MessageHandler::pushMsg(Msg* msg) {
     if (msg == nullptr || msg->name == nullptr) return;
     msg->retain();
@@ -150,6 +184,7 @@ void MessageHandler::pushMsg(Msg* msg) {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_queue.push_back(msg);
+        m_queuedBytes += bodyBytes(msg);
         size = m_queue.size();
         if (size > kLongQueue && !m_warnedLongQueue) {
             m_warnedLongQueue = true;
@@ -168,6 +203,8 @@ void MessageHandler::update(float) {
             if (m_queue.empty()) break;
             msg = m_queue.front();
             m_queue.pop_front();
+            m_queuedBytes -= bodyBytes(msg);
+            m_roomChanged.notify_all();
         }
         const uint64_t current = currentConnectionGeneration();
         if (msg->generation != 0 && msg->generation != current) {

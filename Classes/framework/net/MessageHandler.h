@@ -10,9 +10,11 @@
 // The handler is a node: init adds it under GameInfo's root node (the main screen layer) and
 // schedules its per-frame update, so it posts while that layer belongs to the running scene.
 // Without a root node it stays detached, and whoever owns the frame calls update itself.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
@@ -42,8 +44,23 @@ public:
     // whoever owns the frame.  Always true.
     bool init() override;
 
+    // The main thread posts one record per frame, so a peer sending faster than that would grow
+    // the queue without bound.  Over either cap the receive thread waits instead of reading:
+    // the bytes stay in the socket and TCP flow control stops the peer; nothing is lost.
+    static constexpr size_t kMaxQueuedRecords = 4096;         // about two minutes of frames
+    static constexpr size_t kMaxQueuedBodyBytes = 64u << 20;  // four bodies of the largest size
+
     // Any thread.  A record without a name is ignored; otherwise it is queued (retained).
+    // Never blocks: the caps are kept by the receive thread's waitForRoom.
     void pushMsg(Msg* msg);
+    // Receive thread, between frames: while the queue holds more than kMaxQueuedRecords
+    // records or kMaxQueuedBodyBytes of bodies, waits until the main thread's update makes
+    // room or `stop` answers true (checked on every wake-up, at least every 100 ms).
+    void waitForRoom(const std::function<bool()>& stop);
+    // Wakes every waitForRoom to check its stop condition (a closing Socket calls it).
+    void wakeWaiters();
+    // Replaces the caps (tests lower them to fill the queue quickly); 0 puts a default back.
+    void setQueueCaps(size_t records, size_t bodyBytes);
     // Main thread: posts at most one fresh record.
     void update(float dt) override;
     // Main thread: posts `msg` under its name, then hides the indicator for a response name.
@@ -52,6 +69,7 @@ public:
     bool isResponseName(const char* name) const;
     size_t responseNameCount() const { return m_responseNames.size(); }
     size_t queuedCount() const;
+    size_t queuedBodyBytes() const;
 
 protected:
     MessageHandler();
@@ -62,5 +80,9 @@ private:
     std::unordered_set<std::string_view> m_responseNames;
     mutable std::mutex m_queueMutex;
     std::deque<Msg*> m_queue;
+    size_t m_queuedBytes = 0;                // sum of the queued records' body lengths
+    size_t m_maxRecords = kMaxQueuedRecords;
+    size_t m_maxBodyBytes = kMaxQueuedBodyBytes;
+    std::condition_variable m_roomChanged;   // under m_queueMutex
     bool m_warnedLongQueue = false;
 };

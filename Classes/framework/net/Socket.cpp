@@ -71,6 +71,7 @@ bool validHost(const std::string& host) {
 void appendExceptionLine(const char* fileName, const char* prefix, const char* text) {
     std::string folder = netConfig().writableFolder;
     if (folder.empty()) folder = engine::CCFileUtils::sharedFileUtils()->getWritablePath();
+    if (folder.empty()) return;  // no writable folder (logged once by the file layer)
     const std::string path = folder + fileName;
     time_t now = netConfig().clock();
     tm local;
@@ -164,6 +165,8 @@ public:
         if (number == kHeartbeatNumber)
             m_state->lastHeartbeat.store(monotonicMs(), std::memory_order_release);
         m_state->queue(name, data, length, sequence);
+        // Over the queue's caps, stop reading until the main thread catches up or we close.
+        if (m_state->handler != nullptr) m_state->handler->waitForRoom([this] { return shouldStop(); });
     }
     void lostConnection(const char* text) override {
         appendExceptionLine(Socket::kReceiveLogFile, "SocketException : ", text);
@@ -359,6 +362,7 @@ void Socket::close() {
         reader = std::move(state->reader);
         if (state->client) state->client->Shutdown();
     }
+    if (state->handler != nullptr) state->handler->wakeWaiters();
     if (state->wakeFd >= 0) {
         uint64_t one = 1;
         ssize_t written = ::write(state->wakeFd, &one, sizeof one);

@@ -96,6 +96,10 @@ bool CCFileUtilsLinux::init() {
 std::string CCFileUtilsLinux::getWritablePath() {
     std::call_once(m_writableOnce, [this] {
         const std::string folder = platform::userDataDir();
+        if (folder.empty()) {
+            CCLog("no writable folder: XDG_DATA_HOME and HOME are unset and the account has no home folder");
+            return;
+        }
         if (!platform::makeDirectories(folder, 0700)) {
             CCLog("could not create the writable folder: %s", folder.c_str());
         }

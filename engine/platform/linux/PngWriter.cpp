@@ -9,8 +9,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "engine/platform/FileIO.h"
 #include "engine/support/CCLog.h"
 
 namespace engine {
@@ -77,27 +79,13 @@ bool encode(FILE* file, void* context) {
 
 bool writeFileReplacing(const std::string& path, const char* what, FileFiller fill, void* context) {
     if (path.empty() || fill == nullptr) return false;
-    struct stat target;
-    if (lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-        CCLog("engine: %s write refused, %s is a directory", what, path.c_str());
-        return false;
-    }
-
-    // The temporary sits beside the target so the rename stays within one file system.
-    std::string tmpl = path + ".tmp.XXXXXX";
-    std::vector<char> tmpPath(tmpl.begin(), tmpl.end());
-    tmpPath.push_back('\0');
-    int fd = mkostemp(tmpPath.data(), O_CLOEXEC);  // O_CREAT | O_EXCL
-    if (fd < 0) {
-        CCLog("engine: %s write failed, cannot create a temporary beside %s (errno %d)", what, path.c_str(),
-              errno);
-        return false;
-    }
-    fchmod(fd, 0644);
+    std::string tmpPath;
+    const int fd = openReplacementBeside(path, what, -1, &tmpPath);
+    if (fd < 0) return false;
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
         close(fd);
-        unlink(tmpPath.data());
+        unlink(tmpPath.c_str());
         return false;
     }
     bool ok = fill(file, context);
@@ -105,10 +93,10 @@ bool writeFileReplacing(const std::string& path, const char* what, FileFiller fi
     ok = ferror(file) == 0 && ok;
     ok = fclose(file) == 0 && ok;
     if (ok && rename(tmpPath.data(), path.c_str()) != 0) {
-        CCLog("engine: %s write failed, cannot rename onto %s (errno %d)", what, path.c_str(), errno);
+        CCLog("engine: %s write failed, cannot rename onto %s (%s)", what, path.c_str(), std::strerror(errno));
         ok = false;
     }
-    if (!ok) unlink(tmpPath.data());
+    if (!ok) unlink(tmpPath.c_str());
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <netdb.h>
 
 #include "Classes/Singleton.h"
@@ -58,6 +59,9 @@ struct Scenario {
     std::function<void(NetConfig&)> config;  // optional configuration
     netloop::FakeGameServer::Options serverOptions = {};
 };
+
+// Parameter values print as their row name, so test listings stay one short line.
+void PrintTo(const Scenario& row, std::ostream* out) { *out << row.name; }
 
 std::string frames(const std::vector<std::pair<int, std::string>>& list) {
     std::string out;
@@ -313,6 +317,8 @@ struct ConnectRow {
     const char* port;  // null: the server's port
     std::string connectFile;
 };
+
+void PrintTo(const ConnectRow& row, std::ostream* out) { *out << row.name; }
 
 class ConnectTest : public nettest::NetFixture, public testing::WithParamInterface<ConnectRow> {
 protected:

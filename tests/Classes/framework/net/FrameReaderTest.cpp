@@ -114,6 +114,37 @@ TEST_F(FrameReaderTest, HeaderInTwoPiecesAndTheLogLines) {
     EXPECT_TRUE(log.contains("收到的消息名称为: CharacterLogin"));
 }
 
+TEST_F(FrameReaderTest, TheLinesForANegativeSequenceAndForTheEndOfReading) {
+    const size_t header = kFrameHeaderSize;
+    const struct {
+        const char* what;
+        std::string stream;
+        std::vector<size_t> cuts;
+        int badSequenceLines;     // "数据的传递号错误"
+        const char* endLine;      // the end-of-reading line, or null for none
+    } rows[] = {
+        {"negative sequence", serverFrame(3, -1, "abcdef"), {}, 1, nullptr},
+        {"sequence 5 in one read", serverFrame(2, 5, "xyz"), {}, 0, "stop reviceData,temp == 3,iBytesRec==3"},
+        {"sequence 5 in two reads", serverFrame(2, 5, "xyz"), {header + 1}, 0, "stop reviceData,temp == 3,iBytesRec==2"},
+        {"sequence 0, empty body", serverFrame(1, 0, ""), {}, 0, "stop reviceData,temp == 0,iBytesRec==0"},
+        {"heartbeat, negative sequence", serverFrame(1011, -1, "hb"), {}, 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        enginetest::LogCapture log;
+        RecordingFrameSink sink;
+        ChunkSource source(row.stream, row.cuts);
+        runReceiveLoop(source, sink);
+        ASSERT_EQ(sink.frames.size(), 1u);
+        EXPECT_EQ(log.count("数据的传递号错误"), static_cast<size_t>(row.badSequenceLines));
+        if (row.endLine != nullptr) {
+            EXPECT_EQ(log.count(row.endLine), 1u);
+        } else {
+            EXPECT_EQ(log.count("stop reviceData"), 0u);
+        }
+    }
+}
+
 TEST_F(FrameReaderTest, TenThousandFramesInOneBuffer) {
     std::string stream;
     for (int i = 0; i < 10000; ++i) stream += serverFrame(1 + (i % 2), i, std::to_string(i));

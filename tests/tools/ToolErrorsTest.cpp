@@ -1,0 +1,209 @@
+// The developer tools and the client as a new user meets them: each failure says what failed
+// and exits non-zero; nothing is reported as success, and nothing is left behind.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
+#include "tools/audio/AudioWriters.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// What a sanitizer prints when it reports.
+const char* const kSanitizerReports[] = {"AddressSanitizer", "LeakSanitizer", "runtime error:"};
+
+void expectNoSanitizerReport(const ToolRun& run) {
+    for (const char* report : kSanitizerReports) {
+        EXPECT_THAT(run.err, Not(HasSubstr(report)));
+        EXPECT_THAT(run.out, Not(HasSubstr(report)));
+    }
+}
+
+// A file of `size` bytes that takes no disk space.
+bool makeSparseFile(const std::string& path, off_t size) {
+    return writeFile(path, "") && truncate(path.c_str(), size) == 0;
+}
+
+// A port on 127.0.0.1 with nothing listening: bound once, then released.
+int closedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        return 1;
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// ---- netdemo ----
+
+TEST(NetdemoTool, AllScenariosExitZeroWithTheSummaryAndNoSanitizerReport) {
+    TempDir dir;
+    ScopedEnv tmp("TMPDIR", dir.path());
+    const ToolRun run = runTool(TOOL_NETDEMO, {"--scenario", "all"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("9 of 9 scenarios matched\n"));
+    expectNoSanitizerReport(run);
+    // The scratch folder of the failure logs is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("netdemo.", 0), std::string::npos) << entry.path();
+    }
+}
+
+TEST(NetdemoTool, HelpAndBadArguments) {
+    TempDir dir;
+    const ToolRun help = runTool(TOOL_NETDEMO, {"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("usage: netdemo --scenario"));
+    expectNoSanitizerReport(help);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--connect", "127.0.0.1:1", "--seconds", "abc"},
+        {"--connect", "127.0.0.1:1", "--seconds", "-1"},
+        {"--connect", "127.0.0.1:1", "--seconds", ""},
+        {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = runTool(TOOL_NETDEMO, args, dir);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr("usage: netdemo"));
+    }
+}
+
+TEST(NetdemoTool, AConnectErrorSaysWhyWithoutVerbose) {
+    TempDir dir;
+    ScopedEnv tmp("TMPDIR", dir.path());
+    const ToolRun run =
+        runTool(TOOL_NETDEMO, {"--connect", "127.0.0.1:" + std::to_string(closedPort()), "--seconds", "10"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("netdemo: connect failed: Server refused the Connection"));
+    expectNoSanitizerReport(run);
+}
+
+// ---- sndplay ----
+
+TEST(SndplayTool, SaysWhatFailedAndExitsOne) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("empty.mp3"), ""));
+    ASSERT_TRUE(writeFile(dir.file("garbage.mp3"), std::string(4000, 'g')));
+    ASSERT_TRUE(writeFile(dir.file("garbage.wav"), std::string(4000, 'g')));
+    audiowriters::WavSpec spec;
+    ASSERT_TRUE(audiowriters::writeWav(dir.file("tone.wav"), spec));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{dir.file("missing.mp3")}, dir.file("missing.mp3") + ": No such file or directory"},
+        {{dir.file("empty.mp3")}, dir.file("empty.mp3") + ": empty file"},
+        {{dir.file("garbage.mp3")}, dir.file("garbage.mp3") + ": not an MP3 file the engine decodes"},
+        {{dir.file("garbage.wav")}, dir.file("garbage.wav") + ": not a WAV file the engine decodes"},
+        {{"--music", dir.file("tone.wav")}, dir.file("tone.wav") + ": music needs an MP3 file"},
+        {{dir.path()}, dir.path() + ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun run = runTool(TOOL_SNDPLAY, c.args, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("sndplay: " + c.message));
+        EXPECT_THAT(run.out, Not(HasSubstr("functioning=")));
+    }
+    // A WAV plays as an effect.
+    const ToolRun played = runTool(TOOL_SNDPLAY, {"--seconds", "0", dir.file("tone.wav")}, dir);
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_THAT(played.out, HasSubstr("functioning="));
+}
+
+// ---- plist-dump, image-info, gl-info ----
+
+TEST(CappedReaderTools, NameTheCapThatWasHit) {
+    TempDir dir;
+    ASSERT_TRUE(makeSparseFile(dir.file("huge.plist"), (64 << 20) + 1));
+    ASSERT_TRUE(makeSparseFile(dir.file("huge.png"), (64 << 20) + 1));
+    std::string flags = "<plist version=\"1.0\"><array>";
+    for (int i = 0; i < 262144; ++i) flags += "<true/>";
+    ASSERT_TRUE(writeFile(dir.file("flags.plist"), flags + "</array></plist>"));
+    // A PNG signature and header claiming 20000 x 10 pixels.
+    const std::string wide("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\0\x0a\x08\x06\0\0\0", 29);
+    ASSERT_TRUE(writeFile(dir.file("wide.png"), wide + std::string(16, '\0')));
+    const struct {
+        const char* tool;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {TOOL_PLIST_DUMP, dir.file("huge.plist"), "refused: 67108865 bytes, more than the cap of 67108864 bytes"},
+        {TOOL_PLIST_DUMP, dir.file("flags.plist"), "more than 262144 elements (the cap on values in one list)"},
+        {TOOL_IMAGE_INFO, dir.file("huge.png"), "refused: 67108865 bytes, more than the cap of 67108864 bytes"},
+        {TOOL_IMAGE_INFO, dir.file("wide.png"),
+         "refused: 20000 x 10 pixels, beyond the caps of 16384 pixels a side and 67108864 pixels in all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun run = runTool(c.tool, {c.file}, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+TEST(GlInfoTool, RefusesArguments) {
+    TempDir dir;
+    const ToolRun run = runTool(TOOL_GL_INFO, {"--verbose"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("gl-info: unknown argument \"--verbose\""));
+    EXPECT_EQ(run.out, "");
+}
+
+// ---- client ----
+
+TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeTheFirstFrame) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("file"), "x"));
+    const std::string fifo = dir.file("f.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--resources", dir.file("missing")}, 2, "--resources \"" + dir.file("missing") + "\": No such file or directory"},
+        {{"--resources", dir.file("file")}, 2, "--resources \"" + dir.file("file") + "\": not a folder"},
+        {{"--screenshot", fifo}, 1, "the screenshot path \"" + fifo + "\": exists and is not a regular file"},
+        {{"--screenshot", dir.file("missing/shot.png")}, 1,
+         "the screenshot path \"" + dir.file("missing/shot.png") + "\": its folder: No such file or directory"},
+        {{"--screenshot", dir.file("file/shot.png")}, 1,
+         "the screenshot path \"" + dir.file("file/shot.png") + "\": its folder is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--headless", "--frames", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = runTool(TOOL_CLIENT, args, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_THAT(run.err, HasSubstr("client: " + c.message));
+        // Refused before any surface was made.
+        EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
+    }
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+}  // namespace
+}  // namespace enginetest
