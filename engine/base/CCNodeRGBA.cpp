@@ -45,7 +45,7 @@ void CCNodeRGBA::setOpacity(uint8_t opacity) {
     _displayedOpacity = _realOpacity = opacity;
     if (_cascadeOpacityEnabled) {
         uint8_t parentOpacity = 255;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
+        CCRGBAProtocol* parent = m_pParent != nullptr ? m_pParent->getRGBAProtocol() : nullptr;
         if (parent != nullptr && parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity();
         updateDisplayedOpacity(parentOpacity);
     }
@@ -57,7 +57,7 @@ void CCNodeRGBA::updateDisplayedOpacity(uint8_t parentOpacity) {
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCObject* child = m_pChildren->data->arr[i];
         if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedOpacity(_displayedOpacity);
+        if (CCRGBAProtocol* item = static_cast<CCNode*>(child)->getRGBAProtocol()) item->updateDisplayedOpacity(_displayedOpacity);
     }
 }
 
@@ -71,7 +71,7 @@ void CCNodeRGBA::setColor(const ccColor3B& color) {
     _displayedColor = _realColor = color;
     if (_cascadeColorEnabled) {
         ccColor3B parentColor = ccWHITE;
-        CCRGBAProtocol* parent = dynamic_cast<CCRGBAProtocol*>(m_pParent);
+        CCRGBAProtocol* parent = m_pParent != nullptr ? m_pParent->getRGBAProtocol() : nullptr;
         if (parent != nullptr && parent->isCascadeColorEnabled()) parentColor = parent->getDisplayedColor();
         updateDisplayedColor(parentColor);
     }
@@ -85,7 +85,7 @@ void CCNodeRGBA::updateDisplayedColor(const ccColor3B& parentColor) {
     for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         CCObject* child = m_pChildren->data->arr[i];
         if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedColor(_displayedColor);
+        if (CCRGBAProtocol* item = static_cast<CCNode*>(child)->getRGBAProtocol()) item->updateDisplayedColor(_displayedColor);
     }
 }
 
