@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/SceneBenchTree.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCNode.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using engine::CCNode;
-using engine::CCPoint;
 
 // A node that counts its timer and update callbacks.
 class Ticker : public CCNode {
@@ -63,17 +63,14 @@ void BM_DirectorFrame(benchmark::State& state) {
     engine::ScopedFrameClock scopedClock(&clock);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
 
-    // The scene: groups of 10 under the root, each group with leaves, as in BM_Visit.
+    // The scene: the tree of BM_Visit under the scene as its root.
     engine::CCScene* scene = engine::CCScene::create();
     std::vector<Ticker*> nodes;
     for (int i = 1; i < kNodes; ++i) {
         Ticker* node = new Ticker();
-        node->setPosition(CCPoint(static_cast<float>(i % 97), static_cast<float>(i % 53)));
-        node->setRotation(static_cast<float>(i % 360));
-        node->setScale(1.0f + static_cast<float>(i % 5) * 0.1f);
-        node->setContentSize(engine::CCSize(10, 10));
-        node->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        CCNode* parent = i <= 10 ? static_cast<CCNode*>(scene) : nodes[static_cast<size_t>((i - 11) % 10)];
+        scenebench::placeTreeNode(node, i);
+        const int parentIndex = scenebench::treeParentOf(i);
+        CCNode* parent = parentIndex == 0 ? static_cast<CCNode*>(scene) : nodes[static_cast<size_t>(parentIndex - 1)];
         parent->addChild(node);
         node->release();
         nodes.push_back(node);
