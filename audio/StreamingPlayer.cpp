@@ -138,13 +138,16 @@ void StreamingPlayer::workerMain() {
                         state_ = State::Playing;
                         sourceStarted_.store(true);
                     } else if (state_ == State::Idle) {
-                        refill();
+                        // The source starts on its first buffer; the rest are decoded while
+                        // it plays.
+                        refill(1);
                         ALint queued = 0;
                         alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
                         if (queued > 0) {
                             alSourcePlay(source_);
                             state_ = State::Playing;
                             sourceStarted_.store(true);
+                            refill();
                         } else {
                             finish();
                         }
@@ -166,9 +169,10 @@ void StreamingPlayer::workerMain() {
                     loopsLeft_ = workerLoops_;
                     state_ = State::Idle;
                     if (wasPlaying) {
-                        refill();
+                        refill(1);
                         alSourcePlay(source_);
                         state_ = State::Playing;
+                        refill();
                     }
                     break;
                 }
@@ -216,8 +220,8 @@ bool StreamingPlayer::fillBuffer(ALuint buffer) {
     return alGetError() == AL_NO_ERROR;
 }
 
-void StreamingPlayer::refill() {
-    while (!freeBuffers_.empty() && !endOfStream_) {
+void StreamingPlayer::refill(int most) {
+    for (int filled = 0; filled < most && !freeBuffers_.empty() && !endOfStream_; ++filled) {
         ALuint buffer = freeBuffers_.back();
         if (!fillBuffer(buffer)) break;
         alSourceQueueBuffers(source_, 1, &buffer);

@@ -64,7 +64,8 @@ private:
     void workerMain();
     // Worker-only helpers.
     bool fillBuffer(ALuint buffer);
-    void refill();
+    // Queues up to `most` more buffers (all free ones by default).
+    void refill(int most = kQueuedBuffers);
     void unqueueProcessed();
     void resetQueue();
     void service();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchRatio.h"
@@ -62,6 +63,28 @@ private:
 };
 int64_t PlainObject::s_live = 0;
 
+// Standard output sent to /dev/null while it lives.
+class StdoutToDevNull {
+public:
+    StdoutToDevNull() {
+        fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        close(devNull);
+    }
+    ~StdoutToDevNull() {
+        fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+    StdoutToDevNull(const StdoutToDevNull&) = delete;
+    StdoutToDevNull& operator=(const StdoutToDevNull&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 void autoreleaseAndDrain() {
     CCPoolManager* manager = CCPoolManager::sharedPoolManager();
     for (int i = 0; i < kObjects; ++i) (new CCObject())->autorelease();
@@ -89,21 +112,55 @@ BENCHMARK(BM_AutoreleaseDrain10k_NullSink)->UseManualTime()->Unit(benchmark::kMi
 // The same through the default sink with standard output sent to /dev/null: the cost of
 // the log lines themselves.
 static void BM_AutoreleaseDrain10k_StdoutToDevNull(benchmark::State& state) {
-    fflush(stdout);
-    int saved = dup(STDOUT_FILENO);
-    int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
+    StdoutToDevNull quiet;
     engine::LogSink* previous = engine::setLogSink(nullptr);
     CCPoolManager::sharedPoolManager()->push();
     for (auto _ : state) autoreleaseAndDrain();
     state.SetItemsProcessed(state.iterations() * kObjects);
     engine::setLogSink(previous);
-    fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
 }
 BENCHMARK(BM_AutoreleaseDrain10k_StdoutToDevNull)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A plain struct of an object's size.
+struct SameSize {
+    unsigned char bytes[sizeof(CCObject)];
+};
+
+}  // namespace
+
+// One object's life, new CCObject then release, with its two log lines, against a plain
+// new/delete of a struct of the same size.  Argument 0: the discarding sink; 1: the default
+// sink writing to /dev/null.
+static void BM_ObjectLifecycle(benchmark::State& state) {
+    constexpr int kBatch = 1000;
+    const bool defaultSink = state.range(0) != 0;
+    std::unique_ptr<StdoutToDevNull> quiet;
+    engine::LogSink* previous = nullptr;
+    if (defaultSink) {
+        quiet = std::make_unique<StdoutToDevNull>();
+        previous = engine::setLogSink(nullptr);
+    }
+    runAgainstBaseline(
+        state,
+        [] {
+            for (int i = 0; i < kBatch; ++i) {
+                CCObject* object = new CCObject();
+                benchmark::DoNotOptimize(object);
+                object->release();
+            }
+        },
+        [] {
+            for (int i = 0; i < kBatch; ++i) {
+                SameSize* plain = new SameSize;
+                benchmark::DoNotOptimize(plain);
+                delete plain;
+            }
+        });
+    if (defaultSink) engine::setLogSink(previous);
+}
+BENCHMARK(BM_ObjectLifecycle)->ArgName("default_sink")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // CCArray append of 10,000 objects (growing from capacity 1, then released) against
 // std::vector push with manual retain (and the matching releases).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/SceneBenchTree.h"
 #include "engine/actions/CCActionInterval.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/base/CCArray.h"
@@ -16,7 +17,6 @@
 
 using engine::CCAffineTransform;
 using engine::CCNode;
-using engine::CCPoint;
 using engine::kmMat4;
 
 namespace {
@@ -40,13 +40,9 @@ Trees buildTrees(int count) {
     trees.plain.emplace_back();
     std::vector<CCNode*> nodes{trees.root};
     for (int i = 1; i < count; ++i) {
-        const int parent = i <= 10 ? 0 : 1 + (i - 11) % 10;
+        const int parent = scenebench::treeParentOf(i);
         CCNode* node = new CCNode();
-        node->setPosition(CCPoint(static_cast<float>(i % 97), static_cast<float>(i % 53)));
-        node->setRotation(static_cast<float>(i % 360));
-        node->setScale(1.0f + static_cast<float>(i % 5) * 0.1f);
-        node->setContentSize(engine::CCSize(10, 10));
-        node->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        scenebench::placeTreeNode(node, i);
         nodes[static_cast<size_t>(parent)]->addChild(node);
         node->release();
         nodes.push_back(node);

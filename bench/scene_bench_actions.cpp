@@ -1,7 +1,8 @@
 // The action manager stepping real actions (a move, a sequence of a scale and a fade, an eased
 // rotation on each of 1,000 nodes) against a loop that works out each action's progress and
 // calls its update directly.  The ratio is the manager's bookkeeping (entry walk, step, done
-// check) on top of the actions' own work.  Reported, never asserted.
+// check) on top of the actions' own work.  Also fades and tints against setting the same
+// colours directly.  Reported, never asserted.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/actions/CCActionEase.h"
 #include "engine/actions/CCActionManager.h"
 #include "engine/actions/CCIntervalActions.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCNode.h"
@@ -83,5 +85,58 @@ void BM_ActionManagerRealActions(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ActionManagerRealActions)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A fade and a tint on each of 1,000 coloured nodes (opacity and colour cascading, as in a
+// pop-up, under one cascading parent) through the action manager, against setting the same
+// opacity and colour on a like set of nodes directly.  The ratio is the cost of driving
+// colour through actions.
+void BM_FadeTintActions(benchmark::State& state) {
+    const int nodeCount = static_cast<int>(state.range(0));
+    engine::CCDirector::sharedDirector();
+    engine::CCPoolManager::sharedPoolManager()->push();
+    auto* manager = new engine::CCActionManager();
+    CCNodeRGBA* managedParent = makeNode();
+    CCNodeRGBA* plainParent = makeNode();
+    std::vector<CCNodeRGBA*> plain;
+    for (CCNodeRGBA* parent : {managedParent, plainParent}) {
+        parent->setCascadeOpacityEnabled(true);
+        parent->setCascadeColorEnabled(true);
+    }
+    for (int i = 0; i < nodeCount; ++i) {
+        for (CCNodeRGBA* parent : {managedParent, plainParent}) {
+            CCNodeRGBA* node = makeNode();
+            node->setCascadeOpacityEnabled(true);
+            node->setCascadeColorEnabled(true);
+            parent->addChild(node);
+            node->release();
+            if (parent == plainParent) plain.push_back(node);
+        }
+        CCNodeRGBA* managed = static_cast<CCNodeRGBA*>(managedParent->getChildren()->objectAtIndex(static_cast<unsigned>(i)));
+        manager->addAction(engine::CCFadeTo::create(kDuration, 0), managed, false);
+        manager->addAction(engine::CCTintTo::create(kDuration, 0, 128, 255), managed, false);
+    }
+    manager->update(kFrame);  // past the uncounted first frame
+    float elapsed = 0.0f;
+    runAgainstBaseline(
+        state, [&] { manager->update(kFrame); },
+        [&] {
+            // The values the actions compute: from 255 and white towards the targets.
+            elapsed += kFrame;
+            const float t = elapsed / kDuration;
+            const uint8_t opacity = engine::colorByteFromFloat(255.0f - 255.0f * t);
+            const engine::ccColor3B color = engine::ccc3(engine::colorByteFromFloat(255.0f - 255.0f * t),
+                                                         engine::colorByteFromFloat(255.0f - 127.0f * t),
+                                                         engine::colorByteFromFloat(255.0f));
+            for (CCNodeRGBA* node : plain) {
+                node->setOpacity(opacity);
+                node->setColor(color);
+            }
+        });
+    manager->release();
+    managedParent->release();
+    plainParent->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_FadeTintActions)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

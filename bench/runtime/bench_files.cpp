@@ -84,26 +84,9 @@ std::string spriteSheetPlist(int frames) {
 
 }  // namespace
 
+// A cache hit against its like-for-like floor: a find in a plain map plus the copy of the
+// path that the lookup's std::string result must make.
 static void BM_FullPathForFilename_CacheHit(benchmark::State& state) {
-    engine::CCFileUtils* utils = utilsWithFiles();
-    std::unordered_map<std::string, std::string> baseline;
-    for (const auto& name : resourceNames()) baseline[name] = utils->fullPathForFilename(name.c_str());
-    const auto& names = resourceNames();
-    runAgainstBaseline(
-        state,
-        [&] {
-            for (const auto& name : names) benchmark::DoNotOptimize(utils->fullPathForFilename(name.c_str()));
-        },
-        [&] {
-            for (const auto& name : names) benchmark::DoNotOptimize(baseline.find(name));
-        });
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
-}
-BENCHMARK(BM_FullPathForFilename_CacheHit)->UseManualTime();
-
-// The same against a find that also copies the path out, as the lookup's std::string result
-// must.
-static void BM_FullPathForFilename_CacheHit_vsFindAndCopy(benchmark::State& state) {
     engine::CCFileUtils* utils = utilsWithFiles();
     std::unordered_map<std::string, std::string> baseline;
     for (const auto& name : resourceNames()) baseline[name] = utils->fullPathForFilename(name.c_str());
@@ -116,8 +99,9 @@ static void BM_FullPathForFilename_CacheHit_vsFindAndCopy(benchmark::State& stat
         [&] {
             for (const auto& name : names) benchmark::DoNotOptimize(std::string(baseline.find(name)->second));
         });
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(names.size()));
 }
-BENCHMARK(BM_FullPathForFilename_CacheHit_vsFindAndCopy)->UseManualTime();
+BENCHMARK(BM_FullPathForFilename_CacheHit)->UseManualTime();
 
 // A name found nowhere tries every search path with every resolution directory, one stat each.
 static void BM_FullPathForFilename_Miss(benchmark::State& state) {

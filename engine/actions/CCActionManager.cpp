@@ -141,20 +141,23 @@ void CCActionManager::update(float dt) {
         tActionTargetEntry* entry = &e->value;
         m_pCurrentTarget = entry;
         m_bCurrentTargetSalvaged = false;
-        if (!entry->paused && entry->actions != nullptr && entry->actions->num > 0) {
-            // The count is read again after every step: actions added meanwhile run too.
-            for (entry->actionIndex = 0; entry->actionIndex < entry->actions->num; ++entry->actionIndex) {
-                entry->currentAction = static_cast<CCAction*>(entry->actions->arr[entry->actionIndex]);
-                if (entry->currentAction == nullptr) continue;
+        // The entry's array stays the same object while the entry is the current target (an
+        // entry emptied now is only marked), so it is read once; its count and contents are
+        // read again after every step: actions added meanwhile run too.
+        ccArray* const actions = entry->actions;
+        if (!entry->paused && actions != nullptr && actions->num > 0) {
+            for (entry->actionIndex = 0; entry->actionIndex < actions->num; ++entry->actionIndex) {
+                CCAction* const action = static_cast<CCAction*>(actions->arr[entry->actionIndex]);
+                entry->currentAction = action;
+                if (action == nullptr) continue;
                 entry->currentActionSalvaged = false;
-                entry->currentAction->step(dt);
+                action->step(dt);
                 if (entry->currentActionSalvaged) {
-                    entry->currentAction->release();
-                } else if (entry->currentAction->isDone()) {
-                    entry->currentAction->stop();
-                    CCAction* done = entry->currentAction;
+                    action->release();
+                } else if (action->isDone()) {
+                    action->stop();
                     entry->currentAction = nullptr;
-                    removeAction(done);
+                    removeAction(action);
                 }
                 entry->currentAction = nullptr;
             }

@@ -634,6 +634,11 @@ void CCScaleTo::update(float t) {
 
 // ---------------------------------------------------------------- fades and tint
 
+void CCRGBATargetCache::reset(CCNode* target) {
+    m_pNode = target;
+    m_pRGBA = target != nullptr ? target->getRGBAProtocol() : nullptr;
+}
+
 CCFadeIn* CCFadeIn::create(float d) {
     CCFadeIn* action = new CCFadeIn();
     action->initWithDuration(d);
@@ -648,8 +653,13 @@ CCObject* CCFadeIn::copyWithZone(CCZone* zone) {
     return copy;
 }
 
+void CCFadeIn::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_rgbaTarget.reset(target);
+}
+
 void CCFadeIn::update(float t) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
         rgba->setOpacity(colorByteFromFloat(t * 255.0f));
     }
 }
@@ -672,8 +682,13 @@ CCObject* CCFadeOut::copyWithZone(CCZone* zone) {
     return copy;
 }
 
+void CCFadeOut::startWithTarget(CCNode* target) {
+    CCActionInterval::startWithTarget(target);
+    m_rgbaTarget.reset(target);
+}
+
 void CCFadeOut::update(float t) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
         rgba->setOpacity(colorByteFromFloat((1.0f - t) * 255.0f));
     }
 }
@@ -707,13 +722,14 @@ CCObject* CCFadeTo::copyWithZone(CCZone* zone) {
 
 void CCFadeTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) {
+    m_rgbaTarget.reset(target);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(target)) {
         m_fromOpacity = rgba->getOpacity();
     }
 }
 
 void CCFadeTo::update(float t) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
         const float from = m_fromOpacity;
         const float to = m_toOpacity;
         rgba->setOpacity(colorByteFromFloat(from + (to - from) * t));
@@ -745,7 +761,8 @@ CCObject* CCTintTo::copyWithZone(CCZone* zone) {
 
 void CCTintTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(target)) {
+    m_rgbaTarget.reset(target);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(target)) {
         m_from = rgba->getColor();
     }
 }
@@ -761,7 +778,7 @@ uint8_t tintChannel(uint8_t from, uint8_t to, float t) {
 }  // namespace
 
 void CCTintTo::update(float t) {
-    if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(m_pTarget)) {
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
         rgba->setColor(ccc3(tintChannel(m_from.r, m_to.r, t), tintChannel(m_from.g, m_to.g, t),
                             tintChannel(m_from.b, m_to.b, t)));
     }

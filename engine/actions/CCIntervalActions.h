@@ -5,6 +5,7 @@
 // becomes the float epsilon.  A copy has the same class and parameters (inner actions are
 // copied too), a fresh elapsed time and no target.
 #include "engine/actions/CCActionInterval.h"
+#include "engine/base/CCProtocols.h"
 #include "engine/base/ccTypes.h"
 #include "engine/math/CCGeometry.h"
 
@@ -241,13 +242,32 @@ protected:
 // so an easing that overshoots holds the end value instead of wrapping round.
 uint8_t colorByteFromFloat(float value);
 
+// The colour interface of a colour action's target, looked up when the action starts and
+// again only when the action's target has changed since (stopped, or set by hand).
+class CCRGBATargetCache {
+public:
+    void reset(CCNode* target);
+    CCRGBAProtocol* of(CCNode* target) {
+        if (target != m_pNode) reset(target);
+        return m_pRGBA;
+    }
+
+private:
+    CCNode* m_pNode = nullptr;
+    CCRGBAProtocol* m_pRGBA = nullptr;
+};
+
 class CCFadeIn : public CCActionInterval {
 public:
     static CCFadeIn* create(float d);
 
     CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
     void update(float t) override;
     CCFiniteTimeAction* reverse() override;
+
+protected:
+    CCRGBATargetCache m_rgbaTarget;
 };
 
 class CCFadeOut : public CCActionInterval {
@@ -255,8 +275,12 @@ public:
     static CCFadeOut* create(float d);
 
     CCObject* copyWithZone(CCZone* zone) override;
+    void startWithTarget(CCNode* target) override;
     void update(float t) override;
     CCFiniteTimeAction* reverse() override;
+
+protected:
+    CCRGBATargetCache m_rgbaTarget;
 };
 
 class CCFadeTo : public CCActionInterval {
@@ -273,6 +297,7 @@ public:
 protected:
     uint8_t m_toOpacity;
     uint8_t m_fromOpacity;  // 0 until started on a target with colour
+    CCRGBATargetCache m_rgbaTarget;
 };
 
 class CCTintTo : public CCActionInterval {
@@ -289,6 +314,7 @@ public:
 protected:
     ccColor3B m_to;
     ccColor3B m_from;  // black until started on a target with colour
+    CCRGBATargetCache m_rgbaTarget;
 };
 
 }  // namespace engine

@@ -261,6 +261,10 @@ CCCamera* CCNode::getCamera() {
 }
 bool CCNode::isRunning() const { return m_bRunning; }
 
+// A node class that takes the colour interface some other way than through CCNodeRGBA is
+// still found.
+CCRGBAProtocol* CCNode::getRGBAProtocol() { return dynamic_cast<CCRGBAProtocol*>(this); }
+
 // ---- children ----
 
 void CCNode::addChild(CCNode* child) {

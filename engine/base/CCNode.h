@@ -152,6 +152,9 @@ public:
     // Made on the first call; owned by the node.
     virtual CCCamera* getCamera();
     virtual bool isRunning() const;
+    // The node's colour interface, or null when it has none.  Colour actions and the colour
+    // cascade ask this instead of casting: nodes that carry colour answer without a cast.
+    virtual CCRGBAProtocol* getRGBAProtocol();
 
     virtual void registerScriptHandler(int handler);
     virtual void unregisterScriptHandler();
@@ -305,6 +308,8 @@ public:
 
     void setOpacityModifyRGB(bool value) override;
     bool isOpacityModifyRGB() override;
+
+    CCRGBAProtocol* getRGBAProtocol() override { return this; }
 
 protected:
     uint8_t _displayedOpacity;

@@ -6,12 +6,12 @@
 namespace engine {
 
 uint8_t cascadedParentOpacity(CCNode* parent) {
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    CCRGBAProtocol* rgba = parent != nullptr ? parent->getRGBAProtocol() : nullptr;
     return rgba != nullptr && rgba->isCascadeOpacityEnabled() ? rgba->getDisplayedOpacity() : 255;
 }
 
 ccColor3B cascadedParentColor(CCNode* parent) {
-    CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(parent);
+    CCRGBAProtocol* rgba = parent != nullptr ? parent->getRGBAProtocol() : nullptr;
     return rgba != nullptr && rgba->isCascadeColorEnabled() ? rgba->getDisplayedColor() : ccWHITE;
 }
 
@@ -20,7 +20,7 @@ void cascadeOpacityToChildren(CCArray* children, uint8_t opacity) {
     for (unsigned int i = 0; i < children->count(); ++i) {
         CCObject* child = children->data->arr[i];
         if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedOpacity(opacity);
+        if (CCRGBAProtocol* item = static_cast<CCNode*>(child)->getRGBAProtocol()) item->updateDisplayedOpacity(opacity);
     }
 }
 
@@ -29,7 +29,7 @@ void cascadeColorToChildren(CCArray* children, const ccColor3B& color) {
     for (unsigned int i = 0; i < children->count(); ++i) {
         CCObject* child = children->data->arr[i];
         if (child == nullptr) break;
-        if (CCRGBAProtocol* item = dynamic_cast<CCRGBAProtocol*>(child)) item->updateDisplayedColor(color);
+        if (CCRGBAProtocol* item = static_cast<CCNode*>(child)->getRGBAProtocol()) item->updateDisplayedColor(color);
     }
 }
 

@@ -6,9 +6,16 @@
 #include "engine/support/CCLog.h"
 
 namespace {
-// Constant-initialised: objects may be made before main and on any thread.
-std::atomic<int64_t> g_liveObjects{0};
-std::atomic<uint32_t> g_lastObjectId{0};
+// The live-object count (low 32 bits) and the last object id (high 32 bits, wrapping like a
+// 32-bit counter) in one word, so that a construction takes both with one atomic add.  The
+// count never goes below zero (only constructed objects are destroyed), so a decrement never
+// borrows from the id.  Constant-initialised: objects may be made before main and on any
+// thread.
+std::atomic<uint64_t> g_objectCounters{0};
+constexpr uint64_t kOneObject = 1;
+constexpr uint64_t kOneId = uint64_t{1} << 32;
+
+long liveCountOf(uint64_t counters) { return static_cast<long>(static_cast<uint32_t>(counters)); }
 }  // namespace
 
 namespace engine {
@@ -18,9 +25,9 @@ CCObject* CCCopying::copyWithZone(CCZone*) {
 }
 
 CCObject::CCObject() : m_uID(0), m_nLuaID(0), m_uReference(1), m_uAutoReleaseCount(0) {
-    int64_t live = g_liveObjects.fetch_add(1, std::memory_order_relaxed) + 1;
-    CCLog("++++++++ : %ld", static_cast<long>(live));
-    m_uID = g_lastObjectId.fetch_add(1, std::memory_order_relaxed) + 1;
+    const uint64_t counters = g_objectCounters.fetch_add(kOneId + kOneObject, std::memory_order_relaxed) + kOneId + kOneObject;
+    logLabelledNumber("++++++++ : ", liveCountOf(counters));
+    m_uID = static_cast<uint32_t>(counters >> 32);
 }
 
 CCObject::CCObject(const CCObject&) : CCObject() {}
@@ -38,8 +45,8 @@ CCObject::~CCObject() {
             engine->removeScriptObjectByCCObject(this);
         }
     }
-    int64_t live = g_liveObjects.fetch_sub(1, std::memory_order_relaxed) - 1;
-    CCLog("-------- : %ld", static_cast<long>(live));
+    const uint64_t counters = g_objectCounters.fetch_sub(kOneObject, std::memory_order_relaxed) - kOneObject;
+    logLabelledNumber("-------- : ", liveCountOf(counters));
 }
 
 CCObject* CCObject::autorelease() {
@@ -62,7 +69,7 @@ void CCObject::acceptVisitor(CCDataVisitor& visitor) {
 void CCObject::update(float) {}
 
 int64_t CCObject::liveObjectCount() {
-    return g_liveObjects.load(std::memory_order_relaxed);
+    return liveCountOf(g_objectCounters.load(std::memory_order_relaxed));
 }
 
 }  // namespace engine

@@ -219,6 +219,7 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
     CC_ASSERT(target != nullptr, "Argument target must be non-NULL");
 
     if (HashUpdateEntry* existing = m_updateTable.find(target)) {
+        if (existing->entry->markedForDeletion) --m_markedUpdateCount;
         existing->entry->markedForDeletion = false;
         existing->entry->paused = paused;
         return;
@@ -236,6 +237,7 @@ void CCScheduler::removeUpdateFromHash(UpdateEntry* entry) {
     HashUpdateEntry* hashEntry = m_updateTable.find(entry->target);
     if (hashEntry == nullptr) return;
     UpdateList& list = *hashEntry->list;
+    if (entry->markedForDeletion) --m_markedUpdateCount;
     (entry->prev != nullptr ? entry->prev->next : list.head) = entry->next;
     (entry->next != nullptr ? entry->next->prev : list.tail) = entry->prev;
     CCObject* target = hashEntry->target;
@@ -250,6 +252,7 @@ void CCScheduler::unscheduleUpdateForTarget(const CCObject* target) {
     HashUpdateEntry* hashEntry = m_updateTable.find(target);
     if (hashEntry == nullptr) return;
     if (m_bUpdateHashLocked) {
+        if (!hashEntry->entry->markedForDeletion) ++m_markedUpdateCount;
         hashEntry->entry->markedForDeletion = true;
     } else {
         removeUpdateFromHash(hashEntry->entry);
@@ -392,9 +395,12 @@ void CCScheduler::update(float dt) {
     }
     m_pCurrentTarget = nullptr;
 
-    // Update entries unscheduled during this frame.
+    // Update entries unscheduled during this frame (or left marked by the previous frame's
+    // removals).  The lists are walked only when some entry is marked, and then in full, so
+    // the targets are released in list order.
     for (UpdateList* list : lists) {
-        for (UpdateEntry* e = list->head; e != nullptr;) {
+        if (m_markedUpdateCount == 0) break;
+        for (UpdateEntry* e = list->head; e != nullptr && m_markedUpdateCount > 0;) {
             UpdateEntry* next = e->next;
             if (e->markedForDeletion) removeUpdateFromHash(e);
             e = next;

@@ -171,6 +171,8 @@ private:
     TimerElement* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
     bool m_bUpdateHashLocked;
+    // Update entries marked for deletion and not yet removed.
+    size_t m_markedUpdateCount = 0;
 };
 
 }  // namespace engine

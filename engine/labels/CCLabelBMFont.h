@@ -33,6 +33,7 @@ public:
                                            const CCPoint& imageOffset);
 
     bool init() override;
+    CCRGBAProtocol* getRGBAProtocol() override { return this; }
     // On an initialised label a font that fails leaves it exactly as it was; a loaded font
     // replaces the texture, the atlas and the glyph sprites.
     bool initWithString(const char* text, const char* fntFile, float width, int alignment,

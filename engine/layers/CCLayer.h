@@ -92,6 +92,8 @@ public:
     // CCLayer::init, then white, opaque, no cascading.
     bool init() override;
 
+    CCRGBAProtocol* getRGBAProtocol() override { return this; }
+
     uint8_t getOpacity() override;
     uint8_t getDisplayedOpacity() override;
     void setOpacity(uint8_t opacity) override;

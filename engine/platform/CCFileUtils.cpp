@@ -145,6 +145,11 @@ std::string CCFileUtils::fullPathForFilename(const char* pszFileName) {
     return std::string(name);
 }
 
+const std::string* CCFileUtils::cachedFullPathForFilename(const char* pszFileName) const {
+    if (pszFileName == nullptr || pszFileName[0] == '\0') return nullptr;
+    return m_fullPathCache.find(std::string_view(pszFileName));
+}
+
 void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename) {
     if (filename == nullptr) return;
     const std::string fullPath = fullPathForFilename(filename);

@@ -59,6 +59,11 @@ public:
     virtual std::string fullPathForFilename(const char* pszFileName);
     // The same under the name other code knows it by.
     std::string getFullPath(const char* pszFileName) { return fullPathForFilename(pszFileName); }
+    // The full path fullPathForFilename would return from its cache for `pszFileName`, or
+    // null when the name is not cached; nothing is looked up on disk.  The text stays valid
+    // until the cache next changes.  For hot callers that only need to read the path: no
+    // copy is made.  A class that overrides fullPathForFilename overrides this too.
+    virtual const std::string* cachedFullPathForFilename(const char* pszFileName) const;
 
     // Reads a lookup file: when its "metadata" dictionary has "version" 1, its "filenames"
     // dictionary becomes the lookup dictionary.  Anything else leaves it unchanged.

@@ -13,12 +13,16 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void write(const char* line, size_t length) = 0;
+    // True when the sink drops every line: nothing is then formatted or locked for it.  Read
+    // once, when the sink is installed.
+    virtual bool discards() const { return false; }
 };
 
 // A sink that drops every line: for tools, fuzz targets and benchmarks that must stay quiet.
-class DiscardLogSink : public LogSink {
+class DiscardLogSink final : public LogSink {
 public:
     void write(const char*, size_t) override {}
+    bool discards() const override { return true; }
 };
 
 // Installs a sink and returns the previous one; null means the default sink, which writes
@@ -27,6 +31,11 @@ LogSink* setLogSink(LogSink* sink);
 
 // The longest message kept in one line, in bytes (the terminator not counted).
 constexpr size_t kLogMessageLimit = 16383;
+
+// Logs "<label><value>" as CCLog("%s%ld", label, value) would (labels of up to 64 bytes),
+// without a format pass: the object construction and destruction lines, written for every
+// object, go through here.
+void logLabelledNumber(const char* label, long value);
 
 }  // namespace engine
 

@@ -73,6 +73,11 @@ void CCTextureCache::purgeSharedTextureCache() {
 
 CCTexture2D* CCTextureCache::addImage(const char* path) {
     if (path == nullptr) return nullptr;
+    // A name already resolved and loaded: read the resolved path in place instead of copying
+    // it out of the file lookup's cache.
+    if (const std::string* cachedPath = CCFileUtils::sharedFileUtils()->cachedFullPathForFilename(path)) {
+        if (CCObject* cached = m_pTextures->objectForKey(*cachedPath)) return static_cast<CCTexture2D*>(cached);
+    }
     const std::string fullPath = fullPathOf(path);
     if (fullPath.empty()) return nullptr;
     if (CCObject* cached = m_pTextures->objectForKey(fullPath)) return static_cast<CCTexture2D*>(cached);

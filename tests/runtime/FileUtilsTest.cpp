@@ -182,6 +182,26 @@ TEST_F(BundleFixture, WritableCopyShadowsTheBundleAndStaysCachedAfterDeletion) {
     EXPECT_EQ(utils->fullPathForFilename("cfg.csv"), shipped);
 }
 
+// The cache read in place answers exactly what a cached lookup would return, and nothing
+// for names it never resolved, misses, absolute names, or after a purge.
+TEST_F(BundleFixture, CachedFullPathIsTheCachedLookupOnly) {
+    const std::string path = put("ui/hit.png");
+    const std::string absolute = put("abs.png");
+    EXPECT_EQ(utils->cachedFullPathForFilename("ui/hit.png"), nullptr) << "not looked up yet";
+    EXPECT_EQ(utils->fullPathForFilename("ui/hit.png"), path);
+    const std::string* cached = utils->cachedFullPathForFilename("ui/hit.png");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(*cached, path);
+    EXPECT_EQ(utils->fullPathForFilename("gone.png"), "gone.png");
+    EXPECT_EQ(utils->fullPathForFilename(absolute.c_str()), absolute);
+    const char* none[] = {nullptr, "", "gone.png", absolute.c_str(), "ui"};
+    for (const char* name : none) {
+        EXPECT_EQ(utils->cachedFullPathForFilename(name), nullptr) << (name != nullptr ? name : "(null)");
+    }
+    utils->purgeCachedEntries();
+    EXPECT_EQ(utils->cachedFullPathForFilename("ui/hit.png"), nullptr);
+}
+
 TEST_F(BundleFixture, MissesAreNotCached) {
     EXPECT_EQ(utils->fullPathForFilename("late.png"), "late.png");
     const std::string path = put("late.png");

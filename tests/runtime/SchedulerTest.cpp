@@ -43,13 +43,14 @@ public:
         : journal_(journal), name_(std::move(name)), destroyed_(destroyed) {}
     ~Probe() override {
         if (destroyed_ != nullptr) ++*destroyed_;
+        if (onDestroy) onDestroy();
     }
     void update(float dt) override { hit("update", dt, onUpdate); }
     void a(float elapsed) { hit("a", elapsed, onA); }
     void b(float elapsed) { hit("b", elapsed, onB); }
     void c(float elapsed) { hit("c", elapsed, onC); }
 
-    std::function<void()> onUpdate, onA, onB, onC;
+    std::function<void()> onUpdate, onA, onB, onC, onDestroy;
 
 private:
     void hit(const char* what, float value, const std::function<void()>& hook) {
@@ -372,6 +373,63 @@ TEST_F(SchedulerTest, UpdateUnscheduledByAnotherCallbackIsNotCalled) {
     EXPECT_EQ(journal.namesInFrame(1), (Names{"first.update", "revived.update"}));
     EXPECT_EQ(journal.namesInFrame(2), (Names{"first.update", "revived.update"}));
     EXPECT_FALSE(scheduler->isUpdateScheduledForTarget(victim));
+}
+
+// Marks set, cleared and set again within one frame: each target is removed once, when its
+// last word in the frame was an unschedule, and the others run on.
+TEST_F(SchedulerTest, UpdateUnscheduledAndScheduledAgainInOneFrame) {
+    Probe* driver = probe("driver");
+    Probe* twice = loose("twice");
+    Probe* kept = loose("kept");
+    scheduler->scheduleUpdateForTarget(driver, -1, false);
+    scheduler->scheduleUpdateForTarget(twice, 0, false);
+    scheduler->scheduleUpdateForTarget(kept, 0, false);
+    letGo(twice);
+    letGo(kept);
+    driver->onUpdate = [&] {
+        if (journal.frame == 1) {
+            scheduler->unscheduleUpdateForTarget(twice);
+            scheduler->scheduleUpdateForTarget(twice, 0, false);
+            scheduler->unscheduleUpdateForTarget(twice);
+            scheduler->unscheduleUpdateForTarget(kept);
+            scheduler->scheduleUpdateForTarget(kept, 0, false);
+        } else if (journal.frame == 3) {
+            scheduler->unscheduleUpdateForTarget(kept);
+        }
+    };
+    frames(1, 0.1f);
+    EXPECT_EQ(journal.namesInFrame(1), (Names{"driver.update", "kept.update"}));
+    EXPECT_EQ(destroyed, 1) << "the target unscheduled last goes at the end of the frame";
+    EXPECT_FALSE(scheduler->isUpdateScheduledForTarget(twice));
+    frames(1, 0.1f);
+    EXPECT_EQ(journal.namesInFrame(2), (Names{"driver.update", "kept.update"}));
+    EXPECT_EQ(destroyed, 1);
+    frames(1, 0.1f);
+    EXPECT_EQ(journal.namesInFrame(3), Names{"driver.update"});
+    EXPECT_EQ(destroyed, 2) << "a mark cleared earlier does not hide a later one";
+}
+
+// A target released at the end of a frame that unschedules an update earlier in the list:
+// that one is only marked, skipped in the next frame and removed at its end.
+TEST_F(SchedulerTest, UpdateUnscheduledWhileTheFrameRemovesTargets) {
+    Probe* earlier = loose("earlier");
+    Probe* leaving = loose("leaving");
+    Probe* driver = probe("driver");
+    scheduler->scheduleUpdateForTarget(earlier, 0, false);
+    scheduler->scheduleUpdateForTarget(leaving, 0, false);
+    scheduler->scheduleUpdateForTarget(driver, 0, false);
+    letGo(earlier);
+    letGo(leaving);
+    leaving->onDestroy = [this, earlier] { scheduler->unscheduleUpdateForTarget(earlier); };
+    driver->onUpdate = [&] {
+        if (journal.frame == 1) scheduler->unscheduleUpdateForTarget(leaving);
+    };
+    frames(1, 0.1f);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(scheduler->isUpdateScheduledForTarget(earlier));
+    frames(1, 0.1f);
+    EXPECT_EQ(journal.namesInFrame(2), Names{"driver.update"});
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST_F(SchedulerTest, ReschedulingAnUpdateKeepsItsPriority) {

@@ -546,6 +546,93 @@ TEST_F(IntervalActionTest, UnsetFromValuesAreZero) {
     EXPECT_TRUE(ccc3BEqual(rgba->getColor(), ccc3(50, 25, 10)));
 }
 
+// A node that takes the colour interface directly instead of through CCNodeRGBA.
+class MixedColourNode : public CCNode, public CCRGBAProtocol {
+public:
+    void setColor(const ccColor3B& color) override { color_ = color; }
+    const ccColor3B& getColor() override { return color_; }
+    const ccColor3B& getDisplayedColor() override { return color_; }
+    uint8_t getDisplayedOpacity() override { return opacity_; }
+    uint8_t getOpacity() override { return opacity_; }
+    void setOpacity(uint8_t opacity) override { opacity_ = opacity; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() override { return false; }
+    bool isCascadeColorEnabled() override { return false; }
+    void setCascadeColorEnabled(bool) override {}
+    void updateDisplayedColor(const ccColor3B&) override {}
+    bool isCascadeOpacityEnabled() override { return false; }
+    void setCascadeOpacityEnabled(bool) override {}
+    void updateDisplayedOpacity(uint8_t) override {}
+
+private:
+    ccColor3B color_ = ccc3(0, 0, 0);
+    uint8_t opacity_ = 0;
+};
+
+// The colour interface is looked up once per target, not per update: a target set by hand,
+// a stopped action and a node with the interface outside CCNodeRGBA all see the same as a
+// lookup on every update would.
+TEST_F(IntervalActionTest, ColourActionsFollowTheirCurrentTarget) {
+    CCNodeRGBA* first = rgbaNode();
+    CCNodeRGBA* second = rgbaNode();
+    first->setOpacity(0);
+    second->setOpacity(0);
+    RefPtr<CCFadeIn> fade(CCFadeIn::create(1.0f));
+    fade->startWithTarget(first);
+    fade->update(0.2f);
+    EXPECT_EQ(first->getOpacity(), 51);
+    fade->setTarget(second);
+    fade->update(0.4f);
+    EXPECT_EQ(first->getOpacity(), 51);
+    EXPECT_EQ(second->getOpacity(), 102);
+    fade->stop();
+    fade->update(1.0f);  // no target any more
+    EXPECT_EQ(second->getOpacity(), 102);
+    fade->setTarget(node());  // a node without colour
+    fade->update(1.0f);
+    EXPECT_EQ(second->getOpacity(), 102);
+
+    RefPtr<MixedColourNode> mixed = RefPtr<MixedColourNode>::adopt(new MixedColourNode());
+    EXPECT_EQ(mixed->getRGBAProtocol(), static_cast<CCRGBAProtocol*>(mixed.get()));
+    EXPECT_EQ(node()->getRGBAProtocol(), nullptr);
+    mixed->setColor(ccc3(0, 100, 200));
+    RefPtr<CCTintTo> tint(CCTintTo::create(1.0f, 100, 100, 0));
+    tint->startWithTarget(mixed.get());
+    tint->update(0.5f);
+    EXPECT_TRUE(ccc3BEqual(mixed->getColor(), ccc3(50, 100, 100)));
+    RefPtr<CCFadeOut> fadeOut(CCFadeOut::create(1.0f));
+    fadeOut->startWithTarget(mixed.get());
+    fadeOut->update(0.0f);
+    EXPECT_EQ(mixed->getOpacity(), 255);
+}
+
+// A cascading child that leaves its parent during a fade: from then on neither the parent's
+// opacity modulates it nor the parent's fades reach it.
+TEST_F(IntervalActionTest, FadeOnAChildThatLeavesItsParent) {
+    CCNodeRGBA* parent = rgbaNode();
+    CCNodeRGBA* child = rgbaNode();
+    parent->setCascadeOpacityEnabled(true);
+    child->setCascadeOpacityEnabled(true);
+    parent->addChild(child);
+    parent->setOpacity(102);
+    run(CCFadeTo::create(1.0f, 0), child);
+    run(CCFadeTo::create(1.0f, 0), parent);
+    step(0.5f);  // t = 0: both at their start
+    EXPECT_EQ(child->getOpacity(), 255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 102);
+    step(0.5f);  // t = 0.5
+    EXPECT_EQ(parent->getOpacity(), 51);
+    EXPECT_EQ(child->getOpacity(), 127);
+    EXPECT_EQ(child->getDisplayedOpacity(), 25);
+    child->removeFromParentAndCleanup(false);
+    step(0.25f);  // t = 0.75
+    EXPECT_EQ(parent->getOpacity(), 25);
+    EXPECT_EQ(child->getOpacity(), 63);
+    EXPECT_EQ(child->getDisplayedOpacity(), 63) << "no parent modulates it any more";
+    parent->setOpacity(200);
+    EXPECT_EQ(child->getDisplayedOpacity(), 63) << "the parent's cascade no longer reaches it";
+}
+
 // ---------------------------------------------------------------- copies and reverses
 
 struct Maker {

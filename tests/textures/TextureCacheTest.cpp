@@ -195,6 +195,36 @@ TEST_F(TextureCacheTest, OneFileGivesOneTextureHoweverItIsNamed) {
     EXPECT_EQ(first->retainCount(), 1u);
 }
 
+// A name resolved before answers from the resolved path without copying it; when the search
+// paths change, the same name finds the other folder's file, and a removed texture loads
+// again.
+TEST_F(TextureCacheTest, ARelativeNameFollowsItsCurrentResolution) {
+    fixture("one/tile.png", Content::Png);
+    fixture("two/tile.png", Content::Png);
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({dir_.path() + "/one"});
+    CCTexture2D* first = cache_->addImage("tile.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache_->addImage("tile.png"), first);
+    EXPECT_EQ(cache_->textureForKey(dir_.file("one/tile.png").c_str()), first);
+
+    files->setSearchPaths({dir_.path() + "/two"});
+    CCTexture2D* second = cache_->addImage("tile.png");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(cache_->textureForKey(dir_.file("two/tile.png").c_str()), second);
+    EXPECT_EQ(cache_->count(), 2u);
+
+    cache_->removeTexture(second);
+    EXPECT_EQ(cache_->count(), 1u);
+    CCTexture2D* again = cache_->addImage("tile.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(cache_->textureForKey(dir_.file("two/tile.png").c_str()), again);
+    EXPECT_EQ(cache_->count(), 2u);
+    files->setSearchPaths(saved);
+}
+
 TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsATextureHeldElsewhere) {
     CCTexture2D* held = cache_->addImage(fixture("held.png", Content::Png).c_str());
     CCTexture2D* unused = cache_->addImage(fixture("unused.png", Content::Png).c_str());
