@@ -144,18 +144,19 @@ bool CURLRaii::perform(int* responseCode) {
     return status == 200;
 }
 
-// The four methods.  Each returns 0 when the transfer succeeded and 1 when it failed.
+namespace {
 
-int CCHttpClient::processGetTask(CCHttpRequest* request, const TransferContext& context,
-                                 ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
-                                 ResponseAppender headerAppender, std::vector<char>* header) {
+// One transfer: the common set-up, the method's own options, then the success rule.  0 when
+// the transfer succeeded, 1 when it failed.
+template <typename MethodOptions>
+int runTransfer(CCHttpRequest* request, const TransferContext& context, ResponseAppender bodyAppender,
+                std::vector<char>* body, int* responseCode, ResponseAppender headerAppender,
+                std::vector<char>* header, MethodOptions methodOptions) {
     CURLRaii curl;
-    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
-              curl.setOption(CURLOPT_FOLLOWLOCATION, 1L) && curl.perform(responseCode);
+    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) && methodOptions(curl) &&
+              curl.perform(responseCode);
     return ok ? 0 : 1;
 }
-
-namespace {
 
 // POST and PUT send the body, never a null pointer.
 bool setBody(CURLRaii& curl, CCHttpRequest* request) {
@@ -167,33 +168,40 @@ bool setBody(CURLRaii& curl, CCHttpRequest* request) {
 
 }  // namespace
 
+// GET and DELETE follow redirects and send no body; POST and PUT send the body and do not
+// follow.
+
+int CCHttpClient::processGetTask(CCHttpRequest* request, const TransferContext& context,
+                                 ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
+                                 ResponseAppender headerAppender, std::vector<char>* header) {
+    return runTransfer(request, context, bodyAppender, body, responseCode, headerAppender, header,
+                       [](CURLRaii& curl) { return curl.setOption(CURLOPT_FOLLOWLOCATION, 1L); });
+}
+
 int CCHttpClient::processPostTask(CCHttpRequest* request, const TransferContext& context,
                                   ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
                                   ResponseAppender headerAppender, std::vector<char>* header) {
-    CURLRaii curl;
-    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
-              curl.setOption(CURLOPT_POST, 1L) && setBody(curl, request) && curl.perform(responseCode);
-    return ok ? 0 : 1;
+    return runTransfer(request, context, bodyAppender, body, responseCode, headerAppender, header,
+                       [request](CURLRaii& curl) { return curl.setOption(CURLOPT_POST, 1L) && setBody(curl, request); });
 }
 
 int CCHttpClient::processPutTask(CCHttpRequest* request, const TransferContext& context,
                                  ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
                                  ResponseAppender headerAppender, std::vector<char>* header) {
-    CURLRaii curl;
-    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
-              curl.setOption(CURLOPT_CUSTOMREQUEST, "PUT") && setBody(curl, request) &&
-              curl.perform(responseCode);
-    return ok ? 0 : 1;
+    return runTransfer(request, context, bodyAppender, body, responseCode, headerAppender, header,
+                       [request](CURLRaii& curl) {
+                           return curl.setOption(CURLOPT_CUSTOMREQUEST, "PUT") && setBody(curl, request);
+                       });
 }
 
 int CCHttpClient::processDeleteTask(CCHttpRequest* request, const TransferContext& context,
                                     ResponseAppender bodyAppender, std::vector<char>* body, int* responseCode,
                                     ResponseAppender headerAppender, std::vector<char>* header) {
-    CURLRaii curl;
-    bool ok = curl.init(request, context, bodyAppender, body, headerAppender, header) &&
-              curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") && curl.setOption(CURLOPT_FOLLOWLOCATION, 1L) &&
-              curl.perform(responseCode);
-    return ok ? 0 : 1;
+    return runTransfer(request, context, bodyAppender, body, responseCode, headerAppender, header,
+                       [](CURLRaii& curl) {
+                           return curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") &&
+                                  curl.setOption(CURLOPT_FOLLOWLOCATION, 1L);
+                       });
 }
 
 void CCHttpClient::performTransfer(CCHttpRequest* request, CCHttpResponse* response,

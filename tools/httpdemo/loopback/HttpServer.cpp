@@ -19,7 +19,8 @@ namespace {
 const char kBindAddress[] = "127.0.0.1";
 
 struct Route {
-    std::vector<Reply> replies;
+    // Shared, so that a large scripted body is never copied per request.
+    std::vector<std::shared_ptr<const Reply>> replies;
     size_t next = 0;
     Server::Handler handler;
 };
@@ -70,9 +71,9 @@ struct Server::Impl {
     std::function<void(const Request&, int)> logger;
 
     // The reply for a request, recording it first.
-    Reply answer(const Request& request) {
+    std::shared_ptr<const Reply> answer(const Request& request) {
         Handler handler;
-        Reply reply = Reply::text(404, "not found");
+        std::shared_ptr<const Reply> reply;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = routes.find({request.method, request.path});
@@ -86,7 +87,8 @@ struct Server::Impl {
                 }
             }
         }
-        if (handler) reply = handler(request);
+        if (handler) reply = std::make_shared<const Reply>(handler(request));
+        if (!reply) reply = std::make_shared<const Reply>(Reply::text(404, "not found"));
         {
             std::lock_guard<std::mutex> lock(mutex);
             requests.push_back(request);
@@ -111,37 +113,38 @@ struct Server::Impl {
         for (const auto& h : in.headers) request.headers.emplace_back(h.first, h.second);
         request.body = in.body;
 
-        Reply reply = answer(request);
-        if (reply.delayMs > 0) delay(reply.delayMs);
-        out.status = reply.status;
-        bool hasType = false;
-        for (const auto& h : reply.headers) {
-            if (strcasecmp(h.first.c_str(), "Content-Type") == 0) hasType = true;
+        std::shared_ptr<const Reply> reply = answer(request);
+        if (reply->delayMs > 0) delay(reply->delayMs);
+        out.status = reply->status;
+        std::string type = "text/plain";
+        for (const auto& h : reply->headers) {
+            if (strcasecmp(h.first.c_str(), "Content-Type") == 0) {
+                type = h.second;
+                continue;
+            }
             out.set_header(h.first.c_str(), h.second);
         }
-        const char* type = hasType ? nullptr : "text/plain";
-        if (reply.chunked) {
-            auto body = std::make_shared<std::string>(std::move(reply.body));
-            out.set_chunked_content_provider(
-                type != nullptr ? type : "", [body](size_t offset, httplib::DataSink& sink) {
-                    constexpr size_t kChunk = 64 * 1024;
-                    if (offset < body->size()) {
-                        size_t n = std::min(kChunk, body->size() - offset);
-                        return sink.write(body->data() + offset, n);
-                    }
-                    sink.done();
-                    return true;
-                });
-        } else if (!reply.body.empty() || hasType) {
-            out.body = std::move(reply.body);
-            if (type != nullptr) out.set_header("Content-Type", type);
+        if (reply->chunked) {
+            out.set_chunked_content_provider(type, [reply](size_t offset, httplib::DataSink& sink) {
+                constexpr size_t kChunk = 64 * 1024;
+                if (offset < reply->body.size()) {
+                    return sink.write(reply->body.data() + offset, std::min(kChunk, reply->body.size() - offset));
+                }
+                sink.done();
+                return true;
+            });
+        } else if (!reply->body.empty()) {
+            out.set_content_provider(reply->body.size(), type,
+                                     [reply](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(reply->body.data() + offset, length);
+                                     });
         }
         std::function<void(const Request&, int)> log;
         {
             std::lock_guard<std::mutex> lock(mutex);
             log = logger;
         }
-        if (log) log(request, reply.status);
+        if (log) log(request, reply->status);
     }
 };
 
@@ -234,7 +237,7 @@ void Server::on(const std::string& method, const std::string& path, std::vector<
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     Route& route = m_impl->routes[{method, path}];
     route = Route();
-    route.replies = std::move(replies);
+    for (auto& reply : replies) route.replies.push_back(std::make_shared<const Reply>(std::move(reply)));
 }
 
 void Server::on(const std::string& method, const std::string& path, Handler handler) {
