@@ -21,14 +21,14 @@ namespace {
 class BitmapFontTest : public ui2dtest::Ui2dTest {
 protected:
     void SetUp() override {
-        Ui2dTest::SetUp();
+        ui2dtest::Ui2dTest::SetUp();
         FNTConfigRemoveCache();
         font_ = dir_.file("font.fnt");
         ASSERT_TRUE(enginetest::writeFile(font_, ui2dtest::kTestFont));
     }
     void TearDown() override {
         FNTConfigRemoveCache();
-        Ui2dTest::TearDown();
+        ui2dtest::Ui2dTest::TearDown();
     }
     CCBMFontConfiguration* parse(const std::string& text) {
         return CCBMFontConfiguration::createWithText(text.data(), text.size(), font_.c_str());

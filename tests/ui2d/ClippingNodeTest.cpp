@@ -35,7 +35,7 @@ public:
 class ClippingNodeTest : public ui2dtest::Ui2dTest {
 protected:
     void SetUp() override {
-        Ui2dTest::SetUp();
+        ui2dtest::Ui2dTest::SetUp();
         CCClippingNode::resetStencilStateForTesting();
     }
 };

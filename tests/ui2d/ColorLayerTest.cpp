@@ -25,7 +25,7 @@ void expectColor(const Rgba& actual, const Rgba& expected) {
 class ColorLayerTest : public ui2dtest::Ui2dTest {
 protected:
     void SetUp() override {
-        Ui2dTest::SetUp();
+        ui2dtest::Ui2dTest::SetUp();
         director_->setWinSizeInPoints(CCSize(320, 480));
     }
     gl::ScopedRecorder gl_{gl::ScopedRecorder::Mode::Count};

@@ -17,6 +17,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/ImageWriters.h"
 #include "tests/ui2d/BitmapFontFixtures.h"
+#include "tests/ui2d/Ui2dGLFixture.h"
 
 using namespace engine;
 using enginetest::expectPixelNear;
@@ -26,24 +27,9 @@ using enginetest::Rgba;
 
 namespace {
 
-class LabelsGL : public enginetest::GLTest {
+class LabelsGL : public ui2dtest::Ui2dGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(100, 100));
-        scene_ = CCScene::create();
-        CCDirector::sharedDirector()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        FNTConfigRemoveCache();
-        harness_.end();
-    }
-    const Image& frame() {
-        harness_.step(1.0 / 30);
-        return harness_.frame();
-    }
+    void TearDown() override { FNTConfigRemoveCache(); }
     // The brightest channel inside a pixel rectangle (top-left origin).
     static int maxInk(const Image& image, int x0, int y0, int x1, int y1) {
         int best = 0;
@@ -55,9 +41,6 @@ protected:
         }
         return best;
     }
-
-    FrameHarness harness_;
-    CCScene* scene_ = nullptr;
 };
 
 TEST_F(LabelsGL, SystemFontTextHasPlausibleSizeAndInk) {

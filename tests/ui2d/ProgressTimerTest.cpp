@@ -18,7 +18,7 @@ using Points = std::vector<std::pair<float, float>>;
 class ProgressTimerTest : public ui2dtest::Ui2dTest {
 protected:
     void SetUp() override {
-        Ui2dTest::SetUp();
+        ui2dtest::Ui2dTest::SetUp();
         texture_ = RefPtr<CCTexture2D>::adopt(new CCTexture2D());
         sprite_ = CCSprite::createWithTextureRect(texture_.get(), CCRect(0, 0, 100, 50));
         ASSERT_NE(sprite_, nullptr);

@@ -37,7 +37,7 @@ public:
 class TextFieldTest : public ui2dtest::Ui2dTest {
 protected:
     void SetUp() override {
-        Ui2dTest::SetUp();
+        ui2dtest::Ui2dTest::SetUp();
         EAGLView::createDetached(320, 480);
         director_->setOpenGLView(CCEGLView::sharedOpenGLView());
         field_ = CCTextFieldTTF::createWithPlaceHolder("name", CCSize(0, 0), kCCTextAlignmentLeft, "Helvetica", 20);
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         field_->release();
-        Ui2dTest::TearDown();
+        ui2dtest::Ui2dTest::TearDown();
         EAGLView::destroySharedView();
     }
     void type(const std::string& text) {

@@ -20,6 +20,7 @@
 #include "engine/shaders/CCShaderCache.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
+#include "tests/ui2d/Ui2dGLFixture.h"
 
 using namespace engine;
 using enginetest::expectPixelNear;
@@ -34,21 +35,8 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kGreen{0, 255, 0, 255};
 
-class Ui2dGL : public enginetest::GLTest {
+class Ui2dGL : public ui2dtest::Ui2dGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CCClippingNode::resetStencilStateForTesting();
-        ASSERT_TRUE(harness_.begin(100, 100));
-        scene_ = CCScene::create();
-        CCDirector::sharedDirector()->runWithScene(scene_);
-    }
-    // One frame; the picture before its present.
-    const Image& frame() {
-        harness_.step(1.0 / 30);
-        return harness_.frame();
-    }
     static Rgba at(const Image& image, int x, int y) { return image.at(x, 99 - y); }
 
     static CCDrawNode* square(float x0, float y0, float x1, float y1, ccColor4F color = ccColor4F{1, 1, 1, 1}) {
@@ -59,8 +47,6 @@ protected:
     }
     static CCLayerColor* redFill() { return CCLayerColor::createWithSize(ccColor4B{255, 0, 0, 255}, 100, 100); }
 
-    FrameHarness harness_;
-    CCScene* scene_ = nullptr;
 };
 
 TEST_F(Ui2dGL, GradientIsRedAtTheTopAndBlueAtTheBottom) {
@@ -244,7 +230,6 @@ TEST_F(Ui2dGL, WithoutStencilBitsEveryClippingNodeDrawsUnclipped) {
 }
 
 TEST_F(Ui2dGL, ProgressTimersShowTheirPartOfTheSprite) {
-    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     // 40 × 40: the top half green, the bottom half red (rows top first).
     std::vector<uint8_t> pixels(40 * 40 * 4);
     for (int y = 0; y < 40; ++y) {
