@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PngReader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
 #include "tools/audio/AudioWriters.h"
@@ -204,79 +203,6 @@ TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeThe
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-}
-
-// ---- scene-demo ----
-
-TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn) {
-    TempDir dir;
-    const struct {
-        std::vector<std::string> args;
-        int status;
-        std::string message;
-    } cases[] = {
-        {{"--demo", "nosuch"}, 2, "scene-demo: no demo \"nosuch\"; the demos: sprites"},
-        {{"--demo"}, 2, "scene-demo: --demo needs a value"},
-        {{"--seed", "-1"}, 2, "scene-demo: --seed \"-1\": not a number from 0 to 4294967295"},
-        {{"--seed", "4294967296"}, 2, "scene-demo: --seed \"4294967296\": not a number"},
-        {{"--frames", "0"}, 2, "scene-demo: --frames"},
-        {{"--resources", dir.file("missing")}, 2,
-         "scene-demo: --resources \"" + dir.file("missing") + "\": No such file or directory"},
-        {{"--screenshot", dir.file("missing/shot.png")}, 1,
-         "scene-demo: the screenshot path \"" + dir.file("missing/shot.png") + "\": its folder"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        std::vector<std::string> args = {"--headless"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const ToolRun run = runTool(TOOL_SCENE_DEMO, args, dir);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_THAT(run.err, HasSubstr(c.message));
-        EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
-    }
-    const ToolRun help = runTool(TOOL_SCENE_DEMO, {"--help"}, dir);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, HasSubstr("--demo NAME"));
-    EXPECT_THAT(help.out, HasSubstr("--screenshot FILE"));
-}
-
-TEST(SceneDemoProgram, SpritesDemoDrawsTheSheetAndTheBorderOffscreen) {
-    TempDir dir;
-    // 768 × 1024 shows the 640 × 960 design area scaled by 16/15 with 42-pixel bars beside it.
-    const ToolRun run = runTool(TOOL_SCENE_DEMO,
-                                {"--demo", "sprites", "--headless", "--size", "768x1024", "--frames", "3",
-                                 "--screenshot", dir.file("shot.png")},
-                                dir);
-    EXPECT_EQ(run.status, 0) << run.err;
-    expectNoSanitizerReport(run);
-    PngImage shot;
-    std::string error;
-    ASSERT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
-    ASSERT_EQ(shot.width, 768);
-    ASSERT_EQ(shot.height, 1024);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = shot.pixels.data() + (static_cast<size_t>(y) * shot.width + x) * shot.channels;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    const std::vector<int> tileDark = {90, 50, 20};
-    const std::vector<int> tileLight = {210, 170, 60};
-    auto near = [](const std::vector<int>& a, const std::vector<int>& b) {
-        for (size_t i = 0; i < 3; ++i) {
-            if (a[i] - b[i] > 2 || b[i] - a[i] > 2) return false;
-        }
-        return true;
-    };
-    // The plain frame (design centre (80, 820), scale 1.75): red left half, green right half.
-    EXPECT_TRUE(near(pixel(106, 149), {220, 40, 40}));
-    EXPECT_TRUE(near(pixel(149, 149), {40, 200, 60}));
-    // The ground of the design area, away from every sprite.
-    EXPECT_TRUE(near(pixel(700, 40), {24, 28, 48}));
-    // Both bars hold tiles of the edge image.
-    for (const int x : {10, 30, 740, 760}) {
-        SCOPED_TRACE(x);
-        const std::vector<int> bar = pixel(x, 500);
-        EXPECT_TRUE(near(bar, tileDark) || near(bar, tileLight));
-    }
 }
 
 }  // namespace

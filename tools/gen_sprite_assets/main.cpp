@@ -6,6 +6,10 @@
 //   digits.png                        the statistics display's strip: ".", "/", "0"–"9" in
 //                                     12 × 32 cells, for character-map labels
 //   edge.png                          a 32 × 32 letterbox tile, two colours side by side
+//   demo-ui.png, demo-ui.plist        a 256 × 256 sheet (format 3) of the 2D toolkit demo's
+//                                     images: "button-normal.png", "button-selected.png",
+//                                     "button-disabled.png" (200 × 48), "bar.png" (240 × 24)
+//                                     and "dial.png" (80 × 80)
 // Exit status: 0 when every file was written, 1 when one was not, 2 for bad usage.
 #include <sys/stat.h>
 
@@ -60,6 +64,31 @@ Sheet demoSheet() {
     return sheet;
 }
 
+SheetFrame solidFrame(const char* name, int x, int y, int width, int height, Rgba left, Rgba right) {
+    SheetFrame frame;
+    frame.name = name;
+    frame.x = x, frame.y = y, frame.width = width, frame.height = height;
+    frame.originalWidth = width, frame.originalHeight = height;
+    frame.left = left;
+    frame.right = right;
+    return frame;
+}
+
+Sheet uiSheet() {
+    Sheet sheet;
+    sheet.width = 256;
+    sheet.height = 256;
+    const Rgba normal{40, 90, 200, 255}, selected{90, 160, 255, 255}, disabled{110, 110, 110, 255};
+    sheet.frames = {
+        solidFrame("button-normal.png", 0, 0, 200, 48, normal, normal),
+        solidFrame("button-selected.png", 0, 48, 200, 48, selected, selected),
+        solidFrame("button-disabled.png", 0, 96, 200, 48, disabled, disabled),
+        solidFrame("bar.png", 0, 144, 240, 24, {60, 200, 80, 255}, {240, 200, 40, 255}),
+        solidFrame("dial.png", 0, 168, 80, 80, {230, 80, 40, 255}, {240, 170, 40, 255}),
+    };
+    return sheet;
+}
+
 bool writeBytes(const std::string& path, const unsigned char* bytes, unsigned int length) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -84,6 +113,8 @@ int main(int argc, char** argv) {
     sheetOptions.format = 3;
     sheetOptions.withAliases = false;
     sheetOptions.textureFileName = "demo-sheet.png";
+    SheetOptions uiOptions = sheetOptions;
+    uiOptions.textureFileName = "demo-ui.png";
     const struct {
         const char* name;
         bool written;
@@ -91,6 +122,7 @@ int main(int argc, char** argv) {
         {"demo-sheet.png/.plist", writeSheet(folder, "demo-sheet", demoSheet(), sheetOptions)},
         {"digits.png", writeBytes(folder + "/digits.png", engine::cc_fps_images_png(), engine::cc_fps_images_len())},
         {"edge.png", writeEdgeTile(folder + "/edge.png", 32, 32, {90, 50, 20, 255}, {210, 170, 60, 255})},
+        {"demo-ui.png/.plist", writeSheet(folder, "demo-ui", uiSheet(), uiOptions)},
     };
     int status = 0;
     for (const auto& file : files) {

@@ -18,6 +18,7 @@ struct DemoContext {
     unsigned int seed = 1;        // --seed: every pseudo-random draw of the demo follows it
     bool stats = false;           // --stats
     engine::CCSize design;        // the design size in points
+    std::string typeText;         // --type (ui2d): typed into the text field, "\n" as Return
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

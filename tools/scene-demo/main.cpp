@@ -1,7 +1,7 @@
 // scene-demo: runs one of the engine's demo scenes the way the client runs the game (same
 // options, surface, screenshot and exit codes), for looking at what the engine draws.
 //
-//   scene-demo [--demo NAME] [--stats] [--seed S] [client options]
+//   scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,12 +33,14 @@ const char* const kProgram = "scene-demo";
 
 std::string usage() {
     std::string text =
-        "usage: scene-demo [--demo NAME] [--stats] [--seed S] [options]\n"
+        "usage: scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
         "  --stats              show the statistics display\n"
         "  --seed S             seed of the demo's pseudo-random draws (0 to 4294967295, default 1)\n"
+        "  --type TEXT          ui2d: typed into the text field once it is attached; the two\n"
+        "                       characters \\n stand for Return, which ends input\n"
         "and the client's options:\n";
     std::string client = clientUsage();
     // The client's own first line names the client.
@@ -52,6 +54,20 @@ struct DemoOptions {
     scenedemo::DemoContext context;
 };
 
+// TEXT of --type as typed: the two characters "\n" become a line feed (Return).
+std::string typedText(const std::string& text) {
+    std::string typed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            typed += '\n';
+            ++i;
+        } else {
+            typed += text[i];
+        }
+    }
+    return typed;
+}
+
 // Takes scene-demo's own options out of argv; the rest (argv[0] first) goes to the client's
 // parser.  False with `error` for bad usage.
 bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<const char*>* rest,
@@ -59,7 +75,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
     rest->push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--demo" || arg == "--seed") {
+        if (arg == "--demo" || arg == "--seed" || arg == "--type") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -67,6 +83,8 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
             const std::string value = argv[++i];
             if (arg == "--demo") {
                 options->demo = value;
+            } else if (arg == "--type") {
+                options->context.typeText = typedText(value);
             } else {
                 errno = 0;
                 char* end = nullptr;
