@@ -65,15 +65,12 @@ public:
         if (m_stripes != nullptr) m_stripes->setRotation(m_stripes->getRotation() + 1.5f);
     }
 
-    // A click on the text field attaches it; anywhere else detaches it.
-    bool ccTouchBegan(CCTouch* touch, CCEvent*) override {
-        if (m_field == nullptr) return false;
-        if (m_field->boundingBox().containsPoint(m_field->getParent()->convertTouchToNodeSpace(touch))) {
-            m_field->attachWithIME();
-            return true;
-        }
-        m_field->detachWithIME();
-        return false;
+    // A click on the text field attaches it when the button comes up, as a tap does on a
+    // phone: the touch ends before the keyboard shows, since touches are dropped from then
+    // until Return ends input.
+    bool ccTouchBegan(CCTouch* touch, CCEvent*) override { return touchesTheField(touch); }
+    void ccTouchEnded(CCTouch* touch, CCEvent*) override {
+        if (touchesTheField(touch)) m_field->attachWithIME();
     }
 
     void menuActivated(CCObject* sender) {
@@ -203,6 +200,11 @@ private:
         if (m_field == nullptr) return;
         m_field->setPosition(CCPoint(m_area.width / 2, 130));
         addChild(m_field);
+    }
+
+    bool touchesTheField(CCTouch* touch) {
+        return m_field != nullptr &&
+               m_field->boundingBox().containsPoint(m_field->getParent()->convertTouchToNodeSpace(touch));
     }
 
     CCSize m_area;
