@@ -1,8 +1,6 @@
 // The director in an X11 window under Xvfb: presenting, mouse clicks as touches, unmapping
 // as the background callback, and the window manager's close request ending the run.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -19,11 +17,8 @@
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "tests/support/GLPixels.h"
-
-// Last: Xlib's macros (None, Bool, Status) must not meet the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+// Last: it brings Xlib, whose macros (None, Bool, Status) must not meet the headers above.
+#include "tests/support/X11WindowFixture.h"
 
 using namespace engine;
 using enginetest::Rgba;
@@ -51,43 +46,13 @@ public:
     std::vector<CCPoint> ended;
 };
 
-class DirectorWindow : public ::testing::Test {
+class DirectorWindow : public enginetest::X11WindowTest {
 protected:
-    // A connection of the test's own keeps Xvfb up and drives the input.
-    static void SetUpTestSuite() {
-        x_ = XOpenDisplay(nullptr);
-        // Mesa unloads its driver when the window's EGL display is terminated, and what the
-        // driver still holds (reachable from its own globals while it is loaded) then shows
-        // as leaks of an unknown module.  Pinning the driver keeps it loaded to the end.
-        dlopen("swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    }
-    static void TearDownTestSuite() {
-        if (x_ != nullptr) XCloseDisplay(x_);
-        x_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(x_, nullptr) << "no X display (run under xvfb-run)";
-        std::string error;
-        std::unique_ptr<platform::GLSurface> surface =
-            platform::createWindowSurface(768, 1024, "gl_x11_tests director", &error);
-        ASSERT_NE(surface, nullptr) << error;
-        window_ = surface->nativeWindow();
-        surface->setBeforePresentHook([this]() { frame_ = enginetest::readPixels(*EAGLView::sharedEGLView()->surface()); });
-        view_ = EAGLView::createWithSurface(std::move(surface));
-    }
-
-    void TearDown() override {
-        if (CCDirector* director = CCDirector::existingDirector()) {
-            director->end();
-            director->mainLoop();
-        }
-        CCDirectorCaller::destroy();
-        CCDirectorCaller::setWaitHook(nullptr);
-        CCDirectorCaller::setAfterFrameHook(nullptr);
-        CCEGLView::purgeSharedOpenGLView();
-        EAGLView::destroySharedView();
+        openWindow(768, 1024, "gl_x11_tests director", [this](platform::GLSurface& surface) {
+            surface.setBeforePresentHook(
+                [this]() { frame_ = enginetest::readPixels(*EAGLView::sharedEGLView()->surface()); });
+        });
     }
 
     // The director on the window with the 640x960 show-all design and the boot scene.
@@ -100,24 +65,9 @@ protected:
         director->runWithScene(BootScene::scene());
     }
 
-    // Handles the window's events until `done` answers true (at most about two seconds).
-    bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 200 && !done(); ++i) {
-            XSync(x_, False);
-            view_->handlePendingEvents();
-            if (!done()) usleep(10000);
-        }
-        return done();
-    }
-
-    static Display* x_;
-    Window window_ = 0;
-    EAGLView* view_ = nullptr;
     enginetest::Image frame_;
     WindowApp app_;
 };
-
-Display* DirectorWindow::x_ = nullptr;
 
 TEST_F(DirectorWindow, AWindowFramePresentsAndReadsBack) {
     startDirector();
@@ -138,14 +88,7 @@ TEST_F(DirectorWindow, AClickReachesTargetedDelegatesAtItsDesignPoint) {
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     const int wx = static_cast<int>(320 * view->getScaleX() + view->getViewPortRect().origin.x + 0.5f);
     const int wy = static_cast<int>(480 * view->getScaleY() + 0.5f);
-    int rootX = 0;
-    int rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), wx, wy, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(x_, DefaultScreen(x_), rootX, rootY, 0);
-    XTestFakeButtonEvent(x_, 1, True, 0);
-    XTestFakeButtonEvent(x_, 1, False, 0);
-    XFlush(x_);
+    click(wx, wy);
     EXPECT_TRUE(pumpUntil([&]() { return !delegate->ended.empty(); }));
 
     ASSERT_EQ(delegate->began.size(), 1u);
