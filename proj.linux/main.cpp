@@ -1,87 +1,13 @@
-// The Linux entry of the client: options, the GL surface and view, then the application's
-// frame loop until the director is ended (frame count reached, window closed, SIGINT or
-// SIGTERM), then the screenshot.
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The Linux entry of the client: options, then the application run by runClientApplication
+// (surface, view, frame loop, screenshot, exit status).
 #include <cstdio>
-#include <cstring>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "engine/base/CCDirector.h"
-#include "engine/base/FrameClock.h"
-#include "engine/platform/CCDirectorCaller.h"
-#include "engine/platform/CCEGLView.h"
-#include "engine/platform/EAGLView.h"
-#include "engine/platform/GL.h"
-#include "engine/platform/GLSurface.h"
-#include "engine/platform/PngWriter.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
-#include "engine/platform/linux/TextInputLinux.h"
-#include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "proj.linux/ClientOptions.h"
-
-using namespace engine;
-
-namespace {
-
-void onSignal(int) {
-    CCDirectorCaller::requestStop();
-}
-
-void installSignalHandlers() {
-    struct sigaction action = {};
-    action.sa_handler = &onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-// The frame as RGB rows, top first.
-bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    const gl::Api& gl = gl::api();
-    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    rgb->resize(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        uint8_t* to = rgb->data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            to[x * 3 + 0] = from[x * 4 + 0];
-            to[x * 3 + 1] = from[x * 4 + 1];
-            to[x * 3 + 2] = from[x * 4 + 2];
-        }
-    }
-    return true;
-}
-
-// Why the screenshot cannot be written to `path`, or empty: checked before the first frame so
-// that a run is not spent on a picture that cannot be saved.
-std::string screenshotProblem(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return "is a directory";
-        if (!S_ISREG(info.st_mode)) return "exists and is not a regular file";
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(folder.c_str(), &info) != 0) return "its folder: " + std::string(strerror(errno));
-    if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
-    // The PNG is written to a temporary beside it, then renamed.
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder: " + std::string(strerror(errno));
-    return std::string();
-}
-
-}  // namespace
+#include "proj.linux/ClientRun.h"
 
 int main(int argc, char** argv) {
     // First of all: main-thread-only operations check against this thread from here on.
@@ -98,102 +24,6 @@ int main(int argc, char** argv) {
         fputs(clientUsage(), stdout);
         return 0;
     }
-    if (!options.resources.empty()) {
-        struct stat info;
-        const bool found = stat(options.resources.c_str(), &info) == 0;
-        if (!found || !S_ISDIR(info.st_mode)) {
-            fprintf(stderr, "client: --resources \"%s\": %s\n", options.resources.c_str(),
-                    found ? "not a folder" : strerror(errno));
-            return 2;
-        }
-    }
-    if (!options.screenshot.empty()) {
-        const std::string problem = screenshotProblem(options.screenshot);
-        if (!problem.empty()) {
-            fprintf(stderr, "client: the screenshot path \"%s\": %s\n", options.screenshot.c_str(), problem.c_str());
-            return 1;
-        }
-    }
-    if (!options.resources.empty()) CCFileUtilsLinux::setBundleRoot(options.resources);
-
-    const char* display = getenv("DISPLAY");
-    const bool windowed = !options.headless && display != nullptr && *display != '\0';
-    std::unique_ptr<platform::GLSurface> surface =
-        windowed ? platform::createWindowSurface(options.width, options.height, "Kelvoran", &error)
-                 : platform::createOffscreenSurface(options.width, options.height, &error);
-    if (!surface) {
-        fprintf(stderr, "client: %s\n", error.c_str());
-        return 1;
-    }
-    CCLog("engine: surface size: %dx%d", surface->width(), surface->height());
-    gl::printPendingErrors(__FILE__, __LINE__);
-    {
-        // A surface larger than the context can render into draws nothing useful.
-        GLint maxRenderbuffer = 0;
-        gl::api().glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-        if (maxRenderbuffer > 0 && (options.width > maxRenderbuffer || options.height > maxRenderbuffer)) {
-            fprintf(stderr, "client: --size %dx%d: a side is larger than this GL context's maximum render-buffer size, %d\n",
-                    options.width, options.height, maxRenderbuffer);
-            return 2;
-        }
-    }
-
-    ManualClock fixedClock;
-    if (options.fixedStep) setFrameClock(&fixedClock);
-    installSignalHandlers();
-
-    // The screenshot: frame N before its present with --frames, else every presented frame
-    // into one buffer written at exit.
-    std::vector<uint8_t> shot;
-    bool captured = false;
-    const int width = surface->width();
-    const int height = surface->height();
-    if (!options.screenshot.empty()) {
-        surface->setBeforePresentHook([&]() {
-            CCDirector* director = CCDirector::existingDirector();
-            if (director == nullptr) return;
-            if (options.frames > 0 && director->getTotalFrames() != static_cast<uint32_t>(options.frames)) return;
-            captured = readFrameRGB(width, height, &shot);
-        });
-    }
-    EAGLView* view = EAGLView::createWithSurface(std::move(surface));
-    // Typed text reaches text fields through the bridge (keyboard host and X input method).
-    platform::TextInputBridge::install();
-    if (view->surface()->isWindow()) {
-        CCDirectorCaller::setWaitHook([](int64_t deadline) {
-            if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
-        });
-    }
-    if (options.frames > 0) {
-        const uint32_t frames = static_cast<uint32_t>(options.frames);
-        CCDirectorCaller::setAfterFrameHook([frames]() {
-            CCDirector* director = CCDirector::existingDirector();
-            if (director != nullptr && director->getTotalFrames() >= frames && !director->isPurgePending()) {
-                director->end();
-            }
-        });
-    }
-
-    int status = 0;
-    {
-        AppDelegate app;
-        app.run();
-    }
-    CCDirectorCaller::setWaitHook(nullptr);
-    CCDirectorCaller::setAfterFrameHook(nullptr);
-
-    if (!options.screenshot.empty()) {
-        if (!captured) {
-            fprintf(stderr, "client: no frame was captured for the screenshot\n");
-            status = 1;
-        } else if (!platform::writePng(options.screenshot, shot.data(), width, height, platform::PngFormat::RGB)) {
-            fprintf(stderr, "client: cannot write the screenshot \"%s\"\n", options.screenshot.c_str());
-            status = 1;
-        }
-    }
-    platform::TextInputBridge::uninstall();
-    CCEGLView::purgeSharedOpenGLView();
-    EAGLView::destroySharedView();
-    setFrameClock(nullptr);
-    return status;
+    AppDelegate app;
+    return runClientApplication(options, app, "client", "Kelvoran");
 }

@@ -126,30 +126,77 @@ void CCDirector::setProjection(ccDirectorProjection projection) {
     m_eProjection = projection;
 }
 
+namespace {
+
+// Inverts the 4 × 4 column-major matrix `m` by Gauss-Jordan elimination with partial
+// pivoting; false when it is singular.
+bool invert4(const double m[16], double inverse[16]) {
+    double a[4][8];
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            a[row][col] = m[col * 4 + row];
+            a[row][col + 4] = row == col ? 1.0 : 0.0;
+        }
+    }
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < 4; ++row) {
+            if (std::fabs(a[row][col]) > std::fabs(a[pivot][col])) pivot = row;
+        }
+        if (a[pivot][col] == 0.0 || !std::isfinite(a[pivot][col])) return false;
+        if (pivot != col) std::swap(a[pivot], a[col]);
+        const double scale = 1.0 / a[col][col];
+        for (int k = 0; k < 8; ++k) a[col][k] *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == col) continue;
+            const double factor = a[row][col];
+            if (factor == 0.0) continue;
+            for (int k = 0; k < 8; ++k) a[row][k] -= factor * a[col][k];
+        }
+    }
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) inverse[col * 4 + row] = a[row][col + 4];
+    }
+    return true;
+}
+
+}  // namespace
+
 CCPoint CCDirector::convertToGL(const CCPoint& point) {
     CC_REFUSE_IF_RET(m_pobOpenGLView == nullptr, "convertToGL needs a GL view", point);
     kmMat4 projection;
     kmMat4 modelview;
-    kmMat4 transform;
-    kmMat4 inverse;
     kmMat4Identity(&projection);
     kmMat4Identity(&modelview);
-    kmMat4Identity(&transform);
-    kmMat4Identity(&inverse);
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
-    kmMat4Multiply(&transform, &projection, &modelview);
-    if (kmMat4Inverse(&inverse, &transform) == nullptr) return point;
+    // The product and its inverse are taken in double precision.  In float, the 3D
+    // projection's near plane (0.1 against a far plane hundreds of points away) makes the
+    // inverse lose about a tenth of a point, which moves a touch lying exactly on a node's
+    // edge off it.  The matrices themselves stay the float ones the frame is drawn with.
+    double transform[16];
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += static_cast<double>(projection.mat[k * 4 + row]) * static_cast<double>(modelview.mat[col * 4 + k]);
+            }
+            transform[col * 4 + row] = sum;
+        }
+    }
+    double inverse[16];
+    if (!invert4(transform, inverse)) return point;
 
-    const float zClip = transform.mat[14] / transform.mat[15];
+    const double zClip = transform[14] / transform[15];
     if (!std::isfinite(zClip)) return point;
     const CCSize glSize = m_pobOpenGLView->getDesignResolutionSize();
-    kmVec3 clipCoord;
-    kmVec3Fill(&clipCoord, 2.0f * point.x / glSize.width - 1.0f, 1.0f - 2.0f * point.y / glSize.height, zClip);
-    kmVec3 glCoord;
-    kmVec3Fill(&glCoord, 0.0f, 0.0f, 0.0f);
-    kmVec3TransformCoord(&glCoord, &clipCoord, &inverse);
-    return CCPoint(glCoord.x, glCoord.y);
+    const double clip[3] = {2.0 * point.x / glSize.width - 1.0, 1.0 - 2.0 * point.y / glSize.height, zClip};
+    double out[4];
+    for (int row = 0; row < 4; ++row) {
+        out[row] = inverse[row] * clip[0] + inverse[4 + row] * clip[1] + inverse[8 + row] * clip[2] + inverse[12 + row];
+    }
+    if (out[3] == 0.0 || !std::isfinite(out[3])) return point;
+    return CCPoint(static_cast<float>(out[0] / out[3]), static_cast<float>(out[1] / out[3]));
 }
 
 namespace {

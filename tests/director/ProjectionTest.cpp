@@ -91,7 +91,27 @@ TEST_F(Projection, CustomWithADelegateAsksIt) {
     director()->setDelegate(nullptr);
 }
 
-TEST_F(Projection, ConvertToGLIsExactIn2DAndWithinAPointIn3D) {
+// Where the GL point `gl` (z 0) is drawn in a view of `size` points (origin top left), through
+// the current matrices, computed in double precision.
+CCPoint drawnAt(const CCPoint& gl, const CCSize& size) {
+    kmMat4 projection, modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    const double point[4] = {gl.x, gl.y, 0, 1};
+    double eye[4], clip[4];
+    for (int row = 0; row < 4; ++row) {
+        eye[row] = 0;
+        for (int k = 0; k < 4; ++k) eye[row] += static_cast<double>(modelview.mat[k * 4 + row]) * point[k];
+    }
+    for (int row = 0; row < 4; ++row) {
+        clip[row] = 0;
+        for (int k = 0; k < 4; ++k) clip[row] += static_cast<double>(projection.mat[k * 4 + row]) * eye[k];
+    }
+    return CCPoint(static_cast<float>((clip[0] / clip[3] + 1) / 2 * size.width),
+                   static_cast<float>((1 - clip[1] / clip[3]) / 2 * size.height));
+}
+
+TEST_F(Projection, ConvertToGLIsExactIn2DAndTheInverseOfTheDrawingIn3D) {
     attachView(640, 960);
     const CCPoint points[] = {CCPoint(0, 0), CCPoint(100, 200), CCPoint(639, 959), CCPoint(320, 480)};
     director()->setProjection(kCCDirectorProjection2D);
@@ -101,11 +121,18 @@ TEST_F(Projection, ConvertToGLIsExactIn2DAndWithinAPointIn3D) {
         EXPECT_NEAR(gl.x, p.x, 1e-3);
         EXPECT_NEAR(gl.y, 960 - p.y, 1e-3);
     }
+    // In 3D the window's edges lie a little inside the design area (the eye distance is
+    // height / 1.1566, not the exact height / (2 tan 30°)), so the mapping is near the 2D one;
+    // but it is the drawing's exact inverse: what is drawn at a view point converts back to
+    // it (a float inverse strays by a tenth of a point, and a touch on an item's edge misses).
     director()->setProjection(kCCDirectorProjection3D);
     for (const CCPoint& p : points) {
         const CCPoint gl = director()->convertToGL(p);
         EXPECT_NEAR(gl.x, p.x, 1.0f);
         EXPECT_NEAR(gl.y, 960 - p.y, 1.0f);
+        const CCPoint back = drawnAt(gl, CCSize(640, 960));
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
     }
 }
 

@@ -131,8 +131,17 @@ TEST_F(MenuTest, TouchScriptTable) {
         {"overlapping: the earlier child wins",
          [](MenuTest* t, Journal* j) { return t->menuWith({RecItem::make(j, "A", 0, 0), RecItem::make(j, "B", 10, 0)}); },
          {{0, ax + 20, ay}, {2, ax + 20, ay}}, nullptr, {"A.selected", "A.unselected", "A.activate"}},
-        {"edges count", two, {{0, ax + 50, ay}, {2, ax + 50, ay}}, nullptr,
+        // A is 100 × 50 around (ax, ay); each edge of it counts (the view's 3D projection
+        // must map a touch back exactly).
+        {"the right edge counts", two, {{0, ax + 50, ay}, {2, ax + 50, ay}}, nullptr,
          {"A.selected", "A.unselected", "A.activate"}},
+        {"the left edge counts", two, {{0, ax - 50, ay}, {2, ax - 50, ay}}, nullptr,
+         {"A.selected", "A.unselected", "A.activate"}},
+        {"the top edge counts", two, {{0, ax, ay + 25}, {2, ax, ay + 25}}, nullptr,
+         {"A.selected", "A.unselected", "A.activate"}},
+        {"the bottom edge counts", two, {{0, ax, ay - 25}, {2, ax, ay - 25}}, nullptr,
+         {"A.selected", "A.unselected", "A.activate"}},
+        {"just above the top edge misses", two, {{0, ax, ay + 25.5f}, {2, ax, ay + 25.5f}}, nullptr, {}},
         {"A to B to end activates B only", two, {{0, ax, ay}, {1, bx - 10, by}, {2, bx - 10, by}}, nullptr,
          {"A.selected", "A.unselected", "B.selected", "B.unselected", "B.activate"}},
         {"A to nothing to end activates nothing", two, {{0, ax, ay}, {1, 20, 20}, {2, 20, 20}}, nullptr,

@@ -13,6 +13,7 @@
 #include "engine/misc_nodes/CCClippingNode.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/RefPtr.h"
@@ -263,6 +264,68 @@ TEST_F(Ui2dGL, ProgressTimersShowTheirPartOfTheSprite) {
         timer->setType(c.type);
         timer->setMidpoint(CCPoint(c.type == kCCProgressTimerTypeBar ? 0.0f : 0.5f, 0.5f));
         timer->setBarChangeRate(CCPoint(1, 0));
+        timer->setPercentage(c.percentage);
+        timer->setPosition(CCPoint(50, 50));
+        scene_->addChild(timer);
+        const Image& image = frame();
+        for (const auto& [point, colour] : c.pixels) {
+            SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y);
+            expectPixelNear(image, static_cast<int>(point.x), 99 - static_cast<int>(point.y), colour, 0);
+        }
+        scene_->removeChild(timer, true);
+    }
+}
+
+TEST_F(Ui2dGL, ProgressTimerOnARotatedFrameShowsThePartOfThePicture) {
+    // A 48 × 32 picture in four quadrants (top left green, top right blue, bottom left red,
+    // bottom right white), stored turned 90° clockwise at (8, 4) of a 64 × 64 texture: the
+    // picture's top-left pixel lands at the stored region's top-right.
+    const Rgba kWhite{255, 255, 255, 255};
+    const int width = 48, height = 32, left = 8, top = 4;
+    std::vector<uint8_t> pixels(64 * 64 * 4, 0);
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            const Rgba c = py < height / 2 ? (px < width / 2 ? kGreen : kBlue) : (px < width / 2 ? kRed : kWhite);
+            const int x = left + (height - 1 - py);
+            const int y = top + px;
+            uint8_t* p = &pixels[static_cast<size_t>(y * 64 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    }
+    RefPtr<CCTexture2D> texture = RefPtr<CCTexture2D>::adopt(new CCTexture2D());
+    ASSERT_TRUE(texture->initWithData(pixels.data(), ccPixelFormat::RGBA8888, 64, 64, CCSize(64, 64)));
+    texture->setAliasTexParameters();
+    // Kept across the frames, whose pool drains would free the autoreleased frame.
+    RefPtr<CCSpriteFrame> rotated(CCSpriteFrame::createWithTexture(texture.get(), CCRect(left, top, width, height),
+                                                                   true, CCPoint(0, 0), CCSize(width, height)));
+    ASSERT_NE(rotated.get(), nullptr);
+
+    // Centred at (50, 50): the picture spans x 26..74 and y 34..66 (scene points, y up).
+    const CCPoint topLeft(35, 60), topRight(65, 60), bottomLeft(35, 40), bottomRight(65, 40);
+    struct Case {
+        const char* name;
+        int type;
+        CCPoint midpoint, rate;
+        float percentage;
+        std::vector<std::pair<CCPoint, Rgba>> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"bar from the left, half", kCCProgressTimerTypeBar, CCPoint(0, 0.5f), CCPoint(1, 0), 50,
+         {{topLeft, kGreen}, {bottomLeft, kRed}, {topRight, kBlack}, {bottomRight, kBlack}}},
+        {"bar from the bottom, half", kCCProgressTimerTypeBar, CCPoint(0.5f, 0), CCPoint(0, 1), 50,
+         {{bottomLeft, kRed}, {bottomRight, kWhite}, {topLeft, kBlack}, {topRight, kBlack}}},
+        {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 25,
+         {{topRight, kBlue}, {topLeft, kBlack}, {bottomRight, kBlack}, {bottomLeft, kBlack}}},
+        {"radial whole", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 100,
+         {{topLeft, kGreen}, {topRight, kBlue}, {bottomLeft, kRed}, {bottomRight, kWhite}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCProgressTimer* timer = CCProgressTimer::create(CCSprite::createWithSpriteFrame(rotated.get()));
+        ASSERT_NE(timer, nullptr);
+        timer->setType(c.type);
+        timer->setMidpoint(c.midpoint);
+        timer->setBarChangeRate(c.rate);
         timer->setPercentage(c.percentage);
         timer->setPosition(CCPoint(50, 50));
         scene_->addChild(timer);

@@ -1,0 +1,217 @@
+// scene-demo and the generators of its assets, run as a user runs them: exit statuses,
+// messages, and what the pictures and files hold.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/labels/CCBMFontConfiguration.h"
+#include "tests/support/PngReader.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelOf(const PngImage& image, int x, int y) {
+    const uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * image.channels;
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool near(Rgb a, Rgb b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+void expectNoSanitizerReport(const ToolRun& run) {
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
+        EXPECT_THAT(run.err, Not(HasSubstr(report)));
+        EXPECT_THAT(run.out, Not(HasSubstr(report)));
+    }
+}
+
+// Runs scene-demo headless with `args` plus a screenshot and reads the screenshot back.
+PngImage runDemo(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.end(), {"--headless", "--screenshot", dir.file("shot.png")});
+    const ToolRun run = runTool(TOOL_SCENE_DEMO, args, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectNoSanitizerReport(run);
+    PngImage shot;
+    std::string error;
+    EXPECT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
+    return shot;
+}
+
+TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn) {
+    TempDir dir;
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--demo", "nosuch"}, 2, "scene-demo: no demo \"nosuch\"; the demos: sprites, ui2d"},
+        {{"--demo"}, 2, "scene-demo: --demo needs a value"},
+        {{"--type"}, 2, "scene-demo: --type needs a value"},
+        {{"--seed", "-1"}, 2, "scene-demo: --seed \"-1\": not a number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, 2, "scene-demo: --seed \"4294967296\": not a number"},
+        {{"--frames", "0"}, 2, "scene-demo: --frames"},
+        {{"--resources", dir.file("missing")}, 2,
+         "scene-demo: --resources \"" + dir.file("missing") + "\": No such file or directory"},
+        {{"--screenshot", dir.file("missing/shot.png")}, 1,
+         "scene-demo: the screenshot path \"" + dir.file("missing/shot.png") + "\": its folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolRun run = runTool(TOOL_SCENE_DEMO, args, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
+    }
+    const ToolRun help = runTool(TOOL_SCENE_DEMO, {"--help"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--demo NAME"));
+    EXPECT_THAT(help.out, HasSubstr("--screenshot FILE"));
+}
+
+TEST(SceneDemoProgram, SpritesDemoDrawsTheSheetAndTheBorderOffscreen) {
+    TempDir dir;
+    // 768 × 1024 shows the 640 × 960 design area scaled by 16/15 with 42-pixel bars beside it.
+    const PngImage shot = runDemo(dir, {"--demo", "sprites", "--size", "768x1024", "--frames", "3"});
+    ASSERT_EQ(shot.width, 768);
+    ASSERT_EQ(shot.height, 1024);
+    // The plain frame (design centre (80, 820), scale 1.75): red left half, green right half.
+    EXPECT_TRUE(near(pixelOf(shot, 106, 149), {220, 40, 40}));
+    EXPECT_TRUE(near(pixelOf(shot, 149, 149), {40, 200, 60}));
+    // The ground of the design area, away from every sprite.
+    EXPECT_TRUE(near(pixelOf(shot, 700, 40), {24, 28, 48}));
+    // Both bars hold tiles of the edge image.
+    for (const int x : {10, 30, 740, 760}) {
+        SCOPED_TRACE(x);
+        const Rgb bar = pixelOf(shot, x, 500);
+        EXPECT_TRUE(near(bar, {90, 50, 20}) || near(bar, {210, 170, 60}));
+    }
+}
+
+// Pixels of the text field's panel (design 40..600 × 95..165 at 640 × 960, rows top first)
+// that are nearly white: typed text is drawn white, the placeholder grey.
+int whitePixelsInTheTextField(const PngImage& shot) {
+    int count = 0;
+    for (int y = 960 - 165; y < 960 - 95; ++y) {
+        for (int x = 40; x < 600; ++x) {
+            const Rgb p = pixelOf(shot, x, y);
+            if (p.r > 220 && p.g > 220 && p.b > 220) ++count;
+        }
+    }
+    return count;
+}
+
+TEST(SceneDemoProgram, Ui2dDemoTypesIntoItsTextField) {
+    TempDir dir;
+    const PngImage typed = runDemo(dir, {"--demo", "ui2d", "--type", "hello\\n", "--frames", "4"});
+    ASSERT_EQ(typed.width, 640);
+    ASSERT_EQ(typed.height, 960);
+    EXPECT_GT(whitePixelsInTheTextField(typed), 100);
+    // The enabled item "Options" (centre y 530) shows its normal image, "Quit" (460) its
+    // disabled one.
+    EXPECT_TRUE(near(pixelOf(typed, 60, 960 - 530 - 20), {40, 90, 200}));
+    EXPECT_TRUE(near(pixelOf(typed, 60, 960 - 460 + 10), {110, 110, 110}));
+
+    const PngImage idle = runDemo(dir, {"--demo", "ui2d", "--frames", "4"});
+    EXPECT_EQ(whitePixelsInTheTextField(idle), 0);
+}
+
+TEST(DemoAssetGenerators, RefuseBadUsage) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("file"), "x"));
+    for (const char* tool : {TOOL_GEN_SPRITE_ASSETS, TOOL_GEN_BITMAP_FONT}) {
+        SCOPED_TRACE(tool);
+        EXPECT_EQ(runTool(tool, {}, dir).status, 2);
+        EXPECT_EQ(runTool(tool, {"a", "b"}, dir).status, 2);
+        const ToolRun notFolder = runTool(tool, {dir.file("file")}, dir);
+        EXPECT_EQ(notFolder.status, 1);
+        EXPECT_THAT(notFolder.err, HasSubstr("is not a folder"));
+    }
+}
+
+TEST(DemoAssetGenerators, SpriteAssetsHaveTheirSizesAndFrames) {
+    TempDir dir;
+    const ToolRun run = runTool(TOOL_GEN_SPRITE_ASSETS, {dir.path()}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct {
+        const char* file;
+        int width, height;
+    } images[] = {{"demo-sheet.png", 256, 128}, {"digits.png", 144, 32}, {"edge.png", 32, 32}, {"demo-ui.png", 256, 256}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.file);
+        PngImage png;
+        std::string error;
+        ASSERT_TRUE(readPng(dir.file(image.file), &png, &error)) << error;
+        EXPECT_EQ(png.width, image.width);
+        EXPECT_EQ(png.height, image.height);
+    }
+    const std::string sheet = readFile(dir.file("demo-sheet.plist"));
+    const std::string ui = readFile(dir.file("demo-ui.plist"));
+    for (const char* frame : {"plain.png", "rotated.png", "trimmed.png", "flip.png", "ball.png"}) {
+        EXPECT_THAT(sheet, HasSubstr(std::string("<key>") + frame + "</key>"));
+    }
+    for (const char* frame : {"button-normal.png", "button-selected.png", "button-disabled.png", "bar.png", "dial.png"}) {
+        EXPECT_THAT(ui, HasSubstr(std::string("<key>") + frame + "</key>"));
+    }
+}
+
+TEST(DemoAssetGenerators, BitmapFontParsesAndItsGlyphsAreInked) {
+    TempDir dir;
+    const ToolRun run = runTool(TOOL_GEN_BITMAP_FONT, {dir.path()}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = readFile(dir.file("demo-font.fnt"));
+    ASSERT_FALSE(text.empty());
+    engine::CCBMFontConfiguration* font =
+        engine::CCBMFontConfiguration::createWithText(text.data(), text.size(), dir.file("demo-font.fnt").c_str());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->glyphCount(), 63u);  // digits, A–Z, a–z and the space
+    EXPECT_EQ(font->getCommonHeight(), 40);
+    EXPECT_EQ(font->getAtlasName(), dir.file("demo-font.png"));
+    EXPECT_EQ(font->kerningAmount(engine::CCBMFontConfiguration::kerningKey('A', 'V')), -4);
+    PngImage page;
+    std::string error;
+    ASSERT_TRUE(readPng(dir.file("demo-font.png"), &page, &error)) << error;
+    ASSERT_EQ(page.channels, 4);
+    // Every glyph but the space covers white ink outlined in black, inside the page.
+    for (const uint32_t id : font->getCharacterSet()) {
+        const engine::ccBMFontDef* glyph = font->glyph(id);
+        ASSERT_NE(glyph, nullptr);
+        SCOPED_TRACE(static_cast<char>(id));
+        if (id == ' ') {
+            EXPECT_EQ(glyph->rect.size.width, 0);
+            EXPECT_EQ(glyph->xAdvance, 24);
+            continue;
+        }
+        ASSERT_LE(glyph->rect.origin.x + glyph->rect.size.width, page.width);
+        ASSERT_LE(glyph->rect.origin.y + glyph->rect.size.height, page.height);
+        int white = 0, black = 0;
+        for (int y = 0; y < glyph->rect.size.height; ++y) {
+            for (int x = 0; x < glyph->rect.size.width; ++x) {
+                const uint8_t* p = page.pixels.data() +
+                                   (static_cast<size_t>(glyph->rect.origin.y + y) * page.width +
+                                    static_cast<size_t>(glyph->rect.origin.x + x)) * 4;
+                if (p[3] == 0) continue;
+                (p[0] == 255 ? white : black) += 1;
+            }
+        }
+        EXPECT_GE(white, 5 * 16);  // at least five dots
+        EXPECT_GT(black, 0);
+    }
+}
+
+}  // namespace
+}  // namespace enginetest

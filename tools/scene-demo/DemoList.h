@@ -1,0 +1,5 @@
+// The demos of scene-demo, one line each: SCENE_DEMO(name, factory, summary).  The factory
+// is defined in a <Name>Demo.cpp beside this file (CMake picks such files up by itself).
+// No include guard: Demos.h and Demos.cpp include this list with their own SCENE_DEMO.
+SCENE_DEMO(sprites, makeSpritesDemo, "sheet frames, batched moving sprites, a label atlas, a render texture, the letterbox border")
+SCENE_DEMO(ui2d, makeUi2dDemo, "layers, a menu, system-font and bitmap-font labels, progress timers, clipping, a text field (--type TEXT)")

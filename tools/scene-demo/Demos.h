@@ -1,0 +1,44 @@
+#pragma once
+// The demos of scene-demo.  A demo is a function that builds the scene to run (it may also
+// set director state such as the letterbox border); the list itself is DemoList.h.
+#include <string>
+#include <vector>
+
+#include "engine/math/CCGeometry.h"
+
+namespace engine {
+class CCScene;
+}
+
+namespace scenedemo {
+
+// What a demo may look at when it builds its scene (the view is attached, the design size
+// set, the search paths in place).
+struct DemoContext {
+    unsigned int seed = 1;        // --seed: every pseudo-random draw of the demo follows it
+    bool stats = false;           // --stats
+    engine::CCSize design;        // the design size in points
+    std::string typeText;         // --type (ui2d): typed into the text field, "\n" as Return
+};
+
+using DemoFactory = engine::CCScene* (*)(const DemoContext&);
+
+struct Demo {
+    const char* name;
+    const char* summary;
+    DemoFactory make;
+};
+
+// Every demo, in the order of DemoList.h.
+const std::vector<Demo>& demos();
+// The demo called `name`, or null.
+const Demo* findDemo(const std::string& name);
+// "sprites, ui2d, ..." for messages.
+std::string demoNames();
+
+// The factories (one line each in DemoList.h).
+#define SCENE_DEMO(name, factory, summary) engine::CCScene* factory(const DemoContext& context);
+#include "tools/scene-demo/DemoList.h"
+#undef SCENE_DEMO
+
+}  // namespace scenedemo

@@ -1,0 +1,194 @@
+// scene-demo: runs one of the engine's demo scenes the way the client runs the game (same
+// options, surface, screenshot and exit codes), for looking at what the engine draws.
+//
+//   scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [client options]
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/MainThread.h"
+#include "engine/support/Random.h"
+#include "proj.linux/ClientOptions.h"
+#include "proj.linux/ClientRun.h"
+#include "tools/scene-demo/Demos.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kProgram = "scene-demo";
+
+std::string usage() {
+    std::string text =
+        "usage: scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [options]\n"
+        "  --demo NAME          the demo to run (default sprites): " +
+        scenedemo::demoNames() +
+        "\n"
+        "  --stats              show the statistics display\n"
+        "  --seed S             seed of the demo's pseudo-random draws (0 to 4294967295, default 1)\n"
+        "  --type TEXT          ui2d: typed into the text field once it is attached; the two\n"
+        "                       characters \\n stand for Return, which ends input\n"
+        "and the client's options:\n";
+    std::string client = clientUsage();
+    // The client's own first line names the client.
+    const size_t firstLine = client.find('\n');
+    text += firstLine == std::string::npos ? client : client.substr(firstLine + 1);
+    return text;
+}
+
+struct DemoOptions {
+    std::string demo = "sprites";
+    scenedemo::DemoContext context;
+};
+
+// TEXT of --type as typed: the two characters "\n" become a line feed (Return).
+std::string typedText(const std::string& text) {
+    std::string typed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            typed += '\n';
+            ++i;
+        } else {
+            typed += text[i];
+        }
+    }
+    return typed;
+}
+
+// Takes scene-demo's own options out of argv; the rest (argv[0] first) goes to the client's
+// parser.  False with `error` for bad usage.
+bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<const char*>* rest,
+                      std::string* error) {
+    rest->push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--demo" || arg == "--seed" || arg == "--type") {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            if (arg == "--demo") {
+                options->demo = value;
+            } else if (arg == "--type") {
+                options->context.typeText = typedText(value);
+            } else {
+                errno = 0;
+                char* end = nullptr;
+                const unsigned long long seed = strtoull(value.c_str(), &end, 10);
+                if (value.empty() || value[0] < '0' || value[0] > '9' || errno != 0 || *end != '\0' ||
+                    seed > 0xFFFFFFFFull) {
+                    *error = "--seed \"" + value + "\": not a number from 0 to 4294967295";
+                    return false;
+                }
+                options->context.seed = static_cast<unsigned int>(seed);
+            }
+        } else if (arg == "--stats") {
+            options->context.stats = true;
+        } else {
+            rest->push_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+// The folder of this executable, or "" when it cannot be read.
+std::string executableFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) return std::string();
+    std::string path(buffer.data(), static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+class SceneDemoApp : public CCApplication {
+public:
+    SceneDemoApp(const scenedemo::Demo& demo, const scenedemo::DemoContext& context)
+        : m_demo(demo), m_context(context) {}
+
+    bool applicationDidFinishLaunching() override {
+        CCDirector* director = CCDirector::sharedDirector();
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        director->setOpenGLView(view);
+        m_context.design = AppDelegate::designSizeFor(director->getWinSizeInPixels());
+        view->setDesignResolutionSize(m_context.design.width, m_context.design.height, kResolutionShowAll);
+        director->setAnimationInterval(1.0 / 30);
+        director->setDepthTest(false);
+        director->setDisplayStats(m_context.stats);
+
+        // The demo assets first, then the bundle itself.
+        CCFileUtils::sharedFileUtils()->setSearchPaths({"demo/", ""});
+
+        CCScene* scene = m_demo.make(m_context);
+        if (scene == nullptr) {
+            CCLog("scene-demo: the demo \"%s\" made no scene", m_demo.name);
+            return false;
+        }
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { CCDirector::sharedDirector()->pause(); }
+    void applicationWillEnterForeground() override { CCDirector::sharedDirector()->resume(); }
+
+private:
+    const scenedemo::Demo& m_demo;
+    scenedemo::DemoContext m_context;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::markMainThread();
+
+    DemoOptions demoOptions;
+    std::vector<const char*> rest;
+    ClientOptions options;
+    std::string error;
+    if (!stripDemoOptions(argc, argv, &demoOptions, &rest, &error) ||
+        !parseClientOptions(static_cast<int>(rest.size()), rest.data(), &options, &error)) {
+        fprintf(stderr, "%s: %s\n%s", kProgram, error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    const scenedemo::Demo* demo = scenedemo::findDemo(demoOptions.demo);
+    if (demo == nullptr) {
+        fprintf(stderr, "%s: no demo \"%s\"; the demos: %s\n", kProgram, demoOptions.demo.c_str(),
+                scenedemo::demoNames().c_str());
+        return 2;
+    }
+    // The bundle is the resources folder beside the program, where the demo assets are
+    // generated, unless --resources names another.
+    if (options.resources.empty()) {
+        const std::string folder = executableFolder();
+        if (!folder.empty()) options.resources = folder + "/resources";
+    }
+
+    std::mt19937 generator(demoOptions.context.seed);
+    setRandomSource([&generator]() { return static_cast<int>(generator() & 0x7FFFFFFFu); });
+
+    int status = 0;
+    {
+        SceneDemoApp app(*demo, demoOptions.context);
+        const std::string title = std::string("scene-demo: ") + demo->name;
+        status = runClientApplication(options, app, kProgram, title.c_str());
+    }
+    setRandomSource(nullptr);
+    return status;
+}
