@@ -69,8 +69,10 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
     CC_REFUSE_IF_RET(numberOfParticles > kMaxParticles, "initWithTotalParticles: more than 16384 particles", false);
     std::free(m_pParticles);
     m_pParticles = nullptr;
+    // A pool made again starts empty: nothing of the old one is counted or drawn.
     m_uAllocatedParticles = 0;
     m_uParticleCount = 0;
+    m_uParticleIdx = 0;
     m_uTotalParticles = 0;
     if (numberOfParticles > 0) {
         m_pParticles = static_cast<CCParticleRecord*>(std::calloc(numberOfParticles, sizeof(CCParticleRecord)));

@@ -43,34 +43,34 @@ CCParticleSystemQuad::~CCParticleSystemQuad() {
     deleteGLObjects();
 }
 
-CCParticleSystemQuad* CCParticleSystemQuad::createEmpty() {
+namespace {
+
+// A new autoreleased system when `init` answers true; otherwise the system is freed here, once
+// (an initialiser never releases its own object).
+template <class Init>
+CCParticleSystemQuad* createWith(Init init) {
     CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->init()) {
+    if (init(system)) {
         system->autorelease();
         return system;
     }
     system->release();
     return nullptr;
+}
+
+}  // namespace
+
+CCParticleSystemQuad* CCParticleSystemQuad::createEmpty() {
+    return createWith([](CCParticleSystemQuad* system) { return system->init(); });
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::create(const char* plistFile) {
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return createWith([plistFile](CCParticleSystemQuad* system) { return system->initWithFile(plistFile); });
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::createWithTotalParticles(unsigned int numberOfParticles) {
-    CCParticleSystemQuad* system = new CCParticleSystemQuad();
-    if (system->initWithTotalParticles(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return createWith(
+        [numberOfParticles](CCParticleSystemQuad* system) { return system->initWithTotalParticles(numberOfParticles); });
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
@@ -154,7 +154,9 @@ void CCParticleSystemQuad::buildGLObjects() {
     }
     g.glGenBuffers(2, m_pBuffersVBO);
     g.glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    g.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccSpriteQuad) * m_uTotalParticles), m_pQuads,
+    // Sized for the whole pool: a smaller total keeps the buffers, and the last step may have
+    // drawn more particles than the new total.
+    g.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccSpriteQuad) * m_uAllocatedParticles), m_pQuads,
                    GL_DYNAMIC_DRAW);
     if (haveVAO) {
         // The object's own attribute state: direct calls, never the state cache (which
@@ -166,7 +168,7 @@ void CCParticleSystemQuad::buildGLObjects() {
     }
     g.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     g.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(sizeof(GLushort) * kIndicesPerQuad * m_uTotalParticles), m_pIndices,
+                   static_cast<GLsizeiptr>(sizeof(GLushort) * kIndicesPerQuad * m_uAllocatedParticles), m_pIndices,
                    GL_STATIC_DRAW);
     if (haveVAO) ccGLBindVAO(0);
     g.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -16,6 +16,7 @@
 #include "engine/platform/CCPlist.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/Random.h"
+#include "tests/scene/SceneFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/world/ParticleDemo.h"
 #include "tools/world/ParticleWriters.h"
@@ -70,21 +71,9 @@ public:
 
 // Every test: a fresh director (scheduler included), refusal once-flags reset, a seeded
 // random source.
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public scenetest::SceneTest {
 protected:
-    void SetUp() override {
-        enginetest::ensurePool();
-        engine::resetRefusalOnceFlags();
-        director_ = engine::CCDirector::sharedDirector();
-    }
-    void TearDown() override {
-        enginetest::drainPool();
-        engine::CCDirector::sharedDirector()->purgeDirector();
-    }
-    engine::CCScheduler* scheduler() { return director_->getScheduler(); }
-
     ScopedSeededRandom random_{1};
-    engine::CCDirector* director_ = nullptr;
 };
 
 }  // namespace particletest
