@@ -265,6 +265,35 @@ TEST_F(ParticleGLTest, LargerTotalReallocatesAndRestarts) {
     EXPECT_EQ(engine::gl::api().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Records the size of every glBufferSubData, then forwards it.
+const engine::gl::Api* g_forward = nullptr;
+std::vector<GLsizeiptr> g_subDataSizes;
+void GL_APIENTRY recordBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    g_subDataSizes.push_back(size);
+    g_forward->glBufferSubData(target, offset, size, data);
+}
+
+TEST_F(ParticleGLTest, EachStepUploadsEveryQuadOfThePoolNotOnlyTheLiveOnes) {
+    engine::RefPtr<CCParticleSystemQuad> system(CCParticleSystemQuad::createWithTotalParticles(10));
+    system->setDuration(engine::kCCParticleDurationInfinity);
+    system->setLife(10);
+    system->setEmissionRate(4);
+    system->update(0.3f);  // makes the buffers
+    engine::gl::Api recording = engine::gl::api();
+    g_forward = &engine::gl::api();
+    recording.glBufferSubData = recordBufferSubData;
+    g_subDataSizes.clear();
+    {
+        engine::gl::ScopedTable table(recording);
+        system->update(0.3f);
+        system->update(0.3f);
+    }
+    EXPECT_EQ(system->getParticleCount(), 3u);
+    ASSERT_EQ(g_subDataSizes.size(), 2u);
+    EXPECT_EQ(g_subDataSizes[0], static_cast<GLsizeiptr>(10 * sizeof(engine::ccSpriteQuad)));
+    EXPECT_EQ(g_subDataSizes[1], static_cast<GLsizeiptr>(10 * sizeof(engine::ccSpriteQuad)));
+}
+
 // ---- pixels ----
 
 TEST_F(ParticleGLTest, SeededSystemLightsPixelsAroundTheEmitterWithOneDrawCall) {

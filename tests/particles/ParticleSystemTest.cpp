@@ -539,6 +539,19 @@ TEST_F(ParticleTest, RadiusListSetsItsFieldsAndZeroesTheEndRadiusVariance) {
     EXPECT_EQ(system->getEmissionRate(), 2.5f);
 }
 
+TEST_F(ParticleTest, LifespanZeroInAListFillsEveryFreeRecordInTheFirstStep) {
+    worldwriters::ParticleSpec spec;
+    spec.maxParticles = 5;
+    spec.particleLifespan = 0;
+    auto dictionary = dictionaryOf(worldwriters::particlePlist(spec));
+    auto system = RefPtr<CCParticleSystem>::adopt(new CCParticleSystem());
+    ASSERT_TRUE(system->initWithDictionary(dictionary.get(), ""));
+    EXPECT_EQ(system->getEmissionRate(), kInfiniteRate);
+    system->setLife(10);  // so that the particles outlive the step
+    system->update(1.0f / 30);
+    EXPECT_EQ(system->getParticleCount(), 5u);
+}
+
 TEST_F(ParticleTest, UnreadableFileMakesCreateAnswerNull) {
     enginetest::TempDir dir;
     EXPECT_EQ(engine::CCParticleSystemQuad::create(dir.file("missing.plist").c_str()), nullptr);

@@ -1,18 +1,27 @@
-// gen_world_assets <folder>: writes the world demos' assets into <folder> (created when
-// missing): the particle lists and their texture.  Run by the build; nothing binary is
-// committed.
+// gen_world_assets: writes the demo assets of the world demos (tile maps and particle
+// systems) into the given folder, which is created when missing.
+// usage: gen_world_assets OUTPUT_DIR
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
 
 #include "tools/world/ParticleWriters.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_world_assets <folder>\n");
+        std::fprintf(stderr, "usage: gen_world_assets OUTPUT_DIR\n");
         return 2;
     }
+    const std::string folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "gen_world_assets: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+        return 1;
+    }
     try {
-        worldwriters::writeDemoParticleAssets(argv[1]);
+        worldwriters::writeDemoParticleAssets(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_world_assets: %s\n", e.what());
         return 1;
