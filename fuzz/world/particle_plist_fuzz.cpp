@@ -1,0 +1,69 @@
+// A particle property list on arbitrary bytes: read, configure a quad system from it (texture
+// names and embedded image data included), then ten steps of 1/30 s with their uploads.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCConfiguration.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDirector.h"
+#include "engine/particles/CCParticleSystemQuad.h"
+#include "engine/platform/CCPlist.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/Random.h"
+#include "engine/textures/CCTextureCache.h"
+
+namespace {
+
+engine::DiscardLogSink g_discard;
+// Kept for the whole process and never destroyed: the EGL layer's own statics may go first
+// at exit.
+engine::platform::GLSurface* g_surface = nullptr;
+uint32_t g_random = 1;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string error;
+    g_surface = engine::platform::createOffscreenSurface(64, 64, &error).release();
+    if (g_surface == nullptr) {
+        // As the GL tests do: fail on CI, skip elsewhere.
+        const char* ci = std::getenv("CI");
+        const bool onCI = ci != nullptr && std::strcmp(ci, "true") == 0;
+        std::printf("particle_plist_fuzz: no GL surface (%s)%s\n", error.c_str(), onCI ? "" : ", skipped");
+        std::exit(onCI ? 1 : 0);
+    }
+    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    engine::setLogSink(&g_discard);
+    // A fixed stream, so a crash replays.
+    engine::setRandomSource([] {
+        g_random = g_random * 1103515245u + 12345u;
+        return static_cast<int>(g_random >> 1);
+    });
+    engine::CCDirector::sharedDirector();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    g_random = 1;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    engine::CCObject* root = engine::plist::read(reinterpret_cast<const char*>(data), size);
+    if (auto* dict = dynamic_cast<engine::CCDictionary*>(root)) {
+        auto* system = new engine::CCParticleSystemQuad();
+        if (system->initWithDictionary(dict, "")) {
+            for (int i = 0; i < 10; ++i) system->update(1.0f / 30);
+            system->draw();
+        }
+        system->release();
+    }
+    if (root != nullptr) root->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    engine::CCTextureCache::purgeSharedTextureCache();
+    return 0;
+}
