@@ -1,8 +1,17 @@
 #include "Classes/main/manager/ConfigLoader.h"
 
+#include "Classes/Singleton.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/SectarianManager.h"
+#include "Classes/main/manager/TalentManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/Character.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -28,6 +37,18 @@ int npcRows(bool monsters) {
     return rows;
 }
 
+// Talk rows sit in one list per stage.
+int talkRows() {
+    engine::CCDictionary* table = TaskManager::getInstance()->getTalkDic();
+    if (table == nullptr) return 0;
+    int rows = 0;
+    engine::CCDictElement* element = nullptr;
+    CCDICT_FOREACH(table, element) {
+        rows += countOf(dynamic_cast<engine::CCArray*>(element->getObject()));
+    }
+    return rows;
+}
+
 // Strengthen rows sit in one dictionary per quality.
 int strengthenRows() {
     engine::CCDictionary* table = PersonManager::getInstance()->getStrengthenDict();
@@ -46,6 +67,24 @@ PersonManager* persons() {
 ItemManager* items() {
     return ItemManager::getInstance();
 }
+TaskManager* tasks() {
+    return TaskManager::getInstance();
+}
+TempleManager* temples() {
+    return TempleManager::getInstance();
+}
+ArenaManager* arenas() {
+    return ArenaManager::getInstance();
+}
+ActivityManager* activities() {
+    return Singleton<ActivityManager>::getInstance();
+}
+SectarianManager* sects() {
+    return Singleton<SectarianManager>::getInstance();
+}
+AlchemyManager* alchemy() {
+    return Singleton<AlchemyManager>::getInstance();
+}
 
 }  // namespace
 
@@ -62,6 +101,9 @@ void loadAllConfigTables(ConfigHelper* reader) {
     items()->loadMagicExp(reader);
     items()->loadEquipStrengthen(reader);
 
+    // Its seven files in one call, scenes before stages.
+    tasks()->loadTables(reader);
+
     persons()->loadFirstNames(reader);
     persons()->loadManNames(reader);
     persons()->loadWomanNames(reader);
@@ -70,9 +112,27 @@ void loadAllConfigTables(ConfigHelper* reader) {
     persons()->loadRewardCollection(reader);
     persons()->loadRewardLevel(reader);
 
+    LiudaoManager::getInstance()->loadLevelSix(reader);
     HorseManager::getInstance()->loadHorse(reader);
 
+    temples()->loadTempleTasks(reader);
+    temples()->loadTempleLevels(reader);
+
+    arenas()->loadRewardIntegral(reader);
+    arenas()->loadRewardRank(reader);
+
     items()->loadSkill(reader);
+
+    activities()->loadXLuck(reader);
+    activities()->loadDRward(reader);
+
+    sects()->loadSectTitle(reader);
+    sects()->loadSectMap(reader);
+
+    Singleton<TalentManager>::getInstance()->loadTalent(reader);
+
+    alchemy()->loadRecipes(reader);
+    alchemy()->loadLevels(reader);
 }
 
 const std::vector<LoadedTable>& loadedTables() {
@@ -87,6 +147,13 @@ const std::vector<LoadedTable>& loadedTables() {
         {"XItem.csv", "ItemManager", [] { return countOf(items()->getItemDict()); }},
         {"XMagicExp.csv", "ItemManager", [] { return items()->getMagicMaxLevel(); }},
         {"XEquipStrengthen.csv", "ItemManager", [] { return items()->getStrengthenLevelCount(); }},
+        {"XSpiritPrice.csv", "TaskManager", [] { return countOf(tasks()->getSpiritPriceList()); }},
+        {"XLevelTalk.csv", "TaskManager", [] { return talkRows(); }},
+        {"XScene.csv", "TaskManager", [] { return countOf(tasks()->getSceneDic()); }},
+        {"XLevel.csv", "TaskManager", [] { return countOf(tasks()->getTaskDic()); }},
+        {"XRewardLogin.csv", "TaskManager", [] { return countOf(tasks()->getSignList()); }},
+        {"XRewardRelation.csv", "TaskManager", [] { return countOf(tasks()->getTianyuanList()); }},
+        {"XLevelReset.csv", "TaskManager", [] { return countOf(tasks()->getLevelResetPriceList()); }},
         {"HeroFirstName.csv", "PersonManager", [] { return persons()->getFirstNameCount(); }},
         {"HeroMan.csv", "PersonManager", [] { return persons()->getManNameCount(); }},
         {"HeroWoman.csv", "PersonManager", [] { return persons()->getWomanNameCount(); }},
@@ -94,8 +161,21 @@ const std::vector<LoadedTable>& loadedTables() {
         {"XVip.csv", "PersonManager", [] { return countOf(persons()->getVipDict()); }},
         {"XRewardCollection.csv", "PersonManager", [] { return countOf(persons()->getCollectionAwards()); }},
         {"XRewardLevel.csv", "PersonManager", [] { return countOf(persons()->getRewardLevelList()); }},
+        {"XLevelSix.csv", "LiudaoManager", [] { return countOf(LiudaoManager::getInstance()->getLevelDict()); }},
         {"XHorse.csv", "HorseManager", [] { return countOf(HorseManager::getInstance()->getHorseDict()); }},
+        {"XLevelTemple.csv", "TempleManager", [] { return countOf(temples()->templeTasks); }},
+        {"XTempleExp.csv", "TempleManager", [] { return countOf(temples()->templeLevels); }},
+        {"XRewareIntegral.csv", "ArenaManager", [] { return countOf(arenas()->getIntegralRewards()); }},
+        {"XRewardRank.csv", "ArenaManager", [] { return countOf(arenas()->getRankRewards()); }},
         {"XSkill.csv", "ItemManager", [] { return countOf(items()->getSkillDict()); }},
+        {"XLuck.csv", "ActivityManager", [] { return countOf(activities()->getFateItemDic()); }},
+        {"DRward.csv", "ActivityManager", [] { return countOf(activities()->getRechargeAwardDic()); }},
+        {"SectTitle.csv", "SectarianManager", [] { return countOf(sects()->sectTitles); }},
+        {"SectMap.csv", "SectarianManager", [] { return countOf(sects()->sectMaps); }},
+        {"XTalent.csv", "TalentManager",
+         [] { return countOf(Singleton<TalentManager>::getInstance()->getTalentDic()); }},
+        {"XAlchemistRecipe.csv", "AlchemyManager", [] { return countOf(alchemy()->getRecipes()); }},
+        {"XAlchemistExp.csv", "AlchemyManager", [] { return countOf(alchemy()->getLevelList()); }},
     };
     return tables;
 }

@@ -60,6 +60,8 @@ public:
     // The rows of ids n, n + 1 and n + 2 that exist, in that order: a new autoreleased array,
     // never null.
     engine::CCArray* getLevelsFrom(int n);
+    // The stage table itself (null before loading), for whole-table checks and tools.
+    engine::CCDictionary* getLevelDict() const { return m_levels; }
 
     // The six-paths ranking list (an array of LiudaoArena); held with one reference.
     virtual engine::CCObject* getCurrentData() { return m_currentData; }

@@ -46,7 +46,9 @@ TEST_P(BundleMissingTable, OnlyThatTableIsEmptyWithOneLine) {
     EXPECT_EQ(log.count("config: cannot open config/" + missing), 1u);
     EXPECT_EQ(reader.openedFiles().size(), loadedTables().size());
     for (const LoadedTable& table : loadedTables()) {
-        if (missing == table.file) {
+        // A stage is kept only under its scene, so without the scenes no stage is held.
+        const bool dependsOnMissing = missing == "XScene.csv" && std::string(table.file) == "XLevel.csv";
+        if (missing == table.file || dependsOnMissing) {
             EXPECT_EQ(table.rows(), 0) << table.file;
         } else {
             const auto rows = configtest::readSampleTable(copy.path(), table.file);

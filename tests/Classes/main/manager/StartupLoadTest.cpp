@@ -15,10 +15,13 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameCfg.h"
+#include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
@@ -73,17 +76,25 @@ protected:
 };
 
 TEST_F(StartupLoad, OpensTheTablesInStartUpOrder) {
-    std::set<std::string> wired;
-    for (const LoadedTable& table : loadedTables()) wired.insert(table.file);
     std::vector<std::string> expected;
-    for (const auto& entry : keyColumns()) {
-        if (wired.count(entry.first) != 0) expected.push_back("config/" + entry.first);
-    }
-    EXPECT_EQ(expected.size(), loadedTables().size());
+    for (const auto& entry : keyColumns()) expected.push_back("config/" + entry.first);
+    ASSERT_EQ(expected.size(), 38u);
     EXPECT_EQ(reader.openedFiles(), expected);
+    // The registry that config-dump prints follows the same order.
     std::vector<std::string> registry;
     for (const LoadedTable& table : loadedTables()) registry.push_back(std::string("config/") + table.file);
     EXPECT_EQ(registry, expected);
+    // ... with the owner of each table.
+    std::vector<std::string> owners;
+    for (const LoadedTable& table : loadedTables()) owners.push_back(table.manager);
+    std::vector<std::string> expectedOwners;
+    const std::vector<std::pair<const char*, int>> runs = {
+        {"PersonManager", 5}, {"ItemManager", 5},   {"TaskManager", 7},     {"PersonManager", 7},
+        {"LiudaoManager", 1}, {"HorseManager", 1},  {"TempleManager", 2},   {"ArenaManager", 2},
+        {"ItemManager", 1},   {"ActivityManager", 2}, {"SectarianManager", 2}, {"TalentManager", 1},
+        {"AlchemyManager", 2}};
+    for (const auto& run : runs) expectedOwners.insert(expectedOwners.end(), run.second, run.first);
+    EXPECT_EQ(owners, expectedOwners);
 }
 
 TEST_F(StartupLoad, NothingIsMissingOrRefused) {
@@ -143,6 +154,35 @@ const std::map<std::string, Resolver>& resolvers() {
          [](const std::string& id) {
              auto* horse = HorseManager::getInstance()->getHorseData(id);
              return horse != nullptr && horse->typeID == id;
+         }},
+        {"XLevel.csv",
+         [](const std::string& id) {
+             TaskLevel* level = TaskManager::getInstance()->getTaskLevel(std::atoi(id.c_str()));
+             return level != nullptr && level->id == id;
+         }},
+        {"XScene.csv",
+         [](const std::string& id) {
+             TaskScene* scene = TaskManager::getInstance()->getTaskScene(std::atoi(id.c_str()));
+             return scene != nullptr && scene->id == id;
+         }},
+        {"XLevelTemple.csv",
+         [](const std::string& id) {
+             TempleTaskData* task = TempleManager::getInstance()->getTempleTaskData(id);
+             return task != nullptr && task->id == id;
+         }},
+        {"XLuck.csv",
+         [](const std::string& id) {
+             auto* fate = dynamic_cast<FateItemData*>(ActivityManager::getInstance()->getFateItemDic()->objectForKey(id));
+             return fate != nullptr && fate->id == id;
+         }},
+        {"DRward.csv",
+         [](const std::string& id) {
+             // The recharge awards are asked for by position: 2026, 2029, 2032, 4178.
+             for (int index = 0; index < 4; ++index) {
+                 RechargeAwardData* award = ActivityManager::getInstance()->getDRwardAwardStr(index);
+                 if (award != nullptr && award->reward == id) return true;
+             }
+             return false;
          }},
         {"XNpcEvolution.csv",
          [](const std::string& id) {
