@@ -37,26 +37,15 @@ int npcRows(bool monsters) {
     return rows;
 }
 
-// Talk rows sit in one list per stage.
-int talkRows() {
-    engine::CCDictionary* table = TaskManager::getInstance()->getTalkDic();
+// Rows held one level down: talk rows in one list per stage, strengthen rows in one
+// dictionary per quality.
+int nestedRows(engine::CCDictionary* table) {
     if (table == nullptr) return 0;
     int rows = 0;
     engine::CCDictElement* element = nullptr;
     CCDICT_FOREACH(table, element) {
-        rows += countOf(dynamic_cast<engine::CCArray*>(element->getObject()));
-    }
-    return rows;
-}
-
-// Strengthen rows sit in one dictionary per quality.
-int strengthenRows() {
-    engine::CCDictionary* table = PersonManager::getInstance()->getStrengthenDict();
-    if (table == nullptr) return 0;
-    int rows = 0;
-    engine::CCDictElement* element = nullptr;
-    CCDICT_FOREACH(table, element) {
-        rows += countOf(dynamic_cast<engine::CCDictionary*>(element->getObject()));
+        engine::CCObject* inner = element->getObject();
+        rows += countOf(dynamic_cast<engine::CCArray*>(inner)) + countOf(dynamic_cast<engine::CCDictionary*>(inner));
     }
     return rows;
 }
@@ -141,14 +130,14 @@ const std::vector<LoadedTable>& loadedTables() {
         {"XPlayer.csv", "PersonManager", [] { return countOf(persons()->getPlayerLevelDict()); }},
         {"XMonster.csv", "PersonManager", [] { return npcRows(true); }},
         {"XEvolution.csv", "PersonManager", [] { return countOf(persons()->getCombineNpcList()); }},
-        {"XNpcStrengthen.csv", "PersonManager", [] { return strengthenRows(); }},
+        {"XNpcStrengthen.csv", "PersonManager", [] { return nestedRows(persons()->getStrengthenDict()); }},
         {"XMagic.csv", "ItemManager", [] { return countOf(items()->getMagicDict()); }},
         {"XEquip.csv", "ItemManager", [] { return countOf(items()->getEquipDict()); }},
         {"XItem.csv", "ItemManager", [] { return countOf(items()->getItemDict()); }},
         {"XMagicExp.csv", "ItemManager", [] { return items()->getMagicMaxLevel(); }},
         {"XEquipStrengthen.csv", "ItemManager", [] { return items()->getStrengthenLevelCount(); }},
         {"XSpiritPrice.csv", "TaskManager", [] { return countOf(tasks()->getSpiritPriceList()); }},
-        {"XLevelTalk.csv", "TaskManager", [] { return talkRows(); }},
+        {"XLevelTalk.csv", "TaskManager", [] { return nestedRows(tasks()->getTalkDic()); }},
         {"XScene.csv", "TaskManager", [] { return countOf(tasks()->getSceneDic()); }},
         {"XLevel.csv", "TaskManager", [] { return countOf(tasks()->getTaskDic()); }},
         {"XRewardLogin.csv", "TaskManager", [] { return countOf(tasks()->getSignList()); }},

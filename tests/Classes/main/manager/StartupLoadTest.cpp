@@ -219,9 +219,8 @@ TEST_F(StartupLoad, EveryRequiredIdResolvesWithoutFallback) {
             << entry.file << " " << entry.id << " (" << entry.reason << ")";
         // ... and its manager answers it with its own record.
         const auto resolver = resolvers().find(entry.file);
-        if (resolver != resolvers().end()) {
-            EXPECT_TRUE(resolver->second(entry.id)) << entry.file << " " << entry.id << " (" << entry.reason << ")";
-        }
+        ASSERT_NE(resolver, resolvers().end()) << "no lookup for " << entry.file;
+        EXPECT_TRUE(resolver->second(entry.id)) << entry.file << " " << entry.id << " (" << entry.reason << ")";
     }
 }
 
