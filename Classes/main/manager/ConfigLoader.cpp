@@ -150,7 +150,7 @@ const std::vector<LoadedTable>& loadedTables() {
         {"XVip.csv", "PersonManager", [] { return countOf(persons()->getVipDict()); }},
         {"XRewardCollection.csv", "PersonManager", [] { return countOf(persons()->getCollectionAwards()); }},
         {"XRewardLevel.csv", "PersonManager", [] { return countOf(persons()->getRewardLevelList()); }},
-        {"XLevelSix.csv", "LiudaoManager", [] { return countOf(LiudaoManager::getInstance()->getLevelDict()); }},
+        {"XLevelSix.csv", "LiudaoManager", [] { return countOf(LiudaoManager::getInstance()->getLevels()); }},
         {"XHorse.csv", "HorseManager", [] { return countOf(HorseManager::getInstance()->getHorseDict()); }},
         {"XLevelTemple.csv", "TempleManager", [] { return countOf(temples()->templeTasks); }},
         {"XTempleExp.csv", "TempleManager", [] { return countOf(temples()->templeLevels); }},

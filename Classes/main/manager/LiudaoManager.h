@@ -3,12 +3,13 @@
 // and, beside it, the player's six-paths state as the server last reported it.  The six-paths
 // handlers assign the state members directly; the six-paths screens read them.
 //
-// Other names callers use for these members (the state has no getter block; every figure is
-// the public member of the same name in lower case), the less obvious ones:
+// Other names callers use for these members.  There is no status block (getStatus): each
+// figure is the public member of the same name in lower case (levelId -> levelid,
+// allStars -> allstars, historyStars -> historystars ...), and the less obvious ones:
 //   rank -> yesterdayrank;  buffCostThree, buffCostFifteen, buffCostThirty -> three, fifteen, thirty
 //   levelsToFive, levelsToThree -> levelsLeftInFive, levelsLeftInThree
 //   lastStars -> stars;  lastFirstWin -> isfirstwin;  awardCoin -> coin;  awardMerit -> gainedMerit
-//   buffChoicePending -> choosebuff;  the greatest group text -> getMaxGroupId
+//   buffChoicePending -> choosebuff;  getStatus as the greatest group text -> getMaxGroupId
 #include <array>
 #include <string>
 
@@ -60,8 +61,8 @@ public:
     // The rows of ids n, n + 1 and n + 2 that exist, in that order: a new autoreleased array,
     // never null.
     engine::CCArray* getLevelsFrom(int n);
-    // The stage table itself (null before loading), for whole-table checks and tools.
-    engine::CCDictionary* getLevelDict() const { return m_levels; }
+    // Every row by its id text; null before loading.
+    engine::CCDictionary* getLevels() { return m_levels; }
 
     // The six-paths ranking list (an array of LiudaoArena); held with one reference.
     virtual engine::CCObject* getCurrentData() { return m_currentData; }

@@ -7,6 +7,7 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/LiudaoManager.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "tests/Classes/main/manager/ConfigFixture.h"
 
 namespace {
@@ -77,6 +78,8 @@ TEST_F(LiudaoManagerTest, MissingFileLeavesAnEmptyTableAndGroupZero) {
     EXPECT_EQ(manager()->getMaxGroupId(), "0");
     EXPECT_EQ(manager()->getLevel(1), nullptr);
     EXPECT_EQ(manager()->getLevelsFrom(1)->count(), 0u);
+    ASSERT_NE(manager()->getLevels(), nullptr);
+    EXPECT_EQ(manager()->getLevels()->count(), 0u);
 }
 
 TEST_F(LiudaoManagerTest, LookupByNumberUsesItsDecimalText) {
@@ -94,6 +97,7 @@ TEST_F(LiudaoManagerTest, LookupByNumberUsesItsDecimalText) {
     EXPECT_EQ(manager()->getLevel(std::string("7")), nullptr);
     // The later of two rows with one id stays.
     EXPECT_EQ(manager()->getLevel(5)->firstWinItemDisplayCode, "b");
+    EXPECT_EQ(manager()->getLevels()->count(), 4u);
 }
 
 TEST_F(LiudaoManagerTest, LevelsFromTakesTheThreeIdsThatExist) {
@@ -115,6 +119,7 @@ TEST_F(LiudaoManagerTest, LevelsFromTakesTheThreeIdsThatExist) {
 }
 
 TEST_F(LiudaoManagerTest, BeforeLoadingNothingIsFound) {
+    EXPECT_EQ(manager()->getLevels(), nullptr);
     EXPECT_EQ(manager()->getLevel(1), nullptr);
     EXPECT_EQ(manager()->getLevelsFrom(1)->count(), 0u);
     EXPECT_EQ(manager()->getMaxGroupId(), "");

@@ -9,19 +9,9 @@
 
 namespace {
 
-template <typename T>
-struct Owned {
-    T* record = new T();
-    ~Owned() { record->release(); }
-};
+using recordtest::Owned;
 
-#define CHECK_DEFAULTS(Class, FIELDS)           \
-    {                                           \
-        SCOPED_TRACE(#Class);                   \
-        Owned<Class> owned;                     \
-        Class* record = owned.record;           \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT)       \
-    }
+#define CHECK_DEFAULTS(Class, FIELDS) RECORDTEST_CHECK_DEFAULTS(Class, FIELDS)
 
 TEST(ArenaRecordsTest, FreshRecordsHoldTheirDefaults) {
     CHECK_DEFAULTS(Arena, ARENA_FIELDS)

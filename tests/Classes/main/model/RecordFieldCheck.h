@@ -24,6 +24,13 @@ inline GeniusIds distinctValue(const GeniusIds&, const char* name) {
     return ids;
 }
 
+// A new record released at the end of the scope.
+template <typename T>
+struct Owned {
+    T* record = new T();
+    ~Owned() { record->release(); }
+};
+
 }  // namespace recordtest
 
 // Every field of `record` holds its default.
@@ -35,3 +42,11 @@ inline GeniusIds distinctValue(const GeniusIds&, const char* name) {
 // Every field of `copy` holds the source's value when the copy list names it, else its default.
 #define RECORDTEST_EXPECT_COPIED(type, name, init) \
     EXPECT_EQ(copy->name, cloned.count(#name) ? source->name : static_cast<type>(init)) << #name;
+// Every field a fresh Class lists in FIELDS holds its default.
+#define RECORDTEST_CHECK_DEFAULTS(Class, FIELDS) \
+    {                                            \
+        SCOPED_TRACE(#Class);                    \
+        recordtest::Owned<Class> owned;          \
+        Class* record = owned.record;            \
+        FIELDS(RECORDTEST_EXPECT_DEFAULT)        \
+    }

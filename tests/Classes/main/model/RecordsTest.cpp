@@ -32,20 +32,10 @@ namespace {
 #define NPC_ALL_FIELDS(X) CHARACTER_ALL_FIELDS(X) HUASHENABLE_FIELDS(X) NPC_FIELDS(X)
 #define SOULNPC_ALL_FIELDS(X) CHARACTER_ALL_FIELDS(X) SOULNPC_FIELDS(X)
 
-template <typename T>
-struct Owned {
-    T* record = new T();
-    ~Owned() { record->release(); }
-};
+using recordtest::Owned;
 
 TEST(RecordsTest, FreshRecordsHoldTheirDefaults) {
-#define CHECK_DEFAULTS(Class, FIELDS)           \
-    {                                           \
-        SCOPED_TRACE(#Class);                   \
-        Owned<Class> owned;                     \
-        Class* record = owned.record;           \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT)       \
-    }
+#define CHECK_DEFAULTS(Class, FIELDS) RECORDTEST_CHECK_DEFAULTS(Class, FIELDS)
     CHECK_DEFAULTS(sClient::Item, ITEM_ALL_FIELDS)
     CHECK_DEFAULTS(Equipe, EQUIPE_ALL_FIELDS)
     CHECK_DEFAULTS(sClient::SaleItemData, SALEITEM_ALL_FIELDS)
