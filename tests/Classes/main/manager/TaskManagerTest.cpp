@@ -57,19 +57,11 @@ protected:
 };
 
 TEST_F(TaskManagerTest, FreshRowsHoldTheirDefaults) {
-#define CHECK_DEFAULTS(Class, FIELDS)     \
-    {                                     \
-        SCOPED_TRACE(#Class);             \
-        Class* record = new Class();      \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT) \
-        record->release();                \
-    }
-    CHECK_DEFAULTS(TaskScene, TASKSCENE_FIELDS)
-    CHECK_DEFAULTS(TaskLevel, TASKLEVEL_FIELDS)
-    CHECK_DEFAULTS(Talk, TALK_FIELDS)
-    CHECK_DEFAULTS(SignData, SIGNDATA_FIELDS)
-    CHECK_DEFAULTS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS)
-#undef CHECK_DEFAULTS
+    RECORDTEST_CHECK_NEW_DEFAULTS(TaskScene, TASKSCENE_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(TaskLevel, TASKLEVEL_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(Talk, TALK_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(SignData, SIGNDATA_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS);
     TianyuanCollectData* collect = new TianyuanCollectData();
     EXPECT_EQ(collect->ownedNpcIds, (OwnedNpcIds{"0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(collect->awardCount2, "");

@@ -35,3 +35,11 @@ inline GeniusIds distinctValue(const GeniusIds&, const char* name) {
 // Every field of `copy` holds the source's value when the copy list names it, else its default.
 #define RECORDTEST_EXPECT_COPIED(type, name, init) \
     EXPECT_EQ(copy->name, cloned.count(#name) ? source->name : static_cast<type>(init)) << #name;
+// A new `Class` (released again) holds the defaults of its field list.
+#define RECORDTEST_CHECK_NEW_DEFAULTS(Class, FIELDS) \
+    do {                                             \
+        SCOPED_TRACE(#Class);                        \
+        Class* record = new Class();                 \
+        FIELDS(RECORDTEST_EXPECT_DEFAULT)            \
+        record->release();                           \
+    } while (0)
