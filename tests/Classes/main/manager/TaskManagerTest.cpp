@@ -82,7 +82,8 @@ TEST_F(TaskManagerTest, LoadTablesOpensItsSevenFilesInOrder) {
 
 TEST_F(TaskManagerTest, ScenesHoldTheirStagesInFileOrder) {
     writeTable("XScene.csv", "id,name,description,treasureLevel,type,awardStr",
-               {"1,first,a b c,3,0,2:10001:1", "2,second,d,4,1,3:20001:1", "3,empty,e,5,0,7:40001:2"});
+               {"1,first,a b c,3,0,2:10001:1", "2,second,d,4,1,3:20001:1", "3,empty,e,5,0,7:40001:2",
+                "007,padded,f,1,0,0"});
     writeTable("XLevel.csv", "id,name,groupID,difficulty",
                {"1003,c,1,0", "2001,x,2,1", "1001,a,1,0", "9001,orphan,7,0", "9002,blank,,0", "1002,b,1,2"});
     tasks->initTasks(&helper);
@@ -109,6 +110,9 @@ TEST_F(TaskManagerTest, ScenesHoldTheirStagesInFileOrder) {
     EXPECT_EQ(tasks->getSceneByKey("2")->type, "1");
     EXPECT_EQ(tasks->getSceneByKey("01"), nullptr);
     EXPECT_EQ(tasks->getTaskScene(4), nullptr);
+    // Keys compare as texts: "007" is not the scene of 7.
+    EXPECT_EQ(tasks->getTaskScene(7), nullptr);
+    EXPECT_NE(tasks->getSceneByKey("007"), nullptr);
     EXPECT_EQ(tasks->getFirstLevelId(), 1003);
 }
 
