@@ -37,19 +37,9 @@ class CCDictionary;
 // A row of "DRward.csv" (key "reward"); awardStr is an award list.
 #define RECHARGEAWARDDATA_FIELDS(X) X(std::string, reward, "") X(std::string, awardStr, "")
 
-class FateItemData : public engine::CCObject {
-public:
-    FateItemData() = default;
-    ~FateItemData() override = default;
-    FATEITEMDATA_FIELDS(RECORD_DECLARE_FIELD)
-};
+RECORD_ROW_CLASS(FateItemData, FATEITEMDATA_FIELDS)
 
-class RechargeAwardData : public engine::CCObject {
-public:
-    RechargeAwardData() = default;
-    ~RechargeAwardData() override = default;
-    RECHARGEAWARDDATA_FIELDS(RECORD_DECLARE_FIELD)
-};
+RECORD_ROW_CLASS(RechargeAwardData, RECHARGEAWARDDATA_FIELDS)
 
 class ActivityManager : public Singleton<ActivityManager> {
 public:

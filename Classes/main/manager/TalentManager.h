@@ -43,12 +43,7 @@ public:
     TALENT_FIELDS(RECORD_DECLARE_FIELD)
 };
 
-class PerfectMatchActiveData : public engine::CCObject {
-public:
-    PerfectMatchActiveData() = default;
-    ~PerfectMatchActiveData() override = default;
-    PERFECTMATCHACTIVEDATA_FIELDS(RECORD_DECLARE_FIELD)
-};
+RECORD_ROW_CLASS(PerfectMatchActiveData, PERFECTMATCHACTIVEDATA_FIELDS)
 
 class TalentManager : public Singleton<TalentManager> {
 public:

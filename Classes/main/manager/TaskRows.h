@@ -86,12 +86,7 @@ inline OwnedNpcIds noOwnedNpcIds() { return {"0", "0", "0", "0", "0", "0", "0", 
     X(int, ownedNpcCount, 0)                     \
     X(std::string, awardCount2, "")
 
-class TaskLevel : public engine::CCObject {
-public:
-    TaskLevel() = default;
-    ~TaskLevel() override = default;
-    TASKLEVEL_FIELDS(RECORD_DECLARE_FIELD)
-};
+RECORD_ROW_CLASS(TaskLevel, TASKLEVEL_FIELDS)
 
 class TaskScene : public engine::CCObject {
 public:
@@ -110,23 +105,6 @@ private:
     engine::CCArray* m_levels = nullptr;
 };
 
-class Talk : public engine::CCObject {
-public:
-    Talk() = default;
-    ~Talk() override = default;
-    TALK_FIELDS(RECORD_DECLARE_FIELD)
-};
-
-class SignData : public engine::CCObject {
-public:
-    SignData() = default;
-    ~SignData() override = default;
-    SIGNDATA_FIELDS(RECORD_DECLARE_FIELD)
-};
-
-class TianyuanCollectData : public engine::CCObject {
-public:
-    TianyuanCollectData() = default;
-    ~TianyuanCollectData() override = default;
-    TIANYUANCOLLECTDATA_FIELDS(RECORD_DECLARE_FIELD)
-};
+RECORD_ROW_CLASS(Talk, TALK_FIELDS)
+RECORD_ROW_CLASS(SignData, SIGNDATA_FIELDS)
+RECORD_ROW_CLASS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS)

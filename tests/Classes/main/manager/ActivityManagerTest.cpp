@@ -23,17 +23,9 @@ protected:
     ConfigHelper helper;
 };
 
-TEST_F(ActivityManagerTest, FreshRowsHoldTheirDefaults){
-#define CHECK_DEFAULTS(Class, FIELDS)     \
-    {                                     \
-        SCOPED_TRACE(#Class);             \
-        Class* record = new Class();      \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT) \
-        record->release();                \
-    }
-    CHECK_DEFAULTS(FateItemData, FATEITEMDATA_FIELDS)
-        CHECK_DEFAULTS(RechargeAwardData, RECHARGEAWARDDATA_FIELDS)
-#undef CHECK_DEFAULTS
+TEST_F(ActivityManagerTest, FreshRowsHoldTheirDefaults) {
+    RECORDTEST_CHECK_NEW_DEFAULTS(FateItemData, FATEITEMDATA_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(RechargeAwardData, RECHARGEAWARDDATA_FIELDS);
 }
 
 TEST_F(ActivityManagerTest, StartValuesBeforeAnyMessage) {

@@ -33,19 +33,11 @@ protected:
     ConfigHelper helper;
 };
 
-TEST_F(TalentManagerTest, FreshRowsHoldTheirDefaults){
-#define CHECK_DEFAULTS(Class, FIELDS)     \
-    {                                     \
-        SCOPED_TRACE(#Class);             \
-        Class* record = new Class();      \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT) \
-        record->release();                \
-    }
+TEST_F(TalentManagerTest, FreshRowsHoldTheirDefaults) {
 #define TALENT_ALL_FIELDS(X) QUALITYABLE_FIELDS(X) TALENT_FIELDS(X)
-    CHECK_DEFAULTS(Talent, TALENT_ALL_FIELDS)
-        CHECK_DEFAULTS(PerfectMatchActiveData, PERFECTMATCHACTIVEDATA_FIELDS)
+    RECORDTEST_CHECK_NEW_DEFAULTS(Talent, TALENT_ALL_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(PerfectMatchActiveData, PERFECTMATCHACTIVEDATA_FIELDS);
 #undef TALENT_ALL_FIELDS
-#undef CHECK_DEFAULTS
 }
 
 TEST_F(TalentManagerTest, TalentsAreKeyedByIdAndALaterRowReplaces) {

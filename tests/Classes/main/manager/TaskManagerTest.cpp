@@ -57,19 +57,11 @@ protected:
 };
 
 TEST_F(TaskManagerTest, FreshRowsHoldTheirDefaults) {
-#define CHECK_DEFAULTS(Class, FIELDS)     \
-    {                                     \
-        SCOPED_TRACE(#Class);             \
-        Class* record = new Class();      \
-        FIELDS(RECORDTEST_EXPECT_DEFAULT) \
-        record->release();                \
-    }
-    CHECK_DEFAULTS(TaskScene, TASKSCENE_FIELDS)
-    CHECK_DEFAULTS(TaskLevel, TASKLEVEL_FIELDS)
-    CHECK_DEFAULTS(Talk, TALK_FIELDS)
-    CHECK_DEFAULTS(SignData, SIGNDATA_FIELDS)
-    CHECK_DEFAULTS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS)
-#undef CHECK_DEFAULTS
+    RECORDTEST_CHECK_NEW_DEFAULTS(TaskScene, TASKSCENE_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(TaskLevel, TASKLEVEL_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(Talk, TALK_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(SignData, SIGNDATA_FIELDS);
+    RECORDTEST_CHECK_NEW_DEFAULTS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS);
     TianyuanCollectData* collect = new TianyuanCollectData();
     EXPECT_EQ(collect->ownedNpcIds, (OwnedNpcIds{"0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(collect->awardCount2, "");
@@ -90,7 +82,8 @@ TEST_F(TaskManagerTest, LoadTablesOpensItsSevenFilesInOrder) {
 
 TEST_F(TaskManagerTest, ScenesHoldTheirStagesInFileOrder) {
     writeTable("XScene.csv", "id,name,description,treasureLevel,type,awardStr",
-               {"1,first,a b c,3,0,2:10001:1", "2,second,d,4,1,3:20001:1", "3,empty,e,5,0,7:40001:2"});
+               {"1,first,a b c,3,0,2:10001:1", "2,second,d,4,1,3:20001:1", "3,empty,e,5,0,7:40001:2",
+                "007,padded,f,1,0,0"});
     writeTable("XLevel.csv", "id,name,groupID,difficulty",
                {"1003,c,1,0", "2001,x,2,1", "1001,a,1,0", "9001,orphan,7,0", "9002,blank,,0", "1002,b,1,2"});
     tasks->initTasks(&helper);
@@ -117,6 +110,9 @@ TEST_F(TaskManagerTest, ScenesHoldTheirStagesInFileOrder) {
     EXPECT_EQ(tasks->getSceneByKey("2")->type, "1");
     EXPECT_EQ(tasks->getSceneByKey("01"), nullptr);
     EXPECT_EQ(tasks->getTaskScene(4), nullptr);
+    // Keys compare as texts: "007" is not the scene of 7.
+    EXPECT_EQ(tasks->getTaskScene(7), nullptr);
+    EXPECT_NE(tasks->getSceneByKey("007"), nullptr);
     EXPECT_EQ(tasks->getFirstLevelId(), 1003);
 }
 
