@@ -105,7 +105,9 @@ endfunction()
 # engine_add_fuzz_target(NAME SOURCES ... LIBS ... LABEL <l> [ENVIRONMENT ...])
 # In the fuzz preset: the libFuzzer binary bin/<NAME>.  Elsewhere: bin/<NAME>_replay, which
 # feeds fuzz/corpus/<NAME>/ and fuzz/regressions/<NAME>/ to the target, as CTest test
-# <l>.fuzz.<NAME>.
+# <l>.fuzz.<NAME>.  fuzz/corpus/<NAME>.seeds, when present, names further seed files or
+# folders (relative to the source root, one a line, "#" starts a comment line), such as the
+# shipped data that a reader reads.
 function(engine_add_fuzz_target name)
   cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT name MATCHES "_fuzz$")
@@ -121,10 +123,20 @@ function(engine_add_fuzz_target name)
   elseif(ENGINE_BUILD_TESTS)
     engine_add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+    set(seeds "")
+    set(seed_list ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}.seeds)
+    if(EXISTS ${seed_list})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${seed_list})
+      file(STRINGS ${seed_list} seed_lines REGEX "^[^#]")
+      foreach(seed IN LISTS seed_lines)
+        list(APPEND seeds ${CMAKE_SOURCE_DIR}/${seed})
+      endforeach()
+    endif()
     add_test(NAME ${F_LABEL}.fuzz.${name}
              COMMAND ${name}_replay
                      ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}
-                     ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name})
+                     ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}
+                     ${seeds})
     set_tests_properties(${F_LABEL}.fuzz.${name} PROPERTIES
       LABELS "${F_LABEL};fuzz"
       TIMEOUT 300

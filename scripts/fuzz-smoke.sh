@@ -20,6 +20,11 @@ for bin in build/fuzz/bin/*_fuzz; do
   mkdir -p "$work/corpus" "$work/artifacts"
   if [ -d "fuzz/corpus/$name" ]; then cp -r "fuzz/corpus/$name/." "$work/corpus/"; fi
   if [ -d "fuzz/regressions/$name" ]; then cp -r "fuzz/regressions/$name/." "$work/corpus/"; fi
+  if [ -f "fuzz/corpus/$name.seeds" ]; then
+    grep -v '^#' "fuzz/corpus/$name.seeds" | while read -r seed; do
+      if [ -d "$seed" ]; then cp -r "$seed/." "$work/corpus/"; elif [ -f "$seed" ]; then cp "$seed" "$work/corpus/"; fi
+    done
+  fi
   echo "== $name ($seconds s)"
   if ! "$bin" -max_total_time="$seconds" -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1; then
     status=1

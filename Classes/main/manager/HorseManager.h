@@ -27,6 +27,8 @@ public:
     // owned mount (HorseOne), kind 0 a plain HorseData.  Null for any other kind or when there
     // is no template.
     HorseData* createHorse(const std::string& id, int kind);
+    // The templates as loaded (null before the loader ran), for whole-table checks and tools.
+    engine::CCDictionary* getHorseDict() const { return m_horses; }
 
 private:
     HorseManager() = default;

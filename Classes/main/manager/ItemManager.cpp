@@ -337,3 +337,7 @@ void ItemManager::clearSaleItems() {
         entry->release();                     // the creator's, handed over by addSaleItem
     }
 }
+
+int ItemManager::getStrengthenLevelCount() const {
+    return m_strengthenTotal == nullptr ? 0 : static_cast<int>(m_strengthenTotal->count());
+}

@@ -43,6 +43,10 @@ public:
     // No fallback: null for an absent id.
     Mifa* getSkillData(const std::string& id);
     engine::CCDictionary* getItemDict() { return m_items; }
+    // The other template tables as loaded, for whole-table checks and tools.
+    engine::CCDictionary* getEquipDict() const { return m_equips; }
+    engine::CCDictionary* getMagicDict() const { return m_magics; }
+    engine::CCDictionary* getSkillDict() const { return m_skills; }
 
     // Copies of the template of the id (with its fallback); null when there is none.
     Equipe* createEquipe(const std::string& id);
@@ -56,6 +60,8 @@ public:
     // table) a new autoreleased "0".
     engine::CCString* getStrengthenValue(const std::string& level, bool multiple);
     int getMagicMaxLevel() const { return m_magicMaxLevel; }
+    // The number of strengthen levels (rows of the strengthen table).
+    int getStrengthenLevelCount() const;
     // The experience text of a magic weapon quality ("0" to "5") at a level, clamped to the top
     // level; null (with a log line) for a level below 1 or an unknown quality.
     engine::CCString* getMagicExp(const std::string& quality, const std::string& level);

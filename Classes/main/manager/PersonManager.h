@@ -119,6 +119,16 @@ public:
     // code or another character.
     std::string getTypeText(const std::string& code);
 
+    // The tables as loaded (null before their loader ran), for whole-table checks and tools.
+    engine::CCDictionary* getNpcDict() const { return m_npcTable; }
+    engine::CCDictionary* getPlayerLevelDict() const { return m_playerLevelTable; }
+    // quality -> (strengthen level -> StrengthenData).
+    engine::CCDictionary* getStrengthenDict() const { return m_strengthenTable; }
+    engine::CCDictionary* getNpcEvolutionDict() const { return m_npcEvolutionTable; }
+    int getFirstNameCount() const { return m_firstNameCount; }
+    int getManNameCount() const { return m_manNameCount; }
+    int getWomanNameCount() const { return m_womanNameCount; }
+
 private:
     PersonManager();
     void loadNames(ConfigHelper* helper, const char* fileName, const char* column, engine::CCArray*& list,

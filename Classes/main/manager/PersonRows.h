@@ -82,21 +82,11 @@
     X(bool, firsttopup, false)                     \
     X(int, index, 0)
 
-#define PERSON_ROW_CLASS(Name, FIELDS)                 \
-    class Name : public engine::CCObject {             \
-    public:                                            \
-        Name() = default;                              \
-        ~Name() override = default;                    \
-        FIELDS(RECORD_DECLARE_FIELD)                   \
-    };
-
-PERSON_ROW_CLASS(XPlayerData, XPLAYERDATA_FIELDS)
-PERSON_ROW_CLASS(VipAwardV, VIPAWARDV_FIELDS)
-PERSON_ROW_CLASS(StrengthenData, STRENGTHENDATA_FIELDS)
-PERSON_ROW_CLASS(HuashenData, HUASHENDATA_FIELDS)
-PERSON_ROW_CLASS(CombineBuddaData, COMBINEBUDDADATA_FIELDS)
-PERSON_ROW_CLASS(VIPData, VIPDATA_FIELDS)
-PERSON_ROW_CLASS(CollectHeroAward, COLLECTHEROAWARD_FIELDS)
-PERSON_ROW_CLASS(RechargeData, RECHARGEDATA_FIELDS)
-
-#undef PERSON_ROW_CLASS
+RECORD_ROW_CLASS(XPlayerData, XPLAYERDATA_FIELDS)
+RECORD_ROW_CLASS(VipAwardV, VIPAWARDV_FIELDS)
+RECORD_ROW_CLASS(StrengthenData, STRENGTHENDATA_FIELDS)
+RECORD_ROW_CLASS(HuashenData, HUASHENDATA_FIELDS)
+RECORD_ROW_CLASS(CombineBuddaData, COMBINEBUDDADATA_FIELDS)
+RECORD_ROW_CLASS(VIPData, VIPDATA_FIELDS)
+RECORD_ROW_CLASS(CollectHeroAward, COLLECTHEROAWARD_FIELDS)
+RECORD_ROW_CLASS(RechargeData, RECHARGEDATA_FIELDS)

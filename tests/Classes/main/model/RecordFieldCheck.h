@@ -50,3 +50,5 @@ struct Owned {
         Class* record = owned.record;            \
         FIELDS(RECORDTEST_EXPECT_DEFAULT)        \
     }
+// The same as a statement that takes a semicolon.
+#define RECORDTEST_CHECK_NEW_DEFAULTS(Class, FIELDS) do RECORDTEST_CHECK_DEFAULTS(Class, FIELDS) while (0)

@@ -1,0 +1,319 @@
+#include "tests/Classes/main/manager/SampleDataLint.h"
+
+#include <algorithm>
+#include <set>
+
+namespace configtest {
+
+namespace {
+
+std::vector<std::string> numbered(const std::string& stem, int first, int last, const std::string& tail = "") {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i) out.push_back(stem + std::to_string(i) + tail);
+    return out;
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+std::vector<std::string> npcColumns() {
+    std::vector<std::string> relations;
+    for (int i = 1; i <= 6; ++i) {
+        relations.push_back("relationName" + std::to_string(i));
+        relations.push_back("relationDescription" + std::to_string(i));
+    }
+    return join({{"id", "name", "code", "description", "gender", "quality", "baseAttack", "baseDefense", "baseMagic",
+                  "baseHp", "geniusMagicType", "spiritToRecruit"},
+                 relations,
+                 {"evoluationLevel", "evoluationTargetId", "OffsetX", "OffsetY", "evolveRequiredLevel", "gallaryIndex",
+                  "compelPrice", "cardMeritNum", "spiritMeritNum", "mifaId1", "mifaId2", "mifaId3", "ActorRankID",
+                  "BookLimit"},
+                 numbered("arcaneTalentId", 1, 7),
+                 numbered("gradeNeedStr", 1, 7),
+                 numbered("karma", 1, 6, "DemandTypeInt"),
+                 numbered("karma", 1, 6, "DemandId")});
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isInteger(const std::string& cell) {
+    size_t i = cell.size() > 1 && cell[0] == '-' ? 1 : 0;
+    if (i == cell.size()) return false;
+    for (; i < cell.size(); ++i) {
+        if (!isDigit(cell[i])) return false;
+    }
+    return true;
+}
+
+bool isUnsigned(const std::string& text) { return !text.empty() && text[0] != '-' && isInteger(text); }
+
+// Cuts `text` at every `separator`, keeping empty pieces.
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + separator.size();
+    }
+}
+
+bool isAwardList(const std::string& cell) {
+    for (const std::string& award : split(cell, "|")) {
+        const auto fields = split(award, ":");
+        if (fields.size() != 3) return false;
+        for (const auto& field : fields) {
+            if (!isUnsigned(field)) return false;
+        }
+    }
+    return true;
+}
+
+bool isIdGroups(const std::string& cell) {
+    for (const std::string& group : split(cell, "\xEF\xBC\x8C")) {
+        for (const std::string& id : split(group, ":")) {
+            if (!isUnsigned(id)) return false;
+        }
+    }
+    return true;
+}
+
+constexpr size_t kWordLimit = 48;
+
+bool isWord(const std::string& cell) {
+    if (cell.size() > kWordLimit) return false;
+    for (unsigned char c : cell) {
+        const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(static_cast<char>(c)) ||
+                           c == '_' || c == '.' || c == '-';
+        if (!ascii && c < 0x80) return false;
+    }
+    return true;
+}
+
+bool cellFits(CellKind kind, const std::string& cell) {
+    switch (kind) {
+        case CellKind::Integer: return isInteger(cell);
+        case CellKind::Word: return isWord(cell);
+        case CellKind::AwardList: return isAwardList(cell);
+        case CellKind::IdGroups: return isIdGroups(cell);
+    }
+    return false;
+}
+
+const char* kindName(CellKind kind) {
+    switch (kind) {
+        case CellKind::Integer: return "a decimal integer";
+        case CellKind::Word: return "a short word";
+        case CellKind::AwardList: return "an award list";
+        case CellKind::IdGroups: return "id groups";
+    }
+    return "?";
+}
+
+std::string joined(const std::vector<std::string>& cells) {
+    std::string out;
+    for (const auto& cell : cells) out += (out.empty() ? "" : ",") + cell;
+    return out;
+}
+
+}  // namespace
+
+const std::vector<TableColumns>& sampleTableColumns() {
+    static const std::vector<TableColumns> tables = {
+        {"XNpc.csv", npcColumns()},
+        {"XPlayer.csv", {"id", "upgradeNeed", "rewardStr"}},
+        {"XMonster.csv", {"id", "name", "code", "gender", "quality"}},
+        {"XEvolution.csv", join({{"id", "targetId"}, numbered("requirement", 1, 8),
+                                 {"drugCount", "prerequisite", "openLevel", "vipRequirement"}})},
+        {"XNpcStrengthen.csv", {"quality", "diyerLv", "attackAdd", "defendAdd", "hpAdd", "mpAdd"}},
+        {"XMagic.csv", {"id", "code", "name", "description", "affectScope", "quality", "category", "performType",
+                        "increment", "basePower", "baseAttack", "baseDefense", "baseHp", "baseMagic", "attackGrowth",
+                        "defenseGrowth", "hpGrowth", "magicGrowth", "baseMagicPower", "magicPowerIncrement",
+                        "magicPowerType", "gallaryIndex", "canDessemble", "baseBattlePowerGrowth", "baseBattlePower"}},
+        {"XEquip.csv", {"id", "name", "description", "type", "quality", "code", "baseAttack", "baseDefense", "baseHp",
+                        "baseMagic", "baseStrengthenCost", "attackGrowth", "talentTypeId", "gallaryIndex",
+                        "canDessemble"}},
+        {"XItem.csv", {"id", "name", "description", "code", "subType", "maxIncrease", "price", "dollar",
+                       "originalDollar", "inShop", "inOffer", "vipLevel", "operation", "consumeItemId", "sortIndex",
+                       "panelType", "panelTab", "quality", "useLv", "canOpenBatch", "useLimitCount", "awardToString",
+                       "awardShowString"}},
+        {"XMagicExp.csv", {"talismanEXPSS", "talismanEXPJ", "talismanEXPY", "talismanEXPB", "talismanEXPD",
+                           "talismanEXPS"}},
+        {"XEquipStrengthen.csv", {"strengthenMultiple", "total"}},
+        {"XSpiritPrice.csv", {"spiritPrice"}},
+        {"XLevelTalk.csv", {"levelId", "sequenceNum", "k", "l", "talkAbout"}},
+        {"XScene.csv", {"id", "name", "description", "treasureLevel", "type", "awardStr"}},
+        {"XLevel.csv", {"id", "name", "description", "groupID", "difficulty", "groupName", "monsterNum", "staminaCost",
+                        "dailyLimit", "expAward", "coinAward", "stance1", "clearanceAwardString", "rareAwardString"}},
+        {"XRewardLogin.csv", {"id", "itemID", "count"}},
+        {"XRewardRelation.csv", join({{"id", "name", "award1ID", "award2ID", "award1Type", "award2Type", "awardCount1",
+                                       "awardCount2"},
+                                      numbered("Npc", 1, 8)})},
+        {"XLevelReset.csv", {"price"}},
+        {"HeroFirstName.csv", {"FirstName"}},
+        {"HeroMan.csv", {"ManName"}},
+        {"HeroWoman.csv", {"WomanName"}},
+        {"XNpcEvolution.csv", {"id", "consumeMerit", "buffAttack", "buffDefense", "buffHp", "buffMagic", "drugNum"}},
+        {"XVip.csv", {"id", "level", "exp", "buyStaminaLimit", "trainHorseLimit", "description", "dailyArenaPoint",
+                      "vipAwardID"}},
+        {"XRewardCollection.csv", {"id", "description", "awardString", "collectionType"}},
+        {"XRewardLevel.csv", {"level", "npcId", "vipExp", "vipExpTitle", "discipleSynopsis"}},
+        {"XLevelSix.csv", {"id", "groupID", "groupName", "firstWinItemDisplayCode", "awardStr", "levelIndex", "stance1",
+                           "npcCount", "baseCoin", "baseMerit"}},
+        {"XHorse.csv", {"id", "code", "name", "description", "quality", "baseAttack", "baseDefense", "baseHp",
+                        "baseMagic", "attackGrowth", "defenseGrowth", "hpGrowth", "magicGrowth", "geniusTypeId",
+                        "geniusMaxNumber", "gallaryIndex", "freeAwardId"}},
+        {"XLevelTemple.csv", {"id", "taskType", "name", "code", "request", "response1", "response2", "enemyTypeId",
+                              "cutType", "shakeType", "specialTargetId", "baseBelieverIncrease", "baseMeritIncrease"}},
+        {"XTempleExp.csv", {"level", "name", "code", "believerRequirement", "backgroundPeople", "rewardStr"}},
+        {"XRewareIntegral.csv", {"id", "points", "configText"}},
+        {"XRewardRank.csv", {"id", "rankingNum", "rankingDepict", "awardStr"}},
+        {"XSkill.csv", {"id", "code", "name", "description", "addPower", "code1"}},
+        {"XLuck.csv", {"id", "fateType", "name", "describe1", "describe2", "itemID", "itemCount"}},
+        {"DRward.csv", {"reward", "awardStr"}},
+        {"SectTitle.csv", {"ID", "Lv", "Name", "NeedCredit", "Attack", "Defense", "Hp", "Magic", "DailyMerit",
+                           "DailyCoin", "DailyFeat"}},
+        {"SectMap.csv", {"ID", "Name", "IsBase", "SectType"}},
+        {"XTalent.csv", {"id", "inbornName", "description", "inbornType", "quality", "addFighting"}},
+        {"XAlchemistRecipe.csv", {"id", "goldMetallurgyType", "needGoldMetallurgyLv", "getEXP", "needStr", "awardStr"}},
+        {"XAlchemistExp.csv", {"id", "upgradeExp", "rewardStr"}},
+    };
+    return tables;
+}
+
+CellKind cellKindOf(const std::string& column) {
+    static const std::set<std::string> words = {
+        "name", "description", "code", "code1", "groupName", "talkAbout", "vipExpTitle", "discipleSynopsis",
+        "FirstName", "ManName", "WomanName", "request", "response1", "response2", "rankingDepict", "describe1",
+        "describe2", "Name", "inbornName", "firstWinItemDisplayCode"};
+    static const std::set<std::string> awards = {"rewardStr",     "awardStr",        "awardString",
+                                                 "awardToString", "awardShowString", "clearanceAwardString",
+                                                 "rareAwardString", "needStr",       "configText"};
+    if (words.count(column) != 0 || column.rfind("relationName", 0) == 0 ||
+        column.rfind("relationDescription", 0) == 0) {
+        return CellKind::Word;
+    }
+    if (awards.count(column) != 0 || column.rfind("gradeNeedStr", 0) == 0) return CellKind::AwardList;
+    if (column.rfind("karma", 0) == 0 && column.size() > 8 && column.compare(column.size() - 8, 8, "DemandId") == 0) {
+        return CellKind::IdGroups;
+    }
+    return CellKind::Integer;
+}
+
+bool isUtf8(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        size_t length;
+        unsigned long code;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0u) != 0x80u) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::string> lintTable(const std::string& file, const std::string& bytes,
+                                   const std::vector<std::string>& expectedColumns) {
+    std::vector<std::string> problems;
+    auto report = [&](size_t line, const std::string& what) {
+        problems.push_back(file + ":" + std::to_string(line) + ": " + what);
+    };
+    if (bytes.empty()) {
+        report(1, "empty file");
+        return problems;
+    }
+    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom) report(1, "byte-order mark");
+    if (bytes.back() != '\n') report(1 + std::count(bytes.begin(), bytes.end(), '\n'), "no line feed at the end");
+
+    // The rest is checked as if the mark were not there, so it is reported once.
+    std::vector<std::string> lines = split(bom ? bytes.substr(3) : bytes, "\n");
+    if (bytes.back() == '\n') lines.pop_back();
+    std::vector<CellKind> kinds;
+    for (const auto& column : expectedColumns) kinds.push_back(cellKindOf(column));
+
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const size_t number = index + 1;
+        const std::string& line = lines[index];
+        if (line.empty()) {
+            report(number, "blank line");
+            continue;
+        }
+        if (!isUtf8(line)) {
+            report(number, "not UTF-8");
+            continue;
+        }
+        bool badByte = false;
+        for (unsigned char c : line) {
+            if (c == '\r') {
+                report(number, "carriage return");
+            } else if (c == '"') {
+                report(number, "double quote");
+            } else if (c == ';') {
+                report(number, "semicolon");
+            } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
+                report(number, "blank inside a cell");
+            } else if (c < 0x20 || c == 0x7F) {
+                report(number, "control byte");
+            } else {
+                continue;
+            }
+            badByte = true;
+            break;
+        }
+        if (badByte) continue;
+        const std::vector<std::string> cells = split(line, ",");
+        if (index == 0) {
+            if (cells != expectedColumns) {
+                report(number, "header \"" + line + "\" is not \"" + joined(expectedColumns) + "\"");
+                return problems;
+            }
+            continue;
+        }
+        if (cells.size() != expectedColumns.size()) {
+            report(number, std::to_string(cells.size()) + " cells for " + std::to_string(expectedColumns.size()) +
+                               " columns");
+            continue;
+        }
+        for (size_t column = 0; column < cells.size(); ++column) {
+            if (cells[column].empty()) {
+                report(number, "empty cell in column " + expectedColumns[column]);
+            } else if (!cellFits(kinds[column], cells[column])) {
+                report(number, "column " + expectedColumns[column] + " \"" + cells[column] + "\" is not " +
+                                   kindName(kinds[column]));
+            }
+        }
+    }
+    if (lines.size() < 2) report(lines.size(), "no data row");
+    return problems;
+}
+
+}  // namespace configtest

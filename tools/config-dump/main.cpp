@@ -1,0 +1,139 @@
+// config-dump [--bundle DIR] [--lookup KIND ID | --text ID]: loads the game's settings,
+// language file and rules tables as start-up does, from the default bundle (beside the
+// program) or DIR, with the engine's log lines on standard error.
+//   (no option)        one line per table in load order: "<n> config/<file> <manager> <rows>"
+//   --lookup KIND ID   the template a lookup of KIND (item, equip, magic, horse, npc) answers:
+//                      "<typeID> <name>", followed by " fallback" when a fallback template
+//                      answered for an id without a row of its own
+//   --text ID          the language text of ID
+// A table that cannot be opened loads empty (its "cannot open" line on standard error) and the
+// run goes on.  Exit 0 on success, 1 when a looked-up id or text has no answer, 2 for bad usage.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/GameCfg.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/support/CCLog.h"
+#include "tools/common/ToolPaths.h"
+
+namespace {
+
+class StderrLogSink final : public engine::LogSink {
+public:
+    void write(const char* line, size_t length) override { std::fwrite(line, 1, length, stderr); }
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: config-dump [--bundle DIR] [--lookup item|equip|magic|horse|npc ID | --text ID]\n");
+    return 2;
+}
+
+// A decimal id without sign or other characters.
+bool parseId(const char* text, long* out) {
+    if (text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0x7FFFFFFF) return false;
+    *out = value;
+    return true;
+}
+
+// The record a lookup of `kind` answers, as its typeID and name; false for an unknown kind.
+bool lookup(const std::string& kind, const std::string& id, const std::string** typeID, const std::string** name) {
+    if (kind == "item") {
+        if (auto* record = ItemManager::getInstance()->getItemData(id)) *typeID = &record->typeID, *name = &record->name;
+    } else if (kind == "equip") {
+        if (auto* record = ItemManager::getInstance()->getEquipData(id)) *typeID = &record->typeID, *name = &record->name;
+    } else if (kind == "magic") {
+        if (auto* record = ItemManager::getInstance()->getMagicData(id)) *typeID = &record->typeID, *name = &record->name;
+    } else if (kind == "horse") {
+        if (auto* record = HorseManager::getInstance()->getHorseData(id)) *typeID = &record->typeID, *name = &record->name;
+    } else if (kind == "npc") {
+        if (auto* record = PersonManager::getInstance()->getNpcData(id)) *typeID = &record->typeID, *name = &record->name;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every engine line goes to standard error from here to the end of the process (objects
+    // released at exit log too), so the sink is never destroyed.
+    static engine::LogSink* const sink = new StderrLogSink();
+    engine::setLogSink(sink);
+
+    std::string bundle;
+    std::string kind;
+    long id = -1;
+    bool text = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--bundle" && i + 1 < argc && bundle.empty()) {
+            bundle = argv[++i];
+            if (bundle.empty()) return usage();
+        } else if (arg == "--lookup" && i + 2 < argc && kind.empty() && !text) {
+            kind = argv[++i];
+            if (!parseId(argv[++i], &id)) return usage();
+            if (kind != "item" && kind != "equip" && kind != "magic" && kind != "horse" && kind != "npc") return usage();
+        } else if (arg == "--text" && i + 1 < argc && kind.empty() && !text) {
+            text = true;
+            if (!parseId(argv[++i], &id)) return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    if (!bundle.empty()) engine::CCFileUtilsLinux::setBundleRoot(tools::absolutePath(bundle));
+    engine::CCPoolManager::sharedPoolManager()->push();
+
+    GameCfg::getInstance();
+    LangMgr::getInstance()->loadLangFile();
+    ConfigHelper reader;
+    loadAllConfigTables(&reader);
+
+    int status = 0;
+    if (text) {
+        const char* value = LangMgr::getInstance()->getString(static_cast<int>(id));
+        if (value == nullptr) {
+            std::fprintf(stderr, "config-dump: no text %ld\n", id);
+            status = 1;
+        } else {
+            std::printf("%s\n", value);
+        }
+    } else if (!kind.empty()) {
+        const std::string key = std::to_string(id);
+        const std::string* typeID = nullptr;
+        const std::string* name = nullptr;
+        lookup(kind, key, &typeID, &name);
+        if (typeID == nullptr) {
+            std::fprintf(stderr, "config-dump: no %s %s and no fallback\n", kind.c_str(), key.c_str());
+            status = 1;
+        } else {
+            std::printf("%s %s%s\n", typeID->c_str(), name->c_str(), *typeID == key ? "" : " fallback");
+        }
+    } else {
+        int n = 0;
+        for (const LoadedTable& table : loadedTables()) {
+            std::printf("%d config/%s %s %d\n", ++n, table.file, table.manager, table.rows());
+        }
+    }
+    std::fflush(stdout);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    return status;
+}
