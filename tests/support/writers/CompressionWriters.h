@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "tools/world/DeflateWriters.h"
+
 namespace enginetest {
 
-// A deflate stream of `level`; windowBits 15 gives the zlib wrapping, 15 + 16 the gzip one,
-// -15 no wrapping (as a zip entry holds it).
-std::string deflateWith(const std::string& data, int level, int windowBits);
+// The project's one deflate function (world_writers).
+using worldwriters::deflateWith;
 
 // A zlib-wrapped deflate stream.
 struct ZlibWriter {
