@@ -237,6 +237,19 @@ std::vector<ParserCase> parserCases() {
              // The map's own next tileset keeps its own first id.
              EXPECT_EQ(tilesetAt(info, 1)->m_uFirstGid, 1u);
          }},
+        {"a tileset file may hold any element: its layer lands in the map",
+         [](const enginetest::TempDir& dir) {
+             TmxText tsx;
+             tsx.open("tileset", {{"name", "holder"}, {"tilewidth", "32"}, {"tileheight", "32"}});
+             tsx.layer("inside", 2, 1, {3, 4}, LayerCompression::Gzip);
+             writeMapFile(dir, "holder.tsx", tsx.document());
+             return TmxText().beginMap("orthogonal", 2, 1, 32, 32).externalTileset("holder.tsx", 1).document();
+         },
+         [](CCTMXMapInfo* info) {
+             ASSERT_EQ(info->getLayers()->count(), 1u);
+             EXPECT_EQ(layerAt(info, 0)->m_sName, "inside");
+             EXPECT_EQ(tilesOf(layerAt(info, 0)), (std::vector<uint32_t>{3, 4}));
+         }},
         {"the same tiles from plain, zlib and gzip data",
          [](const enginetest::TempDir&) {
              TmxText t;
@@ -329,11 +342,20 @@ TEST_F(TMXParserTest, RefusesMapsBeyondTheLimits) {
                                     .layerWithRawData("l", 70000, 70000, {{"encoding", "base64"}}, "").document()},
         {"64 layers of 256 x 256", layers(64, 256)},
         {"not XML", "<map"},
+        {"a layer of 5000 inside a tileset file", ""},
+
     };
     for (const Refused& row : rows) {
         SCOPED_TRACE(row.name);
         enginetest::TempDir dir;
-        const std::string path = writeMapFile(dir, "map.tmx", row.text);
+        std::string text = row.text;
+        if (text.empty()) {
+            TmxText tsx;
+            tsx.open("tileset", {{"name", "holder"}}).layerWithRawData("wide", 5000, 1, {{"encoding", "base64"}}, "");
+            writeMapFile(dir, "holder.tsx", tsx.document());
+            text = TmxText().beginMap("orthogonal", 2, 1, 32, 32).externalTileset("holder.tsx", 1).document();
+        }
+        const std::string path = writeMapFile(dir, "map.tmx", text);
         EXPECT_EQ(CCTMXMapInfo::create(path.c_str()), nullptr);
     }
     // Exactly at the limits: 16 layers of 256 × 256 is 1 048 576 tiles.

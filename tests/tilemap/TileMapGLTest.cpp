@@ -170,6 +170,8 @@ TEST_F(TileMapGLTest, BuildsLayersAndPlacesTiles) {
              CCTMXLayer* layer = layerTagged(map, 0);
              ASSERT_NE(layer, nullptr);
              ASSERT_EQ(layer->getTextureAtlas()->getTotalQuads(), 100u);
+             // One reused sprite wrote every tile: none is a child.
+             EXPECT_EQ(layer->getChildrenCount(), 0u);
              EXPECT_EQ(quadAt(layer, 0).bl.vertices.x, 0);
              EXPECT_EQ(quadAt(layer, 0).bl.vertices.y, 288);
              EXPECT_EQ(quadAt(layer, 0).tr.vertices.x, 32);

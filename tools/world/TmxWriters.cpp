@@ -1,12 +1,15 @@
 #include "tools/world/TmxWriters.h"
 
 #include "engine/platform/PngWriter.h"
+#include "tools/sprites/SpriteWriters.h"
 #include "tools/world/Base64Encode.h"
 #include "tools/world/DeflateWriters.h"
 
 namespace worldwriters {
 
 namespace {
+
+using spritewriters::writeText;
 
 std::string escape(const std::string& text) {
     std::string out;
@@ -186,6 +189,57 @@ std::vector<uint8_t> tilesetPixels(int columns, int rows, int tileWidth, int til
         }
     }
     return pixels;
+}
+
+TilesetSpec demoTileset() {
+    TilesetSpec spec;
+    spec.name = "demo";
+    spec.spacing = 2;
+    spec.margin = 1;
+    spec.image = kDemoTilesetImage;
+    spec.imageWidth = tilesetImageWidth(4, 32, 2, 1);
+    spec.imageHeight = spec.imageWidth;
+    return spec;
+}
+
+uint32_t demoOrthoGid(int x, int y) {
+    if (y == kDemoMapSide - 1) return (static_cast<uint32_t>(x) % 16 + 1) | kDemoFlipRow[x % 8];
+    return static_cast<uint32_t>(x + y) % 16 + 1;
+}
+
+bool writeDemoTileMapAssets(const std::string& folder) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const TilesetSpec tileset = demoTileset();
+    const int side = kDemoMapSide;
+    bool ok = writeTilesetPng(base + kDemoTilesetImage, 4, 4, 32, 32, tileset.spacing, tileset.margin);
+
+    std::vector<uint32_t> ground, turned(static_cast<size_t>(side * side), 0), iso;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            ground.push_back(demoOrthoGid(x, y));
+            // The isometric map: a checker of two tiles, every third one turned.
+            const uint32_t gid = (x + y) % 2 == 0 ? 6 : 11;
+            iso.push_back(gid | kDemoFlipRow[(x + 3 * y) % 8]);
+        }
+    }
+    turned[static_cast<size_t>(2 * side + 2)] = 16 | 0xA0000000u;
+    turned[static_cast<size_t>(2 * side + 5)] = 16 | 0x60000000u;
+
+    TmxText ortho;
+    ortho.beginMap("orthogonal", side, side, 32, 32).properties({{"demo", "orthogonal"}}).tileset(tileset);
+    ortho.layer("ground", side, side, ground, LayerCompression::Zlib);
+    ortho.layer("turned", side, side, turned, LayerCompression::Gzip);
+    ok &= writeText(base + kDemoOrthoMap, ortho.document());
+
+    ok &= writeText(base + kDemoTilesetFile, tsxDocument(tileset));
+    TmxText isometric;
+    isometric.beginMap("isometric", side, side, 32, 16).externalTileset(kDemoTilesetFile, 1);
+    isometric.open("layer", {{"name", "iso"}, {"width", std::to_string(side)}, {"height", std::to_string(side)}});
+    isometric.properties({{"cc_vertexz", "automatic"}, {"cc_alpha_func", "0.5"}});
+    isometric.open("data", {{"encoding", "base64"}}).text(encodeLayerData(iso, LayerCompression::None)).close();
+    isometric.close();
+    ok &= writeText(base + kDemoIsoMap, isometric.document());
+    return ok;
 }
 
 bool writeTilesetPng(const std::string& path, int columns, int rows, int tileWidth, int tileHeight, int spacing,

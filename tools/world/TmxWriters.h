@@ -87,4 +87,24 @@ int tilesetImageWidth(int columns, int tileWidth, int spacing, int margin);
 bool writeTilesetPng(const std::string& path, int columns, int rows, int tileWidth, int tileHeight, int spacing = 0,
                      int margin = 0);
 
+// The tile-map demo's assets, written into `folder` (which must exist): the tileset image
+// kDemoTilesetImage (4 × 4 tiles of 32 pixels, spacing 2, margin 1), its external tileset
+// file kDemoTilesetFile, the orthogonal map kDemoOrthoMap (8 × 8, a zlib ground layer whose
+// bottom row shows the eight flip and rotation combinations, and a gzip layer of turned
+// tiles) and the isometric map kDemoIsoMap (8 × 8 of 32 × 16, plain Base64 data, automatic
+// vertex z, flipped and rotated tiles, the tileset from the external file).
+constexpr const char* kDemoTilesetImage = "tiles.png";
+constexpr const char* kDemoTilesetFile = "tiles.tsx";
+constexpr const char* kDemoOrthoMap = "ortho.tmx";
+constexpr const char* kDemoIsoMap = "iso.tmx";
+constexpr int kDemoMapSide = 8;
+// The flags of the eight tiles of the orthogonal map's bottom row, left to right.
+constexpr uint32_t kDemoFlipRow[8] = {0,           0x80000000u, 0x40000000u, 0xC0000000u,
+                                      0x20000000u, 0xA0000000u, 0x60000000u, 0xE0000000u};
+// The ground layer's gid at (x, y) of the orthogonal map.
+uint32_t demoOrthoGid(int x, int y);
+// The demo tileset.
+TilesetSpec demoTileset();
+bool writeDemoTileMapAssets(const std::string& folder);
+
 }  // namespace worldwriters
