@@ -5,14 +5,10 @@
 
 #include <filesystem>
 
-#include "engine/base/CCConfiguration.h"
-#include "engine/base/CCDirector.h"
 #include "engine/base/CCNode.h"
-#include "engine/base/CCScene.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/tilemap/CCTMXTiledMap.h"
-#include "tests/support/FrameHarness.h"
-#include "tests/support/GLTestSupport.h"
+#include "tests/tilemap/TileMapGLFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tools/world/TileMapDemo.h"
 #include "tools/world/TmxWriters.h"
@@ -24,17 +20,12 @@ using enginetest::Rgba;
 constexpr int kWidth = 320;
 constexpr int kHeight = 480;
 
-Rgba rgba(worldwriters::TileRgba c) { return Rgba{c.r, c.g, c.b, c.a}; }
-
-class TileMapDemoGLTest : public enginetest::GLTest {
+class TileMapDemoGLTest : public tilemaptest::TileMapGLFixture {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(kWidth, kHeight));
-        scene_ = engine::CCScene::create();
-        engine::CCDirector::sharedDirector()->runWithScene(scene_);
+        beginFrames(kWidth, kHeight);
     }
     void TearDown() override {
         harness_.end();
@@ -45,10 +36,6 @@ protected:
     static void expectScenePixel(const enginetest::Image& image, float x, float y, Rgba colour, int tolerance = 0) {
         enginetest::expectPixelNear(image, static_cast<int>(x), kHeight - 1 - static_cast<int>(y), colour, tolerance);
     }
-
-    enginetest::TempDir dir_;
-    enginetest::FrameHarness harness_;
-    engine::CCScene* scene_ = nullptr;
 };
 
 TEST_F(TileMapDemoGLTest, ShowsBothMapsWithTurnedTiles) {
@@ -59,8 +46,7 @@ TEST_F(TileMapDemoGLTest, ShowsBothMapsWithTurnedTiles) {
     engine::CCNode* demo = worlddemo::createTileMapDemo();
     ASSERT_EQ(demo->getChildrenCount(), 2u) << testing::PrintToString(log.lines());
     scene_->addChild(demo);
-    harness_.step(1.0 / 30);
-    const enginetest::Image& image = harness_.frame();
+    const enginetest::Image& image = frame();
 
     const float left = worlddemo::kOrthoMapX;
     const float bottom = worlddemo::kOrthoMapY;

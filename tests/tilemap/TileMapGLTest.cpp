@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "engine/base/CCArray.h"
-#include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDictionary.h"
-#include "engine/base/CCDirector.h"
-#include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCTextureAtlas.h"
 #include "engine/tilemap/CCTMXLayer.h"
 #include "engine/tilemap/CCTMXTiledMap.h"
-#include "tests/support/FrameHarness.h"
-#include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/tilemap/TileMapGLFixture.h"
 #include "tests/tilemap/TileMapTestSupport.h"
 #include "tools/world/TmxWriters.h"
 
@@ -44,28 +40,15 @@ constexpr int kColumns = 4;
 constexpr int kRows = 4;
 
 // The generated tileset: 4 × 4 tiles of 32 pixels, spacing 2, margin 1.
-TilesetSpec standardTileset() {
-    TilesetSpec spec;
-    spec.name = "tiles";
-    spec.spacing = 2;
-    spec.margin = 1;
-    spec.image = "tiles.png";
-    spec.imageWidth = worldwriters::tilesetImageWidth(kColumns, 32, 2, 1);
-    spec.imageHeight = spec.imageWidth;
-    return spec;
-}
+TilesetSpec standardTileset() { return worldwriters::demoTileset(); }
 
-Rgba rgba(worldwriters::TileRgba c) { return Rgba{c.r, c.g, c.b, c.a}; }
-
-class TileMapGLTest : public enginetest::GLTest {
+class TileMapGLTest : public tilemaptest::TileMapGLFixture {
 protected:
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(320, 320));
-        scene_ = engine::CCScene::create();
-        engine::CCDirector::sharedDirector()->runWithScene(scene_);
+        beginFrames(320, 320);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(worldwriters::writeTilesetPng(dir_.file("tiles.png"), kColumns, kRows, 32, 32, 2, 1));
     }
 
@@ -92,15 +75,6 @@ protected:
         const std::string path = writeMapFile(dir_, "map.tmx", text);
         return CCTMXTiledMap::create(path.c_str());
     }
-
-    const enginetest::Image& frame() {
-        harness_.step(1.0 / 30);
-        return harness_.frame();
-    }
-
-    enginetest::TempDir dir_;
-    enginetest::FrameHarness harness_;
-    engine::CCScene* scene_ = nullptr;
 };
 
 CCTMXLayer* layerTagged(CCTMXTiledMap* map, int tag) { return dynamic_cast<CCTMXLayer*>(map->getChildByTag(tag)); }
