@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/world/ParticleWriters.h"
+#include "tools/world/TmxWriters.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         worldwriters::writeDemoParticleAssets(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_world_assets: %s\n", e.what());
+        return 1;
+    }
+    if (!worldwriters::writeDemoTileMapAssets(folder)) {
+        std::fprintf(stderr, "gen_world_assets: cannot write the assets into %s\n", folder.c_str());
         return 1;
     }
     return 0;
