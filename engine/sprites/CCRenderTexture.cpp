@@ -13,6 +13,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/GridVisit.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/ResourceName.h"
@@ -182,18 +183,11 @@ void CCRenderTexture::end() {
 
 void CCRenderTexture::visit() {
     if (!m_bVisible) return;
-    kmGLPushMatrix();
-    const bool gridActive = m_pGrid != nullptr && m_pGrid->isActive();
-    if (gridActive) {
-        m_pGrid->beforeDraw();
-        transformAncestors();
-    }
+    const bool gridActive = beginGridVisit(this);
     transform();
     if (m_pSprite != nullptr) m_pSprite->visit();
     draw();
-    if (gridActive) m_pGrid->afterDraw(this);
-    kmGLPopMatrix();
-    m_uOrderOfArrival = 0;
+    endGridVisit(this, gridActive);
 }
 
 void CCRenderTexture::draw() {}

@@ -8,6 +8,7 @@
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCTextureAtlas.h"
+#include "engine/sprites/GridVisit.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/textures/CCTexture2D.h"
@@ -270,18 +271,11 @@ void CCSpriteBatchNode::draw() {
 
 void CCSpriteBatchNode::visit() {
     if (!m_bVisible) return;
-    kmGLPushMatrix();
-    const bool gridActive = m_pGrid != nullptr && m_pGrid->isActive();
-    if (gridActive) {
-        m_pGrid->beforeDraw();
-        transformAncestors();
-    }
+    const bool gridActive = beginGridVisit(this);
     sortAllChildren();
     transform();
     draw();
-    if (gridActive) m_pGrid->afterDraw(this);
-    kmGLPopMatrix();
-    setOrderOfArrival(0);
+    endGridVisit(this, gridActive);
 }
 
 }  // namespace engine

@@ -48,6 +48,34 @@ protected:
     }
     static CCLayerColor* redFill() { return CCLayerColor::createWithSize(ccColor4B{255, 0, 0, 255}, 100, 100); }
 
+    // A progress timer case: what it is set to and the colours of scene points.
+    struct TimerCase {
+        const char* name;
+        int type;
+        CCPoint midpoint, rate;
+        float percentage;
+        std::vector<std::pair<CCPoint, Rgba>> pixels;
+    };
+    // Each case as a timer at (50, 50) over a sprite made by `sprite`, drawn and read back.
+    void expectTimerCases(const std::vector<TimerCase>& cases, const std::function<CCSprite*()>& sprite) {
+        for (const TimerCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            CCProgressTimer* timer = CCProgressTimer::create(sprite());
+            ASSERT_NE(timer, nullptr);
+            timer->setType(c.type);
+            timer->setMidpoint(c.midpoint);
+            timer->setBarChangeRate(c.rate);
+            timer->setPercentage(c.percentage);
+            timer->setPosition(CCPoint(50, 50));
+            scene_->addChild(timer);
+            const Image& image = frame();
+            for (const auto& [point, colour] : c.pixels) {
+                SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y);
+                expectPixelNear(image, static_cast<int>(point.x), 99 - static_cast<int>(point.y), colour, 0);
+            }
+            scene_->removeChild(timer, true);
+        }
+    }
 };
 
 TEST_F(Ui2dGL, GradientIsRedAtTheTopAndBlueAtTheBottom) {
@@ -244,36 +272,17 @@ TEST_F(Ui2dGL, ProgressTimersShowTheirPartOfTheSprite) {
     RefPtr<CCTexture2D> texture = RefPtr<CCTexture2D>::adopt(new CCTexture2D());
     ASSERT_TRUE(texture->initWithData(pixels.data(), ccPixelFormat::RGBA8888, 40, 40, CCSize(40, 40)));
     texture->setAliasTexParameters();
-    struct Case {
-        const char* name;
-        int type;
-        float percentage;
-        std::vector<std::pair<CCPoint, Rgba>> pixels;  // scene points
-    };
-    const std::vector<Case> cases = {
-        {"bar from the left, half", kCCProgressTimerTypeBar, 50,
-         {{CCPoint(35, 65), kGreen}, {CCPoint(35, 35), kRed}, {CCPoint(60, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
-        {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, 25,
-         {{CCPoint(60, 65), kGreen}, {CCPoint(40, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
-        {"radial three quarters", kCCProgressTimerTypeRadial, 75,
-         {{CCPoint(60, 65), kGreen}, {CCPoint(60, 35), kRed}, {CCPoint(40, 35), kRed}, {CCPoint(40, 65), kBlack}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CCProgressTimer* timer = CCProgressTimer::create(CCSprite::createWithTexture(texture.get()));
-        timer->setType(c.type);
-        timer->setMidpoint(CCPoint(c.type == kCCProgressTimerTypeBar ? 0.0f : 0.5f, 0.5f));
-        timer->setBarChangeRate(CCPoint(1, 0));
-        timer->setPercentage(c.percentage);
-        timer->setPosition(CCPoint(50, 50));
-        scene_->addChild(timer);
-        const Image& image = frame();
-        for (const auto& [point, colour] : c.pixels) {
-            SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y);
-            expectPixelNear(image, static_cast<int>(point.x), 99 - static_cast<int>(point.y), colour, 0);
-        }
-        scene_->removeChild(timer, true);
-    }
+    const CCPoint left(0, 0.5f), centre(0.5f, 0.5f), across(1, 0);
+    expectTimerCases(
+        {
+            {"bar from the left, half", kCCProgressTimerTypeBar, left, across, 50,
+             {{CCPoint(35, 65), kGreen}, {CCPoint(35, 35), kRed}, {CCPoint(60, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
+            {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, centre, across, 25,
+             {{CCPoint(60, 65), kGreen}, {CCPoint(40, 65), kBlack}, {CCPoint(60, 35), kBlack}}},
+            {"radial three quarters", kCCProgressTimerTypeRadial, centre, across, 75,
+             {{CCPoint(60, 65), kGreen}, {CCPoint(60, 35), kRed}, {CCPoint(40, 35), kRed}, {CCPoint(40, 65), kBlack}}},
+        },
+        [&]() { return CCSprite::createWithTexture(texture.get()); });
 }
 
 TEST_F(Ui2dGL, ProgressTimerOnARotatedFrameShowsThePartOfThePicture) {
@@ -302,40 +311,18 @@ TEST_F(Ui2dGL, ProgressTimerOnARotatedFrameShowsThePartOfThePicture) {
 
     // Centred at (50, 50): the picture spans x 26..74 and y 34..66 (scene points, y up).
     const CCPoint topLeft(35, 60), topRight(65, 60), bottomLeft(35, 40), bottomRight(65, 40);
-    struct Case {
-        const char* name;
-        int type;
-        CCPoint midpoint, rate;
-        float percentage;
-        std::vector<std::pair<CCPoint, Rgba>> pixels;
-    };
-    const std::vector<Case> cases = {
-        {"bar from the left, half", kCCProgressTimerTypeBar, CCPoint(0, 0.5f), CCPoint(1, 0), 50,
-         {{topLeft, kGreen}, {bottomLeft, kRed}, {topRight, kBlack}, {bottomRight, kBlack}}},
-        {"bar from the bottom, half", kCCProgressTimerTypeBar, CCPoint(0.5f, 0), CCPoint(0, 1), 50,
-         {{bottomLeft, kRed}, {bottomRight, kWhite}, {topLeft, kBlack}, {topRight, kBlack}}},
-        {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 25,
-         {{topRight, kBlue}, {topLeft, kBlack}, {bottomRight, kBlack}, {bottomLeft, kBlack}}},
-        {"radial whole", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 100,
-         {{topLeft, kGreen}, {topRight, kBlue}, {bottomLeft, kRed}, {bottomRight, kWhite}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CCProgressTimer* timer = CCProgressTimer::create(CCSprite::createWithSpriteFrame(rotated.get()));
-        ASSERT_NE(timer, nullptr);
-        timer->setType(c.type);
-        timer->setMidpoint(c.midpoint);
-        timer->setBarChangeRate(c.rate);
-        timer->setPercentage(c.percentage);
-        timer->setPosition(CCPoint(50, 50));
-        scene_->addChild(timer);
-        const Image& image = frame();
-        for (const auto& [point, colour] : c.pixels) {
-            SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y);
-            expectPixelNear(image, static_cast<int>(point.x), 99 - static_cast<int>(point.y), colour, 0);
-        }
-        scene_->removeChild(timer, true);
-    }
+    expectTimerCases(
+        {
+            {"bar from the left, half", kCCProgressTimerTypeBar, CCPoint(0, 0.5f), CCPoint(1, 0), 50,
+             {{topLeft, kGreen}, {bottomLeft, kRed}, {topRight, kBlack}, {bottomRight, kBlack}}},
+            {"bar from the bottom, half", kCCProgressTimerTypeBar, CCPoint(0.5f, 0), CCPoint(0, 1), 50,
+             {{bottomLeft, kRed}, {bottomRight, kWhite}, {topLeft, kBlack}, {topRight, kBlack}}},
+            {"radial quarter: the top-right quadrant", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1),
+             25, {{topRight, kBlue}, {topLeft, kBlack}, {bottomRight, kBlack}, {bottomLeft, kBlack}}},
+            {"radial whole", kCCProgressTimerTypeRadial, CCPoint(0.5f, 0.5f), CCPoint(1, 1), 100,
+             {{topLeft, kGreen}, {topRight, kBlue}, {bottomLeft, kRed}, {bottomRight, kWhite}}},
+        },
+        [&]() { return CCSprite::createWithSpriteFrame(rotated.get()); });
 }
 
 TEST_F(Ui2dGL, PrimitivesDrawAndTheirProgramIsPurged) {

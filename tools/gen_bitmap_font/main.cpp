@@ -4,8 +4,6 @@
 // a 5 × 7 dot grid: each dot a 4 × 4 white square, the ink outlined in black so the text
 // reads on any ground; descenders sit up to two dots below the base line.  No font file is
 // involved.  Exit status: 0 when both files were written, 1 when one was not, 2 for bad usage.
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/PngWriter.h"
+#include "tools/common/AssetTool.h"
 
 namespace {
 
@@ -152,16 +151,8 @@ void drawGlyph(Page* page, const Glyph& glyph, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
-        fprintf(stderr, "usage: gen_bitmap_font FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        fprintf(stderr, "gen_bitmap_font: \"%s\" is not a folder\n", folder.c_str());
-        return 1;
-    }
+    std::string folder;
+    if (const int status = tools::assetFolderArgument(argc, argv, "gen_bitmap_font", &folder)) return status;
     const int count = static_cast<int>(sizeof kGlyphs / sizeof kGlyphs[0]);
     const int rows = (count + kColumns - 1) / kColumns;
     Page page{kColumns * kCellWidth, rows * kCellHeight, {}};

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCScene.h"
 #include "engine/math/CCGeometry.h"
-
-namespace engine {
-class CCScene;
-}
 
 namespace scenedemo {
 
@@ -35,6 +32,21 @@ const std::vector<Demo>& demos();
 const Demo* findDemo(const std::string& name);
 // "sprites, ui2d, ..." for messages.
 std::string demoNames();
+
+// A scene holding one new T (a node with `bool build(const DemoContext&)`), or null when
+// build answers false.
+template <class T>
+engine::CCScene* sceneWith(const DemoContext& context) {
+    T* content = new T();
+    if (!content->build(context)) {
+        delete content;
+        return nullptr;
+    }
+    content->autorelease();
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(content);
+    return scene;
+}
 
 // The factories (one line each in DemoList.h).
 #define SCENE_DEMO(name, factory, summary) engine::CCScene* factory(const DemoContext& context);

@@ -168,14 +168,8 @@ private:
 }  // namespace
 
 CCScene* makeSpritesDemo(const DemoContext& context) {
-    CCScene* scene = CCScene::create();
-    SpritesDemo* demo = new SpritesDemo();
-    if (!demo->build(context)) {
-        delete demo;
-        return nullptr;
-    }
-    demo->autorelease();
-    scene->addChild(demo);
+    CCScene* scene = sceneWith<SpritesDemo>(context);
+    if (scene == nullptr) return nullptr;
 
     // Bars beside (or above and below) the design area get a border of tiles.
     CCDirector* director = CCDirector::sharedDirector();

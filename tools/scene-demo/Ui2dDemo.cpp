@@ -219,15 +219,7 @@ private:
 }  // namespace
 
 CCScene* makeUi2dDemo(const DemoContext& context) {
-    CCScene* scene = CCScene::create();
-    Ui2dDemo* demo = new Ui2dDemo();
-    if (!demo->build(context)) {
-        delete demo;
-        return nullptr;
-    }
-    demo->autorelease();
-    scene->addChild(demo);
-    return scene;
+    return sceneWith<Ui2dDemo>(context);
 }
 
 }  // namespace scenedemo

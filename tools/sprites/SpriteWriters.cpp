@@ -103,37 +103,28 @@ std::string PlistText::document() const {
 
 // ---- sheets ----
 
+SheetFrame sheetFrame(const std::string& name, int x, int y, int width, int height, Rgba left, Rgba right) {
+    SheetFrame frame;
+    frame.name = name;
+    frame.x = x, frame.y = y, frame.width = width, frame.height = height;
+    frame.originalWidth = width, frame.originalHeight = height;
+    frame.left = left;
+    frame.right = right;
+    return frame;
+}
+
 Sheet standardSheet() {
     Sheet sheet;
     sheet.width = 128;
     sheet.height = 64;
-    SheetFrame plain;
-    plain.name = "plain.png";
-    plain.x = 0, plain.y = 0, plain.width = 32, plain.height = 32;
-    plain.originalWidth = 32, plain.originalHeight = 32;
-    plain.left = {255, 0, 0, 255};
-    plain.right = {0, 255, 0, 255};
+    SheetFrame plain = sheetFrame("plain.png", 0, 0, 32, 32, {255, 0, 0, 255}, {0, 255, 0, 255});
     plain.aliases = {"plain-alias", "p"};
-    SheetFrame rotated;
-    rotated.name = "rotated.png";
-    rotated.x = 32, rotated.y = 0, rotated.width = 16, rotated.height = 32;
+    SheetFrame rotated = sheetFrame("rotated.png", 32, 0, 16, 32, {0, 0, 255, 255}, {255, 255, 0, 255});
     rotated.rotated = true;
-    rotated.originalWidth = 16, rotated.originalHeight = 32;
-    rotated.left = {0, 0, 255, 255};
-    rotated.right = {255, 255, 0, 255};
-    SheetFrame trimmed;
-    trimmed.name = "trimmed.png";
-    trimmed.x = 64, trimmed.y = 0, trimmed.width = 20, trimmed.height = 12;
+    SheetFrame trimmed = sheetFrame("trimmed.png", 64, 0, 20, 12, {255, 0, 255, 255}, {0, 255, 255, 255});
     trimmed.offsetX = 4, trimmed.offsetY = -6;
     trimmed.originalWidth = 32, trimmed.originalHeight = 32;
-    trimmed.left = {255, 0, 255, 255};
-    trimmed.right = {0, 255, 255, 255};
-    SheetFrame flip;
-    flip.name = "flip.png";
-    flip.x = 0, flip.y = 32, flip.width = 32, flip.height = 32;
-    flip.originalWidth = 32, flip.originalHeight = 32;
-    flip.left = {255, 128, 0, 255};
-    flip.right = {128, 0, 255, 255};
+    const SheetFrame flip = sheetFrame("flip.png", 0, 32, 32, 32, {255, 128, 0, 255}, {128, 0, 255, 255});
     sheet.frames = {plain, rotated, trimmed, flip};
     return sheet;
 }

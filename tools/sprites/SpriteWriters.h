@@ -50,6 +50,9 @@ struct SheetFrame {
     std::vector<std::string> aliases;  // format 3 only
 };
 
+// An untrimmed, unrotated frame of `width` × `height` at (x, y); set the other fields after.
+SheetFrame sheetFrame(const std::string& name, int x, int y, int width, int height, Rgba left, Rgba right);
+
 struct Sheet {
     int width = 0, height = 0;
     std::vector<SheetFrame> frames;
