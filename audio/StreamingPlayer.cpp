@@ -50,18 +50,18 @@ std::unique_ptr<StreamingPlayer> StreamingPlayer::open(std::shared_ptr<AlDevice>
     // The file is checked before a context is made for it.
     std::unique_ptr<Mp3Stream> stream = Mp3Stream::openFile(path);
     if (!stream) return nullptr;
-    std::shared_ptr<MusicChannel> channel = MusicChannel::create(std::move(device));
-    if (!channel) return nullptr;
-    auto track = std::make_shared<MusicChannel::Track>();
-    track->stream = std::move(stream);
-    return std::unique_ptr<StreamingPlayer>(new StreamingPlayer(std::move(channel), std::move(track)));
+    return start(MusicChannel::create(std::move(device)), std::move(stream));
 }
 
 std::unique_ptr<StreamingPlayer> StreamingPlayer::openOnChannel(std::shared_ptr<MusicChannel> channel,
                                                                 const std::string& path) {
     if (!channel) return nullptr;
-    std::unique_ptr<Mp3Stream> stream = Mp3Stream::openFile(path);
-    if (!stream) return nullptr;
+    return start(std::move(channel), Mp3Stream::openFile(path));
+}
+
+std::unique_ptr<StreamingPlayer> StreamingPlayer::start(std::shared_ptr<MusicChannel> channel,
+                                                        std::unique_ptr<Mp3Stream> stream) {
+    if (!channel || !stream) return nullptr;
     auto track = std::make_shared<MusicChannel::Track>();
     track->stream = std::move(stream);
     return std::unique_ptr<StreamingPlayer>(new StreamingPlayer(std::move(channel), std::move(track)));

@@ -128,6 +128,8 @@ public:
 
 private:
     StreamingPlayer(std::shared_ptr<MusicChannel> channel, std::shared_ptr<MusicChannel::Track> track);
+    // The player of `stream` on `channel`; null when either is missing.
+    static std::unique_ptr<StreamingPlayer> start(std::shared_ptr<MusicChannel> channel, std::unique_ptr<Mp3Stream> stream);
     void send(MusicChannel::Op op, float volume, long long loops, unsigned generation);
 
     // Main thread.
