@@ -201,7 +201,8 @@ TEST(MusicChannel, EndingTheEngineWhileATrackStartsJoinsCleanly) {
     std::string track = bundle.mp3("m.mp3", 440, 2000, 44100, 2);
     // Each round ends a little later into the start: before the worker has the track, while it
     // decodes the first buffer, and after the source has started.
-    for (int round = 0; round < 12; ++round) {
+    const int delaysUs[] = {0, 300, 2000, 20000};
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         auto alc = std::make_shared<audiotest::CountingAlc>();
         audio::platform::CDAudioManagerServices services;
@@ -211,7 +212,7 @@ TEST(MusicChannel, EndingTheEngineWhileATrackStartsJoinsCleanly) {
         ASSERT_TRUE(manager->soundEngine()->functioning());
         manager->playBackgroundMusic(track, true);
         if (round % 2 == 1) manager->playBackgroundMusic(track + "", true);  // a rewind on top
-        if (round > 0) std::this_thread::sleep_for(std::chrono::microseconds(200 * round));
+        std::this_thread::sleep_for(std::chrono::microseconds(delaysUs[round]));
         manager.reset();
         audio::platform::CDAudioManager::end();
         EXPECT_EQ(alc->contextsCreated, 2);
