@@ -2,8 +2,12 @@
 
 #include <AL/al.h>
 #include <mpg123.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -136,13 +140,24 @@ struct Mp3Stream::Handle {
     }
 };
 
-Mp3Stream::~Mp3Stream() = default;
+Mp3Stream::~Mp3Stream() {
+    handle_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
 
-std::unique_ptr<Mp3Stream> Mp3Stream::open(std::vector<unsigned char> fileBytes) {
+std::unique_ptr<Mp3Stream> Mp3Stream::openFile(const std::string& path, size_t cap) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     std::unique_ptr<Mp3Stream> s(new Mp3Stream);
-    s->owned_ = std::move(fileBytes);
-    s->data_ = s->owned_.data();
-    s->size_ = s->owned_.size();
+    s->fd_ = fd;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) > cap) {
+        return nullptr;
+    }
+    // Only the bytes the file held when it was opened are read, however it changes later.
+    s->size_ = static_cast<size_t>(st.st_size);
+    s->feedBuffer_.resize(kFeedBytes);
     if (!s->start()) return nullptr;
     return s;
 }
@@ -155,8 +170,28 @@ std::unique_ptr<Mp3Stream> Mp3Stream::openBorrowed(const unsigned char* data, si
     return s;
 }
 
+bool Mp3Stream::feedMore() {
+    if (fed_ >= size_) return false;
+    // The decoder gets the bytes a piece at a time: it copies what it is fed, and a whole file
+    // at once would be a second copy of it for every start and every rewind.
+    size_t n = std::min(kFeedBytes, size_ - fed_);
+    const unsigned char* piece = data_ + fed_;
+    if (fd_ >= 0) {
+        ssize_t got;
+        do {
+            got = pread(fd_, feedBuffer_.data(), n, static_cast<off_t>(fed_));
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) return false;  // a read error or a file cut short ends the stream
+        n = static_cast<size_t>(got);
+        piece = feedBuffer_.data();
+    }
+    if (mpg123_feed(handle_->mh, piece, n) != MPG123_OK) return false;
+    fed_ += n;
+    return true;
+}
+
 bool Mp3Stream::start() {
-    if (data_ == nullptr || size_ == 0) return false;
+    if ((data_ == nullptr && fd_ < 0) || size_ == 0) return false;
     initMpg123Once();
     handle_.reset(new Handle);
     int err = MPG123_OK;
@@ -167,11 +202,13 @@ bool Mp3Stream::start() {
 
     // Find the stream's own rate and channel count first ...
     if (mpg123_open_feed(mh) != MPG123_OK) return false;
-    if (mpg123_feed(mh, data_, size_) != MPG123_OK) return false;
+    fed_ = 0;
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK) return false;
+    int got = MPG123_NEED_MORE;
+    while (got == MPG123_NEED_MORE && feedMore()) got = mpg123_getformat(mh, &rate, &channels, &encoding);
+    if (got != MPG123_OK) return false;
     // A Xing/Info tag's frame count sets how many samples gapless decoding delivers.  A tag that
     // claims more frames than the bytes can hold (each frame has at least its 4-byte header)
     // makes libmpg123 work through the claimed length, seconds for a file of a few hundred
@@ -198,8 +235,9 @@ bool Mp3Stream::rewind() {
     mpg123_close(mh);
     ended_ = true;
     formatSeen_ = false;
+    fed_ = 0;
     if (mpg123_open_feed(mh) != MPG123_OK) return false;
-    if (mpg123_feed(mh, data_, size_) != MPG123_OK) return false;
+    if (!feedMore()) return false;
     ended_ = false;
     return true;
 }
@@ -225,8 +263,10 @@ size_t Mp3Stream::read(unsigned char* out, size_t capacity) {
                 ended_ = true;
             }
             formatSeen_ = true;
+        } else if (r == MPG123_NEED_MORE) {
+            if (!feedMore()) ended_ = true;  // all input consumed
         } else if (r != MPG123_OK) {
-            ended_ = true;  // all input consumed (MPG123_NEED_MORE), done, or an error
+            ended_ = true;  // done, or an error
         } else if (done == 0) {
             ended_ = true;
         }

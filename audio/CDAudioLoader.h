@@ -43,14 +43,18 @@ bool decodeMp3Memory(const unsigned char* data, size_t size, PcmData* out,
 // Reads a whole file of at most `cap` bytes; false when it cannot be read or is larger.
 bool readFileCapped(const std::string& path, size_t cap, std::vector<unsigned char>* out);
 
-// An MP3 stream decoded piece by piece (the music player's source).  It holds the whole file
-// in memory (at most kAudioByteCap) and decodes it with the feed interface.
+// An MP3 stream decoded piece by piece (the music player's source), with the feed interface:
+// the decoder is fed the next piece of the bytes whenever it needs more.  The bytes are held in
+// memory, or read from an open file as they are needed (at most kAudioByteCap either way).
 class Mp3Stream {
 public:
-    // None when the bytes hold no decodable MP3 frame or more than two channels.
-    static std::unique_ptr<Mp3Stream> open(std::vector<unsigned char> fileBytes);
-    // Over bytes the caller keeps alive for the stream's lifetime.
+    // Over bytes the caller keeps alive for the stream's lifetime.  None when the bytes hold
+    // no decodable MP3 frame or more than two channels.
     static std::unique_ptr<Mp3Stream> openBorrowed(const unsigned char* data, size_t size);
+    // Over a regular file of at most `cap` bytes, kept open and read piece by piece; only the
+    // bytes it held when opened are read, and a read error or a shortened file ends the stream.
+    // None when it cannot be opened, is larger, or does not start a decodable stream.
+    static std::unique_ptr<Mp3Stream> openFile(const std::string& path, size_t cap = kAudioByteCap);
     ~Mp3Stream();
     Mp3Stream(const Mp3Stream&) = delete;
     Mp3Stream& operator=(const Mp3Stream&) = delete;
@@ -67,12 +71,17 @@ public:
 private:
     Mp3Stream() = default;
     bool start();
+    // Feeds the decoder the next piece of the bytes; false when all were fed or it fails.
+    bool feedMore();
+    static constexpr size_t kFeedBytes = 16 * 1024;
 
     struct Handle;
     std::unique_ptr<Handle> handle_;
-    std::vector<unsigned char> owned_;
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
+    size_t fed_ = 0;  // bytes given to the decoder since the last (re)start
+    int fd_ = -1;     // the open file, when the bytes are read from one
+    std::vector<unsigned char> feedBuffer_;
     long rate_ = 0;
     int channels_ = 0;
     bool ended_ = false;

@@ -208,14 +208,9 @@ CDAudioManager::CDAudioManager(int mode, CDAudioManagerServices services) : serv
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         };
     }
-    if (!services_.musicPlayerFactory) {
-        services_.musicPlayerFactory = [](const std::shared_ptr<CDSoundEngine>& engine,
-                                          const std::string& fullPath) -> std::unique_ptr<ILongAudioPlayer> {
-            // Without a working sound engine the music is silently not loaded.
-            if (!engine || !engine->functioning()) return nullptr;
-            return StreamingPlayer::open(engine->device(), fullPath);
-        };
-    }
+    // Without a factory of the caller's, each source streams through a music channel of its
+    // own: one context and one worker, made at the first open and kept until the manager ends.
+    const bool ownChannels = !services_.musicPlayerFactory;
     services_.session->setInterruptionListener(this);
     mode_ = mode;
     setMode(mode);
@@ -226,9 +221,20 @@ CDAudioManager::CDAudioManager(int mode, CDAudioManagerServices services) : serv
     for (int channel = 0; channel < 2; ++channel) {
         auto source = std::make_unique<CDLongAudioSource>();
         source->setBackgroundMusic(channel == kASC_Left);
-        source->setPlayerFactory([weakEngine, factory](const std::string& fullPath) {
-            return factory(weakEngine.lock(), fullPath);
-        });
+        if (ownChannels) {
+            source->setPlayerFactory([this, channel](const std::string& fullPath) -> std::unique_ptr<ILongAudioPlayer> {
+                // Without a working sound engine the music is silently not loaded.
+                if (!soundEngine_ || !soundEngine_->functioning()) return nullptr;
+                std::shared_ptr<MusicChannel>& slot = musicChannels_[channel];
+                if (!slot) slot = MusicChannel::create(soundEngine_->device());
+                if (!slot) return nullptr;
+                return StreamingPlayer::openOnChannel(slot, fullPath);
+            });
+        } else {
+            source->setPlayerFactory([weakEngine, factory](const std::string& fullPath) {
+                return factory(weakEngine.lock(), fullPath);
+            });
+        }
         source->setMusicAllowedQuery([this] { return willPlayBackgroundMusic_; });
         audioSourceChannels_.push_back(std::move(source));
     }
@@ -245,6 +251,7 @@ CDAudioManager::~CDAudioManager() {
     // The music contexts go before the effects context; the device closes after both.
     backgroundMusic_ = nullptr;
     audioSourceChannels_.clear();
+    for (auto& channel : musicChannels_) channel.reset();
     soundEngine_.reset();
 }
 

@@ -20,6 +20,7 @@ namespace platform {
 class CDSoundEngine;
 class AlcApi;
 class CDLongAudioSource;
+class MusicChannel;
 
 // Both operations are optional.
 class CDLongAudioSourceDelegate {
@@ -120,7 +121,7 @@ using MusicPlayerFactory = std::function<std::unique_ptr<ILongAudioPlayer>(
 // What the manager is built on; empty members take the Linux defaults.
 struct CDAudioManagerServices {
     std::shared_ptr<IAudioSession> session;    // LinuxAudioSession
-    MusicPlayerFactory musicPlayerFactory;     // StreamingPlayer on the engine's device
+    MusicPlayerFactory musicPlayerFactory;     // StreamingPlayer on a music channel per source
     std::function<void(double)> sleeper;       // sleeps the calling thread for that many seconds
     std::shared_ptr<AlcApi> alc;               // AlcApi::current()
 };
@@ -201,6 +202,8 @@ private:
     std::shared_ptr<CDSoundEngine> soundEngine_;
     CDLongAudioSource* backgroundMusic_ = nullptr;
     std::vector<std::unique_ptr<CDLongAudioSource>> audioSourceChannels_;
+    // The default players' channels, one per source, made at its first open.
+    std::shared_ptr<MusicChannel> musicChannels_[2];
     std::string audioSessionCategory_;
     int mode_ = AudioModeYieldToOtherAudio;
     std::function<void()> backgroundMusicCompletionListener_;

@@ -10,76 +10,112 @@
 namespace audio {
 namespace platform {
 
-std::unique_ptr<StreamingPlayer> StreamingPlayer::open(std::shared_ptr<AlDevice> device, const std::string& path) {
+// ---- the channel ----------------------------------------------------------------------------
+
+std::shared_ptr<MusicChannel> MusicChannel::create(std::shared_ptr<AlDevice> device) {
     if (!device || device->get() == nullptr) return nullptr;
-    std::vector<unsigned char> bytes;
-    if (!readFileCapped(path, kAudioByteCap, &bytes)) return nullptr;
-    std::unique_ptr<Mp3Stream> stream = Mp3Stream::open(std::move(bytes));
-    if (!stream) return nullptr;
     ALCcontext* context = device->api().createContext(device->get(), nullptr);
     if (context == nullptr) return nullptr;
-    return std::unique_ptr<StreamingPlayer>(new StreamingPlayer(std::move(device), context, std::move(stream)));
+    return std::shared_ptr<MusicChannel>(new MusicChannel(std::move(device), context));
 }
 
-StreamingPlayer::StreamingPlayer(std::shared_ptr<AlDevice> device, ALCcontext* context,
-                                 std::unique_ptr<Mp3Stream> stream)
-    : device_(std::move(device)), context_(context), stream_(std::move(stream)) {
-    size_t frames = static_cast<size_t>(stream_->rate()) * kBufferMilliseconds / 1000;
-    chunk_.resize((frames > 0 ? frames : 1) * stream_->bytesPerFrame());
+MusicChannel::MusicChannel(std::shared_ptr<AlDevice> device, ALCcontext* context)
+    : device_(std::move(device)), context_(context) {
     worker_ = std::thread([this] { workerMain(); });
 }
 
-StreamingPlayer::~StreamingPlayer() {
-    send({Op::Quit, 0.0f, 0, 0});
+MusicChannel::~MusicChannel() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
     worker_.join();
     // The worker has let go of the context; destroying it here is the last use.
     device_->api().destroyContext(context_);
 }
 
-void StreamingPlayer::send(Command command) {
+void MusicChannel::send(Command command) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        commands_.push_back(command);
+        commands_.push_back(std::move(command));
     }
     wake_.notify_one();
 }
 
+// ---- a player: one track on a channel -------------------------------------------------------
+
+std::unique_ptr<StreamingPlayer> StreamingPlayer::open(std::shared_ptr<AlDevice> device, const std::string& path) {
+    if (!device || device->get() == nullptr) return nullptr;
+    // The file is checked before a context is made for it.
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::openFile(path);
+    if (!stream) return nullptr;
+    return start(MusicChannel::create(std::move(device)), std::move(stream));
+}
+
+std::unique_ptr<StreamingPlayer> StreamingPlayer::openOnChannel(std::shared_ptr<MusicChannel> channel,
+                                                                const std::string& path) {
+    if (!channel) return nullptr;
+    return start(std::move(channel), Mp3Stream::openFile(path));
+}
+
+std::unique_ptr<StreamingPlayer> StreamingPlayer::start(std::shared_ptr<MusicChannel> channel,
+                                                        std::unique_ptr<Mp3Stream> stream) {
+    if (!channel || !stream) return nullptr;
+    auto track = std::make_shared<MusicChannel::Track>();
+    track->stream = std::move(stream);
+    return std::unique_ptr<StreamingPlayer>(new StreamingPlayer(std::move(channel), std::move(track)));
+}
+
+StreamingPlayer::StreamingPlayer(std::shared_ptr<MusicChannel> channel, std::shared_ptr<MusicChannel::Track> track)
+    : channel_(std::move(channel)), track_(std::move(track)) {
+    channel_->send({MusicChannel::Op::Attach, track_, 0.0f, 0, 0});
+}
+
+StreamingPlayer::~StreamingPlayer() {
+    send(MusicChannel::Op::Detach, 0.0f, 0, generation_);
+}
+
+void StreamingPlayer::send(MusicChannel::Op op, float volume, long long loops, unsigned generation) {
+    channel_->send({op, track_, volume, loops, generation});
+}
+
 bool StreamingPlayer::play() {
     playing_ = true;
-    sourceStarted_.store(false);
-    send({Op::Play, 0.0f, 0, ++generation_});
+    track_->sourceStarted.store(false);
+    send(MusicChannel::Op::Play, 0.0f, 0, ++generation_);
     return true;
 }
 
 void StreamingPlayer::pause() {
     playing_ = false;
-    send({Op::Pause, 0.0f, 0, generation_});
+    send(MusicChannel::Op::Pause, 0.0f, 0, generation_);
 }
 
 void StreamingPlayer::stop() {
     playing_ = false;
-    send({Op::Stop, 0.0f, 0, generation_});
+    send(MusicChannel::Op::Stop, 0.0f, 0, generation_);
 }
 
 void StreamingPlayer::setCurrentTimeZero() {
-    send({Op::Rewind, 0.0f, 0, ++generation_});
+    send(MusicChannel::Op::Rewind, 0.0f, 0, ++generation_);
 }
 
 void StreamingPlayer::setVolume(float volume) {
     volume_ = volume;
-    send({Op::Volume, volume, 0, generation_});
+    send(MusicChannel::Op::Volume, volume, 0, generation_);
 }
 
 void StreamingPlayer::setNumberOfLoops(long long loops) {
     loops_ = loops;
-    send({Op::Loops, 0.0f, loops, generation_});
+    send(MusicChannel::Op::Loops, 0.0f, loops, generation_);
 }
 
 void StreamingPlayer::poll() {
     std::vector<unsigned> events;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        events.swap(finishedEvents_);
+        std::lock_guard<std::mutex> lock(channel_->mutex_);
+        events.swap(track_->finishedEvents);
     }
     for (unsigned generation : events) {
         // An event of a play that was since restarted or rewound is stale.
@@ -92,7 +128,7 @@ void StreamingPlayer::poll() {
 
 // ---- worker ---------------------------------------------------------------------------------
 
-void StreamingPlayer::workerMain() {
+void MusicChannel::workerMain() {
     alcSetThreadContext(context_);
     alGetError();
     alGenSources(1, &source_);
@@ -114,82 +150,26 @@ void StreamingPlayer::workerMain() {
 
     for (;;) {
         std::deque<Command> commands;
+        bool quit = false;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            auto due = [&] { return quit_ || !commands_.empty(); };
             if (state_ == State::Playing) {
-                wake_.wait_for(lock, std::chrono::milliseconds(20), [&] { return !commands_.empty(); });
+                wake_.wait_for(lock, std::chrono::milliseconds(20), due);
             } else {
-                wake_.wait(lock, [&] { return !commands_.empty(); });
+                wake_.wait(lock, due);
             }
+            quit = quit_;
             commands.swap(commands_);
         }
-        bool quit = false;
-        for (const Command& c : commands) {
-            if (c.op == Op::Quit) {
-                quit = true;
-                break;
-            }
-            if (!ready_) continue;
-            switch (c.op) {
-                case Op::Play:
-                    workerGeneration_ = c.generation;
-                    if (state_ == State::Paused) {
-                        alSourcePlay(source_);
-                        state_ = State::Playing;
-                        sourceStarted_.store(true);
-                    } else if (state_ == State::Idle) {
-                        // The source starts on its first buffer; the rest are decoded while
-                        // it plays.
-                        refill(1);
-                        ALint queued = 0;
-                        alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-                        if (queued > 0) {
-                            alSourcePlay(source_);
-                            state_ = State::Playing;
-                            sourceStarted_.store(true);
-                            refill();
-                        } else {
-                            finish();
-                        }
-                    }
-                    break;
-                case Op::Pause:
-                case Op::Stop:
-                    // Both keep the position; only a rewind goes back to the start.
-                    if (state_ == State::Playing) {
-                        alSourcePause(source_);
-                        state_ = State::Paused;
-                    }
-                    break;
-                case Op::Rewind: {
-                    workerGeneration_ = c.generation;
-                    bool wasPlaying = state_ == State::Playing;
-                    resetQueue();
-                    stream_->rewind();
-                    loopsLeft_ = workerLoops_;
-                    state_ = State::Idle;
-                    if (wasPlaying) {
-                        refill(1);
-                        alSourcePlay(source_);
-                        state_ = State::Playing;
-                        refill();
-                    }
-                    break;
-                }
-                case Op::Volume:
-                    alSourcef(source_, AL_GAIN, c.volume);
-                    break;
-                case Op::Loops:
-                    workerLoops_ = c.loops;
-                    loopsLeft_ = c.loops;
-                    break;
-                case Op::Quit:
-                    break;
-            }
-            alGetError();
-        }
         if (quit) break;
-        if (ready_ && state_ == State::Playing) service();
+        if (ready_) {
+            for (const Command& c : commands) {
+                run(c);
+                alGetError();
+            }
+            if (state_ == State::Playing) service();
+        }
     }
 
     if (ready_) {
@@ -199,28 +179,112 @@ void StreamingPlayer::workerMain() {
         alDeleteBuffers(kQueuedBuffers, buffers_);
         alGetError();
     }
+    track_.reset();
     alcSetThreadContext(nullptr);
 }
 
-bool StreamingPlayer::fillBuffer(ALuint buffer) {
-    size_t got = stream_->read(chunk_.data(), chunk_.size());
+void MusicChannel::run(const Command& c) {
+    if (c.op == Op::Attach) {
+        // The previous track stops and gives back every buffer before the new one queues any,
+        // so nothing of it is heard after the new start.
+        resetQueue();
+        track_ = c.track;
+        state_ = State::Idle;
+        loopsLeft_ = 0;
+        workerLoops_ = 0;
+        workerGeneration_ = 0;
+        alSourcef(source_, AL_GAIN, 1.0f);
+        Mp3Stream& stream = *track_->stream;
+        size_t frames = static_cast<size_t>(stream.rate()) * kBufferMilliseconds / 1000;
+        chunk_.resize((frames > 0 ? frames : 1) * stream.bytesPerFrame());
+        return;
+    }
+    // Commands of a track that was replaced or closed since are void.
+    if (!track_ || c.track != track_) return;
+    switch (c.op) {
+        case Op::Detach:
+            resetQueue();
+            state_ = State::Idle;
+            track_.reset();
+            break;
+        case Op::Play:
+            workerGeneration_ = c.generation;
+            if (state_ == State::Paused) {
+                alSourcePlay(source_);
+                state_ = State::Playing;
+                track_->sourceStarted.store(true);
+            } else if (state_ == State::Idle) {
+                // The source starts on its first buffer; the rest are decoded while it plays.
+                refill(1);
+                ALint queued = 0;
+                alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+                if (queued > 0) {
+                    startSource();
+                } else {
+                    finish();
+                }
+            }
+            break;
+        case Op::Pause:
+        case Op::Stop:
+            // Both keep the position; only a rewind goes back to the start.
+            if (state_ == State::Playing) {
+                alSourcePause(source_);
+                state_ = State::Paused;
+            }
+            break;
+        case Op::Rewind: {
+            workerGeneration_ = c.generation;
+            bool wasPlaying = state_ == State::Playing;
+            resetQueue();
+            track_->stream->rewind();
+            loopsLeft_ = workerLoops_;
+            state_ = State::Idle;
+            if (wasPlaying) {
+                refill(1);
+                startSource();
+            }
+            break;
+        }
+        case Op::Volume:
+            alSourcef(source_, AL_GAIN, c.volume);
+            break;
+        case Op::Loops:
+            workerLoops_ = c.loops;
+            loopsLeft_ = c.loops;
+            break;
+        case Op::Attach:
+            break;
+    }
+}
+
+void MusicChannel::startSource() {
+    alSourcePlay(source_);
+    state_ = State::Playing;
+    track_->sourceStarted.store(true);
+    refill();
+}
+
+bool MusicChannel::fillBuffer(ALuint buffer) {
+    Mp3Stream& stream = *track_->stream;
+    size_t got = stream.read(chunk_.data(), chunk_.size());
     if (got == 0) {
         // End of the stream: go round again while loops remain (-1: for ever).
-        if (loopsLeft_ != 0 && stream_->rewind()) {
+        if (loopsLeft_ != 0 && stream.rewind()) {
             if (loopsLeft_ > 0) --loopsLeft_;
-            got = stream_->read(chunk_.data(), chunk_.size());
+            got = stream.read(chunk_.data(), chunk_.size());
         }
         if (got == 0) {
             endOfStream_ = true;
             return false;
         }
     }
-    alBufferData(buffer, stream_->alFormat(), chunk_.data(), static_cast<ALsizei>(got),
-                 static_cast<ALsizei>(stream_->rate()));
+    alBufferData(buffer, stream.alFormat(), chunk_.data(), static_cast<ALsizei>(got),
+                 static_cast<ALsizei>(stream.rate()));
     return alGetError() == AL_NO_ERROR;
 }
 
-void StreamingPlayer::refill(int most) {
+void MusicChannel::refill(int most) {
     for (int filled = 0; filled < most && !freeBuffers_.empty() && !endOfStream_; ++filled) {
         ALuint buffer = freeBuffers_.back();
         if (!fillBuffer(buffer)) break;
@@ -229,7 +293,7 @@ void StreamingPlayer::refill(int most) {
     }
 }
 
-void StreamingPlayer::unqueueProcessed() {
+void MusicChannel::unqueueProcessed() {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -240,7 +304,7 @@ void StreamingPlayer::unqueueProcessed() {
     }
 }
 
-void StreamingPlayer::resetQueue() {
+void MusicChannel::resetQueue() {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);  // unqueues everything of a stopped source
     alGetError();
@@ -248,7 +312,7 @@ void StreamingPlayer::resetQueue() {
     endOfStream_ = false;
 }
 
-void StreamingPlayer::service() {
+void MusicChannel::service() {
     unqueueProcessed();
     refill();
     ALint state = 0;
@@ -264,14 +328,14 @@ void StreamingPlayer::service() {
     alGetError();
 }
 
-void StreamingPlayer::finish() {
+void MusicChannel::finish() {
     // The next play starts from the beginning with the full loop count.
     state_ = State::Idle;
     resetQueue();
-    stream_->rewind();
+    track_->stream->rewind();
     loopsLeft_ = workerLoops_;
     std::lock_guard<std::mutex> lock(mutex_);
-    finishedEvents_.push_back(workerGeneration_);
+    track_->finishedEvents.push_back(workerGeneration_);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "audio/SimpleAudioEnginePlatform.h"
 #include "audio/StreamingPlayer.h"
+#include "bench/BenchRatio.h"
 #include "tools/audio/AudioWriters.h"
 
 namespace {
@@ -77,6 +78,7 @@ void BM_DecodeMp3Stereo2s(benchmark::State& state) {
 BENCHMARK(BM_DecodeMp3Stereo2s)->Unit(benchmark::kMillisecond);
 
 void BM_PlayEffectCached(benchmark::State& state) {
+    fixtures();  // first: it selects the null driver
     audio::SimpleAudioEngine* sound = audio::SimpleAudioEngine::sharedEngine();
     sound->preloadEffect(fixtures().effect.c_str());
     bool functioning = audio::platform::SimpleAudioEngine::sharedEngine()->soundEngine()->functioning();
@@ -90,6 +92,7 @@ BENCHMARK(BM_PlayEffectCached);
 
 // Baseline: stop, attach the buffer, set the gain and play, on one source.
 void BM_BareOpenALPlay(benchmark::State& state) {
+    fixtures();  // first: it selects the null driver
     auto engine = audio::platform::CDSoundEngine::create();
     if (!engine->functioning()) {
         state.SkipWithError("no sound device");
@@ -114,25 +117,35 @@ void BM_BareOpenALPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_BareOpenALPlay);
 
+// Each start is measured beside one whole decode of the same file (`ratio`).
 void BM_MusicStart30s(benchmark::State& state) {
+    const Fixtures& f = fixtures();  // first: it selects the null driver
     audio::SimpleAudioEngine* sound = audio::SimpleAudioEngine::sharedEngine();
     auto* manager = audio::platform::SimpleAudioEngine::sharedEngine()->audioManager();
     bool flip = false;
-    for (auto _ : state) {
-        // Alternate two names so every start opens its file.
-        flip = !flip;
-        sound->playBackgroundMusic((flip ? fixtures().musicA : fixtures().musicB).c_str(), false);
-        auto* player = dynamic_cast<audio::platform::StreamingPlayer*>(
-            manager->backgroundMusic()->audioSourcePlayer());
-        if (player == nullptr) {
-            state.SkipWithError("music did not open (no sound device?)");
-            break;
-        }
-        while (!player->sourceStarted()) std::this_thread::yield();
-    }
+    bool opened = true;
+    runAgainstBaseline(
+        state,
+        [&] {
+            // Alternate two names so every start opens its file.
+            flip = !flip;
+            sound->playBackgroundMusic((flip ? f.musicA : f.musicB).c_str(), false);
+            auto* player = dynamic_cast<audio::platform::StreamingPlayer*>(
+                manager->backgroundMusic()->audioSourcePlayer());
+            if (player == nullptr) {
+                opened = false;
+                return;
+            }
+            while (!player->sourceStarted()) std::this_thread::yield();
+        },
+        [&] {
+            audio::platform::PcmData pcm;
+            benchmark::DoNotOptimize(audio::platform::decodeMp3Memory(f.music30s.data(), f.music30s.size(), &pcm));
+        });
+    if (!opened) state.SkipWithError("music did not open (no sound device?)");
     audio::SimpleAudioEngine::end();
 }
-BENCHMARK(BM_MusicStart30s)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MusicStart30s)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Baseline: decoding the same whole 30 s file.
 void BM_DecodeMp3Whole30s(benchmark::State& state) {

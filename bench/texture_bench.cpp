@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/platform/CCFileUtils.h"
@@ -35,24 +36,7 @@ namespace {
 
 constexpr int kSide = 1024;
 
-// One surfaceless context for the process, with the GPU facts gathered (the maximum texture
-// size comes from them).  False, with the benchmark skipped and the reason given, when there
-// is none.
-bool haveContext(benchmark::State& state) {
-    static std::unique_ptr<engine::platform::GLSurface> surface;
-    static std::string reason;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        surface = engine::platform::createOffscreenSurface(64, 64, &reason);
-        if (surface) {
-            engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-            engine::CCShaderCache::sharedShaderCache();
-        }
-    }
-    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
-    return surface != nullptr;
-}
+using benchgl::haveContext;
 
 std::vector<uint8_t> gradient() {
     std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4);

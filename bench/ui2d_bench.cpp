@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCConfiguration.h"
@@ -30,22 +31,11 @@ namespace {
 
 const bool g_pinnedFonts = setenv("FONTCONFIG_FILE", ENGINE_BENCH_FONTS_CONF, 1) == 0;
 
+// The process's context, made with the pool the labels autorelease into, and the director.
 bool haveContext(benchmark::State& state) {
-    static std::unique_ptr<engine::platform::GLSurface> surface;
-    static std::string reason;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        surface = engine::platform::createOffscreenSurface(64, 64, &reason);
-        if (surface) {
-            engine::CCPoolManager::sharedPoolManager()->push();
-            engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-            engine::CCShaderCache::sharedShaderCache();
-            engine::CCDirector::sharedDirector();
-        }
-    }
-    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
-    return surface != nullptr;
+    if (!benchgl::haveContext(state, [] { engine::CCPoolManager::sharedPoolManager()->push(); })) return false;
+    engine::CCDirector::sharedDirector();
+    return true;
 }
 
 // Two 20-character texts, so that every iteration sets a new string.

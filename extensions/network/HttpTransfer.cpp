@@ -28,9 +28,18 @@ size_t appendCapped(char* bytes, size_t size, size_t count, void* destination, s
 }
 
 // Ends a transfer once the abort flag is set; libcurl asks at least about once a second, also
-// while a transfer waits.
-int abortCheck(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+// while a transfer waits.  Once the reply announces its length (never more than the body cap
+// gets this far), the body is given its room at once rather than grown and copied as the
+// bytes come.
+int progressCheck(void* state, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* progress = static_cast<const CURLRaii::Progress*>(state);
+    if (progress->abort->load(std::memory_order_relaxed)) return 1;
+    std::vector<char>* body = progress->body;
+    if (announced > 0 && body != nullptr) {
+        const size_t room = static_cast<size_t>(std::min<curl_off_t>(announced, static_cast<curl_off_t>(kMaxResponseBodyBytes)));
+        if (body->capacity() < room) body->reserve(room);
+    }
+    return 0;
 }
 
 void writeError(char* buffer, const char* text) {
@@ -107,8 +116,10 @@ bool CURLRaii::init(CCHttpRequest* request, const TransferContext& context, Resp
     if (!setOption(CURLOPT_MAXREDIRS, kMaxRedirects)) return false;
     if (!setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBodyBytes))) return false;
     if (!setOption(CURLOPT_NOPROGRESS, 0L)) return false;
-    if (!setOption(CURLOPT_XFERINFOFUNCTION, &abortCheck)) return false;
-    if (!setOption(CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abort))) return false;
+    m_progress.abort = abort;
+    m_progress.body = body;
+    if (!setOption(CURLOPT_XFERINFOFUNCTION, &progressCheck)) return false;
+    if (!setOption(CURLOPT_XFERINFODATA, static_cast<void*>(&m_progress))) return false;
     if (!headers.empty()) {
         for (const auto& line : headers) {
             curl_slist* list = curl_slist_append(m_headers, line.c_str());

@@ -81,6 +81,17 @@ private:
     curl_slist* m_headers;
     char* m_errorBuffer = nullptr;
     CURLcode m_lastResult = CURLE_OK;
+
+public:
+    // What the progress callback sees: the abort flag, and the body, which it sizes once the
+    // reply announces its length.
+    struct Progress {
+        const std::atomic<bool>* abort = nullptr;
+        std::vector<char>* body = nullptr;
+    };
+
+private:
+    Progress m_progress;
 };
 
 // Whether a URL can go on the wire as written: bytes 0x21 to 0x7E only.

@@ -1,9 +1,14 @@
 // The music player's worker thread on the null driver (the end of a track is checked by the
 // end-to-end run; here only transport, threads and lifetimes).
+#define AL_ALEXT_PROTOTYPES 1
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"
@@ -23,6 +28,44 @@ bool waitStarted(const StreamingPlayer& player) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// A device whose output the test renders by hand (OpenAL Soft's loopback device): no time
+// passes for its sources except in render().
+class LoopbackAlc : public audiotest::CountingAlc {
+public:
+    static constexpr int kRate = 44100;
+    ALCdevice* openDevice(const ALCchar*) override {
+        ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+        if (device != nullptr) ++devicesOpened;
+        return device;
+    }
+    ALCcontext* createContext(ALCdevice* device, const ALCint*) override {
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT, ALC_FREQUENCY, kRate, 0};
+        return CountingAlc::createContext(device, attributes);
+    }
+    // The left channel of the next `frames` frames of output.
+    static std::vector<float> render(ALCdevice* device, int frames) {
+        std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+        alcRenderSamplesSOFT(device, stereo.data(), frames);
+        std::vector<float> left;
+        for (size_t i = 0; i < stereo.size(); i += 2) left.push_back(stereo[i]);
+        return left;
+    }
+};
+
+// Sign changes of s[from, to): a tone of f Hz makes 2f a second.
+int crossings(const std::vector<float>& s, size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+        if ((s[i - 1] < 0.0f) != (s[i] < 0.0f)) ++n;
+    }
+    return n;
+}
+
+StreamingPlayer* musicPlayer(const audio::platform::CDAudioManager& manager) {
+    return dynamic_cast<StreamingPlayer*>(manager.backgroundMusic()->audioSourcePlayer());
 }
 
 }  // namespace
@@ -107,4 +150,74 @@ TEST(AudioManagerAsync, InitAsynchronouslyCreatesOnAWorker) {
     manager.reset();
     audio::platform::CDAudioManager::end();
     audio::platform::CDAudioManager::configure(audio::platform::AudioModeYieldToOtherAudio);
+}
+
+TEST(MusicChannel, TwoTrackChangesWithinOneBufferPlayOnlyTheLastTrack) {
+    audiotest::AudioBundle bundle;
+    std::string a = bundle.mp3("a.mp3", 300, 2000, 44100, 2);
+    std::string b = bundle.mp3("b.mp3", 500, 2000, 44100, 2);
+    std::string c = bundle.mp3("c.mp3", 1000, 2000, 44100, 2);
+    auto alc = std::make_shared<LoopbackAlc>();
+    audio::platform::CDAudioManagerServices services;
+    services.alc = alc;
+    {
+        audio::platform::CDAudioManager manager(audio::platform::AudioModeYieldToOtherAudio, services);
+        ASSERT_TRUE(manager.soundEngine()->functioning());
+        int completions = 0;
+        manager.setBackgroundMusicCompletionListener([&] { ++completions; });
+        manager.playBackgroundMusic(a, false);
+        ASSERT_NE(musicPlayer(manager), nullptr);
+        ASSERT_TRUE(waitStarted(*musicPlayer(manager)));
+        // The first track's queue is full and none of it has been heard; both changes come
+        // before a single sample is rendered.
+        manager.playBackgroundMusic(b, false);
+        manager.playBackgroundMusic(c, false);
+        ASSERT_NE(musicPlayer(manager), nullptr);
+        ASSERT_TRUE(waitStarted(*musicPlayer(manager)));
+        ALCdevice* device = manager.soundEngine()->device()->get();
+        std::vector<float> heard = LoopbackAlc::render(device, LoopbackAlc::kRate / 5);
+        float peak = 0.0f;
+        for (float v : heard) peak = std::max(peak, std::fabs(v));
+        ASSERT_GT(peak, 0.05f) << "the last track sounds at once";
+        // 1 kHz from the first sample on: 100 sign changes in each 50 ms, where the earlier
+        // tracks would make 30 or 50.
+        const size_t window = LoopbackAlc::kRate / 20;
+        for (size_t from = 0; from + window <= heard.size(); from += window) {
+            SCOPED_TRACE(from);
+            EXPECT_NEAR(crossings(heard, from, from + window), 100, 6);
+        }
+        manager.poll();
+        EXPECT_EQ(completions, 0);
+        // One context for the effects and one for the music channel, whatever the changes.
+        EXPECT_EQ(alc->contextsCreated, 2);
+        EXPECT_EQ(alc->contextsDestroyed, 0);
+    }
+    EXPECT_EQ(alc->contextsDestroyed, 2);
+    EXPECT_EQ(alc->devicesClosed, 1);
+}
+
+TEST(MusicChannel, EndingTheEngineWhileATrackStartsJoinsCleanly) {
+    audiotest::AudioBundle bundle;
+    std::string track = bundle.mp3("m.mp3", 440, 2000, 44100, 2);
+    // Each round ends a little later into the start: before the worker has the track, while it
+    // decodes the first buffer, and after the source has started.
+    const int delaysUs[] = {0, 300, 2000, 20000};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        auto alc = std::make_shared<audiotest::CountingAlc>();
+        audio::platform::CDAudioManagerServices services;
+        services.alc = alc;
+        audio::platform::CDAudioManager::setServices(services);
+        auto manager = audio::platform::CDAudioManager::sharedManager();
+        ASSERT_TRUE(manager->soundEngine()->functioning());
+        manager->playBackgroundMusic(track, true);
+        if (round % 2 == 1) manager->playBackgroundMusic(track + "", true);  // a rewind on top
+        std::this_thread::sleep_for(std::chrono::microseconds(delaysUs[round]));
+        manager.reset();
+        audio::platform::CDAudioManager::end();
+        EXPECT_EQ(alc->contextsCreated, 2);
+        EXPECT_EQ(alc->contextsDestroyed, 2);
+        EXPECT_EQ(alc->devicesClosed, 1);
+    }
+    audio::platform::CDAudioManager::setServices({});
 }
