@@ -416,7 +416,12 @@ void CCBAnimationManager::runAction(CCNode* pNode, CCBSequenceProperty* pSeqProp
     if (CCSequence* seq = CCSequence::createWithArray(actions)) pNode->runAction(seq);
 }
 
-CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+namespace {
+
+// The steps of a channel: a delay up to each keyframe, then what `step` appends for it.  Null
+// when nothing was appended.
+template <class Step>
+CCObject* channelAction(CCBSequenceProperty* channel, Step step) {
     float lastKeyframeTime = 0;
     CCArray* actions = CCArray::create();
     CCObject* object = nullptr;
@@ -425,12 +430,20 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
         const float timeSinceLastKeyframe = keyframe->getTime() - lastKeyframeTime;
         lastKeyframeTime = keyframe->getTime();
         if (timeSinceLastKeyframe > 0) actions->addObject(CCDelayTime::create(timeSinceLastKeyframe));
+        step(dynamic_cast<CCArray*>(keyframe->getValue()), actions);
+    }
+    if (actions->count() < 1) return nullptr;
+    return CCSequence::createWithArray(actions);
+}
 
-        CCArray* keyVal = dynamic_cast<CCArray*>(keyframe->getValue());
-        if (keyVal == nullptr || keyVal->count() < 2) continue;
+}  // namespace
+
+CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+    return channelAction(channel, [this](CCArray* keyVal, CCArray* actions) {
+        if (keyVal == nullptr || keyVal->count() < 2) return;
         CCString* nameText = dynamic_cast<CCString*>(keyVal->objectAtIndex(0));
         CCString* typeText = dynamic_cast<CCString*>(keyVal->objectAtIndex(1));
-        if (nameText == nullptr || typeText == nullptr) continue;
+        if (nameText == nullptr || typeText == nullptr) return;
         const std::string selectorName = nameText->getCString();
         const int selectorTarget = static_cast<int>(std::strtol(typeText->getCString(), nullptr, 10));
 
@@ -444,7 +457,7 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
                     actions->addObject(copy);
                 }
             }
-            continue;
+            return;
         }
         CCObject* target = nullptr;
         if (selectorTarget == kCCBTargetTypeDocumentRoot) {
@@ -452,38 +465,25 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
         } else if (selectorTarget == kCCBTargetTypeOwner) {
             target = mOwner;
         }
-        if (target == nullptr || selectorName.empty()) continue;
+        if (target == nullptr || selectorName.empty()) return;
         CCBSelectorResolver* resolver = dynamic_cast<CCBSelectorResolver*>(target);
-        if (resolver == nullptr) continue;
+        if (resolver == nullptr) return;
         SEL_CallFuncN selCallFunc = resolver->onResolveCCBCCCallFuncSelector(target, selectorName.c_str());
         if (selCallFunc != nullptr) actions->addObject(CCCallFuncN::create(target, selCallFunc));
-    }
-    if (actions->count() < 1) return nullptr;
-    return CCSequence::createWithArray(actions);
+    });
 }
 
 CCObject* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    float lastKeyframeTime = 0;
-    CCArray* actions = CCArray::create();
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(channel->getKeyframes(), object) {
-        CCBKeyframe* keyframe = static_cast<CCBKeyframe*>(object);
-        const float timeSinceLastKeyframe = keyframe->getTime() - lastKeyframeTime;
-        lastKeyframeTime = keyframe->getTime();
-        if (timeSinceLastKeyframe > 0) actions->addObject(CCDelayTime::create(timeSinceLastKeyframe));
-
-        CCArray* keyVal = dynamic_cast<CCArray*>(keyframe->getValue());
+    return channelAction(channel, [](CCArray* keyVal, CCArray* actions) {
         CCString* file = keyVal != nullptr && keyVal->count() > 0 ? dynamic_cast<CCString*>(keyVal->objectAtIndex(0))
                                                                   : nullptr;
-        if (file == nullptr) continue;
+        if (file == nullptr) return;
         auto number = [keyVal](unsigned int i) {
             CCString* text = keyVal->count() > i ? dynamic_cast<CCString*>(keyVal->objectAtIndex(i)) : nullptr;
             return text != nullptr ? text->floatValue() : 0.0f;
         };
         actions->addObject(CCBSoundEffect::create(file->getCString(), number(1), number(2), number(3)));
-    }
-    if (actions->count() < 1) return nullptr;
-    return CCSequence::createWithArray(actions);
+    });
 }
 
 void CCBAnimationManager::runAnimationsForSequenceId(int nSeqId, float fTweenDuration) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/base/CCConfiguration.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -22,6 +24,7 @@
 #include "tests/support/scenefile/SceneFileTestSupport.h"
 #include "tests/support/writers/ImageWriters.h"
 #include "tests/tools/ccbi/Fixtures.h"
+#include "tools/ccbi/LoaderTable.h"
 #include "tools/ccbi/Writer.h"
 
 namespace {
@@ -235,6 +238,56 @@ TEST_F(LoadersGLTest, LabelOutlineAndShadowDependOnTheirOrder) {
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isStrokeEnabled());
     EXPECT_FALSE(label->isShadowEnabled());
+}
+
+// The scene compiler's table of handled names against the real loaders: each listed (name,
+// type) of a class with a loader here is handled (no message, no custom property); a name it
+// does not list, with the same type, ends in the base handler.
+TEST_F(LoadersGLTest, TheCompilersLoaderTableMatchesTheLoaders) {
+    std::map<std::string, std::string> classOf;  // loader -> a class read through it
+    for (const ccbi::LoaderClass& c : ccbi::loaderClasses()) {
+        if (!c.cls.empty()) classOf[std::string(c.loader)] = std::string(c.cls);
+    }
+    classOf["CCMenuItemLoader"] = "CCMenuItemImage";
+    classOf["CCControlLoader"] = "CCControlButton";
+    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+    library->retain();
+    int checked = 0;
+    for (const ccbi::LoaderRow& row : ccbi::loaderTable()) {
+        const std::string cls = classOf[std::string(row.loader)];
+        CCNodeLoader* loader = library->getCCNodeLoader(cls.c_str());
+        if (loader == nullptr) continue;  // its node class is not in this build yet
+        for (const std::string& name : {std::string(row.name), std::string("zzUnlisted")}) {
+            const bool listed = name == row.name;
+            ccbi::File f;
+            f.root = node("CCNode", {}, {node(cls, {prop(name, row.type, ccbi::makeValue(ccbi::propertyLayout(row.type)))})});
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(ccbi::write(f, bytes, error)) << error;
+            enginetest::LogCapture log;
+            CCBReader* reader = new CCBReader(library);
+            CCData* data = new CCData(bytes.data(), bytes.size());
+            ASSERT_NE(reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100)), nullptr);
+            data->release();
+            reader->release();
+            const std::string label = cls + " " + name + " type " + std::to_string(row.type);
+            const bool custom = loader->getCustomProperties()->objectForKey(name) != nullptr;
+            const bool unexpected = log.contains("Unexpected property: '" + name + "'!");
+            if (listed) {
+                EXPECT_FALSE(unexpected) << label;
+                EXPECT_FALSE(custom) << label;
+            } else if (ccbi::isCustomType(row.type)) {
+                EXPECT_TRUE(custom) << label;
+                EXPECT_FALSE(unexpected) << label;
+            } else {
+                EXPECT_TRUE(unexpected) << label;
+            }
+            enginetest::drainPool();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    library->release();
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCDirector.h"
 #include "engine/base/CCObject.h"
 #include "engine/base/RefPtr.h"
+#include "engine/sprites/CCAnimationCache.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/format/Document.h"
 #include "tests/support/BundleFixture.h"
@@ -47,6 +51,12 @@ protected:
     void SetUp() override {
         BundleFixture::SetUp();
         enginetest::ensurePool();
+        // Singletons the reader creates on first use are not objects of any one read.
+        engine::CCDirector::sharedDirector();
+        engine::CCTextureCache::sharedTextureCache();
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+        engine::CCAnimationCache::sharedAnimationCache();
+        enginetest::drainPool();
     }
     void TearDown() override {
         releaseRoots();

@@ -92,18 +92,7 @@ private:
     int64_t before_;
 };
 
-class ReaderTest : public ReaderFixture {
-protected:
-    void SetUp() override {
-        ReaderFixture::SetUp();
-        // Singletons the reader creates on first use are not objects of any one read.
-        CCDirector::sharedDirector();
-        CCTextureCache::sharedTextureCache();
-        CCSpriteFrameCache::sharedSpriteFrameCache();
-        CCAnimationCache::sharedAnimationCache();
-        enginetest::drainPool();
-    }
-};
+using ReaderTest = ReaderFixture;
 
 // ---------------------------------------------------------------- malformed files
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
 #include "extensions/CCBReader/CCBReader.h"
@@ -85,6 +86,8 @@ TEST(CCBRecordsTest, KeyframeValueAndChannelsKeepOneReferenceEach) {
 
 TEST(CCBFileTest, TheEmbeddedNodeIsReleasedWithThePlaceholder) {
     enginetest::ensurePool();
+    CCDirector::sharedDirector();  // nodes use the director's scheduler, made on first use
+    enginetest::drainPool();
     const int64_t before = CCObject::liveObjectCount();
     CCBFile* file = new CCBFile();
     CCNode* embedded = new CCNode();

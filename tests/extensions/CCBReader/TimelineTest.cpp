@@ -60,14 +60,6 @@ ccbi::File animatedFile(std::vector<ccbi::AnimatedProperty> props, std::vector<c
 
 class TimelineTest : public ReaderFixture {
 protected:
-    void SetUp() override {
-        ReaderFixture::SetUp();
-        CCDirector::sharedDirector();
-        CCTextureCache::sharedTextureCache();
-        CCSpriteFrameCache::sharedSpriteFrameCache();
-        CCAnimationCache::sharedAnimationCache();
-        enginetest::drainPool();
-    }
     void TearDown() override {
         endRun();
         ReaderFixture::TearDown();
