@@ -1,0 +1,235 @@
+#pragma once
+// Reads one scene file of the UI editor (".ccbi") into a tree of nodes through the per-class
+// loaders of a CCNodeLoaderLibrary, binds named members and callbacks to an owner, and hands
+// the file's timelines to its animation manager, which the root keeps as its user object.
+//
+// Every read runs in two passes.  The first validates the whole buffer (ccbi::validate:
+// bounds, counts, string indexes, depth, types) and builds nothing; a file that fails gives
+// null before any node exists or any owner method runs, since owners keep the raw pointers
+// they are handed.  Only then does the building pass run, through the bounded cursor.
+//
+// A reader serves one read; its creator deletes it afterwards.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/CCObject.h"
+#include "engine/math/CCGeometry.h"
+#include "extensions/CCBReader/CCBAnimationManager.h"
+#include "extensions/CCBReader/CCBFile.h"
+#include "extensions/CCBReader/CCBOwnerInterfaces.h"
+#include "extensions/CCBReader/CCBValue.h"
+#include "extensions/CCBReader/CCData.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+
+namespace ccbi {
+class Cursor;
+struct NodeExtent;
+}  // namespace ccbi
+
+namespace engine {
+
+class CCArray;
+class CCDictionary;
+class CCSpriteFrame;
+
+// Position types written after a point, and scale types after a scale.
+enum {
+    kCCBPositionTypeRelativeBottomLeft = 0,
+    kCCBPositionTypeRelativeTopLeft = 1,
+    kCCBPositionTypeRelativeTopRight = 2,
+    kCCBPositionTypeRelativeBottomRight = 3,
+    kCCBPositionTypePercent = 4,
+    kCCBPositionTypeMultiplyResolution = 5,
+};
+enum {
+    kCCBSizeTypeAbsolute = 0,
+    kCCBSizeTypePercent = 1,
+    kCCBSizeTypeRelativeContainer = 2,
+    kCCBSizeTypeHorizontalPercent = 3,
+    kCCBSizeTypeVerticalPercent = 4,
+    kCCBSizeTypeMultiplyResolution = 5,
+};
+enum { kCCBScaleTypeAbsolute = 0, kCCBScaleTypeMultiplyResolution = 1 };
+// Targets of members, callbacks and keyframe callbacks.
+enum { kCCBTargetTypeNone = 0, kCCBTargetTypeDocumentRoot = 1, kCCBTargetTypeOwner = 2 };
+// Property types, as numbered in the file.
+enum {
+    kCCBPropTypePosition = 0,
+    kCCBPropTypeSize,
+    kCCBPropTypePoint,
+    kCCBPropTypePointLock,
+    kCCBPropTypeScaleLock,
+    kCCBPropTypeDegrees,
+    kCCBPropTypeInteger,
+    kCCBPropTypeFloat,
+    kCCBPropTypeFloatVar,
+    kCCBPropTypeCheck,
+    kCCBPropTypeSpriteFrame,
+    kCCBPropTypeTexture,
+    kCCBPropTypeByte,
+    kCCBPropTypeColor3,
+    kCCBPropTypeColor4FVar,
+    kCCBPropTypeFlip,
+    kCCBPropTypeBlendmode,
+    kCCBPropTypeFntFile,
+    kCCBPropTypeText,
+    kCCBPropTypeFontTTF,
+    kCCBPropTypeIntegerLabeled,
+    kCCBPropTypeBlock,
+    kCCBPropTypeAnimation,
+    kCCBPropTypeCCBFile,
+    kCCBPropTypeString,
+    kCCBPropTypeBlockCCControl,
+    kCCBPropTypeFloatScale,
+    kCCBPropTypeFloatXY,
+};
+
+// The newest file version the reader takes.
+constexpr int kCCBVersion = 5;
+
+class CCBReader : public CCObject {
+public:
+    CCBReader(CCNodeLoaderLibrary* pCCNodeLoaderLibrary,
+              CCBMemberVariableAssigner* pCCBMemberVariableAssigner = nullptr,
+              CCBSelectorResolver* pCCBSelectorResolver = nullptr,
+              CCNodeLoaderListener* pCCNodeLoaderListener = nullptr);
+    // A reader for a sub-file of `pCCBReader`'s file: it shares the parent's loaded sheets,
+    // library, assigner, resolver, listener and root path, and the guards of the whole read.
+    explicit CCBReader(CCBReader* pCCBReader);
+    ~CCBReader() override;
+
+    CCNode* readNodeGraphFromFile(const char* pCCBFileName);
+    CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner);
+    CCNode* readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOwner, const CCSize& parentSize);
+    CCNode* readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize);
+
+    // Reads the file attached to this reader: header, strings, sequences and the root record,
+    // registering the root's manager in `am`.  With `bCleanUp` every node of the tree loses
+    // its user object.  Null when the file fails its first pass or gives no root.
+    CCNode* readFile(bool bCleanUp, CCDictionary* am);
+
+    // Stream primitives over the bounded cursor.
+    unsigned char readByte();
+    bool readBool();
+    int readInt(bool pSigned);
+    float readFloat();
+    std::string readCachedString();
+
+    CCBAnimationManager* getAnimationManager() { return mActionManager; }
+    void setAnimationManager(CCBAnimationManager* pAnimationManager);
+    CCDictionary* getAnimationManagers() { return mAnimationManagers; }
+    void setAnimationManagers(CCDictionary* x);
+    CCObject* getOwner() { return mOwner; }
+    CCBMemberVariableAssigner* getCCBMemberVariableAssigner() { return mCCBMemberVariableAssigner; }
+    CCBSelectorResolver* getCCBSelectorResolver() { return mCCBSelectorResolver; }
+    // The names animated on the node being read; null outside a node record.
+    std::set<std::string>* getAnimatedProperties() { return mAnimatedProps; }
+    std::set<std::string>& getLoadedSpriteSheets() { return *mLoadedSpriteSheets; }
+    const std::string& getCCBRootPath() const { return mCCBRootPath; }
+    bool isDeferredBinding() const { return mJSControlled; }
+    int getVersion() const { return mVersion; }
+    static float getResolutionScale();
+
+    void addOwnerCallbackName(const std::string& name);
+    void addOwnerCallbackNode(CCNode* node);
+    void addOwnerCallbackControlEvents(int type);
+    void addDocumentCallbackName(const std::string& name);
+    void addDocumentCallbackNode(CCNode* node);
+    void addDocumentCallbackControlEvents(int eventType);
+    void addOwnerOutletName(const std::string& name);
+    void addOwnerOutletNode(CCNode* node);
+    CCArray* getOwnerCallbackNames();
+    CCArray* getOwnerCallbackNodes() { return mOwnerCallbackNodes; }
+    CCArray* getOwnerCallbackControlEvents() { return mOwnerCallbackControlEvents; }
+    CCArray* getOwnerOutletNames();
+    CCArray* getOwnerOutletNodes() { return mOwnerOutletNodes; }
+    CCArray* getNodesWithAnimationManagers() { return mNodesWithAnimationManagers; }
+    CCArray* getAnimationManagersForNodes() { return mAnimationManagersForNodes; }
+
+    // The text after the last "/" (all of it when there is none).
+    static std::string lastPathComponent(const char* pString);
+    // The text before the last "." of the last path component (all of it when there is none).
+    static std::string deletePathExtension(const char* pString);
+    static std::string toLowerCase(const char* pString);
+    static bool endsWith(const char* pString, const char* pEnding);
+
+    // The absolute point of (x, y) of a position type in a container.
+    static CCPoint getAbsolutePosition(const CCPoint& pt, int nType, const CCSize& containerSize,
+                                       const char* pPropName);
+    // Sets the node's scale from (x, y) of a scale type.
+    static void setRelativeScale(CCNode* pNode, float fScaleX, float fScaleY, int nType, const char* pPropName);
+
+    // The sprite frame a file names (a sheet and a frame, or an image file with no sheet);
+    // null when it does not load or a name is refused.
+    CCSpriteFrame* spriteFrameFor(const std::string& sheet, const std::string& file);
+    // Checks a resource name read from the file; a refused one is logged.
+    static bool acceptResourceName(const std::string& name);
+    // Reads the sub-file `name` for a placeholder under `pParent` (see CCNodeLoader);
+    // null, logged, when it cannot be read or the read guards refuse it.
+    CCNode* readSubFile(const std::string& name, CCNode* pParent);
+
+private:
+    struct ReadGuard;
+
+    void init();
+    bool attach(CCData* pData);
+    bool firstPass();
+    bool readHeader();
+    bool readStringCache();
+    bool readSequences();
+    CCBKeyframe* readKeyframe(int type);
+    bool readCallbackKeyframesForSeq(CCBSequence* seq);
+    bool readSoundKeyframesForSeq(CCBSequence* seq);
+    CCNode* readNodeGraph(CCNode* pParent);
+    void skipTo(size_t offset);
+    size_t absoluteOffset() const;
+    const ccbi::NodeExtent* extentAt(size_t offset) const;
+    void cleanUpNodeGraph(CCNode* pNode);
+    void logOnce(const std::string& line);
+
+    CCData* mData = nullptr;
+    std::unique_ptr<ccbi::Cursor> mCursor;
+    size_t mCursorBase = 0;
+    std::vector<ccbi::NodeExtent> mExtents;
+    int mVersion = 0;
+    std::vector<std::string> mStringCache;
+    std::shared_ptr<std::set<std::string>> mLoadedSpriteSheets;
+
+    CCObject* mOwner = nullptr;
+    CCBAnimationManager* mActionManager = nullptr;
+    CCDictionary* mAnimationManagers = nullptr;
+    std::set<std::string>* mAnimatedProps = nullptr;
+
+    CCNodeLoaderLibrary* mCCNodeLoaderLibrary = nullptr;
+    CCNodeLoaderListener* mCCNodeLoaderListener = nullptr;
+    CCBMemberVariableAssigner* mCCBMemberVariableAssigner = nullptr;
+    CCBSelectorResolver* mCCBSelectorResolver = nullptr;
+
+    std::vector<std::string> mOwnerOutletNames;
+    CCArray* mOwnerOutletNodes = nullptr;
+    CCArray* mNodesWithAnimationManagers = nullptr;
+    CCArray* mAnimationManagersForNodes = nullptr;
+    std::vector<std::string> mOwnerCallbackNames;
+    CCArray* mOwnerCallbackNodes = nullptr;
+    CCArray* mOwnerCallbackControlEvents = nullptr;
+
+    std::string mCCBRootPath;
+    bool mJSControlled = false;
+
+    // Shared by a top-level read and all its sub-file readers.
+    std::shared_ptr<ReadGuard> mGuard;
+    // Full paths of the files being read, outermost first, this reader's file last.
+    std::vector<std::string> mFileChain;
+    // Node levels above this reader's root (the placeholder's parent level).
+    int mDepthBase = 0;
+    int mDepth = 0;
+    // Files in the chain, this one included (a file read from memory counts too).
+    int mChainLength = 1;
+    // The sub-file name the current placeholder asked for, for its log line.
+    std::string mPendingSubFile;
+};
+
+}  // namespace engine

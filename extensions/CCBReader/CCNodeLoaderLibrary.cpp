@@ -1,0 +1,71 @@
+#include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+
+#include "extensions/CCBReader/CCBOwnerInterfaces.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
+
+namespace engine {
+
+bool CCBMemberVariableAssigner::onAssignCCBCustomProperty(CCObject*, const char*, CCBValue*) { return false; }
+
+SEL_CallFuncN CCBSelectorResolver::onResolveCCBCCCallFuncSelector(CCObject*, const char*) { return nullptr; }
+
+CCNodeLoaderLibrary::CCNodeLoaderLibrary() = default;
+
+CCNodeLoaderLibrary::~CCNodeLoaderLibrary() { purge(true); }
+
+CCNodeLoaderLibrary* CCNodeLoaderLibrary::library() {
+    CCNodeLoaderLibrary* library = new CCNodeLoaderLibrary();
+    library->autorelease();
+    return library;
+}
+
+CCNodeLoaderLibrary* CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary() {
+    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::library();
+    library->registerDefaultCCNodeLoaders();
+    return library;
+}
+
+void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
+    registerCCNodeLoader("CCNode", CCNodeLoader::loader());
+    registerCCNodeLoader("CCLayer", CCLayerLoader::loader());
+    registerCCNodeLoader("CCLayerColor", CCLayerColorLoader::loader());
+    registerCCNodeLoader("CCLayerGradient", CCLayerGradientLoader::loader());
+    registerCCNodeLoader("CCSprite", CCSpriteLoader::loader());
+    registerCCNodeLoader("CCLabelBMFont", CCLabelBMFontLoader::loader());
+    registerCCNodeLoader("CCLabelTTF", CCLabelTTFLoader::loader());
+    registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
+    registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
+    registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
+    // "CCScale9Sprite", "CCScrollView", "CCControlButton" and "CCParticleSystemQuad" join
+    // when their node classes exist.
+}
+
+void CCNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader) {
+    if (pClassName == nullptr || pCCNodeLoader == nullptr) return;
+    // Retain only on insert: a name registered before keeps its loader.
+    if (mCCNodeLoaders.emplace(pClassName, pCCNodeLoader).second) pCCNodeLoader->retain();
+}
+
+void CCNodeLoaderLibrary::unregisterCCNodeLoader(const char* pClassName) {
+    if (pClassName == nullptr) return;
+    auto it = mCCNodeLoaders.find(pClassName);
+    if (it == mCCNodeLoaders.end()) return;
+    it->second->release();
+    mCCNodeLoaders.erase(it);
+}
+
+CCNodeLoader* CCNodeLoaderLibrary::getCCNodeLoader(const char* pClassName) {
+    if (pClassName == nullptr) return nullptr;
+    auto it = mCCNodeLoaders.find(pClassName);
+    return it == mCCNodeLoaders.end() ? nullptr : it->second;
+}
+
+void CCNodeLoaderLibrary::purge(bool releaseLoaders) {
+    if (releaseLoaders) {
+        for (auto& entry : mCCNodeLoaders) entry.second->release();
+    }
+    mCCNodeLoaders.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+#include "extensions/CCBReader/CCStandardLoaders.h"
+
+#include <cstring>
+
+#include "engine/labels/CCLabelBMFont.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCLayer.h"
+#include "engine/layers/CCLayerColor.h"
+#include "engine/layers/CCMenu.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
+#include "extensions/CCBReader/CCBFile.h"
+
+namespace engine {
+
+namespace {
+
+bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- CCLayerLoader
+
+CCNode* CCLayerLoader::createNode(CCNode*, CCBReader*) { return CCLayer::create(); }
+
+void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
+                                          CCBReader* pCCBReader) {
+    CCLayer* layer = static_cast<CCLayer*>(pNode);
+    if (is(pPropertyName, "isTouchEnabled")) {
+        layer->setTouchEnabled(pCheck);
+    } else if (is(pPropertyName, "isAccelerometerEnabled")) {
+        layer->setAccelerometerEnabled(pCheck);
+    } else if (is(pPropertyName, "isMouseEnabled") || is(pPropertyName, "isKeyboardEnabled")) {
+        // Accepted from the editor and ignored: no mouse or keyboard layers here.
+    } else {
+        CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCLayerColorLoader
+
+CCNode* CCLayerColorLoader::createNode(CCNode*, CCBReader*) { return CCLayerColor::createEmpty(); }
+
+void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "color")) {
+        static_cast<CCLayerColor*>(pNode)->setColor(pCCColor3B);
+    } else {
+        CCLayerLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
+    }
+}
+
+void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                              unsigned char pByte, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "opacity")) {
+        static_cast<CCLayerColor*>(pNode)->setOpacity(pByte);
+    } else {
+        CCLayerLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
+    }
+}
+
+void CCLayerColorLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCLayerLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCLayerGradientLoader
+
+CCNode* CCLayerGradientLoader::createNode(CCNode*, CCBReader*) { return CCLayerGradient::create(); }
+
+void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+    CCLayerGradient* gradient = static_cast<CCLayerGradient*>(pNode);
+    if (is(pPropertyName, "startColor")) {
+        gradient->setStartColor(pCCColor3B);
+    } else if (is(pPropertyName, "endColor")) {
+        gradient->setEndColor(pCCColor3B);
+    } else {
+        CCLayerLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
+    }
+}
+
+void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                 unsigned char pByte, CCBReader* pCCBReader) {
+    CCLayerGradient* gradient = static_cast<CCLayerGradient*>(pNode);
+    if (is(pPropertyName, "startOpacity")) {
+        gradient->setStartOpacity(pByte);
+    } else if (is(pPropertyName, "endOpacity")) {
+        gradient->setEndOpacity(pByte);
+    } else {
+        CCLayerLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
+    }
+}
+
+void CCLayerGradientLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                  CCPoint pPoint, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "vector")) {
+        static_cast<CCLayerGradient*>(pNode)->setVector(pPoint);
+    } else {
+        CCLayerLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
+    }
+}
+
+void CCLayerGradientLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                      ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCLayerLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCMenuLoader
+
+CCNode* CCMenuLoader::createNode(CCNode*, CCBReader*) { return CCMenu::create(); }
+
+// ---------------------------------------------------------------- CCSpriteLoader
+
+CCNode* CCSpriteLoader::createNode(CCNode*, CCBReader*) { return CCSprite::createEmpty(); }
+
+void CCSpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                 CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "displayFrame")) {
+        if (pCCSpriteFrame != nullptr) static_cast<CCSprite*>(pNode)->setDisplayFrame(pCCSpriteFrame);
+    } else {
+        CCNodeLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
+    }
+}
+
+void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool* pFlip,
+                                          CCBReader* pCCBReader) {
+    if (is(pPropertyName, "flip")) {
+        static_cast<CCSprite*>(pNode)->setFlipX(pFlip[0]);
+        static_cast<CCSprite*>(pNode)->setFlipY(pFlip[1]);
+    } else {
+        CCNodeLoader::onHandlePropTypeFlip(pNode, pParent, pPropertyName, pFlip, pCCBReader);
+    }
+}
+
+void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "color")) {
+        static_cast<CCSprite*>(pNode)->setColor(pCCColor3B);
+    } else {
+        CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
+    }
+}
+
+void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                          unsigned char pByte, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "opacity")) {
+        static_cast<CCSprite*>(pNode)->setOpacity(pByte);
+    } else {
+        CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
+    }
+}
+
+void CCSpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                               ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCSprite*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCLabelBMFontLoader
+
+CCNode* CCLabelBMFontLoader::createNode(CCNode*, CCBReader*) { return CCLabelBMFont::createEmpty(); }
+
+void CCLabelBMFontLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                 ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "color")) {
+        static_cast<CCLabelBMFont*>(pNode)->setColor(pCCColor3B);
+    } else {
+        CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
+    }
+}
+
+void CCLabelBMFontLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                               unsigned char pByte, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "opacity")) {
+        static_cast<CCLabelBMFont*>(pNode)->setOpacity(pByte);
+    } else {
+        CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
+    }
+}
+
+void CCLabelBMFontLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                    ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCLabelBMFont*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+void CCLabelBMFontLoader::onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                  const char* pFntFile, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "fntFile")) {
+        // A refused name arrives as null and changes nothing.
+        if (pFntFile != nullptr) static_cast<CCLabelBMFont*>(pNode)->setFntFile(pFntFile);
+    } else {
+        CCNodeLoader::onHandlePropTypeFntFile(pNode, pParent, pPropertyName, pFntFile, pCCBReader);
+    }
+}
+
+void CCLabelBMFontLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                               const char* pText, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "string")) {
+        static_cast<CCLabelBMFont*>(pNode)->setString(pText);
+    } else {
+        CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCLabelTTFLoader
+
+CCNode* CCLabelTTFLoader::createNode(CCNode*, CCBReader*) { return CCLabelTTF::createEmpty(); }
+
+void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                              ccColor3B pCCColor3B, CCBReader* pCCBReader) {
+    CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
+    if (is(pPropertyName, "color")) {
+        label->setColor(pCCColor3B);
+    } else if (is(pPropertyName, "outlineColor")) {
+        if (label->getStrokeSize() > 0) {
+            label->enableStroke(pCCColor3B, static_cast<float>(label->getStrokeSize()), true);
+        } else {
+            label->setStrokeColor(pCCColor3B);
+        }
+    } else {
+        CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            unsigned char pByte, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "opacity")) {
+        static_cast<CCLabelTTF*>(pNode)->setOpacity(pByte);
+    } else {
+        CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                 ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCLabelTTF*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                               const char* pFontTTF, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "fontName")) {
+        if (pFontTTF != nullptr) static_cast<CCLabelTTF*>(pNode)->setFontName(pFontTTF);
+    } else {
+        CCNodeLoader::onHandlePropTypeFontTTF(pNode, pParent, pPropertyName, pFontTTF, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            const char* pText, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "string")) {
+        static_cast<CCLabelTTF*>(pNode)->setString(pText);
+    } else {
+        CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                  float pFloatScale, CCBReader* pCCBReader) {
+    CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
+    if (is(pPropertyName, "fontSize")) {
+        label->setFontSize(pFloatScale);
+    } else if (is(pPropertyName, "shadowOpacity")) {
+        if (pFloatScale > 0) {
+            label->enableShadow(label->getShadowOffset(), pFloatScale, label->getShadowBlur(), true);
+        } else {
+            label->disableShadow(true);
+        }
+    } else if (is(pPropertyName, "shadowBlur")) {
+        if (label->getShadowOpacity() > 0) {
+            label->enableShadow(label->getShadowOffset(), static_cast<float>(label->getShadowOpacity()), pFloatScale,
+                                true);
+        } else {
+            label->setShadowBlur(pFloatScale);
+        }
+    } else {
+        CCNodeLoader::onHandlePropTypeFloatScale(pNode, pParent, pPropertyName, pFloatScale, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                      int pIntegerLabeled, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "horizontalAlignment")) {
+        static_cast<CCLabelTTF*>(pNode)->setHorizontalAlignment(pIntegerLabeled);
+    } else if (is(pPropertyName, "verticalAlignment")) {
+        static_cast<CCLabelTTF*>(pNode)->setVerticalAlignment(pIntegerLabeled);
+    } else {
+        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCSize pSize,
+                                            CCBReader* pCCBReader) {
+    CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
+    if (is(pPropertyName, "dimensions")) {
+        label->setDimensions(pSize);
+    } else if (is(pPropertyName, "shadowOffset")) {
+        if (label->getShadowOpacity() > 0) {
+            label->enableShadow(pSize, static_cast<float>(label->getShadowOpacity()), label->getShadowBlur(), true);
+        } else {
+            label->setShadowOffset(pSize);
+        }
+    } else {
+        CCNodeLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
+    }
+}
+
+void CCLabelTTFLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                               int pInteger, CCBReader* pCCBReader) {
+    CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
+    if (is(pPropertyName, "outlineSize")) {
+        if (pInteger > 0) {
+            label->enableStroke(label->getStrokeColor(), static_cast<float>(pInteger), true);
+        } else {
+            label->disableStroke(true);
+        }
+    } else {
+        CCNodeLoader::onHandlePropTypeInteger(pNode, pParent, pPropertyName, pInteger, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- menu items
+
+void CCMenuItemLoader::onHandlePropTypeBlock(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                             BlockData* pBlockData, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "block")) {
+        if (pBlockData != nullptr) {
+            static_cast<CCMenuItem*>(pNode)->setTarget(pBlockData->mTarget, pBlockData->mSELMenuHandler);
+        }
+    } else {
+        CCNodeLoader::onHandlePropTypeBlock(pNode, pParent, pPropertyName, pBlockData, pCCBReader);
+    }
+}
+
+void CCMenuItemLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
+                                             CCBReader* pCCBReader) {
+    if (is(pPropertyName, "isEnabled")) {
+        static_cast<CCMenuItem*>(pNode)->setEnabled(pCheck);
+    } else {
+        CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
+    }
+}
+
+CCNode* CCMenuItemImageLoader::createNode(CCNode*, CCBReader*) { return CCMenuItemImage::create(); }
+
+void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                        CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
+    CCMenuItemImage* item = static_cast<CCMenuItemImage*>(pNode);
+    if (is(pPropertyName, "normalSpriteFrame")) {
+        if (pCCSpriteFrame != nullptr) item->setNormalSpriteFrame(pCCSpriteFrame);
+    } else if (is(pPropertyName, "selectedSpriteFrame")) {
+        if (pCCSpriteFrame != nullptr) item->setSelectedSpriteFrame(pCCSpriteFrame);
+    } else if (is(pPropertyName, "disabledSpriteFrame")) {
+        if (pCCSpriteFrame != nullptr) item->setDisabledSpriteFrame(pCCSpriteFrame);
+    } else {
+        CCMenuItemLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCBFileLoader
+
+CCNode* CCBFileLoader::createNode(CCNode*, CCBReader*) { return CCBFile::create(); }
+
+void CCBFileLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                            CCNode* pCCBFileNode, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "ccbFile")) {
+        static_cast<CCBFile*>(pNode)->setCCBFileNode(pCCBFileNode);
+    } else {
+        CCNodeLoader::onHandlePropTypeCCBFile(pNode, pParent, pPropertyName, pCCBFileNode, pCCBReader);
+    }
+}
+
+}  // namespace engine

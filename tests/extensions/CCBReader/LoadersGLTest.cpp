@@ -1,0 +1,293 @@
+// The standard loaders on the test context: each handled property's effect, the order-
+// dependent label properties, and a read screen drawn and touched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/base/CCConfiguration.h"
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCLayerColor.h"
+#include "engine/layers/CCMenu.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/sprites/CCSprite.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLPixels.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/scenefile/SceneFileTestSupport.h"
+#include "tests/support/writers/ImageWriters.h"
+#include "tests/tools/ccbi/Fixtures.h"
+#include "tools/ccbi/LoaderTable.h"
+#include "tools/ccbi/Writer.h"
+
+namespace {
+
+using namespace engine;
+using ccbitest::prop;
+using enginetest::Rgba;
+
+ccbi::Node node(const std::string& cls, std::vector<ccbi::Property> props = {}, std::vector<ccbi::Node> children = {}) {
+    ccbi::Node n;
+    n.cls = cls;
+    n.props = std::move(props);
+    n.children = std::move(children);
+    return n;
+}
+
+class LoadersGLTest : public enginetest::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CCFileUtilsLinux::setBundleRoot(bundle_.path());
+        CCFileUtils::purgeFileUtils();
+        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        ASSERT_TRUE(harness_.begin(100, 100));
+        scene_ = CCScene::create();
+        CCDirector::sharedDirector()->runWithScene(scene_);
+    }
+    void TearDown() override {
+        harness_.end();
+        CCFileUtils::purgeFileUtils();
+        CCFileUtilsLinux::setBundleRoot("");
+        GLTest::TearDown();
+    }
+
+    // A solid 8 x 8 PNG in the bundle.
+    void image(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
+        const std::string path = bundle_.path() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 64; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
+        ASSERT_TRUE(enginetest::writePngPixels(path, 8, 8, 4, pixels));
+    }
+
+    CCNode* read(const ccbi::File& file, CCObject* owner = nullptr) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(ccbi::write(file, bytes, error)) << error;
+        CCBReader* reader = new CCBReader(CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary());
+        CCData* data = new CCData(bytes.data(), bytes.size());
+        CCNode* root = reader->readNodeGraphFromData(data, owner, CCSize(100, 100));
+        data->release();
+        reader->release();
+        return root;
+    }
+    CCNode* readNode(ccbi::Node n) {
+        ccbi::File f;
+        f.root = std::move(n);
+        return read(f);
+    }
+    const enginetest::Image& frame() {
+        harness_.step(1.0 / 30);
+        return harness_.frame();
+    }
+
+    enginetest::TempDir bundle_;
+    enginetest::FrameHarness harness_;
+    CCScene* scene_ = nullptr;
+};
+
+TEST_F(LoadersGLTest, AReadScreenDrawsAndItsItemCallsTheOwnerOnce) {
+    image("img/blue.png", 0, 0, 255);
+    image("img/green.png", 0, 255, 0);
+    ccbi::Node layer = node("CCLayerColor", {prop("contentSize", ccbi::kSize, ccbi::FloatPairUnit{50, 100, 0}),
+                                             prop("color", ccbi::kColor3, ccbi::Color3{255, 0, 0}),
+                                             prop("opacity", ccbi::kByte, ccbi::ByteValue{255})});
+    ccbi::Node sprite = node("CCSprite", {prop("position", ccbi::kPosition, ccbi::FloatPairUnit{75, 75, 0}),
+                                          prop("displayFrame", ccbi::kSpriteFrame, ccbi::StringPair{"", "img/blue.png"}),
+                                          prop("scale", ccbi::kScaleLock, ccbi::FloatPairUnit{2, 2, 0})});
+    ccbi::Node item = node("CCMenuItemImage",
+                           {prop("position", ccbi::kPosition, ccbi::FloatPairUnit{75, 25, 0}),
+                            prop("normalSpriteFrame", ccbi::kSpriteFrame, ccbi::StringPair{"", "img/green.png"}),
+                            prop("scale", ccbi::kScaleLock, ccbi::FloatPairUnit{2, 2, 0}),
+                            prop("block", ccbi::kBlock, ccbi::BlockValue{"onTap", ccbi::kTargetOwner})});
+    ccbi::Node menu = node("CCMenu", {prop("position", ccbi::kPosition, ccbi::FloatPairUnit{0, 0, 0})}, {item});
+    ccbi::File f;
+    f.root = node("CCLayer", {prop("contentSize", ccbi::kSize, ccbi::FloatPairUnit{100, 100, 0})},
+                  {layer, sprite, menu});
+    scenefiletest::EventLog events;
+    scenefiletest::RecordingOwner* owner = new scenefiletest::RecordingOwner(&events);
+    owner->menuSelectors = {"onTap"};
+    CCNode* root = read(f, owner);
+    ASSERT_NE(root, nullptr);
+    scene_->addChild(root);
+    const enginetest::Image& image = frame();
+    enginetest::expectPixelNear(image, 25, 50, Rgba{255, 0, 0, 255});
+    enginetest::expectPixelNear(image, 75, 99 - 75, Rgba{0, 0, 255, 255});
+    enginetest::expectPixelNear(image, 75, 99 - 25, Rgba{0, 255, 0, 255});
+    enginetest::expectPixelNear(image, 75, 50, Rgba{0, 0, 0, 255});
+
+    int id = 1;
+    float x = 75, y = 75;
+    CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+    CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+    EXPECT_EQ(owner->menuCalls, 1);
+    scene_->removeAllChildrenWithCleanup(true);
+    owner->release();
+}
+
+TEST_F(LoadersGLTest, LayerLoadersApplyTheirPropertiesAndPassTheRestOn) {
+    enginetest::LogCapture log;
+    CCLayerColor* color = dynamic_cast<CCLayerColor*>(readNode(node(
+        "CCLayerColor", {prop("color", ccbi::kColor3, ccbi::Color3{10, 20, 30}), prop("opacity", ccbi::kByte, ccbi::ByteValue{40}),
+                         prop("blendFunc", ccbi::kBlendFunc, ccbi::UIntPair{1, 0x303}),
+                         prop("isTouchEnabled", ccbi::kCheck, ccbi::BoolValue{true}),
+                         prop("isMouseEnabled", ccbi::kCheck, ccbi::BoolValue{true}),
+                         prop("isKeyboardEnabled", ccbi::kCheck, ccbi::BoolValue{true}),
+                         prop("tag", ccbi::kInteger, ccbi::IntValue{4})})));
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->getColor().g, 20);
+    EXPECT_EQ(color->getOpacity(), 40);
+    EXPECT_EQ(color->getBlendFunc().src, 1u);
+    EXPECT_EQ(color->getBlendFunc().dst, 0x303u);
+    EXPECT_TRUE(color->isTouchEnabled());
+    EXPECT_EQ(color->getTag(), 4);
+    EXPECT_FALSE(log.contains("Unexpected property"));
+
+    CCLayerGradient* gradient = dynamic_cast<CCLayerGradient*>(readNode(node(
+        "CCLayerGradient", {prop("startColor", ccbi::kColor3, ccbi::Color3{1, 2, 3}),
+                            prop("endColor", ccbi::kColor3, ccbi::Color3{4, 5, 6}),
+                            prop("startOpacity", ccbi::kByte, ccbi::ByteValue{7}),
+                            prop("endOpacity", ccbi::kByte, ccbi::ByteValue{8}),
+                            prop("vector", ccbi::kPoint, ccbi::FloatPair{0, -1}),
+                            prop("color", ccbi::kColor3, ccbi::Color3{9, 9, 9})})));
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->getStartColor().b, 3);
+    EXPECT_EQ(gradient->getEndColor().r, 4);
+    EXPECT_EQ(gradient->getStartOpacity(), 7);
+    EXPECT_EQ(gradient->getEndOpacity(), 8);
+    EXPECT_FLOAT_EQ(gradient->getVector().y, -1);
+    EXPECT_TRUE(log.contains("Unexpected property: 'color'!"));  // a gradient has no "color"
+}
+
+TEST_F(LoadersGLTest, SpriteAndMenuItemLoaders) {
+    image("img/a.png", 255, 255, 255);
+    enginetest::LogCapture log;
+    CCSprite* sprite = dynamic_cast<CCSprite*>(readNode(node(
+        "CCSprite", {prop("displayFrame", ccbi::kSpriteFrame, ccbi::StringPair{"", "img/a.png"}),
+                     prop("displayFrame", ccbi::kSpriteFrame, ccbi::StringPair{"", "img/missing.png"}),
+                     prop("flip", ccbi::kFlip, ccbi::BoolPair{true, false}),
+                     prop("color", ccbi::kColor3, ccbi::Color3{1, 2, 3}), prop("opacity", ccbi::kByte, ccbi::ByteValue{99}),
+                     prop("blendFunc", ccbi::kBlendFunc, ccbi::UIntPair{1, 1})})));
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->getTexture(), nullptr);  // the missing frame kept the earlier display
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 8);
+    EXPECT_TRUE(sprite->isFlipX());
+    EXPECT_FALSE(sprite->isFlipY());
+    EXPECT_EQ(sprite->getColor().b, 3);
+    EXPECT_EQ(sprite->getOpacity(), 99);
+    EXPECT_EQ(sprite->getBlendFunc().dst, 1u);
+
+    CCMenuItemImage* item = dynamic_cast<CCMenuItemImage*>(readNode(node(
+        "CCMenuItemImage", {prop("normalSpriteFrame", ccbi::kSpriteFrame, ccbi::StringPair{"", "img/a.png"}),
+                            prop("isEnabled", ccbi::kCheck, ccbi::BoolValue{false})})));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_NE(item->getNormalImageNode(), nullptr);
+    EXPECT_FALSE(log.contains("Unexpected property"));
+}
+
+TEST_F(LoadersGLTest, LabelOutlineAndShadowDependOnTheirOrder) {
+    // "outlineSize" 2 before "outlineColor" red: the stroke goes on with the earlier colour,
+    // then again with red at size 2.
+    CCLabelTTF* label = dynamic_cast<CCLabelTTF*>(readNode(node(
+        "CCLabelTTF", {prop("string", ccbi::kText, ccbi::StringValue{"Hi"}),
+                       prop("fontName", ccbi::kFontTTF, ccbi::StringValue{"DejaVu Sans"}),
+                       prop("fontSize", ccbi::kFloatScale, ccbi::FloatUnit{12, 0}),
+                       prop("dimensions", ccbi::kSize, ccbi::FloatPairUnit{40, 20, 0}),
+                       prop("horizontalAlignment", ccbi::kIntegerLabeled, ccbi::IntValue{2}),
+                       prop("verticalAlignment", ccbi::kIntegerLabeled, ccbi::IntValue{1}),
+                       prop("outlineSize", ccbi::kInteger, ccbi::IntValue{2}),
+                       prop("outlineColor", ccbi::kColor3, ccbi::Color3{255, 0, 0}),
+                       prop("color", ccbi::kColor3, ccbi::Color3{0, 0, 255}),
+                       prop("shadowOpacity", ccbi::kFloatScale, ccbi::FloatUnit{0.5f, 0}),
+                       prop("shadowBlur", ccbi::kFloatScale, ccbi::FloatUnit{3, 0}),
+                       prop("shadowOffset", ccbi::kSize, ccbi::FloatPairUnit{2, -2, 0})})));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getString(), "Hi");
+    EXPECT_STREQ(label->getFontName(), "DejaVu Sans");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 12);
+    EXPECT_FLOAT_EQ(label->getDimensions().width, 40);
+    EXPECT_EQ(label->getHorizontalAlignment(), 2);
+    EXPECT_EQ(label->getVerticalAlignment(), 1);
+    EXPECT_TRUE(label->isStrokeEnabled());
+    EXPECT_EQ(label->getStrokeSize(), 2);
+    EXPECT_EQ(label->getStrokeColor().r, 255);
+    EXPECT_EQ(label->getColor().b, 255);
+    // Opacity 0.5 turns the shadow on; the truncating getter then reads 0, so blur and offset
+    // are only stored.
+    EXPECT_TRUE(label->isShadowEnabled());
+    EXPECT_EQ(label->getShadowOpacity(), 0);
+    EXPECT_FLOAT_EQ(label->getShadowBlur(), 3);
+    EXPECT_FLOAT_EQ(label->getShadowOffset().width, 2);
+
+    // Size 0 turns the stroke off; opacity 0 the shadow.
+    label = dynamic_cast<CCLabelTTF*>(readNode(node(
+        "CCLabelTTF", {prop("outlineSize", ccbi::kInteger, ccbi::IntValue{3}),
+                       prop("outlineSize", ccbi::kInteger, ccbi::IntValue{0}),
+                       prop("shadowOpacity", ccbi::kFloatScale, ccbi::FloatUnit{2, 0}),
+                       prop("shadowOpacity", ccbi::kFloatScale, ccbi::FloatUnit{0, 0})})));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isStrokeEnabled());
+    EXPECT_FALSE(label->isShadowEnabled());
+}
+
+// The scene compiler's table of handled names against the real loaders: each listed (name,
+// type) of a class with a loader here is handled (no message, no custom property); a name it
+// does not list, with the same type, ends in the base handler.
+TEST_F(LoadersGLTest, TheCompilersLoaderTableMatchesTheLoaders) {
+    std::map<std::string, std::string> classOf;  // loader -> a class read through it
+    for (const ccbi::LoaderClass& c : ccbi::loaderClasses()) {
+        if (!c.cls.empty()) classOf[std::string(c.loader)] = std::string(c.cls);
+    }
+    classOf["CCMenuItemLoader"] = "CCMenuItemImage";
+    classOf["CCControlLoader"] = "CCControlButton";
+    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+    library->retain();
+    int checked = 0;
+    for (const ccbi::LoaderRow& row : ccbi::loaderTable()) {
+        const std::string cls = classOf[std::string(row.loader)];
+        CCNodeLoader* loader = library->getCCNodeLoader(cls.c_str());
+        if (loader == nullptr) continue;  // its node class is not in this build yet
+        for (const std::string& name : {std::string(row.name), std::string("zzUnlisted")}) {
+            const bool listed = name == row.name;
+            ccbi::File f;
+            f.root = node("CCNode", {}, {node(cls, {prop(name, row.type, ccbi::makeValue(ccbi::propertyLayout(row.type)))})});
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(ccbi::write(f, bytes, error)) << error;
+            enginetest::LogCapture log;
+            CCBReader* reader = new CCBReader(library);
+            CCData* data = new CCData(bytes.data(), bytes.size());
+            ASSERT_NE(reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100)), nullptr);
+            data->release();
+            reader->release();
+            const std::string label = cls + " " + name + " type " + std::to_string(row.type);
+            const bool custom = loader->getCustomProperties()->objectForKey(name) != nullptr;
+            const bool unexpected = log.contains("Unexpected property: '" + name + "'!");
+            if (listed) {
+                EXPECT_FALSE(unexpected) << label;
+                EXPECT_FALSE(custom) << label;
+            } else if (ccbi::isCustomType(row.type)) {
+                EXPECT_TRUE(custom) << label;
+                EXPECT_FALSE(unexpected) << label;
+            } else {
+                EXPECT_TRUE(unexpected) << label;
+            }
+            enginetest::drainPool();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    library->release();
+}
+
+}  // namespace
