@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCConfiguration.h"
@@ -32,26 +33,21 @@ namespace {
 
 constexpr float kStep = 1.0f / 60;
 
+// The process's one context (shared with the tile-map cases), then this file's own set-up:
+// a pool for the systems' autoreleases and a seeded random source, so runs repeat.
 bool haveContext(benchmark::State& state) {
-    static std::unique_ptr<engine::platform::GLSurface> surface;
-    static std::string reason;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        surface = engine::platform::createOffscreenSurface(64, 64, &reason);
-        if (surface) {
-            engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-            engine::CCShaderCache::sharedShaderCache();
-            engine::CCPoolManager::sharedPoolManager()->push();
-            int seed = 1;
-            engine::setRandomSource([seed]() mutable {
-                seed = seed * 1103515245 + 12345;
-                return seed & 0x7FFFFFFF;
-            });
-        }
+    if (!benchgl::haveContext(state)) return false;
+    static bool ready = false;
+    if (!ready) {
+        ready = true;
+        engine::CCPoolManager::sharedPoolManager()->push();
+        unsigned seed = 1;
+        engine::setRandomSource([seed]() mutable {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>(seed & 0x7FFFFFFFu);
+        });
     }
-    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
-    return surface != nullptr;
+    return true;
 }
 
 // A gravity-mode list whose particles live through the whole run, every term of the step in

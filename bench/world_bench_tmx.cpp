@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchContext.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
@@ -24,21 +25,12 @@
 
 namespace {
 
+// The process's one context (shared with the particle cases) and the director the maps
+// ask for their content scale.
 bool haveContext(benchmark::State& state) {
-    static std::unique_ptr<engine::platform::GLSurface> surface;
-    static std::string reason;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        surface = engine::platform::createOffscreenSurface(64, 64, &reason);
-        if (surface) {
-            engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-            engine::CCShaderCache::sharedShaderCache();
-            engine::CCDirector::sharedDirector();
-        }
-    }
-    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
-    return surface != nullptr;
+    if (!benchgl::haveContext(state)) return false;
+    engine::CCDirector::sharedDirector();
+    return true;
 }
 
 // A scratch folder with the tileset image and one map per size, removed at exit.
