@@ -4,8 +4,10 @@
 // a log line.  The root goes into the running scene and runs its timelines, so --frames and
 // --screenshot show the authored screen.
 //
-// The preview's owner takes every member and binds every menu and timeline callback to a
-// handler that only logs, so a file written for a screen class reads as it will in the game.
+// The preview's owner takes every member and binds every menu and timeline callback aimed at
+// the owner to a handler that only logs, so a file written for a screen class reads as it
+// will in the game.  It is not the reader's fallback resolver: a callback aimed at the root
+// would then call the owner's handler on the root.
 #include <map>
 #include <set>
 #include <string>
@@ -40,10 +42,6 @@ public:
 
     bool onAssignCCBMemberVariable(CCObject*, const char* name, CCNode* node) override {
         CCLog("scene-demo: member \"%s\" bound (tag %d)", name, node->getTag());
-        return true;
-    }
-    bool onAssignCCBCustomProperty(CCObject*, const char* name, CCBValue*) override {
-        CCLog("scene-demo: custom property \"%s\" bound", name);
         return true;
     }
     SEL_MenuHandler onResolveCCBCCMenuItemSelector(CCObject*, const char* name) override {
