@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -414,6 +415,39 @@ TEST_F(LoadersGLTest, ParticleLoaderRefusesANegativeCountAndKeepsTheTextureForAM
     EXPECT_EQ(system->getTotalParticles(), 150u);
     EXPECT_TRUE(log.contains("more than 16384 particles"));
     EXPECT_NE(system->getTexture(), nullptr);
+}
+
+// Values from a file may be anything a float holds: a system built from NaN and infinite
+// values runs and draws without a fault.
+TEST_F(LoadersGLTest, ParticleSystemFromExtremeFileValuesRunsAndDraws) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<ccbi::Property> props = {
+        prop("position", ccbi::kPosition, ccbi::FloatPairUnit{50, 50, 0}),
+        prop("emitterMode", ccbi::kIntegerLabeled, ccbi::IntValue{7}),
+        prop("emissionRate", ccbi::kFloat, ccbi::FloatValue{inf}),
+        prop("duration", ccbi::kFloat, ccbi::FloatValue{nan}),
+        prop("totalParticles", ccbi::kInteger, ccbi::IntValue{64}),
+        prop("gravity", ccbi::kPoint, ccbi::FloatPair{inf, -inf}),
+        prop("startColor", ccbi::kColor4FVar, ccbi::Color4FVar{{nan, inf, -inf, 1, inf, nan, 0, 0}}),
+        prop("endColor", ccbi::kColor4FVar, ccbi::Color4FVar{{-inf, 2, 0, nan, 0, 0, 0, inf}}),
+    };
+    for (const char* name : {"life", "startSize", "endSize", "startSpin", "endSpin", "angle", "speed",
+                             "tangentialAccel", "radialAccel", "startRadius", "endRadius", "rotatePerSecond"}) {
+        props.push_back(prop(name, ccbi::kFloatVar, ccbi::FloatPair{inf, nan}));
+    }
+    // A finite life keeps the particles alive, so the extreme sizes, colours and motions reach
+    // the quads.
+    props.push_back(prop("life", ccbi::kFloatVar, ccbi::FloatPair{1, 0}));
+    for (const int mode : {0, 7}) {
+        props[1] = prop("emitterMode", ccbi::kIntegerLabeled, ccbi::IntValue{mode});
+        CCParticleSystem* system = dynamic_cast<CCParticleSystem*>(readNode(node("CCParticleSystemQuad", props)));
+        ASSERT_NE(system, nullptr);
+        scene_->addChild(system);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_GT(system->getParticleCount(), 0u) << mode;
+        scene_->removeAllChildrenWithCleanup(true);
+    }
 }
 
 // A sheet a read has loaded is not read again anywhere in that read, sub-files included; a
