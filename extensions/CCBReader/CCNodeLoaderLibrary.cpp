@@ -37,8 +37,8 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCBFile", CCBFileLoader::loader());
     registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
-    // "CCScale9Sprite", "CCScrollView", "CCControlButton" and "CCParticleSystemQuad" join
-    // when their node classes exist.
+    registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
+    // "CCScale9Sprite", "CCScrollView" and "CCControlButton" join with the extension controls.
 }
 
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader) {

@@ -7,6 +7,7 @@
 #include "engine/layers/CCLayer.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "extensions/CCBReader/CCBFile.h"
@@ -373,6 +374,130 @@ void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* p
         if (pCCSpriteFrame != nullptr) item->setDisabledSpriteFrame(pCCSpriteFrame);
     } else {
         CCMenuItemLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
+    }
+}
+
+// ---------------------------------------------------------------- CCParticleSystemQuadLoader
+
+namespace {
+
+// The FloatVar names of a particle system and the setter pair each one feeds: the value, then
+// its variance.
+struct FloatVarSetters {
+    const char* name;
+    void (CCParticleSystem::*value)(float);
+    void (CCParticleSystem::*variance)(float);
+};
+
+const FloatVarSetters kParticleFloatVars[] = {
+    {"life", &CCParticleSystem::setLife, &CCParticleSystem::setLifeVar},
+    {"startSize", &CCParticleSystem::setStartSize, &CCParticleSystem::setStartSizeVar},
+    {"endSize", &CCParticleSystem::setEndSize, &CCParticleSystem::setEndSizeVar},
+    {"startSpin", &CCParticleSystem::setStartSpin, &CCParticleSystem::setStartSpinVar},
+    {"endSpin", &CCParticleSystem::setEndSpin, &CCParticleSystem::setEndSpinVar},
+    {"angle", &CCParticleSystem::setAngle, &CCParticleSystem::setAngleVar},
+    {"speed", &CCParticleSystem::setSpeed, &CCParticleSystem::setSpeedVar},
+    {"tangentialAccel", &CCParticleSystem::setTangentialAccel, &CCParticleSystem::setTangentialAccelVar},
+    {"radialAccel", &CCParticleSystem::setRadialAccel, &CCParticleSystem::setRadialAccelVar},
+    {"startRadius", &CCParticleSystem::setStartRadius, &CCParticleSystem::setStartRadiusVar},
+    {"endRadius", &CCParticleSystem::setEndRadius, &CCParticleSystem::setEndRadiusVar},
+    {"rotatePerSecond", &CCParticleSystem::setRotatePerSecond, &CCParticleSystem::setRotatePerSecondVar},
+};
+
+}  // namespace
+
+CCNode* CCParticleSystemQuadLoader::createNode(CCNode*, CCBReader*) { return CCParticleSystemQuad::createEmpty(); }
+
+void CCParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
+                                                                const char* pPropertyName, int pIntegerLabeled,
+                                                                CCBReader* pCCBReader) {
+    if (is(pPropertyName, "emitterMode")) {
+        static_cast<CCParticleSystemQuad*>(pNode)->setEmitterMode(pIntegerLabeled);
+    } else {
+        CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                       CCPoint pPoint, CCBReader* pCCBReader) {
+    CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
+    if (is(pPropertyName, "posVar")) {
+        system->setPosVar(pPoint);
+    } else if (is(pPropertyName, "gravity")) {
+        system->setGravity(pPoint);
+    } else {
+        CCNodeLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                       float pFloat, CCBReader* pCCBReader) {
+    CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
+    if (is(pPropertyName, "emissionRate")) {
+        system->setEmissionRate(pFloat);
+    } else if (is(pPropertyName, "duration")) {
+        system->setDuration(pFloat);
+    } else {
+        // Any other Float (a "rotation" too) becomes a custom property there.
+        CCNodeLoader::onHandlePropTypeFloat(pNode, pParent, pPropertyName, pFloat, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                         int pInteger, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "totalParticles")) {
+        // A negative count turns into one above the pool's limit, which the system refuses
+        // with its own log line and no change.
+        static_cast<CCParticleSystemQuad*>(pNode)->setTotalParticles(static_cast<unsigned int>(pInteger));
+    } else {
+        CCNodeLoader::onHandlePropTypeInteger(pNode, pParent, pPropertyName, pInteger, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeFloatVar(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                          float* pFloatVar, CCBReader* pCCBReader) {
+    CCParticleSystem* system = static_cast<CCParticleSystemQuad*>(pNode);
+    for (const FloatVarSetters& setters : kParticleFloatVars) {
+        if (is(pPropertyName, setters.name)) {
+            (system->*setters.value)(pFloatVar[0]);
+            (system->*setters.variance)(pFloatVar[1]);
+            return;
+        }
+    }
+    CCNodeLoader::onHandlePropTypeFloatVar(pNode, pParent, pPropertyName, pFloatVar, pCCBReader);
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeColor4FVar(CCNode* pNode, CCNode* pParent,
+                                                            const char* pPropertyName, ccColor4F* pCCColor4FVar,
+                                                            CCBReader* pCCBReader) {
+    CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
+    if (is(pPropertyName, "startColor")) {
+        system->setStartColor(pCCColor4FVar[0]);
+        system->setStartColorVar(pCCColor4FVar[1]);
+    } else if (is(pPropertyName, "endColor")) {
+        system->setEndColor(pCCColor4FVar[0]);
+        system->setEndColorVar(pCCColor4FVar[1]);
+    } else {
+        CCNodeLoader::onHandlePropTypeColor4FVar(pNode, pParent, pPropertyName, pCCColor4FVar, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                           ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "blendFunc")) {
+        static_cast<CCParticleSystemQuad*>(pNode)->setBlendFunc(pCCBlendFunc);
+    } else {
+        CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
+    }
+}
+
+void CCParticleSystemQuadLoader::onHandlePropTypeTexture(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                                         CCTexture2D* pCCTexture2D, CCBReader* pCCBReader) {
+    if (is(pPropertyName, "texture")) {
+        // A missing or refused texture arrives as null, which the system ignores.
+        static_cast<CCParticleSystemQuad*>(pNode)->setTexture(pCCTexture2D);
+    } else {
+        CCNodeLoader::onHandlePropTypeTexture(pNode, pParent, pPropertyName, pCCTexture2D, pCCBReader);
     }
 }
 

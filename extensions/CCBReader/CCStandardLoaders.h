@@ -132,6 +132,31 @@ protected:
                                      CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) override;
 };
 
+// Particle systems configured property by property (the emitter's own names only; position,
+// scale, rotation and the other node properties go to CCNodeLoader).  A Float name it does not
+// know, such as "rotation", therefore becomes a custom property of the node.
+class CCParticleSystemQuadLoader : public CCNodeLoader {
+    ENGINE_CCB_LOADER_BODY(CCParticleSystemQuadLoader)
+protected:
+    CCNode* createNode(CCNode* pParent, CCBReader* pCCBReader) override;
+    void onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                        int pIntegerLabeled, CCBReader* pCCBReader) override;
+    void onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCPoint pPoint,
+                               CCBReader* pCCBReader) override;
+    void onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName, float pFloat,
+                               CCBReader* pCCBReader) override;
+    void onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName, int pInteger,
+                                 CCBReader* pCCBReader) override;
+    void onHandlePropTypeFloatVar(CCNode* pNode, CCNode* pParent, const char* pPropertyName, float* pFloatVar,
+                                  CCBReader* pCCBReader) override;
+    void onHandlePropTypeColor4FVar(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                    ccColor4F* pCCColor4FVar, CCBReader* pCCBReader) override;
+    void onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                   ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) override;
+    void onHandlePropTypeTexture(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
+                                 CCTexture2D* pCCTexture2D, CCBReader* pCCBReader) override;
+};
+
 // Sub-file placeholders: "ccbFile" names the file whose root takes the placeholder's place.
 class CCBFileLoader : public CCNodeLoader {
     ENGINE_CCB_LOADER_BODY(CCBFileLoader)

@@ -63,6 +63,11 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
         {{"--seed", "-1"}, 2, "scene-demo: --seed \"-1\": not a number from 0 to 4294967295"},
         {{"--seed", "4294967296"}, 2, "scene-demo: --seed \"4294967296\": not a number"},
         {{"--frames", "0"}, 2, "scene-demo: --frames"},
+        {{"--demo", "scenefile"}, 2, "scene-demo: --demo scenefile needs --file F.ccbi"},
+        {{"--file", "m.ccbi"}, 2, "scene-demo: --file and --class belong to --demo scenefile"},
+        {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel"}, 2,
+         "scene-demo: --class \"LoginPanel\": not NAME=BASE"},
+        {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "=CCLayer"}, 2, "not NAME=BASE"},
         {{"--resources", dir.file("missing")}, 2,
          "scene-demo: --resources \"" + dir.file("missing") + "\": No such file or directory"},
         {{"--screenshot", dir.file("missing/shot.png")}, 1,
@@ -128,6 +133,46 @@ TEST(SceneDemoProgram, Ui2dDemoTypesIntoItsTextField) {
 
     const PngImage idle = runDemo(dir, {"--demo", "ui2d", "--frames", "4"});
     EXPECT_EQ(whitePixelsInTheTextField(idle), 0);
+}
+
+// The login screen among the compiled examples, previewed from a relative --file: its
+// background layer, its two image items from the demo sheet and its title after the opening
+// timeline.
+TEST(SceneDemoProgram, SceneFileDemoDrawsACompiledExample) {
+    TempDir dir;
+    const std::string tool = TOOL_SCENE_DEMO;
+    const std::string example = tool.substr(0, tool.rfind('/')) + "/resources/demo/ccb/menu_screen.ccbi";
+    const std::string bytes = readFile(example);
+    ASSERT_FALSE(bytes.empty()) << example;
+    ASSERT_TRUE(writeFile(dir.file("m.ccbi"), bytes));
+    const std::string shotPath = dir.file("shot.png");
+    const ToolRun run = runTool(TOOL_SCENE_DEMO,
+                                {"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel=CCLayer",
+                                 "--headless", "--frames", "30", "--screenshot", shotPath},
+                                dir, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectNoSanitizerReport(run);
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr("no loader for class")));
+    EXPECT_THAT(run.out + run.err, HasSubstr("scene-demo: menu selector \"onAccount\" bound"));
+    PngImage shot;
+    std::string error;
+    ASSERT_TRUE(readPng(shotPath, &shot, &error)) << error;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 960);
+    // Items 200 × 48 centred at 30 % and 20 % of the height: the normal button image.
+    EXPECT_TRUE(near(pixelOf(shot, 320, 960 - 288), {40, 90, 200}));
+    EXPECT_TRUE(near(pixelOf(shot, 230, 960 - 192 + 20), {40, 90, 200}));
+    // The background: (20, 24, 40) at opacity 220 over the black clear colour.
+    EXPECT_TRUE(near(pixelOf(shot, 50, 500), {17, 21, 35}, 3));
+    // The title has slid to its place at y 800 and faded in.
+    int bright = 0;
+    for (int y = 960 - 830; y < 960 - 770; ++y) {
+        for (int x = 220; x < 420; ++x) {
+            const Rgb p = pixelOf(shot, x, y);
+            if (p.r > 200 && p.g > 190) ++bright;
+        }
+    }
+    EXPECT_GT(bright, 50);
 }
 
 TEST(DemoAssetGenerators, RefuseBadUsage) {

@@ -2,6 +2,7 @@
 // The demos of scene-demo.  A demo is a function that builds the scene to run (it may also
 // set director state such as the letterbox border); the list itself is DemoList.h.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/CCScene.h"
@@ -16,6 +17,8 @@ struct DemoContext {
     bool stats = false;           // --stats
     engine::CCSize design;        // the design size in points
     std::string typeText;         // --type (ui2d): typed into the text field, "\n" as Return
+    std::string file;             // --file (scenefile): the scene file, an absolute path
+    std::vector<std::pair<std::string, std::string>> classes;  // --class NAME=BASE (scenefile)
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

@@ -2,6 +2,7 @@
 // options, surface, screenshot and exit codes), for looking at what the engine draws.
 //
 //   scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [client options]
+//   scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include "engine/support/Random.h"
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
+#include "tools/common/ToolPaths.h"
 #include "tools/scene-demo/Demos.h"
 
 using namespace engine;
@@ -34,6 +36,7 @@ const char* const kProgram = "scene-demo";
 std::string usage() {
     std::string text =
         "usage: scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [options]\n"
+        "       scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -41,6 +44,10 @@ std::string usage() {
         "  --seed S             seed of the demo's pseudo-random draws (0 to 4294967295, default 1)\n"
         "  --type TEXT          ui2d: typed into the text field once it is attached; the two\n"
         "                       characters \\n stand for Return, which ends input\n"
+        "  --file F.ccbi        scenefile: the compiled scene file to preview\n"
+        "  --class NAME=BASE    scenefile: read the game class NAME with the loader of the\n"
+        "                       standard class BASE (repeatable); other classes without a\n"
+        "                       loader are read as CCLayer\n"
         "and the client's options:\n";
     std::string client = clientUsage();
     // The client's own first line names the client.
@@ -75,7 +82,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
     rest->push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--demo" || arg == "--seed" || arg == "--type") {
+        if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -85,6 +92,20 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                 options->demo = value;
             } else if (arg == "--type") {
                 options->context.typeText = typedText(value);
+            } else if (arg == "--file") {
+                if (value.empty()) {
+                    *error = "--file needs a file name";
+                    return false;
+                }
+                // The file layer never looks in the working directory.
+                options->context.file = tools::absolutePath(value);
+            } else if (arg == "--class") {
+                const size_t equals = value.find('=');
+                if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
+                    *error = "--class \"" + value + "\": not NAME=BASE";
+                    return false;
+                }
+                options->context.classes.emplace_back(value.substr(0, equals), value.substr(equals + 1));
             } else {
                 errno = 0;
                 char* end = nullptr;
@@ -171,6 +192,14 @@ int main(int argc, char** argv) {
     if (demo == nullptr) {
         fprintf(stderr, "%s: no demo \"%s\"; the demos: %s\n", kProgram, demoOptions.demo.c_str(),
                 scenedemo::demoNames().c_str());
+        return 2;
+    }
+    const bool sceneFile = demoOptions.demo == "scenefile";
+    if (sceneFile != !demoOptions.context.file.empty() ||
+        (!sceneFile && !demoOptions.context.classes.empty())) {
+        fprintf(stderr, "%s: %s\n%s", kProgram,
+                sceneFile ? "--demo scenefile needs --file F.ccbi" : "--file and --class belong to --demo scenefile",
+                usage().c_str());
         return 2;
     }
     // The bundle is the resources folder beside the program, where the demo assets are

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <set>
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCDirector.h"
@@ -12,10 +15,13 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTexture2D.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
@@ -26,6 +32,7 @@
 #include "tests/tools/ccbi/Fixtures.h"
 #include "tools/ccbi/LoaderTable.h"
 #include "tools/ccbi/Writer.h"
+#include "tools/sprites/SpriteWriters.h"
 
 namespace {
 
@@ -253,6 +260,7 @@ TEST_F(LoadersGLTest, TheCompilersLoaderTableMatchesTheLoaders) {
     CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
     library->retain();
     int checked = 0;
+    std::set<std::string> checkedLoaders;
     for (const ccbi::LoaderRow& row : ccbi::loaderTable()) {
         const std::string cls = classOf[std::string(row.loader)];
         CCNodeLoader* loader = library->getCCNodeLoader(cls.c_str());
@@ -285,9 +293,229 @@ TEST_F(LoadersGLTest, TheCompilersLoaderTableMatchesTheLoaders) {
             enginetest::drainPool();
         }
         ++checked;
+        checkedLoaders.insert(std::string(row.loader));
     }
     EXPECT_GT(checked, 0);
+    // Every loader of an engine class is checked; only the controls' rows wait for their loaders.
+    for (const char* name : {"CCNodeLoader", "CCLayerLoader", "CCLayerColorLoader", "CCLayerGradientLoader",
+                             "CCSpriteLoader", "CCLabelBMFontLoader", "CCLabelTTFLoader", "CCMenuItemLoader",
+                             "CCMenuItemImageLoader", "CCParticleSystemQuadLoader", "CCBFileLoader"}) {
+        EXPECT_EQ(checkedLoaders.count(name), 1u) << name;
+    }
     library->release();
+}
+
+// Every name the particle loader handles, each with its own values, so a swapped setter
+// (value for variance, start for end) shows.
+TEST_F(LoadersGLTest, ParticleLoaderAppliesEveryHandledName) {
+    image("fx/spark.png", 255, 255, 255);
+    using Getter = float (CCParticleSystem::*)();
+    const struct {
+        const char* name;
+        Getter value;
+        Getter variance;
+    } floatVars[] = {
+        {"life", &CCParticleSystem::getLife, &CCParticleSystem::getLifeVar},
+        {"startSize", &CCParticleSystem::getStartSize, &CCParticleSystem::getStartSizeVar},
+        {"endSize", &CCParticleSystem::getEndSize, &CCParticleSystem::getEndSizeVar},
+        {"startSpin", &CCParticleSystem::getStartSpin, &CCParticleSystem::getStartSpinVar},
+        {"endSpin", &CCParticleSystem::getEndSpin, &CCParticleSystem::getEndSpinVar},
+        {"angle", &CCParticleSystem::getAngle, &CCParticleSystem::getAngleVar},
+        {"speed", &CCParticleSystem::getSpeed, &CCParticleSystem::getSpeedVar},
+        {"tangentialAccel", &CCParticleSystem::getTangentialAccel, &CCParticleSystem::getTangentialAccelVar},
+        {"radialAccel", &CCParticleSystem::getRadialAccel, &CCParticleSystem::getRadialAccelVar},
+        {"startRadius", &CCParticleSystem::getStartRadius, &CCParticleSystem::getStartRadiusVar},
+        {"endRadius", &CCParticleSystem::getEndRadius, &CCParticleSystem::getEndRadiusVar},
+        {"rotatePerSecond", &CCParticleSystem::getRotatePerSecond, &CCParticleSystem::getRotatePerSecondVar},
+    };
+    std::vector<ccbi::Property> props = {
+        prop("emitterMode", ccbi::kIntegerLabeled, ccbi::IntValue{1}),
+        prop("posVar", ccbi::kPoint, ccbi::FloatPair{3, 4}),
+        prop("gravity", ccbi::kPoint, ccbi::FloatPair{-5, 6}),
+        prop("emissionRate", ccbi::kFloat, ccbi::FloatValue{12.5f}),
+        prop("duration", ccbi::kFloat, ccbi::FloatValue{2.25f}),
+        prop("rotation", ccbi::kFloat, ccbi::FloatValue{45}),
+        prop("totalParticles", ccbi::kInteger, ccbi::IntValue{300}),
+        prop("startColor", ccbi::kColor4FVar, ccbi::Color4FVar{{0.1f, 0.2f, 0.3f, 0.4f, 0.01f, 0.02f, 0.03f, 0.04f}}),
+        prop("endColor", ccbi::kColor4FVar, ccbi::Color4FVar{{0.5f, 0.6f, 0.7f, 0.8f, 0.05f, 0.06f, 0.07f, 0.08f}}),
+        prop("blendFunc", ccbi::kBlendFunc, ccbi::UIntPair{GL_SRC_ALPHA, GL_ONE}),
+        prop("texture", ccbi::kTexture, ccbi::StringValue{"fx/spark.png"}),
+    };
+    float base = 10;
+    for (const auto& f : floatVars) {
+        props.push_back(prop(f.name, ccbi::kFloatVar, ccbi::FloatPair{base, base + 1}));
+        base += 10;
+    }
+    CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+    library->retain();
+    enginetest::LogCapture log;
+    ccbi::File f;
+    f.root = node("CCParticleSystemQuad", props);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ccbi::write(f, bytes, error)) << error;
+    CCBReader* reader = new CCBReader(library);
+    CCData* data = new CCData(bytes.data(), bytes.size());
+    CCParticleSystemQuad* system =
+        dynamic_cast<CCParticleSystemQuad*>(reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100)));
+    data->release();
+    reader->release();
+    ASSERT_NE(system, nullptr);
+    EXPECT_FALSE(log.contains("Unexpected property"));
+
+    EXPECT_EQ(system->getEmitterMode(), kCCParticleModeRadius);
+    EXPECT_FLOAT_EQ(system->getPosVar().x, 3);
+    EXPECT_FLOAT_EQ(system->getPosVar().y, 4);
+    EXPECT_FLOAT_EQ(system->getGravity().x, -5);
+    EXPECT_FLOAT_EQ(system->getGravity().y, 6);
+    EXPECT_FLOAT_EQ(system->getEmissionRate(), 12.5f);
+    EXPECT_EQ(system->getTotalParticles(), 300u);
+    EXPECT_EQ(system->getAllocatedParticles(), 300u);  // the quad system grew its pool
+    base = 10;
+    for (const auto& fv : floatVars) {
+        EXPECT_FLOAT_EQ((system->*fv.value)(), base) << fv.name;
+        EXPECT_FLOAT_EQ((system->*fv.variance)(), base + 1) << fv.name;
+        base += 10;
+    }
+    const ccColor4F startColor = system->getStartColor(), startVar = system->getStartColorVar();
+    const ccColor4F endColor = system->getEndColor(), endVar = system->getEndColorVar();
+    EXPECT_FLOAT_EQ(startColor.r, 0.1f);
+    EXPECT_FLOAT_EQ(startColor.a, 0.4f);
+    EXPECT_FLOAT_EQ(startVar.g, 0.02f);
+    EXPECT_FLOAT_EQ(startVar.a, 0.04f);
+    EXPECT_FLOAT_EQ(endColor.b, 0.7f);
+    EXPECT_FLOAT_EQ(endColor.a, 0.8f);
+    EXPECT_FLOAT_EQ(endVar.r, 0.05f);
+    EXPECT_FLOAT_EQ(endVar.a, 0.08f);
+    EXPECT_EQ(system->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
+    EXPECT_EQ(system->getBlendFunc().dst, static_cast<GLenum>(GL_ONE));
+    ASSERT_NE(system->getTexture(), nullptr);
+    EXPECT_FLOAT_EQ(system->getTexture()->getContentSize().width, 8);
+
+    // A Float "duration" is the emitter's; a Float "rotation" is no property of it and becomes
+    // a custom property, leaving the node unrotated.
+    EXPECT_FLOAT_EQ(system->getDuration(), 2.25f);
+    EXPECT_FLOAT_EQ(system->getRotation(), 0);
+    CCBValue* rotation = dynamic_cast<CCBValue*>(
+        library->getCCNodeLoader("CCParticleSystemQuad")->getCustomProperties()->objectForKey("rotation"));
+    ASSERT_NE(rotation, nullptr);
+    EXPECT_FLOAT_EQ(rotation->getFloatValue(), 45);
+    EXPECT_EQ(library->getCCNodeLoader("CCParticleSystemQuad")->getCustomProperties()->count(), 1u);
+    library->release();
+}
+
+TEST_F(LoadersGLTest, ParticleLoaderRefusesANegativeCountAndKeepsTheTextureForAMissingOne) {
+    image("fx/spark.png", 255, 255, 255);
+    enginetest::LogCapture log;
+    CCParticleSystemQuad* system = dynamic_cast<CCParticleSystemQuad*>(readNode(node(
+        "CCParticleSystemQuad", {prop("totalParticles", ccbi::kInteger, ccbi::IntValue{-1}),
+                                 prop("texture", ccbi::kTexture, ccbi::StringValue{"fx/spark.png"}),
+                                 prop("texture", ccbi::kTexture, ccbi::StringValue{"fx/missing.png"})})));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getTotalParticles(), 150u);
+    EXPECT_TRUE(log.contains("more than 16384 particles"));
+    EXPECT_NE(system->getTexture(), nullptr);
+}
+
+// Values from a file may be anything a float holds: a system built from NaN and infinite
+// values runs and draws without a fault.
+TEST_F(LoadersGLTest, ParticleSystemFromExtremeFileValuesRunsAndDraws) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<ccbi::Property> props = {
+        prop("position", ccbi::kPosition, ccbi::FloatPairUnit{50, 50, 0}),
+        prop("emitterMode", ccbi::kIntegerLabeled, ccbi::IntValue{7}),
+        prop("emissionRate", ccbi::kFloat, ccbi::FloatValue{inf}),
+        prop("duration", ccbi::kFloat, ccbi::FloatValue{nan}),
+        prop("totalParticles", ccbi::kInteger, ccbi::IntValue{64}),
+        prop("gravity", ccbi::kPoint, ccbi::FloatPair{inf, -inf}),
+        prop("startColor", ccbi::kColor4FVar, ccbi::Color4FVar{{nan, inf, -inf, 1, inf, nan, 0, 0}}),
+        prop("endColor", ccbi::kColor4FVar, ccbi::Color4FVar{{-inf, 2, 0, nan, 0, 0, 0, inf}}),
+    };
+    for (const char* name : {"life", "startSize", "endSize", "startSpin", "endSpin", "angle", "speed",
+                             "tangentialAccel", "radialAccel", "startRadius", "endRadius", "rotatePerSecond"}) {
+        props.push_back(prop(name, ccbi::kFloatVar, ccbi::FloatPair{inf, nan}));
+    }
+    // A finite life keeps the particles alive, so the extreme sizes, colours and motions reach
+    // the quads.
+    props.push_back(prop("life", ccbi::kFloatVar, ccbi::FloatPair{1, 0}));
+    for (const int mode : {0, 7}) {
+        props[1] = prop("emitterMode", ccbi::kIntegerLabeled, ccbi::IntValue{mode});
+        CCParticleSystem* system = dynamic_cast<CCParticleSystem*>(readNode(node("CCParticleSystemQuad", props)));
+        ASSERT_NE(system, nullptr);
+        scene_->addChild(system);
+        for (int i = 0; i < 5; ++i) frame();
+        EXPECT_GT(system->getParticleCount(), 0u) << mode;
+        scene_->removeAllChildrenWithCleanup(true);
+    }
+}
+
+// A sheet a read has loaded is not read again anywhere in that read, sub-files included; a
+// new read loads it again.  Between the two sprites a node makes the frame cache forget the
+// sheet, so only a second load could give the later sprites their frame.
+TEST_F(LoadersGLTest, ASheetLoadsOncePerReaderTree) {
+    spritewriters::SheetOptions options;
+    options.textureFileName = "s.png";
+    std::filesystem::create_directories(bundle_.path() + "/ui");
+    ASSERT_TRUE(spritewriters::writeSheet(bundle_.path() + "/ui", "s", spritewriters::standardSheet(), options));
+
+    class ForgetLoader : public CCNodeLoaderFor<ForgetLoader, CCNode, CCNodeLoader> {
+    protected:
+        void onHandlePropTypeCheck(CCNode* node, CCNode* parent, const char* name, bool value,
+                                   CCBReader* reader) override {
+            if (std::string(name) == "forgetSheet") {
+                CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("ui/s.plist");
+            } else {
+                CCNodeLoader::onHandlePropTypeCheck(node, parent, name, value, reader);
+            }
+        }
+    };
+    auto sprite = [](int tag) {
+        return node("CCSprite", {prop("tag", ccbi::kInteger, ccbi::IntValue{tag}),
+                                 prop("displayFrame", ccbi::kSpriteFrame, ccbi::StringPair{"ui/s.plist", "plain.png"})});
+    };
+    auto bytes = [](const ccbi::File& f) {
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_TRUE(ccbi::write(f, out, error)) << error;
+        return out;
+    };
+    ccbi::File sub;
+    sub.root = sprite(3);
+    const std::vector<uint8_t> subBytes = bytes(sub);
+    enginetest::writeFile(bundle_.path() + "/sub.ccbi", std::string(subBytes.begin(), subBytes.end()));
+
+    ccbi::File outer;
+    outer.root = node("CCNode", {},
+                      {sprite(1), node("Forget", {prop("forgetSheet", ccbi::kCheck, ccbi::BoolValue{true})}), sprite(2),
+                       node("CCBFile", {prop("ccbFile", ccbi::kCCBFile, ccbi::StringValue{"sub.ccbi"})})});
+    auto readWithForget = [&](const ccbi::File& f) {
+        CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
+        library->registerCCNodeLoader("Forget", ForgetLoader::loader());
+        CCBReader* reader = new CCBReader(library);
+        const std::vector<uint8_t> b = bytes(f);
+        CCData* data = new CCData(b.data(), b.size());
+        CCNode* root = reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100));
+        data->release();
+        reader->release();
+        return root;
+    };
+    CCNode* root = readWithForget(outer);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildrenCount(), 4u);
+    // A sprite without a frame keeps its empty display (0 × 0); "plain.png" is 32 × 32.
+    auto widthOf = [root](int index) {
+        return static_cast<CCNode*>(root->getChildren()->objectAtIndex(index))->getContentSize().width;
+    };
+    EXPECT_FLOAT_EQ(widthOf(0), 32);  // the first use loads the sheet
+    EXPECT_FLOAT_EQ(widthOf(2), 0);   // the same read does not load it again ...
+    EXPECT_FLOAT_EQ(widthOf(3), 0);   // ... nor does its sub-file's reader
+    EXPECT_NE(dynamic_cast<CCSprite*>(static_cast<CCNode*>(root->getChildren()->objectAtIndex(3))), nullptr);
+
+    // A new read loads the sheet again.
+    CCSprite* again = dynamic_cast<CCSprite*>(readWithForget(sub));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getContentSize().width, 32);
 }
 
 }  // namespace

@@ -103,10 +103,10 @@ TEST(CCNodeLoaderLibraryTest, TheDefaultLibraryResolvesTheStandardNamesOnly) {
     CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
     std::vector<std::string> names;
     for (const auto& entry : library->loaders()) names.push_back(entry.first);
-    // Ordered by name; the controls and the particle system join when their classes exist.
-    const std::vector<std::string> expected = {"CCBFile",  "CCLabelBMFont", "CCLabelTTF",      "CCLayer",
-                                               "CCLayerColor", "CCLayerGradient", "CCMenu", "CCMenuItemImage",
-                                               "CCNode",   "CCSprite"};
+    // Ordered by name; the controls join when their classes exist.
+    const std::vector<std::string> expected = {"CCBFile",      "CCLabelBMFont",   "CCLabelTTF", "CCLayer",
+                                               "CCLayerColor", "CCLayerGradient", "CCMenu",     "CCMenuItemImage",
+                                               "CCNode",       "CCParticleSystemQuad", "CCSprite"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : expected) EXPECT_NE(library->getCCNodeLoader(name.c_str()), nullptr) << name;
     for (const char* name : {"CCScale9Sprite", "CCScrollView", "CCControlButton", "CCMenuItem", "ccnode", ""}) {
@@ -114,6 +114,7 @@ TEST(CCNodeLoaderLibraryTest, TheDefaultLibraryResolvesTheStandardNamesOnly) {
     }
     EXPECT_NE(dynamic_cast<CCLayerColorLoader*>(library->getCCNodeLoader("CCLayerColor")), nullptr);
     EXPECT_NE(dynamic_cast<CCMenuItemImageLoader*>(library->getCCNodeLoader("CCMenuItemImage")), nullptr);
+    EXPECT_NE(dynamic_cast<CCParticleSystemQuadLoader*>(library->getCCNodeLoader("CCParticleSystemQuad")), nullptr);
     enginetest::drainPool();
 }
 

@@ -164,11 +164,11 @@ TEST(CcbcTool, ListsReferencesAndBindings) {
               "member owner m_pTitle CCLabelTTF\n"
               "font fonts/title.ttf\n"
               "member owner m_pMenu CCMenu\n"
-              "sheet ui/login.plist\n"
-              "sheet ui/login.plist\n"
-              "image ui/btn_disabled.png\n"
+              "sheet demo-ui.plist\n"
+              "sheet demo-ui.plist\n"
+              "sheet demo-ui.plist\n"
               "menu-selector owner onAccount\n"
-              "sheet ui/login.plist\n"
+              "sheet demo-ui.plist\n"
               "menu-selector owner onStart\n");
 }
 
