@@ -116,7 +116,8 @@ public:
     bool readBool();
     int readInt(bool pSigned);
     float readFloat();
-    std::string readCachedString();
+    // The cached string an index names; it lives as long as the reader (empty after a failure).
+    const std::string& readCachedString();
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
     void setAnimationManager(CCBAnimationManager* pAnimationManager);
