@@ -404,7 +404,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     }
     const size_t end = extent->end;
 
-    const std::string className = readCachedString();
+    const std::string& className = readCachedString();
     std::string jsControlledName;
     if (mJSControlled) jsControlledName = readCachedString();
     const int memberVarAssignmentType = readInt(false);
@@ -624,16 +624,6 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
 }
 
 // ---------------------------------------------------------------- stream primitives
-
-unsigned char CCBReader::readByte() { return mCursor->readByte(); }
-
-bool CCBReader::readBool() { return mCursor->readBool(); }
-
-int CCBReader::readInt(bool pSigned) {
-    return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt());
-}
-
-float CCBReader::readFloat() { return mCursor->readFloat(); }
 
 const std::string& CCBReader::readCachedString() {
     static const std::string kNone;
