@@ -404,7 +404,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     }
     const size_t end = extent->end;
 
-    const std::string className = readCachedString();
+    const std::string& className = readCachedString();
     std::string jsControlledName;
     if (mJSControlled) jsControlledName = readCachedString();
     const int memberVarAssignmentType = readInt(false);
@@ -427,10 +427,10 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     if (mJSControlled && node == mActionManager->getRootNode()) mActionManager->setControllerName(jsControlledName);
 
     // The node's timelines.
-    CCDictionary* seqs = CCDictionary::create();
     std::set<std::string> animatedProps;
     mAnimatedProps = &animatedProps;
     const uint32_t numSequence = mCursor->readUInt();
+    CCDictionary* seqs = numSequence > 0 ? CCDictionary::create() : nullptr;
     for (uint32_t i = 0; i < numSequence && mCursor->ok(); ++i) {
         const int seqId = readInt(false);
         CCDictionary* seqNodeProps = CCDictionary::create();
@@ -450,7 +450,7 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
         }
         seqs->setObject(seqNodeProps, static_cast<intptr_t>(seqId));
     }
-    if (seqs->count() > 0) mActionManager->addNode(node, seqs);
+    if (seqs != nullptr && seqs->count() > 0) mActionManager->addNode(node, seqs);
 
     mPendingSubFile.clear();
     ccNodeLoader->parseProperties(node, pParent, this);
@@ -625,23 +625,14 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
 
 // ---------------------------------------------------------------- stream primitives
 
-unsigned char CCBReader::readByte() { return mCursor->readByte(); }
-
-bool CCBReader::readBool() { return mCursor->readBool(); }
-
-int CCBReader::readInt(bool pSigned) {
-    return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt());
-}
-
-float CCBReader::readFloat() { return mCursor->readFloat(); }
-
-std::string CCBReader::readCachedString() {
+const std::string& CCBReader::readCachedString() {
+    static const std::string kNone;
     const size_t at = mCursor->offset();
     const uint32_t index = mCursor->readUInt();
-    if (!mCursor->ok()) return std::string();
+    if (!mCursor->ok()) return kNone;
     if (index >= mStringCache.size()) {
         mCursor->fail(ccbi::ErrorKind::kStringIndex, at);
-        return std::string();
+        return kNone;
     }
     return mStringCache[index];
 }

@@ -23,9 +23,9 @@
 #include "extensions/CCBReader/CCData.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
+#include "extensions/CCBReader/format/Cursor.h"
 
 namespace ccbi {
-class Cursor;
 struct NodeExtent;
 }  // namespace ccbi
 
@@ -111,12 +111,13 @@ public:
     // its user object.  Null when the file fails its first pass or gives no root.
     CCNode* readFile(bool bCleanUp, CCDictionary* am);
 
-    // Stream primitives over the bounded cursor.
-    unsigned char readByte();
-    bool readBool();
-    int readInt(bool pSigned);
-    float readFloat();
-    std::string readCachedString();
+    // Stream primitives over the bounded cursor (inline: a file's every value goes through them).
+    unsigned char readByte() { return mCursor->readByte(); }
+    bool readBool() { return mCursor->readBool(); }
+    int readInt(bool pSigned) { return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt()); }
+    float readFloat() { return mCursor->readFloat(); }
+    // The cached string an index names; it lives as long as the reader (empty after a failure).
+    const std::string& readCachedString();
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
     void setAnimationManager(CCBAnimationManager* pAnimationManager);

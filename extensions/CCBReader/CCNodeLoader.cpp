@@ -70,7 +70,7 @@ void declareProperty(CCNode* root, const std::string& name) {
 
 bool isAnimated(CCBReader* reader, const char* name) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated != nullptr && animated->count(name) != 0;
+    return animated != nullptr && !animated->empty() && animated->count(name) != 0;
 }
 
 CCArray* unitValue(float x, float y, int unit) {
@@ -87,13 +87,14 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
     for (uint64_t i = 0; i < propertyCount; ++i) {
         const bool isExtraProp = i >= numRegularProps;
         const int type = pCCBReader->readInt(false);
-        const std::string propertyName = pCCBReader->readCachedString();
+        const std::string& propertyName = pCCBReader->readCachedString();
         const char* name = propertyName.c_str();
         const unsigned char platform = pCCBReader->readByte();
         bool setProp = platform == 0 || platform == 1;
 
-        CCBFile* ccbFileNode = dynamic_cast<CCBFile*>(pNode);
-        if (isExtraProp && ccbFileNode != nullptr && ccbFileNode->getCCBFileNode() != nullptr) {
+        // Only extra properties look for a placeholder (a cast per property costs much).
+        CCBFile* ccbFileNode = isExtraProp ? dynamic_cast<CCBFile*>(pNode) : nullptr;
+        if (ccbFileNode != nullptr && ccbFileNode->getCCBFileNode() != nullptr) {
             // An override of the placed file's root: from here on the list applies to that root.
             CCNode* embeddedNode = ccbFileNode->getCCBFileNode();
             if (!declaresProperty(embeddedNode, propertyName)) setProp = false;

@@ -38,14 +38,8 @@ bool Cursor::have(size_t n, size_t itemStart) {
     return true;
 }
 
-uint8_t Cursor::readByte() {
-    if (!have(1, pos_)) return 0;
-    return data_[pos_++];
-}
-
-// An Elias-gamma code, read least significant bit first from a byte boundary, ending on the
-// next one.  Returns the code's value (at least 1), or 0 after a failure.
-uint64_t Cursor::readGamma() {
+// The bit-by-bit form of readGamma, for any code anywhere in the data.
+uint64_t Cursor::readGammaSlow() {
     if (!ok()) return 0;
     const size_t start = pos_;
     size_t byte = pos_;
@@ -85,11 +79,6 @@ uint64_t Cursor::readGamma() {
     return v;
 }
 
-uint32_t Cursor::readUInt() {
-    const uint64_t v = readGamma();
-    return v == 0 ? 0 : static_cast<uint32_t>(v - 1);
-}
-
 int32_t Cursor::readSInt() {
     const uint64_t v = readGamma();
     if (v == 0) return 0;
@@ -98,7 +87,7 @@ int32_t Cursor::readSInt() {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
 }
 
-float Cursor::readFloat() {
+float Cursor::readFloatSlow() {
     const size_t start = pos_;
     const uint8_t type = readByte();
     if (!ok()) return 0;

@@ -5,6 +5,7 @@
 // failure keeps its kind and the offset of the item that failed.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,11 +53,40 @@ public:
     // Records a failure at `offset` unless one is recorded already.
     void fail(ErrorKind kind, size_t offset);
 
-    uint8_t readByte();
+    uint8_t readByte() {
+        if (ok() && pos_ < size_) return data_[pos_++];
+        have(1, pos_);
+        return 0;
+    }
     bool readBool() { return readByte() != 0; }
-    uint32_t readUInt();
+    uint32_t readUInt() {
+        const uint64_t v = readGamma();
+        return v == 0 ? 0 : static_cast<uint32_t>(v - 1);
+    }
     int32_t readSInt();
-    float readFloat();
+    float readFloat() {
+        // The common forms inline: the four constants and the four IEEE bytes.
+        if (ok() && size_ - pos_ >= 5) {
+            const uint8_t type = data_[pos_];
+            if (type < 4) {
+                ++pos_;
+                static constexpr float kConstants[4] = {0.0f, 1.0f, -1.0f, 0.5f};
+                return kConstants[type];
+            }
+            if (type > 4) {
+                uint32_t bits;
+                std::memcpy(&bits, data_ + pos_ + 1, sizeof bits);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+                bits = __builtin_bswap32(bits);
+#endif
+                pos_ += 5;
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                return f;
+            }
+        }
+        return readFloatSlow();
+    }
     // A string-cache entry: a 16-bit big-endian length and that many bytes.  The returned view
     // points into the data and ends at the first NUL byte; empty after a failure.
     std::string_view readUTF8();
@@ -66,7 +96,36 @@ public:
     bool have(size_t n, size_t itemStart);
 
 private:
-    uint64_t readGamma();
+    // An Elias-gamma code, read least significant bit first from a byte boundary, ending on
+    // the next one: its value (at least 1), or 0 after a failure.  With eight bytes at hand, a
+    // code of at most 31 zeros (63 bits) lies wholly in one little-endian word and is decoded
+    // here; longer codes and codes near the end take readGammaSlow, which reports failures.
+    uint64_t readGamma() {
+        if (ok() && size_ - pos_ >= 8) {
+            uint64_t word;
+            std::memcpy(&word, data_ + pos_, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            word = __builtin_bswap64(word);
+#endif
+            if (word != 0) {
+                const int zeros = __builtin_ctzll(word);
+                if (zeros <= 31) {
+                    // The bits after the marker, first read first: the most significant first.
+                    uint64_t field = word >> (zeros + 1);
+                    uint64_t v = 1;
+                    for (int i = 0; i < zeros; ++i) {
+                        v = (v << 1) | (field & 1);
+                        field >>= 1;
+                    }
+                    pos_ += static_cast<size_t>(2 * zeros + 1 + 7) / 8;
+                    return v;
+                }
+            }
+        }
+        return readGammaSlow();
+    }
+    uint64_t readGammaSlow();
+    float readFloatSlow();
 
     const uint8_t* data_;
     size_t size_;

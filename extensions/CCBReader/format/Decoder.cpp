@@ -98,9 +98,72 @@ private:
         if (Build) out.assign(strings_[index].data(), strings_[index].size());
     }
 
+    // Validate mode: the same reads as value() in the same order, with nothing stored.
+    void skip(size_t layout) {
+        switch (layout) {
+            case variantIndex<FloatValue>(): c_.readFloat(); break;
+            case variantIndex<FloatPair>():
+                c_.readFloat();
+                c_.readFloat();
+                break;
+            case variantIndex<FloatPairUnit>():
+                c_.readFloat();
+                c_.readFloat();
+                c_.readUInt();
+                break;
+            case variantIndex<FloatUnit>():
+                c_.readFloat();
+                c_.readUInt();
+                break;
+            case variantIndex<IntValue>(): c_.readSInt(); break;
+            case variantIndex<BoolValue>():
+            case variantIndex<ByteValue>(): c_.readByte(); break;
+            case variantIndex<StringValue>(): index(); break;
+            case variantIndex<StringPair>():
+                index();
+                index();
+                break;
+            case variantIndex<Color3>():
+                for (int i = 0; i < 3; ++i) c_.readByte();
+                break;
+            case variantIndex<Color4FVar>():
+                for (int i = 0; i < 8; ++i) c_.readFloat();
+                break;
+            case variantIndex<BoolPair>():
+                c_.readByte();
+                c_.readByte();
+                break;
+            case variantIndex<UIntPair>():
+                c_.readUInt();
+                c_.readUInt();
+                break;
+            case variantIndex<BlockValue>():
+                index();
+                c_.readUInt();
+                break;
+            case variantIndex<ControlBlockValue>():
+                index();
+                c_.readUInt();
+                c_.readUInt();
+                break;
+            default: break;  // NoValue
+        }
+    }
+
+    // A cached string's index, checked against the cache, with nothing stored.
+    void index() {
+        const size_t at = c_.offset();
+        const uint32_t i = c_.readUInt();
+        if (c_.ok() && i >= stringCount_) c_.fail(ErrorKind::kStringIndex, at);
+    }
+
     void value(size_t layout, Value* out) {
-        // In validate mode the value is read into a scratch of its layout; str() stores no
-        // text there, so nothing is allocated.
+        if constexpr (!Build) {
+            // Validation builds no values: it only has to make the same reads.
+            static_cast<void>(out);
+            skip(layout);
+            return;
+        }
         Value v = makeValue(layout);
         std::visit(
             [this](auto& x) {
@@ -154,6 +217,20 @@ private:
     }
 
     void properties(uint32_t count, std::vector<Property>* out) {
+        if constexpr (!Build) {
+            for (uint32_t i = 0; i < count && c_.ok(); ++i) {
+                const size_t typeAt = c_.offset();
+                const uint32_t type = c_.readUInt();
+                if (c_.ok() && type > kLastPropType) {
+                    c_.fail(ErrorKind::kPropertyType, typeAt);
+                    return;
+                }
+                index();
+                c_.readByte();
+                skip(propertyLayout(type));
+            }
+            return;
+        }
         for (uint32_t i = 0; i < count && c_.ok(); ++i) {
             Property p;
             const size_t typeAt = c_.offset();

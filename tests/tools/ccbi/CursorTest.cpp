@@ -8,6 +8,7 @@
 
 #include "extensions/CCBReader/format/Cursor.h"
 #include "tests/tools/ccbi/Fixtures.h"
+#include "tools/ccbi/Writer.h"
 
 namespace {
 
@@ -78,6 +79,49 @@ TEST(CcbiCursor, ReadsTheGoldenFloatsAndEveryTypeByte) {
         EXPECT_EQ(floatBits(cursor.readFloat()), floatBits(c.value));
         EXPECT_TRUE(cursor.ok());
         EXPECT_EQ(cursor.offset(), bytes.size());
+    }
+}
+
+// Integers and floats decode the same whether or not a whole word of bytes follows them (the
+// cursor takes codes from a word when it can), for every length of code.
+TEST(CcbiCursor, ReadsTheSameWithAndWithoutBytesAfterTheItem) {
+    std::vector<uint32_t> values = {0, 1, 2, 5, 1000, 0x12345, 0x7FFFFFFEu, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    // One value per code length, with alternating bits so a reversed or shifted tail shows.
+    for (int bits = 1; bits <= 32; ++bits) {
+        values.push_back(static_cast<uint32_t>(((uint64_t{1} << (bits - 1)) | (uint64_t{0x55555555} >> (33 - bits))) - 1));
+    }
+    const float floats[] = {0.0f, 1.0f, -1.0f, 0.5f, 640.0f, -3.0f, 0.1f, -1.5f};
+    for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0xA5}}) {
+        for (size_t after = 0; after <= 9; ++after) {
+            for (const uint32_t v : values) {
+                SCOPED_TRACE(testing::Message() << "value " << v << ", " << after << " bytes after, fill " << int(fill));
+                ccbi::BitWriter w;
+                w.putUInt(v);
+                w.putSInt(static_cast<int32_t>(v));
+                const size_t size = w.bytes().size();
+                std::vector<uint8_t> bytes = w.bytes();
+                bytes.resize(size + after, fill);
+                Cursor c(bytes.data(), bytes.size());
+                EXPECT_EQ(c.readUInt(), v);
+                EXPECT_EQ(c.readSInt(), static_cast<int32_t>(v));
+                EXPECT_TRUE(c.ok());
+                EXPECT_EQ(c.offset(), size);
+            }
+            for (const float f : floats) {
+                SCOPED_TRACE(testing::Message() << "float " << f << ", " << after << " bytes after");
+                ccbi::BitWriter w;
+                w.putFloat(f);
+                w.putFloatAs(5, f);
+                const size_t size = w.bytes().size();
+                std::vector<uint8_t> bytes = w.bytes();
+                bytes.resize(size + after, fill);
+                Cursor c(bytes.data(), bytes.size());
+                EXPECT_EQ(floatBits(c.readFloat()), floatBits(f));
+                EXPECT_EQ(floatBits(c.readFloat()), floatBits(f));
+                EXPECT_TRUE(c.ok());
+                EXPECT_EQ(c.offset(), size);
+            }
+        }
     }
 }
 
