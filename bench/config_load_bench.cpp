@@ -1,8 +1,9 @@
 // Start-up table loading at scale: a synthetic bundle shaped like the sample data (same files,
 // same headers, the sample rows repeated) with 5,000 rows per table, every keyed table with
-// 5,000 distinct keys, loaded by loadAllConfigTables, against the CSV pass alone over the same
-// files (each cell read by column name, no records).  The managers are never freed and a
-// second load appends, so the case runs once per process.
+// 5,000 distinct keys (companions and monsters, which share one dictionary, have none in
+// common, as in the sample data), loaded by loadAllConfigTables, against the CSV pass alone
+// over the same files (each cell read by column name, no records).  The managers are never
+// freed and a second load appends, so the case runs once per process.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -66,10 +67,13 @@ std::vector<std::string> writeBundle(const std::string& root) {
             if (header[i] == keyColumn(table.file)) key = static_cast<int>(i);
             if (std::string(table.file) == "XLevel.csv" && header[i] == "groupID") scene = static_cast<int>(i);
         }
+        // Companions and monsters share one dictionary and, as in the sample data, never an
+        // id: monsters get keys of their own.
+        const int firstKey = std::string(table.file) == "XMonster.csv" ? 200000 : 100000;
         std::string text = sample[0] + "\n";
         for (int row = 0; row < kRows; ++row) {
             auto values = cells(sample[1 + row % (sample.size() - 1)]);
-            if (key >= 0) values[static_cast<size_t>(key)] = std::to_string(100000 + row);
+            if (key >= 0) values[static_cast<size_t>(key)] = std::to_string(firstKey + row);
             if (scene >= 0) values[static_cast<size_t>(scene)] = std::to_string(100000 + row % 100);
             for (size_t i = 0; i < values.size(); ++i) text += (i == 0 ? "" : ",") + values[i];
             text += "\n";

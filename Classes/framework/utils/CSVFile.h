@@ -13,7 +13,13 @@
 //   mark), and kept in data rows;
 // - the text stops at the first zero byte.
 // Header names are compared byte for byte as they stand; a cell is read as its first word.
+//
+// Start-up reads a few hundred thousand cells, so a row is not cut into strings: its cells are
+// views into the file text, and only a cell with quotes or a semicolon is rewritten, into one
+// buffer per row.  Strings are made when a caller asks for them (CSVRead, row()).
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +28,9 @@
 class CSVFile {
 public:
     CSVFile() = default;
+    // The cells point into the reader's own buffers, so a reader is not copied.
+    CSVFile(const CSVFile&) = delete;
+    CSVFile& operator=(const CSVFile&) = delete;
 
     // Reads the whole file `path` through the file layer (search paths, size cap, regular
     // files only) and consumes its header line; the rows stay pending.  With `headerFlag`
@@ -44,19 +53,62 @@ public:
     // the row has no such cell.  The std::string form is the only one.
     template <typename T>
     bool CSVRead(std::string_view name, T& target);
-    // Drops the rest of the text: NextRow then returns false.
+    // Drops the rest of the text: NextRow then returns false.  The header and the current
+    // row stay readable.
     void Close();
 
     const std::vector<std::string>& header() const { return m_header; }
-    const std::vector<std::string>& row() const { return m_row; }
+    // The current row's cells as strings, made on the first call after each row.
+    const std::vector<std::string>& row() const;
 
 protected:
-    void ReadHeader();
+    // The general parse, byte by byte; the header line goes through it (it alone drops the
+    // byte-order mark bytes).
     void RowParse(const char* line, size_t length, std::vector<std::string>& target);
 
 private:
-    // The line at the cursor (up to the next line feed, or the rest); the cursor moves past it.
-    std::string_view cutLine();
+    // One cell of the current row: its bytes, and whether none of them is white space (its
+    // first word is then the whole cell).
+    struct Cell {
+        Cell(const char* bytes, size_t length, bool noSpace) : data(bytes), size(length), bare(noSpace) {}
+        const char* data;
+        size_t size;
+        bool bare;
+    };
+    // A header column as lookups compare it.
+    struct Column {
+        std::string_view name;
+        bool firstOfName;
+    };
+    // A remembered lookup: the name's address and length, and the column it found.
+    struct NameSlot {
+        const char* data = nullptr;
+        size_t size = 0;
+        int index = -1;
+    };
+    static constexpr size_t kNameSlots = 256;
+
+    void ReadHeader();
+    // The row parse: the same cells as RowParse for the line that starts at `line` (`rest`
+    // bytes of text are left), as views into the text or into m_rewritten; returns the
+    // line's length, without its line feed.
+    size_t parseRow(const char* line, size_t rest);
+    // Parses a cell from `start`, where the plain bytes before `special` (a quote or a
+    // semicolon) are already known; returns the position after the cell's comma, or
+    // `length` + 1 when the row ended with this cell.
+    size_t parseRewrittenCell(const char* line, size_t length, size_t start, size_t special);
+    // Moves the current row's cells into a buffer of their own, before the text they point
+    // into is replaced.
+    void keepRowCells();
+    void addCell(const char* data, size_t size, bool bare);
+    // The header position of `name` when it is the column after the last one read (wrapping
+    // to the first), or -1: the inline first step of every lookup.
+    int guessColumn(std::string_view name) const;
+    // The rest of the lookup: remembered names, then the header's index.
+    int findColumn(std::string_view name) const;
+    // The first word of a cell that holds white space into `target`.
+    static void readFirstWord(const Cell& cell, std::string& target);
+    static bool sameBytes(const char* a, const char* b, size_t n);
 
     bool m_readingHeader = false;
     int m_opened = 0;
@@ -64,14 +116,82 @@ private:
     std::string m_text;
     size_t m_cursor = 0;
     std::vector<std::string> m_header;
-    std::vector<std::string> m_row;
 
-    // Column lookups: the first position of every header name, and the position after the
-    // last lookup (loaders read the columns of a row in header order, so that is tried first).
+    // The current row: the first m_cellCount of m_cells (the vector only grows, so rows after
+    // the first reuse it).  m_rewritten holds the cells that needed rewriting; it is reserved to
+    // the line's length before the first is written, so the views into it stay put.
+    std::vector<Cell> m_cells;
+    size_t m_cellCount = 0;
+    std::string m_rewritten;
+    std::string m_keptRow;
+    mutable std::vector<std::string> m_rowStrings;
+    mutable bool m_rowStringsMade = false;
+
+    // Column lookups: the first position of every header name; the position after the last
+    // lookup (loaders read the columns of a row in header order, so that is tried first);
+    // and the column each recently asked name found (checked against the header on use).
+    std::vector<Column> m_columns;
     std::unordered_map<std::string_view, int> m_columnIndex;
-    std::vector<bool> m_firstOfName;
     mutable size_t m_nextGuess = 0;
+    mutable NameSlot m_nameSlots[kNameSlots];
 };
 
+inline bool CSVFile::sameBytes(const char* a, const char* b, size_t n) {
+    // Column names are short: a few word loads instead of a call.
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        uint64_t x, y, u, v;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&u, a + n - 8, 8);
+        std::memcpy(&v, b + n - 8, 8);
+        return x == y && u == v;
+    }
+    if (n >= 4) {
+        uint32_t x, y, u, v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + n - 4, 4);
+        std::memcpy(&v, b + n - 4, 4);
+        return x == y && u == v;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+inline int CSVFile::guessColumn(std::string_view name) const {
+    const size_t columns = m_columns.size();
+    const size_t guess = m_nextGuess < columns ? m_nextGuess : 0;
+    if (guess >= columns) return -1;
+    const Column& column = m_columns[guess];
+    if (!column.firstOfName || column.name.size() != name.size() ||
+        !sameBytes(column.name.data(), name.data(), name.size())) {
+        return -1;
+    }
+    m_nextGuess = guess + 1;
+    return static_cast<int>(guess);
+}
+
+inline int CSVFile::GetColumnIndex(std::string_view name) const {
+    if (m_opened == 0) return -1;
+    const int guessed = guessColumn(name);
+    return guessed >= 0 ? guessed : findColumn(name);
+}
+
+// Inline: start-up calls it for every cell of every table.
 template <>
-bool CSVFile::CSVRead<std::string>(std::string_view name, std::string& target);
+inline bool CSVFile::CSVRead<std::string>(std::string_view name, std::string& target) {
+    if (m_opened != 1) return false;
+    const int index = GetColumnIndex(name);
+    if (index < 0 || static_cast<size_t>(index) >= m_cellCount) return false;
+    const Cell& cell = m_cells[static_cast<size_t>(index)];
+    if (!cell.bare) {
+        readFirstWord(cell, target);
+    } else if (cell.size != 0) {
+        target.assign(cell.data, cell.size);
+    }
+    // An empty or blank cell leaves the target as it was.
+    return true;
+}

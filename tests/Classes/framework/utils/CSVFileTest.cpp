@@ -57,6 +57,51 @@ TEST(CSVFileTest, CutsLinesAndCellsInTheTableDialect) {
     }
 }
 
+// Rows are scanned in blocks of bytes, so every cell rule must hold wherever its bytes fall:
+// each case is run with the first cell padded to every length from 0 to 140, which moves its
+// special bytes across the block edges.
+TEST(CSVFileTest, CellRulesHoldAtEveryOffsetInALongRow) {
+    const struct {
+        const char* name;
+        std::string tail;         // the row after the padding
+        std::string firstSuffix;  // what the first cell holds after the padding
+        Cells others;             // the cells after the first
+        std::string secondWord;   // the first word of the second cell
+    } cases[] = {
+        {"blank inside a cell", ",x y,z\n", "", {"x y", "z"}, "x"},
+        {"quoted comma", ",\"p,q\",r\n", "", {"p,q", "r"}, "p,q"},
+        {"semicolon", ";drop,z\n", "", {"z"}, "z"},
+        {"blank cell after crlf", ",z,\r\n", "", {"z", " "}, "z"},
+        {"blank in the first cell", " w,z\n", " w", {"z"}, "z"},
+        {"tab before the word", ",\tv,z\n", "", {"\tv", "z"}, "v"},
+    };
+    for (const auto& c : cases) {
+        for (size_t pad = 0; pad <= 140; ++pad) {
+            const std::string padding(pad, 'a');
+            const std::string text = "c0,c1,c2\nfirst,row\n" + padding + c.tail + "last\n";
+            CSVFile file;
+            ASSERT_TRUE(file.openFromMemory(text.data(), text.size(), true));
+            ASSERT_TRUE(file.NextRow());
+            ASSERT_TRUE(file.NextRow());
+            Cells expected = {padding + c.firstSuffix};
+            expected.insert(expected.end(), c.others.begin(), c.others.end());
+            EXPECT_EQ(file.row(), expected) << c.name << ", padding " << pad;
+
+            std::string first = "old";
+            EXPECT_TRUE(file.CSVRead("c0", first));
+            const std::string firstWord = pad > 0 ? padding : (c.firstSuffix.empty() ? "old" : "w");
+            EXPECT_EQ(first, firstWord) << c.name << ", padding " << pad;
+            std::string second = "old";
+            EXPECT_TRUE(file.CSVRead("c1", second));
+            EXPECT_EQ(second, c.secondWord) << c.name << ", padding " << pad;
+
+            ASSERT_TRUE(file.NextRow());
+            EXPECT_EQ(file.row(), (Cells{"last"})) << c.name << ", padding " << pad;
+            EXPECT_FALSE(file.NextRow());
+        }
+    }
+}
+
 struct ReadCase {
     const char* name;
     std::string bytes;  // header and one row
@@ -104,6 +149,15 @@ TEST(CSVFileTest, ColumnLookupFollowsTheHeaderInAnyOrder) {
         int index;
     } lookups[] = {{"a", 0}, {"b", 1}, {"c", 2}, {"b", 1}, {"c", 2}, {"a", 0}, {"a", 0}, {"d", -1}, {"b", 1}};
     for (const auto& l : lookups) EXPECT_EQ(file.GetColumnIndex(l.column), l.index) << l.column;
+
+    // Lookups remember names by address; a buffer that now holds another name of the same
+    // length still finds that name's column.
+    std::string name = "a";
+    EXPECT_EQ(file.GetColumnIndex(name), 0);
+    name[0] = 'c';
+    EXPECT_EQ(file.GetColumnIndex(name), 2);
+    name[0] = 'd';
+    EXPECT_EQ(file.GetColumnIndex(name), -1);
 }
 
 TEST(CSVFileTest, BlankRowLeavesEveryFieldAtItsDefault) {
@@ -217,7 +271,10 @@ TEST_F(CSVFileBundleTest, EachOpenReplacesTheHeaderAndRows) {
     put("config/XB.csv", "b\n3\n");
     ConfigHelper helper;
     ASSERT_NE(helper.openFile("config/XA.csv"), nullptr);
+    ASSERT_TRUE(helper.NextRow());
     ASSERT_NE(helper.openFile("config/XB.csv"), nullptr);
+    // Until the first row of the new file the last row read stays the current one.
+    EXPECT_EQ(helper.row(), (Cells{"1", "2"}));
     EXPECT_EQ(helper.GetColumnIndex("a"), -1);
     EXPECT_EQ(helper.GetColumnIndex("b"), 0);
     ASSERT_TRUE(helper.NextRow());
