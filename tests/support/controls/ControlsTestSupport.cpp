@@ -61,18 +61,23 @@ void blockColor(int column, int row, unsigned char rgba[4]) {
     rgba[3] = 255;
 }
 
-bool writeNineSlicePng(const std::string& path, int w, int h, NineSliceCaps caps) {
+bool writeNineSlicePng(const std::string& path, int w, int h, NineSliceCaps caps, bool rotated) {
+    const int storedW = rotated ? h : w;
+    const int storedH = rotated ? w : h;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        const int row = y < caps.top ? 0 : (y >= h - caps.bottom ? 2 : 1);
-        for (int x = 0; x < w; ++x) {
+    for (int sy = 0; sy < storedH; ++sy) {
+        for (int sx = 0; sx < storedW; ++sx) {
+            // Turned clockwise: stored (sx, sy) shows picture (sy, h - 1 - sx).
+            const int x = rotated ? sy : sx;
+            const int y = rotated ? h - 1 - sx : sy;
+            const int row = y < caps.top ? 0 : (y >= h - caps.bottom ? 2 : 1);
             const int column = x < caps.left ? 0 : (x >= w - caps.right ? 2 : 1);
             unsigned char rgba[4];
             blockColor(column, row, rgba);
-            for (int c = 0; c < 4; ++c) pixels[(static_cast<size_t>(y) * w + x) * 4 + c] = rgba[c];
+            for (int c = 0; c < 4; ++c) pixels[(static_cast<size_t>(sy) * storedW + sx) * 4 + c] = rgba[c];
         }
     }
-    return enginetest::writePngPixels(path, w, h, 4, pixels);
+    return enginetest::writePngPixels(path, storedW, storedH, 4, pixels);
 }
 
 }  // namespace controlstest

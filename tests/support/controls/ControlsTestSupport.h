@@ -70,7 +70,9 @@ public:
 struct NineSliceCaps {
     int left, top, right, bottom;
 };
-bool writeNineSlicePng(const std::string& path, int w, int h, NineSliceCaps caps);
+// With `rotated` the picture is stored turned 90 degrees clockwise (h wide, w high), as a
+// sprite sheet keeps a rotated frame.
+bool writeNineSlicePng(const std::string& path, int w, int h, NineSliceCaps caps, bool rotated = false);
 // The opaque colour of block (column 0..2 from the left, row 0..2 from the top), as RGBA.
 void blockColor(int column, int row, unsigned char rgba[4]);
 
