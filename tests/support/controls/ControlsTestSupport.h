@@ -10,6 +10,7 @@
 #include "engine/base/CCProtocols.h"
 #include "engine/touch/CCTouch.h"
 #include "extensions/controls/CCControlTypes.h"
+#include "extensions/scrollview/CCScrollView.h"
 
 namespace controlstest {
 
@@ -63,6 +64,19 @@ public:
     std::vector<int> others;
     std::vector<engine::CCObject*> senders;
     std::function<void(int)> hook;
+};
+
+// Counts the scroll and zoom notifications of a scroll view and keeps the offsets seen.
+class RecordingScrollDelegate : public engine::extension::CCScrollViewDelegate {
+public:
+    void scrollViewDidScroll(engine::extension::CCScrollView* view) override {
+        ++scrolls;
+        offsets.push_back(view->getContentOffset());
+    }
+    void scrollViewDidZoom(engine::extension::CCScrollView*) override { ++zooms; }
+    int scrolls = 0;
+    int zooms = 0;
+    std::vector<engine::CCPoint> offsets;
 };
 
 // A PNG of w x h pixels cut into nine solid blocks by caps (left, top, right, bottom, in
