@@ -175,6 +175,21 @@ TEST(SceneDemoProgram, SceneFileDemoDrawsACompiledExample) {
     EXPECT_GT(bright, 50);
 }
 
+TEST(SceneDemoProgram, ControlsDemoClipsItsListAndShowsTheButtonLooks) {
+    TempDir dir;
+    const PngImage shot = runDemo(dir, {"--demo", "controls", "--frames", "30"});
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 960);
+    // Row 0 sits at the top of the list (design y 868..912): its frame's light border.
+    EXPECT_TRUE(near(pixelOf(shot, 25, 960 - 907), {230, 230, 240}, 6));
+    // The list is clipped at its bottom edge (design y 355): the ground below it.
+    EXPECT_TRUE(near(pixelOf(shot, 100, 960 - 345), {24, 28, 44}, 2));
+    // The buttons' fills: normal, highlighted, disabled.
+    EXPECT_TRUE(near(pixelOf(shot, 55, 960 - 185), {50, 110, 200}, 6));
+    EXPECT_TRUE(near(pixelOf(shot, 251, 960 - 205), {240, 170, 40}, 6));
+    EXPECT_TRUE(near(pixelOf(shot, 465, 960 - 185), {90, 90, 90}, 6));
+}
+
 TEST(DemoAssetGenerators, RefuseBadUsage) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("file"), "x"));
@@ -195,7 +210,8 @@ TEST(DemoAssetGenerators, SpriteAssetsHaveTheirSizesAndFrames) {
     const struct {
         const char* file;
         int width, height;
-    } images[] = {{"demo-sheet.png", 256, 128}, {"digits.png", 144, 32}, {"edge.png", 32, 32}, {"demo-ui.png", 256, 256}};
+    } images[] = {{"demo-sheet.png", 256, 128}, {"digits.png", 144, 32}, {"edge.png", 32, 32}, {"demo-ui.png", 256, 256},
+                  {"demo-controls.png", 96, 32}};
     for (const auto& image : images) {
         SCOPED_TRACE(image.file);
         PngImage png;
@@ -211,6 +227,10 @@ TEST(DemoAssetGenerators, SpriteAssetsHaveTheirSizesAndFrames) {
     }
     for (const char* frame : {"button-normal.png", "button-selected.png", "button-disabled.png", "bar.png", "dial.png"}) {
         EXPECT_THAT(ui, HasSubstr(std::string("<key>") + frame + "</key>"));
+    }
+    const std::string controls = readFile(dir.file("demo-controls.plist"));
+    for (const char* frame : {"frame-normal.png", "frame-pressed.png", "frame-disabled.png"}) {
+        EXPECT_THAT(controls, HasSubstr(std::string("<key>") + frame + "</key>"));
     }
 }
 

@@ -10,6 +10,10 @@
 //                                     images: "button-normal.png", "button-selected.png",
 //                                     "button-disabled.png" (200 × 48), "bar.png" (240 × 24)
 //                                     and "dial.png" (80 × 80)
+//   demo-controls.png, .plist         a 96 × 32 sheet (format 3) of the controls demo's
+//                                     nine-slice frames, 30 × 30 each with 10-pixel borders:
+//                                     "frame-normal.png", "frame-pressed.png",
+//                                     "frame-disabled.png" (and their border blocks)
 // Exit status: 0 when every file was written, 1 when one was not, 2 for bad usage.
 #include <cstdio>
 #include <fstream>
@@ -54,6 +58,30 @@ Sheet uiSheet() {
     return sheet;
 }
 
+// Frames drawn as a fill with a 10-pixel border: the whole 30 x 30 picture is one frame and
+// the eight border blocks, written after it, are frames of their own painted over it.
+void addBorderedFrame(Sheet* sheet, const std::string& name, int x, Rgba fill, Rgba border) {
+    sheet->frames.push_back(sheetFrame(name + ".png", x, 0, 30, 30, fill, fill));
+    int block = 0;
+    for (int by = 0; by < 3; ++by) {
+        for (int bx = 0; bx < 3; ++bx) {
+            if (bx == 1 && by == 1) continue;
+            sheet->frames.push_back(sheetFrame(name + "-border" + std::to_string(block++) + ".png", x + bx * 10, by * 10,
+                                               10, 10, border, border));
+        }
+    }
+}
+
+Sheet controlsSheet() {
+    Sheet sheet;
+    sheet.width = 96;
+    sheet.height = 32;
+    addBorderedFrame(&sheet, "frame-normal", 0, {50, 110, 200, 255}, {230, 230, 240, 255});
+    addBorderedFrame(&sheet, "frame-pressed", 32, {240, 170, 40, 255}, {255, 250, 220, 255});
+    addBorderedFrame(&sheet, "frame-disabled", 64, {90, 90, 90, 255}, {150, 150, 150, 255});
+    return sheet;
+}
+
 bool writeBytes(const std::string& path, const unsigned char* bytes, unsigned int length) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -72,6 +100,8 @@ int main(int argc, char** argv) {
     sheetOptions.textureFileName = "demo-sheet.png";
     SheetOptions uiOptions = sheetOptions;
     uiOptions.textureFileName = "demo-ui.png";
+    SheetOptions controlsOptions = sheetOptions;
+    controlsOptions.textureFileName = "demo-controls.png";
     const struct {
         const char* name;
         bool written;
@@ -80,6 +110,7 @@ int main(int argc, char** argv) {
         {"digits.png", writeBytes(folder + "/digits.png", engine::cc_fps_images_png(), engine::cc_fps_images_len())},
         {"edge.png", writeEdgeTile(folder + "/edge.png", 32, 32, {90, 50, 20, 255}, {210, 170, 60, 255})},
         {"demo-ui.png/.plist", writeSheet(folder, "demo-ui", uiSheet(), uiOptions)},
+        {"demo-controls.png/.plist", writeSheet(folder, "demo-controls", controlsSheet(), controlsOptions)},
     };
     int status = 0;
     for (const auto& file : files) {

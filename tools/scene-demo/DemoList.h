@@ -6,3 +6,4 @@ SCENE_DEMO(ui2d, makeUi2dDemo, "layers, a menu, system-font and bitmap-font labe
 SCENE_DEMO(particles, makeParticlesDemo, "a gravity fountain, a radius swirl, a system with its texture embedded in its list, a burst that removes itself (--seed S)")
 SCENE_DEMO(tilemap, makeTileMapDemo, "an orthogonal map showing every flip and rotation, an isometric map with flipped tiles and automatic vertex z")
 SCENE_DEMO(scenefile, makeSceneFileDemo, "a compiled scene file read like a screen, its timelines running (--file F.ccbi, --class NAME=BASE)")
+SCENE_DEMO(controls, makeControlsDemo, "a 100-row table in a clipped scroll view (rows log \"cell touched N\"), nine-slice frames, buttons in their normal, highlighted and disabled looks")
