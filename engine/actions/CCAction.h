@@ -41,6 +41,13 @@ protected:
     CCNode* m_pStartTarget;  // not retained; kept after stop
     CCNode* m_pTarget;       // not retained
     int m_nTag;
+
+private:
+    friend class CCActionManager;
+    // Set by the action manager when it adds the action: the action is exactly one of the
+    // engine's interval classes, whose step and done check are the interval ones, so the
+    // manager runs those without the two virtual calls per frame.
+    bool m_bIntervalStepping = false;
 };
 
 // An action with a duration in seconds.

@@ -26,7 +26,7 @@ CCObject* CCActionInterval::copyWithZone(CCZone* zone) {
     return copy;
 }
 
-bool CCActionInterval::isDone() { return m_fElapsed >= m_fDuration; }
+bool CCActionInterval::isDone() { return intervalDone(); }
 
 void CCActionInterval::startWithTarget(CCNode* target) {
     CCFiniteTimeAction::startWithTarget(target);
@@ -34,23 +34,7 @@ void CCActionInterval::startWithTarget(CCNode* target) {
     m_bFirstTick = true;
 }
 
-void CCActionInterval::step(float dt) {
-    // The first frame's time is not counted: the action shows its start state once.
-    if (m_bFirstTick) {
-        m_bFirstTick = false;
-        m_fElapsed = 0.0f;
-    } else {
-        m_fElapsed += dt;
-    }
-    const float duration = m_fDuration > FLT_EPSILON ? m_fDuration : FLT_EPSILON;
-    float t = m_fElapsed / duration;
-    if (!(t < 1.0f)) {
-        t = 1.0f;  // also NaN
-    } else if (t <= 0.0f) {
-        t = 0.0f;
-    }
-    update(t);
-}
+void CCActionInterval::step(float dt) { stepInterval(dt); }
 
 CCFiniteTimeAction* CCActionInterval::reverse() { return nullptr; }
 

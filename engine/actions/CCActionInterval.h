@@ -2,6 +2,8 @@
 // Actions that run over a duration.  The first step counts no time, so an action started in
 // one frame receives update(0) on its first step; the progress reaches exactly 1 once the
 // later frame times add up to the duration.
+#include <cfloat>
+
 #include "engine/actions/CCAction.h"
 
 namespace engine {
@@ -24,6 +26,28 @@ public:
     CCFiniteTimeAction* reverse() override;
 
 protected:
+    friend class CCActionManager;
+    // The interval step and done check; step and isDone are these.  Inline so that the
+    // action manager can run them in its loop for the engine's own interval classes.
+    void stepInterval(float dt) {
+        // The first frame's time is not counted: the action shows its start state once.
+        if (m_bFirstTick) {
+            m_bFirstTick = false;
+            m_fElapsed = 0.0f;
+        } else {
+            m_fElapsed += dt;
+        }
+        const float duration = m_fDuration > FLT_EPSILON ? m_fDuration : FLT_EPSILON;
+        float t = m_fElapsed / duration;
+        if (!(t < 1.0f)) {
+            t = 1.0f;  // also NaN
+        } else if (t <= 0.0f) {
+            t = 0.0f;
+        }
+        update(t);
+    }
+    bool intervalDone() const { return m_fElapsed >= m_fDuration; }
+
     float m_fElapsed;
     bool m_bFirstTick;
 };

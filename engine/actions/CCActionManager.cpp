@@ -1,10 +1,48 @@
 #include "engine/actions/CCActionManager.h"
 
-#include "engine/actions/CCAction.h"
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/actions/CCActionEase.h"
+#include "engine/actions/CCActionInterval.h"
+#include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCNode.h"
 #include "engine/support/CCAssert.h"
 
 namespace engine {
+
+namespace {
+
+// Whether T's step and done check are the interval ones (neither T nor a class between it
+// and CCActionInterval overrides them).
+template <class T>
+constexpr bool keepsIntervalStepping() {
+    return std::is_same<decltype(&T::step), void (CCActionInterval::*)(float)>::value &&
+           std::is_same<decltype(&T::isDone), bool (CCActionInterval::*)()>::value;
+}
+
+// Whether `type` is exactly one of Ts.  Only the class itself counts: a subclass, the
+// game's own included, may override step or isDone, so it takes the virtual calls.
+template <class... Ts>
+bool isOneOf(const std::type_info& type) {
+    static_assert((keepsIntervalStepping<Ts>() && ...), "a listed class overrides step or isDone");
+    // Addresses only: a type seen under another type_info object merely misses the shortcut.
+    return ((&type == &typeid(Ts)) || ...);
+}
+
+bool hasIntervalStepping(const std::type_info& type) {
+    return isOneOf<CCActionInterval, CCSequence, CCSpawn, CCDelayTime, CCRotateTo, CCRotateBy, CCMoveBy,
+                   CCMoveTo, CCSkewTo, CCScaleTo, CCFadeIn, CCFadeOut, CCFadeTo, CCTintTo, CCEaseIn,
+                   CCEaseOut, CCEaseInOut, CCEaseExponentialIn, CCEaseExponentialOut, CCEaseExponentialInOut,
+                   CCEaseSineIn, CCEaseSineOut, CCEaseSineInOut, CCEaseElasticIn, CCEaseElasticOut,
+                   CCEaseElasticInOut, CCEaseBounceIn, CCEaseBounceOut, CCEaseBounceInOut, CCEaseBackIn,
+                   CCEaseBackOut, CCEaseBackInOut>(type);
+}
+
+}  // namespace
 
 CCActionManager::CCActionManager() : m_pCurrentTarget(nullptr), m_bCurrentTargetSalvaged(false) {}
 
@@ -14,13 +52,33 @@ void CCActionManager::removeAllActions() {
     while (TargetTable::Entry* e = m_targets.first()) removeAllActionsFromTarget(e->value.target);
 }
 
+CCActionManager::tActionTargetEntry::~tActionTargetEntry() {
+    if (store.arr != inlineSlots) free(store.arr);
+}
+
+void CCActionManager::reserveOneMore(tActionTargetEntry* entry) {
+    ccArray* list = entry->actions;
+    if (list->num < list->max) return;
+    if (list->arr != entry->inlineSlots) {
+        ccArrayDoubleCapacity(list);
+        return;
+    }
+    // Leaving the entry's own slots: the list moves to the heap with twice the room.
+    CC_ASSERT(list->max <= UINT_MAX / 2, "array capacity overflow");
+    auto* slots = static_cast<CCObject**>(calloc(static_cast<size_t>(list->max) * 2, sizeof(CCObject*)));
+    CC_ASSERT(slots != nullptr, "out of memory");
+    memcpy(slots, list->arr, sizeof(CCObject*) * list->num);
+    list->arr = slots;
+    list->max *= 2;
+}
+
 void CCActionManager::deleteEntry(tActionTargetEntry* entry) {
-    // Read everything first: outside a walk erasing frees the entry at once.  The target is
-    // released last, as its destructor may come back here.
-    ccArray* actions = entry->actions;
+    // Every caller has just emptied the list.  Outside a walk erasing frees the entry at once
+    // (with a list that outgrew it), so the target is read first; it is released last, as its
+    // destructor may come back here.
+    CC_ASSERT(entry->actions->num == 0, "deleting a target entry that still has actions");
     CCObject* target = entry->target;
     m_targets.erase(target);
-    ccArrayFree(actions);
     target->release();
 }
 
@@ -37,12 +95,15 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
         target->retain();
         entry->target = target;
     }
-    if (entry->actions == nullptr) {
-        entry->actions = ccArrayNew(4);
-    } else if (entry->actions->num == entry->actions->max) {
-        ccArrayDoubleCapacity(entry->actions);
-    }
+    reserveOneMore(entry);
     ccArrayAppendObject(entry->actions, action);
+    // Actions of one class tend to come in runs: the last answer is kept.
+    const std::type_info* type = &typeid(*action);
+    if (type != m_pLastActionType) {
+        m_pLastActionType = type;
+        m_bLastActionTypeSteps = hasIntervalStepping(*type);
+    }
+    action->m_bIntervalStepping = m_bLastActionTypeSteps;
     action->startWithTarget(target);
 }
 
@@ -70,7 +131,7 @@ void CCActionManager::removeActionAtIndex(unsigned int index, tActionTargetEntry
 void CCActionManager::removeAction(CCAction* action) {
     if (action == nullptr) return;
     tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(action->getStartTarget()));
-    if (entry == nullptr || entry->actions == nullptr) return;
+    if (entry == nullptr) return;
     const unsigned int index = ccArrayGetIndexOfObject(entry->actions, action);
     if (index != CC_INVALID_INDEX) removeActionAtIndex(index, entry);
 }
@@ -79,14 +140,12 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     if (target == nullptr) return;
     tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
     if (entry == nullptr) return;
-    if (entry->actions != nullptr) {
-        if (entry->currentAction != nullptr && !entry->currentActionSalvaged &&
-            ccArrayContainsObject(entry->actions, entry->currentAction)) {
-            entry->currentAction->retain();
-            entry->currentActionSalvaged = true;
-        }
-        ccArrayRemoveAllObjects(entry->actions);
+    if (entry->currentAction != nullptr && !entry->currentActionSalvaged &&
+        ccArrayContainsObject(entry->actions, entry->currentAction)) {
+        entry->currentAction->retain();
+        entry->currentActionSalvaged = true;
     }
+    ccArrayRemoveAllObjects(entry->actions);
     if (m_pCurrentTarget == entry) {
         m_bCurrentTargetSalvaged = true;
     } else {
@@ -96,7 +155,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
 
 CCAction* CCActionManager::getActionByTag(int tag, CCObject* target) {
     tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
-    if (entry == nullptr || entry->actions == nullptr) return nullptr;
+    if (entry == nullptr) return nullptr;
     for (unsigned int i = 0; i < entry->actions->num; ++i) {
         CCAction* action = static_cast<CCAction*>(entry->actions->arr[i]);
         if (action->getTag() == tag) return action;
@@ -106,7 +165,7 @@ CCAction* CCActionManager::getActionByTag(int tag, CCObject* target) {
 
 void CCActionManager::removeActionByTag(int tag, CCObject* target) {
     tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
-    if (entry == nullptr || entry->actions == nullptr) return;
+    if (entry == nullptr) return;
     for (unsigned int i = 0; i < entry->actions->num; ++i) {
         CCAction* action = static_cast<CCAction*>(entry->actions->arr[i]);
         if (action->getTag() == tag && action->getStartTarget() == target) {
@@ -118,7 +177,7 @@ void CCActionManager::removeActionByTag(int tag, CCObject* target) {
 
 unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target) {
     const tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
-    return entry != nullptr && entry->actions != nullptr ? entry->actions->num : 0;
+    return entry != nullptr ? entry->actions->num : 0;
 }
 
 void CCActionManager::pauseTarget(CCObject* target) {
@@ -145,16 +204,23 @@ void CCActionManager::update(float dt) {
         // entry emptied now is only marked), so it is read once; its count and contents are
         // read again after every step: actions added meanwhile run too.
         ccArray* const actions = entry->actions;
-        if (!entry->paused && actions != nullptr && actions->num > 0) {
+        if (!entry->paused && actions->num > 0) {
             for (entry->actionIndex = 0; entry->actionIndex < actions->num; ++entry->actionIndex) {
                 CCAction* const action = static_cast<CCAction*>(actions->arr[entry->actionIndex]);
                 entry->currentAction = action;
                 if (action == nullptr) continue;
                 entry->currentActionSalvaged = false;
-                action->step(dt);
+                // The engine's own interval classes step and answer isDone exactly as their
+                // virtual step and isDone would; everything else goes through them.
+                const bool interval = action->m_bIntervalStepping;
+                if (interval) {
+                    static_cast<CCActionInterval*>(action)->stepInterval(dt);
+                } else {
+                    action->step(dt);
+                }
                 if (entry->currentActionSalvaged) {
                     action->release();
-                } else if (action->isDone()) {
+                } else if (interval ? static_cast<CCActionInterval*>(action)->intervalDone() : action->isDone()) {
                     action->stop();
                     entry->currentAction = nullptr;
                     removeAction(action);
@@ -162,7 +228,7 @@ void CCActionManager::update(float dt) {
                 entry->currentAction = nullptr;
             }
         }
-        if (m_bCurrentTargetSalvaged && (entry->actions == nullptr || entry->actions->num == 0)) {
+        if (m_bCurrentTargetSalvaged && entry->actions->num == 0) {
             m_pCurrentTarget = nullptr;
             deleteEntry(entry);
         }

@@ -7,6 +7,7 @@
 // goes after the pass.
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/base/CCObject.h"
 #include "engine/base/ccCArray.h"
@@ -47,13 +48,23 @@ public:
     void update(float dt) override;
 
 protected:
+    // The first few actions of a target live in its entry, so the per-frame pass reaches a
+    // target's actions without leaving the entry's memory; a longer list moves to the heap.
+    static constexpr unsigned int kInlineActions = 4;
     struct tActionTargetEntry {
-        ccArray* actions = nullptr;  // retains its actions
+        tActionTargetEntry() : actions(&store), store{0, kInlineActions, inlineSlots} {}
+        ~tActionTargetEntry();
+        tActionTargetEntry(const tActionTargetEntry&) = delete;
+        tActionTargetEntry& operator=(const tActionTargetEntry&) = delete;
+
+        ccArray* actions;            // retains its actions; always &store
         CCObject* target = nullptr;  // retained
         uint32_t actionIndex = 0;    // wraps below 0 on purpose: the loop's increment restores it
         CCAction* currentAction = nullptr;
         bool currentActionSalvaged = false;
         bool paused = false;
+        ccArray store;  // its slots are inlineSlots until the list outgrows them
+        CCObject* inlineSlots[kInlineActions] = {};
     };
     struct PointerHash {
         size_t operator()(const CCObject* p) const { return reinterpret_cast<size_t>(p); }
@@ -62,10 +73,15 @@ protected:
 
     void removeActionAtIndex(unsigned int index, tActionTargetEntry* entry);
     void deleteEntry(tActionTargetEntry* entry);
+    // Makes room for one more action in the entry's list.
+    static void reserveOneMore(tActionTargetEntry* entry);
 
     TargetTable m_targets;
     tActionTargetEntry* m_pCurrentTarget;
     bool m_bCurrentTargetSalvaged;
+    // The class of the last action added and whether the loop may step it directly.
+    const std::type_info* m_pLastActionType = nullptr;
+    bool m_bLastActionTypeSteps = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCNode.h"
@@ -775,12 +777,31 @@ uint8_t tintChannel(uint8_t from, uint8_t to, float t) {
     return colorByteFromFloat(f + (e - f) * t);
 }
 
+// Hands setColor a colour written with one store.  Three byte stores cannot be forwarded to
+// the wider load with which a setter copies the colour, and that stall cost more than the
+// rest of a tint step.
+void setColorWithOneStore(CCRGBAProtocol* rgba, uint8_t r, uint8_t g, uint8_t b) {
+    struct alignas(4) Word {
+        ccColor3B color;
+        uint8_t unused;
+    };
+    static_assert(sizeof(Word) == 4, "a colour and one spare byte");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    const uint32_t packed = uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8;
+#else
+    const uint32_t packed = uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16;
+#endif
+    Word word;
+    std::memcpy(&word, &packed, sizeof word);
+    rgba->setColor(word.color);
+}
+
 }  // namespace
 
 void CCTintTo::update(float t) {
     if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
-        rgba->setColor(ccc3(tintChannel(m_from.r, m_to.r, t), tintChannel(m_from.g, m_to.g, t),
-                            tintChannel(m_from.b, m_to.b, t)));
+        setColorWithOneStore(rgba, tintChannel(m_from.r, m_to.r, t), tintChannel(m_from.g, m_to.g, t),
+                             tintChannel(m_from.b, m_to.b, t));
     }
 }
 

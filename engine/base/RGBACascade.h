@@ -11,9 +11,11 @@ namespace engine {
 class CCArray;
 class CCNode;
 
-// real × parent / 255 in double precision, truncated toward zero.
+// real × parent / 255, truncated toward zero.  Done in integers: the product is exact and
+// a quotient that is not whole lies at least 1/255 from the next integer, so the result is
+// the one of the double-precision division, without its latency in every colour set.
 inline uint8_t modulateRGBA(uint8_t real, uint8_t parent) {
-    return static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
+    return static_cast<uint8_t>(static_cast<unsigned>(real) * parent / 255u);
 }
 inline ccColor3B modulateRGBA(const ccColor3B& real, const ccColor3B& parent) {
     return ccColor3B{modulateRGBA(real.r, parent.r), modulateRGBA(real.g, parent.g), modulateRGBA(real.b, parent.b)};

@@ -1,5 +1,8 @@
 // The action base classes and the action manager.
 #include <cfloat>
+#include <functional>
+
+#include "engine/actions/CCIntervalActions.h"
 
 #include "tests/scene/SceneFixture.h"
 
@@ -327,6 +330,122 @@ TEST_F(ActionManagerTest, ManyActionsAndManagerDestruction) {
         manager->update(0.0f);
     }
     EXPECT_EQ(engine::CCObject::liveObjectCount(), before);
+}
+
+// Actions added during a pass that outgrow the room a target starts with all run in that
+// pass, in order; removing from and dropping the grown list releases everything.
+TEST_F(ActionManagerTest, ActionsAddedDuringAPassOutgrowTheFirstRoom) {
+    Journal j;
+    auto node = runningNode();
+    CCNode* raw = node.get();
+    std::vector<RefPtr<RecAction>> first;
+    std::vector<RefPtr<RecAction>> late;
+    for (int i = 0; i < 3; ++i) first.push_back(RecAction::make(1.0f, &j, "a" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) late.push_back(RecAction::make(1.0f, &j, "late" + std::to_string(i)));
+    first[0]->hook = [raw, &late] {
+        if (late[0]->getTarget() != nullptr) return;
+        for (const RefPtr<RecAction>& a : late) raw->runAction(a.get());
+    };
+    for (const RefPtr<RecAction>& a : first) node->runAction(a.get());
+    frame(0.1f);
+    EXPECT_EQ(j, (Journal{"a0.update", "a1.update", "a2.update", "late0.update", "late1.update", "late2.update",
+                          "late3.update"}));
+    EXPECT_EQ(node->numberOfRunningActions(), 7u);
+    // Out of the grown list, from its middle: the rest keep their order.
+    node->stopAction(first[2].get());
+    node->stopAction(late[1].get());
+    j.clear();
+    frame(0.1f);
+    EXPECT_EQ(j, (Journal{"a0.update", "a1.update", "late0.update", "late2.update", "late3.update"}));
+    EXPECT_EQ(first[2]->retainCount(), 1u);
+    EXPECT_EQ(late[1]->retainCount(), 1u);
+    finish(node);
+    EXPECT_EQ(actions()->targetCount(), 0u);
+    for (const std::vector<RefPtr<RecAction>>* list : {&first, &late}) {
+        for (const RefPtr<RecAction>& a : *list) EXPECT_EQ(a->retainCount(), 1u);
+    }
+}
+
+// Stopping all actions of a target releases them last to first while its entry is still
+// there, then drops the entry; an action that a destructor adds meanwhile is released with
+// them.  Rows below and above the room a target starts with.
+TEST_F(ActionManagerTest, StopAllReleasesLastToFirstAndDropsTheEntry) {
+    class NotingAction : public engine::CCActionInterval {
+    public:
+        explicit NotingAction(std::function<void()> onDelete) : onDelete_(std::move(onDelete)) {
+            initWithDuration(1.0f);
+        }
+        ~NotingAction() override { onDelete_(); }
+
+    private:
+        std::function<void()> onDelete_;
+    };
+    for (int count : {3, 6}) {
+        SCOPED_TRACE(count);
+        Journal j;
+        auto node = runningNode();
+        CCNode* raw = node.get();
+        engine::CCActionManager* manager = actions();
+        auto note = [&j, manager, raw](const std::string& who) {
+            j.push_back(who + ":" + std::to_string(manager->numberOfRunningActionsInTarget(raw)));
+        };
+        for (int i = 0; i < count; ++i) {
+            auto* action = new NotingAction([note, i, manager, raw] {
+                note(std::to_string(i));
+                if (i != 0) return;
+                auto* late = new NotingAction([note] { note("late"); });
+                manager->addAction(late, raw, false);
+                late->release();
+            });
+            node->runAction(action);
+            action->release();
+        }
+        node->stopAllActions();
+        Journal expected;
+        for (int i = count - 1; i >= 0; --i) expected.push_back(std::to_string(i) + ":" + std::to_string(i));
+        expected.push_back("late:0");
+        EXPECT_EQ(j, expected);
+        EXPECT_EQ(actions()->targetCount(), 0u);
+        finish(node);
+    }
+}
+
+// A game's subclass of an engine interval action keeps its own step and isDone: the
+// manager's direct stepping of the engine classes covers the exact classes only.
+TEST_F(ActionManagerTest, SubclassOfAnEngineActionKeepsItsStepAndIsDone) {
+    class CountingMove : public engine::CCMoveBy {
+    public:
+        CountingMove() { initWithDuration(100.0f, engine::CCPoint(10.0f, 0.0f)); }
+        void step(float dt) override {
+            ++steps;
+            CCMoveBy::step(dt);
+        }
+        bool isDone() override {
+            ++doneChecks;
+            return steps >= 2;
+        }
+        int steps = 0;
+        int doneChecks = 0;
+    };
+    auto node = runningNode();
+    auto move = RefPtr<CountingMove>::adopt(new CountingMove());
+    auto plain = RefPtr<engine::CCMoveBy>(engine::CCMoveBy::create(0.2f, engine::CCPoint(0.0f, 8.0f)));
+    node->runAction(move.get());
+    node->runAction(plain.get());
+    frame(0.1f);
+    EXPECT_EQ(move->steps, 1);
+    EXPECT_EQ(move->doneChecks, 1);
+    frame(0.1f);
+    EXPECT_EQ(move->steps, 2);
+    EXPECT_EQ(move->doneChecks, 2);
+    EXPECT_EQ(move->getTarget(), nullptr) << "done by its own isDone: stopped";
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    // The engine's own class still ends when its time is up, at its end position.
+    frame(0.1f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(plain->getTarget(), nullptr);
+    EXPECT_FLOAT_EQ(node->getPosition().y, 8.0f);
+    finish(node);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The colour and opacity cascade of CCNodeRGBA.
+#include "engine/base/RGBACascade.h"
 #include "tests/scene/SceneFixture.h"
 
 using engine::CCNode;
@@ -84,6 +85,24 @@ TEST_F(ColorTest, DisplayedOpacityTruncates) {
         node->updateDisplayedOpacity(row.parent);
         EXPECT_EQ(node->getDisplayedOpacity(), row.displayed) << int(row.real) << " x " << int(row.parent);
     }
+}
+
+// The cascade works the displayed value out in integers; every pair of bytes gives what
+// real × parent / 255 in double precision, truncated, gives.
+TEST_F(ColorTest, ModulationMatchesTheDoubleDivisionForEveryPair) {
+    int mismatches = 0;
+    for (int real = 0; real < 256; ++real) {
+        for (int parent = 0; parent < 256; ++parent) {
+            const auto expected = static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
+            const uint8_t got = engine::modulateRGBA(static_cast<uint8_t>(real), static_cast<uint8_t>(parent));
+            if (got != expected && ++mismatches <= 5) {
+                ADD_FAILURE() << real << " x " << parent << ": " << int(got) << " instead of " << int(expected);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    const ccColor3B c = engine::modulateRGBA(engine::ccc3(255, 128, 3), engine::ccc3(127, 254, 255));
+    expectColor(c, 127, 127, 3);
 }
 
 TEST_F(ColorTest, ColourModulatedByTheCascadingParent) {
