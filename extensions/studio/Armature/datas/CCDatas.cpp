@@ -139,10 +139,10 @@ CCArmatureData* CCArmatureData::create() {
 
 bool CCArmatureData::init() { return true; }
 
-void CCArmatureData::addBoneData(CCBoneData* boneData) { boneDataDic.setObject(boneData, boneData->name); }
+void CCArmatureData::addBoneData(CCBoneData* boneData) { boneDataDic.setObject(boneData, dictionaryKey(boneData->name)); }
 
 CCBoneData* CCArmatureData::getBoneData(const char* boneName) {
-    return static_cast<CCBoneData*>(boneDataDic.objectForKey(std::string(boneName ? boneName : "")));
+    return static_cast<CCBoneData*>(boneDataDic.objectForKey(dictionaryKey(boneName)));
 }
 
 // ---- frames, tracks, movements, animations
@@ -196,12 +196,12 @@ CCFrameData* CCMovementBoneData::getFrameData(int index) {
 CCMovementData::~CCMovementData() = default;
 
 void CCMovementData::addMovementBoneData(CCMovementBoneData* movBoneData) {
-    movementBoneDataDic.setObject(movBoneData, movBoneData->name);
+    movementBoneDataDic.setObject(movBoneData, dictionaryKey(movBoneData->name));
 }
 
 CCMovementBoneData* CCMovementData::getMovementBoneData(const char* boneName) {
     return static_cast<CCMovementBoneData*>(
-        movementBoneDataDic.objectForKey(std::string(boneName ? boneName : "")));
+        movementBoneDataDic.objectForKey(dictionaryKey(boneName)));
 }
 
 CCAnimationData::~CCAnimationData() = default;
@@ -213,13 +213,13 @@ CCAnimationData* CCAnimationData::create() {
 }
 
 void CCAnimationData::addMovement(CCMovementData* movData) {
-    movementDataDic.setObject(movData, movData->name);
+    movementDataDic.setObject(movData, dictionaryKey(movData->name));
     movementNames.push_back(movData->name);
 }
 
 CCMovementData* CCAnimationData::getMovement(const char* movementName) {
     return static_cast<CCMovementData*>(
-        movementDataDic.objectForKey(std::string(movementName ? movementName : "")));
+        movementDataDic.objectForKey(dictionaryKey(movementName)));
 }
 
 // ---- contours and textures

@@ -16,6 +16,15 @@
 namespace engine {
 namespace extension {
 
+// The key a name is stored and found under in the records' and the manager's dictionaries:
+// the dictionary keeps a name longer than its key limit under its last bytes, and lookups
+// must use the same text to find it again.
+inline std::string dictionaryKey(const std::string& name) {
+    const size_t limit = engine::CCDictElement::kMaxKeyLength;
+    return name.size() > limit ? name.substr(name.size() - limit) : name;
+}
+inline std::string dictionaryKey(const char* name) { return dictionaryKey(std::string(name ? name : "")); }
+
 // The placement of a bone or key frame relative to its parent bone.  Angles in radians.
 class CCBaseData : public engine::CCObject {
 public:

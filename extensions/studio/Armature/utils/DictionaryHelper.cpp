@@ -51,7 +51,7 @@ bool DictionaryHelper::parse(rapidjson::Document& document, const char* text, si
     return true;
 }
 
-void DictionaryHelper::unexpected(const char* key) {
+void DictionaryHelper::noteUnexpected(const char* key) {
     if (g_currentReport == nullptr) return;
     if (g_currentReport->count_ == 0) g_currentReport->firstKey_ = key ? key : "";
     if (g_currentReport->count_ < INT32_MAX) ++g_currentReport->count_;

@@ -78,13 +78,15 @@ public:
     // True when root is an array and 0 <= index < its size.
     bool checkArrayIndex(const rapidjson::Value& root, int index);
 
+    // Counts a present, non-null value of the wrong kind under `key` for the current file.
+    static void noteUnexpected(const char* key);
+
 private:
     DictionaryHelper() = default;
     // The member, or null when root is not an object or lacks it (never the shared null).
     static const rapidjson::Value* member(const rapidjson::Value& root, const char* key);
     static const rapidjson::Value* element(const rapidjson::Value& array, int index);
-    // Counts a present, non-null value of the wrong kind.
-    static void unexpected(const char* key);
+    static void unexpected(const char* key) { noteUnexpected(key); }
 };
 
 }  // namespace extension
