@@ -25,6 +25,8 @@ void setText(std::string& field, const char* value) {
 }  // namespace
 
 void CCDataReaderHelper::addDataFromJson(const std::string& fileContent, DataInfo* dataInfo) {
+    // A file that cannot be read gives no text and nothing to report.
+    if (fileContent.empty()) return;
     DictionaryHelper::TypeReport report(dataInfo->filename);
     rapidjson::Document json;
     if (!DictionaryHelper::parse(json, fileContent.data(), fileContent.size())) {

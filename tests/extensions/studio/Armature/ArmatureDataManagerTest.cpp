@@ -8,13 +8,13 @@
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "tests/extensions/studio/Armature/support/ArmatureTestFixture.h"
-#include "tests/extensions/studio/Armature/support/ExportWriter.h"
+#include "tools/armature/ExportWriter.h"
 
 namespace {
 
 using namespace engine::extension;
-using armaturetest::ExportValue;
-using V = armaturetest::ExportValue;
+using armaturewriters::ExportValue;
+using V = armaturewriters::ExportValue;
 
 class ArmatureDataManagerTest : public armaturetest::ArmatureTestFixture {
 protected:
@@ -37,7 +37,7 @@ protected:
         root.add("animation_data", V::array({V::object({{"name", V::string(name)}, {"mov_data", V::array()}})}));
         root.add("texture_data", V::array({V::object({{"name", V::string(name + ".png")}})}));
         root.add("config_file_path", V::array(sheetEntries));
-        return armaturetest::toExportJson(root);
+        return armaturewriters::toExportJson(root);
     }
 };
 

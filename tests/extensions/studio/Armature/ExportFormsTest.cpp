@@ -12,14 +12,14 @@
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "tests/extensions/studio/Armature/support/ArmatureTestFixture.h"
-#include "tests/extensions/studio/Armature/support/ExportWriter.h"
-#include "tests/extensions/studio/Armature/support/RecordDump.h"
+#include "tools/armature/ExportWriter.h"
+#include "tools/armature-dump/RecordDump.h"
 
 namespace {
 
 using namespace engine::extension;
-using armaturetest::ExportValue;
-using V = armaturetest::ExportValue;
+using armaturewriters::ExportValue;
+using V = armaturewriters::ExportValue;
 
 class ExportFormsTest : public armaturetest::ArmatureTestFixture {
 protected:
@@ -33,16 +33,16 @@ protected:
         std::string bytes;
         std::string name;
         if (form == "json") {
-            bytes = armaturetest::toExportJson(tree);
+            bytes = armaturewriters::toExportJson(tree);
             name = "fx/t.ExportJson";
         } else {
-            bytes = armaturetest::toCsb(tree, form == "compressed");
+            bytes = armaturewriters::toCsb(tree, form == "compressed");
             name = "fx/t.csb";
         }
         EXPECT_FALSE(bytes.empty());
         put(name, bytes);
         manager()->addArmatureFileInfo(name.c_str());
-        std::string dump = armaturetest::recordDump();
+        std::string dump = armaturedump::recordDump();
         for (const auto& sheet : sheets) dump += sheet.first + " " + sheet.second + "\n";
         return dump;
     }
@@ -63,7 +63,7 @@ protected:
         return root;
     }
     static V simpleBone() {
-        V bone = armaturetest::placement(4, 6);
+        V bone = armaturewriters::placement(4, 6);
         bone.add("name", V::string("b"));
         bone.add("display_data", V::array());
         return bone;
@@ -72,13 +72,13 @@ protected:
 
 V oldTree() {
     V root = V::object();
-    V bone = armaturetest::placement(1, 2, 0.5, 0.25);
+    V bone = armaturewriters::placement(1, 2, 0.5, 0.25);
     bone.add("name", V::string("b"));
     root.add("armature_data", V::array({V::object({{"strVersion", V::string("v")}, {"version", V::number("0.25")},
                                                    {"name", V::string("a")}, {"bone_data", V::array({bone})}})}));
     std::vector<V> frames;
     for (int dr : {2, 3, 4}) {
-        V f = armaturetest::placement(dr, -dr, 3.0 * (dr % 2 ? 1 : -1), 0);
+        V f = armaturewriters::placement(dr, -dr, 3.0 * (dr % 2 ? 1 : -1), 0);
         f.add("dr", V::number(dr));
         frames.push_back(f);
     }
@@ -101,7 +101,7 @@ V skewTree() {
 }
 
 V scaledTree() {
-    V root = armaturetest::rigTree();
+    V root = armaturewriters::rigTree();
     root["content_scale"] = V::number("0.5");
     return root;
 }
@@ -111,7 +111,7 @@ TEST_F(ExportFormsTest, SameDataInBothForms) {
         const char* name;
         V tree;
     };
-    const Row rows[] = {{"rig", armaturetest::rigTree()}, {"0.25 with dr", oldTree()}, {"0.9 with skews", skewTree()},
+    const Row rows[] = {{"rig", armaturewriters::rigTree()}, {"0.25 with dr", oldTree()}, {"0.9 with skews", skewTree()},
                         {"content scale 0.5", scaledTree()}};
     for (const Row& row : rows) {
         const std::string json = readAs(row.tree, "json");
@@ -123,7 +123,7 @@ TEST_F(ExportFormsTest, SameDataInBothForms) {
 }
 
 TEST_F(ExportFormsTest, RigRecords) {
-    readAs(armaturetest::rigTree(), "compressed");
+    readAs(armaturewriters::rigTree(), "compressed");
     CCArmatureData* rig = manager()->getArmatureData("rig");
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(rig->dataVersion, 2.0f);
@@ -196,7 +196,7 @@ TEST_F(ExportFormsTest, DocumentedDifferences) {
              V& bone = armature["bone_data"].items[0];
              V moved = bone;
              moved.members.clear();
-             moved.add("color", armaturetest::colour(1, 2, 3, 4));
+             moved.add("color", armaturewriters::colour(1, 2, 3, 4));
              for (auto& m : bone.members) moved.add(m.first, m.second);
              bone = moved;
          },
@@ -207,7 +207,7 @@ TEST_F(ExportFormsTest, DocumentedDifferences) {
          }},
     };
     for (const Row& row : rows) {
-        V tree = armaturetest::rigTree();
+        V tree = armaturewriters::rigTree();
         row.change(tree);
         SCOPED_TRACE(row.what);
         readAs(tree, "json");
@@ -229,7 +229,7 @@ TEST_F(ExportFormsTest, NumbersBeyondEveryRange) {
                         {"nan", 0.0f, 0},              {"inf", 0.0f, 0},
                         {"  12abc", 12.0f, 12},        {"abc", 0.0f, 0}};
     for (const Row& row : rows) {
-        V tree = armaturetest::rigTree();
+        V tree = armaturewriters::rigTree();
         V& body = tree["armature_data"].items[0]["bone_data"].items[0];
         body["x"] = V::number("0").raw(row.text);
         body["z"] = V::number("0").raw(row.text);
@@ -253,7 +253,7 @@ TEST_F(ExportFormsTest, NumbersBeyondEveryRange) {
 }
 
 TEST_F(ExportFormsTest, RefusedBinaryStoresNothing) {
-    std::string file = armaturetest::toCsb(armaturetest::rigTree(), true);
+    std::string file = armaturewriters::toCsb(armaturewriters::rigTree(), true);
     file.resize(file.size() - 1);
     put("fx/bad.csb", file);
     manager()->addArmatureFileInfo("fx/bad.csb");
@@ -261,16 +261,26 @@ TEST_F(ExportFormsTest, RefusedBinaryStoresNothing) {
     EXPECT_EQ(manager()->getTextureDatas()->count(), 0u);
     EXPECT_TRUE(sheets.empty());
     // A root that is no object reads nothing either.
-    put("fx/array.csb", armaturetest::toCsb(V::array({V::number("1")}), false));
+    put("fx/array.csb", armaturewriters::toCsb(V::array({V::number("1")}), false));
     manager()->addArmatureFileInfo("fx/array.csb");
     EXPECT_EQ(manager()->getArmatureDatas()->count(), 0u);
 }
 
 TEST_F(ExportFormsTest, WriterRefusesMoreThan255Children) {
     std::vector<V> items(256, V::number("1"));
-    EXPECT_TRUE(armaturetest::toCsb(V::object({{"a", V::array(items)}}), false).empty());
+    EXPECT_TRUE(armaturewriters::toCsb(V::object({{"a", V::array(items)}}), false).empty());
     items.pop_back();
-    EXPECT_FALSE(armaturetest::toCsb(V::object({{"a", V::array(items)}}), false).empty());
+    EXPECT_FALSE(armaturewriters::toCsb(V::object({{"a", V::array(items)}}), false).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The committed rig text is the writer's output; `armature-seeds --rig FILE` rewrites it.
+TEST(RigFileTest, CommittedTextMatchesTheWriter) {
+    EXPECT_EQ(enginetest::readFile(enginetest::dataPath("armature/rig.ExportJson")),
+              armaturewriters::toExportJson(armaturewriters::rigTree()));
 }
 
 }  // namespace

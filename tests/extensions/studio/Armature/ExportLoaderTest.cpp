@@ -10,11 +10,11 @@
 
 #include "engine/support/Limits.h"
 #include "extensions/studio/Armature/utils/ExportLoader.h"
-#include "tests/extensions/studio/Armature/RawCsb.h"
+#include "tools/armature/CsbLayout.h"
 
 namespace {
 
-using armaturetest::RawCsb;
+using armaturewriters::RawCsb;
 using engine::extension::ExportFileHeader;
 using engine::extension::ExportLoader;
 using engine::extension::ExportNode;
@@ -124,9 +124,9 @@ TEST(ExportLoaderTest, MalformedFilesAreRefused) {
     using Mutator = std::function<std::string()>;
     const auto withHeader = [](bool compressed, const std::function<void(ExportFileHeader&)>& change) {
         std::string file = sample().file(compressed);
-        ExportFileHeader h = armaturetest::headerOf(file);
+        ExportFileHeader h = armaturewriters::headerOf(file);
         change(h);
-        armaturetest::setHeader(file, h);
+        armaturewriters::setHeader(file, h);
         return file;
     };
     const auto withNodes = [](const std::function<void(RawCsb&)>& change) {

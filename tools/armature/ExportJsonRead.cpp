@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "tests/extensions/studio/Armature/support/ExportWriter.h"
+#include "tools/armature/ExportWriter.h"
 
-namespace armaturetest {
+namespace armaturewriters {
 
 namespace {
 
@@ -79,4 +79,4 @@ ExportValue ExportValue::fromJsonText(const std::string& text, bool* ok) {
     return parsed ? std::move(builder.result) : ExportValue();
 }
 
-}  // namespace armaturetest
+}  // namespace armaturewriters

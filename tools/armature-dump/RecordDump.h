@@ -4,9 +4,9 @@
 // as strings.
 #include <string>
 
-namespace armaturetest {
+namespace armaturedump {
 
 // With `relative`, the per-file lists (names and sheets) are added.
 std::string recordDump(bool relative = false);
 
-}  // namespace armaturetest
+}  // namespace armaturedump

@@ -1,4 +1,4 @@
-#include "tests/extensions/studio/Armature/support/RecordDump.h"
+#include "tools/armature-dump/RecordDump.h"
 
 #include <charconv>
 
@@ -6,7 +6,7 @@
 #include "engine/base/CCDictionary.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 
-namespace armaturetest {
+namespace armaturedump {
 
 using namespace engine::extension;
 
@@ -289,4 +289,4 @@ std::string recordDump(bool relative) {
     return o.text;
 }
 
-}  // namespace armaturetest
+}  // namespace armaturedump

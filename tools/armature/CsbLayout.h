@@ -1,7 +1,8 @@
 #pragma once
-// Lays out binary export files field by field, for loader tests that need exact control of
-// every offset (malformed files included): body = object descriptions, attribute
-// descriptions, nodes, strings, in that order, each area right after the previous one.
+// Lays out binary export files field by field: body = object descriptions, attribute
+// descriptions, nodes, strings, in that order, each area right after the previous one.  The
+// export writer builds on it; loader tests use it directly where they need exact control of
+// every offset (malformed files included).
 #include <zlib.h>
 
 #include <cstring>
@@ -10,7 +11,7 @@
 
 #include "extensions/studio/Armature/utils/ExportLoader.h"
 
-namespace armaturetest {
+namespace armaturewriters {
 
 using engine::extension::ExportAttribDesc;
 using engine::extension::ExportFileHeader;
@@ -122,4 +123,4 @@ inline void setHeader(std::string& file, const ExportFileHeader& h) {
     std::memcpy(&file[0], &h, sizeof h);
 }
 
-}  // namespace armaturetest
+}  // namespace armaturewriters

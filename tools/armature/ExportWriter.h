@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace armaturetest {
+namespace armaturewriters {
 
 class ExportValue {
 public:
@@ -67,4 +67,4 @@ ExportValue colour(int a, int r, int g, int b);
 // the event "hit" at frame 5); two contours on the "arm" texture; sheet "rig0.plist".
 ExportValue rigTree();
 
-}  // namespace armaturetest
+}  // namespace armaturewriters

@@ -1,11 +1,11 @@
-#include "tests/extensions/studio/Armature/support/ExportWriter.h"
+#include "tools/armature/ExportWriter.h"
 
 #include <cstdio>
 #include <map>
 
-#include "tests/extensions/studio/Armature/RawCsb.h"
+#include "tools/armature/CsbLayout.h"
 
-namespace armaturetest {
+namespace armaturewriters {
 
 ExportValue ExportValue::boolean(bool value) {
     ExportValue v;
@@ -368,4 +368,4 @@ ExportValue rigTree() {
     return root;
 }
 
-}  // namespace armaturetest
+}  // namespace armaturewriters
