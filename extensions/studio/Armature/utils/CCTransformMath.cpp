@@ -9,6 +9,14 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 
 float product(float scale, double trig) { return static_cast<float>(scale * trig); }
+
+// The engine's point application (in double precision, rounded to float), minus the
+// translation: the image of an axis.  Inline here, as this runs for every bone every frame.
+engine::CCPoint axisImage(const engine::CCAffineTransform& t, float px, float py) {
+    const double x = static_cast<double>(t.a) * px + static_cast<double>(t.c) * py + t.tx;
+    const double y = static_cast<double>(t.b) * px + static_cast<double>(t.d) * py + t.ty;
+    return engine::CCPoint(static_cast<float>(x) - t.tx, static_cast<float>(y) - t.ty);
+}
 }  // namespace
 
 void CCTransformMath::baseDataToMatrix(const CCBaseData* node, engine::CCAffineTransform& matrix) {
@@ -31,13 +39,8 @@ void CCTransformMath::baseDataToMatrix(const CCBaseData* node, engine::CCAffineT
 }
 
 void CCTransformMath::matrixToBaseData(const engine::CCAffineTransform& matrix, CCBaseData* node) {
-    // The images of the y and x axes.
-    engine::CCPoint yAxis = engine::CCPointApplyAffineTransform(engine::CCPoint(0, 1), matrix);
-    yAxis.x -= matrix.tx;
-    yAxis.y -= matrix.ty;
-    engine::CCPoint xAxis = engine::CCPointApplyAffineTransform(engine::CCPoint(1, 0), matrix);
-    xAxis.x -= matrix.tx;
-    xAxis.y -= matrix.ty;
+    const engine::CCPoint yAxis = axisImage(matrix, 0, 1);
+    const engine::CCPoint xAxis = axisImage(matrix, 1, 0);
 
     node->skewX = -(atan2f(yAxis.y, yAxis.x) - kHalfPi);
     node->skewY = atan2f(xAxis.y, xAxis.x);

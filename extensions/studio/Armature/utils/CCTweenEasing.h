@@ -50,7 +50,8 @@ public:
     // the custom curve reads entries 1, 3, 5 and 7 and is linear with fewer than eight; the
     // elastic curves read entry 0 as their period.  Unknown types, 10000 included, ease as
     // EaseSineInOut.
-    static float apply(int type, const float* params, int paramCount, float t);
+    // Every curve is inlined into the dispatch: it runs once per bone per frame.
+    __attribute__((flatten)) static float apply(int type, const float* params, int paramCount, float t);
 
     static float linear(float t);
     static float sineEaseIn(float t);
