@@ -3,6 +3,7 @@
 // matching, and the sprite sheets a file names reaching the sheet loader beside the file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
@@ -203,6 +204,71 @@ TEST_F(ArmatureDataManagerTest, SheetsOnlyWhenAutoLoadIsOn) {
     info.filename = "direct.ExportJson";
     CCDataReaderHelper::addDataFromJson(exportText("d", {V::string("d.plist")}), &info);
     EXPECT_NE(manager()->getArmatureData("d"), nullptr);
+    EXPECT_TRUE(sheets.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The reviewed exports under tests/data/armature/, read through the manager from that folder.
+class ReviewedExportsTest : public armaturetest::ArmatureTestFixture {
+protected:
+    void SetUp() override {
+        ArmatureTestFixture::SetUp();
+        dir = enginetest::dataPath("armature") + "/";
+    }
+    std::string dir;
+};
+
+TEST_F(ReviewedExportsTest, Version025) {
+    manager()->addArmatureFileInfo((dir + "old025.ExportJson").c_str());
+    CCArmatureData* old = manager()->getArmatureData("old");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->dataVersion, 0.25f);
+    CCBoneData* arm = old->getBoneData("arm");
+    EXPECT_FALSE(arm->useColorInfo);  // colour only from 1.1
+    EXPECT_EQ(static_cast<CCSpriteDisplayData*>(arm->getDisplayData(0))->skinData.x, 0.0f);
+    CCMovementBoneData* t = manager()->getAnimationData("old")->getMovement("wave")->getMovementBoneData("arm");
+    ASSERT_EQ(t->frameList.count(), 4u);
+    EXPECT_EQ(t->getFrameData(2)->frameID, 5);
+    EXPECT_EQ(t->getFrameData(3)->frameID, 9);
+    EXPECT_FLOAT_EQ(t->getFrameData(0)->skewX, static_cast<float>(3.0 - 2 * M_PI));
+    auto* contour = static_cast<CCContourData*>(manager()->getTextureData("arm")->contourDataList.objectAtIndex(0));
+    EXPECT_EQ(static_cast<CCContourVertex2*>(contour->vertexList.objectAtIndex(0))->x, 3.0f);
+    EXPECT_EQ(sheets, (std::vector<std::pair<std::string, std::string>>{{dir + "old0.plist", dir + "old0.png"}}));
+}
+
+TEST_F(ReviewedExportsTest, Version09) {
+    manager()->addArmatureFileInfo((dir + "old09.ExportJson").c_str());
+    CCBoneData* b = manager()->getArmatureData("skew")->getBoneData("b");
+    ASSERT_EQ(b->displayDataList.count(), 3u);
+    EXPECT_EQ(b->getDisplayData(2)->displayName, dir + "fire.plist");
+    CCMovementData* spin = manager()->getAnimationData("skew")->getMovement("spin");
+    EXPECT_FALSE(spin->loop);
+    CCMovementBoneData* t = spin->getMovementBoneData("b");
+    EXPECT_EQ(t->delay, 0.5f);
+    ASSERT_EQ(t->frameList.count(), 2u);
+    EXPECT_EQ(t->getFrameData(1)->frameID, 19);
+    EXPECT_FLOAT_EQ(t->getFrameData(0)->skewX, static_cast<float>(3.0 - 2 * M_PI));
+    EXPECT_FLOAT_EQ(t->getFrameData(0)->skewY, static_cast<float>(-3.0 + 2 * M_PI));
+    EXPECT_EQ(t->getFrameData(0)->easingParamNumber, 8);
+    EXPECT_EQ(sheets.size(), 1u);  // the list ends at its null
+}
+
+TEST_F(ReviewedExportsTest, Xml) {
+    manager()->addArmatureFileInfo((dir + "skeleton.xml").c_str());
+    ASSERT_NE(manager()->getArmatureData("hand"), nullptr);
+    CCMovementData* wave = manager()->getAnimationData("hand")->getMovement("wave");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->tweenEasing, 3);
+    CCMovementBoneData* arm = wave->getMovementBoneData("arm");
+    EXPECT_EQ(arm->delay, 2.0f);
+    // (11, -5) in the frame of the parent's (10, -5) turned by -30 degrees: (cos 30, sin 30).
+    EXPECT_NEAR(arm->getFrameData(0)->x, 0.8660254f, 1e-5f);
+    EXPECT_NEAR(arm->getFrameData(0)->y, 0.5f, 1e-5f);
+    EXPECT_EQ(arm->getFrameData(0)->a, 127);
+    EXPECT_EQ(manager()->getTextureData("arm")->pivotX, 0.25f);
     EXPECT_TRUE(sheets.empty());
 }
 

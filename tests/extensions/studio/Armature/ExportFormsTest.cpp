@@ -4,6 +4,7 @@
 // and refused binary files that store nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <functional>
@@ -281,6 +282,56 @@ namespace {
 TEST(RigFileTest, CommittedTextMatchesTheWriter) {
     EXPECT_EQ(enginetest::readFile(enginetest::dataPath("armature/rig.ExportJson")),
               armaturewriters::toExportJson(armaturewriters::rigTree()));
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes of a ".hex" fixture: hexadecimal pairs, "#" to the end of a line is a comment.
+std::string hexFixture(const std::string& relative) {
+    const std::string text = enginetest::readFile(enginetest::dataPath(relative));
+    std::string bytes;
+    std::string digits;
+    bool comment = false;
+    for (char c : text) {
+        if (c == '\n') comment = false;
+        if (comment || c == '#') {
+            comment = true;
+            continue;
+        }
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+        if (digits.size() == 2) {
+            bytes += static_cast<char>(std::stoi(digits, nullptr, 16));
+            digits.clear();
+        }
+    }
+    return bytes;
+}
+
+// The hand-built file checks the reader and the writer independently of each other.
+TEST_F(ExportFormsTest, HandBuiltBinaryFile) {
+    const std::string bytes = hexFixture("armature/minimal.csb.hex");
+    ASSERT_EQ(bytes.size(), 406u);
+    DataInfo info;
+    info.filename = "minimal.csb";
+    CCDataReaderHelper::addDataFromBinary(bytes.data(), bytes.size(), &info);
+    CCArmatureData* armature = manager()->getArmatureData("m");
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->dataVersion, 2.0f);
+    ASSERT_EQ(armature->boneDataDic.count(), 1u);
+    CCBoneData* bone = armature->getBoneData("b");
+    ASSERT_NE(bone, nullptr);
+    EXPECT_EQ(bone->x, 5.0f);
+    EXPECT_EQ(bone->displayDataList.count(), 0u);
+
+    const V tree = V::object(
+        {{"armature_data",
+          V::array({V::object({{"strVersion", V::string("1")},
+                               {"version", V::number("2")},
+                               {"name", V::string("m")},
+                               {"bone_data", V::array({V::object({{"x", V::number("5")}, {"name", V::string("b")}})})}})})}});
+    EXPECT_EQ(armaturewriters::toCsb(tree, false), bytes);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     static std::string movementFile(const std::string& version, const std::string& movAttrs,
                                     const std::string& tracks) {
         return "<skeleton version=\"" + version +
-               "\"><armatures><armature name=\"a\"><b name=\"b\" z=\"3\"><d name=\"s.png\"/>"
+               "\"><armatures><armature name=\"a\"><b name=\"b\" z=\"3\" x=\"5\" kX=\"30\"><d name=\"s.png\"/>"
                "<d name=\"n\" isArmature=\"1\"/><d name=\"t\" isArmature=\"x\"/></b>"
                "<b name=\"c\" parent=\"b\"/></armature></armatures>"
                "<animations><animation name=\"a\"><mov name=\"m\" " +
@@ -51,7 +51,8 @@ TEST_F(XmlReaderTest, BonesAndDisplays) {
     ASSERT_NE(armature, nullptr);
     CCBoneData* b = armature->getBoneData("b");
     EXPECT_EQ(b->zOrder, 3);
-    EXPECT_EQ(b->x, 0.0f);
+    EXPECT_EQ(b->x, 0.0f);  // XML bones have no placement
+    EXPECT_EQ(b->skewX, 0.0f);
     EXPECT_EQ(armature->getBoneData("c")->parentName, "b");
     ASSERT_EQ(b->displayDataList.count(), 3u);
     EXPECT_EQ(b->getDisplayData(0)->displayType, 0);
