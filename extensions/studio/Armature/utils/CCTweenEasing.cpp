@@ -152,8 +152,14 @@ float CCTweenEasing::customEase(float t, const float* params, int paramCount) {
            params[7] * t * t * t;
 }
 
+namespace {
+// The elastic curves' period: the first parameter when there is one.
+float periodOf(const float* params, int paramCount) {
+    return (params != nullptr && paramCount > 0) ? params[0] : kDefaultPeriod;
+}
+}  // namespace
+
 float CCTweenEasing::apply(int type, const float* params, int paramCount, float t) {
-    const float period = (params != nullptr && paramCount > 0) ? params[0] : kDefaultPeriod;
     switch (type) {
     case EaseCustom: return customEase(t, params, paramCount);
     case EaseLinear: return linear(t);
@@ -178,9 +184,9 @@ float CCTweenEasing::apply(int type, const float* params, int paramCount, float 
     case EaseCircleIn: return circEaseIn(t);
     case EaseCircleOut: return circEaseOut(t);
     case EaseCircleInOut: return circEaseInOut(t);
-    case EaseElasticIn: return elasticEaseIn(t, period);
-    case EaseElasticOut: return elasticEaseOut(t, period);
-    case EaseElasticInOut: return elasticEaseInOut(t, period);
+    case EaseElasticIn: return elasticEaseIn(t, periodOf(params, paramCount));
+    case EaseElasticOut: return elasticEaseOut(t, periodOf(params, paramCount));
+    case EaseElasticInOut: return elasticEaseInOut(t, periodOf(params, paramCount));
     case EaseBackIn: return backEaseIn(t);
     case EaseBackOut: return backEaseOut(t);
     case EaseBackInOut: return backEaseInOut(t);
