@@ -335,3 +335,30 @@ TEST_F(ExportFormsTest, HandBuiltBinaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reviewed export and its binary form come from one source: fromJsonText keeps member
+// order and number texts, so the JSON file and the binary form written from it read alike.
+TEST_F(ExportFormsTest, ReviewedExportsReadAlikeInBothForms) {
+    for (const char* name : {"rig.ExportJson", "old025.ExportJson", "old09.ExportJson"}) {
+        SCOPED_TRACE(name);
+        const std::string text = enginetest::readFile(enginetest::dataPath(std::string("armature/") + name));
+        bool ok = false;
+        const V tree = V::fromJsonText(text, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(tree.kind, V::Kind::Object);
+        const std::string json = readAs(tree, "json");
+        EXPECT_NE(json.find("\"frames\":[{"), std::string::npos);
+        EXPECT_EQ(readAs(tree, "stored"), json);
+        EXPECT_EQ(readAs(tree, "compressed"), json);
+    }
+    // The writer's text of the rig read back is the same tree.
+    bool ok = false;
+    const V rig = V::fromJsonText(enginetest::readFile(enginetest::dataPath("armature/rig.ExportJson")), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(armaturewriters::toExportJson(rig), armaturewriters::toExportJson(armaturewriters::rigTree()));
+    EXPECT_FALSE((V::fromJsonText("{\"a\":", &ok), ok));
+}
+
+}  // namespace
