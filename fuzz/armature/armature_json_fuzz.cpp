@@ -1,0 +1,7 @@
+// Bytes as a skeletal-animation export in the json form.
+#include "fuzz/armature/ArmatureReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    armaturefuzz::readOne(armaturefuzz::Form::kJson, data, size);
+    return 0;
+}

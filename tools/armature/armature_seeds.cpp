@@ -1,0 +1,96 @@
+// armature-seeds DIR: writes the seeds of the skeletal-animation fuzz targets into
+// DIR/<target>/: the rig and its variants as JSON text (armature_json_fuzz), in the binary
+// form stored and compressed (armature_csb_fuzz, export_loader_fuzz), and a small XML export
+// (armature_xml_fuzz).  The reviewed exports under tests/data/armature/ reach the corpora
+// through fuzz/corpus/<target>.seeds.
+// armature-seeds --rig FILE: rewrites the rig's JSON text (tests/data/armature/rig.ExportJson).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/armature/ExportWriter.h"
+
+namespace {
+
+using armaturewriters::ExportValue;
+using V = armaturewriters::ExportValue;
+
+bool writeFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+// Variants that reach the readers' version and shape rules.
+std::vector<std::pair<std::string, V>> variants() {
+    std::vector<std::pair<std::string, V>> out;
+    out.emplace_back("rig", armaturewriters::rigTree());
+    V old = armaturewriters::rigTree();
+    old["armature_data"].items[0]["version"] = V::number("0.25");
+    for (V& track : old["animation_data"].items[0]["mov_data"].items[0]["mov_bone_data"].items) {
+        for (V& frame : track["frame_data"].items) {
+            frame.erase("fi");
+            frame.add("dr", V::number("4"));
+        }
+    }
+    out.emplace_back("old025", old);
+    V skew = armaturewriters::rigTree();
+    skew["armature_data"].items[0]["version"] = V::number("0.9");
+    out.emplace_back("old09", skew);
+    V scaled = armaturewriters::rigTree();
+    scaled["content_scale"] = V::number("0.5");
+    out.emplace_back("scaled", scaled);
+    return out;
+}
+
+const char kXml[] =
+    "<skeleton version=\"2.0\"><armatures><armature name=\"a\"><b name=\"body\" z=\"0\"><d name=\"body.png\"/></b>"
+    "<b name=\"arm\" parent=\"body\" z=\"1\"><d name=\"arm.png\"/><d name=\"nested\" isArmature=\"1\"/></b>"
+    "</armature></armatures><animations><animation name=\"a\"><mov name=\"swing\" dr=\"9\" to=\"2\" drTW=\"9\" "
+    "lp=\"1\" twE=\"2\"><b name=\"body\" sc=\"1\" dl=\"0\"><f engine_x=\"10\" engine_y=\"5\" kX=\"30\" kY=\"30\" "
+    "dr=\"4\"/><f engine_x=\"0\" dr=\"5\" bd=\"8\"/></b><b name=\"arm\" dl=\"2\"><f engine_x=\"11\" dr=\"9\" "
+    "evt=\"hit\"><colorTransform a=\"0\" aM=\"50\" r=\"10\" rM=\"0\"/></f></b></mov></animation></animations>"
+    "<TextureAtlas><SubTexture name=\"arm\" engine_pX=\"2\" engine_pY=\"8\" width=\"8\" height=\"16\"><con>"
+    "<con_vt x=\"0\" y=\"0\"/><con_vt x=\"8\" y=\"0\"/><con_vt x=\"8\" y=\"16\"/></con></SubTexture></TextureAtlas>"
+    "</skeleton>\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--rig") {
+        if (!writeFile(argv[2], armaturewriters::toExportJson(armaturewriters::rigTree()))) {
+            std::fprintf(stderr, "armature-seeds: %s: cannot write\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs("usage: armature-seeds DIR | armature-seeds --rig FILE\n", stderr);
+        return 2;
+    }
+    const std::string root = argv[1];
+    const std::string json = root + "/armature_json_fuzz";
+    const std::string csb = root + "/armature_csb_fuzz";
+    const std::string loader = root + "/export_loader_fuzz";
+    const std::string xml = root + "/armature_xml_fuzz";
+    std::error_code ec;
+    for (const std::string& dir : {json, csb, loader, xml}) std::filesystem::create_directories(dir, ec);
+    bool ok = true;
+    for (const auto& [name, tree] : variants()) {
+        ok &= writeFile(json + "/" + name + ".ExportJson", armaturewriters::toExportJson(tree));
+        const std::string stored = armaturewriters::toCsb(tree, false);
+        const std::string compressed = armaturewriters::toCsb(tree, true);
+        ok &= writeFile(csb + "/" + name + "-stored.csb", stored);
+        ok &= writeFile(csb + "/" + name + ".csb", compressed);
+        ok &= writeFile(loader + "/" + name + "-stored.csb", stored);
+        ok &= writeFile(loader + "/" + name + ".csb", compressed);
+    }
+    ok &= writeFile(xml + "/skeleton.xml", kXml);
+    if (!ok) {
+        std::fprintf(stderr, "armature-seeds: cannot write under %s\n", root.c_str());
+        return 1;
+    }
+    return 0;
+}
