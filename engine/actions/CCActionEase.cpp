@@ -17,12 +17,6 @@ constexpr float kBackInOutOvershoot = 2.5949094f;  // 1.70158 * 1.525
 constexpr float kBackInOutOvershootPlusOne = 3.5949094f;
 constexpr float kElasticInOutDefaultPeriod = 0.3f * 1.5f;  // 0.45000002, one step above 0.45f
 
-template <class T>
-T* copyInto(CCZone* zone) {
-    if (zone != nullptr && zone->m_pCopyObject != nullptr) return static_cast<T*>(zone->m_pCopyObject);
-    return new T();
-}
-
 // An autoreleased easing of class T over `inner`, or null (the object released) when the
 // set-up fails.
 template <class T>
@@ -51,7 +45,7 @@ T* makeEase(CCActionInterval* inner, float parameter) {
 // carried over.
 template <class T>
 T* copyEase(CCZone* zone, CCActionInterval* inner) {
-    T* copy = copyInto<T>(zone);
+    T* copy = zoneCopyTarget<T>(zone);
     CCObject* innerCopy = inner->copy();
     copy->initWithAction(static_cast<CCActionInterval*>(innerCopy));
     innerCopy->release();
@@ -60,7 +54,7 @@ T* copyEase(CCZone* zone, CCActionInterval* inner) {
 
 template <class T>
 T* copyEase(CCZone* zone, CCActionInterval* inner, float parameter) {
-    T* copy = copyInto<T>(zone);
+    T* copy = zoneCopyTarget<T>(zone);
     CCObject* innerCopy = inner->copy();
     copy->initWithAction(static_cast<CCActionInterval*>(innerCopy), parameter);
     innerCopy->release();
@@ -100,7 +94,7 @@ bool CCActionEase::initWithAction(CCActionInterval* inner) {
 }
 
 CCObject* CCActionEase::copyWithZone(CCZone* zone) {
-    CCActionEase* copy = copyInto<CCActionEase>(zone);
+    CCActionEase* copy = zoneCopyTarget<CCActionEase>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     CCObject* innerCopy = m_pInner->copy();

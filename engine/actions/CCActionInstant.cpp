@@ -7,12 +7,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* copyInto(CCZone* zone) {
-    if (zone != nullptr && zone->m_pCopyObject != nullptr) return static_cast<T*>(zone->m_pCopyObject);
-    return new T();
-}
-
 void removeScriptHandler(int handler) {
     if (handler == 0) return;
     if (CCScriptEngineProtocol* script = CCScriptEngineManager::sharedManager()->getScriptEngine()) {
@@ -25,7 +19,7 @@ void removeScriptHandler(int handler) {
 // ---------------------------------------------------------------- CCActionInstant
 
 CCObject* CCActionInstant::copyWithZone(CCZone* zone) {
-    CCActionInstant* copy = copyInto<CCActionInstant>(zone);
+    CCActionInstant* copy = zoneCopyTarget<CCActionInstant>(zone);
     CCZone own(copy);
     CCFiniteTimeAction::copyWithZone(&own);
     return copy;
@@ -56,7 +50,7 @@ CCShow* CCShow::create() {
 }
 
 CCObject* CCShow::copyWithZone(CCZone* zone) {
-    CCShow* copy = copyInto<CCShow>(zone);
+    CCShow* copy = zoneCopyTarget<CCShow>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     return copy;
@@ -77,7 +71,7 @@ CCHide* CCHide::create() {
 }
 
 CCObject* CCHide::copyWithZone(CCZone* zone) {
-    CCHide* copy = copyInto<CCHide>(zone);
+    CCHide* copy = zoneCopyTarget<CCHide>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     return copy;
@@ -128,7 +122,7 @@ void CCCallFunc::execute() {
 }
 
 CCObject* CCCallFunc::copyWithZone(CCZone* zone) {
-    CCCallFunc* copy = copyInto<CCCallFunc>(zone);
+    CCCallFunc* copy = zoneCopyTarget<CCCallFunc>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithTarget(m_pSelectorTarget);
@@ -167,7 +161,7 @@ long CCCallFuncN::getClassTypeInfo() {
 }
 
 CCObject* CCCallFuncN::copyWithZone(CCZone* zone) {
-    CCCallFuncN* copy = copyInto<CCCallFuncN>(zone);
+    CCCallFuncN* copy = zoneCopyTarget<CCCallFuncN>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithTarget(m_pSelectorTarget, m_pCallFuncN);
@@ -204,7 +198,7 @@ bool CCCallFuncND::initWithTarget(CCObject* selectorTarget, SEL_CallFuncND selec
 }
 
 CCObject* CCCallFuncND::copyWithZone(CCZone* zone) {
-    CCCallFuncND* copy = copyInto<CCCallFuncND>(zone);
+    CCCallFuncND* copy = zoneCopyTarget<CCCallFuncND>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithTarget(m_pSelectorTarget, m_pCallFuncND, m_pData);
@@ -249,7 +243,7 @@ long CCCallFuncO::getClassTypeInfo() {
 }
 
 CCObject* CCCallFuncO::copyWithZone(CCZone* zone) {
-    CCCallFuncO* copy = copyInto<CCCallFuncO>(zone);
+    CCCallFuncO* copy = zoneCopyTarget<CCCallFuncO>(zone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithTarget(m_pSelectorTarget, m_pCallFuncO, m_pObject);

@@ -14,13 +14,6 @@ namespace engine {
 
 namespace {
 
-// The object a copy fills in: the one a subclass's copy hands down, or a new one.
-template <class T>
-T* copyInto(CCZone* zone) {
-    if (zone != nullptr && zone->m_pCopyObject != nullptr) return static_cast<T*>(zone->m_pCopyObject);
-    return new T();
-}
-
 // x modulo `range` keeping x's sign (a positive value by range, others by -range).
 float signedModulo(float x, float range) {
     return x > 0.0f ? std::fmod(x, range) : std::fmod(x, -range);
@@ -141,7 +134,7 @@ CCSequence* CCSequence::createWithArray(CCArray* actions) {
 }
 
 CCObject* CCSequence::copyWithZone(CCZone* zone) {
-    CCSequence* copy = copyInto<CCSequence>(zone);
+    CCSequence* copy = zoneCopyTarget<CCSequence>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     CCObject* first = m_pActions[0]->copy();
@@ -250,7 +243,7 @@ CCSpawn* CCSpawn::createWithArray(CCArray* actions) {
 }
 
 CCObject* CCSpawn::copyWithZone(CCZone* zone) {
-    CCSpawn* copy = copyInto<CCSpawn>(zone);
+    CCSpawn* copy = zoneCopyTarget<CCSpawn>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     CCObject* first = m_pOne->copy();
@@ -309,7 +302,7 @@ bool CCRepeatForever::initWithAction(CCActionInterval* inner) {
 }
 
 CCObject* CCRepeatForever::copyWithZone(CCZone* zone) {
-    CCRepeatForever* copy = copyInto<CCRepeatForever>(zone);
+    CCRepeatForever* copy = zoneCopyTarget<CCRepeatForever>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     CCObject* inner = m_pInnerAction->copy();
@@ -359,7 +352,7 @@ CCDelayTime* CCDelayTime::create(float d) {
 }
 
 CCObject* CCDelayTime::copyWithZone(CCZone* zone) {
-    CCDelayTime* copy = copyInto<CCDelayTime>(zone);
+    CCDelayTime* copy = zoneCopyTarget<CCDelayTime>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     return copy;
@@ -396,7 +389,7 @@ bool CCRotateTo::initWithDuration(float duration, float deltaAngleX, float delta
 }
 
 CCObject* CCRotateTo::copyWithZone(CCZone* zone) {
-    CCRotateTo* copy = copyInto<CCRotateTo>(zone);
+    CCRotateTo* copy = zoneCopyTarget<CCRotateTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_fDstAngleX, m_fDstAngleY);
@@ -441,7 +434,7 @@ bool CCRotateBy::initWithDuration(float duration, float deltaAngleX, float delta
 }
 
 CCObject* CCRotateBy::copyWithZone(CCZone* zone) {
-    CCRotateBy* copy = copyInto<CCRotateBy>(zone);
+    CCRotateBy* copy = zoneCopyTarget<CCRotateBy>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_fAngleX, m_fAngleY);
@@ -481,7 +474,7 @@ bool CCMoveBy::initWithDuration(float duration, const CCPoint& deltaPosition) {
 }
 
 CCObject* CCMoveBy::copyWithZone(CCZone* zone) {
-    CCMoveBy* copy = copyInto<CCMoveBy>(zone);
+    CCMoveBy* copy = zoneCopyTarget<CCMoveBy>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_positionDelta);
@@ -521,7 +514,7 @@ bool CCMoveTo::initWithDuration(float duration, const CCPoint& position) {
 }
 
 CCObject* CCMoveTo::copyWithZone(CCZone* zone) {
-    CCMoveTo* copy = copyInto<CCMoveTo>(zone);
+    CCMoveTo* copy = zoneCopyTarget<CCMoveTo>(zone);
     CCZone own(copy);
     CCMoveBy::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_endPosition);
@@ -559,7 +552,7 @@ bool CCSkewTo::initWithDuration(float duration, float sx, float sy) {
 }
 
 CCObject* CCSkewTo::copyWithZone(CCZone* zone) {
-    CCSkewTo* copy = copyInto<CCSkewTo>(zone);
+    CCSkewTo* copy = zoneCopyTarget<CCSkewTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_fEndSkewX, m_fEndSkewY);
@@ -612,7 +605,7 @@ bool CCScaleTo::initWithDuration(float duration, float sx, float sy) {
 }
 
 CCObject* CCScaleTo::copyWithZone(CCZone* zone) {
-    CCScaleTo* copy = copyInto<CCScaleTo>(zone);
+    CCScaleTo* copy = zoneCopyTarget<CCScaleTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_fEndScaleX, m_fEndScaleY);
@@ -649,7 +642,7 @@ CCFadeIn* CCFadeIn::create(float d) {
 }
 
 CCObject* CCFadeIn::copyWithZone(CCZone* zone) {
-    CCFadeIn* copy = copyInto<CCFadeIn>(zone);
+    CCFadeIn* copy = zoneCopyTarget<CCFadeIn>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     return copy;
@@ -678,7 +671,7 @@ CCFadeOut* CCFadeOut::create(float d) {
 }
 
 CCObject* CCFadeOut::copyWithZone(CCZone* zone) {
-    CCFadeOut* copy = copyInto<CCFadeOut>(zone);
+    CCFadeOut* copy = zoneCopyTarget<CCFadeOut>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     return copy;
@@ -715,7 +708,7 @@ bool CCFadeTo::initWithDuration(float duration, uint8_t opacity) {
 }
 
 CCObject* CCFadeTo::copyWithZone(CCZone* zone) {
-    CCFadeTo* copy = copyInto<CCFadeTo>(zone);
+    CCFadeTo* copy = zoneCopyTarget<CCFadeTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_toOpacity);
@@ -754,7 +747,7 @@ bool CCTintTo::initWithDuration(float duration, uint8_t red, uint8_t green, uint
 }
 
 CCObject* CCTintTo::copyWithZone(CCZone* zone) {
-    CCTintTo* copy = copyInto<CCTintTo>(zone);
+    CCTintTo* copy = zoneCopyTarget<CCTintTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, m_to.r, m_to.g, m_to.b);

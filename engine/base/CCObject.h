@@ -24,6 +24,14 @@ public:
     CCObject* m_pCopyObject;
 };
 
+// The object a copyWithZone fills in: the one a subclass's copy hands down in `zone`, or a
+// new T when the copy starts at class T.
+template <class T>
+T* zoneCopyTarget(CCZone* zone) {
+    if (zone != nullptr && zone->m_pCopyObject != nullptr) return static_cast<T*>(zone->m_pCopyObject);
+    return new T();
+}
+
 class CCCopying {
 public:
     virtual ~CCCopying() = default;

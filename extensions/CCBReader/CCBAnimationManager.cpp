@@ -22,12 +22,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* copyInto(CCZone* zone) {
-    if (zone != nullptr && zone->m_pCopyObject != nullptr) return static_cast<T*>(zone->m_pCopyObject);
-    return new T();
-}
-
 // The (x, y) of a two-float value (an array of float CCBValues); false when it is not one.
 bool floatPair(CCObject* value, float& x, float& y) {
     CCArray* array = dynamic_cast<CCArray*>(value);
@@ -577,7 +571,7 @@ bool CCBRotateTo::initWithDuration(float fDuration, float fAngle) {
 }
 
 CCObject* CCBRotateTo::copyWithZone(CCZone* pZone) {
-    CCBRotateTo* copy = copyInto<CCBRotateTo>(pZone);
+    CCBRotateTo* copy = zoneCopyTarget<CCBRotateTo>(pZone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
     copy->initWithDuration(m_fDuration, mDstAngle);
@@ -607,7 +601,7 @@ CCBRotateXTo* CCBRotateXTo::create(float fDuration, float fAngle) {
 }
 
 CCObject* CCBRotateXTo::copyWithZone(CCZone* pZone) {
-    CCBRotateXTo* copy = copyInto<CCBRotateXTo>(pZone);
+    CCBRotateXTo* copy = zoneCopyTarget<CCBRotateXTo>(pZone);
     CCZone own(copy);
     return CCBRotateTo::copyWithZone(&own);
 }
@@ -624,7 +618,7 @@ CCBRotateYTo* CCBRotateYTo::create(float fDuration, float fAngle) {
 }
 
 CCObject* CCBRotateYTo::copyWithZone(CCZone* pZone) {
-    CCBRotateYTo* copy = copyInto<CCBRotateYTo>(pZone);
+    CCBRotateYTo* copy = zoneCopyTarget<CCBRotateYTo>(pZone);
     CCZone own(copy);
     return CCBRotateTo::copyWithZone(&own);
 }
@@ -650,7 +644,7 @@ bool CCBSetSpriteFrame::initWithSpriteFrame(CCSpriteFrame* pSpriteFrame) {
 }
 
 CCObject* CCBSetSpriteFrame::copyWithZone(CCZone* pZone) {
-    CCBSetSpriteFrame* copy = copyInto<CCBSetSpriteFrame>(pZone);
+    CCBSetSpriteFrame* copy = zoneCopyTarget<CCBSetSpriteFrame>(pZone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithSpriteFrame(mSpriteFrame);
@@ -678,7 +672,7 @@ bool CCBSoundEffect::initWithSoundFile(const std::string& file, float pitch, flo
 }
 
 CCObject* CCBSoundEffect::copyWithZone(CCZone* pZone) {
-    CCBSoundEffect* copy = copyInto<CCBSoundEffect>(pZone);
+    CCBSoundEffect* copy = zoneCopyTarget<CCBSoundEffect>(pZone);
     CCZone own(copy);
     CCActionInstant::copyWithZone(&own);
     copy->initWithSoundFile(mSoundFile, mPitch, mPan, mGain);
