@@ -225,17 +225,22 @@ private:
     static constexpr size_t kFirstBlockEntries = 2;
     static constexpr size_t kMaxBlockEntries = 1024;
 
-    // Raw room for one entry.
-    struct alignas(Entry) Slot {
-        unsigned char bytes[sizeof(Entry)];
+    // Raw room for one entry; a free slot holds the next free one.
+    union Slot {
+        Slot* nextFree;
+        alignas(Entry) unsigned char bytes[sizeof(Entry)];
     };
-    // The first slot of every block holds this header; the rest hold entries.
+    // A block: this header, then `capacity` slots.
     struct BlockHeader {
-        Slot* older;  // the block allocated before, or null
-        size_t capacity;  // entry slots
+        BlockHeader* older;  // the block allocated before, or null
+        size_t capacity;
     };
-    static_assert(sizeof(Slot) >= sizeof(BlockHeader), "an entry is smaller than a block header");
-    static BlockHeader& header(Slot* block) { return *reinterpret_cast<BlockHeader*>(block); }
+    static constexpr size_t kSlotsOffset =
+        (sizeof(BlockHeader) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned entry");
+    static Slot* slotsOf(BlockHeader* block) {
+        return reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(block) + kSlotsOffset);
+    }
 
     template <typename... Args>
     Entry* append(size_t h, K&& key, Args&&... args) {
@@ -259,30 +264,28 @@ private:
     // A slot for a new entry: a reused one, the next of the newest block, or the first of a
     // new block.
     Slot* takeSlot() {
-        Slot* slot;
-        if (!freeSlots_.empty()) {
-            slot = freeSlots_.back();
-            freeSlots_.pop_back();
-        } else {
-            if (newestBlock_ == nullptr || blockUsed_ == header(newestBlock_).capacity) {
-                const size_t capacity =
-                    std::min(std::max(slotCount_, kFirstBlockEntries), kMaxBlockEntries);
-                Slot* block = new Slot[capacity + 1];
-                ::new (static_cast<void*>(block)) BlockHeader{newestBlock_, capacity};
-                newestBlock_ = block;
-                slotCount_ += capacity;
-                blockUsed_ = 0;
-                poison(block + 1, capacity);
-            }
-            slot = newestBlock_ + 1 + blockUsed_++;
+        if (Slot* slot = freeSlots_) {
+            unpoison(slot, 1);
+            freeSlots_ = slot->nextFree;
+            return slot;
         }
+        if (newestBlock_ == nullptr || blockUsed_ == newestBlock_->capacity) {
+            const size_t capacity = std::min(std::max(slotCount_, kFirstBlockEntries), kMaxBlockEntries);
+            void* raw = ::operator new(kSlotsOffset + capacity * sizeof(Slot));
+            newestBlock_ = ::new (raw) BlockHeader{newestBlock_, capacity};
+            slotCount_ += capacity;
+            blockUsed_ = 0;
+            poison(slotsOf(newestBlock_), capacity);
+        }
+        Slot* slot = slotsOf(newestBlock_) + blockUsed_++;
         unpoison(slot, 1);
         return slot;
     }
 
     void giveSlot(Slot* slot) {
+        slot->nextFree = freeSlots_;
+        freeSlots_ = slot;
         poison(slot, 1);
-        freeSlots_.push_back(slot);
     }
 
     void destroy(Entry* e) {
@@ -348,9 +351,9 @@ private:
     }
 
     void grow() {
-        const unsigned bits = buckets_.empty() ? 4 : bucketBits_ + 1;
+        const unsigned bits = buckets_.empty() ? 3 : bucketBits_ + 1;
         std::vector<Bucket> old(size_t{1} << bits);
-        old.swap(buckets_);
+        old.swap(buckets_);  // `old` now holds the table being replaced
         bucketBits_ = bits;
         for (const Bucket& b : old) {
             if (b.entry != nullptr) place(b);
@@ -401,21 +404,21 @@ private:
         std::fill(buckets_.begin(), buckets_.end(), Bucket{});
         size_ = 0;
         dead_ = 0;
-        freeSlots_.clear();
+        freeSlots_ = nullptr;
         while (newestBlock_ != nullptr) {
-            Slot* block = newestBlock_;
-            newestBlock_ = header(block).older;
-            unpoison(block + 1, header(block).capacity);
-            delete[] block;
+            BlockHeader* block = newestBlock_;
+            newestBlock_ = block->older;
+            unpoison(slotsOf(block), block->capacity);
+            ::operator delete(block);
         }
         slotCount_ = 0;
         blockUsed_ = 0;
     }
 
-    Slot* newestBlock_ = nullptr;  // blocks chain from the newest to the oldest
-    size_t slotCount_ = 0;  // slots in all blocks
-    size_t blockUsed_ = 0;  // slots handed out from the newest block
-    std::vector<Slot*> freeSlots_;
+    BlockHeader* newestBlock_ = nullptr;  // blocks chain from the newest to the oldest
+    size_t slotCount_ = 0;                // slots in all blocks
+    size_t blockUsed_ = 0;                // slots handed out from the newest block
+    Slot* freeSlots_ = nullptr;           // erased entries' slots, to reuse first
     std::vector<Bucket> buckets_;
     unsigned bucketBits_ = 0;
     Entry* head_ = nullptr;
