@@ -1,18 +1,44 @@
 #include "engine/base/CCArray.h"
 
 #include <cstdarg>
+#include <cstdlib>
 
 #include "engine/base/CCDataVisitor.h"
 #include "engine/support/CCAssert.h"
 
 namespace engine {
 
-CCArray::CCArray() : data(ccArrayNew(1)) {}
+// The store lives inside the array, and an array of capacity 1 keeps its slot inline too:
+// a new array costs one allocation, not three.
 
-CCArray::CCArray(unsigned int capacity) : data(ccArrayNew(capacity)) {}
+CCArray::CCArray() : CCArray(1u) {}
+
+CCArray::CCArray(unsigned int capacity) : data(&m_store) {
+    setUpStore(capacity);
+}
 
 CCArray::~CCArray() {
-    ccArrayFree(data);
+    ccArrayRemoveAllObjects(data);
+    freeSlots();
+}
+
+void CCArray::setUpStore(unsigned int capacity) {
+    if (capacity == 0) capacity = 1;
+    m_store.num = 0;
+    m_store.max = capacity;
+    m_store.inlineSlots = m_inlineSlot;
+    if (capacity <= sizeof(m_inlineSlot) / sizeof(m_inlineSlot[0])) {
+        for (CCObject*& slot : m_inlineSlot) slot = nullptr;
+        m_store.arr = m_inlineSlot;
+    } else {
+        m_store.arr = static_cast<CCObject**>(calloc(capacity, sizeof(CCObject*)));
+        CC_ASSERT(m_store.arr != nullptr, "out of memory");
+    }
+}
+
+void CCArray::freeSlots() {
+    if (m_store.arr != m_store.inlineSlots) free(m_store.arr);
+    m_store.arr = nullptr;
 }
 
 CCArray* CCArray::create() {
@@ -56,8 +82,9 @@ bool CCArray::init() {
 }
 
 bool CCArray::initWithCapacity(unsigned int capacity) {
-    ccArrayFree(data);
-    data = ccArrayNew(capacity);
+    ccArrayRemoveAllObjects(data);
+    freeSlots();
+    setUpStore(capacity);
     return true;
 }
 

@@ -65,7 +65,16 @@ public:
     CCObject* copyWithZone(CCZone* zone) override;
     void acceptVisitor(CCDataVisitor& visitor) override;
 
-    ccArray* data;
+    ccArray* data;  // always &m_store
+
+private:
+    // Sets up an empty store of the capacity (1 when 0) in the inline slot when it fits.
+    void setUpStore(unsigned int capacity);
+    // Frees the slots unless they are the inline one (the elements are already released).
+    void freeSlots();
+
+    ccArray m_store;
+    CCObject* m_inlineSlot[1];
 };
 
 }  // namespace engine

@@ -116,7 +116,7 @@ void CCDictionary::setObject(CCObject* pObject, const std::string& key) {
     CCObject* old = existing != nullptr ? existing->value.m_pObject : nullptr;
     if (existing != nullptr) m_elements.eraseEntry(existing);
     pObject->retain();
-    Map::Entry* entry = m_elements.insert(Key{false, 0, std::string(stored)}, "", pObject).first;
+    Map::Entry* entry = m_elements.insertAbsent(Key{false, 0, std::string(stored)}, "", pObject);
     // The element's key text is the table's own copy, whose address is fixed for the entry's
     // life.
     entry->value.m_szKey = entry->key.strKey.c_str();
@@ -131,7 +131,7 @@ void CCDictionary::setObject(CCObject* pObject, intptr_t key) {
     CCObject* old = existing != nullptr ? existing->value.m_pObject : nullptr;
     if (existing != nullptr) m_elements.eraseEntry(existing);
     pObject->retain();
-    m_elements.insert(Key{true, key, std::string()}, key, pObject);
+    m_elements.insertAbsent(Key{true, key, std::string()}, key, pObject);
     if (old != nullptr) old->release();
 }
 

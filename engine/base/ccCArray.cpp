@@ -35,21 +35,28 @@ ccArray* ccArrayNew(unsigned int capacity) {
     arr->num = 0;
     arr->max = capacity;
     arr->arr = allocSlots<CCObject*>(capacity);
+    arr->inlineSlots = nullptr;
     return arr;
 }
 
 void ccArrayFree(ccArray*& arr) {
     if (arr == nullptr) return;
     ccArrayRemoveAllObjects(arr);
-    free(arr->arr);
+    if (arr->arr != arr->inlineSlots) free(arr->arr);
     free(arr);
     arr = nullptr;
 }
 
 void ccArrayDoubleCapacity(ccArray* arr) {
     CC_ASSERT(arr->max <= UINT_MAX / 2, "array capacity overflow");
+    if (arr->arr != nullptr && arr->arr == arr->inlineSlots) {
+        CCObject** grown = allocSlots<CCObject*>(arr->max * 2);
+        memcpy(grown, arr->arr, sizeof(CCObject*) * arr->max);
+        arr->arr = grown;
+    } else {
+        arr->arr = reallocSlots(arr->arr, arr->max * 2);
+    }
     arr->max *= 2;
-    arr->arr = reallocSlots(arr->arr, arr->max);
 }
 
 void ccArrayEnsureExtraCapacity(ccArray* arr, unsigned int extra) {

@@ -20,6 +20,10 @@ struct ccArray {
     unsigned int num;  // elements in use
     unsigned int max;  // capacity, never 0
     CCObject** arr;    // max slots
+    // Null, or slots kept inside the store's owner (a CCArray's first slot, which saves an
+    // allocation per small array).  While `arr` points there, growing copies the elements
+    // out to the heap instead of reallocating, and freeing leaves the slots alone.
+    CCObject** inlineSlots;
 };
 
 // A new store with capacity `capacity` (1 when 0), zero-filled.

@@ -2,9 +2,11 @@
 // A hash map that remembers insertion order, keeps every entry at a fixed address for its
 // whole life and tolerates removal of any entry during a walk.
 //
-//  - Lookup is average O(1): chained buckets, a power-of-two table, grown at load factor 1.
-//    The hash value is mixed before it picks a bucket, so an identity hash of aligned
-//    pointers or small integers spreads well.
+//  - Lookup is average O(1): open addressing with linear probing in a power-of-two table
+//    of (hash, entry) pairs, grown before it is three quarters full.  A probe compares the
+//    stored hashes and reads an entry only when its hash matches, and growth rehashes from
+//    the table alone.  The hash value is mixed before it picks a slot, so an identity hash
+//    of aligned pointers or small integers spreads well.
 //  - Entries form a doubly linked list in insertion order; insert() appends.  To move a key
 //    to the end (a replaced value, say), erase it and insert it again: that is safe during a
 //    walk, which then meets the new entry at the end.
@@ -15,10 +17,16 @@
 //    therefore never reaches the end.)
 //  - begin()/end() iterate in order for reading only: nothing may be erased while such a
 //    loop runs.
+//  - Entries live in blocks owned by the map (each block as large as all earlier ones
+//    together, up to kMaxBlockEntries), not in one heap allocation each: an insert rarely
+//    calls the allocator, entries inserted together sit together in memory (so growth and
+//    walks read memory in order), and an erased entry's slot is reused by a later insert.
+//    clear() outside a walk and the destructor give the blocks back.
 //
 // K needs Hash and Eq; find() and erase() also take any type that Hash and Eq accept.
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +34,17 @@
 #include <vector>
 
 #include "engine/support/CCAssert.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_OHM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_OHM_ASAN 1
+#endif
+#endif
+#ifdef ENGINE_OHM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace engine {
 
@@ -44,7 +63,6 @@ public:
         size_t hash;
         Entry* prev = nullptr;        // insertion order
         Entry* next = nullptr;
-        Entry* bucketNext = nullptr;  // chain of the same bucket
         bool dead = false;            // erased during a walk, freed when the walks end
     };
 
@@ -87,16 +105,18 @@ public:
     std::pair<Entry*, bool> insert(K key, Args&&... args) {
         const size_t h = hash_(key);
         if (Entry* existing = lookupHashed(key, h)) return {existing, false};
-        if (size_ + 1 > buckets_.size()) grow();
-        Entry* e = new Entry(h, std::move(key), std::forward<Args>(args)...);
-        Entry*& slot = buckets_[bucketOf(h)];
-        e->bucketNext = slot;
-        slot = e;
-        e->prev = tail_;
-        (tail_ != nullptr ? tail_->next : head_) = e;
-        tail_ = e;
-        ++size_;
-        return {e, true};
+        return {append(h, std::move(key), std::forward<Args>(args)...), true};
+    }
+
+    // insert() for a key the caller has just looked up and not found: saves the second
+    // lookup.
+    template <typename... Args>
+    Entry* insertAbsent(K key, Args&&... args) {
+        const size_t h = hash_(key);
+#ifndef NDEBUG
+        CC_ASSERT(lookupHashed(key, h) == nullptr, "insertAbsent of a present key");
+#endif
+        return append(h, std::move(key), std::forward<Args>(args)...);
     }
 
     // Removes the entry of `key`; false when absent.
@@ -118,7 +138,7 @@ public:
             ++dead_;
         } else {
             unlinkOrder(e);
-            delete e;
+            destroy(e);
         }
     }
 
@@ -131,7 +151,7 @@ public:
                     ++dead_;
                 }
             }
-            std::fill(buckets_.begin(), buckets_.end(), nullptr);
+            std::fill(buckets_.begin(), buckets_.end(), Bucket{});
             size_ = 0;
         } else {
             freeAll();
@@ -197,6 +217,101 @@ public:
     Iterator<const Entry> end() const { return Iterator<const Entry>(nullptr); }
 
 private:
+    struct Bucket {
+        size_t hash = 0;
+        Entry* entry = nullptr;  // null: empty slot
+    };
+
+    static constexpr size_t kFirstBlockEntries = 2;
+    static constexpr size_t kMaxBlockEntries = 1024;
+
+    // Raw room for one entry; a free slot holds the next free one.
+    union Slot {
+        Slot* nextFree;
+        alignas(Entry) unsigned char bytes[sizeof(Entry)];
+    };
+    // A block: this header, then `capacity` slots.
+    struct BlockHeader {
+        BlockHeader* older;  // the block allocated before, or null
+        size_t capacity;
+    };
+    static constexpr size_t kSlotsOffset =
+        (sizeof(BlockHeader) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned entry");
+    static Slot* slotsOf(BlockHeader* block) {
+        return reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(block) + kSlotsOffset);
+    }
+
+    template <typename... Args>
+    Entry* append(size_t h, K&& key, Args&&... args) {
+        if ((size_ + 1) * 4 > buckets_.size() * 3) grow();
+        Slot* slot = takeSlot();
+        Entry* e;
+        try {
+            e = ::new (static_cast<void*>(slot)) Entry(h, std::move(key), std::forward<Args>(args)...);
+        } catch (...) {
+            giveSlot(slot);
+            throw;
+        }
+        place(Bucket{h, e});
+        e->prev = tail_;
+        (tail_ != nullptr ? tail_->next : head_) = e;
+        tail_ = e;
+        ++size_;
+        return e;
+    }
+
+    // A slot for a new entry: a reused one, the next of the newest block, or the first of a
+    // new block.
+    Slot* takeSlot() {
+        if (Slot* slot = freeSlots_) {
+            unpoison(slot, 1);
+            freeSlots_ = slot->nextFree;
+            return slot;
+        }
+        if (newestBlock_ == nullptr || blockUsed_ == newestBlock_->capacity) {
+            const size_t capacity = std::min(std::max(slotCount_, kFirstBlockEntries), kMaxBlockEntries);
+            void* raw = ::operator new(kSlotsOffset + capacity * sizeof(Slot));
+            newestBlock_ = ::new (raw) BlockHeader{newestBlock_, capacity};
+            slotCount_ += capacity;
+            blockUsed_ = 0;
+            poison(slotsOf(newestBlock_), capacity);
+        }
+        Slot* slot = slotsOf(newestBlock_) + blockUsed_++;
+        unpoison(slot, 1);
+        return slot;
+    }
+
+    void giveSlot(Slot* slot) {
+        slot->nextFree = freeSlots_;
+        freeSlots_ = slot;
+        poison(slot, 1);
+    }
+
+    void destroy(Entry* e) {
+        e->~Entry();
+        giveSlot(reinterpret_cast<Slot*>(e));
+    }
+
+    // Freed slots are poisoned so that the address sanitizer still reports a use of an
+    // erased entry.
+    static void poison(Slot* slots, size_t n) {
+#ifdef ENGINE_OHM_ASAN
+        ASAN_POISON_MEMORY_REGION(slots, n * sizeof(Slot));
+#else
+        (void)slots;
+        (void)n;
+#endif
+    }
+    static void unpoison(Slot* slots, size_t n) {
+#ifdef ENGINE_OHM_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(slots, n * sizeof(Slot));
+#else
+        (void)slots;
+        (void)n;
+#endif
+    }
+
     template <typename E>
     static E* skipDead(E* e) {
         while (e != nullptr && e->dead) e = e->next;
@@ -218,30 +333,47 @@ private:
     template <typename Q>
     Entry* lookupHashed(const Q& key, size_t h) const {
         if (buckets_.empty()) return nullptr;
-        for (Entry* e = buckets_[bucketOf(h)]; e != nullptr; e = e->bucketNext) {
-            if (e->hash == h && eq_(e->key, key)) return e;
+        // Ends at an empty slot: the table is never full.
+        const size_t mask = buckets_.size() - 1;
+        for (size_t i = bucketOf(h);; i = (i + 1) & mask) {
+            const Bucket& b = buckets_[i];
+            if (b.entry == nullptr) return nullptr;
+            if (b.hash == h && eq_(b.entry->key, key)) return b.entry;
         }
-        return nullptr;
+    }
+
+    // Puts a pair in the first empty slot from its home slot on.
+    void place(const Bucket& b) {
+        const size_t mask = buckets_.size() - 1;
+        size_t i = bucketOf(b.hash);
+        while (buckets_[i].entry != nullptr) i = (i + 1) & mask;
+        buckets_[i] = b;
     }
 
     void grow() {
-        const unsigned bits = buckets_.empty() ? 4 : bucketBits_ + 1;
-        std::vector<Entry*> table(size_t{1} << bits, nullptr);
+        const unsigned bits = buckets_.empty() ? 3 : bucketBits_ + 1;
+        std::vector<Bucket> old(size_t{1} << bits);
+        old.swap(buckets_);  // `old` now holds the table being replaced
         bucketBits_ = bits;
-        for (Entry* e = head_; e != nullptr; e = e->next) {
-            if (e->dead) continue;
-            Entry*& slot = table[bucketOf(e->hash)];
-            e->bucketNext = slot;
-            slot = e;
+        for (const Bucket& b : old) {
+            if (b.entry != nullptr) place(b);
         }
-        buckets_.swap(table);
     }
 
     void unlinkBucket(Entry* e) {
-        Entry** link = &buckets_[bucketOf(e->hash)];
-        while (*link != e) link = &(*link)->bucketNext;
-        *link = e->bucketNext;
-        e->bucketNext = nullptr;
+        const size_t mask = buckets_.size() - 1;
+        size_t hole = bucketOf(e->hash);
+        while (buckets_[hole].entry != e) hole = (hole + 1) & mask;
+        // Closes the gap: each later pair of the run moves back into the hole when the hole
+        // lies between its home slot and where it sits, so every probe still reaches it.
+        for (size_t j = (hole + 1) & mask; buckets_[j].entry != nullptr; j = (j + 1) & mask) {
+            const size_t home = bucketOf(buckets_[j].hash);
+            if (((j - home) & mask) >= ((j - hole) & mask)) {
+                buckets_[hole] = buckets_[j];
+                hole = j;
+            }
+        }
+        buckets_[hole] = Bucket{};
     }
 
     void unlinkOrder(Entry* e) {
@@ -255,7 +387,7 @@ private:
             Entry* next = e->next;
             if (e->dead) {
                 unlinkOrder(e);
-                delete e;
+                destroy(e);
                 --dead_;
             }
             e = next;
@@ -265,16 +397,29 @@ private:
     void freeAll() {
         for (Entry* e = head_; e != nullptr;) {
             Entry* next = e->next;
-            delete e;
+            e->~Entry();
             e = next;
         }
         head_ = tail_ = nullptr;
-        std::fill(buckets_.begin(), buckets_.end(), nullptr);
+        std::fill(buckets_.begin(), buckets_.end(), Bucket{});
         size_ = 0;
         dead_ = 0;
+        freeSlots_ = nullptr;
+        while (newestBlock_ != nullptr) {
+            BlockHeader* block = newestBlock_;
+            newestBlock_ = block->older;
+            unpoison(slotsOf(block), block->capacity);
+            ::operator delete(block);
+        }
+        slotCount_ = 0;
+        blockUsed_ = 0;
     }
 
-    std::vector<Entry*> buckets_;
+    BlockHeader* newestBlock_ = nullptr;  // blocks chain from the newest to the oldest
+    size_t slotCount_ = 0;                // slots in all blocks
+    size_t blockUsed_ = 0;                // slots handed out from the newest block
+    Slot* freeSlots_ = nullptr;           // erased entries' slots, to reuse first
+    std::vector<Bucket> buckets_;
     unsigned bucketBits_ = 0;
     Entry* head_ = nullptr;
     Entry* tail_ = nullptr;

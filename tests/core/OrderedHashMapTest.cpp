@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -252,6 +253,61 @@ TEST(OrderedHashMap, ValuesAreDestroyedOnEraseClearAndDestruction) {
         map.insert(9, counter);
     }
     EXPECT_EQ(counter.use_count(), 1);
+}
+
+// Keys in small runs share a hash, so slots collide, runs meet and wrap past the end of the
+// table, and removal has to close gaps in the middle of a run.
+struct ClusteringHash {
+    size_t operator()(intptr_t k) const { return static_cast<size_t>(k / 3); }
+};
+
+// A long random mix of inserts and erases (with the table growing in between), checked after
+// every step against a plain list of the live keys in order.
+TEST(OrderedHashMap, RandomInsertsAndErasesMatchAPlainList) {
+    for (int hashKind = 0; hashKind < 2; ++hashKind) {
+        engine::OrderedHashMap<intptr_t, int, ClusteringHash> clustered;
+        IntMap plain;
+        std::vector<intptr_t> model;
+        uint32_t state = 12345;
+        auto next = [&state] {
+            state = state * 1103515245u + 12345u;
+            return state >> 8;
+        };
+        auto check = [&](auto& map, int step) {
+            ASSERT_EQ(map.size(), model.size()) << step;
+            size_t i = 0;
+            for (const auto& e : map) {
+                ASSERT_LT(i, model.size()) << step;
+                ASSERT_EQ(e.key, model[i]) << step;
+                ASSERT_EQ(e.value, static_cast<int>(e.key) * 7) << step;
+                ++i;
+            }
+            for (intptr_t k : model) ASSERT_NE(map.find(k), nullptr) << step << " key " << k;
+        };
+        auto run = [&](auto& map) {
+            for (int step = 0; step < 6000; ++step) {
+                // The key range grows over time so the table grows while erasing goes on.
+                const intptr_t k = static_cast<intptr_t>(next() % (60 + step / 10));
+                const bool present = std::find(model.begin(), model.end(), k) != model.end();
+                if (next() % 3 != 0) {
+                    EXPECT_EQ(map.insert(k, static_cast<int>(k) * 7).second, !present) << step;
+                    if (!present) model.push_back(k);
+                } else {
+                    EXPECT_EQ(map.erase(k), present) << step;
+                    if (present) model.erase(std::find(model.begin(), model.end(), k));
+                }
+                if (map.find(k + 1000000) != nullptr) ADD_FAILURE() << "absent key found";
+                if (step % 97 == 0) check(map, step);
+            }
+            check(map, -1);
+        };
+        if (hashKind == 0) {
+            run(clustered);
+        } else {
+            run(plain);
+        }
+        model.clear();
+    }
 }
 
 }  // namespace
