@@ -1,8 +1,6 @@
 #include "engine/actions/CCActionManager.h"
 
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
@@ -53,23 +51,15 @@ void CCActionManager::removeAllActions() {
 }
 
 CCActionManager::tActionTargetEntry::~tActionTargetEntry() {
-    if (store.arr != inlineSlots) free(store.arr);
+    if (store.arr != store.inlineSlots) free(store.arr);
 }
 
 void CCActionManager::reserveOneMore(tActionTargetEntry* entry) {
     ccArray* list = entry->actions;
     if (list->num < list->max) return;
-    if (list->arr != entry->inlineSlots) {
-        ccArrayDoubleCapacity(list);
-        return;
-    }
-    // Leaving the entry's own slots: the list moves to the heap with twice the room.
-    CC_ASSERT(list->max <= UINT_MAX / 2, "array capacity overflow");
-    auto* slots = static_cast<CCObject**>(calloc(static_cast<size_t>(list->max) * 2, sizeof(CCObject*)));
-    CC_ASSERT(slots != nullptr, "out of memory");
-    memcpy(slots, list->arr, sizeof(CCObject*) * list->num);
-    list->arr = slots;
-    list->max *= 2;
+    // Past the entry's own slots the store copies the list out to the heap with twice the
+    // room (it knows its inline slots); later growth reallocates as usual.
+    ccArrayDoubleCapacity(list);
 }
 
 void CCActionManager::deleteEntry(tActionTargetEntry* entry) {

@@ -52,7 +52,7 @@ protected:
     // target's actions without leaving the entry's memory; a longer list moves to the heap.
     static constexpr unsigned int kInlineActions = 4;
     struct tActionTargetEntry {
-        tActionTargetEntry() : actions(&store), store{0, kInlineActions, inlineSlots} {}
+        tActionTargetEntry() : actions(&store), store{0, kInlineActions, inlineSlots, inlineSlots} {}
         ~tActionTargetEntry();
         tActionTargetEntry(const tActionTargetEntry&) = delete;
         tActionTargetEntry& operator=(const tActionTargetEntry&) = delete;
