@@ -2,11 +2,82 @@
 // The helpers every screen shares, as static operations of one class with no instances.
 // Operations that build no node are defined in game_data; those that build nodes are defined
 // in game_helpers_gl, so model-only code that calls one of them does not link.
+//
+// Numbers arrive as the model keeps them, mostly decimal text read the way C atoi reads it
+// (text without a number reads 0, out-of-range text saturates); image-name arithmetic runs in
+// 64 bits, so no quality number overflows it.
+#include <cstdint>
 #include <string>
+
+#include "engine/base/ccTypes.h"
+
+namespace engine {
+class CCArray;
+class CCObject;
+}  // namespace engine
 
 class GameHelper {
 public:
     GameHelper() = delete;
+
+    // True when `first` goes before `second`.
+    using Compare = bool (*)(engine::CCObject* first, engine::CCObject* second);
+
+    // ---- Images, frames and colours (game_data) ----
+
+    // The figure image of a character code ("0" and "" read as "friend160"): kind 0 the full
+    // figure `directory` + code + "_a.png"; kinds 1 and 3 the icon frame code + "_b.png", or
+    // "friend001_b.png" when the frame cache lacks it; kind 2 the "_c.png" file under the
+    // character folder (the directory is not used); kind 4 code + "_e.png"; any other kind the
+    // code itself.
+    static std::string getCharacterImage(int kind, const std::string& code, const std::string& directory);
+    // "bg_0" + N + ".png" with N = min(quality, 5) + 20; no lower clamp ("-1" gives bg_019.png).
+    static std::string getQualityBg20(const std::string& quality);
+    static std::string getQualityBgFromString(const std::string& quality);
+    static std::string getQualityBg(int quality);
+    // N = min(quality, 6) + 27.
+    static std::string getQualityBg27(const std::string& quality);
+    // N = min(quality, 5) + 47.
+    static std::string getQualityBg47(const std::string& quality);
+    // N = quality + 41, without a cap.
+    static std::string getStrengthenBg(const std::string& quality);
+    // The text colour of a quality 0 to 5; (37, 37, 37) for any other.
+    static engine::ccColor3B getQualityColor(const std::string& quality);
+    // The low 8 bits of each.
+    static engine::ccColor3B makeColor3B(int red, int green, int blue);
+    // min(quality + 2, 7).
+    static int getStarCount(const std::string& quality);
+    // Open line-up positions at a player level, and the level that opens the next one.
+    static int getOpenPositionCount(int level);
+    static int getNextPositionLevel(int level);
+    // Type and attribute labels: null (or "") for a code without a label.
+    static const char* getEquipAttrImage(int type);
+    static const char* getEquipTypeImage(const std::string& type);
+    static const char* getMagicCategoryImage(const std::string& category);
+    static const char* getMagicScopeImage(const std::string& scope);
+    // "" and a log line for a buff type outside 1 to 4.
+    static const char* getMagicBufferCode(int type);
+
+    // ---- Numbers, time, files and sorting (game_data) ----
+
+    // Whether bit `bit` (0 to 30) of the value's integer is set; false for any other bit.
+    static bool isBitSet(const std::string& value, int bit);
+    // Seconds since the epoch from the game clock.
+    static int64_t getCurrentTime();
+    // The number shortened with the language's units: mode 1 from 1,000 up, other modes from
+    // 100,000 up; quotients truncated; negative numbers read 0.
+    static std::string formatBigNumber(const std::string& number, int mode);
+    // Whether reading the file would succeed: a safe name that resolves to a regular, readable
+    // file within the resource size limit (an empty file counts).  Nothing is read, and the
+    // missing-file notice is on afterwards.
+    static bool isFileExist(const std::string& path);
+    // Sorts the array in place so that `first` goes before `second` whenever the comparison
+    // says so.  Arrays of fewer than 2 objects are left alone.  The sort never reads outside
+    // the array, whatever the comparison answers.
+    static void sortArray(engine::CCArray* array, Compare compare);
+    // Whether today (UTC, by the game clock) is in the first seven or from the 27th day of
+    // January, February or March.
+    static bool isSpecialDate();
 
     // ---- Award strings (game_data) ----
 
