@@ -7,6 +7,7 @@
 #include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/LundaoRecords.h"
+#include "Classes/main/model/Person.h"
 #include "Classes/main/model/TempleRecords.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
@@ -63,6 +64,21 @@ void RecordFill::mail(const pb::Mail& message, MailInfo* record) {
     record->sendtime = text(message.sendtime());
     if (message.has_friendadded()) record->friendadded = message.friendadded();
     record->status = text(message.status());
+}
+
+void RecordFill::speak(const pb::Speak& message, Speaks* record, const Person* player) {
+    if (!record) return;
+    record->speakername = message.speakername();
+    record->content = message.content();
+    record->time = text(message.time());
+    record->speakerid = text(message.speakerid());
+    record->channel = message.channel();
+    record->viplevel = text(message.viplevel());
+    record->vipexp = text(message.vipexp());
+    record->isSelf = player != nullptr && record->speakerid == player->id;
+    if (message.has_speakertypeid()) record->speakertypeid = text(message.speakertypeid());
+    CCLog("sps->typeID==%s,speakertypeid()=%lld", record->speakertypeid.c_str(),
+          static_cast<long long>(message.speakertypeid()));
 }
 
 void RecordFill::announcement(const pb::Announcement& message, Announce* record) {

@@ -24,6 +24,7 @@ class NpcExpAward;
 class Others;
 class SectAttackReport;
 class SectShopItem;
+class Speak;
 class SweepLevel;
 }  // namespace Protocol
 }  // namespace Q7
@@ -36,7 +37,9 @@ class LundaoStatusData;
 class MailInfo;
 class NoviceWelfareData;
 class NpcExpAwardData;
+class Person;
 class SectaeianitemData;
+class Speaks;
 class TempleGhostInMy;
 class TempleOneInfoData;
 class YuekaData;
@@ -51,6 +54,9 @@ public:
 
     // Every field, the optional ones only when present, the status last.
     static void mail(const Q7::Protocol::Mail& message, MailInfo* record);
+    // A chat message; isSelf when the speaker is `player` (null: nobody is).  The companion
+    // head stays "10934" unless the message names one.
+    static void speak(const Q7::Protocol::Speak& message, Speaks* record, const Person* player);
     // gotopanel (-1 when absent), the content lines in order, seq, subject.
     static void announcement(const Q7::Protocol::Announcement& message, Announce* record);
     // name, id, rank, level; the relation from the friend group (0→0, 1→2, 2→3, 3→1; an absent
