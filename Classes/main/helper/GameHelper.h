@@ -9,12 +9,22 @@
 #include <cstdint>
 #include <string>
 
+#include <google/protobuf/repeated_ptr_field.h>
+
 #include "engine/base/ccTypes.h"
 
 namespace engine {
 class CCArray;
 class CCObject;
 }  // namespace engine
+namespace Q7 {
+namespace Protocol {
+class Award;
+}  // namespace Protocol
+}  // namespace Q7
+class AwardV;
+
+using AwardList = google::protobuf::RepeatedPtrField<Q7::Protocol::Award>;
 
 class GameHelper {
 public:
@@ -79,8 +89,37 @@ public:
     // January, February or March.
     static bool isSpecialDate();
 
-    // ---- Award strings (game_data) ----
+    // ---- Award strings, notices and info pop-ups (game_data) ----
+    //
+    // An award string is "type:id:count"; empty fields do not count ("7::5" is 7 and 5), a
+    // missing number is 0 and fields past the third are ignored.  Each field is read as C atof
+    // reads it and truncated toward zero, saturating at the int limits ("nan" reads 0).  An
+    // award list joins award strings with "|" (empty pieces skipped).
 
+    // Stores up to three numbers of the award string into numbers[0..2] (the rest keep what
+    // the caller preset).
+    static void splitColonInts(const std::string& award, int numbers[3]);
+    // Appends one display record for a recognised award type (2, 3, 5, 7, 8, 10, 101), none
+    // otherwise.  The array holds the only reference.
+    static void parseAward(engine::CCArray* array, const std::string& award);
+    // parseAward for every piece of the list, in order.
+    static void parseAwardList(engine::CCArray* array, const std::string& list);
+    // A new view (one reference, the caller's) of an award string; null for "" and "0".
+    static AwardV* createAwardV(const std::string& award);
     // "type:id:count": the type and count in decimal, the id unchanged.
     static std::string makeAwardString(int type, const std::string& id, int count);
+
+    // Appends one display record per protocol award of a listed type, in order; returns the
+    // array.  A soul whose companion the table lacks gives no record (logged).
+    static engine::CCArray* getAward(const AwardList& awards, engine::CCArray* array);
+    // Builds the notice list (into `array`, or a new one) and posts it: kind 0
+    // "UIGetAwardRemind", 1 "UIReturnGiftTaken", any other kind nothing.  A new list lives on
+    // only if an observer retained it; a given one is back at the caller's count.
+    static void takeAwards(const AwardList& awards, engine::CCArray* array, int kind);
+
+    // Asks for the info pop-up of an award type and template id (souls always in companion
+    // info mode 3, companions in `npcInfoMode`); types without a pop-up do nothing.
+    static void showTemplateInfo(int type, const std::string& id, int npcInfoMode);
+    // The language text that names a quality grade, clamped to 0..5.
+    static std::string getQualityText(const std::string& grade);
 };

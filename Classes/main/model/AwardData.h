@@ -22,3 +22,20 @@
     X(bool, isSoul, false)
 
 RECORD_ROW_CLASS(AwardData, AWARDDATA_FIELDS)
+
+// The view of one award string for cells that show a single reward: image and frame are
+// sprite-frame names, nameSuffix follows the name (souls).  A bare view fills only type, id
+// and count.
+#define AWARDV_FIELDS(X)                           \
+    X(std::string, image, "")                      \
+    X(std::string, count, "")                      \
+    X(std::string, name, "")                       \
+    X(std::string, quality, "")                    \
+    X(std::string, id, "")                         \
+    X(std::string, nameSuffix, "")                 \
+    X(std::string, frame, "")                      \
+    X(int, type, 7)                                \
+    X(std::string, description, "")                \
+    X(bool, isSoul, false)
+
+RECORD_ROW_CLASS(AwardV, AWARDV_FIELDS)
