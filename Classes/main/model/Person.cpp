@@ -1,6 +1,8 @@
 #include "Classes/main/model/Person.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "Classes/framework/utils/Utils.h"
@@ -751,39 +753,82 @@ void Person::sortByBattlePower(CCArray* list, int order) {
     sortNumericStringArray(list, order == 1 ? 1 : 0);
 }
 
-bool Person::compareNpc(CCObject* a, CCObject* b) {
-    NPC* first = dynamic_cast<NPC*>(a);
-    NPC* second = dynamic_cast<NPC*>(b);
-    if (!first || !second) return false;
-    const int keysA[] = {num(first->position), num(first->quality), battlePowerOf(first), num(first->typeID)};
-    const int keysB[] = {num(second->position), num(second->quality), battlePowerOf(second), num(second->typeID)};
+
+namespace {
+
+// Four keys compared in turn, greater first.
+struct Keys {
+    int64_t k[4];
+    CCObject* object;
+};
+
+bool greaterKeys(const Keys& a, const Keys& b) {
     for (size_t i = 0; i < 4; ++i) {
-        if (keysA[i] != keysB[i]) return keysA[i] > keysB[i];
+        if (a.k[i] != b.k[i]) return a.k[i] > b.k[i];
     }
     return false;
 }
 
-namespace {
+// Sorts a list whose elements are all of class T in place by keys read once per element: the
+// same order as comparing the records each time, without reading their texts again on every
+// comparison.  The list keeps its references; only their places change.
+template <typename T, typename KeysOf>
+void sortByKeys(CCArray* list, KeysOf keysOf) {
+    const unsigned count = countOf(list);
+    if (count < 2) return;
+    std::vector<Keys> keyed;
+    keyed.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        CCObject* element = list->data->arr[i];
+        keyed.push_back(keysOf(static_cast<T*>(element)));
+        keyed.back().object = element;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), greaterKeys);
+    for (unsigned i = 0; i < count; ++i) list->data->arr[i] = keyed[i].object;
+}
+
+Keys npcKeys(NPC* npc) {
+    return Keys{{num(npc->position), num(npc->quality), battlePowerOf(npc), num(npc->typeID)}, nullptr};
+}
+
+Keys equipKeys(Equipe* equip) {
+    return Keys{{engine::c_atol(equip->equiptorid.c_str()), num(equip->quality), battlePowerOf(equip),
+                 num(equip->typeID)},
+                nullptr};
+}
 
 bool compareEquip(CCObject* a, CCObject* b) {
     Equipe* first = dynamic_cast<Equipe*>(a);
     Equipe* second = dynamic_cast<Equipe*>(b);
     if (!first || !second) return false;
-    const int64_t keysA[] = {engine::c_atol(first->equiptorid.c_str()), num(first->quality), battlePowerOf(first),
-                             num(first->typeID)};
-    const int64_t keysB[] = {engine::c_atol(second->equiptorid.c_str()), num(second->quality),
-                             battlePowerOf(second), num(second->typeID)};
-    for (size_t i = 0; i < 4; ++i) {
-        if (keysA[i] != keysB[i]) return keysA[i] > keysB[i];
+    return greaterKeys(equipKeys(first), equipKeys(second));
+}
+
+// Sorts by keys when every element is of class T, else by the record comparison.
+template <typename T, typename KeysOf>
+void sortList(CCArray* list, KeysOf keysOf, GameHelper::Compare compare) {
+    const unsigned count = countOf(list);
+    for (unsigned i = 0; i < count; ++i) {
+        if (!dynamic_cast<T*>(list->data->arr[i])) {
+            GameHelper::sortArray(list, compare);
+            return;
+        }
     }
-    return false;
+    sortByKeys<T>(list, keysOf);  // every element checked above
 }
 
 }  // namespace
 
+bool Person::compareNpc(CCObject* a, CCObject* b) {
+    NPC* first = dynamic_cast<NPC*>(a);
+    NPC* second = dynamic_cast<NPC*>(b);
+    if (!first || !second) return false;
+    return greaterKeys(npcKeys(first), npcKeys(second));
+}
+
 void Person::sortAllLists() {
-    GameHelper::sortArray(npcList, &Person::compareNpc);
-    GameHelper::sortArray(equipList, compareEquip);
+    sortList<NPC>(npcList, npcKeys, &Person::compareNpc);
+    sortList<Equipe>(equipList, equipKeys, compareEquip);
     sortCollections(2, materialMagicList, 1);
     sortByBattlePower(itemList, 1);
     sortByBattlePower(spiritList, 1);

@@ -2,6 +2,7 @@
 // items, horses, soul stones, gifts and which operations mark the red dots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,20 @@ TEST_F(PersonCollectionsTest, SortAllListsOrders) {
               (Ids{"third", "secondHighQ", "secondHighPower", "secondHighType", "secondLowQ", "first", "bench"}));
     EXPECT_EQ(ids(person->getEquipList()), (Ids{"big", "small", "free"}));
     EXPECT_EQ(ids(person->itemList), (Ids{"i2", "i1"}));
+
+    // The companion comparison on its own, and a list holding another class: nothing is lost.
+    NPC* high = person->findNpcById("third");
+    NPC* low = person->findNpcById("first");
+    EXPECT_TRUE(Person::compareNpc(high, low));
+    EXPECT_FALSE(Person::compareNpc(low, high));
+    EXPECT_FALSE(Person::compareNpc(high, high));
+    Equipe* stray = equip("stray", "1", "0");
+    person->npcList->insertObject(stray, 0);
+    stray->release();
+    person->sortAllLists();
+    EXPECT_EQ(person->getNpcList()->count(), 8u);
+    const Ids after = ids(person->getNpcList());
+    EXPECT_EQ(std::count(after.begin(), after.end(), "stray"), 1);
 }
 
 TEST_F(PersonCollectionsTest, SoulStonesThatCanRecruitComeFirstThenQualityAsText) {
