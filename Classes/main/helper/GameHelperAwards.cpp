@@ -51,8 +51,8 @@ void copyTemplate(AwardData* record, const Template* row) {
     record->id = row->typeID;
 }
 
-// The template of an item-look award type, through the lookups with their fallbacks; null
-// when even the fallback is missing.  Mounts come from a temporary record, destroyed here.
+// The template of an item-look award type, through the lookups with their fallbacks; false
+// when even the fallback is missing.
 bool fillItemLook(AwardData* record, int type, const std::string& id) {
     ItemManager* items = ItemManager::getInstance();
     switch (type) {
@@ -69,9 +69,9 @@ bool fillItemLook(AwardData* record, int type, const std::string& id) {
             }
             return false;
         case 8:
-            if (HorseData* row = HorseManager::getInstance()->createHorse(id, 0)) {
+            // The mount template itself: a temporary copy of it would show the same fields.
+            if (HorseData* row = HorseManager::getInstance()->getHorseData(id)) {
                 copyTemplate(record, row);
-                row->release();
                 return true;
             }
             return false;
@@ -219,15 +219,15 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
         switch (type) {
             case 2: {
                 CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(shadow.typeid_()));
-                Character* soul = persons->createNpc(typeId, 2);
-                if (soul) {
-                    if (auto* stone = dynamic_cast<SoulNPC*>(soul)) stone->count = count;
-                    copyTemplate(record, soul);
-                    record->name = soul->name + text(94);
+                // The companion template of exactly this id: a soul has no fallback.  (The
+                // template gives the same fields as a soul record made from it.)
+                Character* row = persons->getNpcData(typeId);
+                if (row && row->typeID == typeId) {
+                    copyTemplate(record, row);
+                    record->name = row->name + text(94);
                     record->count = count;
                     record->iconStyle = "0";
                     record->isSoul = true;
-                    soul->release();
                     found = true;
                 }
                 break;
