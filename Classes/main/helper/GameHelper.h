@@ -15,6 +15,8 @@
 
 namespace engine {
 class CCArray;
+class CCNode;
+class CCNodeLoader;
 class CCObject;
 }  // namespace engine
 namespace Q7 {
@@ -32,6 +34,25 @@ public:
 
     // True when `first` goes before `second`.
     using Compare = bool (*)(engine::CCObject* first, engine::CCObject* second);
+
+    // ---- Screens from scene files (game_helpers_gl) ----
+
+    // Reads directory + name + ".ccbi" with a fresh library of the standard loaders plus
+    // `loader` under `name` and up to two more pairs (an empty name is no pair; a name with a
+    // null loader is not registered, with one log line).  The owner receives the file's
+    // members and callbacks and may be null.  The autoreleased root, or null when the file
+    // cannot be read.  No registration outlives the call.
+    static engine::CCNode* createNodeFromCCB(const std::string& directory, const std::string& name,
+                                             engine::CCNodeLoader* loader, engine::CCObject* owner,
+                                             const std::string& secondName = "",
+                                             engine::CCNodeLoader* secondLoader = nullptr,
+                                             const std::string& thirdName = "",
+                                             engine::CCNodeLoader* thirdLoader = nullptr);
+    // The same for the list cells of the known-cell table ("ccb/" + name + ".ccbi"); any other
+    // name reads name + ".ccbi" at the top of the search paths.
+    static engine::CCNode* createCellFromCCB(const std::string& name, engine::CCNodeLoader* loader,
+                                             engine::CCObject* owner, const std::string& secondName = "",
+                                             engine::CCNodeLoader* secondLoader = nullptr);
 
     // ---- Images, frames and colours (game_data) ----
 
