@@ -7,6 +7,7 @@
 // (text without a number reads 0, out-of-range text saturates); image-name arithmetic runs in
 // 64 bits, so no quality number overflows it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <google/protobuf/repeated_ptr_field.h>
@@ -16,8 +17,12 @@
 namespace engine {
 class CCArray;
 class CCNode;
+class CCLabelTTF;
 class CCNodeLoader;
 class CCObject;
+class CCSprite;
+class CCTexture2D;
+struct CCPoint;
 }  // namespace engine
 namespace Q7 {
 namespace Protocol {
@@ -53,6 +58,44 @@ public:
     static engine::CCNode* createCellFromCCB(const std::string& name, engine::CCNodeLoader* loader,
                                              engine::CCObject* owner, const std::string& secondName = "",
                                              engine::CCNodeLoader* secondLoader = nullptr);
+
+    // ---- Shared sprites, digits and layout (game_helpers_gl) ----
+
+    // Puts the shared shadow ("bg_086.png") behind `sprite`, centred, at z -1 and at its natural
+    // size whatever the sprite's scale (a sprite of scale 0 leaves the shadow at scale 1).
+    static void addShadowBg(engine::CCSprite* sprite);
+    // Exclusive: moves the shared mark ("bg_0010.png") into `cell` at `position`, z 100.
+    // Otherwise toggles the cell's own mark (tag 100).
+    static void setSelectedMark(engine::CCNode* cell, const engine::CCPoint& position, bool exclusive);
+    // A node of digit sprites "ft_<c>_<font>.png" with its content size set; negative numbers
+    // draw 0; with tenThousands a number above 9999 draws its ten-thousands and the unit
+    // sprite; align mode 1 shifts the node left.  A character without a frame is skipped
+    // (logged once per frame name).
+    static engine::CCNode* createNumberNode(const std::string& number, int font, int alignMode, bool tenThousands,
+                                            float spacing);
+    // The prefix sign "ft_12_<font>.png", then the digits.
+    static engine::CCNode* createPrefixedNumber(const std::string& number, int font, float spacing);
+    // The first number, the separator "ft_14_<font>.png", the second number; centred on the
+    // separator when asked.
+    static engine::CCNode* createFractionNode(const std::string& first, const std::string& second, int font,
+                                              bool centreOnSeparator, float spacing);
+    // Appends to `parent` the sign glyph and the digits of `number` from an 11-glyph strip;
+    // nothing for a null parent or texture; a negative number draws 0.
+    static void createDigitsFromTexture(engine::CCNode* parent, engine::CCTexture2D* strip, int number,
+                                        int glyphOffset);
+    // The label shows formatBigNumber of the number; nothing for a null label.
+    static void setBigNumberText(engine::CCLabelTTF* label, const std::string& number, int mode);
+    // The stat, and "+" bonus beside it when the bonus reads non-zero (hidden otherwise).
+    static void setStatLabels(engine::CCLabelTTF* stat, engine::CCLabelTTF* bonus, const std::string& statText,
+                              const std::string& bonusText);
+    // Anchors the node at its left middle and puts it at the parent's vertical middle.
+    static engine::CCNode* placeLeftMiddle(engine::CCNode* parent, engine::CCNode* node);
+    // On: plays the glow on an empty holder node through the installed player; off: empties
+    // the holder.  Nothing for a null node.
+    static void setGlowEffect(engine::CCNode* node, bool on);
+    // Installs the player of the glow effect (the UI toolkit installs it at start-up) and
+    // returns the previous one.
+    static std::function<void(engine::CCNode*)> setGlowEffectPlayer(std::function<void(engine::CCNode*)> player);
 
     // ---- Images, frames and colours (game_data) ----
 
