@@ -14,6 +14,10 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTexture2D.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLPixels.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -260,6 +264,45 @@ TEST_F(NodeHelpersGLTest, GlowGoesThroughTheInstalledPlayer) {
     GameHelper::setGlowEffect(nullptr, true);
     EXPECT_EQ(played.size(), 1u);
     GameHelper::setGlowEffectPlayer(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class StripDigitsPixelsGLTest : public enginetest::GLTest {};
+
+TEST_F(StripDigitsPixelsGLTest, DigitsOf105ReadBackAsSignOneZeroFive) {
+    enginetest::ensurePool();
+    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    enginetest::FrameHarness harness;
+    ASSERT_TRUE(harness.begin(64, 96, 64, 96));
+    // 11 glyphs of 4 × 8 pixels, each one solid colour.
+    auto colourOf = [](int glyph) {
+        return enginetest::Rgba{static_cast<uint8_t>(20 * glyph + 10), static_cast<uint8_t>(250 - 20 * glyph), 100, 255};
+    };
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 44; ++x) {
+            const enginetest::Rgba c = colourOf(x / 4);
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    auto* strip = new engine::CCTexture2D();
+    ASSERT_TRUE(strip->initWithData(pixels.data(), engine::ccPixelFormat::RGBA8888, 44, 8, CCSize(44, 8)));
+    engine::CCScene* scene = engine::CCScene::create();
+    CCNode* parent = CCNode::create();
+    scene->addChild(parent);
+    GameHelper::createDigitsFromTexture(parent, strip, 105, 0);
+    engine::CCDirector::sharedDirector()->runWithScene(scene);
+    harness.step(1.0 / 30);
+    const int row = 96 - 4;
+    enginetest::expectPixelNear(harness.frame(), 2, row, colourOf(0), 2);
+    enginetest::expectPixelNear(harness.frame(), 6, row, colourOf(1), 2);
+    enginetest::expectPixelNear(harness.frame(), 10, row, colourOf(10), 2);
+    enginetest::expectPixelNear(harness.frame(), 14, row, colourOf(5), 2);
+    harness.end();
+    strip->release();
 }
 
 }  // namespace
