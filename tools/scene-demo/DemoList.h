@@ -5,3 +5,4 @@ SCENE_DEMO(sprites, makeSpritesDemo, "sheet frames, batched moving sprites, a la
 SCENE_DEMO(ui2d, makeUi2dDemo, "layers, a menu, system-font and bitmap-font labels, progress timers, clipping, a text field (--type TEXT)")
 SCENE_DEMO(particles, makeParticlesDemo, "a gravity fountain, a radius swirl, a system with its texture embedded in its list, a burst that removes itself (--seed S)")
 SCENE_DEMO(tilemap, makeTileMapDemo, "an orthogonal map showing every flip and rotation, an isometric map with flipped tiles and automatic vertex z")
+SCENE_DEMO(helpers, makeHelpersDemo, "the game helpers: digit nodes, quality frames and colours, the shared shadow, the selection mark")
