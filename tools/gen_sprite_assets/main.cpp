@@ -14,6 +14,8 @@
 //                                     nine-slice frames, 30 × 30 each with 10-pixel borders:
 //                                     "frame-normal.png", "frame-pressed.png",
 //                                     "frame-disabled.png" (and their border blocks)
+//   demo-helpers.png, .plist          a 256 × 64 sheet (format 3) of the game helpers' demo
+//                                     frames under the game's names (see helpersSheet)
 // Exit status: 0 when every file was written, 1 when one was not, 2 for bad usage.
 #include <cstdio>
 #include <fstream>
@@ -82,6 +84,34 @@ Sheet controlsSheet() {
     return sheet;
 }
 
+// The game helpers' demo frames under the game's names: digits "ft_0_1.png" … "ft_9_1.png"
+// (12 × 16, each its own colour), the ten-thousands unit "ft_10_1.png", the prefix sign
+// "ft_12_1.png" and the fraction separator "ft_14_1.png"; the quality frames "bg_020.png" …
+// "bg_025.png" (24 × 24); the shadow "bg_086.png", the selection mark "bg_0010.png" and an
+// item picture "item.png".
+Sheet helpersSheet() {
+    Sheet sheet;
+    sheet.width = 256;
+    sheet.height = 64;
+    for (int d = 0; d < 10; ++d) {
+        const Rgba colour{static_cast<uint8_t>(40 + 20 * d), static_cast<uint8_t>(230 - 18 * d), static_cast<uint8_t>(60 + 15 * d), 255};
+        sheet.frames.push_back(sheetFrame("ft_" + std::to_string(d) + "_1.png", 12 * d, 0, 12, 16, colour, colour));
+    }
+    sheet.frames.push_back(sheetFrame("ft_10_1.png", 120, 0, 16, 16, {250, 250, 250, 255}, {200, 40, 40, 255}));
+    sheet.frames.push_back(sheetFrame("ft_12_1.png", 136, 0, 12, 16, {250, 220, 60, 255}, {250, 220, 60, 255}));
+    sheet.frames.push_back(sheetFrame("ft_14_1.png", 148, 0, 8, 16, {200, 200, 200, 255}, {60, 60, 60, 255}));
+    const Rgba qualities[] = {{40, 36, 35, 255},   {97, 238, 0, 255},  {57, 215, 254, 255},
+                              {245, 48, 241, 255}, {253, 174, 45, 255}, {252, 90, 54, 255}};
+    for (int q = 0; q < 6; ++q) {
+        sheet.frames.push_back(
+            sheetFrame("bg_0" + std::to_string(20 + q) + ".png", 24 * q, 16, 24, 24, qualities[q], {255, 255, 255, 255}));
+    }
+    sheet.frames.push_back(sheetFrame("bg_086.png", 144, 44, 56, 12, {20, 20, 20, 255}, {70, 70, 70, 255}));
+    sheet.frames.push_back(sheetFrame("bg_0010.png", 184, 16, 16, 16, {255, 240, 0, 255}, {255, 120, 0, 255}));
+    sheet.frames.push_back(sheetFrame("item.png", 200, 16, 32, 32, {60, 120, 240, 255}, {120, 200, 255, 255}));
+    return sheet;
+}
+
 bool writeBytes(const std::string& path, const unsigned char* bytes, unsigned int length) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -102,6 +132,8 @@ int main(int argc, char** argv) {
     uiOptions.textureFileName = "demo-ui.png";
     SheetOptions controlsOptions = sheetOptions;
     controlsOptions.textureFileName = "demo-controls.png";
+    SheetOptions helpersOptions = sheetOptions;
+    helpersOptions.textureFileName = "demo-helpers.png";
     const struct {
         const char* name;
         bool written;
@@ -111,6 +143,7 @@ int main(int argc, char** argv) {
         {"edge.png", writeEdgeTile(folder + "/edge.png", 32, 32, {90, 50, 20, 255}, {210, 170, 60, 255})},
         {"demo-ui.png/.plist", writeSheet(folder, "demo-ui", uiSheet(), uiOptions)},
         {"demo-controls.png/.plist", writeSheet(folder, "demo-controls", controlsSheet(), controlsOptions)},
+        {"demo-helpers.png/.plist", writeSheet(folder, "demo-helpers", helpersSheet(), helpersOptions)},
     };
     int status = 0;
     for (const auto& file : files) {

@@ -7,3 +7,4 @@ SCENE_DEMO(particles, makeParticlesDemo, "a gravity fountain, a radius swirl, a 
 SCENE_DEMO(tilemap, makeTileMapDemo, "an orthogonal map showing every flip and rotation, an isometric map with flipped tiles and automatic vertex z")
 SCENE_DEMO(scenefile, makeSceneFileDemo, "a compiled scene file read like a screen, its timelines running (--file F.ccbi, --class NAME=BASE)")
 SCENE_DEMO(controls, makeControlsDemo, "a 100-row table in a clipped scroll view (rows log \"cell touched N\"), nine-slice frames, buttons in their normal, highlighted and disabled looks")
+SCENE_DEMO(helpers, makeHelpersDemo, "the game helpers: digit nodes, quality frames and colours, the shared shadow, the selection mark")

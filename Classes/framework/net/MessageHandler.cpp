@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "Classes/Singleton.h"
-#include "Classes/standins/model/GameInfo.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/shell/UILoading.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"

@@ -20,7 +20,7 @@
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/standins/login/ServerManager.h"
-#include "Classes/standins/model/GameInfo.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/shell/UILoading.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"

@@ -37,6 +37,9 @@ public:
     // The player model; stored without a reference.
     Person* getPerson() const { return m_person; }
     void setPerson(Person* person) { m_person = person; }
+    // Forgets that the player's friend and fan lists were loaded (the login screen opens); nothing
+    // without a player.
+    void clearPersonFlags();
 
     // Loaders, called once at start-up in this order.  A file that cannot be opened leaves
     // its table empty (one log line).

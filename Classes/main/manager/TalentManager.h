@@ -18,6 +18,7 @@
 #include "Classes/main/model/RecordMixins.h"
 #include "engine/base/CCObject.h"
 
+class Character;
 class ConfigHelper;
 namespace engine {
 class CCArray;
@@ -66,6 +67,24 @@ public:
     // met.  A list without any group is never met.
     static bool demandListMet(const std::string& list, const std::vector<std::string>& lineupIds,
                               const std::vector<std::string>& guardianIds);
+
+    // ---- Relations of the player's companions (TalentRelations.cpp) ----
+    // The main line-up is the player's unsorted line-up, the guardians its inhufa companions;
+    // with no player both are empty.  Only slots of demand type 1 count.
+
+    // The relations of `npc`'s slots: mode 1 only the active ones, 2 only the inactive ones,
+    // any other mode all.  A new autoreleased array of PerfectMatchActiveData; null for null.
+    engine::CCArray* getActiveRelations(Character* npc, int mode);
+    // One slot's report (a new record holding one reference), or null when the mode filters it.
+    PerfectMatchActiveData* checkRelation(const std::string& relationName, const std::string& demandList, int mode,
+                                          Character* npc);
+    // Whether every group of the demand list is met by the line-up or the guardians.
+    bool checkRelationNpcs(const std::string& demandList);
+    // Whether a line-up companion's relation names `candidate`.
+    bool hasLineupRelation(Character* candidate);
+    bool getLineupRelations(Character* candidate) { return hasLineupRelation(candidate); }
+    // Appends one record per line-up relation that names `candidate`; returns `target`.
+    engine::CCArray* getPerfectMatchData(engine::CCArray* target, Character* candidate);
 
 protected:
     friend class Singleton<TalentManager>;

@@ -9,7 +9,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/MessageHandler.h"
-#include "Classes/standins/model/GameInfo.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/shell/UILoading.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCScheduler.h"

@@ -9,7 +9,7 @@
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Socket.h"
-#include "Classes/standins/model/GameInfo.h"
+#include "Classes/main/model/GameInfo.h"
 #include "engine/platform/CCUserDefault.h"
 #include "tests/support/net/NetTestSupport.h"
 #include "tools/netdemo/Loopback.h"

@@ -1,0 +1,372 @@
+// The GameHelper operations on awards that build no node: award strings, display records and
+// views, the award notices of server replies, and the info pop-up requests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
+
+namespace {
+
+const char kRenwuDir[] = "image/element/character/renwu/";
+const char kMissingTemplate[] = "配置表里没有该数据";
+
+std::string text(int langId) { return LangMgr::getInstance()->getText(langId); }
+
+// The pieces of `list` between separators, empty pieces skipped.
+std::vector<std::string> pieces(const std::string& list, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] != separator) continue;
+        if (i > start) out.push_back(list.substr(start, i - start));
+        start = i + 1;
+    }
+    return out;
+}
+
+// name, code, quality, description and id from a template (its "id" column is typeID).
+template <typename Template>
+void copyTemplate(AwardData* record, const Template* row) {
+    record->name = row->name;
+    record->code = row->code;
+    record->quality = row->quality;
+    record->description = row->description;
+    record->id = row->typeID;
+}
+
+// The template of an item-look award type, through the lookups with their fallbacks; false
+// when even the fallback is missing.
+bool fillItemLook(AwardData* record, int type, const std::string& id) {
+    ItemManager* items = ItemManager::getInstance();
+    switch (type) {
+        case 3:
+            if (WuGong* row = items->getMagicData(id)) {
+                copyTemplate(record, row);
+                return true;
+            }
+            return false;
+        case 5:
+            if (Equipe* row = items->getEquipData(id)) {
+                copyTemplate(record, row);
+                return true;
+            }
+            return false;
+        case 8:
+            // The mount template itself: a temporary copy of it would show the same fields.
+            if (HorseData* row = HorseManager::getInstance()->getHorseData(id)) {
+                copyTemplate(record, row);
+                return true;
+            }
+            return false;
+        default:
+            if (sClient::Item* row = items->getItemData(id)) {
+                copyTemplate(record, row);
+                return true;
+            }
+            return false;
+    }
+}
+
+bool isItemLike(int type) { return type == 7 || type == 101 || type == 104 || type == 105 || type == 106 || type == 109; }
+
+// Fills a view's picture, name, quality, frame and description from a template.
+template <typename Template>
+void viewFromTemplate(AwardV* view, const Template* row, int imageKind) {
+    view->image = GameHelper::getCharacterImage(imageKind, row->code, kRenwuDir);
+    view->name = row->name;
+    view->quality = row->quality;
+    view->frame = GameHelper::getQualityBgFromString(row->quality);
+    view->description = row->description;
+}
+
+void post(const char* name, engine::CCObject* object) {
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+}
+
+}  // namespace
+
+void GameHelper::splitColonInts(const std::string& award, int numbers[3]) {
+    const std::vector<std::string> fields = pieces(award, ':');
+    for (size_t i = 0; i < fields.size() && i < 3; ++i) {
+        numbers[i] = engine::truncToInt(engine::c_atof(fields[i].c_str()));
+    }
+}
+
+void GameHelper::parseAward(engine::CCArray* array, const std::string& award) {
+    int numbers[3] = {0, 0, 0};
+    splitColonInts(award, numbers);
+    CCLog("m_fData==%f,%f,%f", static_cast<double>(numbers[0]), static_cast<double>(numbers[1]),
+          static_cast<double>(numbers[2]));
+    const int type = numbers[0] < 0 ? 0 : numbers[0];
+    const std::string id = std::to_string(numbers[1]);
+    const std::string count = std::to_string(numbers[2]);
+    if (array == nullptr) return;
+
+    auto* record = new AwardData();
+    record->type = type;
+    bool filled = false;
+    switch (type) {
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+            filled = fillItemLook(record, type, id);
+            record->count = count;
+            record->iconStyle = "1";
+            break;
+        case 2:
+        case 10:
+            if (Character* row = PersonManager::getInstance()->getNpcData(id)) {
+                copyTemplate(record, row);
+                filled = true;
+            }
+            record->count = count;
+            record->iconStyle = "0";
+            record->isSoul = type == 2;
+            break;
+        case 101:
+            record->name = text(570);
+            record->code = "item026";
+            record->quality = "ic_004.png";
+            record->description = text(278);
+            record->count = id;  // the second field is the amount
+            record->iconStyle = "1";
+            filled = true;
+            break;
+        default:
+            break;
+    }
+    record->displayMode = 0;
+    if (filled) array->addObject(record);
+    record->release();
+}
+
+void GameHelper::parseAwardList(engine::CCArray* array, const std::string& list) {
+    const std::vector<std::string> awards = pieces(list, '|');
+    for (size_t i = 0; i < awards.size(); ++i) CCLog("第%d个奖励==%s", static_cast<int>(i), awards[i].c_str());
+    for (const std::string& award : awards) parseAward(array, award);
+}
+
+AwardV* GameHelper::createAwardV(const std::string& award) {
+    if (award.empty() || award == "0") return nullptr;
+    auto* view = new AwardV();
+    int numbers[3] = {0, 0, 0};
+    splitColonInts(award, numbers);
+    const int type = numbers[0];
+    const std::string id = std::to_string(numbers[1]);
+    view->count = std::to_string(numbers[2]);
+    view->id = id;
+    view->type = type;
+
+    ItemManager* items = ItemManager::getInstance();
+    if (type == 2 || type == 10) {
+        if (Character* row = PersonManager::getInstance()->getNpcData(id)) {
+            viewFromTemplate(view, row, 3);
+            if (type == 2) {
+                view->nameSuffix = text(94);
+                view->frame = getQualityBg20(row->quality);
+                view->isSoul = true;
+            }
+        }
+    } else if (type == 3) {
+        if (WuGong* row = items->getMagicData(id)) viewFromTemplate(view, row, 1);
+    } else if (type == 5) {
+        if (Equipe* row = items->getEquipData(id)) viewFromTemplate(view, row, 1);
+    } else if (type == 8) {
+        if (HorseData* row = HorseManager::getInstance()->getHorseData(id)) viewFromTemplate(view, row, 1);
+    } else if (isItemLike(type)) {
+        if (sClient::Item* row = items->getItemData(id)) viewFromTemplate(view, row, 1);
+    }
+    return view;
+}
+
+std::string GameHelper::makeAwardString(int type, const std::string& id, int count) {
+    return std::to_string(type) + ":" + id + ":" + std::to_string(count);
+}
+
+engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* array) {
+    if (array == nullptr) return array;
+    ItemManager* items = ItemManager::getInstance();
+    PersonManager* persons = PersonManager::getInstance();
+    for (int i = 0; i < awards.size(); ++i) {
+        const Q7::Protocol::Award& award = awards.Get(i);
+        const Q7::Protocol::ShadowEntity& shadow = award.shadowentity();
+        const int type = award.entitytype();
+        const std::string typeId = std::to_string(shadow.typeid_());
+        const std::string count = std::to_string(shadow.count());
+
+        auto* record = new AwardData();
+        record->type = type;
+        bool listed = true;
+        bool found = false;
+        switch (type) {
+            case 2: {
+                CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(shadow.typeid_()));
+                // The companion template of exactly this id: a soul has no fallback.  (The
+                // template gives the same fields as a soul record made from it.)
+                Character* row = persons->getNpcData(typeId);
+                if (row && row->typeID == typeId) {
+                    copyTemplate(record, row);
+                    record->name = row->name + text(94);
+                    record->count = count;
+                    record->iconStyle = "0";
+                    record->isSoul = true;
+                    found = true;
+                }
+                break;
+            }
+            case 3:
+                found = fillItemLook(record, 3, typeId);
+                record->count = "1";
+                break;
+            case 5:
+            case 8:
+                found = fillItemLook(record, type, typeId);
+                record->count = count;
+                break;
+            case 7:
+            case 101:
+            case 104:
+            case 105:
+            case 106:
+            case 109:
+                found = fillItemLook(record, 7, typeId);
+                record->count = count;
+                break;
+            case 10: {
+                const std::string npcId = std::to_string(award.npc().typeid_());
+                if (Character* row = persons->getNpcData(npcId)) {
+                    CCLog("新增伙伴，name==%s，newNpc==%s", row->name.c_str(), npcId.c_str());
+                    copyTemplate(record, row);
+                    record->count = "1";
+                    record->iconStyle = "0";
+                    found = true;
+                }
+                break;
+            }
+            case 12: {
+                // The 64-bit fragment id read as a 32-bit number: weapon id × 10 + fragment − 1.
+                const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(shadow.typeid_()));
+                const int32_t weapon = t / 10;
+                const int32_t fragment = t % 10 + 1;
+                CCLog("获得碎片奖励，typeid＝＝%d,碎片%d", weapon, fragment);
+                if (WuGong* row = items->getMagicData(std::to_string(weapon))) {
+                    copyTemplate(record, row);
+                    record->name = row->name + text(308) + std::to_string(fragment);
+                    record->count = count;
+                    found = true;
+                }
+                break;
+            }
+            case 102:
+            case 103:
+            case 107:
+            case 108:
+            case 110: {
+                struct Fixed {
+                    int type, name;
+                    const char* code;
+                    int description;
+                    bool carriesId;
+                };
+                static const Fixed kFixed[] = {{102, 124, "", 255, true},
+                                               {103, 151, "", 569, false},
+                                               {107, 538, "ic_013.png", 45, false},
+                                               {108, 33, "ic_013.png", 578, false},
+                                               {110, 413, "ic_013.png", 201, true}};
+                for (const Fixed& row : kFixed) {
+                    if (row.type != type) continue;
+                    record->name = text(row.name);
+                    record->code = row.code;
+                    record->quality = "ic_004.png";
+                    record->description = text(row.description);
+                    record->count = count;
+                    record->id = row.carriesId ? typeId : std::string();
+                    record->displayMode = 1;
+                }
+                found = true;
+                break;
+            }
+            default:
+                listed = false;
+                break;
+        }
+        if (found) {
+            array->addObject(record);
+        } else if (listed) {
+            CCLog("%s", kMissingTemplate);
+        }
+        record->release();
+    }
+    return array;
+}
+
+void GameHelper::takeAwards(const AwardList& awards, engine::CCArray* array, int kind) {
+    engine::CCArray* list = array;
+    if (list) {
+        list->retain();
+    } else {
+        list = new engine::CCArray();
+    }
+    getAward(awards, list);
+    if (kind == 0) post("UIGetAwardRemind", list);
+    if (kind == 1) post("UIReturnGiftTaken", list);
+    list->release();
+}
+
+void GameHelper::showTemplateInfo(int type, const std::string& id, int npcInfoMode) {
+    PersonManager* persons = PersonManager::getInstance();
+    switch (type) {
+        case 2:
+            persons->setInfoMode(3);
+            persons->setInfoNpcId(id);
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowNPCInfo");
+            return;
+        case 10:
+            persons->setInfoMode(npcInfoMode);
+            persons->setInfoNpcId(id);
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowNPCInfo");
+            return;
+        case 3: post("UIShowTemplateMagicInfo", engine::CCString::create(id)); return;
+        case 5: post("UIShowTemplateEquipeInfo", engine::CCString::create(id)); return;
+        case 8: post("UIShowTemplateHorseInfo", engine::CCString::create(id)); return;
+        case 7: {
+            const int number = engine::c_atoi(id.c_str());
+            if (number >= 40001 && number <= 40005) return;  // these items have no info pop-up
+            sClient::Item* row = ItemManager::getInstance()->getItemData(id);
+            if (!row) return;
+            if (row->awardToString.size() > 1) {
+                post("UIVIPAwardList", engine::CCString::create(row->awardToString));
+            } else {
+                post("UIShowTemplateItemInfo", engine::CCString::create(id));
+            }
+            return;
+        }
+        default: return;
+    }
+}
+
+std::string GameHelper::getQualityText(const std::string& grade) {
+    static const int kTexts[] = {234, 206, 109, 9, 16, 339};
+    int g = engine::c_atoi(grade.c_str());
+    if (g < 0) g = 0;
+    if (g > 5) g = 5;
+    return text(kTexts[g]);
+}

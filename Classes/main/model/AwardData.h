@@ -1,0 +1,41 @@
+#pragma once
+// The display record of one award, made by the award helpers for lists, cells and notices.
+// type is the award type code; code and quality name the icon and the quality grade (or fixed
+// image names); count and id are decimal text; displayMode 0 shows an icon, 1 a text line
+// with the count; iconStyle "0" is the companion look and "1" the item look; isSoul marks a
+// companion soul.
+#include <string>
+
+#include "Classes/main/model/RecordFields.h"
+#include "engine/base/CCObject.h"
+
+#define AWARDDATA_FIELDS(X)                        \
+    X(int, type, 7)                                \
+    X(std::string, code, "")                       \
+    X(std::string, quality, "")                    \
+    X(std::string, name, "")                       \
+    X(std::string, count, "")                      \
+    X(std::string, description, "")                \
+    X(std::string, id, "")                         \
+    X(int, displayMode, 0)                         \
+    X(std::string, iconStyle, "1")                 \
+    X(bool, isSoul, false)
+
+RECORD_ROW_CLASS(AwardData, AWARDDATA_FIELDS)
+
+// The view of one award string for cells that show a single reward: image and frame are
+// sprite-frame names, nameSuffix follows the name (souls).  A bare view fills only type, id
+// and count.
+#define AWARDV_FIELDS(X)                           \
+    X(std::string, image, "")                      \
+    X(std::string, count, "")                      \
+    X(std::string, name, "")                       \
+    X(std::string, quality, "")                    \
+    X(std::string, id, "")                         \
+    X(std::string, nameSuffix, "")                 \
+    X(std::string, frame, "")                      \
+    X(int, type, 7)                                \
+    X(std::string, description, "")                \
+    X(bool, isSoul, false)
+
+RECORD_ROW_CLASS(AwardV, AWARDV_FIELDS)

@@ -1,0 +1,267 @@
+#include "Classes/main/model/RecordFill.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/model/ArenaRecords.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/LundaoRecords.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/model/TempleRecords.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "engine/base/CCArray.h"
+#include "engine/support/CCLog.h"
+
+namespace pb = Q7::Protocol;
+
+namespace {
+
+std::string text(int64_t value) { return std::to_string(value); }
+
+// Friend group of the message → relation kind of the friend list; -1 for a group that has no
+// relation kind.
+int relationOf(int group) {
+    switch (group) {
+        case 0: return 0;
+        case 1: return 2;
+        case 2: return 3;
+        case 3: return 1;
+        default: return -1;
+    }
+}
+
+void fillCard(const pb::OtherPlayer& message, OtherPlayerData* card) {
+    if (!card) return;
+    card->setActortypeid(message.actortypeid());
+    card->setBattlepower(message.battlepower());
+    card->setLevel(message.level());
+    card->setName(message.name());
+    card->setActorid(message.actorid());
+}
+
+}  // namespace
+
+std::string RecordFill::awardString(const pb::Award& award) {
+    const pb::ShadowEntity& shadow = award.shadowentity();
+    return GameHelper::makeAwardString(award.entitytype(), text(shadow.typeid_()), shadow.count());
+}
+
+void RecordFill::mail(const pb::Mail& message, MailInfo* record) {
+    if (!record) return;
+    record->id = text(message.id());
+    record->receiverid = text(message.receiverid());
+    record->senderid = text(message.senderid());
+    record->receivername = message.receivername();
+    record->sendername = message.sendername();
+    record->subject = message.subject();
+    record->content = message.content();
+    record->type = message.type();
+    record->hasattachment = message.hasattachment();
+    if (message.has_arenaopponentid()) record->arenaopponentid = text(message.arenaopponentid());
+    if (message.has_friendid()) record->friendid = text(message.friendid());
+    record->sendtime = text(message.sendtime());
+    if (message.has_friendadded()) record->friendadded = message.friendadded();
+    record->status = text(message.status());
+}
+
+void RecordFill::speak(const pb::Speak& message, Speaks* record, const Person* player) {
+    if (!record) return;
+    record->speakername = message.speakername();
+    record->content = message.content();
+    record->time = text(message.time());
+    record->speakerid = text(message.speakerid());
+    record->channel = message.channel();
+    record->viplevel = text(message.viplevel());
+    record->vipexp = text(message.vipexp());
+    record->isSelf = player != nullptr && record->speakerid == player->id;
+    if (message.has_speakertypeid()) record->speakertypeid = text(message.speakertypeid());
+    CCLog("sps->typeID==%s,speakertypeid()=%lld", record->speakertypeid.c_str(),
+          static_cast<long long>(message.speakertypeid()));
+}
+
+void RecordFill::announcement(const pb::Announcement& message, Announce* record) {
+    if (!record) return;
+    record->gotopanel = message.has_gotopanel() ? message.gotopanel() : -1;
+    for (int i = 0; i < message.content_size(); ++i) record->content.push_back(message.content(i));
+    record->seq = message.seq();
+    record->subject = message.subject();
+}
+
+void RecordFill::friendArena(const pb::Others& message, FriendArena* record) {
+    if (!record) return;
+    record->name = message.name();
+    record->id = text(message.id());
+    record->rank = text(message.rank());
+    record->level = text(message.level());
+    if (message.has_friendtype()) {
+        const int relation = relationOf(message.friendtype());
+        if (relation >= 0) record->relationType = relation;
+    }
+    record->templelvel = text(message.templelvel());
+    record->todayghost = text(message.todayghost());
+    record->haunted = false;
+}
+
+void RecordFill::npcExpAward(const pb::NpcExpAward& message, NpcExpAwardData* record) {
+    if (!record) return;
+    record->id = text(message.id());
+    record->exp = text(message.exp());
+    record->levelup = message.has_levelup() ? text(message.levelup()) : std::string();
+    record->newexp = text(message.newexp());
+    record->oldlevel = text(message.oldlevel());
+    record->type = message.type();
+}
+
+engine::CCArray* RecordFill::sweepResults(const pb::SweepLevel& message) {
+    engine::CCArray* results = engine::CCArray::create();
+    for (int i = 0; i < message.resultlist_size(); ++i) {
+        const pb::SweepLevelResult& result = message.resultlist(i);
+        auto* record = new TaskAttackAwardData();
+        record->battleIndex = text(i + 1);
+        record->levelid = text(message.levelid());
+        results->addObject(record);
+        record->release();
+
+        const pb::BattleAward& battle = result.battleaward();
+        record->coin = text(battle.coin());
+        // A battle without a companion award keeps its experience empty.
+        if (battle.npcawards_size() > 0) record->exp = text(battle.npcawards(0).exp());
+
+        CCLog("连闯Award个数＝＝%d", result.otherawardlist_size());
+        for (int k = 0; k < result.otherawardlist_size(); ++k) {
+            record->otherAward = awardString(result.otherawardlist(k));
+        }
+    }
+    return results;
+}
+
+void RecordFill::monthVipStatus(const pb::MonthVipStatus& message, YuekaData* record) {
+    if (!record) return;
+    record->vipdollarneeded = text(message.vipdollarneeded());
+    record->viplastdays = text(message.viplastdays());
+    record->activated = message.activated();
+    record->accdollar = message.has_accdollar() ? text(message.accdollar()) : "0";
+    record->remainingdays = message.has_remainingdays() ? text(message.remainingdays()) : "0";
+    record->cantakeaward = message.cantakeaward();
+}
+
+void RecordFill::monthVipDailyStatus(const pb::MonthVipStatus& message, YuekaData* record) {
+    if (!record) return;
+    record->vipdollarneeded = text(message.vipdollarneeded() / 10);
+    record->viplastdays = text(message.viplastdays());
+    record->activated = message.activated();
+    record->accdollar = message.has_accdollar() ? text(message.accdollar() / 10) : std::string();
+    record->remainingdays = message.has_remainingdays() ? text(message.remainingdays()) : std::string();
+    record->cantakeaward = message.cantakeaward();
+}
+
+void RecordFill::noviceDay(const pb::NewcomerAward& message, NoviceWelfareData* record) {
+    if (!record) return;
+    record->logindayindex = message.logindayindex();
+    record->istaken = message.istaken();
+    record->cantake = message.cantake();
+    const int kept = std::min<int>(message.awards_size(), static_cast<int>(record->awardArr.size()));
+    for (int k = 0; k < kept; ++k) {
+        record->awardArr[k] = awardString(message.awards(k));
+        CCLog("data->awardArr[%d]==%s", k, record->awardArr[k].c_str());
+    }
+}
+
+void RecordFill::templeOneInfo(const pb::CharacterSectInfo& message, TempleOneInfoData* record) {
+    if (!record) return;
+    record->id = text(message.id());
+    record->name = message.name();
+    record->lv = text(message.lv());
+    record->battlepower = text(message.battlepower());
+    record->templelv = text(message.templelv());
+    record->templeDefence = text(message.templedefence());
+    CCLog("data->templeDefence==%s", record->templeDefence.c_str());
+    record->mapoftemple = text(message.mapoftemple());
+    record->secttype = text(message.secttype());
+    record->sectcredit = text(message.sectcredit());
+    record->sectfeats = text(message.sectfeats());
+    record->sectjob = message.sectjob();
+    record->secttitle = message.secttitle();
+    record->costtaofaling = text(message.costtaofaling());
+    CCLog("info.costtaofaling()==%lld", static_cast<long long>(message.costtaofaling()));
+    record->distance = text(message.distance());
+    record->sectcreditrank = text(message.sectcreditrank());
+    record->rankawardfeatsview = text(message.rankawardfeatsview());
+    record->secttitleid = text(message.secttitleid());
+    record->secttitlelv = text(message.secttitlelv());
+    record->sectjobid = text(message.sectjobid());
+    record->servername = message.servername();
+    record->serverid = text(message.serverid());
+}
+
+void RecordFill::attackReport(const pb::SectAttackReport& message, AttackReportData* record) {
+    if (!record) return;
+    record->attacktime = text(message.attacktime());
+    record->attacker = text(message.attacker());
+    record->report = message.report();
+    record->attackername = message.attackername();
+    record->serverid = text(message.serverid());
+    record->id = text(message.id());
+    record->isstrikeback = message.isstrikeback();
+}
+
+void RecordFill::ghostInMyTemple(const pb::GhostInMyTemple& message, TempleGhostInMy* record) {
+    if (!record) return;
+    record->senderid = text(message.senderid());
+    record->sendername = message.sendername();
+}
+
+void RecordFill::kickGhosts(const pb::KickGhost& message, KickGhosts* record) {
+    if (!record) return;
+    auto* ghost = new TempleGhostInMy();
+    ghostInMyTemple(message.ghost(), ghost);
+    record->setGhost(ghost);
+    ghost->release();
+    record->merit = text(message.merit());
+    record->believer = text(message.believer());
+}
+
+void RecordFill::sectShopItem(const pb::SectShopItem& message, SectaeianitemData* record) {
+    if (!record) return;
+    record->index = text(message.index());
+    record->needfeat = text(message.needfeat());
+    if (message.awardview_size() > 0) record->awardview = awardString(message.awardview(0));
+}
+
+void RecordFill::sectRankAward(const pb::Award& award, sectrankawardData* record) {
+    if (!record) return;
+    record->nextawardview = awardString(award);
+    record->count = text(award.shadowentity().count());
+}
+
+void RecordFill::lundaoStatus(const pb::LundaoStatus& message, LundaoStatusData* record) {
+    if (!record) return;
+    record->reset();
+    record->setCanfight(message.canfight());
+    record->setEndtime(message.endtime());
+    record->setCanadmire(message.canadmire());
+    if (message.has_admiretarget()) fillCard(message.admiretarget(), record->getOtherPlayer());
+    if (!message.has_fightstatus()) return;
+
+    const pb::LundaoFightStatus& fight = message.fightstatus();
+    LundaoFightStatusData* status = record->getFightStatus();
+    if (!status) return;
+    status->setGanwutoday(fight.ganwutoday());
+    status->setJinxianlingcount(fight.jinxianlingcount());
+    status->setTopplayerganwu(fight.topplayerganwu());
+    if (fight.has_topplayer()) fillCard(fight.topplayer(), status->getOtherPlayer());
+    status->setHasTopplayer(fight.has_topplayer());
+    for (int i = 0; i < fight.positions_size(); ++i) {
+        const pb::LundaoPositionStatus& entry = fight.positions(i);
+        LundaoPositionStatusData* seat = status->getPosition(i);
+        if (!seat) continue;
+        seat->setPosition(entry.position());
+        if (entry.has_occupiedminutes()) seat->setOccupiedminutes(entry.occupiedminutes());
+        if (entry.has_debuffvalue()) seat->setDebuffvalue(entry.debuffvalue());
+        if (entry.has_ganwu()) seat->setGanwu(entry.ganwu());
+        if (entry.has_player()) fillCard(entry.player(), seat->getOther());
+        seat->setHasPlayer(entry.has_player());
+    }
+}

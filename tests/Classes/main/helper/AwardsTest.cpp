@@ -1,0 +1,372 @@
+// Award strings, display records and views, award notices and the info pop-up requests,
+// against the sample data loaded through the real loaders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
+#include "tests/support/model/NotificationRecorder.h"
+#include "tests/support/model/ProtoBuild.h"
+#include "tests/support/model/SampleDataFixture.h"
+
+namespace pb = Q7::Protocol;
+using modeltest::award;
+
+namespace {
+
+class AwardsTest : public modeltest::SampleDataFixture {
+protected:
+    AwardData* at(engine::CCArray* list, unsigned i) { return static_cast<AwardData*>(list->objectAtIndex(i)); }
+    std::vector<int> types(engine::CCArray* list) {
+        std::vector<int> out;
+        for (unsigned i = 0; i < list->count(); ++i) out.push_back(at(list, i)->type);
+        return out;
+    }
+};
+
+TEST(AwardStringTest, SplitColonIntsReadsUpToThreeNumbers) {
+    const struct {
+        const char* text;
+        int a, b, c;
+    } rows[] = {
+        {"7:40001:2", 7, 40001, 2},     {"7::5", 7, 5, -1},          {"::7:5:", 7, 5, -1},
+        {"3.9:20001:2.7", 3, 20001, 2}, {"7:40001:2:9:9", 7, 40001, 2}, {"", -1, -1, -1},
+        {"abc", 0, -1, -1},             {"7:1e20:1", 7, 2147483647, 1}, {"7:-1e20:1", 7, -2147483647 - 1, 1},
+        {"nan:1:1", 0, 1, 1},           {"inf:1", 2147483647, 1, -1},  {" 5 :x7: 2", 5, 0, 2},
+        {"-5:40001:1", -5, 40001, 1},
+    };
+    for (const auto& row : rows) {
+        int numbers[3] = {-1, -1, -1};
+        GameHelper::splitColonInts(row.text, numbers);
+        EXPECT_EQ(numbers[0], row.a) << row.text;
+        EXPECT_EQ(numbers[1], row.b) << row.text;
+        EXPECT_EQ(numbers[2], row.c) << row.text;
+    }
+}
+
+TEST_F(AwardsTest, ParseAwardListAppendsOneRecordPerRecognisedPiece) {
+    load();
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::parseAwardList(list, "");
+    EXPECT_EQ(list->count(), 0u);
+    enginetest::LogCapture log;
+    GameHelper::parseAwardList(list, "7:40001:2||5:30012:1|");
+    ASSERT_EQ(list->count(), 2u);
+    EXPECT_TRUE(log.contains("第0个奖励==7:40001:2"));
+    EXPECT_TRUE(log.contains("第1个奖励==5:30012:1"));
+    EXPECT_TRUE(log.contains("m_fData==7.000000,40001.000000,2.000000"));
+    AwardData* item = at(list, 0);
+    EXPECT_EQ(item->type, 7);
+    EXPECT_EQ(item->name, "道具40001");
+    EXPECT_EQ(item->code, "item40001");
+    EXPECT_EQ(item->quality, "0");
+    EXPECT_EQ(item->description, "描述40001");
+    EXPECT_EQ(item->id, "40001");
+    EXPECT_EQ(item->count, "2");
+    EXPECT_EQ(item->iconStyle, "1");
+    EXPECT_EQ(item->displayMode, 0);
+    EXPECT_FALSE(item->isSoul);
+    EXPECT_EQ(at(list, 1)->name, "装备30012");
+    EXPECT_EQ(at(list, 1)->retainCount(), 1u) << "the array holds the only reference";
+}
+
+TEST_F(AwardsTest, ParseAwardPerType) {
+    load();
+    const struct {
+        const char* text;
+        int type;
+        const char* name;
+        const char* id;
+        const char* count;
+        const char* iconStyle;
+        bool soul;
+    } rows[] = {
+        {"7:40001", 7, "道具40001", "40001", "0", "1", false},
+        {"101:5000", 101, "文本570", "", "5000", "1", false},
+        {"3.9:20001:2.7", 3, "法宝20001", "20001", "2", "1", false},
+        {"2:10002:5", 2, "伙伴10002", "10002", "5", "0", true},
+        {"10:10003:1", 10, "伙伴10003", "10003", "1", "0", false},
+        {"8:60015:1", 8, "坐骑60015", "60015", "1", "1", false},
+        {"5:99999:1", 5, "装备30012", "30012", "1", "1", false},  // fallback template
+        {"7:40001:2:9:9", 7, "道具40001", "40001", "2", "1", false},
+        {"7:1e20:1", 7, "道具40095", "40095", "1", "1", false},
+        {"7:-1e20:1", 7, "道具40095", "40095", "1", "1", false},
+    };
+    for (const auto& row : rows) {
+        engine::CCArray* list = engine::CCArray::create();
+        GameHelper::parseAward(list, row.text);
+        ASSERT_EQ(list->count(), 1u) << row.text;
+        AwardData* record = at(list, 0);
+        EXPECT_EQ(record->type, row.type) << row.text;
+        EXPECT_EQ(record->name, row.name) << row.text;
+        EXPECT_EQ(record->id, row.id) << row.text;
+        EXPECT_EQ(record->count, row.count) << row.text;
+        EXPECT_EQ(record->iconStyle, row.iconStyle) << row.text;
+        EXPECT_EQ(record->isSoul, row.soul) << row.text;
+        EXPECT_EQ(record->displayMode, 0) << row.text;
+    }
+    engine::CCArray* coin = engine::CCArray::create();
+    GameHelper::parseAward(coin, "101:5000");
+    EXPECT_EQ(at(coin, 0)->code, "item026");
+    EXPECT_EQ(at(coin, 0)->quality, "ic_004.png");
+    EXPECT_EQ(at(coin, 0)->description, "文本278");
+}
+
+TEST_F(AwardsTest, ParseAwardIgnoresOtherTypes) {
+    load();
+    engine::CCArray* list = engine::CCArray::create();
+    for (const char* text : {"1:10:1", "4:10:1", "102:1:5", "12:200013:1", "no digits", "0:0:0", "-5:40001:1",
+                             "nan:1:1", "104:40001:1", "inf:40001:1"}) {
+        GameHelper::parseAward(list, text);
+        EXPECT_EQ(list->count(), 0u) << text;
+    }
+    GameHelper::parseAward(nullptr, "7:40001:1");
+}
+
+TEST_F(AwardsTest, AwardViews) {
+    load();
+    EXPECT_EQ(GameHelper::createAwardV(""), nullptr);
+    EXPECT_EQ(GameHelper::createAwardV("0"), nullptr);
+    const struct {
+        const char* text;
+        int type;
+        const char* name;
+        const char* id;
+        const char* count;
+        const char* image;
+        const char* frame;
+        const char* suffix;
+        bool soul;
+    } rows[] = {
+        {"101:40094:500", 101, "道具40094", "40094", "500", "friend001_b.png", "bg_022.png", "", false},
+        {"101:500", 101, "道具40095", "500", "0", "friend001_b.png", "bg_023.png", "", false},
+        {"2:10002:5", 2, "伙伴10002", "10002", "5", "friend001_b.png", "bg_021.png", "文本94", true},
+        {"10:10004:1", 10, "伙伴10004", "10004", "1", "friend001_b.png", "bg_023.png", "", false},
+        {"8:60015:1", 8, "坐骑60015", "60015", "1", "friend001_b.png", "bg_023.png", "", false},
+        {"0:0:0", 0, "", "0", "0", "", "", "", false},
+        {"102:7:3", 102, "", "7", "3", "", "", "", false},
+        {"12:200013:1", 12, "", "200013", "1", "", "", "", false},
+    };
+    for (const auto& row : rows) {
+        AwardV* view = GameHelper::createAwardV(row.text);
+        ASSERT_NE(view, nullptr) << row.text;
+        EXPECT_EQ(view->type, row.type) << row.text;
+        EXPECT_EQ(view->name, row.name) << row.text;
+        EXPECT_EQ(view->id, row.id) << row.text;
+        EXPECT_EQ(view->count, row.count) << row.text;
+        EXPECT_EQ(view->image, row.image) << row.text;
+        EXPECT_EQ(view->frame, row.frame) << row.text;
+        EXPECT_EQ(view->nameSuffix, row.suffix) << row.text;
+        EXPECT_EQ(view->isSoul, row.soul) << row.text;
+        EXPECT_EQ(view->retainCount(), 1u);
+        view->release();
+    }
+}
+
+google::protobuf::RepeatedPtrField<pb::Award> awardsOf(std::initializer_list<pb::Award> list) {
+    google::protobuf::RepeatedPtrField<pb::Award> out;
+    for (const pb::Award& a : list) *out.Add() = a;
+    return out;
+}
+
+pb::Award companionAward(int64_t typeId) {
+    pb::Award a = award(10, 0, 9);
+    pb::Npc* npc = a.mutable_npc();
+    npc->set_typeid_(typeId);
+    return a;
+}
+
+TEST_F(AwardsTest, GetAwardBuildsOneRecordPerListedType) {
+    load();
+    enginetest::LogCapture log;
+    const auto awards = awardsOf({
+        award(2, 10002, 7),        award(3, 20002, 5),       award(5, 30006, 5),     award(7, 40013, 4),
+        award(8, 60009, 2),        companionAward(10005),    award(12, 200013, 3),   award(101, 40095, 1000),
+        award(102, 55, 6),         award(103, 56, 7),        award(107, 57, 8),      award(108, 58, 9),
+        award(110, 59, 10),        award(6, 1, 1),           award(0, 1, 1),         award(104, 40016, 2),
+    });
+    engine::CCArray* list = engine::CCArray::create();
+    EXPECT_EQ(GameHelper::getAward(awards, list), list);
+    EXPECT_EQ(types(list), (std::vector<int>{2, 3, 5, 7, 8, 10, 12, 101, 102, 103, 107, 108, 110, 104}));
+    const struct {
+        const char* name;
+        const char* code;
+        const char* quality;
+        const char* description;
+        const char* count;
+        const char* id;
+        const char* iconStyle;
+        int displayMode;
+        bool soul;
+    } rows[] = {
+        {"伙伴10002文本94", "npc10002", "1", "描述10002", "7", "10002", "0", 0, true},
+        {"法宝20002", "magic20002", "1", "描述20002", "1", "20002", "1", 0, false},
+        {"装备30006", "equip30006", "3", "描述30006", "5", "30006", "1", 0, false},
+        {"道具40013", "item40013", "5", "描述40013", "4", "40013", "1", 0, false},
+        {"坐骑60009", "horse60009", "2", "描述60009", "2", "60009", "1", 0, false},
+        {"伙伴10005", "npc10005", "4", "描述10005", "1", "10005", "0", 0, false},
+        {"法宝20001文本3084", "magic20001", "0", "描述20001", "3", "20001", "1", 0, false},
+        {"道具40095", "item40095", "3", "描述40095", "1000", "40095", "1", 0, false},
+        {"文本124", "", "ic_004.png", "文本255", "6", "55", "1", 1, false},
+        {"文本151", "", "ic_004.png", "文本569", "7", "", "1", 1, false},
+        {"文本538", "ic_013.png", "ic_004.png", "文本45", "8", "", "1", 1, false},
+        {"文本33", "ic_013.png", "ic_004.png", "文本578", "9", "", "1", 1, false},
+        {"文本413", "ic_013.png", "ic_004.png", "文本201", "10", "59", "1", 1, false},
+        {"道具40016", "item40016", "0", "描述40016", "2", "40016", "1", 0, false},
+    };
+    ASSERT_EQ(list->count(), std::size(rows));
+    for (unsigned i = 0; i < list->count(); ++i) {
+        AwardData* r = at(list, i);
+        EXPECT_EQ(r->name, rows[i].name) << i;
+        EXPECT_EQ(r->code, rows[i].code) << i;
+        EXPECT_EQ(r->quality, rows[i].quality) << i;
+        EXPECT_EQ(r->description, rows[i].description) << i;
+        EXPECT_EQ(r->count, rows[i].count) << i;
+        EXPECT_EQ(r->id, rows[i].id) << i;
+        EXPECT_EQ(r->iconStyle, rows[i].iconStyle) << i;
+        EXPECT_EQ(r->displayMode, rows[i].displayMode) << i;
+        EXPECT_EQ(r->isSoul, rows[i].soul) << i;
+    }
+    EXPECT_TRUE(log.contains("getAward EntitySpirit se.typeid_()===10002"));
+    EXPECT_TRUE(log.contains("新增伙伴，name==伙伴10005，newNpc==10005"));
+    EXPECT_TRUE(log.contains("获得碎片奖励，typeid＝＝20001,碎片4"));
+    EXPECT_FALSE(log.contains("配置表里没有该数据"));
+}
+
+TEST_F(AwardsTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
+    load();
+    enginetest::LogCapture log;
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::getAward(awardsOf({award(2, 19999, 3), award(7, 40001, 1)}), list);
+    EXPECT_EQ(types(list), (std::vector<int>{7}));
+    EXPECT_EQ(log.count("配置表里没有该数据"), 1u);
+}
+
+TEST_F(AwardsTest, AbsentLanguageTextsAreEmpty) {
+    dropTexts({94, 308, 124});
+    load();
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::getAward(awardsOf({award(2, 10002, 1), award(12, 200013, 1), award(102, 1, 1)}), list);
+    ASSERT_EQ(list->count(), 3u);
+    EXPECT_EQ(at(list, 0)->name, "伙伴10002");
+    EXPECT_EQ(at(list, 1)->name, "法宝200014");
+    EXPECT_EQ(at(list, 2)->name, "");
+    AwardV* view = GameHelper::createAwardV("2:10002:1");
+    EXPECT_EQ(view->nameSuffix, "");
+    view->release();
+}
+
+TEST_F(AwardsTest, TakeAwardsPostsByKindAndLeavesNoList) {
+    load();
+    modeltest::NotificationRecorder recorder({"UIGetAwardRemind", "UIReturnGiftTaken"});
+    enginetest::drainPool();
+    const int64_t before = engine::CCObject::liveObjectCount();
+    GameHelper::takeAwards(awardsOf({}), nullptr, 0);
+    ASSERT_EQ(recorder.entries().size(), 1u);
+    EXPECT_EQ(recorder.entries()[0].name, "UIGetAwardRemind");
+    auto* empty = static_cast<engine::CCArray*>(recorder.entries()[0].object);
+    EXPECT_EQ(empty->count(), 0u);
+    EXPECT_EQ(empty->retainCount(), 1u) << "only the observer keeps it";
+
+    GameHelper::takeAwards(awardsOf({award(7, 40001, 1)}), nullptr, 1);
+    ASSERT_EQ(recorder.entries().size(), 2u);
+    EXPECT_EQ(recorder.entries()[1].name, "UIReturnGiftTaken");
+    EXPECT_EQ(static_cast<engine::CCArray*>(recorder.entries()[1].object)->count(), 1u);
+
+    GameHelper::takeAwards(awardsOf({award(7, 40001, 1)}), nullptr, 2);
+    EXPECT_EQ(recorder.entries().size(), 2u) << "kind 2 posts nothing";
+    recorder.clear();
+    enginetest::drainPool();
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before) << "nothing outlives its holders";
+
+    engine::CCArray* given = new engine::CCArray();
+    GameHelper::takeAwards(awardsOf({award(5, 30001, 1), award(3, 20001, 1)}), given, 0);
+    EXPECT_EQ(given->count(), 2u);
+    EXPECT_EQ(given->retainCount(), 2u) << "the caller's and the recorder's";
+    recorder.clear();
+    EXPECT_EQ(given->retainCount(), 1u);
+    given->release();
+}
+
+TEST_F(AwardsTest, TemplateInfoRequests) {
+    load();
+    modeltest::NotificationRecorder recorder({"UIShowNPCInfo", "UIShowTemplateMagicInfo", "UIShowTemplateEquipeInfo",
+                                              "UIShowTemplateItemInfo", "UIShowTemplateHorseInfo", "UIVIPAwardList"});
+    PersonManager* persons = PersonManager::getInstance();
+    const struct {
+        int type;
+        const char* id;
+        const char* posted;  // null: nothing
+        const char* payload;  // null: no object
+    } rows[] = {
+        {2, "10002", "UIShowNPCInfo", nullptr},
+        {10, "10003", "UIShowNPCInfo", nullptr},
+        {3, "20001", "UIShowTemplateMagicInfo", "20001"},
+        {5, "30001", "UIShowTemplateEquipeInfo", "30001"},
+        {8, "60001", "UIShowTemplateHorseInfo", "60001"},
+        {7, "40003", nullptr, nullptr},
+        {7, "40001", nullptr, nullptr},
+        {7, "40005", nullptr, nullptr},
+        {7, "40095", "UIVIPAwardList", "7:40001:1|101:100:1"},
+        {101, "40095", nullptr, nullptr},
+        {12, "200013", nullptr, nullptr},
+        {0, "1", nullptr, nullptr},
+    };
+    for (const auto& row : rows) {
+        recorder.clear();
+        GameHelper::showTemplateInfo(row.type, row.id, 2);
+        if (!row.posted) {
+            EXPECT_TRUE(recorder.entries().empty()) << row.type << " " << row.id;
+            continue;
+        }
+        ASSERT_EQ(recorder.entries().size(), 1u) << row.type;
+        EXPECT_EQ(recorder.entries()[0].name, row.posted);
+        if (row.payload) {
+            auto* text = dynamic_cast<engine::CCString*>(recorder.entries()[0].object);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(std::string(text->getCString()), row.payload);
+            EXPECT_EQ(text->retainCount(), 2u) << "the recorder's and the pool's";
+        } else {
+            EXPECT_EQ(recorder.entries()[0].object, nullptr);
+        }
+        if (row.type == 2) {
+            EXPECT_EQ(persons->getInfoMode(), 3);
+            EXPECT_EQ(persons->getInfoNpcId(), "10002");
+        }
+        if (row.type == 10) {
+            EXPECT_EQ(persons->getInfoMode(), 2);
+            EXPECT_EQ(persons->getInfoNpcId(), "10003");
+        }
+    }
+    recorder.clear();
+    enginetest::drainPool();
+}
+
+class SingleCharacterPackTest : public modeltest::SampleDataFixture {};
+
+TEST_F(SingleCharacterPackTest, ItemWithAOneCharacterPackOpensTheItemPopUp) {
+    rewrite("config/XItem.csv", "15,0,10,7:40001:1|101:100:1,7:40002:2\n40095",
+            "15,0,10,0,7:40002:2\n40095");
+    load();
+    modeltest::NotificationRecorder recorder({"UIShowTemplateItemInfo", "UIVIPAwardList"});
+    GameHelper::showTemplateInfo(7, "40094", 2);
+    ASSERT_EQ(recorder.entries().size(), 1u);
+    EXPECT_EQ(recorder.entries()[0].name, "UIShowTemplateItemInfo");
+}
+
+TEST_F(AwardsTest, QualityTexts) {
+    load();
+    const struct {
+        const char* grade;
+        const char* text;
+    } rows[] = {{"-3", "文本234"}, {"0", "文本234"}, {"1", "文本206"}, {"2", "文本109"}, {"3", "文本9"},
+                {"4", "文本16"},   {"5", "文本339"}, {"9", "文本339"}, {"x", "文本234"}, {"99999999999", "文本339"}};
+    for (const auto& row : rows) EXPECT_EQ(GameHelper::getQualityText(row.grade), row.text) << row.grade;
+}
+
+}  // namespace
