@@ -4,9 +4,14 @@
 //    follows the visible cells, not the rows).  GL-free.
 //  - BM_Scale9Visit: layout and visit of 100 nine-slice sprites against 900 plain sprites of
 //    the same rectangles in one batch node, each given the same places and scales (ratio).
+//    The plain sprites go where the pieces really land (a nine-slice sprite is anchored at
+//    its centre), so both sides fill the same pixels; "differing_pixels" counts the pixels
+//    of one frame drawn by each side that differ (0 when the comparison is fair).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "bench/BenchContext.h"
@@ -140,7 +145,9 @@ void BM_Scale9Visit(benchmark::State& state) {
         const scale9::Placement placement = scale9::placePieces(size, pieceSizes);
         for (size_t i = 0; i < plain.size(); ++i) {
             const int piece = static_cast<int>(i % scale9::kPieceCount);
-            const CCPoint origin = nine[i / scale9::kPieceCount]->getPosition();
+            const CCScale9Sprite* owner = nine[i / scale9::kPieceCount];
+            const CCPoint origin(owner->getPosition().x - owner->getAnchorPointInPoints().x,
+                                 owner->getPosition().y - owner->getAnchorPointInPoints().y);
             plain[i]->setPosition(CCPoint(origin.x + placement.position[piece].x, origin.y + placement.position[piece].y));
             plain[i]->setScaleX(placement.scaleX[piece]);
             plain[i]->setScaleY(placement.scaleY[piece]);
@@ -149,8 +156,26 @@ void BM_Scale9Visit(benchmark::State& state) {
         engine::gl::api().glFinish();
         ++frame;
     };
+    // One frame of each side on a cleared surface, read back and compared.
+    const auto drawnBy = [](const std::function<void()>& draw) {
+        const engine::gl::Api& g = engine::gl::api();
+        g.glClearColor(0, 0, 0, 0);
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        g.glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<uint8_t> nineSlicePixels = drawnBy(layoutAndVisit);
+    const std::vector<uint8_t> plainPixels = drawnBy(plainVisit);
+    int differing = 0;
+    for (size_t p = 0; p < nineSlicePixels.size(); p += 4) {
+        if (!std::equal(&nineSlicePixels[p], &nineSlicePixels[p] + 4, &plainPixels[p])) ++differing;
+    }
+
     runAgainstBaseline(state, layoutAndVisit, plainVisit);
     state.counters["draw_calls_nine_slice"] = kSprites;
+    state.counters["differing_pixels"] = differing;
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_Scale9Visit)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -9,14 +9,6 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 
 float product(float scale, double trig) { return static_cast<float>(scale * trig); }
-
-// The engine's point application (in double precision, rounded to float), minus the
-// translation: the image of an axis.  Inline here, as this runs for every bone every frame.
-engine::CCPoint axisImage(const engine::CCAffineTransform& t, float px, float py) {
-    const double x = static_cast<double>(t.a) * px + static_cast<double>(t.c) * py + t.tx;
-    const double y = static_cast<double>(t.b) * px + static_cast<double>(t.d) * py + t.ty;
-    return engine::CCPoint(static_cast<float>(x) - t.tx, static_cast<float>(y) - t.ty);
-}
 }  // namespace
 
 void CCTransformMath::baseDataToMatrix(const CCBaseData* node, engine::CCAffineTransform& matrix) {
@@ -39,17 +31,47 @@ void CCTransformMath::baseDataToMatrix(const CCBaseData* node, engine::CCAffineT
 }
 
 void CCTransformMath::matrixToBaseData(const engine::CCAffineTransform& matrix, CCBaseData* node) {
-    const engine::CCPoint yAxis = axisImage(matrix, 0, 1);
-    const engine::CCPoint xAxis = axisImage(matrix, 1, 0);
-
-    node->skewX = -(atan2f(yAxis.y, yAxis.x) - kHalfPi);
-    node->skewY = atan2f(xAxis.y, xAxis.x);
+    // The images of the unit axes under the engine's point application (a x + c y + tx and
+    // b x + d y + ty in double precision, rounded to float), less the translation.
+    const double tx = matrix.tx;
+    const double ty = matrix.ty;
+    float xAxisX;
+    float xAxisY;
+    float yAxisX;
+    float yAxisY;
+    if (std::isfinite(matrix.a) && std::isfinite(matrix.b) && std::isfinite(matrix.c) && std::isfinite(matrix.d)) {
+        // A finite entry times 0 is a zero.  Leaving it out of the sum can change only the
+        // sign of a zero sum, which needs tx (ty) to be a zero too, and subtracting that
+        // zero gives +0 either way.  So the zero products drop out, and the chain before
+        // each atan2f is one add instead of a multiply and two adds.
+        xAxisX = static_cast<float>(static_cast<double>(matrix.a) + tx) - matrix.tx;
+        xAxisY = static_cast<float>(static_cast<double>(matrix.b) + ty) - matrix.ty;
+        yAxisX = static_cast<float>(static_cast<double>(matrix.c) + tx) - matrix.tx;
+        yAxisY = static_cast<float>(static_cast<double>(matrix.d) + ty) - matrix.ty;
+    } else {
+        // An infinite or NaN entry times 0 is NaN: keep the products.
+        const double a = matrix.a;
+        const double b = matrix.b;
+        const double c = matrix.c;
+        const double d = matrix.d;
+        xAxisX = static_cast<float>(a * 1.0 + c * 0.0 + tx) - matrix.tx;
+        xAxisY = static_cast<float>(b * 1.0 + d * 0.0 + ty) - matrix.ty;
+        yAxisX = static_cast<float>(a * 0.0 + c * 1.0 + tx) - matrix.tx;
+        yAxisY = static_cast<float>(b * 0.0 + d * 1.0 + ty) - matrix.ty;
+    }
     const float ab = matrix.a * matrix.a + matrix.b * matrix.b;
     const float cd = matrix.c * matrix.c + matrix.d * matrix.d;
-    node->scaleX = static_cast<float>(std::sqrt(static_cast<double>(ab)));
-    node->scaleY = static_cast<float>(std::sqrt(static_cast<double>(cd)));
-    node->x = matrix.tx;
-    node->y = matrix.ty;
+    const float scaleX = static_cast<float>(std::sqrt(static_cast<double>(ab)));
+    const float scaleY = static_cast<float>(std::sqrt(static_cast<double>(cd)));
+    const float x = matrix.tx;
+    const float y = matrix.ty;
+
+    node->skewX = -(atan2f(yAxisY, yAxisX) - kHalfPi);
+    node->skewY = atan2f(xAxisY, xAxisX);
+    node->scaleX = scaleX;
+    node->scaleY = scaleY;
+    node->x = x;
+    node->y = y;
 }
 
 void CCTransformMath::transformFromParent(CCBaseData* node, const CCBaseData* parentNode) {

@@ -17,50 +17,18 @@ float CCTweenEasing::sineEaseIn(float t) { return -1 * cosf(t * kHalfPi) + 1; }
 float CCTweenEasing::sineEaseOut(float t) { return sinf(t * kHalfPi); }
 float CCTweenEasing::sineEaseInOut(float t) { return -0.5f * (cosf(kPi * t) - 1); }
 
-float CCTweenEasing::quadEaseIn(float t) { return t * t; }
-float CCTweenEasing::quadEaseOut(float t) { return -1 * t * (t - 2); }
-float CCTweenEasing::quadEaseInOut(float t) {
-    t = t * 2;
-    if (t < 1) return 0.5f * t * t;
-    --t;
-    return -0.5f * (t * (t - 2) - 1);
-}
-
-float CCTweenEasing::cubicEaseIn(float t) { return t * t * t; }
-float CCTweenEasing::cubicEaseOut(float t) {
-    t = t - 1;
-    return t * t * t + 1;
-}
-float CCTweenEasing::cubicEaseInOut(float t) {
-    t = t * 2;
-    if (t < 1) return 0.5f * t * t * t;
-    t -= 2;
-    return 0.5f * (t * t * t + 2);
-}
-
-float CCTweenEasing::quartEaseIn(float t) { return t * t * t * t; }
-float CCTweenEasing::quartEaseOut(float t) {
-    t = t - 1;
-    return -(t * t * t * t - 1);
-}
-float CCTweenEasing::quartEaseInOut(float t) {
-    t = t * 2;
-    if (t < 1) return 0.5f * t * t * t * t;
-    t -= 2;
-    return -0.5f * (t * t * t * t - 2);
-}
-
-float CCTweenEasing::quintEaseIn(float t) { return t * t * t * t * t; }
-float CCTweenEasing::quintEaseOut(float t) {
-    t = t - 1;
-    return t * t * t * t * t + 1;
-}
-float CCTweenEasing::quintEaseInOut(float t) {
-    t = t * 2;
-    if (t < 1) return 0.5f * t * t * t * t * t;
-    t -= 2;
-    return 0.5f * (t * t * t * t * t + 2);
-}
+float CCTweenEasing::quadEaseIn(float t) { return easing_arithmetic::quadIn(t); }
+float CCTweenEasing::quadEaseOut(float t) { return easing_arithmetic::quadOut(t); }
+float CCTweenEasing::quadEaseInOut(float t) { return easing_arithmetic::quadInOut(t); }
+float CCTweenEasing::cubicEaseIn(float t) { return easing_arithmetic::cubicIn(t); }
+float CCTweenEasing::cubicEaseOut(float t) { return easing_arithmetic::cubicOut(t); }
+float CCTweenEasing::cubicEaseInOut(float t) { return easing_arithmetic::cubicInOut(t); }
+float CCTweenEasing::quartEaseIn(float t) { return easing_arithmetic::quartIn(t); }
+float CCTweenEasing::quartEaseOut(float t) { return easing_arithmetic::quartOut(t); }
+float CCTweenEasing::quartEaseInOut(float t) { return easing_arithmetic::quartInOut(t); }
+float CCTweenEasing::quintEaseIn(float t) { return easing_arithmetic::quintIn(t); }
+float CCTweenEasing::quintEaseOut(float t) { return easing_arithmetic::quintOut(t); }
+float CCTweenEasing::quintEaseInOut(float t) { return easing_arithmetic::quintInOut(t); }
 
 float CCTweenEasing::expoEaseIn(float t) {
     return t == 0 ? 0 : powf(2, 10 * (t / 1 - 1)) - 1 * 0.001f;
@@ -72,19 +40,9 @@ float CCTweenEasing::expoEaseInOut(float t) {
     return 0.5f * (-powf(2, -10 * (t - 1)) + 2);
 }
 
-float CCTweenEasing::circEaseIn(float t) {
-    return static_cast<float>(-1 * (std::sqrt(static_cast<double>(1 - t * t)) - 1));
-}
-float CCTweenEasing::circEaseOut(float t) {
-    t = t - 1;
-    return static_cast<float>(std::sqrt(static_cast<double>(1 - t * t)));
-}
-float CCTweenEasing::circEaseInOut(float t) {
-    t = t * 2;
-    if (t < 1) return static_cast<float>(-0.5 * (std::sqrt(static_cast<double>(1 - t * t)) - 1));
-    t -= 2;
-    return static_cast<float>(0.5 * (std::sqrt(static_cast<double>(1 - t * t)) + 1));
-}
+float CCTweenEasing::circEaseIn(float t) { return easing_arithmetic::circIn(t); }
+float CCTweenEasing::circEaseOut(float t) { return easing_arithmetic::circOut(t); }
+float CCTweenEasing::circEaseInOut(float t) { return easing_arithmetic::circInOut(t); }
 
 float CCTweenEasing::elasticEaseIn(float t, float period) {
     if (t == 0 || t == 1) return t;
@@ -107,49 +65,17 @@ float CCTweenEasing::elasticEaseInOut(float t, float period) {
     return powf(2, -10 * t) * sinf((t - p / 4) * kPi * 2 / p) * 0.5f + 1;
 }
 
-float CCTweenEasing::backEaseIn(float t) {
-    const float overshoot = 1.70158f;
-    return t * t * ((overshoot + 1) * t - overshoot);
-}
-float CCTweenEasing::backEaseOut(float t) {
-    const float overshoot = 1.70158f;
-    t = t - 1;
-    return t * t * ((overshoot + 1) * t + overshoot) + 1;
-}
-float CCTweenEasing::backEaseInOut(float t) {
-    const float overshoot = 2.5949094f;
-    t = t * 2;
-    if (t < 1) return t * t * ((overshoot + 1) * t - overshoot) / 2;
-    t = t - 2;
-    return t * t * ((overshoot + 1) * t + overshoot) / 2 + 1;
-}
+float CCTweenEasing::backEaseIn(float t) { return easing_arithmetic::backIn(t); }
+float CCTweenEasing::backEaseOut(float t) { return easing_arithmetic::backOut(t); }
+float CCTweenEasing::backEaseInOut(float t) { return easing_arithmetic::backInOut(t); }
 
-float CCTweenEasing::bounceTime(float t) {
-    // The comparisons run on t widened to double, against the double quotients.
-    if (static_cast<double>(t) < 1 / 2.75) return 7.5625f * t * t;
-    if (static_cast<double>(t) < 2 / 2.75) {
-        t -= 0.54545456f;
-        return 7.5625f * t * t + 0.75f;
-    }
-    if (static_cast<double>(t) < 2.5 / 2.75) {
-        t -= 0.8181818f;
-        return 7.5625f * t * t + 0.9375f;
-    }
-    t -= 0.95454544f;
-    return 7.5625f * t * t + 0.984375f;
-}
-float CCTweenEasing::bounceEaseIn(float t) { return 1 - bounceTime(1 - t); }
-float CCTweenEasing::bounceEaseOut(float t) { return bounceTime(t); }
-float CCTweenEasing::bounceEaseInOut(float t) {
-    if (t < 0.5f) return (1 - bounceTime(1 - t * 2)) * 0.5f;
-    return bounceTime(t * 2 - 1) * 0.5f + 0.5f;
-}
+float CCTweenEasing::bounceTime(float t) { return easing_arithmetic::bounceTime(t); }
+float CCTweenEasing::bounceEaseIn(float t) { return easing_arithmetic::bounceIn(t); }
+float CCTweenEasing::bounceEaseOut(float t) { return easing_arithmetic::bounceTime(t); }
+float CCTweenEasing::bounceEaseInOut(float t) { return easing_arithmetic::bounceInOut(t); }
 
 float CCTweenEasing::customEase(float t, const float* params, int paramCount) {
-    if (params == nullptr || paramCount < 8) return t;
-    const float u = 1 - t;
-    return params[1] * u * u * u + 3 * params[3] * t * u * u + 3 * params[5] * t * t * u +
-           params[7] * t * t * t;
+    return easing_arithmetic::custom(t, params, paramCount);
 }
 
 namespace {
@@ -159,7 +85,7 @@ float periodOf(const float* params, int paramCount) {
 }
 }  // namespace
 
-float CCTweenEasing::apply(int type, const float* params, int paramCount, float t) {
+float CCTweenEasing::applyOutOfLine(int type, const float* params, int paramCount, float t) {
     switch (type) {
     case EaseCustom: return customEase(t, params, paramCount);
     case EaseLinear: return linear(t);

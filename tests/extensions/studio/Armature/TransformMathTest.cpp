@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
 
 #include "extensions/studio/Armature/utils/CCTransformMath.h"
 #include "tests/support/TestSupport.h"
@@ -109,6 +112,43 @@ TEST_F(TransformMathTest, RoundTrips) {
         EXPECT_LE(back.skewX, 3 * pi / 2);
         EXPECT_EQ(back.zOrder, 5);
         EXPECT_EQ(back.a, 7);
+    }
+}
+
+// Skews and scales against the engine's point application of the unit axes, bit for bit:
+// signed zeros (where a zero product could flip a sign) and non-finite entries (where the
+// zero products are NaN and must stay so).
+TEST_F(TransformMathTest, MatrixToPlacementIsExactOnZerosAndNonFiniteEntries) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const CCAffineTransform rows[] = {
+        CCAffineTransform(0.5f, -0.25f, 0.75f, 2, 3, -4),
+        CCAffineTransform(1, 0, -0.0f, 1, -0.0f, 0),
+        CCAffineTransform(-0.0f, 1, 1, -0.0f, 0, -0.0f),
+        CCAffineTransform(0, -0.0f, -0.0f, 0, -0.0f, -0.0f),
+        CCAffineTransform(-2, -0.0f, -0.0f, -3, 0, 0),
+        CCAffineTransform(1e-45f, -1e-45f, 1e-45f, 1, 1e-45f, -1e-45f),
+        CCAffineTransform(inf, 0, 0, 1, 0, 0),
+        CCAffineTransform(1, 0, -inf, 1, 2, 2),
+        CCAffineTransform(1, nan, 0, 1, 0, 0),
+        CCAffineTransform(1, 0, 0, -inf, 0, 0),
+    };
+    auto same = [](float got, float want) {
+        return (std::isnan(got) && std::isnan(want)) || std::memcmp(&got, &want, sizeof got) == 0;
+    };
+    for (const CCAffineTransform& m : rows) {
+        const engine::CCPoint xImage = engine::CCPointApplyAffineTransform(engine::CCPoint(1, 0), m);
+        const engine::CCPoint yImage = engine::CCPointApplyAffineTransform(engine::CCPoint(0, 1), m);
+        const float skewX = -(atan2f(yImage.y - m.ty, yImage.x - m.tx) - 1.5707964f);
+        const float skewY = atan2f(xImage.y - m.ty, xImage.x - m.tx);
+        CCBaseData back;
+        CCTransformMath::matrixToBaseData(m, &back);
+        const std::string row = std::to_string(m.a) + " " + std::to_string(m.b) + " " + std::to_string(m.c) + " " +
+                                std::to_string(m.d);
+        EXPECT_TRUE(same(back.skewX, skewX)) << row << ": " << back.skewX << " vs " << skewX;
+        EXPECT_TRUE(same(back.skewY, skewY)) << row << ": " << back.skewY << " vs " << skewY;
+        EXPECT_TRUE(same(back.scaleX, std::sqrt(m.a * m.a + m.b * m.b))) << row;
+        EXPECT_TRUE(same(back.scaleY, std::sqrt(m.c * m.c + m.d * m.d))) << row;
     }
 }
 

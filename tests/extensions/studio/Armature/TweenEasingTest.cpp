@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "extensions/studio/Armature/utils/CCTweenEasing.h"
@@ -104,6 +105,33 @@ TEST(TweenEasingTest, EveryCurveMatchesItsFormula) {
             const float got = CCTweenEasing::apply(type, nullptr, 0, t);
             EXPECT_NEAR(static_cast<double>(got), static_cast<double>(reference(type, t)), 2e-6)
                 << "type " << type << " at t " << t;
+        }
+    }
+}
+
+// apply is inline (the plain-arithmetic curves run in the caller): it must give the bits of
+// the library's own copy for every type, parameter list and progress, including values
+// outside 0..1, the bounce thresholds and the in-out midpoints.
+TEST(TweenEasingTest, InlineApplyMatchesTheLibraryCopyBitForBit) {
+    const float custom[8] = {0, 0.1f, 0, 0.3f, 0, 0.8f, 0, 1};
+    const float period[1] = {0.4f};
+    struct Params {
+        const float* values;
+        int count;
+    };
+    const Params lists[] = {{nullptr, 0}, {custom, 8}, {custom, 7}, {period, 1}};
+    std::vector<float> ts = {-0.5f, -0.0f, 0.0f, 0.49999997f, 0.5f, 0.50000006f, 1.0f, 1.5f,
+                             static_cast<float>(1 / 2.75), static_cast<float>(2 / 2.75), static_cast<float>(2.5 / 2.75)};
+    for (int i = 1; i < 200; ++i) ts.push_back(static_cast<float>(i) / 199);
+    for (int type = -2; type <= 31; ++type) {
+        for (const Params& p : lists) {
+            for (float t : ts) {
+                const float inlined = CCTweenEasing::apply(type, p.values, p.count, t);
+                const float library = CCTweenEasing::applyOutOfLine(type, p.values, p.count, t);
+                EXPECT_EQ(std::memcmp(&inlined, &library, sizeof inlined), 0)
+                    << "type " << type << " count " << p.count << " at t " << t << ": " << inlined << " vs "
+                    << library;
+            }
         }
     }
 }
