@@ -15,6 +15,7 @@
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/textures/CCTexture2D.h"
+#include "extensions/studio/Armature/animation/CCTween.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/display/CCDisplayManager.h"
 #include "extensions/studio/Armature/display/CCSkin.h"
@@ -260,13 +261,17 @@ void CCArmature::changeBoneParent(CCBone* bone, const char* parentName) {
 void CCArmature::removeBone(CCBone* bone, bool recursion) {
     CC_REFUSE_IF(bone == nullptr || getBone(bone->getName().c_str()) != bone, "removeBone: not a bone of this armature");
     bone->retain();
+    // The player must not go on driving the tween of a bone that may be freed below.
+    bone->getTween()->stop();
+    animation->getTweenList()->removeObject(bone->getTween());
     bone->setArmature(nullptr);
     bone->removeFromParentBone(recursion);
 
     // Children still listed under the removed bone would point at it once it is freed: with
     // recursion they are detached, otherwise they become top bones and go on being drawn.
     if (engine::CCArray* children = bone->getChildren(); children != nullptr && children->count() > 0) {
-        engine::CCArray* copy = engine::CCArray::createWithArray(children);
+        engine::CCArray* copy = engine::CCArray::createWithCapacity(children->count());
+        copy->addObjectsFromArray(children);
         copy->retain();
         engine::CCObject* object = nullptr;
         CCARRAY_FOREACH(copy, object) {

@@ -254,7 +254,8 @@ void CCBone::removeChildBone(CCBone* bone, bool recursion) {
     if (m_pChildren == nullptr || bone == nullptr || !m_pChildren->containsObject(bone)) return;
     if (recursion && bone->m_pChildren != nullptr) {
         // Each call takes one element out of the walked list: walk a copy.
-        engine::CCArray* grandChildren = engine::CCArray::createWithArray(bone->m_pChildren);
+        engine::CCArray* grandChildren = engine::CCArray::createWithCapacity(bone->m_pChildren->count());
+        grandChildren->addObjectsFromArray(bone->m_pChildren);
         grandChildren->retain();
         engine::CCObject* object = nullptr;
         CCARRAY_FOREACH(grandChildren, object) bone->removeChildBone(static_cast<CCBone*>(object), true);
