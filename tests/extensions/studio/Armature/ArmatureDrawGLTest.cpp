@@ -11,6 +11,7 @@
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
+#include "engine/particles/CCParticleSystem.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
@@ -28,6 +29,7 @@
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/sprites/SpriteWriters.h"
+#include "tools/world/ParticleWriters.h"
 
 namespace {
 
@@ -291,6 +293,43 @@ TEST_F(ArmatureDrawGLTest, ColliderBodiesFollowTheArm) {
     engine::gl::ScopedRecorder recorder;
     armature->drawColliderContours();
     EXPECT_EQ(recorder.count("glDrawArrays"), 2u);
+}
+
+TEST_F(ArmatureDrawGLTest, ParticleDisplayRestartsAndDrawsNearTheHat) {
+    worldwriters::ParticleSpec sparks;
+    sparks.maxParticles = 40;
+    sparks.particleLifespan = 2;
+    sparks.startParticleSize = 6;
+    sparks.textureFileName = "rig0.png";
+    ASSERT_TRUE(worldwriters::writeParticlePlist(bundle_.file("sparks.plist"), sparks));
+    load({rigSpec(true)});
+    CCArmature* armature = stage();
+    ASSERT_NE(armature, nullptr);
+    CCBone* hat = armature->getBone("hat");
+    auto* system = dynamic_cast<engine::CCParticleSystem*>(
+        hat->getDisplayManager()->getDecorativeDisplayByIndex(1)->getDisplay());
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getParent(), armature);
+    EXPECT_EQ(armature->getChildrenCount(), 3u);  // a parent link only, no child entry
+    step();
+    const Rgba clear = background();
+    hat->changeDisplayWithIndex(1, true);
+    EXPECT_EQ(hat->getDisplayRenderNodeType(), CS_DISPLAY_PARTICLE);
+    EXPECT_TRUE(system->isActive());
+    int frames = 0;
+    bool seen = false;
+    while (!seen && frames < 10) {
+        step();
+        ++frames;
+        for (int dy = -6; dy <= 6 && !seen; ++dy) {
+            for (int dx = -6; dx <= 6 && !seen; ++dx) {
+                const Rgba pixel = harness_.frame().at(64 + dx, 127 - (64 + 24) + dy);
+                seen = pixel.r != clear.r || pixel.g != clear.g || pixel.b != clear.b;
+            }
+        }
+    }
+    EXPECT_TRUE(seen) << "no particle pixels near the hat after " << frames << " frames";
+    // Destroyed with the scene in TearDown, under ASan.
 }
 
 TEST_F(ArmatureDrawGLTest, UnloadingWhilePlayingKeepsDrawing) {
