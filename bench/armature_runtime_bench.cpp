@@ -3,16 +3,35 @@
 //    every bone, 600 updates of 1/30 s each; baseline: a plain loop over the same bones doing
 //    the same work per bone (blend six floats between two key frames, the placement's matrix,
 //    concatenation with the parent's).
+//  BM_ArmatureDraw/N: the same armatures with a 32 x 32 skin per bone from one 256 x 256
+//    texture, updated and drawn by the director into a 960 x 640 surface per frame, finished
+//    with a read-back; baseline: as many sprites in one sprite batch node, moved each frame.
+//    Draw calls per frame of both are counters.
 //  BM_ArmatureCreate: CCArmature::create of that armature, 1,000 per iteration after one load,
 //    reported per armature.
 // The exports come from our own writer, read without files.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/sprite_motion.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GL.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteBatchNode.h"
+#include "engine/sprites/CCSpriteFrame.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTexture2D.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/math/CCAffineTransform.h"
 #include "extensions/studio/Armature/CCArmature.h"
@@ -137,6 +156,128 @@ void BM_ArmatureUpdate(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ArmatureUpdate)->Arg(5)->Arg(20)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+class BenchApplication : public engine::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// The director over one 960 x 640 surface for the whole process, and the 64 cells of the
+// 256 x 256 texture as frames "cell0.png" ... "cell63.png".  False when there is no context.
+bool haveDrawingSurface(benchmark::State& state) {
+    static std::unique_ptr<engine::platform::GLSurface> surface;
+    static std::string reason;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        surface = engine::platform::createOffscreenSurface(spritebench::kSurfaceWidth, spritebench::kSurfaceHeight, &reason);
+        if (surface) {
+            static BenchApplication application;
+            engine::EAGLView::createOverSurface(surface.get());
+            engine::CCDirector* director = engine::CCDirector::sharedDirector();
+            engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+            director->setOpenGLView(view);
+            view->setDesignResolutionSize(spritebench::kSurfaceWidth, spritebench::kSurfaceHeight,
+                                          engine::kResolutionShowAll);
+            director->setProjection(engine::kCCDirectorProjection2D);
+            director->setDisplayStats(false);
+            const std::vector<uint8_t> bytes = spritebench::textureBytes();
+            auto* texture = new engine::CCTexture2D();
+            texture->initWithData(bytes.data(), engine::ccPixelFormat::RGBA8888, spritebench::kTextureSide,
+                                  spritebench::kTextureSide,
+                                  engine::CCSize(spritebench::kTextureSide, spritebench::kTextureSide));
+            for (int i = 0; i < 64; ++i) {
+                const float side = spritebench::kCellSide;
+                engine::CCSpriteFrame* frame = engine::CCSpriteFrame::createWithTexture(
+                    texture, engine::CCRect(static_cast<float>(i % 8) * side, static_cast<float>(i / 8) * side, side, side));
+                engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, ("cell" + std::to_string(i) + ".png").c_str());
+            }
+            texture->release();
+            DataInfo info;
+            info.filename = "bench/skinned.ExportJson";
+            info.baseFilePath = "bench/";
+            ArmatureSpec spec = benchSpec();
+            spec.name = "skinned";
+            for (size_t i = 0; i < spec.bones.size(); ++i) spec.bones[i].displays = {{"cell" + std::to_string(i) + ".png", 0}};
+            CCDataReaderHelper::addDataFromJson(armaturewriters::toExportJson(exportTree({spec}, false)), &info);
+        }
+    }
+    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
+    return surface != nullptr;
+}
+
+void BM_ArmatureDraw(benchmark::State& state) {
+    if (!haveDrawingSurface(state)) return;
+    const int count = static_cast<int>(state.range(0));
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    engine::CCPoolManager::sharedPoolManager()->push();
+    engine::CCScene* scene = engine::CCScene::create();
+    engine::CCNode* armatures = engine::CCNode::create();
+    for (int i = 0; i < count; ++i) {
+        CCArmature* armature = CCArmature::create("skinned");
+        armature->setPosition(engine::CCPoint(static_cast<float>(60 + (i % 10) * 90), static_cast<float>(80 + (i / 10) * 60 % 560)));
+        armature->getAnimation()->play("run");
+        armatures->addChild(armature);
+    }
+    const int spriteCount = count * 30;
+    engine::CCSpriteFrame* first = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("cell0.png");
+    engine::CCSpriteBatchNode* batch =
+        engine::CCSpriteBatchNode::createWithTexture(first->getTexture(), static_cast<unsigned int>(spriteCount));
+    std::vector<spritebench::Mover> movers = spritebench::startMovers(spriteCount);
+    std::vector<engine::CCSprite*> sprites;
+    for (int i = 0; i < spriteCount; ++i) {
+        engine::CCSprite* sprite = engine::CCSprite::createWithSpriteFrameName(("cell" + std::to_string(i % 30) + ".png").c_str());
+        batch->addChild(sprite);
+        sprites.push_back(sprite);
+    }
+    scene->addChild(armatures);
+    scene->addChild(batch);
+    director->runWithScene(scene);
+    director->startAnimation();
+    const engine::gl::Api& g = engine::gl::api();
+    std::vector<uint8_t> pixels(static_cast<size_t>(spritebench::kSurfaceWidth) * spritebench::kSurfaceHeight * 4);
+    auto readBack = [&] {
+        g.glReadPixels(0, 0, spritebench::kSurfaceWidth, spritebench::kSurfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                       pixels.data());
+    };
+    uint32_t caseDraws = 0;
+    uint32_t baselineDraws = 0;
+    uint32_t frames = 0;
+    runAgainstBaseline(
+        state,
+        [&] {
+            armatures->setVisible(true);
+            batch->setVisible(false);
+            const uint32_t before = engine::drawCallCount();
+            director->mainLoop();
+            caseDraws += engine::drawCallCount() - before;
+            readBack();
+        },
+        [&] {
+            armatures->setVisible(false);
+            batch->setVisible(true);
+            spritebench::step(movers);
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                sprites[i]->setPosition(engine::CCPoint(movers[i].x, movers[i].y));
+                sprites[i]->setRotation(static_cast<float>(i % 90));
+            }
+            const uint32_t before = engine::drawCallCount();
+            director->mainLoop();
+            baselineDraws += engine::drawCallCount() - before;
+            readBack();
+            ++frames;
+        });
+    if (frames > 0) {
+        state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(caseDraws) / frames);
+        state.counters["baseline_draw_calls"] = benchmark::Counter(static_cast<double>(baselineDraws) / frames);
+    }
+    // The scene stays the running one; its nodes go with the pool.
+    scene->removeAllChildren();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_ArmatureDraw)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ArmatureCreate(benchmark::State& state) {
     loadOnce();
