@@ -332,6 +332,51 @@ TEST_F(ArmatureDrawGLTest, ParticleDisplayRestartsAndDrawsNearTheHat) {
     // Destroyed with the scene in TearDown, under ASan.
 }
 
+TEST_F(ArmatureDrawGLTest, MovingTheArmatureRefreshesIdleBonesInTheNextUpdate) {
+    load({rigSpec()});
+    CCArmature* armature = stage();
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("swing");
+    while (!armature->getAnimation()->isComplete()) step();
+    step();
+    auto firstVertex = [&] {
+        auto* body = static_cast<ColliderBody*>(armature->getBone("arm")->getColliderBodyList()->objectAtIndex(0));
+        auto* vertex = static_cast<CCContourVertex2*>(body->getCalculatedVertexList()->objectAtIndex(0));
+        return engine::CCPoint(vertex->x, vertex->y);
+    };
+    const engine::CCPoint before = firstVertex();
+    // No bone moves any more; the node transform is recomputed in the drawing pass and the
+    // next update refreshes every display.
+    armature->setPosition(engine::CCPoint(74, 60));
+    step();
+    step();
+    const engine::CCPoint after = firstVertex();
+    EXPECT_NEAR(after.x - before.x, 10, 1e-3);
+    EXPECT_NEAR(after.y - before.y, -4, 1e-3);
+}
+
+TEST_F(ArmatureDrawGLTest, OldArmaturesPlaceSkinsByTheirBoneData) {
+    const struct {
+        const char* version;
+        float skinX;
+    } rows[] = {{"2", 0}, {"0.25", 16}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.version);
+        resetArmatureDataForTesting();
+        ArmatureSpec spec = rigSpec();
+        spec.version = row.version;
+        spec.movements.clear();
+        load({spec}, std::string("v") + row.version + ".ExportJson");
+        CCArmature* armature = CCArmature::create("rig");
+        ASSERT_NE(armature, nullptr);
+        auto* skin = dynamic_cast<CCSkin*>(
+            armature->getBone("arm")->getDisplayManager()->getDecorativeDisplayByIndex(0)->getDisplay());
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->getSkinData().x, row.skinX);
+        EXPECT_EQ(skin->getPositionX(), row.skinX);
+    }
+}
+
 TEST_F(ArmatureDrawGLTest, UnloadingWhilePlayingKeepsDrawing) {
     load({rigSpec()});
     CCArmature* armature = stage();
