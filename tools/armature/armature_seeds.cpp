@@ -1,7 +1,9 @@
 // armature-seeds DIR: writes the seeds of the skeletal-animation fuzz targets into
 // DIR/<target>/: the rig and its variants as JSON text (armature_json_fuzz), in the binary
 // form stored and compressed (armature_csb_fuzz, export_loader_fuzz), and a small XML export
-// (armature_xml_fuzz).  The reviewed exports under tests/data/armature/ reach the corpora
+// (armature_xml_fuzz); for armature_runtime_fuzz 32 operation bytes followed by the rig and the
+// trees that stress the runtime (a parent cycle, an armature showing itself, a chain deeper
+// than the bone bound, key frames whose starts do not increase).  The reviewed exports under tests/data/armature/ reach the corpora
 // through fuzz/corpus/<target>.seeds.
 // armature-seeds --rig FILE: rewrites the rig's JSON text (tests/data/armature/rig.ExportJson).
 #include <cstdio>
@@ -42,6 +44,40 @@ std::vector<std::pair<std::string, V>> variants() {
     V scaled = armaturewriters::rigTree();
     scaled["content_scale"] = V::number("0.5");
     out.emplace_back("scaled", scaled);
+    return out;
+}
+
+// Trees for the runtime: each is the rig with one hostile change.
+std::vector<std::pair<std::string, V>> runtimeVariants() {
+    std::vector<std::pair<std::string, V>> out;
+    out.emplace_back("rig", armaturewriters::rigTree());
+    V cycle = armaturewriters::rigTree();
+    cycle["armature_data"].items[0]["bone_data"].items[0]["parent"] = V::string("arm");
+    out.emplace_back("cycle", cycle);
+    V nesting = armaturewriters::rigTree();
+    nesting["armature_data"].items[0]["bone_data"].items[1]["display_data"] =
+        V::array({V::object({{"name", V::string("rig")}, {"displayType", V::number("1")}})});
+    out.emplace_back("self-nesting", nesting);
+    V deep = armaturewriters::rigTree();
+    V& bones = deep["armature_data"].items[0]["bone_data"];
+    for (int i = 0; i < 70; ++i) {
+        V bone = armaturewriters::placement(1, 0);
+        bone.add("name", V::string("c" + std::to_string(i)));
+        bone.add("parent", V::string(i == 0 ? "hat" : "c" + std::to_string(i - 1)));
+        bone.add("display_data", V::array({V::object({{"name", V::string("")}, {"displayType", V::number("0")}})}));
+        bones.push(bone);
+    }
+    out.emplace_back("deep-chain", deep);
+    V shuffled = armaturewriters::rigTree();
+    for (V& track : shuffled["animation_data"].items[0]["mov_data"].items[0]["mov_bone_data"].items) {
+        std::vector<V>& frames = track["frame_data"].items;
+        if (frames.size() >= 2) {
+            V first = frames[0]["fi"];
+            frames[0]["fi"] = frames[1]["fi"];
+            frames[1]["fi"] = first;
+        }
+    }
+    out.emplace_back("shuffled-fi", shuffled);
     return out;
 }
 
@@ -88,6 +124,15 @@ int main(int argc, char** argv) {
         ok &= writeFile(loader + "/" + name + ".csb", compressed);
     }
     ok &= writeFile(xml + "/skeleton.xml", kXml);
+    const std::string runtime = root + "/armature_runtime_fuzz";
+    std::filesystem::create_directories(runtime, ec);
+    int seed = 0;
+    for (const auto& [name, tree] : runtimeVariants()) {
+        std::string ops(32, '\0');
+        for (size_t i = 0; i < ops.size(); ++i) ops[i] = static_cast<char>((seed * 37 + i * 11 + 200) & 0xFF);
+        ok &= writeFile(runtime + "/" + name + ".ops.ExportJson", ops + armaturewriters::toExportJson(tree));
+        ++seed;
+    }
     if (!ok) {
         std::fprintf(stderr, "armature-seeds: cannot write under %s\n", root.c_str());
         return 1;
