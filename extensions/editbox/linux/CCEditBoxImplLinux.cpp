@@ -159,7 +159,11 @@ void CCEditBoxImplLinux::openKeyboard() {
     m_pLabelPlaceHolder->setVisible(false);
     refreshEditingLabel();
     m_pEditingLabel->setVisible(true);
+    // The began listener may release the box: hold it until the field is set up.
+    CCEditBox* box = m_pEditBox;
+    box->retain();
     m_pField->beginEditing();
+    box->release();
 }
 
 void CCEditBoxImplLinux::closeKeyboard() {
@@ -253,12 +257,16 @@ void CCEditBoxImplLinux::fieldTextChanged() {
 }
 
 void CCEditBoxImplLinux::fieldEndedEditing() {
-    // The field is still showing, so setting the text again touches only the field.
-    if (m_pDelegate != nullptr) {
-        m_pDelegate->onEditingEnded(m_pEditBox);
-        m_pDelegate->onReturn(m_pEditBox);
+    // The listener may release the box, and this editor with it: the box is held until the
+    // labels have taken over, and nothing of this editor is touched after that.
+    CCEditBox* box = m_pEditBox;
+    box->retain();
+    if (CCEditBoxListener* listener = m_pDelegate) {
+        listener->onEditingEnded(box);
+        listener->onReturn(box);
     }
     onEndEditing();
+    box->release();
 }
 
 }  // namespace extension

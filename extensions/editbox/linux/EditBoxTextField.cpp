@@ -58,9 +58,12 @@ void EditBoxTextField::animationSelector(float) {
 
 void EditBoxTextField::resignFirstResponder() {
     if (!attached_) return;
+    // A listener told of the end may release the box, and with it this field.
+    retain();
     engine::CCIMEDispatcher::sharedDispatcher()->detachDelegateWithIME(this);
     setKeyboardState(false);
     if (engine::EAGLView* view = engine::EAGLView::sharedEGLView()) view->removeTextField(this);
+    release();
 }
 
 void EditBoxTextField::didAttachWithIME() { attached_ = true; }
@@ -79,8 +82,10 @@ void EditBoxTextField::didDetachWithIME() {
 void EditBoxTextField::insertText(const char* text, int length) {
     if (!attached_ || text == nullptr || length <= 0) return;
     const EditBoxTextModel::InsertOutcome outcome = model_.insert(text, static_cast<size_t>(length));
+    retain();  // a listener told of the change may release the box
     if (outcome.accepted) textChanged();
     if (outcome.returnKey) resignFirstResponder();  // Return: the field gives up the keyboard
+    release();
 }
 
 void EditBoxTextField::deleteBackward() {

@@ -387,6 +387,52 @@ TEST_F(LinuxEditBoxTest, ABoxDestroyedWhileEditingGivesTheKeyboardBackSilently) 
     type("a");  // nobody holds the keyboard: nothing happens
 }
 
+// A screen may close itself from the listener: the box goes while its field is still ending.
+class ReleasingListener : public controlstest::RecordingEditBoxListener {
+public:
+    void onEditingBegan(CCEditBox* box) override {
+        RecordingEditBoxListener::onEditingBegan(box);
+        if (box == owned && releaseOnBegan) {
+            owned = nullptr;
+            box->release();
+        }
+    }
+    bool releaseOnBegan = false;
+    void onReturn(CCEditBox* box) override {
+        RecordingEditBoxListener::onReturn(box);
+        if (box == owned) {
+            owned = nullptr;
+            box->release();
+        }
+    }
+    void onTextChanged(CCEditBox* box, const std::string& text) override {
+        RecordingEditBoxListener::onTextChanged(box, text);
+        if (box == owned && text == "stop") {
+            owned = nullptr;
+            box->release();
+        }
+    }
+    CCEditBox* owned = nullptr;
+};
+
+TEST_F(LinuxEditBoxTest, AListenerMayReleaseTheBoxWhileItsFieldIsEnding) {
+    for (const char* script : {"ab\n", "stop", "began"}) {
+        SCOPED_TRACE(script);
+        ReleasingListener listener;
+        listener.releaseOnBegan = std::string(script) == "began";
+        CCEditBox* box = makeBox();
+        box->retain();
+        enginetest::drainPool();
+        listener.owned = box;
+        box->setDelegate(&listener);
+        linux(box)->openKeyboard();
+        type(script);
+        EXPECT_EQ(listener.owned, nullptr) << "released from the listener";
+        EXPECT_EQ(CCIMEDispatcher::sharedDispatcher()->getHolder(), nullptr);
+        type("x");  // nobody holds the keyboard any more
+    }
+}
+
 TEST_F(LinuxEditBoxTest, TheWidthLimitIsTheContentWidthLessTenAndNeverNegative) {
     struct Row {
         float width;
