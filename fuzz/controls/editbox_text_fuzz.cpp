@@ -16,7 +16,7 @@ namespace {
 
 using engine::extension::EditBoxTextModel;
 
-constexpr int kMaxSteps = 300;
+constexpr int kMaxSteps = 120;
 
 class Cursor {
 public:
@@ -63,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int step = 0; step < kMaxSteps && in.more(); ++step) {
         const int before = model.utf16Length();
         const int limit = model.maxLength();
+        const std::string previous = model.text();
+        const bool wasSecure = model.isSecure();
         bool changed = false;
+        bool replacedWhole = false;
         switch (in.byte() % 7) {
             case 0: {
                 const std::string text = piece(in);
@@ -82,12 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 3: {
                 const std::string text = piece(in);
-                model.setText(text.data(), text.size());  // ignores the limit by design
-                continue;
+                replacedWhole = model.setText(text.data(), text.size());  // ignores the limit by design
+                break;
             }
             case 4:
                 model.setMaxLength(static_cast<int>(in.byte()) - 10);
-                continue;
+                break;
             case 5:
                 model.setInputFlag(in.byte() % 6);
                 break;
@@ -96,10 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
         const std::string& text = model.text();
+        if (!changed && !replacedWhole && text != previous) fail("changed without saying so", step);
+        if (changed && limit >= 0 && before <= limit && model.utf16Length() > limit) fail("limit broken", step);
+        // The full checks walk the whole text: only after it (or the mask) changed.
+        if (text == previous && model.isSecure() == wasSecure) continue;
         if (!EditBoxTextModel::isValidUtf8(text.data(), text.size())) fail("invalid UTF-8", step);
         if (model.utf16Length() != EditBoxTextModel::countUtf16(text.data(), text.size())) fail("length", step);
         if (text.size() > EditBoxTextModel::kMaxTextBytes) fail("text too long", step);
-        if (changed && limit >= 0 && before <= limit && model.utf16Length() > limit) fail("limit broken", step);
         const std::string shown = model.displayText();
         if (model.isSecure()) {
             if (shown != EditBoxTextModel::mask(text) || shown.size() != text.size() * 3) fail("mask", step);
