@@ -4,6 +4,8 @@
 //    follows the visible cells, not the rows).  GL-free.
 //  - BM_Scale9Visit: layout and visit of 100 nine-slice sprites against 900 plain sprites of
 //    the same rectangles in one batch node, each given the same places and scales (ratio).
+//  - BM_Scale9LoaderPath: a nine-slice sprite built as the scene-file loader builds it
+//    (empty, frame, four insets, preferred size) against the direct way (ratio).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -18,6 +20,7 @@
 #include "engine/platform/GL.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCTableView.h"
@@ -154,5 +157,41 @@ void BM_Scale9Visit(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_Scale9Visit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The path the scene-file loader takes for a nine-slice sprite (an empty sprite, its frame,
+// four insets and the preferred size: five rebuilds of the pieces) against building the
+// same sprite directly (frame with its insets, then the preferred size).
+void BM_Scale9LoaderPath(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    RefPtr<engine::CCTexture2D> texture = frameTexture();
+    RefPtr<engine::CCSpriteFrame> frame(engine::CCSpriteFrame::createWithTexture(texture.get(), CCRect(0, 0, 30, 30)));
+    const CCSize preferred(120, 48);
+    auto loaderPath = [&] {
+        CCScale9Sprite* sprite = CCScale9Sprite::createEmpty();
+        sprite->setSpriteFrame(frame.get());
+        sprite->setInsetLeft(10);
+        sprite->setInsetTop(10);
+        sprite->setInsetRight(10);
+        sprite->setInsetBottom(10);
+        sprite->setPreferredSize(preferred);
+        benchmark::DoNotOptimize(sprite);
+        engine::CCPoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    };
+    auto direct = [&] {
+        CCScale9Sprite* sprite = CCScale9Sprite::createWithSpriteFrame(frame.get());
+        sprite->setCapInsets(CCRect(10, 10, 10, 10));
+        sprite->setPreferredSize(preferred);
+        benchmark::DoNotOptimize(sprite);
+        engine::CCPoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    };
+    runAgainstBaseline(state, loaderPath, direct);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_Scale9LoaderPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
