@@ -7,6 +7,8 @@
 //    The plain sprites go where the pieces really land (a nine-slice sprite is anchored at
 //    its centre), so both sides fill the same pixels; "differing_pixels" counts the pixels
 //    of one frame drawn by each side that differ (0 when the comparison is fair).
+//  - BM_Scale9LoaderPath: a nine-slice sprite built as the scene-file loader builds it
+//    (empty, frame, four insets, preferred size) against the direct way (ratio).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "engine/platform/GL.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCTableView.h"
@@ -179,5 +182,41 @@ void BM_Scale9Visit(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_Scale9Visit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The path the scene-file loader takes for a nine-slice sprite (an empty sprite, its frame,
+// four insets and the preferred size: five rebuilds of the pieces) against building the
+// same sprite directly (frame with its insets, then the preferred size).
+void BM_Scale9LoaderPath(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    RefPtr<engine::CCTexture2D> texture = frameTexture();
+    RefPtr<engine::CCSpriteFrame> frame(engine::CCSpriteFrame::createWithTexture(texture.get(), CCRect(0, 0, 30, 30)));
+    const CCSize preferred(120, 48);
+    auto loaderPath = [&] {
+        CCScale9Sprite* sprite = CCScale9Sprite::createEmpty();
+        sprite->setSpriteFrame(frame.get());
+        sprite->setInsetLeft(10);
+        sprite->setInsetTop(10);
+        sprite->setInsetRight(10);
+        sprite->setInsetBottom(10);
+        sprite->setPreferredSize(preferred);
+        benchmark::DoNotOptimize(sprite);
+        engine::CCPoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    };
+    auto direct = [&] {
+        CCScale9Sprite* sprite = CCScale9Sprite::createWithSpriteFrame(frame.get());
+        sprite->setCapInsets(CCRect(10, 10, 10, 10));
+        sprite->setPreferredSize(preferred);
+        benchmark::DoNotOptimize(sprite);
+        engine::CCPoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    };
+    runAgainstBaseline(state, loaderPath, direct);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_Scale9LoaderPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

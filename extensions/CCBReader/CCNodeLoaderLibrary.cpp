@@ -2,6 +2,7 @@
 
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
+#include "extensions/CCBReader/CCControlLoaders.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
 namespace engine {
@@ -38,7 +39,9 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
     registerCCNodeLoader("CCMenu", CCMenuLoader::loader());
     registerCCNodeLoader("CCMenuItemImage", CCMenuItemImageLoader::loader());
     registerCCNodeLoader("CCParticleSystemQuad", CCParticleSystemQuadLoader::loader());
-    // "CCScale9Sprite", "CCScrollView" and "CCControlButton" join with the extension controls.
+    registerCCNodeLoader("CCScale9Sprite", CCScale9SpriteLoader::loader());
+    registerCCNodeLoader("CCScrollView", CCScrollViewLoader::loader());
+    registerCCNodeLoader("CCControlButton", CCControlButtonLoader::loader());
 }
 
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader) {

@@ -1,5 +1,6 @@
 // Bytes read as a scene file by the engine's reader, without GL: the real CCNode, CCLayer,
-// CCMenu and CCBFile loaders, the recording loader under every other standard class name, a
+// CCMenu, CCBFile, CCScrollView and CCScale9Sprite loaders, the recording loader under every
+// other standard class name, a
 // recording owner and reader fallbacks.  Resources and sub-files are looked up in an empty
 // scratch folder, so they come back null.  A tree that reads is entered, its timelines stepped
 // for a few frames, then cleaned up.  Nothing may crash, hang, leak or touch GL.
@@ -19,6 +20,7 @@
 #include "engine/support/MainThread.h"
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCControlLoaders.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "fuzz/FuzzScratch.h"
 #include "tests/support/scenefile/SceneFileTestSupport.h"
@@ -28,7 +30,7 @@ namespace {
 // Standard class names whose real loaders need GL or files; the recording loader stands in.
 const char* const kRecordedClasses[] = {
     "CCLayerColor", "CCLayerGradient", "CCSprite",       "CCLabelBMFont", "CCLabelTTF",
-    "CCMenuItemImage", "CCParticleSystemQuad", "CCScale9Sprite", "CCScrollView", "CCControlButton",
+    "CCMenuItemImage", "CCParticleSystemQuad", "CCControlButton",
 };
 
 // The selector names of the seed files resolve, so mutated files keep reaching the binding
@@ -45,6 +47,8 @@ engine::CCNodeLoaderLibrary* fuzzLibrary() {
     library->registerCCNodeLoader("CCLayer", engine::CCLayerLoader::loader());
     library->registerCCNodeLoader("CCMenu", engine::CCMenuLoader::loader());
     library->registerCCNodeLoader("CCBFile", engine::CCBFileLoader::loader());
+    library->registerCCNodeLoader("CCScrollView", engine::CCScrollViewLoader::loader());
+    library->registerCCNodeLoader("CCScale9Sprite", engine::CCScale9SpriteLoader::loader());
     for (const char* name : kRecordedClasses) {
         library->registerCCNodeLoader(name, scenefiletest::RecordingLoader::loader());
     }

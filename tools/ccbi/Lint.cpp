@@ -127,6 +127,41 @@ private:
         }
     }
 
+    // Setters of the controls that undo earlier ones: an empty nine-slice sprite drops colour,
+    // opacity, preferred size and insets, and a new title font makes a new label at size 12.
+    void controlOrder(const Node& n, const std::string& path) {
+        const std::string& cls = isStandardClass(n.cls) ? n.cls : n.base;
+        auto firstIndex = [&](const std::string& name) {
+            for (size_t i = 0; i < n.props.size(); ++i) {
+                if (n.props[i].name == name) return static_cast<long>(i);
+            }
+            return -1L;
+        };
+        auto at = [&](size_t i) { return path + ".props[" + std::to_string(i) + "] (" + quoted(n.props[i].name) + ")"; };
+        if (cls == "CCScale9Sprite") {
+            static const std::set<std::string> needFrame = {"color",    "opacity",    "preferedSize", "insetLeft",
+                                                            "insetTop", "insetRight", "insetBottom"};
+            const long frame = firstIndex("spriteFrame");
+            for (size_t i = 0; i < n.props.size(); ++i) {
+                if (needFrame.count(n.props[i].name) == 0 || (frame >= 0 && static_cast<long>(i) > frame)) continue;
+                error(at(i), display(n) + " property " + quoted(n.props[i].name) +
+                                 " must come after \"spriteFrame\" (an empty nine-slice sprite drops it)");
+            }
+        } else if (cls == "CCControlButton") {
+            for (size_t i = 0; i < n.props.size(); ++i) {
+                const std::string& name = n.props[i].name;
+                if (name.rfind("titleTTFSize|", 0) != 0) continue;
+                const std::string font = "titleTTF|" + name.substr(std::string("titleTTFSize|").size());
+                for (size_t j = i + 1; j < n.props.size(); ++j) {
+                    if (n.props[j].name != font) continue;
+                    error(at(i), display(n) + " property " + quoted(name) + " must come after " + quoted(font) +
+                                     " (a new title font makes a new label at size 12)");
+                    break;
+                }
+            }
+        }
+    }
+
     void timelines(const Node& n, const std::string& path) {
         for (size_t i = 0; i < n.timelines.size(); ++i) {
             const Timeline& t = n.timelines[i];
@@ -175,6 +210,7 @@ private:
         }
         timelines(n, path);
         properties(n, path, "props", n.props, true);
+        controlOrder(n, path);
         // A placed file's overrides are checked against the placed file, not here.
         properties(n, path, "extraProps", n.extraProps, n.cls != "CCBFile");
         for (size_t i = 0; i < n.children.size(); ++i) {

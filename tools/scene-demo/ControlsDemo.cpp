@@ -1,7 +1,10 @@
 // The demo "controls": a table of 100 rows, each a nine-slice frame with a label, in a
 // clipped scroll view (a drag scrolls, a fling slows down and bounces back; a click on a row
 // logs "cell touched N"); nine-slice frames at several sizes; and push buttons in their
-// normal, highlighted and disabled looks (a click highlights a button and logs its events).
+// normal, highlighted and disabled looks (a click highlights a button and logs its events);
+// an account box and a password box (a click starts editing; with --type the account box
+// opens and the text is typed through the text bridge's scripted source).  Typed text is
+// never logged: the boxes log only their events.
 #include <string>
 
 #include "engine/labels/CCLabelTTF.h"
@@ -11,6 +14,8 @@
 #include "engine/support/CCLog.h"
 #include "extensions/controls/CCControlButton.h"
 #include "extensions/controls/CCScale9Sprite.h"
+#include "extensions/editbox/CCEditBox.h"
+#include "engine/platform/linux/TextInputLinux.h"
 #include "extensions/scrollview/CCTableView.h"
 #include "tools/scene-demo/Demos.h"
 
@@ -42,11 +47,19 @@ const char* eventName(int event) {
     }
 }
 
-class ControlsDemo : public CCLayer, public CCTableViewDataSource, public CCTableViewDelegate {
+class ControlsDemo : public CCLayer, public CCTableViewDataSource, public CCTableViewDelegate,
+                     public CCEditBoxListener {
 public:
+    ~ControlsDemo() override {
+        for (CCEditBox* box : {m_account, m_password}) {
+            if (box != nullptr) box->setDelegate(nullptr);
+        }
+    }
+
     bool build(const DemoContext& context) {
         if (!CCLayer::init()) return false;
         const CCSize area = context.design;
+        m_typeText = context.typeText;
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("demo-controls.plist");
         if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kFrameNormal) == nullptr) {
             CCLog("scene-demo: cannot load demo-controls.plist");
@@ -93,8 +106,34 @@ public:
             }
             if (i == 2) button->setEnabled(false);
         }
+
+        // Text entry on the right, under the frames: an account box and a password box.
+        m_account = makeEditBox("account", CCSize(columnWidth, 44));
+        m_password = makeEditBox("password", CCSize(columnWidth, 44));
+        if (m_account == nullptr || m_password == nullptr) return false;
+        m_account->setPosition(CCPoint(column + columnWidth / 2, area.height * 0.48f));
+        m_password->setPosition(CCPoint(column + columnWidth / 2, area.height * 0.38f));
+        m_password->setInputFlag(kEditBoxInputFlagPassword);
+        m_password->setText("s3cret");
+        addChild(m_account);
+        addChild(m_password);
+        scheduleUpdate();
         return true;
     }
+
+    // --type: the first frame opens the account box and types the text.
+    void update(float dt) override {
+        CCLayer::update(dt);
+        if (++m_frames != 1 || m_typeText.empty() || m_account->getEditBoxImpl() == nullptr) return;
+        m_account->getEditBoxImpl()->openKeyboard();
+        platform::TextInputBridge::typeText(m_typeText.data(), m_typeText.size());
+    }
+
+    // Edit box listener: events only, never the text.
+    void onEditingBegan(CCEditBox* box) override { CCLog("scene-demo: edit box \"%s\": began", boxName(box)); }
+    void onEditingEnded(CCEditBox* box) override { CCLog("scene-demo: edit box \"%s\": ended", boxName(box)); }
+    void onTextChanged(CCEditBox*, const std::string&) override {}
+    void onReturn(CCEditBox* box) override { CCLog("scene-demo: edit box \"%s\": return", boxName(box)); }
 
     // Data source.
     CCSize cellSizeForTable(CCTableView*) override { return CCSize(m_rowWidth, kRowHeight); }
@@ -133,6 +172,21 @@ public:
     }
 
 private:
+    const char* boxName(CCEditBox* box) const { return box == m_password ? "password" : "account"; }
+
+    CCEditBox* makeEditBox(const char* placeholder, const CCSize& size) {
+        CCEditBox* box = CCEditBox::create(size, CCScale9Sprite::createWithSpriteFrameName(kFrameDisabled));
+        if (box == nullptr) return nullptr;
+        box->setFontName("Helvetica");
+        box->setFontSize(22);
+        box->setFontColor(ccc3(255, 255, 255));
+        box->setPlaceHolder(placeholder);
+        box->setMaxLength(20);
+        box->setReturnType(kKeyboardReturnTypeDone);
+        box->setDelegate(this);
+        return box;
+    }
+
     CCControlButton* makeButton(const char* title) {
         CCScale9Sprite* normal = CCScale9Sprite::createWithSpriteFrameName(kFrameNormal);
         CCScale9Sprite* pressed = CCScale9Sprite::createWithSpriteFrameName(kFramePressed);
@@ -149,6 +203,10 @@ private:
     }
 
     float m_rowWidth = 300;
+    CCEditBox* m_account = nullptr;
+    CCEditBox* m_password = nullptr;
+    std::string m_typeText;
+    int m_frames = 0;
 };
 
 }  // namespace

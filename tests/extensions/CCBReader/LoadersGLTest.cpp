@@ -296,10 +296,12 @@ TEST_F(LoadersGLTest, TheCompilersLoaderTableMatchesTheLoaders) {
         checkedLoaders.insert(std::string(row.loader));
     }
     EXPECT_GT(checked, 0);
-    // Every loader of an engine class is checked; only the controls' rows wait for their loaders.
+    // Every loader's rows are checked, the extension controls' included.
     for (const char* name : {"CCNodeLoader", "CCLayerLoader", "CCLayerColorLoader", "CCLayerGradientLoader",
                              "CCSpriteLoader", "CCLabelBMFontLoader", "CCLabelTTFLoader", "CCMenuItemLoader",
-                             "CCMenuItemImageLoader", "CCParticleSystemQuadLoader", "CCBFileLoader"}) {
+                             "CCMenuItemImageLoader", "CCParticleSystemQuadLoader", "CCBFileLoader",
+                             "CCControlLoader", "CCControlButtonLoader", "CCScrollViewLoader",
+                             "CCScale9SpriteLoader"}) {
         EXPECT_EQ(checkedLoaders.count(name), 1u) << name;
     }
     library->release();

@@ -6,6 +6,7 @@
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
 #include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCControlLoaders.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "tests/support/TestSupport.h"
 
@@ -103,15 +104,19 @@ TEST(CCNodeLoaderLibraryTest, TheDefaultLibraryResolvesTheStandardNamesOnly) {
     CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
     std::vector<std::string> names;
     for (const auto& entry : library->loaders()) names.push_back(entry.first);
-    // Ordered by name; the controls join when their classes exist.
-    const std::vector<std::string> expected = {"CCBFile",      "CCLabelBMFont",   "CCLabelTTF", "CCLayer",
-                                               "CCLayerColor", "CCLayerGradient", "CCMenu",     "CCMenuItemImage",
-                                               "CCNode",       "CCParticleSystemQuad", "CCSprite"};
+    // Ordered by name: the engine's classes and the extension controls.
+    const std::vector<std::string> expected = {"CCBFile",         "CCControlButton", "CCLabelBMFont",   "CCLabelTTF",
+                                               "CCLayer",         "CCLayerColor",    "CCLayerGradient", "CCMenu",
+                                               "CCMenuItemImage", "CCNode",          "CCParticleSystemQuad",
+                                               "CCScale9Sprite",  "CCScrollView",    "CCSprite"};
     EXPECT_EQ(names, expected);
     for (const std::string& name : expected) EXPECT_NE(library->getCCNodeLoader(name.c_str()), nullptr) << name;
-    for (const char* name : {"CCScale9Sprite", "CCScrollView", "CCControlButton", "CCMenuItem", "ccnode", ""}) {
+    for (const char* name : {"CCControl", "CCEditBox", "CCTableView", "CCMenuItem", "ccnode", "CCScale9Sprite ", ""}) {
         EXPECT_EQ(library->getCCNodeLoader(name), nullptr) << name;
     }
+    EXPECT_NE(dynamic_cast<CCScale9SpriteLoader*>(library->getCCNodeLoader("CCScale9Sprite")), nullptr);
+    EXPECT_NE(dynamic_cast<CCScrollViewLoader*>(library->getCCNodeLoader("CCScrollView")), nullptr);
+    EXPECT_NE(dynamic_cast<CCControlButtonLoader*>(library->getCCNodeLoader("CCControlButton")), nullptr);
     EXPECT_NE(dynamic_cast<CCLayerColorLoader*>(library->getCCNodeLoader("CCLayerColor")), nullptr);
     EXPECT_NE(dynamic_cast<CCMenuItemImageLoader*>(library->getCCNodeLoader("CCMenuItemImage")), nullptr);
     EXPECT_NE(dynamic_cast<CCParticleSystemQuadLoader*>(library->getCCNodeLoader("CCParticleSystemQuad")), nullptr);

@@ -104,6 +104,22 @@ TEST(CcbiLint, RefusesEachRuleWithThePathAndTheReason) {
         {"7 events out of range",
          withRoot(R"({"class": "CCControlButton", "props": [{"name": "ccControl", "value": {"selector": "onOK", "target": "owner", "events": 512}}]})"),
          "control events must lie within 1 to 511"},
+        {"10 inset before the frame",
+         withRoot(R"({"class": "CCScale9Sprite", "props": [{"name": "insetLeft", "value": 4},
+                     {"name": "spriteFrame", "value": {"file": "a.png"}}]})"),
+         "root.props[0] (\"insetLeft\"): CCScale9Sprite property \"insetLeft\" must come after \"spriteFrame\""},
+        {"10 colour without a frame",
+         withRoot(R"({"class": "CCNode", "children": [{"class": "CCScale9Sprite", "props": [{"name": "color", "value": [1, 2, 3]}]}]})"),
+         "root.children[0].props[0] (\"color\"): CCScale9Sprite property \"color\" must come after \"spriteFrame\""},
+        {"10 preferred size of a game class on a nine-slice base",
+         withRoot(R"({"class": "Frame", "base": "CCScale9Sprite", "props": [{"name": "preferedSize", "value": [10, 10]},
+                     {"name": "spriteFrame", "value": {"file": "a.png"}}]})"),
+         "Frame property \"preferedSize\" must come after \"spriteFrame\""},
+        {"10 title size before its font",
+         withRoot(R"({"class": "CCControlButton", "props": [{"name": "titleTTF|1", "value": "Arial"},
+                     {"name": "titleTTFSize|2", "value": 20}, {"name": "titleTTF|2", "value": "Arial"}]})"),
+         "root.props[1] (\"titleTTFSize|2\"): CCControlButton property \"titleTTFSize|2\" must come after "
+         "\"titleTTF|2\""},
         {"8 deferred binding", withRoot(R"({"class": "CCNode"})", R"("deferredBinding": true, )"),
          "deferredBinding: deferred binding is not used by the game"},
     };
@@ -117,6 +133,19 @@ TEST(CcbiLint, RefusesEachRuleWithThePathAndTheReason) {
         diagnostics.clear();
         EXPECT_TRUE(fromJson(c.json, file, diagnostics, false)) << joined(diagnostics);
     }
+}
+
+TEST(CcbiLint, AcceptsControlPropertiesInTheirWorkingOrder) {
+    const std::string json = withRoot(R"({"class": "CCNode", "children": [
+        {"class": "CCScale9Sprite", "props": [{"name": "contentSize", "value": [5, 5]},
+         {"name": "spriteFrame", "value": {"file": "a.png"}}, {"name": "color", "value": [1, 2, 3]},
+         {"name": "opacity", "value": 9}, {"name": "insetLeft", "value": 4}, {"name": "preferedSize", "value": [10, 10]}]},
+        {"class": "CCScale9Sprite", "props": [{"name": "contentSize", "value": [5, 5]}]},
+        {"class": "CCControlButton", "props": [{"name": "titleTTFSize|1", "value": 20}, {"name": "titleTTF|2", "value": "Arial"},
+         {"name": "titleTTFSize|2", "value": 20}, {"name": "titleTTF|3", "value": "Arial"}]}]})");
+    File file;
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_TRUE(fromJson(json, file, diagnostics, true)) << joined(diagnostics);
 }
 
 TEST(CcbiLint, AcceptsCustomPropertiesPlacedFilesAndGameClasses) {
