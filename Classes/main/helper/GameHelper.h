@@ -23,6 +23,9 @@ class CCObject;
 class CCSprite;
 class CCTexture2D;
 struct CCPoint;
+namespace extension {
+class CCScale9Sprite;
+}  // namespace extension
 }  // namespace engine
 namespace Q7 {
 namespace Protocol {
@@ -96,6 +99,13 @@ public:
     // Installs the player of the glow effect (the UI toolkit installs it at start-up) and
     // returns the previous one.
     static std::function<void(engine::CCNode*)> setGlowEffectPlayer(std::function<void(engine::CCNode*)> player);
+    // Fills a talent plate from the talent table: the label shows the talent's description in
+    // its quality colour, the background takes the quality's strengthen frame (kept as it was
+    // when the frame cache lacks it), and the plate becomes label width + 62 by 38 points,
+    // anchored at its lower left.  A talent the table lacks changes nothing (logged).  A null
+    // node is left out; the plate is sized only together with its label.
+    static void showTalentInfo(const std::string& talentId, engine::CCLabelTTF* label, engine::CCSprite* background,
+                               engine::extension::CCScale9Sprite* plate);
 
     // ---- Images, frames and colours (game_data) ----
 

@@ -1,5 +1,5 @@
 // The GameHelper operations that build or arrange nodes: the shared shadow and selection mark,
-// digit nodes, strip digits, label helpers, placement and the glow switch.
+// digit nodes, strip digits, label helpers, placement, the glow switch and the talent plate.
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/TalentManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/math/CCGeometry.h"
@@ -15,6 +16,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 #include "engine/textures/CCTexture2D.h"
+#include "extensions/controls/CCScale9Sprite.h"
 
 namespace {
 
@@ -241,4 +243,24 @@ void GameHelper::setGlowEffect(engine::CCNode* node, bool on) {
 
 std::function<void(engine::CCNode*)> GameHelper::setGlowEffectPlayer(std::function<void(engine::CCNode*)> player) {
     return std::exchange(glowPlayer(), std::move(player));
+}
+
+void GameHelper::showTalentInfo(const std::string& talentId, engine::CCLabelTTF* label, engine::CCSprite* background,
+                                engine::extension::CCScale9Sprite* plate) {
+    const Talent* talent = TalentManager::getInstance()->getTalentData(talentId);
+    if (!talent) {
+        CCLog("该天赋id不存在");
+        return;
+    }
+    if (label) {
+        label->setString(talent->description.c_str());
+        label->setColor(getQualityColor(talent->quality));
+    }
+    // A missing frame leaves the background as it was (the sprite refuses to re-initialise).
+    if (background) background->initWithSpriteFrameName(getStrengthenBg(talent->quality).c_str());
+    if (label && plate) {
+        // The width is read after the new text is set, so the plate fits the text shown.
+        plate->setPreferredSize(engine::CCSize(label->getContentSize().width + 62, 38));
+        plate->setAnchorPoint(engine::CCPoint(0, 0));
+    }
 }
