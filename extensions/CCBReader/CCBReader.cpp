@@ -625,16 +625,10 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
 
 // ---------------------------------------------------------------- stream primitives
 
-const std::string& CCBReader::readCachedString() {
+const std::string& CCBReader::badCachedString(size_t at) {
     static const std::string kNone;
-    const size_t at = mCursor->offset();
-    const uint32_t index = mCursor->readUInt();
-    if (!mCursor->ok()) return kNone;
-    if (index >= mStringCache.size()) {
-        mCursor->fail(ccbi::ErrorKind::kStringIndex, at);
-        return kNone;
-    }
-    return mStringCache[index];
+    mCursor->fail(ccbi::ErrorKind::kStringIndex, at);  // kept as the first failure if one came before
+    return kNone;
 }
 
 // ---------------------------------------------------------------- resources

@@ -117,7 +117,12 @@ public:
     int readInt(bool pSigned) { return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt()); }
     float readFloat() { return mCursor->readFloat(); }
     // The cached string an index names; it lives as long as the reader (empty after a failure).
-    const std::string& readCachedString();
+    const std::string& readCachedString() {
+        const size_t at = mCursor->offset();
+        const uint32_t index = mCursor->readUInt();
+        if (mCursor->ok() && index < mStringCache.size()) return mStringCache[index];
+        return badCachedString(at);
+    }
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
     void setAnimationManager(CCBAnimationManager* pAnimationManager);
@@ -197,6 +202,8 @@ private:
     std::vector<ccbi::NodeExtent> mExtents;
     int mVersion = 0;
     std::vector<std::string> mStringCache;
+    // The empty string for a failed read, after recording an index outside the cache.
+    const std::string& badCachedString(size_t at);
     std::shared_ptr<std::set<std::string>> mLoadedSpriteSheets;
 
     CCObject* mOwner = nullptr;

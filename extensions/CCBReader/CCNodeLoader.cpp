@@ -68,6 +68,15 @@ void declareProperty(CCNode* root, const std::string& name) {
     if (CCArray* names = dynamic_cast<CCArray*>(userObject)) names->addObject(CCString::create(name));
 }
 
+// Whether a property name is `expected`: compared inline, as most names differ from the one
+// asked for at their first byte and the rest are short.
+inline bool sameName(const char* name, const char* expected) {
+    for (; *expected != 0; ++name, ++expected) {
+        if (*name != *expected) return false;
+    }
+    return *name == 0;
+}
+
 bool isAnimated(CCBReader* reader, const char* name) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
     return animated != nullptr && !animated->empty() && animated->count(name) != 0;
@@ -566,7 +575,7 @@ void CCNodeLoader::parsePropTypeFloatXY(CCNode*, CCNode*, CCBReader* pCCBReader,
 
 void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* pPropertyName, CCPoint pPosition,
                                             CCBReader*) {
-    if (std::strcmp(pPropertyName, "position") == 0) {
+    if (sameName(pPropertyName, "position")) {
         pNode->setPosition(pPosition);
     } else {
         unexpectedProperty(pPropertyName);
@@ -575,7 +584,7 @@ void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* 
 
 void CCNodeLoader::onHandlePropTypePoint(CCNode* pNode, CCNode*, const char* pPropertyName, CCPoint pPoint,
                                          CCBReader*) {
-    if (std::strcmp(pPropertyName, "anchorPoint") == 0) {
+    if (sameName(pPropertyName, "anchorPoint")) {
         pNode->setAnchorPoint(pPoint);
     } else {
         unexpectedProperty(pPropertyName);
@@ -588,7 +597,7 @@ void CCNodeLoader::onHandlePropTypePointLock(CCNode*, CCNode*, const char* pProp
 
 void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode*, const char* pPropertyName, CCSize pSize,
                                         CCBReader*) {
-    if (std::strcmp(pPropertyName, "contentSize") == 0) {
+    if (sameName(pPropertyName, "contentSize")) {
         pNode->setContentSize(pSize);
     } else {
         unexpectedProperty(pPropertyName);
@@ -597,7 +606,7 @@ void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode*, const char* pPro
 
 void CCNodeLoader::onHandlePropTypeFloatXY(CCNode* pNode, CCNode*, const char* pPropertyName, float* pFloat,
                                            CCBReader*) {
-    if (std::strcmp(pPropertyName, "skew") == 0) {
+    if (sameName(pPropertyName, "skew")) {
         pNode->setSkewX(pFloat[0]);
         pNode->setSkewY(pFloat[1]);
     } else {
@@ -607,7 +616,7 @@ void CCNodeLoader::onHandlePropTypeFloatXY(CCNode* pNode, CCNode*, const char* p
 
 void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode*, const char* pPropertyName, float* pScaleLock,
                                              CCBReader*) {
-    if (std::strcmp(pPropertyName, "scale") == 0) {
+    if (sameName(pPropertyName, "scale")) {
         pNode->setScaleX(pScaleLock[0]);
         pNode->setScaleY(pScaleLock[1]);
     } else {
@@ -621,11 +630,11 @@ void CCNodeLoader::onHandlePropTypeFloat(CCNode*, CCNode*, const char* pProperty
 
 void CCNodeLoader::onHandlePropTypeDegrees(CCNode* pNode, CCNode*, const char* pPropertyName, float pDegrees,
                                            CCBReader*) {
-    if (std::strcmp(pPropertyName, "rotation") == 0) {
+    if (sameName(pPropertyName, "rotation")) {
         pNode->setRotation(pDegrees);
-    } else if (std::strcmp(pPropertyName, "rotationX") == 0) {
+    } else if (sameName(pPropertyName, "rotationX")) {
         pNode->setRotationX(pDegrees);
-    } else if (std::strcmp(pPropertyName, "rotationY") == 0) {
+    } else if (sameName(pPropertyName, "rotationY")) {
         pNode->setRotationY(pDegrees);
     } else {
         unexpectedProperty(pPropertyName);
@@ -638,7 +647,7 @@ void CCNodeLoader::onHandlePropTypeFloatScale(CCNode*, CCNode*, const char* pPro
 
 void CCNodeLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode*, const char* pPropertyName, int pInteger,
                                            CCBReader*) {
-    if (std::strcmp(pPropertyName, "tag") == 0) {
+    if (sameName(pPropertyName, "tag")) {
         pNode->setTag(pInteger);
     } else {
         m_pCustomProperties->setObject(CCBValue::create(pInteger), pPropertyName);
@@ -655,9 +664,9 @@ void CCNodeLoader::onHandlePropTypeFloatVar(CCNode*, CCNode*, const char* pPrope
 
 void CCNodeLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode*, const char* pPropertyName, bool pCheck,
                                          CCBReader*) {
-    if (std::strcmp(pPropertyName, "visible") == 0) {
+    if (sameName(pPropertyName, "visible")) {
         pNode->setVisible(pCheck);
-    } else if (std::strcmp(pPropertyName, "ignoreAnchorPointForPosition") == 0) {
+    } else if (sameName(pPropertyName, "ignoreAnchorPointForPosition")) {
         pNode->ignoreAnchorPointForPosition(pCheck);
     } else {
         m_pCustomProperties->setObject(CCBValue::create(pCheck), pPropertyName);

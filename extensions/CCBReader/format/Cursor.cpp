@@ -79,14 +79,6 @@ uint64_t Cursor::readGammaSlow() {
     return v;
 }
 
-int32_t Cursor::readSInt() {
-    const uint64_t v = readGamma();
-    if (v == 0) return 0;
-    const int64_t half = static_cast<int64_t>(v / 2);
-    const int64_t result = (v & 1) ? half : -half;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
-}
-
 float Cursor::readFloatSlow() {
     const size_t start = pos_;
     const uint8_t type = readByte();

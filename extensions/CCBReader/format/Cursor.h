@@ -41,6 +41,20 @@ constexpr int kMaxNodeDepth = 256;        // the root record is level 1
 constexpr size_t kMaxNodeCount = 100000;
 constexpr int kMaxGammaZeros = 32;
 
+// Every byte with its bits in reverse order: short integer codes (values below 512) take one
+// look-up to put their bits in reading order.
+struct ReversedBytes {
+    uint8_t r[256];
+    constexpr ReversedBytes() : r() {
+        for (int i = 0; i < 256; ++i) {
+            int v = 0;
+            for (int b = 0; b < 8; ++b) v |= ((i >> b) & 1) << (7 - b);
+            r[i] = static_cast<uint8_t>(v);
+        }
+    }
+};
+inline constexpr ReversedBytes kReversedBytes{};
+
 class Cursor {
 public:
     Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -63,7 +77,13 @@ public:
         const uint64_t v = readGamma();
         return v == 0 ? 0 : static_cast<uint32_t>(v - 1);
     }
-    int32_t readSInt();
+    int32_t readSInt() {
+        const uint64_t v = readGamma();
+        if (v == 0) return 0;
+        const int64_t half = static_cast<int64_t>(v / 2);
+        const int64_t result = (v & 1) ? half : -half;
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+    }
     float readFloat() {
         // The common forms inline: the four constants and the four IEEE bytes.
         if (ok() && size_ - pos_ >= 5) {
@@ -72,6 +92,13 @@ public:
                 ++pos_;
                 static constexpr float kConstants[4] = {0.0f, 1.0f, -1.0f, 0.5f};
                 return kConstants[type];
+            }
+            if (type == 4) {
+                // A whole number as a signed integer; a truncated one fails at the type byte.
+                const size_t start = pos_++;
+                const int32_t v = readSInt();
+                if (!ok() && error_.kind == ErrorKind::kTruncated) error_.offset = start;
+                return static_cast<float>(v);
             }
             if (type > 4) {
                 uint32_t bits;
@@ -110,19 +137,24 @@ private:
             if (word != 0) {
                 const int zeros = __builtin_ctzll(word);
                 if (zeros <= 31) {
-                    // The bits after the marker, first read first: the most significant first.
-                    uint64_t field = word >> (zeros + 1);
-                    uint64_t v = 1;
-                    for (int i = 0; i < zeros; ++i) {
-                        v = (v << 1) | (field & 1);
-                        field >>= 1;
-                    }
+                    // The bits after the marker, first read first: the most significant
+                    // first, so the field is bit-reversed (without a loop per bit: the code
+                    // lengths vary from item to item and a loop mispredicts on them).
+                    const uint32_t field = static_cast<uint32_t>(word >> (zeros + 1));
+                    const uint64_t tail = zeros <= 8 ? kReversedBytes.r[field & 0xFF] >> (8 - zeros)
+                                                     : reverseBits(field) >> (32 - zeros);
                     pos_ += static_cast<size_t>(2 * zeros + 1 + 7) / 8;
-                    return v;
+                    return (uint64_t{1} << zeros) | tail;
                 }
             }
         }
         return readGammaSlow();
+    }
+    static uint32_t reverseBits(uint32_t x) {
+        x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+        x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+        x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
+        return __builtin_bswap32(x);
     }
     uint64_t readGammaSlow();
     float readFloatSlow();

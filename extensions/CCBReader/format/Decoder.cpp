@@ -6,6 +6,19 @@
 namespace ccbi {
 namespace {
 
+// propertyLayout as a table for the validating walk, which looks it up once per property.
+struct LayoutTable {
+    uint8_t layout[kLastPropType + 1];
+    LayoutTable() {
+        for (uint32_t t = 0; t <= kLastPropType; ++t) layout[t] = static_cast<uint8_t>(propertyLayout(t));
+    }
+};
+// Made on first use, so a walk run during another file's static initialisation finds it.
+const LayoutTable& propertyLayouts() {
+    static const LayoutTable table;
+    return table;
+}
+
 // One walk over the records serves both decode (Build) and validate, so the two can never
 // disagree about what a file holds or where it breaks.
 template <bool Build>
@@ -99,7 +112,7 @@ private:
     }
 
     // Validate mode: the same reads as value() in the same order, with nothing stored.
-    void skip(size_t layout) {
+    __attribute__((always_inline)) void skip(size_t layout) {
         switch (layout) {
             case variantIndex<FloatValue>(): c_.readFloat(); break;
             case variantIndex<FloatPair>():
@@ -218,6 +231,7 @@ private:
 
     void properties(uint32_t count, std::vector<Property>* out) {
         if constexpr (!Build) {
+            const LayoutTable& layouts = propertyLayouts();
             for (uint32_t i = 0; i < count && c_.ok(); ++i) {
                 const size_t typeAt = c_.offset();
                 const uint32_t type = c_.readUInt();
@@ -225,9 +239,10 @@ private:
                     c_.fail(ErrorKind::kPropertyType, typeAt);
                     return;
                 }
+                if (!c_.ok()) return;
                 index();
                 c_.readByte();
-                skip(propertyLayout(type));
+                skip(layouts.layout[type]);
             }
             return;
         }

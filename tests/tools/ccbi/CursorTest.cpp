@@ -172,6 +172,8 @@ TEST(CcbiCursor, FailsOnceWithTheKindAndTheOffsetOfTheItem) {
         {"AA 00 00 00 00 01 00 00", 1, 0, ErrorKind::kTruncated, 1},  // tail missing
         {"AA 05 00 00", 1, 1, ErrorKind::kTruncated, 1},           // float bytes missing
         {"AA 04 00", 1, 1, ErrorKind::kTruncated, 1},              // type 4 integer missing
+        {"AA 04 00 00 00 00", 1, 1, ErrorKind::kTruncated, 1},     // ... with a full float's bytes
+        {"AA 04 00 00 00 00 00", 1, 1, ErrorKind::kBadInteger, 2},  // its integer is the item
         {"AA 00", 1, 2, ErrorKind::kTruncated, 1},                 // length cut
         {"AA 00 03 61 62", 1, 2, ErrorKind::kTruncated, 1},        // text cut
         {"AA 06 00", 1, 3, ErrorKind::kCount, 1},                  // count 2, one byte left
