@@ -305,9 +305,14 @@ void CCArmature::update(float dt) {
     animation->update(dt);
     for (unsigned int i = 0; i < topBoneList->count(); ++i) {
         CCBone* bone = static_cast<CCBone*>(topBoneList->objectAtIndex(i));
-        bone->retain();
-        bone->update(dt);
-        bone->release();
+        // Read for every bone: a callback may have given a bone a nested armature just now.
+        if (heldNestedArmature) {
+            bone->retain();
+            bone->update(dt);
+            bone->release();
+        } else {
+            bone->update(dt);
+        }
     }
     armatureTransformDirty = false;
     release();

@@ -101,6 +101,7 @@ void CCBone::setBoneData(CCBoneData* data) {
 
 void CCBone::setArmature(CCArmature* value) {
     armature = value;
+    if (armature != nullptr && childArmature != nullptr) armature->markNestedArmatureHeld();
     if (armature != nullptr) {
         tween->setAnimation(armature->getAnimation());
         dataVersion = armature->getArmatureData() != nullptr ? armature->getArmatureData()->dataVersion : 0.0f;
@@ -116,6 +117,7 @@ void CCBone::setChildArmature(CCArmature* value) {
     if (value != nullptr) value->retain();
     if (childArmature != nullptr) childArmature->release();
     childArmature = value;
+    if (childArmature != nullptr && armature != nullptr) armature->markNestedArmatureHeld();
 }
 
 void CCBone::update(float dt) {
@@ -156,9 +158,13 @@ void CCBone::update(float dt) {
     // bones of this armature.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
         CCBone* child = static_cast<CCBone*>(m_pChildren->objectAtIndex(i));
-        child->retain();
-        child->update(dt);
-        child->release();
+        if (armature == nullptr || armature->hasHeldNestedArmature()) {
+            child->retain();
+            child->update(dt);
+            child->release();
+        } else {
+            child->update(dt);
+        }
     }
     boneTransformDirty = false;
 }
