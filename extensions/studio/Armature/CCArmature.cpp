@@ -305,14 +305,9 @@ void CCArmature::update(float dt) {
     animation->update(dt);
     for (unsigned int i = 0; i < topBoneList->count(); ++i) {
         CCBone* bone = static_cast<CCBone*>(topBoneList->objectAtIndex(i));
-        // Read for every bone: a callback may have given a bone a nested armature just now.
-        if (heldNestedArmature) {
-            bone->retain();
-            bone->update(dt);
-            bone->release();
-        } else {
-            bone->update(dt);
-        }
+        bone->retain();
+        bone->update(dt);
+        bone->release();
     }
     armatureTransformDirty = false;
     release();

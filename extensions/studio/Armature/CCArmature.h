@@ -80,11 +80,6 @@ public:
     virtual float getVersion() const { return version; }
     virtual void setVersion(float value) { version = value; }
     virtual bool isArmatureTransformDirty() const { return armatureTransformDirty; }
-    // True once a bone of this armature has held a nested armature.  Only a nested armature's
-    // callbacks can run while the bones update, so only then does the update hold each bone
-    // across its own update (two atomic reference changes per bone and frame otherwise).
-    bool hasHeldNestedArmature() const { return heldNestedArmature; }
-    void markNestedArmatureHeld() { heldNestedArmature = true; }
 
     CCBone* createBone(const char* boneName);
     engine::CCDictionary* getBoneDictionary() const { return boneDic; }
@@ -108,7 +103,6 @@ private:
     CCBone* parentBone = nullptr;
     float version = 0;
     bool armatureTransformDirty = true;
-    bool heldNestedArmature = false;
     engine::CCDictionary* boneDic = nullptr;
     engine::CCArray* topBoneList = nullptr;
     engine::ccBlendFunc blendFunc{1, 771};

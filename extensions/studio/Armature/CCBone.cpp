@@ -101,7 +101,6 @@ void CCBone::setBoneData(CCBoneData* data) {
 
 void CCBone::setArmature(CCArmature* value) {
     armature = value;
-    if (armature != nullptr && childArmature != nullptr) armature->markNestedArmatureHeld();
     if (armature != nullptr) {
         tween->setAnimation(armature->getAnimation());
         dataVersion = armature->getArmatureData() != nullptr ? armature->getArmatureData()->dataVersion : 0.0f;
@@ -117,7 +116,6 @@ void CCBone::setChildArmature(CCArmature* value) {
     if (value != nullptr) value->retain();
     if (childArmature != nullptr) childArmature->release();
     childArmature = value;
-    if (childArmature != nullptr && armature != nullptr) armature->markNestedArmatureHeld();
 }
 
 void CCBone::update(float dt) {
@@ -158,13 +156,9 @@ void CCBone::update(float dt) {
     // bones of this armature.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
         CCBone* child = static_cast<CCBone*>(m_pChildren->objectAtIndex(i));
-        if (armature == nullptr || armature->hasHeldNestedArmature()) {
-            child->retain();
-            child->update(dt);
-            child->release();
-        } else {
-            child->update(dt);
-        }
+        child->retain();
+        child->update(dt);
+        child->release();
     }
     boneTransformDirty = false;
 }
