@@ -64,7 +64,13 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
         {{"--seed", "4294967296"}, 2, "scene-demo: --seed \"4294967296\": not a number"},
         {{"--frames", "0"}, 2, "scene-demo: --frames"},
         {{"--demo", "scenefile"}, 2, "scene-demo: --demo scenefile needs --file F.ccbi"},
-        {{"--file", "m.ccbi"}, 2, "scene-demo: --file and --class belong to --demo scenefile"},
+        {{"--file", "m.ccbi"}, 2, "scene-demo: --file belongs to --demo scenefile or --demo armature"},
+        {{"--demo", "armature", "--class", "A=CCLayer"}, 2, "scene-demo: --class belongs to --demo scenefile"},
+        {{"--movement", "swing"}, 2, "scene-demo: --armature, --movement and --speed belong to --demo armature"},
+        {{"--demo", "armature", "--armature", "rig"}, 2, "scene-demo: --armature needs --file F.ExportJson"},
+        {{"--demo", "armature", "--speed", "0"}, 2, "scene-demo: --speed \"0\": not a number above 0 and up to 100"},
+        {{"--demo", "armature", "--speed", "2x"}, 2, "scene-demo: --speed \"2x\": not a number"},
+        {{"--demo", "armature", "--movement", ""}, 2, "scene-demo: --movement needs a name"},
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel"}, 2,
          "scene-demo: --class \"LoginPanel\": not NAME=BASE"},
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "=CCLayer"}, 2, "not NAME=BASE"},
@@ -190,10 +196,37 @@ TEST(SceneDemoProgram, ControlsDemoClipsItsListAndShowsTheButtonLooks) {
     EXPECT_TRUE(near(pixelOf(shot, 465, 960 - 185), {90, 90, 90}, 6));
 }
 
+TEST(SceneDemoProgram, ArmatureDemoShowsTheRigMidSwing) {
+    TempDir dir;
+    const PngImage shot = runDemo(dir, {"--demo", "armature", "--frames", "40"});
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 960);
+    const Rgb ground{24, 28, 40};
+    // The body's two halves and the nested armature's badge above its left corner.
+    EXPECT_TRUE(near(pixelOf(shot, 280, 620), {220, 40, 40}, 6));
+    EXPECT_TRUE(near(pixelOf(shot, 350, 620), {250, 140, 30}, 6));
+    EXPECT_TRUE(near(pixelOf(shot, 262, 530), {240, 220, 40}, 6));
+    // The arm is half way up: neither level (where the swing starts) nor upright (where it ends).
+    EXPECT_TRUE(near(pixelOf(shot, 410, 485), {40, 200, 60}, 6));
+    EXPECT_TRUE(near(pixelOf(shot, 455, 515), ground, 2));
+    EXPECT_TRUE(near(pixelOf(shot, 372, 440), ground, 2));
+    // Particles above the hat, and a collider outline over the arm.
+    int sparks = 0;
+    for (int y = 380; y < 470; ++y) {
+        for (int x = 220; x < 360; ++x) sparks += near(pixelOf(shot, x, y), ground, 8) ? 0 : 1;
+    }
+    EXPECT_GT(sparks, 50);
+    int outline = 0;
+    for (int y = 420; y < 520; ++y) {
+        for (int x = 340; x < 470; ++x) outline += near(pixelOf(shot, x, y), {255, 255, 255}, 4) ? 1 : 0;
+    }
+    EXPECT_GT(outline, 20);
+}
+
 TEST(DemoAssetGenerators, RefuseBadUsage) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("file"), "x"));
-    for (const char* tool : {TOOL_GEN_SPRITE_ASSETS, TOOL_GEN_BITMAP_FONT}) {
+    for (const char* tool : {TOOL_GEN_SPRITE_ASSETS, TOOL_GEN_BITMAP_FONT, TOOL_GEN_ARMATURE_ASSETS}) {
         SCOPED_TRACE(tool);
         EXPECT_EQ(runTool(tool, {}, dir).status, 2);
         EXPECT_EQ(runTool(tool, {"a", "b"}, dir).status, 2);

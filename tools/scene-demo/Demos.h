@@ -17,8 +17,11 @@ struct DemoContext {
     bool stats = false;           // --stats
     engine::CCSize design;        // the design size in points
     std::string typeText;         // --type (ui2d): typed into the text field, "\n" as Return
-    std::string file;             // --file (scenefile): the scene file, an absolute path
+    std::string file;             // --file (scenefile, armature): the file, an absolute path
     std::vector<std::pair<std::string, std::string>> classes;  // --class NAME=BASE (scenefile)
+    std::string armature;         // --armature NAME (armature): the armature of --file to show
+    std::string movement;         // --movement NAME|INDEX (armature)
+    float speed = 1;              // --speed S (armature): the playback speed scale
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

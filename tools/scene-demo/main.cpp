@@ -3,6 +3,8 @@
 //
 //   scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [client options]
 //   scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [client options]
+//   scene-demo --demo armature [--file F.ExportJson --armature NAME --movement NAME|INDEX
+//              --speed S] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +39,8 @@ std::string usage() {
     std::string text =
         "usage: scene-demo [--demo NAME] [--stats] [--seed S] [--type TEXT] [options]\n"
         "       scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [options]\n"
+        "       scene-demo --demo armature [--file F.ExportJson] [--armature NAME]\n"
+        "                  [--movement NAME|INDEX] [--speed S] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -49,6 +53,12 @@ std::string usage() {
         "  --class NAME=BASE    scenefile: read the game class NAME with the loader of the\n"
         "                       standard class BASE (repeatable); other classes without a\n"
         "                       loader are read as CCLayer\n"
+        "  --file F.ExportJson  armature: the export to preview instead of the demo rig\n"
+        "  --armature NAME      armature: the armature of --file to show (default the one\n"
+        "                       named like the file, else the first it holds)\n"
+        "  --movement NAME|INDEX  armature: the movement to play looping, by name or index\n"
+        "                       (default: the rig's \"swing\" and \"loop\", or index 0 of --file)\n"
+        "  --speed S            armature: the playback speed scale (default 1)\n"
         "and the client's options:\n";
     std::string client = clientUsage();
     // The client's own first line names the client.
@@ -60,6 +70,7 @@ std::string usage() {
 struct DemoOptions {
     std::string demo = "sprites";
     scenedemo::DemoContext context;
+    bool armatureOptions = false;  // --armature, --movement or --speed given
 };
 
 // TEXT of --type as typed: the two characters "\n" become a line feed (Return).
@@ -83,7 +94,8 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
     rest->push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class") {
+        if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class" ||
+            arg == "--armature" || arg == "--movement" || arg == "--speed") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -100,6 +112,22 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                 }
                 // The file layer never looks in the working directory.
                 options->context.file = tools::absolutePath(value);
+            } else if (arg == "--armature" || arg == "--movement") {
+                if (value.empty()) {
+                    *error = arg + " needs a name";
+                    return false;
+                }
+                (arg == "--armature" ? options->context.armature : options->context.movement) = value;
+                options->armatureOptions = true;
+            } else if (arg == "--speed") {
+                char* end = nullptr;
+                const float speed = strtof(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(speed > 0) || !(speed <= 100)) {
+                    *error = "--speed \"" + value + "\": not a number above 0 and up to 100";
+                    return false;
+                }
+                options->context.speed = speed;
+                options->armatureOptions = true;
             } else if (arg == "--class") {
                 const size_t equals = value.find('=');
                 if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
@@ -196,11 +224,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool sceneFile = demoOptions.demo == "scenefile";
-    if (sceneFile != !demoOptions.context.file.empty() ||
-        (!sceneFile && !demoOptions.context.classes.empty())) {
-        fprintf(stderr, "%s: %s\n%s", kProgram,
-                sceneFile ? "--demo scenefile needs --file F.ccbi" : "--file and --class belong to --demo scenefile",
-                usage().c_str());
+    const bool armature = demoOptions.demo == "armature";
+    const char* misuse = nullptr;
+    if (sceneFile && demoOptions.context.file.empty()) {
+        misuse = "--demo scenefile needs --file F.ccbi";
+    } else if (!sceneFile && !armature && !demoOptions.context.file.empty()) {
+        misuse = "--file belongs to --demo scenefile or --demo armature";
+    } else if (!sceneFile && !demoOptions.context.classes.empty()) {
+        misuse = "--class belongs to --demo scenefile";
+    } else if (!armature && demoOptions.armatureOptions) {
+        misuse = "--armature, --movement and --speed belong to --demo armature";
+    } else if (armature && demoOptions.context.file.empty() && !demoOptions.context.armature.empty()) {
+        misuse = "--armature needs --file F.ExportJson";
+    }
+    if (misuse != nullptr) {
+        fprintf(stderr, "%s: %s\n%s", kProgram, misuse, usage().c_str());
         return 2;
     }
     // The bundle is the resources folder beside the program, where the demo assets are
