@@ -17,7 +17,7 @@
 #include "engine/text_input/CCIMEDispatcher.h"
 #include "engine/text_input/CCTextFieldTTF.h"
 // Last: it brings Xlib, whose macros (None, Bool, Status) must not meet the headers above.
-#include "tests/support/X11WindowFixture.h"
+#include "tests/support/X11TextInputFixture.h"
 #include <X11/keysym.h>
 
 using namespace engine;
@@ -30,41 +30,9 @@ public:
     void onTap(CCObject*) { ++taps; }
 };
 
-class WindowApp : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-class TextInputX11 : public enginetest::X11WindowTest {
+class TextInputX11 : public enginetest::X11TextInputTest {
 protected:
-    void SetUp() override {
-        openWindow(320, 480, "ui2d_x11_tests");
-        if (HasFatalFailure()) return;
-        platform::TextInputBridge::install();
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        director->setAnimationInterval(1.0 / 30);
-    }
-    void TearDown() override {
-        finishDirector();
-        platform::TextInputBridge::uninstall();
-        releaseViews();
-    }
-    // One frame through the frame driver (the queued keyboard notifications run first).
-    void frame() { CCDirectorCaller::sharedDirectorCaller()->doCaller(); }
-    // Events and a frame each round, for about three seconds at most.
-    bool pumpFramesUntil(const std::function<bool()>& done) {
-        return pumpUntil(done, [this]() { frame(); }, 300);
-    }
-    void key(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(x_, symbol);
-        XTestFakeKeyEvent(x_, code, True, 0);
-        XTestFakeKeyEvent(x_, code, False, 0);
-    }
-
-    WindowApp app_;
+    TextInputX11() : X11TextInputTest("ui2d_x11_tests") {}
 };
 
 TEST_F(TextInputX11, TypedKeysReachTheFieldAndReturnEndsInput) {
@@ -84,9 +52,7 @@ TEST_F(TextInputX11, TypedKeysReachTheFieldAndReturnEndsInput) {
 
     ASSERT_TRUE(field->attachWithIME());
     ASSERT_TRUE(pumpFramesUntil([&]() { return view_->isKeyboardShown(); }));
-    XSetInputFocus(x_, window_, RevertToParent, CurrentTime);
-    XSync(x_, False);
-    view_->handlePendingEvents();  // the bridge opens its input method at the first event
+    focusForTyping();
 
     key(XK_a);
     key(XK_b);

@@ -19,7 +19,7 @@
 #include "extensions/editbox/CCEditBox.h"
 #include "tests/support/controls/ControlsTestSupport.h"
 // Last: it brings Xlib, whose macros (None, Bool, Status) must not meet the headers above.
-#include "tests/support/X11WindowFixture.h"
+#include "tests/support/X11TextInputFixture.h"
 #include <X11/keysym.h>
 
 using namespace engine;
@@ -27,44 +27,15 @@ using namespace engine::extension;
 
 namespace {
 
-class WindowApp : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-class EditBoxX11 : public enginetest::X11WindowTest {
+class EditBoxX11 : public enginetest::X11TextInputTest {
 protected:
-    void SetUp() override {
-        openWindow(320, 480, "controls_x11_tests");
-        if (HasFatalFailure()) return;
-        platform::TextInputBridge::install();
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        director->setAnimationInterval(1.0 / 30);
-    }
-    void TearDown() override {
-        finishDirector();
-        platform::TextInputBridge::uninstall();
-        releaseViews();
-    }
-    void frame() { CCDirectorCaller::sharedDirectorCaller()->doCaller(); }
-    bool pumpFramesUntil(const std::function<bool()>& done) {
-        return pumpUntil(done, [this]() { frame(); }, 300);
-    }
-    void keycode(KeyCode code) {
-        XTestFakeKeyEvent(x_, code, True, 0);
-        XTestFakeKeyEvent(x_, code, False, 0);
-    }
-    void key(KeySym symbol) { keycode(XKeysymToKeycode(x_, symbol)); }
+    EditBoxX11() : X11TextInputTest("controls_x11_tests") {}
+
     // Clicks the box at window pixel (x, y) and waits for the keyboard.
     void startEditing(int x, int y) {
         click(x, y);
         ASSERT_TRUE(pumpFramesUntil([&]() { return view_->isKeyboardShown(); }));
-        XSetInputFocus(x_, window_, RevertToParent, CurrentTime);
-        XSync(x_, False);
-        view_->handlePendingEvents();  // the bridge opens its input method at the first event
+        focusForTyping();
     }
     // A keycode without any keysym, bound to `symbol` for the rest of the server's life.
     KeyCode bindSpareKeycode(KeySym symbol) {
@@ -87,7 +58,6 @@ protected:
         return 0;
     }
 
-    WindowApp app_;
     int spare_ = -1;
 };
 
