@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/support/CCLog.h"
-#include "engine/support/ResourceName.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "extensions/studio/Armature/datas/ReaderNumbers.h"
@@ -187,13 +185,7 @@ CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(const ExportLoader* loader,
         displayData = new CCParticleDisplayData();
         for (int i = 0; i < children.count(); ++i) {
             if (!children.named(i, "plist")) continue;
-            const char* plist = children.value(i);
-            if (engine::isSafeResourceName(plist)) {
-                displayData->displayName = dataInfo->baseFilePath + plist;
-            } else {
-                CCLog("armature reader: %s: particle \"%s\" skipped: not a safe relative name",
-                      dataInfo->filename.c_str(), plist);
-            }
+            setParticleList(displayData, children.value(i), dataInfo);
         }
         break;
     default:

@@ -97,6 +97,15 @@ void CCDataReaderHelper::loadSpriteSheet(const char* entry, DataInfo* dataInfo) 
                                                                                dataInfo->filename.c_str());
 }
 
+void CCDataReaderHelper::setParticleList(CCDisplayData* displayData, const char* plist, DataInfo* dataInfo) {
+    if (engine::isSafeResourceName(plist)) {
+        displayData->displayName = dataInfo->baseFilePath + plist;
+    } else {
+        CCLog("armature reader: %s: particle \"%s\" skipped: not a safe relative name", dataInfo->filename.c_str(),
+              plist);
+    }
+}
+
 void CCDataReaderHelper::appendClosingFrame(CCMovementBoneData* movementBoneData) {
     const unsigned int count = movementBoneData->frameList.count();
     if (count == 0) return;

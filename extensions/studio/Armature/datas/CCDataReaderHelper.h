@@ -107,6 +107,9 @@ public:
     // Shared by the forms: the stem of a sheet entry joined to the file's folder, loaded as
     // its plist and png (an unsafe name is skipped with a log line).
     static void loadSpriteSheet(const char* entry, DataInfo* dataInfo);
+    // A particle display's list name joined to the file's folder (an unsafe name is skipped
+    // with a log line and leaves the display without a list).
+    static void setParticleList(CCDisplayData* displayData, const char* plist, DataInfo* dataInfo);
     // The version rules that close a track: below 0.3 the summed starts and the closing copy
     // of the last frame are made by the readers; below 1.0 the skews are made continuous.
     static void makeSkewsContinuous(CCMovementBoneData* movementBoneData);

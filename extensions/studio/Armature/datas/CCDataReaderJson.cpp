@@ -1,6 +1,5 @@
 // The JSON form of the export.
 #include "engine/support/CCLog.h"
-#include "engine/support/ResourceName.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "extensions/studio/Armature/datas/ReaderNumbers.h"
@@ -134,14 +133,7 @@ CCDisplayData* CCDataReaderHelper::decodeBoneDisplay(const rapidjson::Value& jso
     case CS_DISPLAY_PARTICLE: {
         displayData = new CCParticleDisplayData();
         const char* plist = dict()->getStringValue(json, "plist", nullptr);
-        if (plist != nullptr) {
-            if (engine::isSafeResourceName(plist)) {
-                displayData->displayName = dataInfo->baseFilePath + plist;
-            } else {
-                CCLog("armature reader: %s: particle \"%s\" skipped: not a safe relative name",
-                      dataInfo->filename.c_str(), plist);
-            }
-        }
+        if (plist != nullptr) setParticleList(displayData, plist, dataInfo);
         break;
     }
     default:
