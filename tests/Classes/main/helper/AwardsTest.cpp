@@ -49,6 +49,170 @@ TEST(AwardStringTest, SplitColonIntsReadsUpToThreeNumbers) {
     }
 }
 
+// How one field reads, wherever it stands: first, middle or last field of a string, before a
+// ':' or at the end, and inside a list where it ends at '|' or at the end of the list.
+struct FieldRow {
+    const char* text;
+    int value;
+};
+const FieldRow kFieldRows[] = {
+    {"0", 0},
+    {"7", 7},
+    {"-0", 0},
+    {"+7", 7},
+    {"-7", -7},
+    {"007", 7},
+    {"0000000000012", 12},
+    {"-0000000005", -5},
+    {"  7", 7},
+    {"\t\n\v\f\r7", 7},
+    {"7 ", 7},
+    {" ", 0},
+    {"-", 0},
+    {"+", 0},
+    {"--7", 0},
+    {"+-7", 0},
+    {"- 7", 0},
+    {"999999999", 999999999},
+    {"-999999999", -999999999},
+    {"1000000000", 1000000000},
+    {"2147483647", 2147483647},
+    {"2147483648", 2147483647},
+    {"-2147483648", -2147483647 - 1},
+    {"-2147483649", -2147483647 - 1},
+    {"4294967296", 2147483647},
+    {"12345678901", 2147483647},
+    {"99999999999999999999", 2147483647},
+    {"-99999999999999999999", -2147483647 - 1},
+    {"1.9", 1},
+    {"-1.9", -1},
+    {".5", 0},
+    {"7.", 7},
+    {"7e2", 700},
+    {"7e", 7},
+    {"7E+1", 70},
+    {"1e-5", 0},
+    {"1e400", 2147483647},
+    {"-1e400", -2147483647 - 1},
+    {"4e-400", 0},
+    {"0x10", 16},
+    {"0x", 0},
+    {"0X1p4", 16},
+    {"inf", 2147483647},
+    {"-infinity", -2147483647 - 1},
+    {"nan", 0},
+    {"NaN(12)", 0},
+    {"nan(", 0},
+    {"x7", 0},
+    {"7x", 7},
+    {"12abc", 12},
+    {"١٢", 0},
+};
+
+TEST(AwardStringTest, EachFieldReadsAsCAtofTruncatedAndSaturated) {
+    for (const FieldRow& row : kFieldRows) {
+        const std::string f = row.text;
+        const struct {
+            std::string text;
+            int a, b, c;
+        } uses[] = {
+            {f, row.value, -1, -1},
+            {f + ":3", row.value, 3, -1},
+            {"7:" + f, 7, row.value, -1},
+            {"7:" + f + ":3", 7, row.value, 3},
+            {"7:40001:" + f, 7, 40001, row.value},
+            {f + ":" + f + ":" + f + ":" + f, row.value, row.value, row.value},
+        };
+        for (const auto& use : uses) {
+            int numbers[3] = {-1, -1, -1};
+            GameHelper::splitColonInts(use.text, numbers);
+            EXPECT_EQ(numbers[0], use.a) << "'" << use.text << "'";
+            EXPECT_EQ(numbers[1], use.b) << "'" << use.text << "'";
+            EXPECT_EQ(numbers[2], use.c) << "'" << use.text << "'";
+        }
+    }
+}
+
+TEST(AwardStringTest, AZeroByteEndsAFieldButNotTheString) {
+    int numbers[3] = {-1, -1, -1};
+    GameHelper::splitColonInts(std::string("7:4\0" "9:3", 7), numbers);
+    EXPECT_EQ(numbers[0], 7);
+    EXPECT_EQ(numbers[1], 4);
+    EXPECT_EQ(numbers[2], 3);
+}
+
+TEST_F(AwardsTest, ListFieldsReadAsSingleAwardsDo) {
+    load();
+    for (const FieldRow& row : kFieldRows) {
+        const std::string f = row.text;
+        const std::string expected = std::to_string(row.value);
+        // The count last in a piece and last in the list, the amount of a coin award likewise.
+        const std::string list = "7:40001:" + f + "|101:" + f + "|7:40001:" + f + "|101:" + f;
+        engine::CCArray* records = engine::CCArray::create();
+        GameHelper::parseAwardList(records, list);
+        ASSERT_EQ(records->count(), 4u) << "'" << list << "'";
+        for (unsigned i = 0; i < 4; ++i) {
+            EXPECT_EQ(at(records, i)->type, i % 2 == 0 ? 7 : 101) << "'" << list << "' " << i;
+            EXPECT_EQ(at(records, i)->count, expected) << "'" << list << "' " << i;
+        }
+        // The same field as the id: the record shows the template it names (or the fallback).
+        engine::CCArray* byId = engine::CCArray::create();
+        GameHelper::parseAwardList(byId, "5:" + f + ":1|5:" + f);
+        engine::CCArray* single = engine::CCArray::create();
+        GameHelper::parseAward(single, "5:" + expected + ":1");
+        ASSERT_EQ(byId->count(), 2u) << f;
+        ASSERT_EQ(single->count(), 1u) << f;
+        EXPECT_EQ(at(byId, 0)->id, at(single, 0)->id) << f;
+        EXPECT_EQ(at(byId, 1)->id, at(single, 0)->id) << f;
+    }
+}
+
+TEST_F(AwardsTest, ParseAwardListLogsEveryPieceThenEveryAwardInOrder) {
+    load();
+    engine::CCArray* records = engine::CCArray::create();
+    enginetest::LogCapture log;
+    GameHelper::parseAwardList(records, "|7:40001:2||101:1e3|x:y|5: 30012 :-1.5|");
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines()) {
+        if (line.find("++++++++") == std::string::npos && line.find("--------") == std::string::npos) lines.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "Engine: 第0个奖励==7:40001:2",
+        "Engine: 第1个奖励==101:1e3",
+        "Engine: 第2个奖励==x:y",
+        "Engine: 第3个奖励==5: 30012 :-1.5",
+        "Engine: m_fData==7.000000,40001.000000,2.000000",
+        "Engine: m_fData==101.000000,1000.000000,0.000000",
+        "Engine: m_fData==0.000000,0.000000,0.000000",
+        "Engine: m_fData==5.000000,30012.000000,-1.000000",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(log.count("++++++++"), 4u) << "one record made per piece, recognised or not";
+    EXPECT_EQ(log.count("--------"), 1u) << "the unrecognised piece's record";
+    ASSERT_EQ(records->count(), 3u);
+    EXPECT_EQ(at(records, 2)->count, "-1");
+    EXPECT_EQ(at(records, 2)->name, "装备30012");
+}
+
+TEST_F(AwardsTest, AwardListsRepeatingIdsGiveEqualRecords) {
+    load();
+    engine::CCArray* records = engine::CCArray::create();
+    GameHelper::parseAwardList(records, "7:40001:1|5:30012:2|7:40001:3|2:10002:4|5:30012:5|7:40002:6|2:10002:7|"
+                                        "10:10002:8|8:60009:9|3:20001:10|8:60009:11|3:20001:12|101:13|101:14");
+    ASSERT_EQ(records->count(), 14u);
+    const char* names[] = {"道具40001", "装备30012", "道具40001", "伙伴10002", "装备30012", "道具40002", "伙伴10002",
+                           "伙伴10002", "坐骑60009", "法宝20001", "坐骑60009", "法宝20001", "文本570", "文本570"};
+    for (unsigned i = 0; i < 14; ++i) {
+        EXPECT_EQ(at(records, i)->name, names[i]) << i;
+        EXPECT_EQ(at(records, i)->count, std::to_string(i + 1)) << i;
+        EXPECT_EQ(at(records, i)->retainCount(), 1u) << i;
+    }
+    EXPECT_EQ(at(records, 6)->isSoul, true);
+    EXPECT_EQ(at(records, 7)->isSoul, false);
+    EXPECT_EQ(at(records, 7)->iconStyle, "0");
+    EXPECT_EQ(at(records, 13)->description, "文本278");
+}
+
 TEST_F(AwardsTest, ParseAwardListAppendsOneRecordPerRecognisedPiece) {
     load();
     engine::CCArray* list = engine::CCArray::create();
@@ -236,6 +400,82 @@ TEST_F(AwardsTest, GetAwardBuildsOneRecordPerListedType) {
     EXPECT_TRUE(log.contains("新增伙伴，name==伙伴10005，newNpc==10005"));
     EXPECT_TRUE(log.contains("获得碎片奖励，typeid＝＝20001,碎片4"));
     EXPECT_FALSE(log.contains("配置表里没有该数据"));
+}
+
+TEST_F(AwardsTest, GetAwardWithRepeatedIdsAcrossTypes) {
+    load();
+    enginetest::LogCapture log;
+    // The same ids under different types, repeated, with missing templates in between.
+    const auto awards = awardsOf({
+        award(3, 20001, 1),       award(7, 20001, 2),      award(2, 19999, 3),     award(12, 200013, 4),
+        award(12, 200024, 5),     award(2, 10002, 6),      companionAward(10002),  award(3, 20001, 7),
+        award(2, 19999, 8),       award(12, 200013, 9),    award(7, 20001, 10),    award(101, 40001, 11),
+        award(104, 40001, 12),    award(5, 20001, 13),     award(8, 20001, 14),    award(2, 10002, 15),
+        award(102, 20001, 16),    award(102, 20002, 17),   award(6, 20001, 18),    award(2, 10001, 19),
+    });
+    engine::CCArray* list = engine::CCArray::create();
+    log.clear();
+    GameHelper::getAward(awards, list);
+    const struct {
+        int type;
+        const char* name;
+        const char* id;
+        const char* count;
+    } rows[] = {
+        {3, "法宝20001", "20001", "1"},         {7, "道具40095", "40095", "2"},
+        {12, "法宝20001文本3084", "20001", "4"}, {12, "法宝20002文本3085", "20002", "5"},
+        {2, "伙伴10002文本94", "10002", "6"},    {10, "伙伴10002", "10002", "1"},
+        {3, "法宝20001", "20001", "1"},          {12, "法宝20001文本3084", "20001", "9"},
+        {7, "道具40095", "40095", "10"},         {101, "道具40001", "40001", "11"},
+        {104, "道具40001", "40001", "12"},       {5, "装备30012", "30012", "13"},
+        {8, "坐骑60009", "60009", "14"},         {2, "伙伴10002文本94", "10002", "15"},
+        {102, "文本124", "20001", "16"},         {102, "文本124", "20002", "17"},
+        {2, "伙伴10001文本94", "10001", "19"},
+    };
+    ASSERT_EQ(list->count(), std::size(rows));
+    for (unsigned i = 0; i < list->count(); ++i) {
+        EXPECT_EQ(at(list, i)->type, rows[i].type) << i;
+        EXPECT_EQ(at(list, i)->name, rows[i].name) << i;
+        EXPECT_EQ(at(list, i)->id, rows[i].id) << i;
+        EXPECT_EQ(at(list, i)->count, rows[i].count) << i;
+        EXPECT_EQ(at(list, i)->retainCount(), 1u) << i;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines()) {
+        if (line.find("++++++++") == std::string::npos && line.find("--------") == std::string::npos) lines.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "Engine: getAward EntitySpirit se.typeid_()===19999",
+        "Engine: 配置表里没有该数据",
+        "Engine: 获得碎片奖励，typeid＝＝20001,碎片4",
+        "Engine: 获得碎片奖励，typeid＝＝20002,碎片5",
+        "Engine: getAward EntitySpirit se.typeid_()===10002",
+        "Engine: 新增伙伴，name==伙伴10002，newNpc==10002",
+        "Engine: getAward EntitySpirit se.typeid_()===19999",
+        "Engine: 配置表里没有该数据",
+        "Engine: 获得碎片奖励，typeid＝＝20001,碎片4",
+        "Engine: getAward EntitySpirit se.typeid_()===10002",
+        "Engine: getAward EntitySpirit se.typeid_()===10001",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(log.count("++++++++"), awards.size()) << "one record made per award";
+    EXPECT_EQ(log.count("--------"), awards.size() - std::size(rows)) << "the records not kept";
+}
+
+TEST_F(AwardsTest, GetAwardAppendsAfterWhatTheArrayHolds) {
+    load();
+    engine::CCArray* list = engine::CCArray::create();
+    engine::CCString* first = engine::CCString::create("kept");
+    list->addObject(first);
+    GameHelper::getAward(awardsOf({award(7, 40001, 1), award(6, 1, 1), award(5, 30012, 2)}), list);
+    ASSERT_EQ(list->count(), 3u);
+    EXPECT_EQ(list->objectAtIndex(0), first);
+    EXPECT_EQ(at(list, 1)->name, "道具40001");
+    EXPECT_EQ(at(list, 2)->name, "装备30012");
+    GameHelper::getAward(awardsOf({award(3, 20001, 1)}), list);
+    ASSERT_EQ(list->count(), 4u);
+    EXPECT_EQ(at(list, 3)->name, "法宝20001");
+    EXPECT_EQ(GameHelper::getAward(awardsOf({award(3, 20001, 1)}), nullptr), nullptr);
 }
 
 TEST_F(AwardsTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
