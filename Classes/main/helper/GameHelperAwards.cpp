@@ -1,7 +1,10 @@
 // The GameHelper operations on awards that build no node: award strings, display records and
 // views, the award notices of server replies, and the info pop-up requests.
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
@@ -17,6 +20,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
+#include "engine/base/ccCArray.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
@@ -29,17 +33,128 @@ const char kMissingTemplate[] = "配置表里没有该数据";
 
 std::string text(int langId) { return LangMgr::getInstance()->getText(langId); }
 
-// The pieces of `list` between separators, empty pieces skipped.
-std::vector<std::string> pieces(const std::string& list, char separator) {
-    std::vector<std::string> out;
+// Calls `use` with each piece of `text` between separators, empty pieces skipped; stops
+// early when `use` answers false.
+template <typename Use>
+void forEachPiece(std::string_view text, char separator, Use&& use) {
     size_t start = 0;
-    for (size_t i = 0; i <= list.size(); ++i) {
-        if (i < list.size() && list[i] != separator) continue;
-        if (i > start) out.push_back(list.substr(start, i - start));
-        start = i + 1;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start && !use(text.substr(start, end - start))) return;
+        start = end + 1;
     }
-    return out;
 }
+
+// One award field, [p, end), read as C atof reads it, truncated toward zero and saturated.
+// The text goes on after `end` with a separator (':' or '|') or its terminating zero, and no
+// number can take either, so strtod reads the field in place and stops where it ends.
+int readField(const char* p, const char* end) {
+    // A plain decimal of up to nine digits, the usual field, is exact as an int.
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* digits = q;
+    int value = 0;
+    while (q < end && q - digits < 9 && static_cast<unsigned char>(*q - '0') < 10) value = value * 10 + (*q++ - '0');
+    if (q == end && q > digits) return negative ? -value : value;
+    return engine::truncToInt(engine::c_strtod(p));
+}
+
+// Up to three fields of one award string into numbers[0..2], empty fields skipped.
+void readAwardNumbers(std::string_view award, int numbers[3]) {
+    int stored = 0;
+    forEachPiece(award, ':', [&](std::string_view field) {
+        numbers[stored++] = readField(field.data(), field.data() + field.size());
+        return stored < 3;
+    });
+}
+
+// Decimal text of a number into a string, without a temporary string.
+void assignDecimal(std::string& target, int64_t value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    target.assign(digits, written.ptr);
+}
+
+// A new display record.  Every field has its initialiser, so nothing is zeroed first.
+AwardData* newRecord(int type) {
+    auto* record = new AwardData;
+    record->type = type;
+    return record;
+}
+
+// Hands the creator's reference of a new record to the array, which then holds the only
+// reference, as addObject followed by release would leave it.
+void appendAdopting(engine::CCArray* array, AwardData* record) {
+    engine::ccArrayEnsureExtraCapacity(array->data, 1);
+    array->data->arr[array->data->num++] = record;
+}
+
+// The template rows and language texts one reading of awards asks for, each looked up once
+// however often the awards repeat it.  The tables do not change while awards are read.
+class AwardLookups {
+public:
+    WuGong* magic(int64_t id) { return static_cast<WuGong*>(row(kMagic, id)); }
+    Equipe* equip(int64_t id) { return static_cast<Equipe*>(row(kEquip, id)); }
+    HorseData* horse(int64_t id) { return static_cast<HorseData*>(row(kHorse, id)); }
+    sClient::Item* item(int64_t id) { return static_cast<sClient::Item*>(row(kItem, id)); }
+    Character* npc(int64_t id) { return static_cast<Character*>(row(kNpc, id)); }
+
+    // Language text `langId`, asked for at its first use only (an absent text logs then).
+    const std::string& text(int langId) {
+        for (size_t i = 0; i < textCount_; ++i) {
+            if (textIds_[i] == langId) return texts_[i];
+        }
+        if (textCount_ == kTexts) {
+            spareText_ = ::text(langId);
+            return spareText_;
+        }
+        textIds_[textCount_] = langId;
+        texts_[textCount_] = ::text(langId);
+        return texts_[textCount_++];
+    }
+
+private:
+    enum Kind { kMagic, kEquip, kHorse, kItem, kNpc };
+    static constexpr size_t kRows = 16;
+    static constexpr size_t kTexts = 16;
+
+    struct Row {
+        Kind kind;
+        int64_t id;
+        void* row;
+    };
+
+    void* row(Kind kind, int64_t id) {
+        for (size_t i = 0; i < rowCount_; ++i) {
+            if (rows_[i].kind == kind && rows_[i].id == id) return rows_[i].row;
+        }
+        std::string key;
+        assignDecimal(key, id);
+        void* found = fetch(kind, key);
+        if (rowCount_ < kRows) rows_[rowCount_++] = Row{kind, id, found};
+        return found;
+    }
+
+    static void* fetch(Kind kind, const std::string& id) {
+        switch (kind) {
+            case kMagic: return ItemManager::getInstance()->getMagicData(id);
+            case kEquip: return ItemManager::getInstance()->getEquipData(id);
+            case kHorse: return HorseManager::getInstance()->getHorseData(id);
+            case kItem: return ItemManager::getInstance()->getItemData(id);
+            case kNpc: return PersonManager::getInstance()->getNpcData(id);
+        }
+        return nullptr;
+    }
+
+    Row rows_[kRows];
+    size_t rowCount_ = 0;
+    int textIds_[kTexts];
+    std::string texts_[kTexts];
+    size_t textCount_ = 0;
+    std::string spareText_;
+};
 
 // name, code, quality, description and id from a template (its "id" column is typeID).
 template <typename Template>
@@ -53,34 +168,83 @@ void copyTemplate(AwardData* record, const Template* row) {
 
 // The template of an item-look award type, through the lookups with their fallbacks; false
 // when even the fallback is missing.
-bool fillItemLook(AwardData* record, int type, const std::string& id) {
-    ItemManager* items = ItemManager::getInstance();
+bool fillItemLook(AwardData* record, int type, int64_t id, AwardLookups& lookups) {
     switch (type) {
         case 3:
-            if (WuGong* row = items->getMagicData(id)) {
+            if (WuGong* row = lookups.magic(id)) {
                 copyTemplate(record, row);
                 return true;
             }
             return false;
         case 5:
-            if (Equipe* row = items->getEquipData(id)) {
+            if (Equipe* row = lookups.equip(id)) {
                 copyTemplate(record, row);
                 return true;
             }
             return false;
         case 8:
             // The mount template itself: a temporary copy of it would show the same fields.
-            if (HorseData* row = HorseManager::getInstance()->getHorseData(id)) {
+            if (HorseData* row = lookups.horse(id)) {
                 copyTemplate(record, row);
                 return true;
             }
             return false;
         default:
-            if (sClient::Item* row = items->getItemData(id)) {
+            if (sClient::Item* row = lookups.item(id)) {
                 copyTemplate(record, row);
                 return true;
             }
             return false;
+    }
+}
+
+// Appends the display record of one award string (see parseAward).
+void parseOneAward(engine::CCArray* array, std::string_view award, AwardLookups& lookups) {
+    int numbers[3] = {0, 0, 0};
+    readAwardNumbers(award, numbers);
+    CCLog("m_fData==%f,%f,%f", static_cast<double>(numbers[0]), static_cast<double>(numbers[1]),
+          static_cast<double>(numbers[2]));
+    const int type = numbers[0] < 0 ? 0 : numbers[0];
+    if (array == nullptr) return;
+
+    AwardData* record = newRecord(type);
+    bool filled = false;
+    switch (type) {
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+            filled = fillItemLook(record, type, numbers[1], lookups);
+            assignDecimal(record->count, numbers[2]);
+            record->iconStyle = "1";
+            break;
+        case 2:
+        case 10:
+            if (Character* row = lookups.npc(numbers[1])) {
+                copyTemplate(record, row);
+                filled = true;
+            }
+            assignDecimal(record->count, numbers[2]);
+            record->iconStyle = "0";
+            record->isSoul = type == 2;
+            break;
+        case 101:
+            record->name = lookups.text(570);
+            record->code = "item026";
+            record->quality = "ic_004.png";
+            record->description = lookups.text(278);
+            assignDecimal(record->count, numbers[1]);  // the second field is the amount
+            record->iconStyle = "1";
+            filled = true;
+            break;
+        default:
+            break;
+    }
+    record->displayMode = 0;
+    if (filled) {
+        appendAdopting(array, record);
+    } else {
+        record->release();
     }
 }
 
@@ -103,65 +267,27 @@ void post(const char* name, engine::CCObject* object) {
 }  // namespace
 
 void GameHelper::splitColonInts(const std::string& award, int numbers[3]) {
-    const std::vector<std::string> fields = pieces(award, ':');
-    for (size_t i = 0; i < fields.size() && i < 3; ++i) {
-        numbers[i] = engine::truncToInt(engine::c_atof(fields[i].c_str()));
-    }
+    readAwardNumbers(award, numbers);
 }
 
 void GameHelper::parseAward(engine::CCArray* array, const std::string& award) {
-    int numbers[3] = {0, 0, 0};
-    splitColonInts(award, numbers);
-    CCLog("m_fData==%f,%f,%f", static_cast<double>(numbers[0]), static_cast<double>(numbers[1]),
-          static_cast<double>(numbers[2]));
-    const int type = numbers[0] < 0 ? 0 : numbers[0];
-    const std::string id = std::to_string(numbers[1]);
-    const std::string count = std::to_string(numbers[2]);
-    if (array == nullptr) return;
-
-    auto* record = new AwardData();
-    record->type = type;
-    bool filled = false;
-    switch (type) {
-        case 3:
-        case 5:
-        case 7:
-        case 8:
-            filled = fillItemLook(record, type, id);
-            record->count = count;
-            record->iconStyle = "1";
-            break;
-        case 2:
-        case 10:
-            if (Character* row = PersonManager::getInstance()->getNpcData(id)) {
-                copyTemplate(record, row);
-                filled = true;
-            }
-            record->count = count;
-            record->iconStyle = "0";
-            record->isSoul = type == 2;
-            break;
-        case 101:
-            record->name = text(570);
-            record->code = "item026";
-            record->quality = "ic_004.png";
-            record->description = text(278);
-            record->count = id;  // the second field is the amount
-            record->iconStyle = "1";
-            filled = true;
-            break;
-        default:
-            break;
-    }
-    record->displayMode = 0;
-    if (filled) array->addObject(record);
-    record->release();
+    AwardLookups lookups;
+    parseOneAward(array, award, lookups);
 }
 
 void GameHelper::parseAwardList(engine::CCArray* array, const std::string& list) {
-    const std::vector<std::string> awards = pieces(list, '|');
-    for (size_t i = 0; i < awards.size(); ++i) CCLog("第%d个奖励==%s", static_cast<int>(i), awards[i].c_str());
-    for (const std::string& award : awards) parseAward(array, award);
+    int index = 0;
+    forEachPiece(list, '|', [&](std::string_view award) {
+        // A piece longer than a log line is cut there anyway.
+        const int shown = static_cast<int>(award.size() < engine::kLogMessageLimit ? award.size() : engine::kLogMessageLimit);
+        CCLog("第%d个奖励==%.*s", index++, shown, award.data());
+        return true;
+    });
+    AwardLookups lookups;
+    forEachPiece(list, '|', [&](std::string_view award) {
+        parseOneAward(array, award, lookups);
+        return true;
+    });
 }
 
 AwardV* GameHelper::createAwardV(const std::string& award) {
@@ -205,6 +331,7 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
     if (array == nullptr) return array;
     ItemManager* items = ItemManager::getInstance();
     PersonManager* persons = PersonManager::getInstance();
+    AwardLookups lookups;
     for (int i = 0; i < awards.size(); ++i) {
         const Q7::Protocol::Award& award = awards.Get(i);
         const Q7::Protocol::ShadowEntity& shadow = award.shadowentity();
@@ -233,12 +360,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 break;
             }
             case 3:
-                found = fillItemLook(record, 3, typeId);
+                found = fillItemLook(record, 3, shadow.typeid_(), lookups);
                 record->count = "1";
                 break;
             case 5:
             case 8:
-                found = fillItemLook(record, type, typeId);
+                found = fillItemLook(record, type, shadow.typeid_(), lookups);
                 record->count = count;
                 break;
             case 7:
@@ -247,7 +374,7 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             case 105:
             case 106:
             case 109:
-                found = fillItemLook(record, 7, typeId);
+                found = fillItemLook(record, 7, shadow.typeid_(), lookups);
                 record->count = count;
                 break;
             case 10: {
