@@ -77,6 +77,13 @@ void assignDecimal(std::string& target, int64_t value) {
     target.assign(digits, written.ptr);
 }
 
+// Whether `text` is the decimal text of `value` (as std::to_string writes it).
+bool isDecimalOf(const std::string& text, int64_t value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string_view(text) == std::string_view(digits, static_cast<size_t>(written.ptr - digits));
+}
+
 // A new display record.  Every field has its initialiser, so nothing is zeroed first.
 AwardData* newRecord(int type) {
     auto* record = new AwardData;
@@ -329,30 +336,25 @@ std::string GameHelper::makeAwardString(int type, const std::string& id, int cou
 
 engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* array) {
     if (array == nullptr) return array;
-    ItemManager* items = ItemManager::getInstance();
-    PersonManager* persons = PersonManager::getInstance();
     AwardLookups lookups;
-    for (int i = 0; i < awards.size(); ++i) {
-        const Q7::Protocol::Award& award = awards.Get(i);
+    for (const Q7::Protocol::Award& award : awards) {
         const Q7::Protocol::ShadowEntity& shadow = award.shadowentity();
         const int type = award.entitytype();
-        const std::string typeId = std::to_string(shadow.typeid_());
-        const std::string count = std::to_string(shadow.count());
+        const int64_t typeId = shadow.typeid_();
 
-        auto* record = new AwardData();
-        record->type = type;
+        AwardData* record = newRecord(type);
         bool listed = true;
         bool found = false;
         switch (type) {
             case 2: {
-                CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(shadow.typeid_()));
+                CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(typeId));
                 // The companion template of exactly this id: a soul has no fallback.  (The
                 // template gives the same fields as a soul record made from it.)
-                Character* row = persons->getNpcData(typeId);
-                if (row && row->typeID == typeId) {
+                Character* row = lookups.npc(typeId);
+                if (row && isDecimalOf(row->typeID, typeId)) {
                     copyTemplate(record, row);
-                    record->name = row->name + text(94);
-                    record->count = count;
+                    record->name += lookups.text(94);
+                    assignDecimal(record->count, shadow.count());
                     record->iconStyle = "0";
                     record->isSoul = true;
                     found = true;
@@ -360,13 +362,13 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 break;
             }
             case 3:
-                found = fillItemLook(record, 3, shadow.typeid_(), lookups);
+                found = fillItemLook(record, 3, typeId, lookups);
                 record->count = "1";
                 break;
             case 5:
             case 8:
-                found = fillItemLook(record, type, shadow.typeid_(), lookups);
-                record->count = count;
+                found = fillItemLook(record, type, typeId, lookups);
+                assignDecimal(record->count, shadow.count());
                 break;
             case 7:
             case 101:
@@ -374,13 +376,13 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             case 105:
             case 106:
             case 109:
-                found = fillItemLook(record, 7, shadow.typeid_(), lookups);
-                record->count = count;
+                found = fillItemLook(record, 7, typeId, lookups);
+                assignDecimal(record->count, shadow.count());
                 break;
             case 10: {
-                const std::string npcId = std::to_string(award.npc().typeid_());
-                if (Character* row = persons->getNpcData(npcId)) {
-                    CCLog("新增伙伴，name==%s，newNpc==%s", row->name.c_str(), npcId.c_str());
+                const int64_t npcId = award.npc().typeid_();
+                if (Character* row = lookups.npc(npcId)) {
+                    CCLog("新增伙伴，name==%s，newNpc==%lld", row->name.c_str(), static_cast<long long>(npcId));
                     copyTemplate(record, row);
                     record->count = "1";
                     record->iconStyle = "0";
@@ -390,14 +392,16 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             }
             case 12: {
                 // The 64-bit fragment id read as a 32-bit number: weapon id × 10 + fragment − 1.
-                const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(shadow.typeid_()));
+                const int32_t t = static_cast<int32_t>(static_cast<uint32_t>(typeId));
                 const int32_t weapon = t / 10;
                 const int32_t fragment = t % 10 + 1;
                 CCLog("获得碎片奖励，typeid＝＝%d,碎片%d", weapon, fragment);
-                if (WuGong* row = items->getMagicData(std::to_string(weapon))) {
+                if (WuGong* row = lookups.magic(weapon)) {
                     copyTemplate(record, row);
-                    record->name = row->name + text(308) + std::to_string(fragment);
-                    record->count = count;
+                    record->name += lookups.text(308);
+                    char digits[12];
+                    record->name.append(digits, std::to_chars(digits, digits + sizeof digits, fragment).ptr);
+                    assignDecimal(record->count, shadow.count());
                     found = true;
                 }
                 break;
@@ -420,12 +424,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                                                {110, 413, "ic_013.png", 201, true}};
                 for (const Fixed& row : kFixed) {
                     if (row.type != type) continue;
-                    record->name = text(row.name);
+                    record->name = lookups.text(row.name);
                     record->code = row.code;
                     record->quality = "ic_004.png";
-                    record->description = text(row.description);
-                    record->count = count;
-                    record->id = row.carriesId ? typeId : std::string();
+                    record->description = lookups.text(row.description);
+                    assignDecimal(record->count, shadow.count());
+                    if (row.carriesId) assignDecimal(record->id, typeId);
                     record->displayMode = 1;
                 }
                 found = true;
@@ -436,10 +440,10 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 break;
         }
         if (found) {
-            array->addObject(record);
-        } else if (listed) {
-            CCLog("%s", kMissingTemplate);
+            appendAdopting(array, record);
+            continue;
         }
+        if (listed) CCLog("%s", kMissingTemplate);
         record->release();
     }
     return array;
