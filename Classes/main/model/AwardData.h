@@ -4,6 +4,7 @@
 // image names); count and id are decimal text; displayMode 0 shows an icon, 1 a text line
 // with the count; iconStyle "0" is the companion look and "1" the item look; isSoul marks a
 // companion soul.
+#include <cstddef>
 #include <string>
 
 #include "Classes/main/model/RecordFields.h"
@@ -21,7 +22,20 @@
     X(std::string, iconStyle, "1")                 \
     X(bool, isSoul, false)
 
-RECORD_ROW_CLASS(AwardData, AWARDDATA_FIELDS)
+// Award lists make and drop these records by the hundred, so each thread keeps up to
+// kKeptBlocks freed record blocks for its next records instead of handing them back to the
+// general allocator (a thread's kept blocks are freed when it ends).
+class AwardData : public engine::CCObject {
+public:
+    static constexpr int kKeptBlocks = 256;
+
+    AwardData() = default;
+    ~AwardData() override = default;
+    AWARDDATA_FIELDS(RECORD_DECLARE_FIELD)
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+};
 
 // The view of one award string for cells that show a single reward: image and frame are
 // sprite-frame names, nameSuffix follows the name (souls).  A bare view fills only type, id
