@@ -22,6 +22,22 @@
     X(std::string, iconStyle, "1")                 \
     X(bool, isSoul, false)
 
+namespace awardfields {
+// A field's start value.  Text fields start from literals, and an empty literal needs no
+// copy at all: those fields are simply default-constructed.
+template <typename T, typename Init>
+T start(const Init& init) {
+    return T(init);
+}
+template <typename T, size_t N>
+T start(const char (&init)[N]) {
+    T text;
+    if (N > 1) text.assign(init, N - 1);
+    return text;
+}
+}  // namespace awardfields
+#define AWARDDATA_DECLARE_FIELD(type, name, init) type name = awardfields::start<type>(init);
+
 // Award lists make and drop these records by the hundred, so each thread keeps up to
 // kKeptBlocks freed record blocks for its next records instead of handing them back to the
 // general allocator (a thread's kept blocks are freed when it ends).
@@ -31,7 +47,7 @@ public:
 
     AwardData() = default;
     ~AwardData() override = default;
-    AWARDDATA_FIELDS(RECORD_DECLARE_FIELD)
+    AWARDDATA_FIELDS(AWARDDATA_DECLARE_FIELD)
 
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
