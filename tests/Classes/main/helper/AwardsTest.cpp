@@ -478,6 +478,40 @@ TEST_F(AwardsTest, GetAwardAppendsAfterWhatTheArrayHolds) {
     EXPECT_EQ(GameHelper::getAward(awardsOf({award(3, 20001, 1)}), nullptr), nullptr);
 }
 
+TEST_F(AwardsTest, ManyDifferentIdsRepeatedGiveTheirOwnTemplates) {
+    load();
+    // More different ids than one reading remembers, three times over: items of the table and
+    // absent ids (which show the fallback item).
+    std::vector<int> ids = {40001, 40002, 40003, 40004, 40005, 40013, 40016, 40017, 40019, 40020, 40021,
+                            40022, 40023, 40043, 40094, 40095, 40097, 40125};
+    for (int absent = 50001; absent <= 50012; ++absent) ids.push_back(absent);
+    std::string list;
+    google::protobuf::RepeatedPtrField<pb::Award> awards;
+    std::vector<std::string> expected;
+    for (int round = 1; round <= 3; ++round) {
+        for (int id : ids) {
+            list += "7:" + std::to_string(id) + ":" + std::to_string(round) + "|";
+            *awards.Add() = award(7, id, round);
+            expected.push_back(std::to_string(id < 50000 ? id : 40095));
+        }
+    }
+    engine::CCArray* parsed = engine::CCArray::create();
+    GameHelper::parseAwardList(parsed, list);
+    engine::CCArray* read = engine::CCArray::create();
+    GameHelper::getAward(awards, read);
+    ASSERT_EQ(parsed->count(), expected.size());
+    ASSERT_EQ(read->count(), expected.size());
+    for (unsigned i = 0; i < expected.size(); ++i) {
+        const std::string count = std::to_string(i / ids.size() + 1);
+        for (AwardData* record : {at(parsed, i), at(read, i)}) {
+            EXPECT_EQ(record->id, expected[i]) << i;
+            EXPECT_EQ(record->name, "道具" + expected[i]) << i;
+            EXPECT_EQ(record->code, "item" + expected[i]) << i;
+            EXPECT_EQ(record->count, count) << i;
+        }
+    }
+}
+
 TEST_F(AwardsTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
     load();
     enginetest::LogCapture log;
