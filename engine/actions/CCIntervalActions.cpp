@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#include <emmintrin.h>
+#define ENGINE_TINT_SSE2 1
+#endif
+
 #include "engine/base/CCArray.h"
 #include "engine/base/CCNode.h"
 #include "engine/base/CCProtocols.h"
@@ -764,26 +769,50 @@ void CCTintTo::startWithTarget(CCNode* target) {
 
 namespace {
 
-uint8_t tintChannel(uint8_t from, uint8_t to, float t) {
-    const float f = from;
-    const float e = to;
-    return colorByteFromFloat(f + (e - f) * t);
+// The tint's colour for progress t, channel by channel colorByteFromFloat(f + (e - f) * t),
+// as one word that holds r, g and b in memory order (the fourth byte is 0).  Handing setColor
+// a colour written with one store matters: three byte stores cannot be forwarded to the wider
+// load with which a setter copies the colour, and that stall cost more than the rest of a
+// tint step.
+uint32_t tintWord(const ccColor3B& from, const ccColor3B& to, float t) {
+#ifdef ENGINE_TINT_SSE2
+    // The three channels side by side: each lane does the scalar operations in the same order
+    // with the same single-precision rounding, so the bytes are those of the scalar formula.
+    // max(v, 0) gives 0 for negatives and not-a-number (the second operand wins when either is
+    // NaN), min(…, 255) caps, and the conversion truncates toward zero like the scalar cast.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fromLanes = _mm_unpacklo_epi16(
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(from.r | from.g << 8 | from.b << 16), zero), zero);
+    const __m128i toLanes =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(to.r | to.g << 8 | to.b << 16), zero), zero);
+    const __m128 f = _mm_cvtepi32_ps(fromLanes);
+    const __m128 e = _mm_cvtepi32_ps(toLanes);
+    __m128 v = _mm_add_ps(f, _mm_mul_ps(_mm_sub_ps(e, f), _mm_set1_ps(t)));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    __m128i bytes = _mm_cvttps_epi32(v);
+    bytes = _mm_packs_epi32(bytes, bytes);
+    bytes = _mm_packus_epi16(bytes, bytes);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+#else
+    const auto channel = [t](uint8_t fromByte, uint8_t toByte) -> uint32_t {
+        const float f = fromByte;
+        const float e = toByte;
+        return colorByteFromFloat(f + (e - f) * t);
+    };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return channel(from.r, to.r) << 24 | channel(from.g, to.g) << 16 | channel(from.b, to.b) << 8;
+#else
+    return channel(from.r, to.r) | channel(from.g, to.g) << 8 | channel(from.b, to.b) << 16;
+#endif
+#endif
 }
 
-// Hands setColor a colour written with one store.  Three byte stores cannot be forwarded to
-// the wider load with which a setter copies the colour, and that stall cost more than the
-// rest of a tint step.
-void setColorWithOneStore(CCRGBAProtocol* rgba, uint8_t r, uint8_t g, uint8_t b) {
+void setColorWord(CCRGBAProtocol* rgba, uint32_t packed) {
     struct alignas(4) Word {
         ccColor3B color;
         uint8_t unused;
     };
     static_assert(sizeof(Word) == 4, "a colour and one spare byte");
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    const uint32_t packed = uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8;
-#else
-    const uint32_t packed = uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16;
-#endif
     Word word;
     std::memcpy(&word, &packed, sizeof word);
     rgba->setColor(word.color);
@@ -792,10 +821,7 @@ void setColorWithOneStore(CCRGBAProtocol* rgba, uint8_t r, uint8_t g, uint8_t b)
 }  // namespace
 
 void CCTintTo::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
-        setColorWithOneStore(rgba, tintChannel(m_from.r, m_to.r, t), tintChannel(m_from.g, m_to.g, t),
-                             tintChannel(m_from.b, m_to.b, t));
-    }
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) setColorWord(rgba, tintWord(m_from, m_to, t));
 }
 
 }  // namespace engine

@@ -466,6 +466,64 @@ TEST_F(IntervalActionTest, OpacityAndColourTable) {
     }
 }
 
+// Each channel of a tint is colorByteFromFloat(from + (to - from) * t) in single precision,
+// worked out here the plain way: channels that run up, down and stay put side by side, with
+// progress values that land on, just under and past whole bytes, outside [0, 1], infinite
+// and not-a-number.
+TEST_F(IntervalActionTest, TintChannelsFollowTheFormulaOneByOne) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float progress[] = {0.0f, -0.0f, 1e-8f, 0.1f, 0.3f, 1.0f / 3.0f, 0.5f, 0.7f, 0.999999f, 1.0f,
+                              1.0000001f, 1.5f, 2.0f, -0.2f, -1.0f, 1e30f, -1e30f, inf, -inf, nan};
+    const ccColor3B ends[][2] = {
+        {{0, 128, 255}, {255, 0, 128}},  // up, down and down again
+        {{255, 255, 255}, {0, 128, 255}},
+        {{10, 20, 30}, {110, 0, 255}},
+        {{7, 7, 7}, {7, 200, 0}},        // one channel stays put: 0 times infinity is NaN
+        {{0, 0, 0}, {1, 254, 255}},
+        {{254, 1, 128}, {255, 0, 127}},
+    };
+    const auto expected = [](uint8_t from, uint8_t to, float t) {
+        const float f = from;
+        const float e = to;
+        return colorByteFromFloat(f + (e - f) * t);
+    };
+    CCNodeRGBA* n = rgbaNode();
+    for (const auto& pair : ends) {
+        const ccColor3B from = pair[0];
+        const ccColor3B to = pair[1];
+        for (float t : progress) {
+            n->setColor(from);
+            RefPtr<CCTintTo> tint(CCTintTo::create(1.0f, to.r, to.g, to.b));
+            tint->startWithTarget(n);
+            tint->update(t);
+            const ccColor3B got = n->getColor();
+            SCOPED_TRACE(testing::Message() << "from " << int(from.r) << "," << int(from.g) << "," << int(from.b)
+                                            << " to " << int(to.r) << "," << int(to.g) << "," << int(to.b)
+                                            << " t=" << t);
+            EXPECT_EQ(got.r, expected(from.r, to.r, t));
+            EXPECT_EQ(got.g, expected(from.g, to.g, t));
+            EXPECT_EQ(got.b, expected(from.b, to.b, t));
+        }
+    }
+    // Every byte pair at a few progress values, one channel against the other two at rest.
+    for (int from = 0; from < 256; from += 3) {
+        for (int to = 0; to < 256; to += 5) {
+            for (float t : {0.25f, 0.5f, 0.6f, 0.99f}) {
+                n->setColor(ccc3(static_cast<uint8_t>(from), 9, static_cast<uint8_t>(255 - from)));
+                RefPtr<CCTintTo> tint(CCTintTo::create(1.0f, 9, static_cast<uint8_t>(to), static_cast<uint8_t>(to)));
+                tint->startWithTarget(n);
+                tint->update(t);
+                const ccColor3B got = n->getColor();
+                ASSERT_EQ(got.r, expected(static_cast<uint8_t>(from), 9, t)) << from << " " << to << " " << t;
+                ASSERT_EQ(got.g, expected(9, static_cast<uint8_t>(to), t)) << from << " " << to << " " << t;
+                ASSERT_EQ(got.b, expected(static_cast<uint8_t>(255 - from), static_cast<uint8_t>(to), t))
+                    << from << " " << to << " " << t;
+            }
+        }
+    }
+}
+
 TEST_F(IntervalActionTest, ColourActionsOnAPlainNodeDoNothing) {
     enginetest::LogCapture log;
     CCNode* n = node();
