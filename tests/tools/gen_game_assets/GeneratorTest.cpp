@@ -397,6 +397,14 @@ TEST(GenGameAssetsTool, ExitCodesForManifestErrorsAndUsage) {
     }
     // Nothing was written by the failed runs: the unsafe name stops the run before any write.
     EXPECT_TRUE(filesBelow(fixture.file("out")).empty());
+
+    // An output folder that cannot be made.
+    enginetest::writeFile(fixture.file("m.txt"), "image a.png\n");
+    enginetest::writeFile(fixture.file("afile"), "x");
+    enginetest::ToolRun run = enginetest::runTool(TOOL_GEN_GAME_ASSETS, {"afile/out", "--tables", "data/config", "m.txt"},
+                                                  fixture.dir(), fixture.dir().path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gen_game_assets: cannot create " + fixture.file("afile/out") + "\n");
 }
 
 }  // namespace
