@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCArray.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
