@@ -274,6 +274,11 @@ void CCTween::applyKeyFrame(CCFrameData* keyFrameData) {
     bone->setBlendFunc(keyFrameData->blendFunc);
     CCArmature* childArmature = bone->getChildArmature();
     if (childArmature != nullptr && !keyFrameData->movementName.empty()) {
+        // The child's callbacks run inside play and may remove this bone, which owns this tween
+        // and its tween data, while the tween's update is still using both: the bone stays
+        // alive until the autorelease pool drains.  Only key frames that start a movement pay.
+        bone->retain();
+        bone->autorelease();
         childArmature->getAnimation()->play(keyFrameData->movementName.c_str(), -1, -1, -1, EaseUnset);
     }
 }
