@@ -22,6 +22,9 @@ void assertFailed(const char* cond, const char* msg, const char* file, int line)
 void reportRefusal(std::atomic<unsigned>& siteGeneration, const char* cond, const char* msg,
                    const char* file, int line) {
     unsigned current = g_refusalGeneration.load(std::memory_order_relaxed);
+    // A site refused again in the same generation only reads: the exchange (a locked
+    // instruction) is kept for the first refusal.
+    if (siteGeneration.load(std::memory_order_relaxed) == current) return;
     if (siteGeneration.exchange(current, std::memory_order_relaxed) == current) return;
     CCLog("refused: %s (%s) at %s:%d", msg ? msg : "", cond, file, line);
 }

@@ -304,7 +304,7 @@ void CCArmature::update(float dt) {
     retain();
     animation->update(dt);
     for (unsigned int i = 0; i < topBoneList->count(); ++i) {
-        CCBone* bone = static_cast<CCBone*>(topBoneList->objectAtIndex(i));
+        CCBone* bone = static_cast<CCBone*>(topBoneList->data->arr[i]);
         bone->retain();
         bone->update(dt);
         bone->release();

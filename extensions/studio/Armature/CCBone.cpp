@@ -149,13 +149,16 @@ void CCBone::update(float dt) {
         }
     }
 
-    CCDisplayBuilder::updateDisplay(this, dt,
-                                    boneTransformDirty || (armature != nullptr && armature->isArmatureTransformDirty()));
+    // Without a render node the display has nothing to follow.
+    if (displayManager->getDisplayRenderNode() != nullptr) {
+        CCDisplayBuilder::updateDisplay(
+            this, dt, boneTransformDirty || (armature != nullptr && armature->isArmatureTransformDirty()));
+    }
 
     // Each child is held across its update: a callback of a child armature below may remove
     // bones of this armature.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
-        CCBone* child = static_cast<CCBone*>(m_pChildren->objectAtIndex(i));
+        CCBone* child = static_cast<CCBone*>(m_pChildren->data->arr[i]);
         child->retain();
         child->update(dt);
         child->release();

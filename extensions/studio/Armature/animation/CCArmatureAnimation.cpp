@@ -260,7 +260,7 @@ void CCArmatureAnimation::update(float dt) {
     CCProcessBase::update(dt);
     // Read the count each time: a list step inside the clock's update may have refilled it.
     for (unsigned int i = 0; i < tweenList->count(); ++i) {
-        static_cast<CCTween*>(tweenList->objectAtIndex(i))->update(dt);
+        static_cast<CCTween*>(tweenList->data->arr[i])->update(dt);
     }
 
     while (!frameEventQueue.empty()) {

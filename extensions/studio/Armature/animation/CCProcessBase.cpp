@@ -20,7 +20,7 @@ void CCProcessBase::update(float dt) {
         // The percent is taken before the wrap, so it may exceed 1 while currentFrame already
         // holds the remainder; the subclass carries the overshoot into its next phase.
         currentPercent = currentFrame / phaseFrames;
-        currentFrame = std::fmod(currentFrame, static_cast<float>(phaseFrames));
+        currentFrame = wrapFrame(currentFrame, phaseFrames);
     }
     handleProgress();
 }

@@ -3,6 +3,8 @@
 // elapsed seconds into elapsed frames of 1/60 s (whatever the display rate), tracks progress
 // through the current phase (a lead-in blend, then the main pass) and hands every effective
 // step to the subclass through handleProgress.
+#include <cmath>
+
 #include "engine/base/CCObject.h"
 
 namespace engine {
@@ -62,6 +64,14 @@ public:
     float getFrameInterval() const { return frameInterval; }
 
 protected:
+    // fmod(frame, phaseFrames) for phaseFrames > 0.  A frame already inside the phase is
+    // its own remainder (fmod gives it back exactly), which spares the library call in
+    // nearly every update.
+    static float wrapFrame(float frame, int phaseFrames) {
+        const float phase = static_cast<float>(phaseFrames);
+        return std::fabs(frame) < phase ? frame : std::fmod(frame, phase);
+    }
+
     float processScale = 1;
     bool paused = true;
     bool complete = true;

@@ -17,7 +17,8 @@ namespace extension {
 namespace {
 
 CCFrameData* frameAt(CCMovementBoneData* track, int index) {
-    return static_cast<CCFrameData*>(track->frameList.objectAtIndex(static_cast<unsigned int>(index)));
+    // Callers pass indexes below the count.
+    return static_cast<CCFrameData*>(track->frameList.data->arr[index]);
 }
 
 }  // namespace
@@ -151,7 +152,7 @@ void CCTween::handleProgress() {
             break;
         default:
             // The key-frame search continues from where it was.
-            if (phaseFrames > 0) currentFrame = std::fmod(currentFrame, static_cast<float>(phaseFrames));
+            if (phaseFrames > 0) currentFrame = wrapFrame(currentFrame, phaseFrames);
             segmentStart = 0;
             segmentLength = 0;
             break;
@@ -225,17 +226,17 @@ float CCTween::updateKeyFrames(float percent) {
 
 void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
     if (start->displayIndex < 0 && end->displayIndex >= 0) {
-        from->copy(end);
+        from->copyFrame(end);
         between->subtract(end, end, limit);
     } else if (end->displayIndex < 0 && start->displayIndex >= 0) {
-        from->copy(start);
+        from->copyFrame(start);
         between->subtract(end, end, limit);
     } else {
-        from->copy(start);
+        from->copyFrame(start);
         between->subtract(start, end, limit);
     }
     if (!start->isTween) {
-        tweenData->copy(start);
+        tweenData->copyFrame(start);
         tweenData->isTween = true;
     }
     applyKeyFrame(start);
@@ -273,6 +274,11 @@ void CCTween::applyKeyFrame(CCFrameData* keyFrameData) {
     bone->setBlendFunc(keyFrameData->blendFunc);
     CCArmature* childArmature = bone->getChildArmature();
     if (childArmature != nullptr && !keyFrameData->movementName.empty()) {
+        // The child's callbacks run inside play and may remove this bone, which owns this tween
+        // and its tween data, while the tween's update is still using both: the bone stays
+        // alive until the autorelease pool drains.  Only key frames that start a movement pay.
+        bone->retain();
+        bone->autorelease();
         childArmature->getAnimation()->play(keyFrameData->movementName.c_str(), -1, -1, -1, EaseUnset);
     }
 }

@@ -164,18 +164,23 @@ void CCFrameData::setEasingParams(const float* params, int count) {
 }
 
 void CCFrameData::copy(const CCBaseData* baseData) {
-    CCBaseData::copy(baseData);
     if (const auto* frame = dynamic_cast<const CCFrameData*>(baseData)) {
-        if (frame == this) return;
-        duration = frame->duration;
-        displayIndex = frame->displayIndex;
-        tweenEasing = frame->tweenEasing;
-        blendFunc = frame->blendFunc;
-        isTween = frame->isTween;
-        // A source whose count is 0 gives no parameters, whatever array it holds.
-        setEasingParams(frame->easingParamNumber > 0 ? frame->easingParams : nullptr,
-                        frame->easingParamNumber);
+        copyFrame(frame);
+    } else {
+        CCBaseData::copy(baseData);
     }
+}
+
+void CCFrameData::copyFrame(const CCFrameData* frame) {
+    CCBaseData::copy(frame);
+    if (frame == this) return;
+    duration = frame->duration;
+    displayIndex = frame->displayIndex;
+    tweenEasing = frame->tweenEasing;
+    blendFunc = frame->blendFunc;
+    isTween = frame->isTween;
+    // A source whose count is 0 gives no parameters, whatever array it holds.
+    setEasingParams(frame->easingParamNumber > 0 ? frame->easingParams : nullptr, frame->easingParamNumber);
 }
 
 CCMovementBoneData::~CCMovementBoneData() = default;

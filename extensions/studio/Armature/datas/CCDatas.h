@@ -147,6 +147,8 @@ public:
     // The placement; from another frame also its duration, display index, easing (with a
     // copy of its parameters), blend factors and tween flag.  The start and the names stay.
     void copy(const CCBaseData* baseData) override;
+    // copy() for a source known to be a frame, without the run-time type check.
+    void copyFrame(const CCFrameData* frame);
     // Replaces the easing parameters with a copy of `count` floats (none for count <= 0).
     void setEasingParams(const float* params, int count);
 

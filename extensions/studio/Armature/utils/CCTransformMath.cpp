@@ -84,15 +84,6 @@ void CCTransformMath::transformFromParent(CCBaseData* node, const CCBaseData* pa
     matrixToBaseData(own, node);
 }
 
-void CCTransformMath::addBaseData(CCBaseData* target, const CCBaseData* source) {
-    target->x += source->x;
-    target->y += source->y;
-    target->skewX += source->skewX;
-    target->skewY += source->skewY;
-    target->scaleX += source->scaleX;
-    target->scaleY += source->scaleY;
-}
-
 void CCTransformMath::subtractBaseData(CCBaseData* target, const CCBaseData* source) {
     target->x -= source->x;
     target->y -= source->y;

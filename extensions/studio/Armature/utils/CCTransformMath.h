@@ -20,7 +20,15 @@ public:
     // Re-expresses `node` in the frame of `parentNode`.
     static void transformFromParent(CCBaseData* node, const CCBaseData* parentNode);
     // target += source, and target -= source, on the six placement fields.
-    static void addBaseData(CCBaseData* target, const CCBaseData* source);
+    // Inline: every bone of a newer export adds its setup pose in every frame.
+    static void addBaseData(CCBaseData* target, const CCBaseData* source) {
+        target->x += source->x;
+        target->y += source->y;
+        target->skewX += source->skewX;
+        target->skewY += source->skewY;
+        target->scaleX += source->scaleX;
+        target->scaleY += source->scaleY;
+    }
     static void subtractBaseData(CCBaseData* target, const CCBaseData* source);
 };
 

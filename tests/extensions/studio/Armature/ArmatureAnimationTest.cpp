@@ -446,4 +446,43 @@ TEST_F(ArmatureAnimationTest, ChildArmatureCallbackMayRemoveItsBone) {
     armature->release();
 }
 
+// A key frame that starts a movement on the child armature runs the child's callbacks inside
+// the outer tween's update; one of them removes the bone that owns that tween.
+TEST_F(ArmatureAnimationTest, ChildMovementStartedByAKeyFrameMayRemoveItsBone) {
+    ArmatureSpec rig = rigSpec();
+    rig.bones[2].displays = {{"sub", 1}};
+    ArmatureSpec sub;
+    sub.name = "sub";
+    sub.bones = {BoneSpec{"s", "", 0, 0, 0, {}}};
+    // No lead-in: the start event is delivered inside play.
+    sub.movements = {MovementSpec{"spin", 4, true, 0, 0, 0, 1, {{"s", {key(0), key(3)}}}, {}}};
+    MovementSpec go{"go", 10, false, 0, 10, 0, 1, {}, {}};
+    go.tracks.push_back({"hat", {key(0), key(4), key(9)}});
+    go.tracks.push_back({"body", {key(0), key(9, 40)}});
+    rig.movements.push_back(go);
+    load(exportTree({rig, sub}));
+    manager()->getAnimationData("rig")->getMovement("go")->getMovementBoneData("hat")->getFrameData(1)->movementName =
+        "spin";
+    CCArmature* armature = make();
+    armature->retain();
+    enginetest::drainPool();  // the armature alone holds its bones now
+    CCArmature* child = armature->getBone("hat")->getChildArmature();
+    ASSERT_NE(child, nullptr);
+    EventRecorder recorder;
+    recorder.attach(child);
+    recorder.onMovementHook = [&](MovementEventType, const char*) {
+        if (CCBone* hat = armature->getBone("hat")) armature->removeBone(hat, true);
+    };
+    armature->getAnimation()->play("go");
+    for (int i = 0; i < 6; ++i) armature->update(kFrame);  // one frame each: past the key frame at 4
+    EXPECT_EQ(recorder.log, std::vector<std::string>{"start spin"});
+    EXPECT_EQ(armature->getBone("hat"), nullptr);
+    // The removed bone goes with the pool; the rest of the movement plays on.
+    enginetest::drainPool();
+    for (int i = 0; i < 6; ++i) armature->update(kFrame);
+    EXPECT_TRUE(armature->getAnimation()->isComplete());
+    EXPECT_NEAR(armature->getBone("body")->getNodeToArmatureTransform().tx, 40, 1e-4);
+    armature->release();
+}
+
 }  // namespace

@@ -221,6 +221,71 @@ TEST_F(DatasTest, FrameCopy) {
     EXPECT_EQ(source.easingParams[0], 0.1f);
 }
 
+// The typed copy the tween uses gives exactly what copy() gives for a frame source.
+TEST_F(DatasTest, FrameCopyWithoutTypeCheckMatchesCopy) {
+    const float params[2] = {0.25f, -4.0f};
+    auto fill = [&](CCFrameData& f, int paramCount, bool countZeroed) {
+        f.x = 1.5f; f.y = -2; f.zOrder = 7; f.skewX = 0.4f; f.skewY = -0.3f;
+        f.scaleX = 2; f.scaleY = 0.5f; f.tweenRotate = 1; f.useColorInfo = true;
+        f.a = 10; f.r = 20; f.g = 30; f.b = 300;
+        f.frameID = 12; f.duration = 9; f.displayIndex = -1; f.tweenEasing = 4;
+        f.blendFunc = {770, 771}; f.isTween = false; f.eventName = "e";
+        f.setEasingParams(params, paramCount);
+        if (countZeroed) f.easingParamNumber = 0;
+    };
+    struct Row {
+        const char* what;
+        int paramCount;
+        bool countZeroed;
+    };
+    const Row rows[] = {
+        {"with parameters", 2, false},
+        {"without parameters", 0, false},
+        {"an array under a count of 0", 2, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CCFrameData source;
+        fill(source, row.paramCount, row.countZeroed);
+        CCFrameData viaCopy;
+        CCFrameData viaTyped;
+        for (CCFrameData* target : {&viaCopy, &viaTyped}) {
+            target->frameID = 99;
+            target->eventName = "own";
+            target->setEasingParams(params, 1);
+        }
+        viaCopy.copy(&source);
+        viaTyped.copyFrame(&source);
+        EXPECT_EQ(viaTyped.x, viaCopy.x); EXPECT_EQ(viaTyped.y, viaCopy.y);
+        EXPECT_EQ(viaTyped.zOrder, viaCopy.zOrder);
+        EXPECT_EQ(viaTyped.skewX, viaCopy.skewX); EXPECT_EQ(viaTyped.skewY, viaCopy.skewY);
+        EXPECT_EQ(viaTyped.scaleX, viaCopy.scaleX); EXPECT_EQ(viaTyped.scaleY, viaCopy.scaleY);
+        EXPECT_EQ(viaTyped.tweenRotate, viaCopy.tweenRotate);
+        EXPECT_EQ(viaTyped.useColorInfo, viaCopy.useColorInfo);
+        EXPECT_EQ(viaTyped.getColor().a, viaCopy.getColor().a);
+        EXPECT_EQ(viaTyped.b, viaCopy.b);
+        EXPECT_EQ(viaTyped.frameID, 99);
+        EXPECT_EQ(viaTyped.eventName, "own");
+        EXPECT_EQ(viaTyped.duration, viaCopy.duration);
+        EXPECT_EQ(viaTyped.displayIndex, viaCopy.displayIndex);
+        EXPECT_EQ(viaTyped.tweenEasing, viaCopy.tweenEasing);
+        EXPECT_EQ(viaTyped.blendFunc.src, viaCopy.blendFunc.src);
+        EXPECT_EQ(viaTyped.blendFunc.dst, viaCopy.blendFunc.dst);
+        EXPECT_EQ(viaTyped.isTween, viaCopy.isTween);
+        ASSERT_EQ(viaTyped.easingParamNumber, viaCopy.easingParamNumber);
+        EXPECT_EQ(viaTyped.easingParams == nullptr, viaCopy.easingParams == nullptr);
+        for (int i = 0; i < viaTyped.easingParamNumber; ++i) EXPECT_EQ(viaTyped.easingParams[i], params[i]);
+        if (row.countZeroed) source.easingParamNumber = row.paramCount;  // its destructor frees its array
+    }
+
+    // Onto itself: the parameters stay.
+    CCFrameData self;
+    self.setEasingParams(params, 2);
+    self.copyFrame(&self);
+    ASSERT_EQ(self.easingParamNumber, 2);
+    EXPECT_EQ(self.easingParams[1], -4.0f);
+}
+
 TEST_F(DatasTest, SpriteDisplayCopyTakesTheSkinFromSpritesOnly) {
     CCSpriteDisplayData source;
     source.displayName = "arm.png";

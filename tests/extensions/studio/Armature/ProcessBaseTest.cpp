@@ -118,6 +118,66 @@ TEST(ProcessBaseTest, FramesAccumulateAndWrapAcrossUpdates) {
     EXPECT_EQ(clock.progressCalls, 8);
 }
 
+// The wrap answers exactly what fmod answers, inside the phase (where it skips the call),
+// on its edges and for values fmod has to handle.
+class WrapProbe : public CCProcessBase {
+public:
+    using CCProcessBase::wrapFrame;
+};
+
+TEST(ProcessBaseTest, WrapIsBitIdenticalToFmod) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float frames[] = {0.0f, -0.0f, 0.5f, 9.999999f, 10.0f, 10.000001f, 25.5f, -3.0f, -9.999999f, -10.0f,
+                            -25.5f, 1e30f, -1e30f, std::numeric_limits<float>::denorm_min(), 16777216.0f, inf,
+                            -inf, std::numeric_limits<float>::quiet_NaN()};
+    const int phases[] = {1, 10, 20, 16777217};
+    for (int phase : phases) {
+        for (float frame : frames) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " phase " << phase);
+            const float expected = std::fmod(frame, static_cast<float>(phase));
+            const float got = WrapProbe::wrapFrame(frame, phase);
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(got));
+            } else {
+                EXPECT_EQ(got, expected);
+                EXPECT_EQ(std::signbit(got), std::signbit(expected));
+            }
+        }
+    }
+}
+
+// Through the clock: a backwards speed keeps the sign fmod keeps, and a step that lands
+// on the end of the phase wraps to 0.
+TEST(ProcessBaseTest, ClockWrapsLikeFmodForwardsAndBackwards) {
+    struct Row {
+        const char* what;
+        float scale;
+        int phase;
+    };
+    const Row rows[] = {
+        {"forwards, landing on the end", 1, 10},
+        {"backwards", -1, 10},
+        {"backwards past whole phases", -7, 3},
+        {"forwards past whole phases", 9, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CountingClock clock;
+        start(clock, row.phase);
+        clock.setProcessScale(row.scale);
+        float expected = 0;
+        for (int i = 0; i < 12; ++i) {
+            clock.update(1.0f / 30);
+            expected += row.scale * (1.0f / 30 / clock.getFrameInterval());
+            const float percent = expected / static_cast<float>(row.phase);
+            expected = std::fmod(expected, static_cast<float>(row.phase));
+            EXPECT_EQ(clock.getCurrentPercent(), percent) << "update " << i;
+            EXPECT_EQ(clock.getCurrentFrame(), expected) << "update " << i;
+            EXPECT_EQ(std::signbit(clock.getCurrentFrame()), std::signbit(expected)) << "update " << i;
+        }
+    }
+}
+
 TEST(ProcessBaseTest, NothingMovesWhilePausedCompleteOrWithoutFrames) {
     struct Row {
         const char* what;
