@@ -1,0 +1,189 @@
+#pragma once
+// The line syntax and the name expansion shared by the asset manifests (resources/assets/*.txt)
+// and the name rules of resources-check, and the manifest model the generator builds from.
+//
+// Line syntax:
+//  - "#" at the start of a word (outside quotes) starts a comment running to the line's end;
+//  - words are separated by blanks or tabs; a double quote inside a word starts a quoted run
+//    that may hold blanks, "#" and "=", with \" and \\ as escapes; the quotes are not part of
+//    the word's text;
+//  - the first word is the keyword; a line that starts with a blank or tab is indented;
+//  - "NAME = SOURCE" (the "=" a word of its own) binds a variable, SOURCE being
+//      A..B                 an integer range, zero-padded to the width of A when A has a
+//                           leading zero ("04..06" gives 04, 05, 06);
+//      X,Y,Z                a list (one word, no blanks);
+//      table FILE:COLUMN    the distinct non-empty values of a column of a rules table
+//                           (first word of each cell, as the table reader reads it), sorted;
+//      lang ID              one text of the language file;
+//      cfg KEY              one "game.cfg" value;
+//  - "KEY=VALUE" (an unquoted "=" inside one word) is an option;
+//  - every other word is positional, in order.
+//
+// Expansion: "{NAME}" in a template is replaced by each value of the variable NAME; with
+// several variables every combination is produced, the first variable varying slowest.  Each
+// name carries the origin of the values it was built from, e.g. "XNpc.csv row 7 code" (row N
+// is line N of the table file, its header being line 1), "lang 565" or "game.cfg LangFile";
+// ranges and lists add nothing to the origin.  A variable that yields no value, a "{NAME}"
+// with no such variable and a variable the template does not use are errors.
+//
+// Data sources: rules tables are read from the tables folder; "game.cfg" and the language file
+// ("lang/" + its "LangFile" value) from that folder's parent, the data root.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace assetgen {
+
+// A place in a manifest or rules file; text() is "file:line: message".
+struct Error {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string text() const;
+};
+
+struct Token {
+    std::string text;
+    bool quoted = false;  // some part of the word was quoted
+};
+
+enum class SourceKind { Range, List, Table, Lang, Cfg };
+
+struct Variable {
+    std::string name;
+    SourceKind kind = SourceKind::List;
+    // The source's argument: "04..06", "huo,du,lei", "XNpc.csv:code", "565", "LangFile".
+    std::string argument;
+};
+
+struct Line {
+    int number = 0;
+    bool indented = false;
+    std::string keyword;  // empty for a blank or comment-only line
+    std::vector<Token> words;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<Variable> variables;
+};
+
+// Cuts one line of text (without its line feed; a trailing carriage return is dropped).  False
+// with *error set for an unterminated quote, a "=" without a variable name or source, an
+// unknown source kind or a malformed source argument.
+bool splitLine(std::string_view text, int number, Line* line, std::string* error);
+
+// One value of a variable, with where it came from ("" for ranges and lists).
+struct Value {
+    std::string text;
+    std::string origin;
+};
+
+// The tables, settings and language texts that variables read, loaded once each.
+class DataSources {
+public:
+    explicit DataSources(std::string tablesDir);
+    ~DataSources();
+    DataSources(const DataSources&) = delete;
+    DataSources& operator=(const DataSources&) = delete;
+
+    const std::string& tablesDir() const { return tablesDir_; }
+    // The folder holding game.cfg and lang/: the parent of the tables folder.
+    const std::string& dataRoot() const { return dataRoot_; }
+
+    // The values of `variable` in order; false with *error when the source cannot be read or
+    // yields no value.
+    bool values(const Variable& variable, std::vector<Value>* out, std::string* error);
+
+private:
+    struct Table;
+    bool tableValues(const std::string& argument, std::vector<Value>* out, std::string* error);
+    bool loadSettings(std::string* error);
+    bool loadLanguage(std::string* error);
+
+    std::string tablesDir_;
+    std::string dataRoot_;
+    std::map<std::string, std::unique_ptr<Table>> tables_;
+    bool settingsLoaded_ = false;
+    std::map<std::string, std::string> settings_;
+    bool languageLoaded_ = false;
+    std::map<int, std::string> texts_;
+};
+
+// A name produced by a template.
+struct Expanded {
+    std::string name;
+    std::string origin;                              // the values' origins joined by ", "
+    std::vector<std::pair<std::string, std::string>> bindings;  // variable -> value
+};
+
+// Expands `pattern` over `variables`.  False with *error (and `out` unchanged) on an error of
+// the template or a source.  At most kMaxExpansion names come from one template.
+constexpr size_t kMaxExpansion = 100000;
+bool expand(const std::string& pattern, const std::vector<Variable>& variables, DataSources& data,
+            std::vector<Expanded>* out, std::string* error);
+// `pattern` with each "{NAME}" replaced from `bindings`; unknown names stay as they are.
+std::string substitute(const std::string& pattern,
+                       const std::vector<std::pair<std::string, std::string>>& bindings);
+
+// ---- The manifest model ----------------------------------------------------------------------
+
+enum class Style { Plain, Edge, Spinner, Nine };
+// "plain", "edge", "spinner", "nine".
+const char* styleName(Style style);
+
+struct Place {
+    std::string file;
+    int line = 0;
+};
+
+struct Picture {
+    std::string name;     // frame name, or bundle path of an image
+    int width = 64;
+    int height = 64;
+    Style style = Style::Plain;
+    std::string caption;  // ASCII; defaults to the name's base name without its extension
+    std::string origin;
+    Place place;
+};
+
+struct Sheet {
+    std::string path;         // the plist's bundle path, "….plist"
+    std::string texturePath;  // the PNG beside it: the plist path with ".png"
+    std::vector<Picture> frames;  // in name order once the manifests are read
+    Place place;              // its first "sheet" line
+};
+
+struct Sound {
+    std::string path;
+    int ms = 250;
+    int hz = 0;  // 0: from the name's hash (soundPitch)
+    std::string origin;
+    Place place;
+};
+
+struct Manifest {
+    std::vector<Sheet> sheets;     // by plist path
+    std::vector<Picture> images;   // by path
+    std::vector<Sound> sounds;     // by path
+};
+
+// Limits of one entry.
+constexpr int kMaxPictureSide = 2048;
+constexpr int kMaxSoundMs = 60000;
+
+// Reads manifest files in sorted file-name order into `manifest`.  A "sheet PATH" line met a
+// second time (in the same or another file) continues that sheet.  Names are checked as they
+// are read: every name must pass engine::isSafeResourceName; frame names are unique across all
+// sheets and bundle paths (plists, textures, images, sounds) unique across everything.  False
+// with *error at the first problem.
+bool readManifestFiles(const std::vector<std::string>& paths, DataSources& data, Manifest* manifest,
+                       Error* error);
+
+// The same over texts already in memory: (label used in errors, text) pairs, read in the given
+// order into the same manifest.  Used by readManifestFiles and by tests.
+bool readManifestTexts(const std::vector<std::pair<std::string, std::string>>& texts, DataSources& data,
+                       Manifest* manifest, Error* error);
+
+}  // namespace assetgen
