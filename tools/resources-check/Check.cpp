@@ -196,7 +196,8 @@ private:
             }
             if (t.kind != TokenKind::String || !hasResourceSuffix(t.text)) continue;
             if (notAResource(t.text, file)) continue;
-            if (t.text[0] == '.' || t.text[0] == '_' || hasConversion(t.text)) {
+            // An unsafe name is reported as such even when it would read as a fragment ("../x.png").
+            if (engine::isSafeResourceName(t.text) && (t.text[0] == '.' || t.text[0] == '_' || hasConversion(t.text))) {
                 fragments_.push_back(Fragment{t.text, file, t.line, false, ""});
             } else {
                 reference("name", t.text, "", origin);
@@ -250,9 +251,9 @@ private:
             if (!readText(fs::path(o_.bundle) / path, bytes)) continue;
             ccbi::File file;
             ccbi::Error error;
-            ++references_;
             if (bytes.size() > ccbi::kMaxFileSize ||
                 !ccbi::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, error)) {
+                ++references_;
                 problem("MISSING", "scene", path,
                         path + " (cannot be decoded: " + ccbi::errorKindName(error.kind) + " at byte " +
                             std::to_string(error.offset) + ")");

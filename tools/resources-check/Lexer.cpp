@@ -53,6 +53,7 @@ public:
             if (c == '"') {
                 std::string text = ordinaryLiteral();
                 addString(std::move(text), line);
+                if (unterminated_) lastWasString_ = false;
             } else if (c == '\'') {
                 charLiteral();
                 lastWasString_ = false;
@@ -188,11 +189,13 @@ private:
     // "..." from its opening quote; it ends at the closing quote or, unterminated, at the line.
     std::string ordinaryLiteral() {
         std::string out;
+        unterminated_ = true;
         advance();  // "
         while (!atEnd()) {
             const char c = peek();
             if (c == '"') {
                 advance();
+                unterminated_ = false;
                 break;
             }
             if (c == '\n') break;
@@ -269,6 +272,7 @@ private:
             }
             if (ident == "u8" || ident == "u" || ident == "U" || ident == "L") {
                 addString(ordinaryLiteral(), line);
+                if (unterminated_) lastWasString_ = false;
                 return;
             }
         }
@@ -285,6 +289,7 @@ private:
     size_t pos_ = 0;
     int line_ = 1;
     bool lastWasString_ = false;
+    bool unterminated_ = false;
     std::vector<Token> tokens_;
 };
 

@@ -14,6 +14,7 @@ bool parseRules(const std::string& text, const std::string& label, const std::st
     std::vector<Rule> rules;
     std::set<std::string> ruleNames;
     bool open = false;
+    bool ruleFailed = false;  // a line of the open rule had an error: no follow-on "names nothing"
     int lineNo = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -24,6 +25,7 @@ bool parseRules(const std::string& text, const std::string& label, const std::st
         ++lineNo;
         auto fail = [&](const std::string& message) {
             errors.push_back(label + ":" + std::to_string(lineNo) + ": " + message);
+            ruleFailed = true;
         };
         assetgen::Line line;
         std::string error;
@@ -47,6 +49,7 @@ bool parseRules(const std::string& text, const std::string& label, const std::st
             if (!ruleNames.insert(line.words[0].text).second) fail("duplicate rule " + line.words[0].text);
             rules.push_back(Rule{line.words[0].text, lineNo, {}, {}});
             open = true;
+            ruleFailed = false;
             continue;
         }
         if (key == "end") {
@@ -54,7 +57,7 @@ bool parseRules(const std::string& text, const std::string& label, const std::st
                 fail("end without a rule");
             } else if (!line.words.empty() || !line.variables.empty()) {
                 fail("end takes nothing");
-            } else if (rules.back().explains.empty() && rules.back().names.empty()) {
+            } else if (rules.back().explains.empty() && rules.back().names.empty() && !ruleFailed) {
                 fail("rule " + rules.back().name + " names nothing");
             }
             open = false;
