@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,25 @@ TEST(ResourcesCheckLexer, KeepsIdentifiersAndPunctuationAroundLiterals) {
     }
     EXPECT_THAT(out, ::testing::ElementsAre("id:createNodeFromCCB", "p:(", "s:ccb/", "p:,", "s:Box", "p:,", "p:,",
                                             "id:x", "p:)", "p:;"));
+}
+
+// Any text lexes to an end, with lines that never go back and never pass the text's last line.
+TEST(ResourcesCheckLexer, AnyTextEndsWithOrderedLines) {
+    const std::string alphabet = "\"'\\/*\nR(u8)xL _.0e+d";
+    std::mt19937 random(27);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const size_t length = random() % 64;
+        for (size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        int lines = 1;
+        for (char c : text) lines += c == '\n' ? 1 : 0;
+        int last = 1;
+        for (const Token& t : lex(text)) {
+            ASSERT_GE(t.line, last) << text;
+            ASSERT_LE(t.line, lines) << text;
+            last = t.line;
+        }
+    }
 }
 
 TEST(ResourcesCheckNames, SuffixesAndConversions) {
