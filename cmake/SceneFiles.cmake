@@ -1,7 +1,8 @@
 # add_scene_files(TARGET <t> SOURCES <file or glob>... [OUTPUT_DIR <d>])
 # Compiles each NAME.json scene description with ccbc (lint on) into <d>/NAME.ccbi at build
 # time; <d> defaults to <build>/resources/ccb.  Glob patterns are expanded with
-# CONFIGURE_DEPENDS, so new files are picked up on the next build.  <t> is created (built by
+# CONFIGURE_DEPENDS, so new files are picked up on the next build.  In the tsan preset ccbc
+# runs behind the same address-randomisation prefix as the tests.  <t> is created (built by
 # default) when it does not exist; otherwise building <t> also compiles the files.
 function(add_scene_files)
   cmake_parse_arguments(S "" "TARGET;OUTPUT_DIR" "SOURCES" ${ARGN})
@@ -28,7 +29,7 @@ function(add_scene_files)
     set(output ${S_OUTPUT_DIR}/${name}.ccbi)
     add_custom_command(OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${S_OUTPUT_DIR}
-      COMMAND ccbc ${source} ${output}
+      COMMAND ${ENGINE_SETARCH_NO_RANDOMIZE} $<TARGET_FILE:ccbc> ${source} ${output}
       DEPENDS ${source} ccbc
       COMMENT "Compiling scene file ${name}.ccbi"
       VERBATIM)

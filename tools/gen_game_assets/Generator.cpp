@@ -1,0 +1,211 @@
+#include "tools/gen_game_assets/Generator.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/CCImage.h"
+#include "engine/platform/PngWriter.h"
+#include "tools/audio/AudioWriters.h"
+#include "tools/gen_game_assets/Sheet.h"
+
+namespace assetgen {
+
+int soundPitch(const std::string& path) {
+    return 300 + static_cast<int>(fnv1a32(path) % 1200u);
+}
+
+Canvas drawEntry(const Picture& picture) {
+    Canvas canvas(picture.width, picture.height);
+    drawPicture(canvas, 0, 0, picture.width, picture.height, picture.name, picture.style, picture.caption);
+    return canvas;
+}
+
+namespace {
+
+bool readBytes(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *out = buffer.str();
+    return !in.bad();
+}
+
+// Creates every folder of `path` below `root` (the last component being the file).
+bool makeFolders(const std::string& root, const std::string& path, std::string* error) {
+    size_t at = 0;
+    while ((at = path.find('/', at)) != std::string::npos) {
+        std::string folder = root + "/" + path.substr(0, at);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+            *error = "cannot create " + folder + ": " + strerror(errno);
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::string temporaryBeside(const std::string& target) {
+    return target + ".tmp" + std::to_string(getpid());
+}
+
+// Moves the finished temporary `temp` over `target` when their bytes differ; removes it
+// otherwise.
+bool settle(const std::string& temp, const std::string& target, bool* changed, uint64_t* size, std::string* error) {
+    std::string fresh;
+    if (!readBytes(temp, &fresh)) {
+        unlink(temp.c_str());
+        *error = "cannot read back " + temp;
+        return false;
+    }
+    *size = fresh.size();
+    std::string old;
+    if (readBytes(target, &old) && old == fresh) {
+        unlink(temp.c_str());
+        if (changed != nullptr) *changed = false;
+        return true;
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        *error = "cannot rename " + temp + " to " + target + ": " + strerror(errno);
+        unlink(temp.c_str());
+        return false;
+    }
+    if (changed != nullptr) *changed = true;
+    return true;
+}
+
+class Output {
+public:
+    Output(const std::string& root, Stats* stats) : root_(root), stats_(stats) {}
+
+    bool bytes(const std::string& path, const std::string& data, std::string* error) {
+        bool changed = false;
+        if (!replaceIfDifferent(root_, path, data, &changed, error)) return false;
+        note(path, data.size(), changed);
+        return true;
+    }
+
+    bool png(const std::string& path, const Canvas& canvas, std::string* error) {
+        std::string target;
+        if (!prepare(path, &target, error)) return false;
+        std::string temp = temporaryBeside(target);
+        if (!engine::platform::writePng(temp, canvas.pixels.data(), canvas.width, canvas.height,
+                                        engine::platform::PngFormat::RGBA)) {
+            *error = "cannot write " + path;
+            return false;
+        }
+        return finish(path, temp, target, error);
+    }
+
+    bool jpeg(const std::string& path, const Canvas& canvas, std::string* error) {
+        std::string target;
+        if (!prepare(path, &target, error)) return false;
+        std::string temp = temporaryBeside(target);
+        engine::CCImage* image = new engine::CCImage();
+        bool ok = image->initWithRawData(canvas.pixels.data(), canvas.width, canvas.height, 8) &&
+                  image->saveToFile(temp.c_str(), true);
+        image->release();
+        if (!ok) {
+            *error = "cannot write " + path;
+            return false;
+        }
+        return finish(path, temp, target, error);
+    }
+
+private:
+    bool prepare(const std::string& path, std::string* target, std::string* error) {
+        if (!makeFolders(root_, path, error)) return false;
+        *target = root_ + "/" + path;
+        return true;
+    }
+
+    bool finish(const std::string& path, const std::string& temp, const std::string& target, std::string* error) {
+        bool changed = false;
+        uint64_t size = 0;
+        if (!settle(temp, target, &changed, &size, error)) return false;
+        note(path, size, changed);
+        return true;
+    }
+
+    void note(const std::string& path, uint64_t size, bool changed) {
+        stats_->bytes += size;
+        if (changed) ++stats_->changed;
+        stats_->paths.push_back(path);
+    }
+
+    std::string root_;
+    Stats* stats_;
+};
+
+std::string fileNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool replaceIfDifferent(const std::string& root, const std::string& path, const std::string& bytes, bool* changed,
+                        std::string* error) {
+    if (!makeFolders(root, path, error)) return false;
+    std::string target = root + "/" + path;
+    std::string temp = temporaryBeside(target);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            unlink(temp.c_str());
+            *error = "cannot write " + temp;
+            return false;
+        }
+    }
+    uint64_t size = 0;
+    return settle(temp, target, changed, &size, error);
+}
+
+bool generateAssets(const Manifest& manifest, const std::string& root, Stats* stats, std::string* error) {
+    std::vector<Packing> packings(manifest.sheets.size());
+    for (size_t i = 0; i < manifest.sheets.size(); ++i) {
+        const Sheet& sheet = manifest.sheets[i];
+        if (!packSheet(sheet.path, sheet.frames, &packings[i], error)) return false;
+    }
+    Output output(root, stats);
+    for (size_t i = 0; i < manifest.sheets.size(); ++i) {
+        const Sheet& sheet = manifest.sheets[i];
+        const Packing& packing = packings[i];
+        Canvas canvas(packing.width, packing.height);
+        for (const PlacedFrame& f : packing.frames) {
+            drawPicture(canvas, f.x, f.y, f.width, f.height, f.picture->name, f.picture->style, f.picture->caption);
+        }
+        if (!output.png(sheet.texturePath, canvas, error)) return false;
+        if (!output.bytes(sheet.path, sheetPlist(packing, fileNameOf(sheet.texturePath)), error)) return false;
+        ++stats->sheets;
+        stats->frames += static_cast<int>(sheet.frames.size());
+    }
+    for (const Picture& image : manifest.images) {
+        Canvas canvas = drawEntry(image);
+        bool jpeg = image.name.size() > 4 && image.name.compare(image.name.size() - 4, 4, ".jpg") == 0;
+        if (!(jpeg ? output.jpeg(image.name, canvas, error) : output.png(image.name, canvas, error))) return false;
+        ++stats->images;
+    }
+    for (const Sound& sound : manifest.sounds) {
+        int hz = sound.hz > 0 ? sound.hz : soundPitch(sound.path);
+        std::vector<unsigned char> mp3 = audiowriters::makeToneMp3(hz, sound.ms, kSoundRate, 1);
+        if (mp3.empty()) {
+            *error = "cannot encode " + sound.path;
+            return false;
+        }
+        if (!output.bytes(sound.path, std::string(mp3.begin(), mp3.end()), error)) return false;
+        ++stats->sounds;
+    }
+    std::sort(stats->paths.begin(), stats->paths.end());
+    return true;
+}
+
+}  // namespace assetgen
