@@ -1,0 +1,295 @@
+// What the project's manifests (resources/assets/*.txt) ship for the start-up, the login
+// screens, the hub and the game helpers: the exact names the game asks for, in the sheet that
+// is loaded when the name is needed.  Names that code composes are taken from the helpers
+// themselves, so a helper and the manifests cannot drift apart.
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameCfg.h"
+#include "tests/support/TestSupport.h"
+#include "tools/gen_game_assets/Manifest.h"
+
+namespace {
+
+const char kCommonSheet[] = "image/ui/common/commonUI.plist";
+const char kHeadSheet[] = "image/element/character/renwuHead.plist";
+const char kHeadSheet1[] = "image/element/character/renwuHead1.plist";
+
+std::string sourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
+
+std::vector<std::string> shippedManifestFiles() {
+    const std::string folder = sourcePath("resources/assets");
+    std::vector<std::string> out;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) out.push_back(folder + "/" + name);
+        }
+        closedir(dir);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The manifests as the build reads them, with the frame -> sheet and path -> entry indexes the
+// tests look names up in.
+class Shipped : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assetgen::Error error;
+        ASSERT_TRUE(assetgen::readManifestFiles(shippedManifestFiles(), data_, &manifest_, &error)) << error.text();
+        for (const assetgen::Sheet& sheet : manifest_.sheets) {
+            for (const assetgen::Picture& frame : sheet.frames) sheetOf_[frame.name] = sheet.path;
+        }
+        for (const assetgen::Picture& image : manifest_.images) images_[image.name] = &image;
+        for (const assetgen::Sound& sound : manifest_.sounds) sounds_[sound.path] = &sound;
+    }
+
+    // The sheet holding `frame`, or "" when no sheet has it.
+    std::string sheetOf(const std::string& frame) const {
+        const auto found = sheetOf_.find(frame);
+        return found == sheetOf_.end() ? std::string() : found->second;
+    }
+
+    // Every value of a source, e.g. (Table, "XNpc.csv:code").
+    std::vector<std::string> values(assetgen::SourceKind kind, const std::string& argument) {
+        assetgen::Variable variable;
+        variable.name = "v";
+        variable.kind = kind;
+        variable.argument = argument;
+        std::vector<assetgen::Value> found;
+        std::string error;
+        EXPECT_TRUE(data_.values(variable, &found, &error)) << argument << ": " << error;
+        std::vector<std::string> out;
+        for (const assetgen::Value& value : found) out.push_back(value.text);
+        return out;
+    }
+
+    assetgen::DataSources data_{sourcePath("resources/config")};
+    assetgen::Manifest manifest_;
+    std::map<std::string, std::string> sheetOf_;
+    std::map<std::string, const assetgen::Picture*> images_;
+    std::map<std::string, const assetgen::Sound*> sounds_;
+};
+
+TEST_F(Shipped, EveryFileOfTheSoundTablesWithItsLength) {
+    const std::string folder = "music/music_temporary/";
+    struct Row {
+        const char* name;
+        int ms;
+    };
+    const Row rows[] = {
+        // music: entry 0, and entries 1 to 3 sharing one file
+        {"bg/default.mp3", 4000},
+        {"bg/pvee.mp3", 4000},
+        // effects 0 to 21
+        {"ui/gacha_turn.mp3", 250},
+        {"fight/fight_win.mp3", 250},
+        {"fight/fight_fail.mp3", 250},
+        {"fight/fight_begin.mp3", 250},
+        {"fight/fight_end_win.mp3", 250},
+        {"fight/fight_end_fail.mp3", 250},
+        {"ui/evolution.mp3", 250},
+        {"ui/se_scoutrush_lose.mp3", 250},
+        {"ui/get_result_r.mp3", 250},
+        {"ui/get_result_ssr.mp3", 250},
+        {"ui/upgrade_greatsuccess.mp3", 250},
+        {"ui/get_result_sr.mp3", 250},
+        {"templeRun/se_fevnir_env.mp3", 250},
+        {"templeRun/guard_ef.mp3", 250},
+        {"templeRun/se_fevnir_dragonhit.mp3", 250},
+        {"templeRun/temple_pingan.mp3", 250},
+        {"templeRun/resurrection.mp3", 250},
+        {"templeRun/regen.mp3", 250},
+        {"templeRun/revival.mp3", 250},
+        {"templeRun/chain_plus.mp3", 250},
+        {"templeRun/se_loginbonus.mp3", 250},
+        {"templeRun/devote_shield.mp3", 250},
+        // hit sounds: three magic rows of four, and the physical hit
+        {"fight/single/huo_0.mp3", 150},
+        {"fight/single/huo_1.mp3", 150},
+        {"fight/single/huo_2.mp3", 150},
+        {"fight/single/huo_3.mp3", 150},
+        {"fight/single/du_0.mp3", 150},
+        {"fight/single/du_1.mp3", 150},
+        {"fight/single/du_2.mp3", 150},
+        {"fight/single/du_3.mp3", 150},
+        {"fight/single/lei_0.mp3", 150},
+        {"fight/single/lei_1.mp3", 150},
+        {"fight/single/lei_2.mp3", 150},
+        {"fight/single/lei_3.mp3", 150},
+        {"fight/single/normal_beat.mp3", 150},
+    };
+    for (const Row& row : rows) {
+        const auto found = sounds_.find(folder + row.name);
+        if (found == sounds_.end()) {
+            ADD_FAILURE() << "no sound " << folder << row.name;
+            continue;
+        }
+        EXPECT_EQ(found->second->ms, row.ms) << row.name;
+    }
+}
+
+TEST_F(Shipped, LabelsAndTitlesThatCodeSetsAreCommonFrames) {
+    std::vector<std::string> names = {
+        // button labels of the common frame and the message box
+        "ft_normal_002.png", "ft_normal_003.png", "ft_normal_029.png", "ft_normal_030.png", "ft_normal_078.png",
+        "ft_normal_128.png",
+        // titles: character-creation question, award list, pack preview
+        "ft_xitong_205.png", "ft_055.png", "ft_beibao_012.png",
+        // the helpers' shared shadow and selection mark, and the fixed award pictures
+        "bg_086.png", "bg_0010.png", "ic_004.png", "ic_013.png"};
+    // The returned-gifts title is whatever frame name language text 565 holds.
+    for (const std::string& text : values(assetgen::SourceKind::Lang, "565")) names.push_back(text);
+    for (const std::string& name : names) EXPECT_EQ(sheetOf(name), kCommonSheet) << name;
+}
+
+TEST_F(Shipped, QualityFramesOfEveryQualityAreCommonFrames) {
+    // Qualities 0 to 5 (and 6 for the large frame); anything above uses the cap's frame.
+    for (int quality = 0; quality <= 7; ++quality) {
+        const std::string text = std::to_string(quality);
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg20(text)), kCommonSheet) << text;
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg27(text)), kCommonSheet) << text;
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg47(text)), kCommonSheet) << text;
+    }
+    // The strengthening background is not capped: every grade from 0 to 5 and every quality
+    // the talent table holds.
+    std::vector<std::string> grades = {"0", "1", "2", "3", "4", "5"};
+    for (const std::string& quality : values(assetgen::SourceKind::Table, "XTalent.csv:quality")) grades.push_back(quality);
+    for (const std::string& grade : grades) {
+        EXPECT_EQ(sheetOf(GameHelper::getStrengthenBg(grade)), kCommonSheet) << grade;
+    }
+}
+
+TEST_F(Shipped, TypeLabelsOfEveryCodeAreCommonFrames) {
+    std::set<std::string> labels;
+    const auto add = [&labels](const char* name) {
+        if (name != nullptr && *name != '\0') labels.insert(name);
+    };
+    for (int code = -1; code <= 8; ++code) {
+        const std::string text = std::to_string(code);
+        add(GameHelper::getEquipAttrImage(code));
+        add(GameHelper::getEquipTypeImage(text));
+        add(GameHelper::getMagicCategoryImage(text));
+        add(GameHelper::getMagicScopeImage(text));
+        if (code >= 1 && code <= 4) add(GameHelper::getMagicBufferCode(code));  // others log an error
+    }
+    ASSERT_FALSE(labels.empty());
+    for (const std::string& label : labels) EXPECT_EQ(sheetOf(label), kCommonSheet) << label;
+}
+
+TEST_F(Shipped, EveryDigitFamilyHasItsDigitsSignUnitAndSeparator) {
+    // The families the screens draw numbers in.
+    for (int family : {1, 2, 3, 4, 5, 7, 8, 9}) {
+        const std::string suffix = "_" + std::to_string(family) + ".png";
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const std::string name = std::string("ft_") + digit + suffix;
+            EXPECT_EQ(sheetOf(name), kCommonSheet) << name;
+        }
+        for (const char* companion : {"ft_10", "ft_12", "ft_14"}) {
+            EXPECT_EQ(sheetOf(companion + suffix), kCommonSheet) << companion << suffix;
+        }
+    }
+}
+
+TEST_F(Shipped, HeadIconsOfEveryTableCodeAndTheFallbacks) {
+    struct Row {
+        const char* source;  // table column, or "" for a fixed code
+        const char* code;
+        const char* sheet;
+    };
+    const Row rows[] = {
+        {"XNpc.csv:code", "", kHeadSheet},
+        {"XMonster.csv:code", "", kHeadSheet1},
+        {"XItem.csv:code", "", kHeadSheet1},
+        {"XEquip.csv:code", "", kHeadSheet1},
+        {"XMagic.csv:code", "", kHeadSheet1},
+        {"XHorse.csv:code", "", kHeadSheet1},
+        {"", "friend001", kHeadSheet1},  // a code without an icon
+        {"", "0", kHeadSheet1},          // the empty code, shown as friend160
+        {"", "item026", kHeadSheet1},    // the coin award
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> codes =
+            *row.source ? values(assetgen::SourceKind::Table, row.source) : std::vector<std::string>{row.code};
+        EXPECT_FALSE(codes.empty()) << row.source;
+        for (const std::string& code : codes) {
+            // The icon name as the figure helper composes it (kind 5 gives the base name the
+            // icon kinds build on), without its frame-cache fallback.
+            const std::string name = GameHelper::getCharacterImage(5, code, "") + "_b.png";
+            EXPECT_EQ(sheetOf(name), row.sheet) << row.source << " " << code;
+        }
+    }
+}
+
+TEST_F(Shipped, StartUpAndHubImagesWithTheirSizeAndStyle) {
+    struct Row {
+        const char* path;
+        int width;   // 0: any
+        int height;  // 0: any
+        assetgen::Style style;
+    };
+    const Row rows[] = {
+        {"logo.png", 256, 256, assetgen::Style::Plain},
+        {"edge.png", 64, 64, assetgen::Style::Edge},
+        {"image/loading.png", 0, 0, assetgen::Style::Spinner},
+        {"image/ui/common/disable/bg_023.png", 0, 0, assetgen::Style::Nine},
+        {"image/ui/common/disable/bg_017.jpg", 640, 0, assetgen::Style::Plain},
+        {"image/ui/common/disable/bg_052.jpg", 640, 0, assetgen::Style::Plain},
+    };
+    for (const Row& row : rows) {
+        const auto found = images_.find(row.path);
+        if (found == images_.end()) {
+            ADD_FAILURE() << "no image " << row.path;
+            continue;
+        }
+        const assetgen::Picture& image = *found->second;
+        if (row.width) {
+            EXPECT_EQ(image.width, row.width) << row.path;
+        }
+        if (row.height) {
+            EXPECT_EQ(image.height, row.height) << row.path;
+        }
+        EXPECT_EQ(image.style, row.style) << row.path;
+    }
+    // The hub's backgrounds cover the tallest design area the screens lay out for.
+    for (const char* background : {"image/ui/common/disable/bg_017.jpg", "image/ui/common/disable/bg_052.jpg"}) {
+        ASSERT_TRUE(images_.count(background)) << background;
+        EXPECT_GE(images_[background]->height, 960) << background;
+    }
+}
+
+TEST_F(Shipped, DigitStripsHoldElevenEqualGlyphs) {
+    for (const char* path : {"image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png",
+                             "image/ui/common/disable/ui_shuxin_shuzishangsheng.png",
+                             "image/ui/common/disable/ui_shuxin_shuzixiajiang.png"}) {
+        const auto found = images_.find(path);
+        if (found == images_.end()) {
+            ADD_FAILURE() << "no image " << path;
+            continue;
+        }
+        EXPECT_EQ(found->second->width % 11, 0) << path << " is " << found->second->width << " wide";
+    }
+}
+
+TEST(AppInfo, HoldsTheTwoKeysOfTheApplicationsInformation) {
+    const std::string text = enginetest::readFile(sourcePath("resources/app-info.cfg"));
+    ASSERT_FALSE(text.empty());
+    const std::map<std::string, std::string> settings = GameCfg::parse(text);
+    std::set<std::string> keys;
+    for (const auto& entry : settings) {
+        keys.insert(entry.first);
+        EXPECT_FALSE(entry.second.empty()) << entry.first;
+        EXPECT_EQ(entry.second.find('\r'), std::string::npos) << entry.first;
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"CFBundleName", "Apple id"}));
+}
+
+}  // namespace
