@@ -1,0 +1,154 @@
+#include "tests/assets/SceneContracts.h"
+
+namespace assetstest {
+
+namespace {
+
+const char* const kCommonSheet = "image/ui/common/commonUI.plist";
+const char* const kLoginSheet = "image/ui/login/login.plist";
+const char* const kHeroSheet = "image/ui/login/heroCreate.plist";
+const char* const kFrameFile = "ccb/CommonInfo.ccbi";
+
+std::vector<SceneContract> build() {
+    std::vector<SceneContract> rows;
+
+    SceneContract common;
+    common.file = "CommonInfo";
+    common.members = {{"m_pMenu", "CCMenu"},          {"m_sTitle", "CCSprite"},        {"m_pCloseBtn", "CCMenuItemImage"},
+                      {"m_pScale9Bg", "CCScale9Sprite"}, {"m_pLeftBtn", "CCMenuItemImage"}, {"m_pMiddleBtn", "CCMenuItemImage"},
+                      {"m_pRightBtn", "CCMenuItemImage"}, {"m_pLeftFont", "CCSprite"},     {"m_pMiddleFont", "CCSprite"},
+                      {"m_pRightFont", "CCSprite"},     {"m_lSubTitle", "CCLabelTTF"},   {"m_Basemap", "CCScale9Sprite"}};
+    common.selectors = {"callBackBtn"};
+    common.tags = {{"m_pMiddleBtn", 0}, {"m_pCloseBtn", 1}, {"m_pLeftBtn", 2}, {"m_pRightBtn", 3}};
+    common.buttons = {{"m_pMenu", {}, 0, {"callBackBtn"}},
+                      {"m_pMenu", {}, 1, {"callBackBtn"}},
+                      {"m_pMenu", {}, 2, {"callBackBtn"}},
+                      {"m_pMenu", {}, 3, {"callBackBtn"}}};
+    common.sheets = {kCommonSheet};
+    rows.push_back(common);
+
+    SceneContract box;
+    box.file = "MessageBox";
+    box.members = {{"msg", "CCLabelTTF"},         {"m_pMenu", "CCMenu"},          {"m_cMenu", "CCMenu"},
+                   {"head", "CCSprite"},          {"m_pMsgOneLabel", "CCSprite"}, {"m_pMsgTwoLabel", "CCSprite"},
+                   {"m_pCloseLabel", "CCSprite"}, {"m_sBG", "CCScale9Sprite"},    {"m_pBGLayer", "CCLayerColor"},
+                   {"m_pCloseMenu", "CCMenu"},    {"m_pCloseBtn", "CCMenuItemImage"}};
+    box.selectors = {"close", "callBackExit", "sure", "cancel"};
+    // One button closes; of two, the first is the affirmative answer.
+    box.buttons = {{"m_pMenu", {}, -1, {"close"}},
+                   {"m_cMenu", {}, -1, {"sure", "cancel"}},
+                   {"m_pCloseMenu", {}, -1, {"callBackExit"}}};
+    box.sheets = {kCommonSheet};
+    rows.push_back(box);
+
+    SceneContract login;
+    login.file = "LoginPanel";
+    login.members = {{"topNode", "CCNode"},        {"serviceLayer", "CCLayer"},     {"mainLayer", "CCLayer"},
+                     {"start_s", "CCLabelTTF"},    {"start_n", "CCLabelTTF"},       {"m_lVersionLabel", "CCLabelTTF"},
+                     {"nodeData", "CCNode"},       {"nodeDataBtn", "CCNode"},       {"nodeNodata", "CCNode"}};
+    login.selectors = {"onAccount", "onService", "onStartGame", "onGuest", "giveInfo", "onTurnAccount"};
+    login.directChildren = {"mainLayer", "serviceLayer"};
+    // Sub-layers 1 to 4 and the announcement board are found among the root's children by tag.
+    login.freeRootTags = {1, 2, 3, 4, 5};
+    login.sheets = {kLoginSheet};
+    login.texts = {{"start_n", "请选择服务器"}};
+    rows.push_back(login);
+
+    SceneContract service;
+    service.file = "ServiceNewLayer";
+    service.members = {{"topNode", "CCNode"}, {"m_pLastestNode", "CCNode"}, {"m_pAllNode", "CCNode"}};
+    service.selectors = {"callBackBtn"};
+    service.tagPaths = {{"m_pLastestNode", {0}, "CCScale9Sprite"},
+                        {"m_pLastestNode", {1}, "CCNode"},
+                        {"m_pAllNode", {0}, "CCScale9Sprite"},
+                        {"m_pAllNode", {1}, "CCNode"}};
+    for (int slot = 0; slot < 4; ++slot) {
+        service.tagPaths.push_back({"m_pLastestNode", {1, slot}, "CCNode"});
+        service.tagPaths.push_back({"m_pLastestNode", {1, slot, 0}, "CCNode"});
+        service.tagPaths.push_back({"m_pLastestNode", {1, slot, 1}, "CCLabelTTF"});
+        service.tagPaths.push_back({"m_pLastestNode", {1, slot, 2}, "CCLabelTTF"});
+        service.tagPaths.push_back({"m_pLastestNode", {1, slot, 6}, "CCSprite"});
+        service.buttons.push_back({"m_pLastestNode", {1, slot}, slot, {"callBackBtn"}});
+    }
+    service.sheets = {kLoginSheet};
+    rows.push_back(service);
+
+    SceneContract cell;
+    cell.file = "ServiceNewCell";
+    cell.members = {{"m_pCell0", "CCNode"}, {"m_pCell1", "CCNode"}};
+    cell.selectors = {"callBackBtn"};
+    for (const char* half : {"m_pCell0", "m_pCell1"}) {
+        cell.tagPaths.push_back({half, {0}, "CCNode"});
+        cell.tagPaths.push_back({half, {1}, "CCLabelTTF"});
+        cell.tagPaths.push_back({half, {2}, "CCLabelTTF"});
+        cell.tagPaths.push_back({half, {6}, "CCSprite"});
+    }
+    // The button's tag tells the halves apart: 0 left, anything else right.
+    cell.buttons = {{"m_pCell0", {}, 0, {"callBackBtn"}}, {"m_pCell1", {}, 1, {"callBackBtn"}}};
+    cell.sheets = {kLoginSheet};
+    rows.push_back(cell);
+
+    SceneContract announce;
+    announce.file = "AnnounceOfLogin";
+    announce.members = {{"m_pMenu", "CCMenu"}, {"m_pInfo", "CommonInfo"}};
+    announce.subFiles = {{"m_pInfo", kFrameFile}};
+    rows.push_back(announce);
+
+    SceneContract account;
+    account.file = "LoginAccountLayer";
+    account.members = {{"accountNode", "CCNode"}, {"passwordNode", "CCNode"}, {"m_pInfo", "CommonInfo"}};
+    account.subFiles = {{"m_pInfo", kFrameFile}};
+    // The boxes go where the markers stand, converted as if the markers were the layer's own
+    // children: they must be.
+    account.directChildren = {"accountNode", "passwordNode"};
+    account.sheets = {kLoginSheet};
+    rows.push_back(account);
+
+    SceneContract regist;
+    regist.file = "LoginRegistLayer";
+    regist.members = {{"accountNode", "CCNode"},
+                      {"passwordNode", "CCNode"},
+                      {"repasswordNode", "CCNode"},
+                      {"m_pInfo", "CommonInfo"}};
+    regist.subFiles = {{"m_pInfo", kFrameFile}};
+    regist.directChildren = {"accountNode", "passwordNode", "repasswordNode"};
+    regist.sheets = {kLoginSheet};
+    rows.push_back(regist);
+
+    SceneContract hero;
+    hero.file = "HeroCreatePanel";
+    hero.members = {{"m_sHeroPic", "CCSprite"},        {"m_pMenu", "CCMenu"},
+                    {"m_pHeroMan", "CCMenuItemImage"}, {"m_pHeroLady", "CCMenuItemImage"},
+                    {"m_lHeroNameLabel", "CCLabelTTF"}, {"m_pNameBtn", "CCMenuItemImage"},
+                    {"typeName", "CCSprite"},          {"m_FtName", "CCLabelTTF"}};
+    hero.selectors = {"onSelectHero", "callBackStart", "callBackRandomName", "callBackName"};
+    hero.tags = {{"m_pHeroMan", 1}, {"m_pHeroLady", 2}};
+    // Every button sits in the menu the code switches off while a creation request waits.
+    hero.buttons = {{"m_pMenu", {}, 1, {"onSelectHero"}},
+                    {"m_pMenu", {}, 2, {"onSelectHero"}},
+                    {"m_pMenu", {}, -1, {"callBackName", "callBackRandomName", "callBackStart"}}};
+    hero.sheets = {kHeroSheet};
+    hero.images = {"image/ui/common/disable/bg_026.png"};
+    // The panel starts on sex 1 and swaps the picture only on a change.
+    hero.frames = {{"m_sHeroPic", "bg_juese_05.png"}};
+    rows.push_back(hero);
+
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<SceneContract>& sceneContracts() {
+    static const std::vector<SceneContract> rows = build();
+    return rows;
+}
+
+bool satisfies(const std::string& fileClass, const std::string& required) {
+    if (fileClass == required || required == "CCNode") return true;
+    if (required == "CCLayer") {
+        return fileClass == "CCMenu" || fileClass == "CCLayerColor" || fileClass == "CCLayerGradient";
+    }
+    return false;
+}
+
+}  // namespace assetstest
