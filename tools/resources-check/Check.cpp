@@ -266,9 +266,21 @@ private:
     }
 
     void listUnreferenced() {
+        // A sheet is in use when it is named or one of its frames is; its texture with it.
+        auto frameUsed = [&](const std::string& sheet, const std::string& frame) {
+            return usedFrames_.count(frame) != 0 || usedFrames_.count(sheet + "\n" + frame) != 0 ||
+                   usedNames_.count(frame) != 0;
+        };
         std::set<std::string> usedTextures;
         for (const auto& s : inv_.sheets) {
-            if (usedNames_.count(s.first) != 0) usedTextures.insert(s.second.texture);
+            bool used = usedNames_.count(s.first) != 0;
+            for (auto f = s.second.frames.begin(); !used && f != s.second.frames.end(); ++f) {
+                used = frameUsed(s.first, f->first);
+            }
+            if (used) {
+                usedNames_.insert(s.first);
+                usedTextures.insert(s.second.texture);
+            }
         }
         for (const std::string& path : inv_.files) {
             bool used = usedNames_.count(path) != 0 || usedTextures.count(path) != 0;
@@ -279,8 +291,7 @@ private:
         }
         for (const auto& s : inv_.sheets) {
             for (const auto& f : s.second.frames) {
-                if (usedFrames_.count(f.first) == 0 && usedFrames_.count(s.first + "\n" + f.first) == 0 &&
-                    usedNames_.count(f.first) == 0) {
+                if (!frameUsed(s.first, f.first)) {
                     out_ += "unreferenced frame " + f.first + " in " + s.first + "\n";
                 }
             }

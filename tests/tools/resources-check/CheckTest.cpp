@@ -279,8 +279,12 @@ TEST(ResourcesCheck, ListShowsEveryReferenceWithItsOrigin) {
 }
 
 TEST(ResourcesCheck, UnreferencedListsFilesAndFramesNothingNames) {
-    const Tree tree({{"Classes/h.cpp", "f(\"logo.png\"); f(\"XNpc.csv\"); f(\"game.cfg\"); f(\"zh.xml\");"}},
-                    baseBundle({{"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "f1.png"))}}));
+    // ui/c.plist is named by nobody, but one of its frames is: the sheet and its texture are in use.
+    const Tree tree({{"Classes/h.cpp", "f(\"logo.png\"); f(\"XNpc.csv\"); f(\"game.cfg\"); f(\"zh.xml\");\n"
+                                       "f(\"c1.png\");"}},
+                    baseBundle({{"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "f1.png"))},
+                                {"ui/c.plist", sheet({{"c1.png", "{{0,0},{4,4}}"}, {"c2.png", "{{4,0},{4,4}}"}}, "c.png")},
+                                {"ui/c.png", png(8, 4)}}));
     std::string out, err;
     EXPECT_EQ(tree.run(out, err, false, true), 0) << out << err;
     EXPECT_THAT(lines(out), ::testing::ElementsAre("unreferenced file ccb/S.ccbi",
@@ -288,7 +292,8 @@ TEST(ResourcesCheck, UnreferencedListsFilesAndFramesNothingNames) {
                                                    "unreferenced file ui/b.plist", "unreferenced file ui/b.png",
                                                    "unreferenced frame f2.png in ui/a.plist",
                                                    "unreferenced frame g1.png in ui/b.plist",
-                                                   "resources-check: 6 references, 0 missing"));
+                                                   "unreferenced frame c2.png in ui/c.plist",
+                                                   "resources-check: 7 references, 0 missing"));
 }
 
 TEST(ResourcesCheck, ListErrorsNameTheirFileAndLine) {
