@@ -75,23 +75,26 @@ public:
 private:
     bool atEnd() { return logicalPos() >= s_.size(); }
 
+    // `p` moved past any backslash-newline pairs (the newline may be CR LF); `lines` counts them.
+    size_t pastSplices(size_t p, int* lines) const {
+        while (p + 1 < s_.size() && s_[p] == '\\' && (s_[p + 1] == '\n' || s_[p + 1] == '\r')) {
+            p += 1;
+            if (s_[p] == '\r' && p + 1 < s_.size() && s_[p + 1] == '\n') p += 1;
+            p += 1;
+            if (lines != nullptr) ++*lines;
+        }
+        return p;
+    }
+
     // The position of the next character once backslash-newline pairs are passed.
     size_t logicalPos() {
-        while (pos_ + 1 < s_.size() && s_[pos_] == '\\' && (s_[pos_ + 1] == '\n' || s_[pos_ + 1] == '\r')) {
-            pos_ += 1;
-            if (s_[pos_] == '\r' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '\n') pos_ += 1;
-            pos_ += 1;
-            ++line_;
-        }
+        pos_ = pastSplices(pos_, &line_);
         return pos_;
     }
 
     char peek(size_t ahead = 0) {
         size_t p = logicalPos();
-        for (size_t i = 0; i < ahead && p < s_.size(); ++i) {
-            ++p;
-            while (p + 1 < s_.size() && s_[p] == '\\' && s_[p + 1] == '\n') p += 2;
-        }
+        for (size_t i = 0; i < ahead && p < s_.size(); ++i) p = pastSplices(p + 1, nullptr);
         return p < s_.size() ? s_[p] : '\0';
     }
 

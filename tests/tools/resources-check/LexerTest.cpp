@@ -50,6 +50,7 @@ TEST(ResourcesCheckLexer, FindsTheLiteralsTheCompilerSees) {
         {"prefixes", "u8\"a\" L\"b\" u\"c\" U\"d.png\"", {"abcd.png@1"}},
         {"escapes", "\"\\x41\\101\\n\\\"\\\\\\u00e9.png\"", {"AA\n\"\\\xC3\xA9.png@1"}},
         {"backslash-newline inside a literal", "\"ab\\\nc.png\" \"d\"", {"abc.pngd@1"}},
+        {"backslash-CR-LF joins lines too", "/\\\r\n/ \"gone.png\"\r\n\"a\\\r\nb.png\"", {"ab.png@3"}},
         {"digit separators are not character literals", "int n = 1'000'000; f(\"i.png\"); g('x');", {"i.png@1"}},
         {"unterminated literal ends at its line", "\"open.png\n\"j.png\"", {"open.png@1", "j.png@2"}},
         {"user-defined suffix", "\"k.png\"_s \"l\"", {"k.pngl@1"}},
