@@ -6,7 +6,8 @@
 #           comes back with the next build;
 #   scenes  resources/ccb/*.json compiled into ccb/*.ccbi by ccbc;
 #   assets  gen_game_assets over resources/assets/*.txt: sheets, images and sounds, rerun when
-#           a manifest, the tool, a table, game.cfg or a language file changes;
+#           a manifest, the tool, a table, game.cfg or a language file changes, or a file it
+#           listed is missing from the bundle;
 #   prune   (every build, after the others) removes each file outside demo/ that no step
 #           lists, and stops the build when two steps list the same path.
 # Each step lists the bundle paths it produces in <build>/bundle-lists/<step>.list: CMake
@@ -103,7 +104,16 @@ file(GLOB game_asset_data CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/game.cfg
   ${CMAKE_SOURCE_DIR}/resources/lang/*.xml)
 list(SORT game_asset_data)
-set(GAME_ASSETS_STAMP ${CMAKE_BINARY_DIR}/bundle-lists/assets.stamp)
+set(GAME_ASSETS_STAMP ${GAME_BUNDLE_LISTS}/assets.stamp)
+# A generated file deleted from the bundle: the check touches the mark, so the generator reruns
+# in the same build.  The mark is a byproduct, so an untouched mark leaves the step up to date.
+set(GAME_ASSETS_MARK ${GAME_BUNDLE_LISTS}/assets.missing)
+add_custom_target(game_bundle_assets_check
+  COMMAND ${CMAKE_COMMAND} -DBUNDLE_DIR=${GAME_BUNDLE_DIR} -DLIST=${GAME_BUNDLE_LISTS}/assets.list
+          -DMARK=${GAME_ASSETS_MARK} -P ${CMAKE_SOURCE_DIR}/cmake/BundleListCheck.cmake
+  BYPRODUCTS ${GAME_ASSETS_MARK}
+  COMMENT "Bundle: checking the generated files"
+  VERBATIM)
 add_custom_command(OUTPUT ${GAME_ASSETS_STAMP}
   BYPRODUCTS ${GAME_BUNDLE_LISTS}/assets.list
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_BUNDLE_DIR} ${GAME_BUNDLE_LISTS}
@@ -112,7 +122,7 @@ add_custom_command(OUTPUT ${GAME_ASSETS_STAMP}
           --record ${GAME_BUNDLE_LISTS}/assets.list
           ${GAME_ASSET_MANIFESTS}
   COMMAND ${CMAKE_COMMAND} -E touch ${GAME_ASSETS_STAMP}
-  DEPENDS gen_game_assets ${GAME_ASSET_MANIFESTS} ${game_asset_data}
+  DEPENDS gen_game_assets ${GAME_ASSET_MANIFESTS} ${game_asset_data} ${GAME_ASSETS_MARK}
   COMMENT "Bundle: generating the game's sheets, images and sounds"
   VERBATIM)
 add_custom_target(game_bundle_assets DEPENDS ${GAME_ASSETS_STAMP})

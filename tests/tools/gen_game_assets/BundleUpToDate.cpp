@@ -1,6 +1,7 @@
 // The probe assets.bundle_up_to_date: regenerates the real manifests into a temporary folder
-// and compares every file, byte for byte, with the build's bundle.  One line per difference,
-// then "bundle_up_to_date: N files, M differences".  A difference means the bundle was not
+// and compares every file, byte for byte, with the build's bundle; then checks that every path
+// the bundle steps list is in the bundle and that the bundle holds nothing else outside demo/.
+// One line per difference, then "bundle_up_to_date: N files, M differences".  A difference means the bundle was not
 // rebuilt after a manifest, table or generator change, or that the generator is not
 // deterministic.
 #include <dirent.h>
@@ -41,6 +42,25 @@ std::vector<std::string> manifestFiles(const std::string& folder) {
     closedir(dir);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Every regular file below root/prefix, relative to root.
+void listFiles(const std::string& root, const std::string& prefix, std::vector<std::string>* out) {
+    DIR* dir = opendir(prefix.empty() ? root.c_str() : (root + "/" + prefix).c_str());
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string relative = prefix.empty() ? name : prefix + "/" + name;
+        struct stat info;
+        if (lstat((root + "/" + relative).c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            listFiles(root, relative, out);
+        } else {
+            out->push_back(relative);
+        }
+    }
+    closedir(dir);
 }
 
 void removeTree(const std::string& path) {
@@ -116,6 +136,38 @@ int main() {
         ++differences;
     }
     removeTree(scratch);
+
+    // The steps' lists against the bundle: the prune step leaves nothing unlisted.
+    std::vector<std::string> listed;
+    for (const char* step : {"copy", "scenes", "assets"}) {
+        std::string text;
+        if (!readBytes(std::string(GAME_BUNDLE_LISTS) + "/" + step + ".list", &text)) {
+            printf("missing bundle-lists/%s.list\n", step);
+            ++differences;
+            continue;
+        }
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            listed.push_back(line);
+            struct stat info;
+            if (stat((bundle + "/" + line).c_str(), &info) != 0) {
+                printf("missing %s (listed by the %s step)\n", line.c_str(), step);
+                ++differences;
+            }
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> present;
+    listFiles(bundle, "", &present);
+    std::sort(present.begin(), present.end());
+    for (const std::string& path : present) {
+        if (path.compare(0, 5, "demo/") == 0) continue;
+        if (!std::binary_search(listed.begin(), listed.end(), path)) {
+            printf("unlisted %s\n", path.c_str());
+            ++differences;
+        }
+    }
     printf("bundle_up_to_date: %zu files, %d differences\n", stats.paths.size(), differences);
     return differences == 0 ? 0 : 1;
 }

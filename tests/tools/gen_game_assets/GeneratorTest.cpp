@@ -300,6 +300,31 @@ TEST(GeneratedAssets, TwoGenerationsAreByteIdenticalAndARerunTouchesNothing) {
     }
 }
 
+// The chunk types of a PNG file in order ("" when it is not one).
+std::vector<std::string> pngChunks(const std::string& bytes) {
+    std::vector<std::string> out;
+    if (bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return out;
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        size_t length = (size_t(p[0]) << 24) | (size_t(p[1]) << 16) | (size_t(p[2]) << 8) | size_t(p[3]);
+        std::string type = bytes.substr(at + 4, 4);
+        if (out.empty() || out.back() != type) out.push_back(type);
+        at += 12 + length;
+    }
+    return out;
+}
+
+TEST(GeneratedAssets, PngFilesCarryNoTimeTextOrGammaChunk) {
+    Fixture fixture;
+    fixture.generate(fixture.file("out"));
+    for (const char* path : {"ui/one.png", "heads.png", "logo.png", "edge.png", "spin/loading.png"}) {
+        EXPECT_EQ(pngChunks(enginetest::readFile(fixture.file(std::string("out/") + path))),
+                  (std::vector<std::string>{"IHDR", "IDAT", "IEND"}))
+            << path;
+    }
+}
+
 TEST(GeneratedAssets, ASheetThatDoesNotFitWritesNothing) {
     Fixture fixture("image first.png\nsheet big.plist\n  frame a{n}.png 2048x2048 n = 1..2\n");
     assetgen::DataSources data(fixture.tables());
@@ -372,6 +397,14 @@ TEST(GenGameAssetsTool, ExitCodesForManifestErrorsAndUsage) {
     }
     // Nothing was written by the failed runs: the unsafe name stops the run before any write.
     EXPECT_TRUE(filesBelow(fixture.file("out")).empty());
+
+    // An output folder that cannot be made.
+    enginetest::writeFile(fixture.file("m.txt"), "image a.png\n");
+    enginetest::writeFile(fixture.file("afile"), "x");
+    enginetest::ToolRun run = enginetest::runTool(TOOL_GEN_GAME_ASSETS, {"afile/out", "--tables", "data/config", "m.txt"},
+                                                  fixture.dir(), fixture.dir().path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gen_game_assets: cannot create " + fixture.file("afile/out") + "\n");
 }
 
 }  // namespace

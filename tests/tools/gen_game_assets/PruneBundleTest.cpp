@@ -1,5 +1,6 @@
 // The bundle's prune step (cmake/PruneBundle.cmake) run as the build runs it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -97,6 +98,53 @@ TEST(PruneBundle, TwoListsNamingOnePathOrAMissingListStopTheBuild) {
         EXPECT_NE(run.err.find("the fonts step wrote no list"), std::string::npos) << run.err;
         EXPECT_TRUE(exists(fixture.file("bundle/stray.txt")));
     }
+}
+
+// cmake/BundleListCheck.cmake: touches the mark only when a listed file is missing.
+TEST(BundleListCheck, TouchesTheMarkOnlyWhenAListedFileIsMissing) {
+    enginetest::TempDir dir;
+    mkdir(dir.file("bundle").c_str(), 0755);
+    mkdir(dir.file("bundle/ui").c_str(), 0755);
+    enginetest::writeFile(dir.file("bundle/ui/a.png"), "x");
+    enginetest::writeFile(dir.file("bundle/中文.png"), "x");
+    enginetest::writeFile(dir.file("assets.list"), "ui/a.png\n中文.png\n");
+    auto check = [&] {
+        return enginetest::runTool(CMAKE_COMMAND,
+                                   {"-DBUNDLE_DIR=" + dir.file("bundle"), "-DLIST=" + dir.file("assets.list"),
+                                    "-DMARK=" + dir.file("mark"), "-P", LIST_CHECK_SCRIPT},
+                                   dir);
+    };
+    auto markTime = [&]() -> long {
+        struct stat info;
+        return stat(dir.file("mark").c_str(), &info) == 0 ? static_cast<long>(info.st_mtim.tv_sec) : -1;
+    };
+    auto ageMark = [&] {
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, dir.file("mark").c_str(), times, 0), 0);
+    };
+    // The first run makes the mark.
+    ASSERT_EQ(check().status, 0);
+    ASSERT_NE(markTime(), -1);
+    // Everything present: the mark keeps its time.
+    ageMark();
+    ASSERT_EQ(check().status, 0);
+    EXPECT_EQ(markTime(), 1000000000);
+    // A listed file missing (a UTF-8 name too): the mark is touched and the run says why.
+    for (const char* missing : {"bundle/ui/a.png", "bundle/中文.png"}) {
+        std::string saved = dir.file(std::string(missing) + ".saved");
+        ASSERT_EQ(rename(dir.file(missing).c_str(), saved.c_str()), 0);
+        ageMark();
+        enginetest::ToolRun run = check();
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(markTime(), 1000000000) << missing;
+        EXPECT_NE(run.out.find(std::string(missing).substr(7) + " is missing, regenerating"), std::string::npos) << run.out;
+        ASSERT_EQ(rename(saved.c_str(), dir.file(missing).c_str()), 0);
+    }
+    // No list yet: the step has never run.
+    remove(dir.file("assets.list").c_str());
+    ageMark();
+    ASSERT_EQ(check().status, 0);
+    EXPECT_GT(markTime(), 1000000000);
 }
 
 }  // namespace
