@@ -96,7 +96,79 @@ private:
     std::vector<std::string>& out_;
 };
 
+class ResourceLister {
+public:
+    explicit ResourceLister(std::vector<ResourceRef>& out) : out_(out) {}
+
+    void file(const File& f) {
+        for (size_t i = 0; i < f.sequences.size(); ++i) {
+            const Sequence& s = f.sequences[i];
+            for (size_t j = 0; j < s.sounds.size(); ++j) {
+                if (!s.sounds[j].file.empty()) {
+                    add("sound", s.sounds[j].file, "",
+                        "sequences[" + std::to_string(i) + "].sounds[" + std::to_string(j) + "]");
+                }
+            }
+        }
+        node(f.root, "root");
+    }
+
+private:
+    void add(const char* kind, const std::string& name, const std::string& sheet, const std::string& where) {
+        out_.push_back(ResourceRef{kind, name, sheet, where});
+    }
+
+    void spriteFrame(const StringPair& v, const std::string& where) {
+        if (!v.first.empty()) {
+            add("sheet", v.first, "", where);
+            if (!v.second.empty()) add("frame", v.second, v.first, where);
+        } else if (!v.second.empty()) {
+            add("image", v.second, "", where);
+        }
+    }
+
+    void property(const Property& p, const std::string& where) {
+        if (const auto* v = std::get_if<StringPair>(&p.value)) {
+            if (p.type == kSpriteFrame) {
+                spriteFrame(*v, where);
+            } else if (!v->first.empty()) {
+                add("animation", v->first, "", where);
+            }
+        } else if (const auto* v = std::get_if<StringValue>(&p.value)) {
+            if (v->v.empty()) return;
+            if (p.type == kCCBFile) add("subfile", subFileName(v->v), "", where);
+            if (p.type == kTexture) add("image", v->v, "", where);
+            if (p.type == kFntFile) add("fnt", v->v, "", where);
+            if (p.type == kFontTTF && namesFontFile(v->v)) add("font", v->v, "", where);
+        }
+    }
+
+    void node(const Node& n, const std::string& where) {
+        for (const Timeline& t : n.timelines) {
+            for (const AnimatedProperty& p : t.properties) {
+                for (const Keyframe& k : p.keyframes) {
+                    if (const auto* v = std::get_if<StringPair>(&k.value)) spriteFrame(*v, where);
+                }
+            }
+        }
+        for (const Property& p : n.props) property(p, where);
+        for (const Property& p : n.extraProps) property(p, where);
+        for (size_t i = 0; i < n.children.size(); ++i) {
+            node(n.children[i], where + ".children[" + std::to_string(i) + "]");
+        }
+    }
+
+    std::vector<ResourceRef>& out_;
+};
+
 }  // namespace
+
+std::vector<ResourceRef> resourceReferences(const File& file) {
+    std::vector<ResourceRef> out;
+    ResourceLister lister(out);
+    lister.file(file);
+    return out;
+}
 
 std::vector<std::string> references(const File& file) {
     std::vector<std::string> out;

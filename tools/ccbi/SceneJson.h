@@ -36,4 +36,17 @@ void lint(const File& file, std::vector<Diagnostic>& diagnostics);
 // "custom-property root|CLASS NAME TYPE".
 std::vector<std::string> references(const File& file);
 
+// One resource a scene file names and where: "root", "root.children[2].children[0]", or
+// "sequences[0].sounds[1]" for a timeline sound.
+struct ResourceRef {
+    std::string kind;   // "sheet", "frame", "image", "fnt", "font", "subfile", "animation", "sound"
+    std::string name;   // the bundle path; for a frame, the frame's name
+    std::string sheet;  // for a frame: the sheet it must come from
+    std::string where;
+};
+// The resources of `file` in stream order, repeats included: a sprite frame from a sheet
+// gives a "sheet" and a "frame" entry, one without a sheet an "image"; sub-files are named
+// as the reader opens them (extension replaced by ".ccbi").
+std::vector<ResourceRef> resourceReferences(const File& file);
+
 }  // namespace ccbi

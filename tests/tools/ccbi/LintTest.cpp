@@ -177,8 +177,7 @@ TEST(CcbiLint, TheLoaderChainsFollowTheStandardLoaders) {
     EXPECT_EQ(registered, 14u) << "the default library registers fourteen classes";
 }
 
-TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
-    const std::string json = R"({"format": "ccbc-1",
+const std::string kReferencesJson = R"({"format": "ccbc-1",
       "sequences": [{"name": "S", "duration": 1,
                      "callbacks": [{"time": 1, "selector": "onEnd", "target": "root"}],
                      "sounds": [{"time": 0, "file": "snd/a.wav"}]}],
@@ -201,6 +200,9 @@ TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
              {"time": 0, "value": {"sheet": "ui/a.plist", "frame": "d.png"}}]}]}]},
           {"class": "CCBFile", "props": [{"name": "ccbFile", "value": "ccb/CommonInfo.ccb"}]},
           {"class": "CCNode", "props": [{"name": "anim", "type": "Animation", "value": {"file": "an.plist", "name": "walk"}}]}]}})";
+
+TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
+    const std::string json = kReferencesJson;
     File file;
     std::vector<Diagnostic> diagnostics;
     ASSERT_TRUE(fromJson(json, file, diagnostics, false)) << joined(diagnostics);
@@ -210,6 +212,24 @@ TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
                             "menu-selector owner onAccount", "control-selector owner onOK 32", "font fonts/x.ttf",
                             "custom-property CCControlButton flag Check", "fnt f.fnt", "image p.png",
                             "sheet ui/a.plist", "image x.png", "subfile ccb/CommonInfo.ccbi", "animation an.plist"));
+}
+
+TEST(CcbiReferences, ResourceReferencesGiveKindSheetAndNodePath) {
+    File file;
+    std::vector<Diagnostic> diagnostics;
+    ASSERT_TRUE(fromJson(kReferencesJson, file, diagnostics, false)) << joined(diagnostics);
+    std::vector<std::string> lines;
+    for (const ResourceRef& r : resourceReferences(file)) {
+        lines.push_back(r.kind + " " + r.name + (r.sheet.empty() ? "" : " in " + r.sheet) + " @" + r.where);
+    }
+    EXPECT_THAT(lines, ElementsAre("sound snd/a.wav @sequences[0].sounds[0]",
+                                   "sheet ui/a.plist @root.children[0].children[0]",
+                                   "frame b.png in ui/a.plist @root.children[0].children[0]",
+                                   "image ui/c.png @root.children[0].children[0]",
+                                   "font fonts/x.ttf @root.children[1]", "fnt f.fnt @root.children[2]",
+                                   "image p.png @root.children[3]", "sheet ui/a.plist @root.children[4]",
+                                   "frame d.png in ui/a.plist @root.children[4]", "image x.png @root.children[4]",
+                                   "subfile ccb/CommonInfo.ccbi @root.children[5]", "animation an.plist @root.children[6]"));
 }
 
 }  // namespace

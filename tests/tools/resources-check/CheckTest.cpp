@@ -1,0 +1,368 @@
+// resources-check over small fake trees: a source tree (code, rules, not-resources) and a
+// bundle (files, sheets with their textures, compiled scene files), each case giving the exact
+// report and exit code.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+#include "tests/support/ToolRun.h"
+#include "tools/ccbi/SceneJson.h"
+#include "tools/ccbi/Writer.h"
+#include "tools/resources-check/Check.h"
+#include "tools/resources-check/Inventory.h"
+#include "tools/resources-check/Rules.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// The first 24 bytes of a PNG (signature and header chunk): all the inventory reads.
+std::string png(unsigned w, unsigned h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (unsigned v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+    }
+    return s + std::string("\x08\x06\0\0\0", 5);
+}
+
+// A format-2 sheet: frame name -> "{{x,y},{w,h}}", with its texture's name in the metadata.
+std::string sheet(const std::vector<std::pair<std::string, std::string>>& frames, const std::string& texture,
+                  bool rotatedFirst = false) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    bool first = true;
+    for (const auto& f : frames) {
+        s += "<key>" + f.first + "</key><dict><key>frame</key><string>" + f.second +
+             "</string><key>rotated</key><" + (first && rotatedFirst ? "true" : "false") + "/></dict>";
+        first = false;
+    }
+    s += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>";
+    if (!texture.empty()) s += "<key>textureFileName</key><string>" + texture + "</string>";
+    return s + "</dict></dict></plist>\n";
+}
+
+// A compiled scene file whose root's children are the given JSON nodes.
+std::string scene(const std::string& children) {
+    const std::string json =
+        R"({"format": "ccbc-1", "root": {"class": "CCLayer", "children": [)" + children + "]}}";
+    ccbi::File file;
+    std::vector<ccbi::Diagnostic> diagnostics;
+    EXPECT_TRUE(ccbi::fromJson(json, file, diagnostics, false)) << json;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ccbi::write(file, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string spriteNode(const std::string& sheetName, const std::string& frame) {
+    return R"({"class": "CCSprite", "props": [{"name": "displayFrame", "value": {"sheet": ")" + sheetName +
+           R"(", "frame": ")" + frame + R"("}}]})";
+}
+std::string imageNode(const std::string& file) {
+    return R"({"class": "CCSprite", "props": [{"name": "displayFrame", "value": {"file": ")" + file + R"("}}]})";
+}
+
+void writeTree(const std::string& root, const Files& files) {
+    for (const auto& f : files) {
+        const fs::path path = fs::path(root) / f.first;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(enginetest::writeFile(path.string(), f.second)) << f.first;
+    }
+}
+
+struct Tree {
+    enginetest::TempDir dir;
+    std::string source() const { return dir.file("src"); }
+    std::string bundle() const { return dir.file("bundle"); }
+    Tree(const Files& source, const Files& bundle) {
+        fs::create_directories(this->source());
+        fs::create_directories(this->bundle());
+        writeTree(this->source(), source);
+        writeTree(this->bundle(), bundle);
+    }
+    int run(std::string& out, std::string& err, bool list = false, bool unreferenced = false) const {
+        rescheck::Options o;
+        o.bundle = bundle();
+        o.sourceRoot = source();
+        o.list = list;
+        o.unreferenced = unreferenced;
+        return rescheck::run(o, out, err);
+    }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+const std::string kRules = "resources/names/rules.txt";
+const std::string kNot = "resources/names/not-resources.txt";
+
+// A bundle with one 64 x 64 sheet "ui/a.plist" (frames f1, f2), a second sheet "ui/b.plist"
+// (frame g1), a music file and a table, plus whatever a case adds.
+Files baseBundle(Files extra = {}) {
+    Files b = {
+        {"ui/a.plist", sheet({{"f1.png", "{{0,0},{32,32}}"}, {"f2.png", "{{32,0},{32,32}}"}}, "a.png")},
+        {"ui/a.png", png(64, 64)},
+        {"ui/b.plist", sheet({{"g1.png", "{{0,0},{16,16}}"}}, "b.png")},
+        {"ui/b.png", png(16, 16)},
+        {"music/x/bg/default.mp3", "mp3"},
+        {"logo.png", png(8, 8)},
+        {"config/XNpc.csv", "id,code\n1,npc01\n2,npc02\n3,npc03\n"},
+        {"game.cfg", "LangFile=zh.xml\n"},
+        {"lang/zh.xml", "<texts><t key=\"565\"><s>f2.png</s></t></texts>"},
+    };
+    for (auto& e : extra) b[e.first] = e.second;
+    return b;
+}
+
+struct CheckCase {
+    const char* what;
+    Files source;
+    Files bundleExtra;
+    std::vector<std::string> expected;  // the whole report
+    int status;
+};
+
+TEST(ResourcesCheck, FakeTrees) {
+    const std::vector<CheckCase> cases = {
+        {"names found as bundle path, path tail and frame of any sheet",
+         {{"Classes/a.cpp", "f(\"logo.png\"); f(\"bg/default.mp3\"); f(\"XNpc.csv\"); f(\"g1.png\");"}},
+         {},
+         {"resources-check: 4 references, 0 missing"},
+         0},
+        {"a missing file",
+         {{"Classes/a.cpp", "\n\nf(\"nope.png\");"}},
+         {},
+         {"MISSING name nope.png  Classes/a.cpp:3", "resources-check: 1 references, 1 missing"},
+         1},
+        {"a tail must start after a slash; demo/ is not part of the bundle",
+         {{"proj.linux/m.cpp", "f(\"efault.mp3\");\nf(\"d.png\");"}},
+         {{"demo/d.png", png(4, 4)}},
+         {"MISSING name efault.mp3  proj.linux/m.cpp:1", "MISSING name d.png  proj.linux/m.cpp:2",
+          "resources-check: 2 references, 2 missing"},
+         1},
+        {"literals in a comment, a character literal, split across literals, in a raw string",
+         {{"Classes/b.h", "// f(\"gone.png\")\n/* \"gone2.png\" */ char q = '\"';\nf(\"mis\"\n  \"sing.png\");\n"
+                          "f(R\"x(raw.png)x\");"}},
+         {},
+         {"MISSING name missing.png  Classes/b.h:3", "MISSING name raw.png  Classes/b.h:5",
+          "resources-check: 2 references, 2 missing"},
+         1},
+        {"a not-resources entry skips the literal only in the files its glob names",
+         {{"Classes/log/a.cpp", "log(\"cannot load a.png\");"},
+          {"Classes/b.cpp", "log(\"cannot load a.png\");"},
+          {kNot, "# logs\n\"cannot load a.png\" in Classes/log/*  # a log text, not a file\n"}},
+         {},
+         {"MISSING name cannot load a.png  Classes/b.cpp:1", "resources-check: 1 references, 1 missing"},
+         1},
+        {"unsafe names from code, rules and scene files",
+         {{"Classes/a.cpp", "f(\"../up.png\");\nf(\"/abs.png\");\nf(\"a\\\\b.png\");"},
+          {kRules, "rule bad\n  file ../x.png\nend\n"}},
+         {{"ccb/S.ccbi", scene(imageNode("../x.png"))}},
+         {"UNSAFE name ../up.png  Classes/a.cpp:1", "UNSAFE name /abs.png  Classes/a.cpp:2",
+          "UNSAFE name a\\b.png  Classes/a.cpp:3", "UNSAFE file ../x.png  rules.txt:2",
+          "UNSAFE image ../x.png  ccb/S.ccbi root.children[0]", "resources-check: 5 references, 5 missing"},
+         1},
+        {"an unexplained fragment",
+         {{"Classes/h.cpp", "std::string n = code + \".png\";\nstd::string m = code + \"_b.png\";\n"
+                            "f(\"%s_c.png\");"}},
+         {},
+         {"UNEXPLAINED fragment \".png\"  Classes/h.cpp:1", "UNEXPLAINED fragment \"_b.png\"  Classes/h.cpp:2",
+          "UNEXPLAINED fragment \"%s_c.png\"  Classes/h.cpp:3", "resources-check: 3 references, 3 missing"},
+         1},
+        {"a rule explains fragments in the files its glob names and its names exist",
+         {{"Classes/helper/h.cpp", "n = code + \"_b.png\";"},
+          {"Classes/other.cpp", "n = code + \"_b.png\";"},
+          {kRules, "rule heads   # head icons\n  explains \"_b.png\" in Classes/helper/*\n  frame f1.png\n"
+                   "  frame g1.png in ui/b.plist\n  file logo.png\nend\n"}},
+         {},
+         {"UNEXPLAINED fragment \"_b.png\"  Classes/other.cpp:1", "resources-check: 5 references, 1 missing"},
+         1},
+        {"a stale rule",
+         {{kRules, "rule old\n  explains \"_x.png\" in Classes/*\n  frame f1.png\nend\n"}},
+         {},
+         {"STALE rule old  rules.txt:2 (explains \"_x.png\" in Classes/*)", "resources-check: 1 references, 1 missing"},
+         1},
+        {"a template over a table column with one value missing",
+         {{kRules, "rule heads\n  frame {c}_b.png  c = table XNpc.csv:code\nend\n"}},
+         {{"ui/h.plist", sheet({{"npc01_b.png", "{{0,0},{8,8}}"}, {"npc03_b.png", "{{8,0},{8,8}}"}}, "h.png")},
+          {"ui/h.png", png(16, 8)}},
+         {"MISSING frame npc02_b.png  rules.txt:2 (XNpc.csv row 3 code)", "resources-check: 3 references, 1 missing"},
+         1},
+        {"a frame of one sheet named in another; names from the language file and game.cfg",
+         {{kRules, "rule title\n  frame {t} in ui/b.plist  t = lang 565\n  file lang/{v}  v = cfg LangFile\nend\n"}},
+         {},
+         {"MISSING frame f2.png in ui/b.plist  rules.txt:2 (lang 565)", "resources-check: 2 references, 1 missing"},
+         1},
+        {"a frame present only in another sheet than the scene file names",
+         {},
+         {{"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "f1.png") + "," + spriteNode("ui/a.plist", "g1.png"))}},
+         {"MISSING frame g1.png in ui/a.plist  ccb/S.ccbi root.children[1]", "resources-check: 4 references, 1 missing"},
+         1},
+        {"a missing sheet named by a scene file",
+         {},
+         {{"ccb/L.ccbi", scene(imageNode("logo.png") + "," + spriteNode("ui/login.plist", "bt.png"))}},
+         {"MISSING sheet ui/login.plist  ccb/L.ccbi root.children[1]",
+          "MISSING frame bt.png in ui/login.plist  ccb/L.ccbi root.children[1]",
+          "resources-check: 3 references, 2 missing"},
+         1},
+        {"a sheet that is not one (a plist without frames) and a missing sub-file",
+         {},
+         {{"p.plist", "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>3</integer></dict></plist>"},
+          {"ccb/S.ccbi",
+           scene(spriteNode("p.plist", "x.png") +
+                 R"(, {"class": "CCBFile", "props": [{"name": "ccbFile", "value": "ccb/Inner.ccb"}]})")}},
+         {"MISSING sheet p.plist  ccb/S.ccbi root.children[0]", "MISSING frame x.png in p.plist  ccb/S.ccbi root.children[0]",
+          "MISSING subfile ccb/Inner.ccbi  ccb/S.ccbi root.children[1]", "resources-check: 3 references, 3 missing"},
+         1},
+        {"a rectangle outside its texture, a rotated one inside, a missing texture",
+         {},
+         {{"r.plist", sheet({{"r1.png", "{{0,0},{16,8}}"}, {"r2.png", "{{60,0},{8,8}}"}}, "r.png", true)},
+          {"r.png", png(8, 16)},
+          {"t.plist", sheet({{"t1.png", "{{0,0},{1,1}}"}}, "")}},
+         {"MISSING rect r2.png  r.plist ({{60,0},{8,8}} outside 8x16)", "MISSING texture t.png  t.plist",
+          "resources-check: 0 references, 2 missing"},
+         1},
+        {"scene reads in code name their files",
+         {{"Classes/s.cpp",
+           "GameHelper::createNodeFromCCB(\"ccb/\", \"MessageBox\", loader, this, \"\", nullptr, \"\", nullptr);\n"
+           "GameHelper::createCellFromCCB(\"GongGaoCell\", l, nullptr, \"\", nullptr);\n"
+           "GameHelper::createCellFromCCB(\"Other\", l, nullptr, \"\", nullptr);\n"
+           "GameHelper::createNodeFromCCB(dir, \"Skipped\", l);"}},
+         {{"ccb/MessageBox.ccbi", scene("")}},
+         {"MISSING scene ccb/GongGaoCell.ccbi  Classes/s.cpp:2", "MISSING scene Other.ccbi  Classes/s.cpp:3",
+          "resources-check: 3 references, 2 missing"},
+         1},
+        {"a scene file that cannot be decoded",
+         {},
+         {{"ccb/Bad.ccbi", "CCBX"}},
+         {"MISSING scene ccb/Bad.ccbi  ccb/Bad.ccbi (cannot be decoded: bad magic at byte 0)",
+          "resources-check: 1 references, 1 missing"},
+         1},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tree tree(c.source, baseBundle(c.bundleExtra));
+        std::string out, err;
+        const int status = tree.run(out, err);
+        EXPECT_EQ(lines(out), c.expected);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+TEST(ResourcesCheck, ListShowsEveryReferenceWithItsOrigin) {
+    const Tree tree({{"Classes/h.cpp", "f(\"logo.png\");\nn = c + \"_b.png\";"},
+                     {kRules, "rule heads\n  explains \"_b.png\" in Classes/*\n  frame {c}_b.png  c = npc01\nend\n"}},
+                    baseBundle({{"ui/h.plist", sheet({{"npc01_b.png", "{{0,0},{8,8}}"}}, "h.png")},
+                                {"ui/h.png", png(8, 8)},
+                                {"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "f1.png"))}}));
+    std::string out, err;
+    EXPECT_EQ(tree.run(out, err, true), 0) << out << err;
+    EXPECT_THAT(lines(out), ::testing::ElementsAre("ok name logo.png  Classes/h.cpp:1",
+                                                   "ok fragment \"_b.png\"  Classes/h.cpp:2 (rule heads)",
+                                                   "ok frame npc01_b.png  rules.txt:3",
+                                                   "ok sheet ui/a.plist  ccb/S.ccbi root.children[0]",
+                                                   "ok frame f1.png in ui/a.plist  ccb/S.ccbi root.children[0]",
+                                                   "resources-check: 5 references, 0 missing"));
+}
+
+TEST(ResourcesCheck, UnreferencedListsFilesAndFramesNothingNames) {
+    // ui/c.plist is named by nobody, but one of its frames is: the sheet and its texture are in use.
+    const Tree tree({{"Classes/h.cpp", "f(\"logo.png\"); f(\"XNpc.csv\"); f(\"game.cfg\"); f(\"zh.xml\");\n"
+                                       "f(\"c1.png\");"}},
+                    baseBundle({{"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "f1.png"))},
+                                {"ui/c.plist", sheet({{"c1.png", "{{0,0},{4,4}}"}, {"c2.png", "{{4,0},{4,4}}"}}, "c.png")},
+                                {"ui/c.png", png(8, 4)}}));
+    std::string out, err;
+    EXPECT_EQ(tree.run(out, err, false, true), 0) << out << err;
+    EXPECT_THAT(lines(out), ::testing::ElementsAre("unreferenced file ccb/S.ccbi",
+                                                   "unreferenced file music/x/bg/default.mp3",
+                                                   "unreferenced file ui/b.plist", "unreferenced file ui/b.png",
+                                                   "unreferenced frame f2.png in ui/a.plist",
+                                                   "unreferenced frame g1.png in ui/b.plist",
+                                                   "unreferenced frame c2.png in ui/c.plist",
+                                                   "resources-check: 7 references, 0 missing"));
+}
+
+TEST(ResourcesCheck, ListErrorsNameTheirFileAndLine) {
+    struct Row {
+        std::string rules;
+        std::string notResources;
+        std::string error;
+    };
+    const std::vector<Row> rows = {
+        {"rule a\n  frame f1.png\n", "", "rules.txt:1: rule a has no end"},
+        {"rule a\n  frame f1.png\nrule b\n  frame f1.png\nend\n", "", "rules.txt:3: rule a has no end"},
+        {"  frame f1.png\n", "", "rules.txt:1: frame outside a rule"},
+        {"end\n", "", "rules.txt:1: end without a rule"},
+        {"rule a\nend\n", "", "rules.txt:2: rule a names nothing"},
+        {"rule a\n  image f1.png\nend\n", "", "rules.txt:2: unknown key image"},
+        {"rule a\n  frame f1.png size=3\nend\n", "", "rules.txt:2: unknown key size"},
+        {"rule a\n  explains _b.png in Classes/*\nend\n", "", "rules.txt:2: expected explains \"TEXT\" in GLOB"},
+        {"rule a\n  frame a.png b.png\nend\n", "", "rules.txt:2: expected frame NAME [in SHEET]"},
+        {"rule a\n  frame f1.png\nend\nrule a\n  frame f1.png\nend\n", "", "rules.txt:4: duplicate rule a"},
+        {"rule a\n  frame {c}_b.png  c = table XNpc.csv:nope\nend\n", "",
+         "rules.txt:2: table XNpc.csv has no column nope"},
+        {"", "x.png in Classes/*  # r\n", "not-resources.txt:1: expected a quoted text"},
+        {"", "\n\"x.png\" Classes/*  # r\n", "not-resources.txt:2: expected \"in GLOB\" after the text"},
+        {"", "\"x.png\" in Classes/*\n", "not-resources.txt:1: an entry needs its reason after \"#\""},
+        {"", "\"x.png in Classes/*  # r\n", "not-resources.txt:1: unterminated quoted text"},
+    };
+    for (const Row& r : rows) {
+        Files source;
+        if (!r.rules.empty()) source[kRules] = r.rules;
+        if (!r.notResources.empty()) source[kNot] = r.notResources;
+        const Tree tree(source, baseBundle());
+        std::string out, err;
+        EXPECT_EQ(tree.run(out, err), 1) << r.error;
+        EXPECT_EQ(err, r.error + "\n");
+        EXPECT_EQ(out, "");
+    }
+}
+
+TEST(ResourcesCheck, ToolUsageAndExitCodes) {
+    const Tree tree({{"Classes/a.cpp", "f(\"nope.png\");"}}, baseBundle());
+    enginetest::TempDir scratch;
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string errPart;
+    };
+    const std::vector<Row> rows = {
+        {{}, 2, "", "--bundle and --source-root are required"},
+        {{"--bundle", tree.bundle()}, 2, "", "--bundle and --source-root are required"},
+        {{"--bundle", tree.bundle(), "--source-root", tree.source(), "--nope"}, 2, "", "unknown or incomplete option"},
+        {{"--bundle", tree.dir.file("none"), "--source-root", tree.source()}, 2, "", "is not a folder"},
+        {{"--bundle", tree.bundle(), "--source-root", tree.source()},
+         1,
+         "MISSING name nope.png  Classes/a.cpp:1\nresources-check: 1 references, 1 missing\n",
+         ""},
+    };
+    for (const Row& r : rows) {
+        const enginetest::ToolRun run = enginetest::runTool(TOOL_RESOURCES_CHECK, r.args, scratch);
+        EXPECT_EQ(run.status, r.status) << run.err;
+        EXPECT_EQ(run.out, r.out);
+        EXPECT_THAT(run.err, ::testing::HasSubstr(r.errPart));
+    }
+    // Relative paths are taken against the working directory.
+    const enginetest::ToolRun relative = enginetest::runTool(
+        TOOL_RESOURCES_CHECK, {"--bundle", "bundle", "--source-root", "src"}, scratch, tree.dir.path());
+    EXPECT_EQ(relative.status, 1);
+    EXPECT_THAT(relative.out, ::testing::HasSubstr("MISSING name nope.png  Classes/a.cpp:1\n"));
+}
+
+}  // namespace
