@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/CCObject.h"
@@ -112,16 +113,14 @@ public:
     CCNode* readFile(bool bCleanUp, CCDictionary* am);
 
     // Stream primitives over the bounded cursor (inline: a file's every value goes through them).
-    unsigned char readByte() { return mCursor->readByte(); }
-    bool readBool() { return mCursor->readBool(); }
-    int readInt(bool pSigned) { return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt()); }
-    float readFloat() { return mCursor->readFloat(); }
+    unsigned char readByte() { return mCursor.readByte(); }
+    bool readBool() { return mCursor.readBool(); }
+    int readInt(bool pSigned) { return pSigned ? mCursor.readSInt() : static_cast<int>(mCursor.readUInt()); }
+    float readFloat() { return mCursor.readFloat(); }
     // The cached string an index names; it lives as long as the reader (empty after a failure).
     const std::string& readCachedString() {
-        const size_t at = mCursor->offset();
-        const uint32_t index = mCursor->readUInt();
-        if (mCursor->ok() && index < mStringCache.size()) return mStringCache[index];
-        return badCachedString(at);
+        uint32_t index;
+        return readCachedString(index);
     }
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
@@ -179,6 +178,31 @@ public:
 
 private:
     struct ReadGuard;
+    // What the casts the reader makes on every node answer for one dynamic type.
+    struct NodeKind {
+        const std::type_info* type;
+        bool placeholder;  // a CCBFile
+        bool listener;     // a CCNodeLoaderListener
+    };
+    // A loader looked up by class name during this read.
+    struct CachedLoader {
+        bool known = false;
+        CCNodeLoader* loader = nullptr;
+    };
+
+    // As readCachedString(), also giving the index read (outside the cache after a failure).
+    const std::string& readCachedString(uint32_t& index) {
+        const size_t at = mCursor.offset();
+        index = mCursor.readUInt();
+        if (mCursor.ok() && index < mStringCache.size()) return mStringCache[index];
+        return badCachedString(at);
+    }
+    // The library's loader for the class name at `classIndex` of the string cache, looked up
+    // once per name and read (again whenever the library changes).
+    CCNodeLoader* loaderFor(uint32_t classIndex, const std::string& className);
+    NodeKind kindOf(CCNode* node);
+    // The owner as a member assigner, or null; cast once per read.
+    CCBMemberVariableAssigner* ownerAssigner();
 
     void init();
     bool attach(CCData* pData);
@@ -197,9 +221,18 @@ private:
     void logOnce(const std::string& line);
 
     CCData* mData = nullptr;
-    std::unique_ptr<ccbi::Cursor> mCursor;
+    ccbi::Cursor mCursor{nullptr, 0};
     size_t mCursorBase = 0;
     std::vector<ccbi::NodeExtent> mExtents;
+    // The extent the next record in stream order has, unless a record was skipped.
+    size_t mNextExtent = 0;
+    std::vector<CachedLoader> mLoaders;
+    unsigned mLoadersGeneration = 0;
+    static constexpr int kNodeKinds = 8;
+    NodeKind mNodeKinds[kNodeKinds];
+    int mNodeKindCount = 0;
+    bool mOwnerAssignerKnown = false;
+    CCBMemberVariableAssigner* mOwnerAssigner = nullptr;
     int mVersion = 0;
     std::vector<std::string> mStringCache;
     // The empty string for a failed read, after recording an index outside the cache.
