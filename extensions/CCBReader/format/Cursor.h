@@ -118,9 +118,21 @@ public:
     // points into the data and ends at the first NUL byte; empty after a failure.
     std::string_view readUTF8();
     // An unsigned count that must not exceed the bytes left after it ("count" otherwise).
-    uint32_t readCount();
+    uint32_t readCount() {
+        const size_t start = pos_;
+        const uint32_t n = readUInt();
+        if (n > size_ - pos_ && ok()) {
+            fail(ErrorKind::kCount, start);
+            return 0;
+        }
+        return n;
+    }
     // Whether the next `n` bytes exist; "truncated" at `itemStart` otherwise.
     bool have(size_t n, size_t itemStart);
+    // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
+    void skip(size_t n) {
+        if (have(n, pos_)) pos_ += n;
+    }
 
 private:
     // An Elias-gamma code, read least significant bit first from a byte boundary, ending on
