@@ -182,6 +182,8 @@ bool CCBReader::firstPass() {
     const uint8_t* bytes = mData->getBytes();
     const size_t size = mData->getSize();
     ccbi::Error error;
+    // A node record takes at least six bytes; most take far more.
+    mExtents.reserve(std::min<size_t>(size / 32 + 1, 4096));
     if (ccbi::validate(bytes, size, mExtents, error)) return true;
 
     // A file too short for its header, or with another magic, is refused silently.

@@ -123,6 +123,24 @@ public:
         return readCachedString(index);
     }
 
+    // A property's type, name and platform byte: readInt(false), readCachedString() and
+    // readByte() in one.
+    void readPropertyHead(int& type, const std::string*& name, unsigned char& platform) {
+        uint32_t t, index;
+        uint8_t p;
+        const size_t length = mCursor.peekUIntUIntByte(t, index, p);
+        if (length != 0 && index < mStringCache.size()) {
+            mCursor.skip(length);
+            type = static_cast<int>(t);
+            name = &mStringCache[index];
+            platform = p;
+            return;
+        }
+        type = readInt(false);
+        name = &readCachedString();
+        platform = readByte();
+    }
+
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
     void setAnimationManager(CCBAnimationManager* pAnimationManager);
     CCDictionary* getAnimationManagers() { return mAnimationManagers; }

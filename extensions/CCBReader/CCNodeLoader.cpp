@@ -95,10 +95,12 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
 
     for (uint64_t i = 0; i < propertyCount; ++i) {
         const bool isExtraProp = i >= numRegularProps;
-        const int type = pCCBReader->readInt(false);
-        const std::string& propertyName = pCCBReader->readCachedString();
+        int type;
+        const std::string* nameText;
+        unsigned char platform;
+        pCCBReader->readPropertyHead(type, nameText, platform);
+        const std::string& propertyName = *nameText;
         const char* name = propertyName.c_str();
-        const unsigned char platform = pCCBReader->readByte();
         bool setProp = platform == 0 || platform == 1;
 
         // Only extra properties look for a placeholder (a cast per property costs much).

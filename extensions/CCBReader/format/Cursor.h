@@ -129,6 +129,32 @@ public:
     }
     // Whether the next `n` bytes exist; "truncated" at `itemStart` otherwise.
     bool have(size_t n, size_t itemStart);
+    // Two unsigned integers and a byte that follow each other (a property's type, name index
+    // and platform), when all three lie in the next eight bytes with codes of at most eight
+    // zeros: their values and the bytes they take, without moving.  0 (and nothing set)
+    // otherwise, or after a failure; the caller then reads them one by one.
+    size_t peekUIntUIntByte(uint32_t& a, uint32_t& b, uint8_t& c) const {
+        if (size_ - pos_ < 8) return 0;
+        uint64_t word;
+        std::memcpy(&word, data_ + pos_, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        if (word == 0) return 0;
+        const int zerosA = __builtin_ctzll(word);
+        if (zerosA > 8) return 0;
+        const size_t lengthA = static_cast<size_t>(2 * zerosA + 8) / 8;
+        const uint64_t rest = word >> (8 * lengthA);
+        if (rest == 0) return 0;
+        const int zerosB = __builtin_ctzll(rest);
+        if (zerosB > 8) return 0;
+        // At most 3 + 3 + 1 bytes: all within the word.
+        const size_t lengthB = static_cast<size_t>(2 * zerosB + 8) / 8;
+        a = shortGamma(word, zerosA) - 1;
+        b = shortGamma(rest, zerosB) - 1;
+        c = static_cast<uint8_t>(word >> (8 * (lengthA + lengthB)));
+        return lengthA + lengthB + 1;
+    }
     // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
     void skip(size_t n) {
         if (have(n, pos_)) pos_ += n;
@@ -161,6 +187,11 @@ private:
             }
         }
         return readGammaSlow();
+    }
+    // The value of the code of `zeros` (at most 8) zeros at the low end of `word`.
+    static uint32_t shortGamma(uint64_t word, int zeros) {
+        const uint32_t field = static_cast<uint32_t>(word >> (zeros + 1)) & 0xFF;
+        return (uint32_t{1} << zeros) | (kReversedBytes.r[field] >> (8 - zeros));
     }
     static uint32_t reverseBits(uint32_t x) {
         x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);

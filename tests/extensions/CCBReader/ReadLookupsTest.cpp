@@ -163,5 +163,34 @@ TEST_F(ReadLookupsTest, EveryNodeOfManyClassesGetsTheAnswersOfItsOwnClass) {
     }
 }
 
+TEST_F(ReadLookupsTest, PropertyNamesReadTheSameWhateverTheLengthOfTheirIndex) {
+    // The names placed after `padding` unused strings, so that their indexes take codes of
+    // one to three bytes (and, past 511, more than the property head's quick read takes).
+    const std::vector<std::string> names = {"CCNode", "tag", "rotation", "visible", "scale", "count"};
+    for (size_t padding : {size_t{0}, size_t{40}, size_t{300}, size_t{600}}) {
+        SCOPED_TRACE("padding " + std::to_string(padding));
+        ccbi::File f = fileOf(node("RecordingNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{5}),
+                                                     prop("rotation", ccbi::kDegrees, ccbi::FloatValue{12.5f}),
+                                                     prop("visible", ccbi::kCheck, ccbi::BoolValue{false}),
+                                                     prop("scale", ccbi::kScaleLock, ccbi::FloatPairUnit{2, 3, 0}),
+                                                     prop("count", ccbi::kInteger, ccbi::IntValue{-7})}));
+        std::vector<std::string> cache;
+        for (size_t i = 0; i < padding; ++i) cache.push_back("unused" + std::to_string(i));
+        cache.push_back("RecordingNode");
+        cache.insert(cache.end(), names.begin(), names.end());
+        f.stringCache = cache;
+        events.clear();
+        RecordingNode::sharedLog = &events;
+        CCNode* root = read(f, nullptr, nullptr, true);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getTag(), 5);
+        EXPECT_FLOAT_EQ(root->getRotation(), 12.5f);
+        EXPECT_FALSE(root->isVisible());
+        EXPECT_FLOAT_EQ(root->getScaleX(), 2);
+        EXPECT_FLOAT_EQ(root->getScaleY(), 3);
+        EXPECT_EQ(events, (std::vector<std::string>{"custom node count i:-7", "loaded node 5"}));
+    }
+}
+
 }  // namespace
 }  // namespace ccbreadertest
