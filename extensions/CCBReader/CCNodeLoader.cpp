@@ -77,9 +77,14 @@ inline bool sameName(const char* name, const char* expected) {
     return *name == 0;
 }
 
-bool isAnimated(CCBReader* reader, const char* name) {
+__attribute__((noinline)) bool isNamedIn(const std::set<std::string>& names, const char* name) {
+    return names.count(name) != 0;
+}
+
+// Inline: most nodes animate nothing, and the test for that is two loads.
+inline bool isAnimated(CCBReader* reader, const char* name) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated != nullptr && !animated->empty() && animated->count(name) != 0;
+    return animated != nullptr && !animated->empty() && isNamedIn(*animated, name);
 }
 
 CCArray* unitValue(float x, float y, int unit) {

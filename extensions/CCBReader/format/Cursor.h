@@ -84,7 +84,7 @@ public:
         const int64_t result = (v & 1) ? half : -half;
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
     }
-    float readFloat() {
+    __attribute__((always_inline)) float readFloat() {
         // The common forms inline: the four constants and the four IEEE bytes.
         if (ok() && size_ - pos_ >= 5) {
             const uint8_t type = data_[pos_];

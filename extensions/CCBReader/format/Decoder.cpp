@@ -429,6 +429,17 @@ private:
             extent = extents_->size();
             extents_->push_back({start, 0, depth});
         }
+        if constexpr (!Build) {
+            // A record without timelines far from the end: its head read without a check per
+            // item.  Anything else, or anything odd, is read below through the cursor.
+            uint32_t regular, extra;
+            if (quickHead(regular, extra)) {
+                properties(regular, nullptr);
+                properties(extra, nullptr);
+                children(out, depth, extent);
+                return;
+            }
+        }
         std::string scratch;
         str(Build ? out->cls : scratch);
         if (deferred_) str(Build ? out->controller : scratch);
@@ -464,7 +475,10 @@ private:
         const uint32_t extra = c_.readCount();
         properties(regular, Build ? &out->props : nullptr);
         properties(extra, Build ? &out->extraProps : nullptr);
+        children(out, depth, extent);
+    }
 
+    void children(Node* out, int depth, size_t extent) {
         const uint32_t nChildren = c_.readCount();
         for (uint32_t i = 0; i < nChildren && c_.ok(); ++i) {
             if (Build) {
@@ -475,6 +489,26 @@ private:
             }
         }
         if (extents_ != nullptr) (*extents_)[extent].end = c_.offset();
+    }
+
+    // Validate mode: a node record's class, member, timeline count (0 only) and property
+    // counts over bytes with room to spare, moving the cursor past them; false, with the
+    // cursor where it was, for anything else or anything odd.
+    bool quickHead(uint32_t& regular, uint32_t& extra) {
+        if (!c_.ok() || c_.remaining() < SpanReads::kMargin) return false;
+        SpanReads r{data_ + c_.offset()};
+        r.index(stringCount_, safeZeros_);
+        if (deferred_) r.index(stringCount_, safeZeros_);
+        if (r.uint() != 0) r.index(stringCount_, safeZeros_);
+        if (r.uint() != 0) return false;
+        // Each count may be at most the bytes left after it.
+        regular = r.uint();
+        if (regular > size_ - static_cast<size_t>(r.p - data_)) return false;
+        extra = r.uint();
+        if (extra > size_ - static_cast<size_t>(r.p - data_)) return false;
+        if (r.odd) return false;
+        c_.skip(static_cast<size_t>(r.p - (data_ + c_.offset())));
+        return true;
     }
 
     const uint8_t* data_;
