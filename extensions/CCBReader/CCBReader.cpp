@@ -255,6 +255,8 @@ bool CCBReader::readHeader() {
 bool CCBReader::readStringCache() {
     const uint32_t count = mCursor.readUInt();
     mStringCache.clear();
+    // The first pass checked the count against the file's size.
+    mStringCache.reserve(count);
     for (uint32_t i = 0; i < count && mCursor.ok(); ++i) mStringCache.emplace_back(mCursor.readUTF8());
     return mCursor.ok();
 }

@@ -80,6 +80,12 @@ struct SpanReads {
         return ((uint32_t{1} << zeros) | reverse(field, zeros)) - 1;
     }
     void gamma() {
+        // Most integers skipped whole are 0 (units, targets), a one-bit code: a branch that is
+        // mostly taken keeps the next read from waiting on this one.
+        if ((*p & 1) != 0) {
+            p += 1;
+            return;
+        }
         const uint64_t w = word();
         const int zeros = w != 0 ? __builtin_ctzll(w) : 64;
         if (zeros > 31) {
