@@ -258,6 +258,8 @@ bool CCBReader::readStringCache() {
     // The first pass checked the count against the file's size.
     mStringCache.reserve(count);
     for (uint32_t i = 0; i < count && mCursor.ok(); ++i) mStringCache.emplace_back(mCursor.readUTF8());
+    mNameMemos.assign(mStringCache.size(), -1);
+    mCurrentNameIndex = kNoName;
     return mCursor.ok();
 }
 

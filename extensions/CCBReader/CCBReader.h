@@ -134,11 +134,19 @@ public:
             type = static_cast<int>(t);
             name = &mStringCache[index];
             platform = p;
-            return;
+        } else {
+            type = readInt(false);
+            name = &readCachedString(index);
+            platform = readByte();
         }
-        type = readInt(false);
-        name = &readCachedString();
-        platform = readByte();
+        mCurrentNameIndex = index < mStringCache.size() ? index : kNoName;
+    }
+    // A byte the loaders may keep about the name of the property read last, shared by every
+    // property of this file with that name (-1 until they set it); null when `name` is not
+    // that property's name as readPropertyHead gave it.
+    signed char* currentNameMemo(const char* name) {
+        if (mCurrentNameIndex == kNoName || name != mStringCache[mCurrentNameIndex].c_str()) return nullptr;
+        return &mNameMemos[mCurrentNameIndex];
     }
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
@@ -253,6 +261,9 @@ private:
     CCBMemberVariableAssigner* mOwnerAssigner = nullptr;
     int mVersion = 0;
     std::vector<std::string> mStringCache;
+    static constexpr uint32_t kNoName = 0xFFFFFFFFu;
+    uint32_t mCurrentNameIndex = kNoName;
+    std::vector<signed char> mNameMemos;  // one per string-cache entry
     // The empty string for a failed read, after recording an index outside the cache.
     const std::string& badCachedString(size_t at);
     std::shared_ptr<std::set<std::string>> mLoadedSpriteSheets;

@@ -192,5 +192,67 @@ TEST_F(ReadLookupsTest, PropertyNamesReadTheSameWhateverTheLengthOfTheirIndex) {
     }
 }
 
+// Passes properties on to the base handler under the name of another property: a false
+// "hidden" as "visible", "turn" as "rotation" (with no reader), "where" under the name of an
+// earlier property.
+class RenamingLoader : public CCNodeLoader {
+public:
+    static RenamingLoader* loader() {
+        RenamingLoader* l = new RenamingLoader();
+        l->autorelease();
+        return l;
+    }
+
+protected:
+    void onHandlePropTypeCheck(CCNode* node, CCNode* parent, const char* name, bool value, CCBReader* reader) override {
+        CCNodeLoader::onHandlePropTypeCheck(node, parent, std::string(name) == "hidden" && !value ? "visible" : name, value,
+                                            reader);
+    }
+    void onHandlePropTypeDegrees(CCNode* node, CCNode* parent, const char* name, float value,
+                                 CCBReader* reader) override {
+        if (std::string(name) == "turn") {
+            CCNodeLoader::onHandlePropTypeDegrees(node, parent, "rotation", value, nullptr);
+        } else {
+            CCNodeLoader::onHandlePropTypeDegrees(node, parent, name, value, reader);
+        }
+    }
+    void onHandlePropTypePoint(CCNode* node, CCNode* parent, const char* name, CCPoint value,
+                               CCBReader* reader) override {
+        // A name the reader handed out before, not the one it has just read.
+        if (std::string(name) == "where" && earlier != nullptr) name = earlier;
+        if (std::string(name) == "tagOfRow") earlier = name;
+        CCNodeLoader::onHandlePropTypePoint(node, parent, name, value, reader);
+    }
+
+public:
+    const char* earlier = nullptr;
+};
+
+TEST_F(ReadLookupsTest, BaseHandlersKnowANameWhoeverPassesItOn) {
+    CCNodeLoaderLibrary* lib = library();
+    RenamingLoader* renaming = RenamingLoader::loader();
+    lib->registerCCNodeLoader("Renaming", renaming);
+    // A true "hidden" goes on as itself first, so that its name has been worked out as none of
+    // the base names; the false one then goes on as "visible".
+    ccbi::Node root = node("Renaming", {prop("visible", ccbi::kCheck, ccbi::BoolValue{true}),
+                                        prop("hidden", ccbi::kCheck, ccbi::BoolValue{true}),
+                                        prop("hidden", ccbi::kCheck, ccbi::BoolValue{false}),
+                                        prop("turn", ccbi::kDegrees, ccbi::FloatValue{33}),
+                                        prop("rotationX", ccbi::kDegrees, ccbi::FloatValue{12}),
+                                        prop("tagOfRow", ccbi::kPoint, ccbi::FloatPair{0.5f, 0.5f}),
+                                        prop("anchorPoint", ccbi::kPoint, ccbi::FloatPair{0.25f, 0.75f}),
+                                        prop("where", ccbi::kPoint, ccbi::FloatPair{1, 1})});
+    enginetest::LogCapture log;
+    CCNode* read1 = read(fileOf(root), nullptr, lib);
+    ASSERT_NE(read1, nullptr);
+    EXPECT_FALSE(read1->isVisible()) << "\"hidden\" passed on as \"visible\"";
+    EXPECT_FLOAT_EQ(read1->getRotationX(), 12);
+    EXPECT_FLOAT_EQ(read1->getRotationY(), 33) << "\"turn\" passed on as \"rotation\" with no reader";
+    EXPECT_FLOAT_EQ(read1->getAnchorPoint().x, 0.25f) << "\"where\" passed on as the earlier \"tagOfRow\"";
+    EXPECT_FLOAT_EQ(read1->getAnchorPoint().y, 0.75f);
+    EXPECT_EQ(log.count("Unexpected property: 'tagOfRow'!"), 2u);
+    EXPECT_EQ(log.count("Unexpected property: 'where'!"), 0u);
+}
+
 }  // namespace
 }  // namespace ccbreadertest
