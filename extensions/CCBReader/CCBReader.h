@@ -116,7 +116,7 @@ public:
     unsigned char readByte() { return mCursor.readByte(); }
     bool readBool() { return mCursor.readBool(); }
     int readInt(bool pSigned) { return pSigned ? mCursor.readSInt() : static_cast<int>(mCursor.readUInt()); }
-    float readFloat() { return mCursor.readFloat(); }
+    __attribute__((always_inline)) float readFloat() { return mCursor.readFloat(); }
     // The cached string an index names; it lives as long as the reader (empty after a failure).
     const std::string& readCachedString() {
         uint32_t index;

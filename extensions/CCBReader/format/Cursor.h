@@ -67,8 +67,10 @@ public:
     // Records a failure at `offset` unless one is recorded already.
     void fail(ErrorKind kind, size_t offset);
 
+    // A failure moves the position to the end (see fail), so the fast paths below need not
+    // test ok(): with no bytes left they fall through to the checked path.
     uint8_t readByte() {
-        if (ok() && pos_ < size_) return data_[pos_++];
+        if (pos_ < size_) return data_[pos_++];
         have(1, pos_);
         return 0;
     }
@@ -86,7 +88,7 @@ public:
     }
     __attribute__((always_inline)) float readFloat() {
         // The common forms inline: the four constants and the four IEEE bytes.
-        if (ok() && size_ - pos_ >= 5) {
+        if (size_ - pos_ >= 5) {
             const uint8_t type = data_[pos_];
             if (type < 4) {
                 ++pos_;
@@ -157,7 +159,11 @@ public:
     }
     // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
     void skip(size_t n) {
-        if (have(n, pos_)) pos_ += n;
+        if (n <= size_ - pos_) {
+            pos_ += n;
+        } else {
+            have(n, pos_);
+        }
     }
 
 private:
@@ -166,7 +172,7 @@ private:
     // code of at most 31 zeros (63 bits) lies wholly in one little-endian word and is decoded
     // here; longer codes and codes near the end take readGammaSlow, which reports failures.
     uint64_t readGamma() {
-        if (ok() && size_ - pos_ >= 8) {
+        if (size_ - pos_ >= 8) {
             uint64_t word;
             std::memcpy(&word, data_ + pos_, sizeof word);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
