@@ -115,8 +115,13 @@ struct SpanReads {
             odd = true;
             return 0;
         }
-        const uint64_t rest = w >> (8 * code.bytes);
-        const int zeros = rest != 0 ? __builtin_ctzll(rest) : 64;
+        // The name index's zeros for either length of the type's code, worked out while the
+        // table is read, then the one that applies.
+        const uint64_t after1 = w >> 8;
+        const uint64_t after2 = w >> 16;
+        const int zeros1 = after1 != 0 ? __builtin_ctzll(after1) : 64;
+        const int zeros2 = after2 != 0 ? __builtin_ctzll(after2) : 64;
+        const int zeros = code.bytes == 1 ? zeros1 : zeros2;
         p += code.bytes;
         if (zeros <= safeZeros) {
             p += static_cast<size_t>(2 * zeros + 8) / 8;
