@@ -140,6 +140,7 @@ CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const 
     CC_SAFE_RETAIN(pOwner);
     CC_SAFE_RELEASE(mOwner);
     mOwner = pOwner;
+    mOwnerAssignerKnown = false;
     mActionManager->setRootContainerSize(parentSize);
     mActionManager->setOwner(mOwner);
 
@@ -172,7 +173,7 @@ bool CCBReader::attach(CCData* pData) {
     CC_SAFE_RETAIN(pData);
     CC_SAFE_RELEASE(mData);
     mData = pData;
-    mCursor.reset();
+    mCursor = ccbi::Cursor(nullptr, 0);
     mCursorBase = 0;
     return mData != nullptr;
 }
@@ -181,6 +182,8 @@ bool CCBReader::firstPass() {
     const uint8_t* bytes = mData->getBytes();
     const size_t size = mData->getSize();
     ccbi::Error error;
+    // A node record takes at least six bytes; most take far more.
+    mExtents.reserve(std::min<size_t>(size / 32 + 1, 4096));
     if (ccbi::validate(bytes, size, mExtents, error)) return true;
 
     // A file too short for its header, or with another magic, is refused silently.
@@ -217,8 +220,9 @@ CCNode* CCBReader::readFile(bool bCleanUp, CCDictionary* am) {
                 " refused (nested too deep)");
         return nullptr;
     }
-    mCursor = std::make_unique<ccbi::Cursor>(mData->getBytes(), mData->getSize());
+    mCursor = ccbi::Cursor(mData->getBytes(), mData->getSize());
     mCursorBase = 0;
+    mNextExtent = 0;
     mDepth = mDepthBase;
     if (!readHeader() || !readStringCache() || !readSequences()) return nullptr;
 
@@ -242,23 +246,27 @@ void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
 
 bool CCBReader::readHeader() {
     for (int i = 0; i < 4; ++i) readByte();
-    mVersion = static_cast<int>(mCursor->readUInt());
+    mVersion = static_cast<int>(mCursor.readUInt());
     mJSControlled = readBool();
     mActionManager->setDeferredBinding(mJSControlled);
-    return mCursor->ok();
+    return mCursor.ok();
 }
 
 bool CCBReader::readStringCache() {
-    const uint32_t count = mCursor->readUInt();
+    const uint32_t count = mCursor.readUInt();
     mStringCache.clear();
-    for (uint32_t i = 0; i < count && mCursor->ok(); ++i) mStringCache.emplace_back(mCursor->readUTF8());
-    return mCursor->ok();
+    // The first pass checked the count against the file's size.
+    mStringCache.reserve(count);
+    for (uint32_t i = 0; i < count && mCursor.ok(); ++i) mStringCache.emplace_back(mCursor.readUTF8());
+    mNameMemos.assign(mStringCache.size(), -1);
+    mCurrentNameIndex = kNoName;
+    return mCursor.ok();
 }
 
 bool CCBReader::readSequences() {
     CCArray* sequences = mActionManager->getSequences();
-    const uint32_t count = mCursor->readUInt();
-    for (uint32_t i = 0; i < count && mCursor->ok(); ++i) {
+    const uint32_t count = mCursor.readUInt();
+    for (uint32_t i = 0; i < count && mCursor.ok(); ++i) {
         CCBSequence* seq = new CCBSequence();
         seq->autorelease();
         seq->setDuration(readFloat());
@@ -272,15 +280,15 @@ bool CCBReader::readSequences() {
         sequences->addObject(seq);
     }
     mActionManager->setAutoPlaySequenceId(readInt(true));
-    return mCursor->ok();
+    return mCursor.ok();
 }
 
 bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* seq) {
-    const uint32_t count = mCursor->readUInt();
-    if (count == 0) return mCursor->ok();
+    const uint32_t count = mCursor.readUInt();
+    if (count == 0) return mCursor.ok();
     CCBSequenceProperty* channel = new CCBSequenceProperty();
     channel->autorelease();
-    for (uint32_t i = 0; i < count && mCursor->ok(); ++i) {
+    for (uint32_t i = 0; i < count && mCursor.ok(); ++i) {
         const float time = readFloat();
         const std::string callbackName = readCachedString();
         const int callbackType = readInt(false);
@@ -298,15 +306,15 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* seq) {
         channel->getKeyframes()->addObject(keyframe);
     }
     seq->setCallbackChannel(channel);
-    return mCursor->ok();
+    return mCursor.ok();
 }
 
 bool CCBReader::readSoundKeyframesForSeq(CCBSequence* seq) {
-    const uint32_t count = mCursor->readUInt();
-    if (count == 0) return mCursor->ok();
+    const uint32_t count = mCursor.readUInt();
+    if (count == 0) return mCursor.ok();
     CCBSequenceProperty* channel = new CCBSequenceProperty();
     channel->autorelease();
-    for (uint32_t i = 0; i < count && mCursor->ok(); ++i) {
+    for (uint32_t i = 0; i < count && mCursor.ok(); ++i) {
         const float time = readFloat();
         const std::string soundFile = readCachedString();
         const float pitch = readFloat();
@@ -324,7 +332,7 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* seq) {
         channel->getKeyframes()->addObject(keyframe);
     }
     seq->setSoundChannel(channel);
-    return mCursor->ok();
+    return mCursor.ok();
 }
 
 CCBKeyframe* CCBReader::readKeyframe(int type) {
@@ -396,22 +404,27 @@ private:
 CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     DepthScope depth(mDepth);
     const size_t start = absoluteOffset();
-    const ccbi::NodeExtent* extent = extentAt(start);
+    // Records come in stream order, so the next extent is the one unless a record was skipped.
+    const ccbi::NodeExtent* extent = mNextExtent < mExtents.size() && mExtents[mNextExtent].start == start
+                                         ? &mExtents[mNextExtent]
+                                         : extentAt(start);
     if (extent == nullptr) {
         // Cannot happen after the first pass; stop rather than read out of step.
-        mCursor->fail(ccbi::ErrorKind::kTruncated, mCursor->offset());
+        mCursor.fail(ccbi::ErrorKind::kTruncated, mCursor.offset());
         return nullptr;
     }
+    mNextExtent = static_cast<size_t>(extent - mExtents.data()) + 1;
     const size_t end = extent->end;
 
-    const std::string& className = readCachedString();
+    uint32_t classIndex;
+    const std::string& className = readCachedString(classIndex);
     std::string jsControlledName;
     if (mJSControlled) jsControlledName = readCachedString();
     const int memberVarAssignmentType = readInt(false);
     std::string memberVarAssignmentName;
     if (memberVarAssignmentType != kCCBTargetTypeNone) memberVarAssignmentName = readCachedString();
 
-    CCNodeLoader* ccNodeLoader = mCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
+    CCNodeLoader* ccNodeLoader = loaderFor(classIndex, className);
     if (ccNodeLoader == nullptr) {
         CCLog("no corresponding node loader for %s", className.c_str());
         skipTo(end);
@@ -429,21 +442,21 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     // The node's timelines.
     std::set<std::string> animatedProps;
     mAnimatedProps = &animatedProps;
-    const uint32_t numSequence = mCursor->readUInt();
+    const uint32_t numSequence = mCursor.readUInt();
     CCDictionary* seqs = numSequence > 0 ? CCDictionary::create() : nullptr;
-    for (uint32_t i = 0; i < numSequence && mCursor->ok(); ++i) {
+    for (uint32_t i = 0; i < numSequence && mCursor.ok(); ++i) {
         const int seqId = readInt(false);
         CCDictionary* seqNodeProps = CCDictionary::create();
-        const uint32_t numProps = mCursor->readUInt();
-        for (uint32_t j = 0; j < numProps && mCursor->ok(); ++j) {
+        const uint32_t numProps = mCursor.readUInt();
+        for (uint32_t j = 0; j < numProps && mCursor.ok(); ++j) {
             CCBSequenceProperty* seqProp = new CCBSequenceProperty();
             seqProp->autorelease();
             const std::string name = readCachedString();
             seqProp->setName(name.c_str());
             seqProp->setType(readInt(false));
             animatedProps.insert(name);
-            const uint32_t numKeyframes = mCursor->readUInt();
-            for (uint32_t k = 0; k < numKeyframes && mCursor->ok(); ++k) {
+            const uint32_t numKeyframes = mCursor.readUInt();
+            for (uint32_t k = 0; k < numKeyframes && mCursor.ok(); ++k) {
                 seqProp->getKeyframes()->addObject(readKeyframe(seqProp->getType()));
             }
             seqNodeProps->setObject(seqProp, name);
@@ -458,7 +471,9 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
 
     // A sub-file placeholder gives way to the sub-file's root.
     bool isCCBFileNode = false;
-    if (CCBFile* ccbFileNode = dynamic_cast<CCBFile*>(node)) {
+    const NodeKind kind = kindOf(node);
+    const bool isListener = kind.listener;
+    if (CCBFile* ccbFileNode = kind.placeholder ? dynamic_cast<CCBFile*>(node) : nullptr) {
         CCNode* embeddedNode = ccbFileNode->getCCBFileNode();
         if (embeddedNode == nullptr) {
             CCLog("CCBReader: sub-file %s gave no node", mPendingSubFile.c_str());
@@ -494,7 +509,9 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
             }
             if (target != nullptr) {
                 bool assigned = false;
-                if (auto* assigner = dynamic_cast<CCBMemberVariableAssigner*>(target)) {
+                auto* assigner =
+                    target == mOwner ? ownerAssigner() : dynamic_cast<CCBMemberVariableAssigner*>(target);
+                if (assigner != nullptr) {
                     assigned = assigner->onAssignCCBMemberVariable(target, memberVarAssignmentName.c_str(), node);
                 }
                 if (!assigned && mCCBMemberVariableAssigner != nullptr) {
@@ -527,14 +544,14 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     }
 
     // Children, in file order.
-    const uint32_t numChildren = mCursor->readUInt();
-    for (uint32_t i = 0; i < numChildren && mCursor->ok(); ++i) {
+    const uint32_t numChildren = mCursor.readUInt();
+    for (uint32_t i = 0; i < numChildren && mCursor.ok(); ++i) {
         CCNode* child = readNodeGraph(node);
         if (child != nullptr) node->addChild(child);
     }
 
     if (!isCCBFileNode) {
-        if (auto* listener = dynamic_cast<CCNodeLoaderListener*>(node)) {
+        if (auto* listener = isListener ? dynamic_cast<CCNodeLoaderListener*>(node) : nullptr) {
             listener->onNodeLoaded(node, ccNodeLoader);
         } else if (mCCNodeLoaderListener != nullptr) {
             mCCNodeLoaderListener->onNodeLoaded(node, ccNodeLoader);
@@ -543,12 +560,12 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
     return node;
 }
 
-size_t CCBReader::absoluteOffset() const { return mCursorBase + mCursor->offset(); }
+size_t CCBReader::absoluteOffset() const { return mCursorBase + mCursor.offset(); }
 
 void CCBReader::skipTo(size_t offset) {
     const size_t size = mData->getSize();
     if (offset > size) offset = size;
-    mCursor = std::make_unique<ccbi::Cursor>(mData->getBytes() + offset, size - offset);
+    mCursor = ccbi::Cursor(mData->getBytes() + offset, size - offset);
     mCursorBase = offset;
 }
 
@@ -557,6 +574,46 @@ const ccbi::NodeExtent* CCBReader::extentAt(size_t offset) const {
                                [](const ccbi::NodeExtent& e, size_t at) { return e.start < at; });
     if (it == mExtents.end() || it->start != offset) return nullptr;
     return &*it;
+}
+
+CCNodeLoader* CCBReader::loaderFor(uint32_t classIndex, const std::string& className) {
+    if (classIndex >= mStringCache.size()) return mCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
+    const unsigned generation = mCCNodeLoaderLibrary->getGeneration();
+    if (mLoaders.size() != mStringCache.size() || mLoadersGeneration != generation) {
+        mLoaders.assign(mStringCache.size(), CachedLoader());
+        mLoadersGeneration = generation;
+    }
+    CachedLoader& cached = mLoaders[classIndex];
+    if (!cached.known) {
+        cached.loader = mCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
+        cached.known = true;
+    }
+    return cached.loader;
+}
+
+// Whether a cast succeeds depends only on the node's dynamic type, and a file holds few of
+// them: each type is cast once per read.
+CCBReader::NodeKind CCBReader::kindOf(CCNode* node) {
+    const std::type_info* type = &typeid(*node);
+    for (int i = 0; i < mNodeKindCount; ++i) {
+        if (mNodeKinds[i].type == type) return mNodeKinds[i];
+    }
+    NodeKind kind{type, dynamic_cast<CCBFile*>(node) != nullptr, dynamic_cast<CCNodeLoaderListener*>(node) != nullptr};
+    if (mNodeKindCount < kNodeKinds) {
+        mNodeKinds[mNodeKindCount] = kind;
+        return mNodeKinds[mNodeKindCount++];
+    }
+    // More types than the table holds: the last slot answers for this node only.
+    mNodeKinds[kNodeKinds - 1] = kind;
+    return mNodeKinds[kNodeKinds - 1];
+}
+
+CCBMemberVariableAssigner* CCBReader::ownerAssigner() {
+    if (!mOwnerAssignerKnown) {
+        mOwnerAssigner = dynamic_cast<CCBMemberVariableAssigner*>(mOwner);
+        mOwnerAssignerKnown = true;
+    }
+    return mOwnerAssigner;
 }
 
 void CCBReader::logOnce(const std::string& line) {
@@ -604,6 +661,7 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
     data->release();
     CC_SAFE_RETAIN(mOwner);
     reader->mOwner = mOwner;
+    reader->mOwnerAssignerKnown = false;
     reader->mActionManager->setOwner(mOwner);
 
     CCNode* root = reader->readFile(false, mAnimationManagers);
@@ -627,7 +685,7 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
 
 const std::string& CCBReader::badCachedString(size_t at) {
     static const std::string kNone;
-    mCursor->fail(ccbi::ErrorKind::kStringIndex, at);  // kept as the first failure if one came before
+    mCursor.fail(ccbi::ErrorKind::kStringIndex, at);  // kept as the first failure if one came before
     return kNone;
 }
 

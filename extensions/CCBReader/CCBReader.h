@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/CCObject.h"
@@ -112,16 +113,40 @@ public:
     CCNode* readFile(bool bCleanUp, CCDictionary* am);
 
     // Stream primitives over the bounded cursor (inline: a file's every value goes through them).
-    unsigned char readByte() { return mCursor->readByte(); }
-    bool readBool() { return mCursor->readBool(); }
-    int readInt(bool pSigned) { return pSigned ? mCursor->readSInt() : static_cast<int>(mCursor->readUInt()); }
-    float readFloat() { return mCursor->readFloat(); }
+    unsigned char readByte() { return mCursor.readByte(); }
+    bool readBool() { return mCursor.readBool(); }
+    int readInt(bool pSigned) { return pSigned ? mCursor.readSInt() : static_cast<int>(mCursor.readUInt()); }
+    __attribute__((always_inline)) float readFloat() { return mCursor.readFloat(); }
     // The cached string an index names; it lives as long as the reader (empty after a failure).
     const std::string& readCachedString() {
-        const size_t at = mCursor->offset();
-        const uint32_t index = mCursor->readUInt();
-        if (mCursor->ok() && index < mStringCache.size()) return mStringCache[index];
-        return badCachedString(at);
+        uint32_t index;
+        return readCachedString(index);
+    }
+
+    // A property's type, name and platform byte: readInt(false), readCachedString() and
+    // readByte() in one.
+    void readPropertyHead(int& type, const std::string*& name, unsigned char& platform) {
+        uint32_t t, index;
+        uint8_t p;
+        const size_t length = mCursor.peekUIntUIntByte(t, index, p);
+        if (length != 0 && index < mStringCache.size()) {
+            mCursor.skip(length);
+            type = static_cast<int>(t);
+            name = &mStringCache[index];
+            platform = p;
+        } else {
+            type = readInt(false);
+            name = &readCachedString(index);
+            platform = readByte();
+        }
+        mCurrentNameIndex = index < mStringCache.size() ? index : kNoName;
+    }
+    // A byte the loaders may keep about the name of the property read last, shared by every
+    // property of this file with that name (-1 until they set it); null when `name` is not
+    // that property's name as readPropertyHead gave it.
+    signed char* currentNameMemo(const char* name) {
+        if (mCurrentNameIndex == kNoName || name != mStringCache[mCurrentNameIndex].c_str()) return nullptr;
+        return &mNameMemos[mCurrentNameIndex];
     }
 
     CCBAnimationManager* getAnimationManager() { return mActionManager; }
@@ -179,6 +204,31 @@ public:
 
 private:
     struct ReadGuard;
+    // What the casts the reader makes on every node answer for one dynamic type.
+    struct NodeKind {
+        const std::type_info* type;
+        bool placeholder;  // a CCBFile
+        bool listener;     // a CCNodeLoaderListener
+    };
+    // A loader looked up by class name during this read.
+    struct CachedLoader {
+        bool known = false;
+        CCNodeLoader* loader = nullptr;
+    };
+
+    // As readCachedString(), also giving the index read (outside the cache after a failure).
+    const std::string& readCachedString(uint32_t& index) {
+        const size_t at = mCursor.offset();
+        index = mCursor.readUInt();
+        if (mCursor.ok() && index < mStringCache.size()) return mStringCache[index];
+        return badCachedString(at);
+    }
+    // The library's loader for the class name at `classIndex` of the string cache, looked up
+    // once per name and read (again whenever the library changes).
+    CCNodeLoader* loaderFor(uint32_t classIndex, const std::string& className);
+    NodeKind kindOf(CCNode* node);
+    // The owner as a member assigner, or null; cast once per read.
+    CCBMemberVariableAssigner* ownerAssigner();
 
     void init();
     bool attach(CCData* pData);
@@ -197,11 +247,23 @@ private:
     void logOnce(const std::string& line);
 
     CCData* mData = nullptr;
-    std::unique_ptr<ccbi::Cursor> mCursor;
+    ccbi::Cursor mCursor{nullptr, 0};
     size_t mCursorBase = 0;
     std::vector<ccbi::NodeExtent> mExtents;
+    // The extent the next record in stream order has, unless a record was skipped.
+    size_t mNextExtent = 0;
+    std::vector<CachedLoader> mLoaders;
+    unsigned mLoadersGeneration = 0;
+    static constexpr int kNodeKinds = 8;
+    NodeKind mNodeKinds[kNodeKinds];
+    int mNodeKindCount = 0;
+    bool mOwnerAssignerKnown = false;
+    CCBMemberVariableAssigner* mOwnerAssigner = nullptr;
     int mVersion = 0;
     std::vector<std::string> mStringCache;
+    static constexpr uint32_t kNoName = 0xFFFFFFFFu;
+    uint32_t mCurrentNameIndex = kNoName;
+    std::vector<signed char> mNameMemos;  // one per string-cache entry
     // The empty string for a failed read, after recording an index outside the cache.
     const std::string& badCachedString(size_t at);
     std::shared_ptr<std::set<std::string>> mLoadedSpriteSheets;

@@ -77,9 +77,55 @@ inline bool sameName(const char* name, const char* expected) {
     return *name == 0;
 }
 
-bool isAnimated(CCBReader* reader, const char* name) {
+// The names the base handlers apply.
+enum BaseName : signed char {
+    kOtherName,
+    kPositionName,
+    kAnchorPointName,
+    kContentSizeName,
+    kSkewName,
+    kScaleName,
+    kRotationName,
+    kRotationXName,
+    kRotationYName,
+    kTagName,
+    kVisibleName,
+    kIgnoreAnchorPointName,
+};
+
+BaseName baseNameOf(const char* name) {
+    static const struct {
+        const char* text;
+        BaseName name;
+    } kNames[] = {{"position", kPositionName},   {"anchorPoint", kAnchorPointName},
+                  {"contentSize", kContentSizeName}, {"skew", kSkewName},
+                  {"scale", kScaleName},         {"rotation", kRotationName},
+                  {"rotationX", kRotationXName}, {"rotationY", kRotationYName},
+                  {"tag", kTagName},             {"visible", kVisibleName},
+                  {"ignoreAnchorPointForPosition", kIgnoreAnchorPointName}};
+    for (const auto& known : kNames) {
+        if (sameName(name, known.text)) return known.name;
+    }
+    return kOtherName;
+}
+
+// Which base name `name` is: worked out once per name of the file when it is the name the
+// reader has just read, compared each time otherwise (a name a subclass passes on).
+inline BaseName baseName(CCBReader* reader, const char* name) {
+    signed char* memo = reader != nullptr ? reader->currentNameMemo(name) : nullptr;
+    if (memo == nullptr) return baseNameOf(name);
+    if (*memo < 0) *memo = baseNameOf(name);
+    return static_cast<BaseName>(*memo);
+}
+
+__attribute__((noinline)) bool isNamedIn(const std::set<std::string>& names, const char* name) {
+    return names.count(name) != 0;
+}
+
+// Inline: most nodes animate nothing, and the test for that is two loads.
+inline bool isAnimated(CCBReader* reader, const char* name) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated != nullptr && !animated->empty() && animated->count(name) != 0;
+    return animated != nullptr && !animated->empty() && isNamedIn(*animated, name);
 }
 
 CCArray* unitValue(float x, float y, int unit) {
@@ -95,10 +141,12 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
 
     for (uint64_t i = 0; i < propertyCount; ++i) {
         const bool isExtraProp = i >= numRegularProps;
-        const int type = pCCBReader->readInt(false);
-        const std::string& propertyName = pCCBReader->readCachedString();
+        int type;
+        const std::string* nameText;
+        unsigned char platform;
+        pCCBReader->readPropertyHead(type, nameText, platform);
+        const std::string& propertyName = *nameText;
         const char* name = propertyName.c_str();
-        const unsigned char platform = pCCBReader->readByte();
         bool setProp = platform == 0 || platform == 1;
 
         // Only extra properties look for a placeholder (a cast per property costs much).
@@ -574,8 +622,8 @@ void CCNodeLoader::parsePropTypeFloatXY(CCNode*, CCNode*, CCBReader* pCCBReader,
 // ---------------------------------------------------------------- base handlers
 
 void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* pPropertyName, CCPoint pPosition,
-                                            CCBReader*) {
-    if (sameName(pPropertyName, "position")) {
+                                            CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kPositionName) {
         pNode->setPosition(pPosition);
     } else {
         unexpectedProperty(pPropertyName);
@@ -583,8 +631,8 @@ void CCNodeLoader::onHandlePropTypePosition(CCNode* pNode, CCNode*, const char* 
 }
 
 void CCNodeLoader::onHandlePropTypePoint(CCNode* pNode, CCNode*, const char* pPropertyName, CCPoint pPoint,
-                                         CCBReader*) {
-    if (sameName(pPropertyName, "anchorPoint")) {
+                                         CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kAnchorPointName) {
         pNode->setAnchorPoint(pPoint);
     } else {
         unexpectedProperty(pPropertyName);
@@ -596,8 +644,8 @@ void CCNodeLoader::onHandlePropTypePointLock(CCNode*, CCNode*, const char* pProp
 }
 
 void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode*, const char* pPropertyName, CCSize pSize,
-                                        CCBReader*) {
-    if (sameName(pPropertyName, "contentSize")) {
+                                        CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kContentSizeName) {
         pNode->setContentSize(pSize);
     } else {
         unexpectedProperty(pPropertyName);
@@ -605,8 +653,8 @@ void CCNodeLoader::onHandlePropTypeSize(CCNode* pNode, CCNode*, const char* pPro
 }
 
 void CCNodeLoader::onHandlePropTypeFloatXY(CCNode* pNode, CCNode*, const char* pPropertyName, float* pFloat,
-                                           CCBReader*) {
-    if (sameName(pPropertyName, "skew")) {
+                                           CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kSkewName) {
         pNode->setSkewX(pFloat[0]);
         pNode->setSkewY(pFloat[1]);
     } else {
@@ -615,8 +663,8 @@ void CCNodeLoader::onHandlePropTypeFloatXY(CCNode* pNode, CCNode*, const char* p
 }
 
 void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode*, const char* pPropertyName, float* pScaleLock,
-                                             CCBReader*) {
-    if (sameName(pPropertyName, "scale")) {
+                                             CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kScaleName) {
         pNode->setScaleX(pScaleLock[0]);
         pNode->setScaleY(pScaleLock[1]);
     } else {
@@ -629,12 +677,13 @@ void CCNodeLoader::onHandlePropTypeFloat(CCNode*, CCNode*, const char* pProperty
 }
 
 void CCNodeLoader::onHandlePropTypeDegrees(CCNode* pNode, CCNode*, const char* pPropertyName, float pDegrees,
-                                           CCBReader*) {
-    if (sameName(pPropertyName, "rotation")) {
+                                           CCBReader* pCCBReader) {
+    const BaseName name = baseName(pCCBReader, pPropertyName);
+    if (name == kRotationName) {
         pNode->setRotation(pDegrees);
-    } else if (sameName(pPropertyName, "rotationX")) {
+    } else if (name == kRotationXName) {
         pNode->setRotationX(pDegrees);
-    } else if (sameName(pPropertyName, "rotationY")) {
+    } else if (name == kRotationYName) {
         pNode->setRotationY(pDegrees);
     } else {
         unexpectedProperty(pPropertyName);
@@ -646,8 +695,8 @@ void CCNodeLoader::onHandlePropTypeFloatScale(CCNode*, CCNode*, const char* pPro
 }
 
 void CCNodeLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode*, const char* pPropertyName, int pInteger,
-                                           CCBReader*) {
-    if (sameName(pPropertyName, "tag")) {
+                                           CCBReader* pCCBReader) {
+    if (baseName(pCCBReader, pPropertyName) == kTagName) {
         pNode->setTag(pInteger);
     } else {
         m_pCustomProperties->setObject(CCBValue::create(pInteger), pPropertyName);
@@ -663,10 +712,11 @@ void CCNodeLoader::onHandlePropTypeFloatVar(CCNode*, CCNode*, const char* pPrope
 }
 
 void CCNodeLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode*, const char* pPropertyName, bool pCheck,
-                                         CCBReader*) {
-    if (sameName(pPropertyName, "visible")) {
+                                         CCBReader* pCCBReader) {
+    const BaseName name = baseName(pCCBReader, pPropertyName);
+    if (name == kVisibleName) {
         pNode->setVisible(pCheck);
-    } else if (sameName(pPropertyName, "ignoreAnchorPointForPosition")) {
+    } else if (name == kIgnoreAnchorPointName) {
         pNode->ignoreAnchorPointForPosition(pCheck);
     } else {
         m_pCustomProperties->setObject(CCBValue::create(pCheck), pPropertyName);

@@ -47,13 +47,17 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader) {
     if (pClassName == nullptr || pCCNodeLoader == nullptr) return;
     // Retain only on insert: a name registered before keeps its loader.
-    if (mCCNodeLoaders.emplace(pClassName, pCCNodeLoader).second) pCCNodeLoader->retain();
+    if (mCCNodeLoaders.emplace(pClassName, pCCNodeLoader).second) {
+        pCCNodeLoader->retain();
+        ++mGeneration;
+    }
 }
 
 void CCNodeLoaderLibrary::unregisterCCNodeLoader(const char* pClassName) {
     if (pClassName == nullptr) return;
     auto it = mCCNodeLoaders.find(pClassName);
     if (it == mCCNodeLoaders.end()) return;
+    ++mGeneration;
     it->second->release();
     mCCNodeLoaders.erase(it);
 }
@@ -65,6 +69,7 @@ CCNodeLoader* CCNodeLoaderLibrary::getCCNodeLoader(const char* pClassName) {
 }
 
 void CCNodeLoaderLibrary::purge(bool releaseLoaders) {
+    ++mGeneration;
     if (releaseLoaders) {
         for (auto& entry : mCCNodeLoaders) entry.second->release();
     }

@@ -33,8 +33,13 @@ public:
     // The registered class names, in name order.
     std::map<std::string, CCNodeLoader*>& loaders() { return mCCNodeLoaders; }
 
+    // Changes whenever a loader is registered, unregistered or purged: a reader that keeps the
+    // loaders it looked up during one read looks them up again when it has changed.
+    unsigned getGeneration() const { return mGeneration; }
+
 private:
     std::map<std::string, CCNodeLoader*> mCCNodeLoaders;
+    unsigned mGeneration = 0;
 };
 
 }  // namespace engine

@@ -16,7 +16,14 @@ namespace engine {
 
 namespace {
 
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+// Whether a property name is `expected`, compared inline: most names differ from the one asked
+// for at their first or second byte, and a call to strcmp per comparison cost more than that.
+inline bool is(const char* name, const char* expected) {
+    for (; *expected != 0; ++name, ++expected) {
+        if (*name != *expected) return false;
+    }
+    return *name == 0;
+}
 
 }  // namespace
 

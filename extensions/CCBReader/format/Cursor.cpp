@@ -118,14 +118,4 @@ std::string_view Cursor::readUTF8() {
     return std::string_view(text, nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length);
 }
 
-uint32_t Cursor::readCount() {
-    const size_t start = pos_;
-    const uint32_t n = readUInt();
-    if (ok() && n > remaining()) {
-        fail(ErrorKind::kCount, start);
-        return 0;
-    }
-    return n;
-}
-
 }  // namespace ccbi

@@ -67,8 +67,10 @@ public:
     // Records a failure at `offset` unless one is recorded already.
     void fail(ErrorKind kind, size_t offset);
 
+    // A failure moves the position to the end (see fail), so the fast paths below need not
+    // test ok(): with no bytes left they fall through to the checked path.
     uint8_t readByte() {
-        if (ok() && pos_ < size_) return data_[pos_++];
+        if (pos_ < size_) return data_[pos_++];
         have(1, pos_);
         return 0;
     }
@@ -84,9 +86,9 @@ public:
         const int64_t result = (v & 1) ? half : -half;
         return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
     }
-    float readFloat() {
+    __attribute__((always_inline)) float readFloat() {
         // The common forms inline: the four constants and the four IEEE bytes.
-        if (ok() && size_ - pos_ >= 5) {
+        if (size_ - pos_ >= 5) {
             const uint8_t type = data_[pos_];
             if (type < 4) {
                 ++pos_;
@@ -118,9 +120,51 @@ public:
     // points into the data and ends at the first NUL byte; empty after a failure.
     std::string_view readUTF8();
     // An unsigned count that must not exceed the bytes left after it ("count" otherwise).
-    uint32_t readCount();
+    uint32_t readCount() {
+        const size_t start = pos_;
+        const uint32_t n = readUInt();
+        if (n > size_ - pos_ && ok()) {
+            fail(ErrorKind::kCount, start);
+            return 0;
+        }
+        return n;
+    }
     // Whether the next `n` bytes exist; "truncated" at `itemStart` otherwise.
     bool have(size_t n, size_t itemStart);
+    // Two unsigned integers and a byte that follow each other (a property's type, name index
+    // and platform), when all three lie in the next eight bytes with codes of at most eight
+    // zeros: their values and the bytes they take, without moving.  0 (and nothing set)
+    // otherwise, or after a failure; the caller then reads them one by one.
+    size_t peekUIntUIntByte(uint32_t& a, uint32_t& b, uint8_t& c) const {
+        if (size_ - pos_ < 8) return 0;
+        uint64_t word;
+        std::memcpy(&word, data_ + pos_, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap64(word);
+#endif
+        if (word == 0) return 0;
+        const int zerosA = __builtin_ctzll(word);
+        if (zerosA > 8) return 0;
+        const size_t lengthA = static_cast<size_t>(2 * zerosA + 8) / 8;
+        const uint64_t rest = word >> (8 * lengthA);
+        if (rest == 0) return 0;
+        const int zerosB = __builtin_ctzll(rest);
+        if (zerosB > 8) return 0;
+        // At most 3 + 3 + 1 bytes: all within the word.
+        const size_t lengthB = static_cast<size_t>(2 * zerosB + 8) / 8;
+        a = shortGamma(word, zerosA) - 1;
+        b = shortGamma(rest, zerosB) - 1;
+        c = static_cast<uint8_t>(word >> (8 * (lengthA + lengthB)));
+        return lengthA + lengthB + 1;
+    }
+    // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
+    void skip(size_t n) {
+        if (n <= size_ - pos_) {
+            pos_ += n;
+        } else {
+            have(n, pos_);
+        }
+    }
 
 private:
     // An Elias-gamma code, read least significant bit first from a byte boundary, ending on
@@ -128,7 +172,7 @@ private:
     // code of at most 31 zeros (63 bits) lies wholly in one little-endian word and is decoded
     // here; longer codes and codes near the end take readGammaSlow, which reports failures.
     uint64_t readGamma() {
-        if (ok() && size_ - pos_ >= 8) {
+        if (size_ - pos_ >= 8) {
             uint64_t word;
             std::memcpy(&word, data_ + pos_, sizeof word);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -149,6 +193,11 @@ private:
             }
         }
         return readGammaSlow();
+    }
+    // The value of the code of `zeros` (at most 8) zeros at the low end of `word`.
+    static uint32_t shortGamma(uint64_t word, int zeros) {
+        const uint32_t field = static_cast<uint32_t>(word >> (zeros + 1)) & 0xFF;
+        return (uint32_t{1} << zeros) | (kReversedBytes.r[field] >> (8 - zeros));
     }
     static uint32_t reverseBits(uint32_t x) {
         x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);

@@ -19,6 +19,138 @@ const LayoutTable& propertyLayouts() {
     return table;
 }
 
+// A property type's code from the first nine bits of its bytes: the code of any type up to 27
+// has at most four zeros, nine bits.  Each entry holds the code's length in bytes (0: not a
+// type up to 27 in nine bits) and the type's value layout.
+struct TypeCodeTable {
+    struct Entry {
+        uint8_t bytes;
+        uint8_t layout;
+    };
+    Entry entry[512];
+    TypeCodeTable() {
+        for (uint32_t bits = 0; bits < 512; ++bits) {
+            entry[bits] = {0, 0};
+            if (bits == 0) continue;
+            const int zeros = __builtin_ctz(bits);
+            if (zeros > 4) continue;
+            uint32_t v = 1;
+            for (int i = 0; i < zeros; ++i) v = (v << 1) | ((bits >> (zeros + 1 + i)) & 1);
+            const uint32_t type = v - 1;
+            if (type > kLastPropType) continue;
+            entry[bits] = {static_cast<uint8_t>((2 * zeros + 8) / 8), static_cast<uint8_t>(propertyLayout(type))};
+        }
+    }
+};
+const TypeCodeTable& typeCodes() {
+    static const TypeCodeTable table;
+    return table;
+}
+
+// Unchecked reads over bytes known to hold a whole property with room to spare, for the
+// validating walk's hot loop.  Anything the checked cursor would treat specially (a code of
+// more than 31 zeros, a type above 27, an index outside the cache) only sets `odd`: the walk
+// then reads the property again through the cursor, which reports it exactly.
+struct SpanReads {
+    // The most one property can take: a type and a name index of 8 bytes each, the platform
+    // byte and eight floats of up to 9 bytes, plus the 8-byte word read at its last item.
+    static constexpr size_t kMargin = 8 + 8 + 1 + 8 * 9 + 8;
+
+    const uint8_t* p;
+    bool odd = false;
+
+    uint64_t word() const {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        return w;
+    }
+    // An Elias-gamma code's value minus one (as readUInt gives it).
+    uint32_t uint() {
+        const uint64_t w = word();
+        const int zeros = w != 0 ? __builtin_ctzll(w) : 64;
+        if (zeros > 31) {
+            odd = true;
+            return 0;
+        }
+        const uint32_t field = static_cast<uint32_t>(w >> (zeros + 1)) & ((uint32_t{1} << zeros) - 1);
+        p += static_cast<size_t>(2 * zeros + 8) / 8;
+        return ((uint32_t{1} << zeros) | reverse(field, zeros)) - 1;
+    }
+    void gamma() {
+        // Most integers skipped whole are 0 (units, targets), a one-bit code: a branch that is
+        // mostly taken keeps the next read from waiting on this one.
+        if ((*p & 1) != 0) {
+            p += 1;
+            return;
+        }
+        const uint64_t w = word();
+        const int zeros = w != 0 ? __builtin_ctzll(w) : 64;
+        if (zeros > 31) {
+            odd = true;
+            return;
+        }
+        p += static_cast<size_t>(2 * zeros + 8) / 8;
+    }
+    void floatValue() {
+        const uint8_t type = *p;
+        if (type < 4) {
+            p += 1;
+        } else if (type == 4) {
+            p += 1;
+            gamma();
+        } else {
+            p += 5;
+        }
+    }
+    void byte() { p += 1; }
+    // A property's type, name index and platform byte, all from one word when the codes are
+    // short: the value layout (NoValue with `odd` set when the type is not up to 27).
+    size_t head(const TypeCodeTable& types, uint32_t count, int safeZeros) {
+        const uint64_t w = word();
+        const TypeCodeTable::Entry code = types.entry[w & 0x1FF];
+        if (code.bytes == 0) {
+            odd = true;
+            return 0;
+        }
+        // The name index's zeros for either length of the type's code, worked out while the
+        // table is read, then the one that applies.
+        const uint64_t after1 = w >> 8;
+        const uint64_t after2 = w >> 16;
+        const int zeros1 = after1 != 0 ? __builtin_ctzll(after1) : 64;
+        const int zeros2 = after2 != 0 ? __builtin_ctzll(after2) : 64;
+        const int zeros = code.bytes == 1 ? zeros1 : zeros2;
+        p += code.bytes;
+        if (zeros <= safeZeros) {
+            p += static_cast<size_t>(2 * zeros + 8) / 8;
+        } else {
+            index(count, safeZeros);
+        }
+        p += 1;
+        return code.layout;
+    }
+    // A string index below `count`; `safeZeros` is the longest code whose every value is.
+    void index(uint32_t count, int safeZeros) {
+        const uint64_t w = word();
+        const int zeros = w != 0 ? __builtin_ctzll(w) : 64;
+        if (zeros <= safeZeros) {
+            p += static_cast<size_t>(2 * zeros + 8) / 8;
+            return;
+        }
+        if (uint() >= count) odd = true;
+    }
+    // The low `bits` bits of x in reverse order.
+    static uint32_t reverse(uint32_t x, int bits) {
+        if (bits == 0) return 0;
+        x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+        x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+        x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
+        return __builtin_bswap32(x) >> (32 - bits);
+    }
+};
+
 // One walk over the records serves both decode (Build) and validate, so the two can never
 // disagree about what a file holds or where it breaks.
 template <bool Build>
@@ -66,6 +198,9 @@ private:
             if (cache_ != nullptr) cache_->push_back({at, std::string(text)});
         }
 
+        // A code of z zeros holds a value below 2^(z+1) - 1 (after the minus one).
+        while (safeZeros_ < 31 && (uint64_t{1} << (safeZeros_ + 2)) - 1 <= stringCount_) ++safeZeros_;
+
         const uint32_t nSequences = c_.readCount();
         for (uint32_t i = 0; i < nSequences && c_.ok(); ++i) {
             Sequence seq;
@@ -111,56 +246,69 @@ private:
         if (Build) out.assign(strings_[index].data(), strings_[index].size());
     }
 
-    // Validate mode: the same reads as value() in the same order, with nothing stored.
-    __attribute__((always_inline)) void skip(size_t layout) {
+    // The reads of a value of `layout`, in value()'s order, storing nothing: through the
+    // cursor (CursorReads) or over a span with room to spare (SpanReads).
+    struct CursorReads {
+        Walker& w;
+        void floatValue() { w.c_.readFloat(); }
+        void gamma() { w.c_.readUInt(); }
+        void byte() { w.c_.readByte(); }
+        void index(uint32_t, int) { w.index(); }
+    };
+    template <class Reads>
+    __attribute__((always_inline)) void skip(Reads& r, size_t layout) {
         switch (layout) {
-            case variantIndex<FloatValue>(): c_.readFloat(); break;
+            case variantIndex<FloatValue>(): r.floatValue(); break;
             case variantIndex<FloatPair>():
-                c_.readFloat();
-                c_.readFloat();
+                r.floatValue();
+                r.floatValue();
                 break;
             case variantIndex<FloatPairUnit>():
-                c_.readFloat();
-                c_.readFloat();
-                c_.readUInt();
+                r.floatValue();
+                r.floatValue();
+                r.gamma();
                 break;
             case variantIndex<FloatUnit>():
-                c_.readFloat();
-                c_.readUInt();
+                r.floatValue();
+                r.gamma();
                 break;
-            case variantIndex<IntValue>(): c_.readSInt(); break;
+            case variantIndex<IntValue>(): r.gamma(); break;
             case variantIndex<BoolValue>():
-            case variantIndex<ByteValue>(): c_.readByte(); break;
-            case variantIndex<StringValue>(): index(); break;
+            case variantIndex<ByteValue>(): r.byte(); break;
+            case variantIndex<StringValue>(): r.index(stringCount_, safeZeros_); break;
             case variantIndex<StringPair>():
-                index();
-                index();
+                r.index(stringCount_, safeZeros_);
+                r.index(stringCount_, safeZeros_);
                 break;
             case variantIndex<Color3>():
-                for (int i = 0; i < 3; ++i) c_.readByte();
+                for (int i = 0; i < 3; ++i) r.byte();
                 break;
             case variantIndex<Color4FVar>():
-                for (int i = 0; i < 8; ++i) c_.readFloat();
+                for (int i = 0; i < 8; ++i) r.floatValue();
                 break;
             case variantIndex<BoolPair>():
-                c_.readByte();
-                c_.readByte();
+                r.byte();
+                r.byte();
                 break;
             case variantIndex<UIntPair>():
-                c_.readUInt();
-                c_.readUInt();
+                r.gamma();
+                r.gamma();
                 break;
             case variantIndex<BlockValue>():
-                index();
-                c_.readUInt();
+                r.index(stringCount_, safeZeros_);
+                r.gamma();
                 break;
             case variantIndex<ControlBlockValue>():
-                index();
-                c_.readUInt();
-                c_.readUInt();
+                r.index(stringCount_, safeZeros_);
+                r.gamma();
+                r.gamma();
                 break;
             default: break;  // NoValue
         }
+    }
+    void skip(size_t layout) {
+        CursorReads r{*this};
+        skip(r, layout);
     }
 
     // A cached string's index, checked against the cache, with nothing stored.
@@ -232,7 +380,23 @@ private:
     void properties(uint32_t count, std::vector<Property>* out) {
         if constexpr (!Build) {
             const LayoutTable& layouts = propertyLayouts();
-            for (uint32_t i = 0; i < count && c_.ok(); ++i) {
+            const TypeCodeTable& types = typeCodes();
+            uint32_t i = 0;
+            // Far from the end, properties are read without a check per item, the position
+            // held in a register; an odd one is read again below, through the cursor.
+            if (c_.ok()) {
+                const size_t start = c_.offset();
+                size_t pos = start;
+                for (; i < count && size_ - pos >= SpanReads::kMargin; ++i) {
+                    SpanReads r{data_ + pos};
+                    const size_t layout = r.head(types, stringCount_, safeZeros_);
+                    skip(r, layout);
+                    if (r.odd) break;
+                    pos = static_cast<size_t>(r.p - data_);
+                }
+                c_.skip(pos - start);
+            }
+            for (; i < count && c_.ok(); ++i) {
                 const size_t typeAt = c_.offset();
                 const uint32_t type = c_.readUInt();
                 if (c_.ok() && type > kLastPropType) {
@@ -276,6 +440,17 @@ private:
             extent = extents_->size();
             extents_->push_back({start, 0, depth});
         }
+        if constexpr (!Build) {
+            // A record without timelines far from the end: its head read without a check per
+            // item.  Anything else, or anything odd, is read below through the cursor.
+            uint32_t regular, extra;
+            if (quickHead(regular, extra)) {
+                properties(regular, nullptr);
+                properties(extra, nullptr);
+                children(out, depth, extent);
+                return;
+            }
+        }
         std::string scratch;
         str(Build ? out->cls : scratch);
         if (deferred_) str(Build ? out->controller : scratch);
@@ -311,7 +486,10 @@ private:
         const uint32_t extra = c_.readCount();
         properties(regular, Build ? &out->props : nullptr);
         properties(extra, Build ? &out->extraProps : nullptr);
+        children(out, depth, extent);
+    }
 
+    void children(Node* out, int depth, size_t extent) {
         const uint32_t nChildren = c_.readCount();
         for (uint32_t i = 0; i < nChildren && c_.ok(); ++i) {
             if (Build) {
@@ -324,6 +502,26 @@ private:
         if (extents_ != nullptr) (*extents_)[extent].end = c_.offset();
     }
 
+    // Validate mode: a node record's class, member, timeline count (0 only) and property
+    // counts over bytes with room to spare, moving the cursor past them; false, with the
+    // cursor where it was, for anything else or anything odd.
+    bool quickHead(uint32_t& regular, uint32_t& extra) {
+        if (!c_.ok() || c_.remaining() < SpanReads::kMargin) return false;
+        SpanReads r{data_ + c_.offset()};
+        r.index(stringCount_, safeZeros_);
+        if (deferred_) r.index(stringCount_, safeZeros_);
+        if (r.uint() != 0) r.index(stringCount_, safeZeros_);
+        if (r.uint() != 0) return false;
+        // Each count may be at most the bytes left after it.
+        regular = r.uint();
+        if (regular > size_ - static_cast<size_t>(r.p - data_)) return false;
+        extra = r.uint();
+        if (extra > size_ - static_cast<size_t>(r.p - data_)) return false;
+        if (r.odd) return false;
+        c_.skip(static_cast<size_t>(r.p - (data_ + c_.offset())));
+        return true;
+    }
+
     const uint8_t* data_;
     size_t size_;
     Cursor c_;
@@ -332,6 +530,7 @@ private:
     std::vector<CacheEntry>* cache_;
     std::vector<std::string_view> strings_;
     uint32_t stringCount_ = 0;
+    int safeZeros_ = -1;  // see SpanReads::index
     uint32_t version_ = 0;
     bool deferred_ = false;
     size_t nodes_ = 0;

@@ -204,4 +204,69 @@ TEST(CcbiCursor, FailsOnceWithTheKindAndTheOffsetOfTheItem) {
     EXPECT_TRUE(cursor.ok());
 }
 
+TEST(CcbiCursor, PeeksATypeANameIndexAndAByteAsThreeReadsGiveThem) {
+    // Pairs (a, b) of integers written with a byte after them, then filler; the peek answers
+    // only when the three lie in the next eight bytes with codes of at most eight zeros.
+    const struct {
+        uint32_t a, b;
+        size_t filler;  // bytes after the three
+        bool answers;
+    } cases[] = {
+        {0, 0, 8, true},     {27, 13, 8, true},   {1, 254, 8, true},  // 1 + 2 + 1 bytes
+        {255, 255, 8, true},  // eight zeros each: 3 + 3 + 1 bytes
+        {511, 3, 8, false},  {3, 511, 8, false},  // nine zeros
+        {200, 100, 3, true},  // exactly eight bytes left
+        {3, 3, 5, true},     {3, 3, 4, false},    {0, 0, 0, false},  // fewer than eight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b) + ", filler " + std::to_string(c.filler));
+        ccbi::BitWriter w;
+        w.putByte(0xAB);  // the items start after a byte already read
+        w.putUInt(c.a);
+        w.putUInt(c.b);
+        w.putByte(0x9C);
+        for (size_t i = 0; i < c.filler; ++i) w.putByte(0xFF);
+        const std::vector<uint8_t>& bytes = w.bytes();
+        Cursor cursor(bytes.data(), bytes.size());
+        cursor.readByte();
+        uint32_t a = 7, b = 7;
+        uint8_t byte = 7;
+        const size_t length = cursor.peekUIntUIntByte(a, b, byte);
+        EXPECT_EQ(cursor.offset(), 1u) << "a peek does not move";
+        Cursor reads(bytes.data(), bytes.size());
+        reads.readByte();
+        const uint32_t readA = reads.readUInt();
+        const uint32_t readB = reads.readUInt();
+        const uint8_t readByte = reads.readByte();
+        ASSERT_TRUE(reads.ok());
+        ASSERT_EQ(readA, c.a);
+        ASSERT_EQ(readB, c.b);
+        if (!c.answers) {
+            EXPECT_EQ(length, 0u);
+            EXPECT_EQ(a, 7u);
+            continue;
+        }
+        EXPECT_EQ(length, reads.offset() - 1);
+        EXPECT_EQ(a, readA);
+        EXPECT_EQ(b, readB);
+        EXPECT_EQ(byte, readByte);
+        cursor.skip(length);
+        EXPECT_EQ(cursor.offset(), reads.offset());
+    }
+    // After a failure nothing is peeked.
+    const std::vector<uint8_t> bytes = hex("00 00 00 00 00 01 01 01 01 01 01 01 01 01 01 01");
+    Cursor failed(bytes.data(), bytes.size());
+    failed.readUInt();
+    ASSERT_FALSE(failed.ok());
+    uint32_t a, b;
+    uint8_t byte;
+    EXPECT_EQ(failed.peekUIntUIntByte(a, b, byte), 0u);
+    // Skipping past the end fails as truncated at the position skipped from.
+    Cursor shortSkip(bytes.data(), bytes.size());
+    shortSkip.readByte();
+    shortSkip.skip(bytes.size());
+    EXPECT_EQ(shortSkip.error().kind, ErrorKind::kTruncated);
+    EXPECT_EQ(shortSkip.error().offset, 1u);
+}
+
 }  // namespace

@@ -1,0 +1,179 @@
+// The validating pass against the decoder: far from the end of the data it reads property
+// lists without a check per item, and every property it finds odd there (a long code, a type
+// or index out of range) it must report exactly as the decoder's checked reads do.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "extensions/CCBReader/format/Decoder.h"
+#include "tests/tools/ccbi/Fixtures.h"
+#include "tools/ccbi/Writer.h"
+
+namespace {
+
+using namespace ccbi;
+using ccbitest::prop;
+
+std::vector<uint8_t> bytesOf(const File& file) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(write(file, bytes, error)) << error;
+    return bytes;
+}
+
+size_t countNodes(const Node& n) {
+    size_t count = 1;
+    for (const Node& c : n.children) count += countNodes(c);
+    return count;
+}
+
+struct Outcome {
+    bool ok;
+    ErrorKind kind;
+    size_t offset;
+};
+
+// Decodes and validates `bytes`; both must give the same answer, which is returned.
+Outcome agree(const std::vector<uint8_t>& bytes) {
+    File file;
+    Error decoded;
+    const bool decodedOk = decode(bytes.data(), bytes.size(), file, decoded);
+    std::vector<NodeExtent> extents;
+    Error validated;
+    const bool validatedOk = validate(bytes.data(), bytes.size(), extents, validated);
+    EXPECT_EQ(validatedOk, decodedOk);
+    EXPECT_EQ(validated.kind, decoded.kind) << errorKindName(validated.kind) << " / " << errorKindName(decoded.kind);
+    EXPECT_EQ(validated.offset, decoded.offset);
+    if (decodedOk && validatedOk) {
+        EXPECT_EQ(extents.size(), countNodes(file.root));
+        // The root's extent ends where the decoder stopped reading: every property was skipped
+        // by exactly its length.
+        std::vector<NodeExtent> again;
+        Error unused;
+        EXPECT_TRUE(validate(bytes.data(), extents[0].end, again, unused)) << "the root record alone";
+    }
+    return {decodedOk, decoded.kind, decoded.offset};
+}
+
+// A screen of `children` rows with ten properties each, so that most properties lie far from
+// the end of the data.
+Node wideRoot(int children) {
+    Node root;
+    root.cls = "CCLayer";
+    for (int i = 0; i < children; ++i) {
+        Node c;
+        c.cls = i % 2 ? "CCNode" : "CCSprite";
+        c.props = {prop("position", kPosition, FloatPairUnit{12.5f + i, 3.25f, 0}),
+                   prop("contentSize", kSize, FloatPairUnit{40, 30.5f, 1}),
+                   prop("anchorPoint", kPoint, FloatPair{0.5f, 0.25f}),
+                   prop("scale", kScaleLock, FloatPairUnit{1, 1.125f, 0}),
+                   prop("rotation", kDegrees, FloatValue{static_cast<float>(i * 15)}),
+                   prop("tag", kInteger, IntValue{-1000000 * i}),
+                   prop("visible", kCheck, BoolValue{true}),
+                   prop("color", kColor3, Color3{1, 2, 3}),
+                   prop("displayFrame", kSpriteFrame, StringPair{"sheet.plist", "frame.png"}),
+                   prop("blendFunc", kBlendFunc, UIntPair{770, 771})};
+        root.children.push_back(c);
+    }
+    return root;
+}
+
+TEST(CcbiValidate, OddPropertiesFarFromTheEndAreReportedLikeTheDecoderDoes) {
+    // The odd property is the fourth of the second row, hundreds of bytes before the end.
+    // Raw values: a whole-number float (type byte 4) whose code has 33 zeros, or exactly 32
+    // (the longest an integer may have), and a text of index 300.
+    const std::vector<uint8_t> zeros33 = {4, 0, 0, 0, 0, 0x02, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> zeros32 = {4};
+    std::vector<uint8_t> text300;
+    {
+        BitWriter w;
+        w.putUInt(0xFFFFFFFFu);
+        zeros32.insert(zeros32.end(), w.bytes().begin(), w.bytes().end());
+        BitWriter t;
+        t.putUInt(300);
+        text300 = t.bytes();
+    }
+    struct Case {
+        const char* name;
+        std::function<void(Property&)> change;
+        size_t cacheSize;  // the string cache padded to this many entries (0: as written)
+        bool ok;
+        ErrorKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"nothing odd", [](Property&) {}, 0, true, ErrorKind::kNone},
+        {"type 28", [](Property& p) { p.rawType = 28; p.rawValue.emplace(); }, 0, false, ErrorKind::kPropertyType},
+        {"type 99", [](Property& p) { p.rawType = 99; p.platform = 2; p.rawValue.emplace(); }, 0, false, ErrorKind::kPropertyType},
+        {"type 2^32 - 1", [](Property& p) { p.rawType = 0xFFFFFFFFu; p.rawValue.emplace(); }, 0, false, ErrorKind::kPropertyType},
+        {"float code of 33 zeros",
+         [&](Property& p) { p.type = kDegrees; p.rawValue = zeros33; }, 0, false, ErrorKind::kBadInteger},
+        {"float code of 32 zeros", [&](Property& p) { p.type = kDegrees; p.rawValue = zeros32; }, 0, true,
+         ErrorKind::kNone},
+        {"name index = cache size", [](Property& p) { p.rawNameIndex = 300; }, 300, false, ErrorKind::kStringIndex},
+        {"name index far above the cache", [](Property& p) { p.rawNameIndex = 0x7FFFFFFF; }, 300, false,
+         ErrorKind::kStringIndex},
+        {"name index with a long code, in the cache", [](Property& p) { p.rawNameIndex = 299; }, 300, true,
+         ErrorKind::kNone},
+        {"name index 255 (nine-bit code), in the cache", [](Property& p) { p.rawNameIndex = 255; }, 300, true,
+         ErrorKind::kNone},
+        {"name index = cache size = 2^5 - 2", [](Property& p) { p.rawNameIndex = 30; }, 30, false,
+         ErrorKind::kStringIndex},
+        {"text index = cache size",
+         [&](Property& p) { p.type = kText; p.rawValue = text300; }, 300, false,
+         ErrorKind::kStringIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File f;
+        f.root = wideRoot(12);
+        c.change(f.root.children[1].props[3]);
+        if (c.cacheSize != 0) {
+            // Every name the file uses first, then fillers up to the size asked for.
+            std::vector<std::string> cache = {"CCLayer", "CCSprite", "CCNode", "position", "contentSize",
+                                              "anchorPoint", "scale", "rotation", "tag", "visible", "color",
+                                              "displayFrame", "sheet.plist", "frame.png", "blendFunc"};
+            while (cache.size() < c.cacheSize) cache.push_back("filler" + std::to_string(cache.size()));
+            f.stringCache = cache;
+        }
+        const std::vector<uint8_t> bytes = bytesOf(f);
+        ASSERT_GT(bytes.size(), 600u);
+        const Outcome outcome = agree(bytes);
+        EXPECT_EQ(outcome.ok, c.ok);
+        EXPECT_EQ(outcome.kind, c.kind) << errorKindName(outcome.kind);
+        if (!c.ok) {
+            EXPECT_GT(bytes.size() - outcome.offset, 300u) << "the fault lies far from the end";
+        }
+    }
+}
+
+TEST(CcbiValidate, AgreesWithTheDecoderOnSeededFilesAndTheirMutations) {
+    std::mt19937 random(20261214);
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        File f = ccbitest::randomFile(seed);
+        // A wide tail after the random root keeps its properties far from the end.
+        Node tail = wideRoot(3);
+        f.root.children.insert(f.root.children.begin(), tail);
+        const std::vector<uint8_t> bytes = bytesOf(f);
+        ASSERT_TRUE(agree(bytes).ok);
+        for (int m = 0; m < 12; ++m) {
+            std::vector<uint8_t> mutated = bytes;
+            const int changes = 1 + static_cast<int>(random() % 3);
+            for (int k = 0; k < changes; ++k) {
+                const size_t at = random() % mutated.size();
+                if (random() % 2) {
+                    mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+                } else {
+                    mutated[at] = static_cast<uint8_t>(random());
+                }
+            }
+            agree(mutated);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+}  // namespace
