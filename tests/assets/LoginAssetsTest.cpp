@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tests/assets/SceneContracts.h"
 #include "tests/support/TestSupport.h"
+#include "tools/gen_game_assets/Generator.h"
 #include "tools/gen_game_assets/Manifest.h"
 
 namespace {
@@ -24,11 +24,7 @@ struct Manifests {
 const Manifests& realManifests() {
     static const Manifests loaded = [] {
         Manifests m;
-        std::vector<std::string> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(GAME_RESOURCES_DIR) + "/assets")) {
-            if (entry.path().extension() == ".txt") paths.push_back(entry.path().string());
-        }
-        std::sort(paths.begin(), paths.end());
+        const std::vector<std::string> paths = assetgen::manifestFilesIn(std::string(GAME_RESOURCES_DIR) + "/assets");
         assetgen::DataSources data(std::string(GAME_RESOURCES_DIR) + "/config");
         assetgen::Error error;
         if (!assetgen::readManifestFiles(paths, data, &m.manifest, &error)) m.error = error.text();

@@ -1,5 +1,6 @@
 #include "tools/gen_game_assets/Generator.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +27,7 @@ Canvas drawEntry(const Picture& picture) {
     return canvas;
 }
 
-namespace {
-
-bool readBytes(const std::string& path, std::string* out) {
+bool readFileBytes(const std::string& path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;
@@ -36,6 +35,50 @@ bool readBytes(const std::string& path, std::string* out) {
     *out = buffer.str();
     return !in.bad();
 }
+
+std::vector<std::string> manifestFilesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) out.push_back(folder + "/" + name);
+        }
+        closedir(dir);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
+
+void collectFiles(const std::string& root, const std::string& prefix, std::vector<std::string>* out) {
+    DIR* dir = opendir(prefix.empty() ? root.c_str() : (root + "/" + prefix).c_str());
+    if (dir == nullptr) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string relative = prefix.empty() ? name : prefix + "/" + name;
+        struct stat info;
+        if (lstat((root + "/" + relative).c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            collectFiles(root, relative, out);
+        } else if (S_ISREG(info.st_mode)) {
+            out->push_back(relative);
+        }
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+std::vector<std::string> listFilesBelow(const std::string& root) {
+    std::vector<std::string> out;
+    collectFiles(root, "", &out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
 
 // Creates every folder of `path` below `root` (the last component being the file).
 bool makeFolders(const std::string& root, const std::string& path, std::string* error) {
@@ -59,14 +102,14 @@ std::string temporaryBeside(const std::string& target) {
 // otherwise.
 bool settle(const std::string& temp, const std::string& target, bool* changed, uint64_t* size, std::string* error) {
     std::string fresh;
-    if (!readBytes(temp, &fresh)) {
+    if (!readFileBytes(temp, &fresh)) {
         unlink(temp.c_str());
         *error = "cannot read back " + temp;
         return false;
     }
     *size = fresh.size();
     std::string old;
-    if (readBytes(target, &old) && old == fresh) {
+    if (readFileBytes(target, &old) && old == fresh) {
         unlink(temp.c_str());
         if (changed != nullptr) *changed = false;
         return true;

@@ -37,6 +37,16 @@ struct Stats {
     std::vector<std::string> paths;  // bundle paths produced, sorted
 };
 
+// The whole file at `path`; false when it cannot be opened or read.
+bool readFileBytes(const std::string& path, std::string* out);
+
+// The manifests of a folder: every "*.txt" in it, sorted (the order they are read in).
+std::vector<std::string> manifestFilesIn(const std::string& folder);
+
+// Every regular file below `root` (following no order of the file system), as paths relative
+// to it, sorted.  A missing root gives an empty list.
+std::vector<std::string> listFilesBelow(const std::string& root);
+
 // Writes `bytes` to root/path by way of a temporary file, creating folders; false with *error.
 // `changed` (when given) tells whether the file was new or different.
 bool replaceIfDifferent(const std::string& root, const std::string& path, const std::string& bytes,

@@ -17,6 +17,7 @@
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tools/ccbi/SceneJson.h"
 #include "tools/resources-check/Inventory.h"
+#include "Classes/main/helper/CellScenes.h"
 #include "tools/resources-check/Lexer.h"
 #include "tools/resources-check/Rules.h"
 
@@ -27,16 +28,6 @@ namespace {
 
 constexpr std::array<const char*, 13> kSuffixes = {".png", ".jpg",  ".plist", ".ccbi", ".mp3", ".wav",     ".fnt",
                                                    ".ExportJson", ".tmx", ".csv", ".xml", ".cfg", ".pvr.ccz"};
-
-// The cells whose files sit under "ccb/"; any other name is read from the top of the bundle.
-constexpr std::array<const char*, 31> kKnownCells = {
-    "CardsCell",     "HorseCell",      "HorseCatchCell", "HorseChuancheng", "HorseTiaolianPanel",
-    "HorseWeiyangPanel", "XianyouCell", "HorseInfo",     "Chuangong",       "PeiyangLayer",
-    "NPCInfo",       "XianyouFitCell", "FriendsCell",    "FriendSubInfo",   "PracticeCell",
-    "RechargeInfo",  "RechargeCell",   "VIPCell",        "PracticeInfo",    "PeachPanel",
-    "CommonInfo",    "AwardInfoOne",   "AwardInfoAll",   "AwardCell",       "TaskCell",
-    "TaskInfo",      "TaskAttackCell", "CardInfo",       "XianyouSalvationPanel", "GongGao",
-    "GongGaoCell"};
 
 const char* const kSourceFolders[] = {"Classes", "proj.linux"};
 
@@ -189,8 +180,7 @@ private:
                     }
                 } else if (t.text == "createCellFromCCB" && punct(tokens, i + 1, '(') && string(tokens, i + 2)) {
                     const std::string& name = tokens[i + 2].text;
-                    const bool known = std::find(kKnownCells.begin(), kKnownCells.end(), name) != kKnownCells.end();
-                    if (!notAResource(name, file)) reference("scene", (known ? "ccb/" : "") + name + ".ccbi", "", origin);
+                    if (!notAResource(name, file)) reference("scene", game::cellScenePath(name), "", origin);
                 }
                 continue;
             }

@@ -61,6 +61,9 @@ public:
     static engine::CCNode* createCellFromCCB(const std::string& name, engine::CCNodeLoader* loader,
                                              engine::CCObject* owner, const std::string& secondName = "",
                                              engine::CCNodeLoader* secondLoader = nullptr);
+    // The file createCellFromCCB reads for `name`: "ccb/" + name + ".ccbi" for the known cells,
+    // name + ".ccbi" for any other (GL-free; the resource check composes the same path).
+    static std::string cellScenePath(const std::string& name);
 
     // ---- Shared sprites, digits and layout (game_helpers_gl) ----
 

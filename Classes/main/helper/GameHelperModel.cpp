@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "Classes/main/helper/CellScenes.h"
 #include "Classes/main/helper/GameClock.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -39,6 +40,7 @@ bool readableRegularFile(const std::string& path) {
     ::close(fd);
     return regular;
 }
+
 
 }  // namespace
 
@@ -205,3 +207,5 @@ bool GameHelper::isSpecialDate() {
     const bool earlyYear = utc.tm_mon <= 2;
     return earlyYear && (utc.tm_mday <= 7 || utc.tm_mday >= 27);
 }
+
+std::string GameHelper::cellScenePath(const std::string& name) { return game::cellScenePath(name); }

@@ -22,47 +22,6 @@
 
 namespace {
 
-bool readBytes(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *out = buffer.str();
-    return true;
-}
-
-std::vector<std::string> manifestFiles(const std::string& folder) {
-    std::vector<std::string> out;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return out;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) out.push_back(folder + "/" + name);
-    }
-    closedir(dir);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Every regular file below root/prefix, relative to root.
-void listFiles(const std::string& root, const std::string& prefix, std::vector<std::string>* out) {
-    DIR* dir = opendir(prefix.empty() ? root.c_str() : (root + "/" + prefix).c_str());
-    if (dir == nullptr) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        std::string relative = prefix.empty() ? name : prefix + "/" + name;
-        struct stat info;
-        if (lstat((root + "/" + relative).c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode)) {
-            listFiles(root, relative, out);
-        } else {
-            out->push_back(relative);
-        }
-    }
-    closedir(dir);
-}
-
 void removeTree(const std::string& path) {
     DIR* dir = opendir(path.c_str());
     if (dir != nullptr) {
@@ -104,7 +63,7 @@ int main() {
     assetgen::Error error;
     assetgen::Stats stats;
     std::string message;
-    if (!assetgen::readManifestFiles(manifestFiles(source + "/resources/assets"), data, &manifest, &error)) {
+    if (!assetgen::readManifestFiles(assetgen::manifestFilesIn(source + "/resources/assets"), data, &manifest, &error)) {
         printf("%s\n", error.text().c_str());
         removeTree(scratch);
         return 1;
@@ -118,8 +77,8 @@ int main() {
     for (const std::string& path : stats.paths) {
         std::string fresh;
         std::string built;
-        readBytes(scratch + "/" + path, &fresh);
-        if (!readBytes(bundle + "/" + path, &built)) {
+        assetgen::readFileBytes(scratch + "/" + path, &fresh);
+        if (!assetgen::readFileBytes(bundle + "/" + path, &built)) {
             printf("missing %s\n", path.c_str());
             ++differences;
         } else if (built != fresh) {
@@ -131,7 +90,7 @@ int main() {
     std::string recorded;
     std::string expected;
     for (const std::string& path : stats.paths) expected += path + "\n";
-    if (!readBytes(GAME_BUNDLE_LISTS "/assets.list", &recorded) || recorded != expected) {
+    if (!assetgen::readFileBytes(GAME_BUNDLE_LISTS "/assets.list", &recorded) || recorded != expected) {
         printf("differs bundle-lists/assets.list\n");
         ++differences;
     }
@@ -141,7 +100,7 @@ int main() {
     std::vector<std::string> listed;
     for (const char* step : {"copy", "scenes", "assets"}) {
         std::string text;
-        if (!readBytes(std::string(GAME_BUNDLE_LISTS) + "/" + step + ".list", &text)) {
+        if (!assetgen::readFileBytes(std::string(GAME_BUNDLE_LISTS) + "/" + step + ".list", &text)) {
             printf("missing bundle-lists/%s.list\n", step);
             ++differences;
             continue;
@@ -158,9 +117,7 @@ int main() {
         }
     }
     std::sort(listed.begin(), listed.end());
-    std::vector<std::string> present;
-    listFiles(bundle, "", &present);
-    std::sort(present.begin(), present.end());
+    const std::vector<std::string> present = assetgen::listFilesBelow(bundle);
     for (const std::string& path : present) {
         if (path.compare(0, 5, "demo/") == 0) continue;
         if (!std::binary_search(listed.begin(), listed.end(), path)) {

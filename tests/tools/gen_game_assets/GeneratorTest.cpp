@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -99,32 +98,6 @@ std::string show(Rgba c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
-// Every regular file below `root`, relative, sorted.
-void listFiles(const std::string& root, const std::string& prefix, std::vector<std::string>* out) {
-    DIR* dir = opendir((root + "/" + prefix).c_str());
-    if (dir == nullptr) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        std::string relative = prefix.empty() ? name : prefix + "/" + name;
-        struct stat info;
-        if (stat((root + "/" + relative).c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode)) {
-            listFiles(root, relative, out);
-        } else {
-            out->push_back(relative);
-        }
-    }
-    closedir(dir);
-    std::sort(out->begin(), out->end());
-}
-
-std::vector<std::string> filesBelow(const std::string& root) {
-    std::vector<std::string> out;
-    listFiles(root, "", &out);
-    return out;
-}
-
 TEST(GeneratedAssets, WritesEveryListedFileAndCountsThem) {
     Fixture fixture;
     assetgen::Stats stats = fixture.generate(fixture.file("out"));
@@ -132,7 +105,7 @@ TEST(GeneratedAssets, WritesEveryListedFileAndCountsThem) {
         "back/bg_017.jpg", "bg/default.mp3", "edge.png",        "fx/a.mp3",         "heads.plist",
         "heads.png",       "logo.png",       "music/du.mp3",    "music/huo.mp3",    "spin/loading.png",
         "ui/one.plist",    "ui/one.png"};
-    EXPECT_EQ(filesBelow(fixture.file("out")), expected);
+    EXPECT_EQ(assetgen::listFilesBelow(fixture.file("out")), expected);
     EXPECT_EQ(stats.paths, expected);
     EXPECT_EQ(stats.sheets, 2);
     EXPECT_EQ(stats.frames, 7);
@@ -273,8 +246,8 @@ TEST(GeneratedAssets, TwoGenerationsAreByteIdenticalAndARerunTouchesNothing) {
     Fixture fixture;
     fixture.generate(fixture.file("a"));
     fixture.generate(fixture.file("b"));
-    std::vector<std::string> files = filesBelow(fixture.file("a"));
-    ASSERT_EQ(files, filesBelow(fixture.file("b")));
+    std::vector<std::string> files = assetgen::listFilesBelow(fixture.file("a"));
+    ASSERT_EQ(files, assetgen::listFilesBelow(fixture.file("b")));
     for (const std::string& path : files) {
         EXPECT_EQ(enginetest::readFile(fixture.file("a/" + path)), enginetest::readFile(fixture.file("b/" + path)))
             << path;
@@ -289,7 +262,7 @@ TEST(GeneratedAssets, TwoGenerationsAreByteIdenticalAndARerunTouchesNothing) {
     remove(fixture.file("a/music/du.mp3").c_str());
     assetgen::Stats stats = fixture.generate(fixture.file("a"));
     EXPECT_EQ(stats.changed, 2);
-    EXPECT_EQ(filesBelow(fixture.file("a")), files);  // and no temporary left behind
+    EXPECT_EQ(assetgen::listFilesBelow(fixture.file("a")), files);  // and no temporary left behind
     for (const std::string& path : files) {
         std::string full = fixture.file("a/" + path);
         EXPECT_EQ(enginetest::readFile(full), enginetest::readFile(fixture.file("b/" + path))) << path;
@@ -336,7 +309,7 @@ TEST(GeneratedAssets, ASheetThatDoesNotFitWritesNothing) {
     std::string message;
     EXPECT_FALSE(assetgen::generateAssets(manifest, fixture.file("out"), &stats, &message));
     EXPECT_EQ(message, "sheet big.plist does not fit 2048x2048");
-    EXPECT_TRUE(filesBelow(fixture.file("out")).empty());
+    EXPECT_TRUE(assetgen::listFilesBelow(fixture.file("out")).empty());
 }
 
 // ---- The tool ---------------------------------------------------------------------------------
@@ -356,7 +329,7 @@ TEST(GenGameAssetsTool, PrintsItsFiguresAndRecordsThePaths) {
               "music/du.mp3\nmusic/huo.mp3\nspin/loading.png\nui/one.plist\nui/one.png\n");
     // The bytes figure is the bundle's size.
     uint64_t total = 0;
-    for (const std::string& path : filesBelow(fixture.file("out"))) {
+    for (const std::string& path : assetgen::listFilesBelow(fixture.file("out"))) {
         total += enginetest::readFile(fixture.file("out/" + path)).size();
     }
     EXPECT_NE(run.out.find(", " + std::to_string(total) + " bytes,"), std::string::npos) << run.out;
@@ -396,7 +369,7 @@ TEST(GenGameAssetsTool, ExitCodesForManifestErrorsAndUsage) {
         EXPECT_EQ(run.out, "") << line;
     }
     // Nothing was written by the failed runs: the unsafe name stops the run before any write.
-    EXPECT_TRUE(filesBelow(fixture.file("out")).empty());
+    EXPECT_TRUE(assetgen::listFilesBelow(fixture.file("out")).empty());
 
     // An output folder that cannot be made.
     enginetest::writeFile(fixture.file("m.txt"), "image a.png\n");

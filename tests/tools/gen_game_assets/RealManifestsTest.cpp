@@ -1,6 +1,5 @@
 // The project's own manifests (resources/assets/*.txt) against the real tables.
 #include <gtest/gtest.h>
-#include <dirent.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,17 +15,7 @@
 namespace {
 
 std::vector<std::string> realManifests() {
-    const std::string folder = std::string(GAME_SOURCE_DIR) + "/resources/assets";
-    std::vector<std::string> out;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) out.push_back(folder + "/" + name);
-        }
-        closedir(dir);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return assetgen::manifestFilesIn(std::string(GAME_SOURCE_DIR) + "/resources/assets");
 }
 
 bool readRealManifests(assetgen::Manifest* manifest) {

@@ -3,7 +3,6 @@
 // is loaded when the name is needed.  Names that code composes are taken from the helpers
 // themselves, so a helper and the manifests cannot drift apart.
 #include <gtest/gtest.h>
-#include <dirent.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +13,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "tests/support/TestSupport.h"
+#include "tools/gen_game_assets/Generator.h"
 #include "tools/gen_game_assets/Manifest.h"
 
 namespace {
@@ -24,19 +24,7 @@ const char kHeadSheet1[] = "image/element/character/renwuHead1.plist";
 
 std::string sourcePath(const std::string& relative) { return std::string(GAME_SOURCE_DIR) + "/" + relative; }
 
-std::vector<std::string> shippedManifestFiles() {
-    const std::string folder = sourcePath("resources/assets");
-    std::vector<std::string> out;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) out.push_back(folder + "/" + name);
-        }
-        closedir(dir);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<std::string> shippedManifestFiles() { return assetgen::manifestFilesIn(sourcePath("resources/assets")); }
 
 // The manifests as the build reads them, with the frame -> sheet and path -> entry indexes the
 // tests look names up in.

@@ -34,16 +34,6 @@ engine::CCNode* read(engine::CCNodeLoaderLibrary* library, const std::string& pa
     return node;
 }
 
-// The list cells whose scene files live under "ccb/".
-const char* const kKnownCells[] = {
-    "CardsCell",       "HorseCell",       "HorseCatchCell",        "HorseChuancheng", "HorseTiaolianPanel",
-    "HorseWeiyangPanel", "XianyouCell",   "HorseInfo",             "Chuangong",       "PeiyangLayer",
-    "NPCInfo",         "XianyouFitCell",  "FriendsCell",           "FriendSubInfo",   "PracticeCell",
-    "RechargeInfo",    "RechargeCell",    "VIPCell",               "PracticeInfo",    "PeachPanel",
-    "CommonInfo",      "AwardInfoOne",    "AwardInfoAll",          "AwardCell",       "TaskCell",
-    "TaskInfo",        "TaskAttackCell",  "CardInfo",              "XianyouSalvationPanel", "GongGao",
-    "GongGaoCell",
-};
 
 }  // namespace
 
@@ -61,12 +51,5 @@ engine::CCNode* GameHelper::createCellFromCCB(const std::string& name, engine::C
                                               engine::CCNodeLoader* secondLoader) {
     engine::CCNodeLoaderLibrary* library = engine::CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
     registerPairs(library, {{name, loader}, {secondName, secondLoader}});
-    std::string path = name + ".ccbi";
-    for (const char* known : kKnownCells) {
-        if (name == known) {
-            path = "ccb/" + name + ".ccbi";
-            break;
-        }
-    }
-    return read(library, path, owner);
+    return read(library, cellScenePath(name), owner);
 }

@@ -335,4 +335,20 @@ TEST(GameHelperDateTest, SeasonalDatesInUtcWhateverTheZone) {
     }
 }
 
+TEST(GameHelperCellPathTest, KnownCellsLiveUnderCcbOthersAtTheTop) {
+    struct Row {
+        const char* name;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"CommonInfo", "ccb/CommonInfo.ccbi"},
+        {"CardsCell", "ccb/CardsCell.ccbi"},
+        {"GongGaoCell", "ccb/GongGaoCell.ccbi"},  // the table's last entry
+        {"commoninfo", "commoninfo.ccbi"},        // names match case and all
+        {"ServiceNewCell", "ServiceNewCell.ccbi"},
+        {"", ".ccbi"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(GameHelper::cellScenePath(row.name), row.path) << row.name;
+}
+
 }  // namespace
