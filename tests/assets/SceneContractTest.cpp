@@ -288,12 +288,7 @@ class SceneReadTest : public enginetest::BundleFixture, public ::testing::WithPa
 protected:
     void SetUp() override {
         BundleFixture::SetUp();
-        enginetest::ensurePool();
-        engine::CCDirector::sharedDirector();
-        engine::CCTextureCache::sharedTextureCache();
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        engine::CCAnimationCache::sharedAnimationCache();
-        enginetest::drainPool();
+        scenefiletest::prepareReaderSingletons();
         // Only the scene files: no picture, so the read makes no texture and needs no GL.
         for (const auto& entry : std::filesystem::directory_iterator(compiledPath("ccb"))) {
             if (entry.path().extension() != ".ccbi") continue;

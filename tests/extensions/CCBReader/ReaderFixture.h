@@ -50,13 +50,7 @@ class ReaderFixture : public enginetest::BundleFixture {
 protected:
     void SetUp() override {
         BundleFixture::SetUp();
-        enginetest::ensurePool();
-        // Singletons the reader creates on first use are not objects of any one read.
-        engine::CCDirector::sharedDirector();
-        engine::CCTextureCache::sharedTextureCache();
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        engine::CCAnimationCache::sharedAnimationCache();
-        enginetest::drainPool();
+        scenefiletest::prepareReaderSingletons();
     }
     void TearDown() override {
         releaseRoots();

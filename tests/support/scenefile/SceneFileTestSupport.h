@@ -6,12 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/CCDirector.h"
 #include "engine/layers/CCLayer.h"
+#include "engine/sprites/CCAnimationCache.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "extensions/CCBReader/format/Document.h"
+#include "tests/support/TestSupport.h"
 
 namespace scenefiletest {
+
+// Makes the autorelease pool and the singletons the reader creates on first use (director,
+// texture, frame and animation caches), then drains the pool, so no read counts them as its own
+// objects.  Inline, so code that does not call it needs no test-support library.
+inline void prepareReaderSingletons() {
+    enginetest::ensurePool();
+    engine::CCDirector::sharedDirector();
+    engine::CCTextureCache::sharedTextureCache();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    engine::CCAnimationCache::sharedAnimationCache();
+    enginetest::drainPool();
+}
 
 // One property as a handler received it: its type number, name and value as text.
 struct PropertyRecord {

@@ -14,6 +14,7 @@
 #include "extensions/CCBReader/format/Document.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/scenefile/SceneFileTestSupport.h"
 #include "tools/ccbi/Writer.h"
 
 namespace {
@@ -52,11 +53,7 @@ class SceneFactoryTest : public enginetest::BundleFixture {
 protected:
     void SetUp() override {
         BundleFixture::SetUp();
-        enginetest::ensurePool();
-        engine::CCDirector::sharedDirector();
-        engine::CCTextureCache::sharedTextureCache();
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        engine::CCAnimationCache::sharedAnimationCache();
+        scenefiletest::prepareReaderSingletons();
     }
     void TearDown() override {
         enginetest::drainPool();
