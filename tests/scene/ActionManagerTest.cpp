@@ -339,6 +339,179 @@ TEST_F(ActionManagerTest, ChangesMadeDuringAStep) {
     }
 }
 
+// The journal's entries without ".update".
+Journal names(const Journal& j) {
+    Journal out;
+    for (const std::string& e : j) out.push_back(e.substr(0, e.find('.')));
+    return out;
+}
+
+// A pass run from inside a step (a game calling the manager's update itself): the inner pass
+// walks every target, and the outer one goes on from its own place afterwards.
+TEST_F(ActionManagerTest, PassRunFromInsideAStep) {
+    struct Row {
+        const char* name;
+        const char* hookOn;
+        Journal expected;
+    };
+    const Row rows[] = {
+        {"first action", "a", {"a", "a", "b", "x", "x"}},
+        {"last action of the first target", "b", {"a", "b", "a", "b", "x", "x"}},
+        {"last target", "x", {"a", "b", "x", "a", "b", "x"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto a = RecAction::make(1.0f, &j, "a");
+        auto b = RecAction::make(1.0f, &j, "b");
+        auto x = RecAction::make(1.0f, &j, "x");
+        bool ran = false;
+        CCActionManager* manager = actions();
+        for (RecAction* action : {a.get(), b.get(), x.get()}) {
+            if (std::string(row.hookOn) == (action == a.get() ? "a" : action == b.get() ? "b" : "x")) {
+                action->hook = [&ran, manager] {
+                    if (ran) return;
+                    ran = true;
+                    manager->update(0.1f);
+                };
+            }
+        }
+        n1->runAction(a.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.expected);
+        j.clear();
+        frame(0.1f);
+        EXPECT_EQ(names(j), (Journal{"a", "b", "x"}));
+        finish(n1);
+        finish(n2);
+    }
+}
+
+// An action whose done check changes another target's actions, or answers done: the rest of the pass is as when the change is made in a step.
+class DoneHookAction : public RecAction {
+public:
+    static RefPtr<DoneHookAction> make(Journal* journal) {
+        auto action = RefPtr<DoneHookAction>::adopt(new DoneHookAction());
+        action->initWithDuration(1.0f);
+        action->journal_ = journal;
+        return action;
+    }
+    void update(float t) override {
+        RecAction::update(t);
+        journal_->push_back("d");
+    }
+    bool isDone() override {
+        const bool answer = RecAction::isDone() || answerDone;
+        if (doneHook) {
+            auto once = std::move(doneHook);
+            doneHook = nullptr;
+            once();
+        }
+        return answer;
+    }
+    std::function<void()> doneHook;
+    bool answerDone = false;
+
+private:
+    Journal* journal_ = nullptr;
+};
+
+TEST_F(ActionManagerTest, ChangesMadeInADoneCheck) {
+    struct Row {
+        const char* name;
+        bool answerDone;
+        int change;  // 0 none, 2 stop all of the later target, 3 add to it
+        Journal first;
+        Journal second;
+    };
+    const Row rows[] = {
+        {"done", true, 0, {"d", "b", "x"}, {"b", "x"}},
+        {"stops a later target", false, 2, {"d", "b"}, {"d", "b"}},
+        {"adds to a later target", false, 3, {"d", "b", "x", "late"}, {"d", "b", "x", "late"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto d = DoneHookAction::make(&j);
+        auto b = RecAction::make(1.0f, &j, "b");
+        auto x = RecAction::make(1.0f, &j, "x");
+        auto late = RecAction::make(1.0f, &j, "late");
+        n1->runAction(d.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);  // done checks before the hook is set up
+        j.clear();
+        d->answerDone = row.answerDone;
+        CCNode* raw1 = n1.get();
+        CCNode* raw2 = n2.get();
+        DoneHookAction* self = d.get();
+        RecAction* lateRaw = late.get();
+        d->doneHook = [&row, raw1, raw2, self, lateRaw] {
+            if (row.change == 1) raw1->stopAction(self);
+            if (row.change == 2) raw2->stopAllActions();
+            if (row.change == 3) raw2->runAction(lateRaw);
+        };
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.first);
+        j.clear();
+        d->answerDone = false;
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.second);
+        EXPECT_EQ(d->stops, row.answerDone ? 1 : 0);
+        finish(n1);
+        finish(n2);
+    }
+}
+
+// Changes made between frames show in the next frame's pass.
+TEST_F(ActionManagerTest, ChangesBetweenFrames) {
+    struct Row {
+        const char* name;
+        std::function<void(CCNode* n1, CCNode* n2, CCAction* b, CCAction* late)> change;
+        Journal after;
+    };
+    CCActionManager* manager = actions();
+    const Row rows[] = {
+        {"pause", [manager](CCNode* n1, CCNode*, CCAction*, CCAction*) { manager->pauseTarget(n1); }, {"x"}},
+        {"pause and resume", [manager](CCNode* n1, CCNode*, CCAction*, CCAction*) {
+             manager->pauseTarget(n1);
+             manager->resumeTarget(n1);
+         }, {"a", "b", "x"}},
+        {"remove one", [](CCNode* n1, CCNode*, CCAction* b, CCAction*) { n1->stopAction(b); }, {"a", "x"}},
+        {"remove all of a target", [](CCNode* n1, CCNode*, CCAction*, CCAction*) { n1->stopAllActions(); }, {"x"}},
+        {"add", [](CCNode*, CCNode* n2, CCAction*, CCAction* late) { n2->runAction(late); }, {"a", "b", "x", "late"}},
+        {"remove by tag", [](CCNode* n1, CCNode*, CCAction*, CCAction*) { n1->stopActionByTag(7); }, {"a", "x"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto a = RecAction::make(1.0f, &j, "a");
+        auto b = RecAction::make(1.0f, &j, "b");
+        b->setTag(7);
+        auto x = RecAction::make(1.0f, &j, "x");
+        auto late = RecAction::make(1.0f, &j, "late");
+        n1->runAction(a.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), (Journal{"a", "b", "x"}));
+        j.clear();
+        row.change(n1.get(), n2.get(), b.get(), late.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.after);
+        finish(n1);
+        finish(n2);
+    }
+}
+
 TEST_F(ActionManagerTest, ExistingEntryKeepsItsPausedFlag) {
     RefPtr<CCNode> node = CCNode::create();  // not running: its entry starts paused
     auto a = RecAction::make(1.0f);
