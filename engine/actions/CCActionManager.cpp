@@ -79,6 +79,7 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
     CC_REFUSE_IF(entry != nullptr && entry->actions != nullptr &&
                      ccArrayContainsObject(entry->actions, action),
                  "addAction: action already running on this target");
+    leaveFlatPass();
     if (entry == nullptr) {
         entry = &m_targets.insert(static_cast<const CCObject*>(target)).first->value;
         entry->paused = paused;
@@ -98,6 +99,7 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused) {
 }
 
 void CCActionManager::removeActionAtIndex(unsigned int index, tActionTargetEntry* entry) {
+    leaveFlatPass();
     CCObject* action = entry->actions->arr[index];
     if (action == entry->currentAction && !entry->currentActionSalvaged) {
         // The action is removing itself inside its own step: keep it alive until the step
@@ -130,6 +132,7 @@ void CCActionManager::removeAllActionsFromTarget(CCObject* target) {
     if (target == nullptr) return;
     tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
     if (entry == nullptr) return;
+    leaveFlatPass();
     if (entry->currentAction != nullptr && !entry->currentActionSalvaged &&
         ccArrayContainsObject(entry->actions, entry->currentAction)) {
         entry->currentAction->retain();
@@ -170,60 +173,166 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target) {
     return entry != nullptr ? entry->actions->num : 0;
 }
 
-void CCActionManager::pauseTarget(CCObject* target) {
-    if (tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target))) entry->paused = true;
+void CCActionManager::setPaused(CCObject* target, bool paused) {
+    tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
+    if (entry == nullptr || entry->paused == paused) return;
+    leaveFlatPass();
+    entry->paused = paused;
 }
 
-void CCActionManager::resumeTarget(CCObject* target) {
-    if (tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target))) entry->paused = false;
-}
+void CCActionManager::pauseTarget(CCObject* target) { setPaused(target, true); }
+
+void CCActionManager::resumeTarget(CCObject* target) { setPaused(target, false); }
 
 bool CCActionManager::isTargetPaused(CCObject* target) {
     const tActionTargetEntry* entry = m_targets.find(static_cast<const CCObject*>(target));
     return entry != nullptr && entry->paused;
 }
 
-void CCActionManager::update(float dt) {
-    // The walk keeps an entry erased during the pass readable until the pass ends, so the
-    // next entry is always taken from a valid one.
-    for (auto walk = m_targets.walk(); TargetTable::Entry* e = walk.next();) {
+void CCActionManager::syncFlatPosition() {
+    const FlatStep* step = m_pFlatCurrent;
+    m_pFlatCurrent = nullptr;
+    tActionTargetEntry* entry = &step->target->value;
+    m_pCurrentTarget = entry;
+    m_bCurrentTargetSalvaged = false;
+    entry->actionIndex = step->index;
+    entry->currentAction = step->action;
+    entry->currentActionSalvaged = false;
+}
+
+void CCActionManager::rebuildFlat() {
+    m_flat.clear();
+    for (TargetTable::Entry* e = m_targets.first(); e != nullptr; e = m_targets.nextOf(e)) {
+        const tActionTargetEntry& entry = e->value;
+        if (entry.paused) continue;
+        for (unsigned int i = 0; i < entry.actions->num; ++i) {
+            if (CCObject* action = entry.actions->arr[i]) m_flat.push_back({e, static_cast<CCAction*>(action), i});
+        }
+    }
+    m_bFlatDirty = false;
+}
+
+void CCActionManager::stepEntryFrom(tActionTargetEntry* entry, float dt) {
+    // The entry's array stays the same object while the entry is the current target (an
+    // entry emptied now is only marked), so it is read once; its count and contents are
+    // read again after every step: actions added meanwhile run too.
+    ccArray* const actions = entry->actions;
+    for (; entry->actionIndex < actions->num; ++entry->actionIndex) {
+        CCAction* const action = static_cast<CCAction*>(actions->arr[entry->actionIndex]);
+        entry->currentAction = action;
+        if (action == nullptr) continue;
+        entry->currentActionSalvaged = false;
+        // The engine's own interval classes step and answer isDone exactly as their
+        // virtual step and isDone would; everything else goes through them.
+        const bool interval = action->m_bIntervalStepping;
+        if (interval) {
+            static_cast<CCActionInterval*>(action)->stepInterval(dt);
+        } else {
+            action->step(dt);
+        }
+        if (entry->currentActionSalvaged) {
+            action->release();
+        } else if (interval ? static_cast<CCActionInterval*>(action)->intervalDone() : action->isDone()) {
+            action->stop();
+            entry->currentAction = nullptr;
+            removeAction(action);
+        }
+        entry->currentAction = nullptr;
+    }
+}
+
+void CCActionManager::endEntryPass(tActionTargetEntry* entry) {
+    if (m_bCurrentTargetSalvaged && entry->actions->num == 0) {
+        m_pCurrentTarget = nullptr;
+        deleteEntry(entry);
+    }
+}
+
+void CCActionManager::walkFrom(TargetTable::Entry* e, float dt) {
+    // An open walk keeps an entry erased during the pass readable until the pass ends, so
+    // the next entry is always taken from a valid one.
+    for (; e != nullptr; e = m_targets.nextOf(e)) {
         tActionTargetEntry* entry = &e->value;
         m_pCurrentTarget = entry;
         m_bCurrentTargetSalvaged = false;
-        // The entry's array stays the same object while the entry is the current target (an
-        // entry emptied now is only marked), so it is read once; its count and contents are
-        // read again after every step: actions added meanwhile run too.
-        ccArray* const actions = entry->actions;
-        if (!entry->paused && actions->num > 0) {
-            for (entry->actionIndex = 0; entry->actionIndex < actions->num; ++entry->actionIndex) {
-                CCAction* const action = static_cast<CCAction*>(actions->arr[entry->actionIndex]);
-                entry->currentAction = action;
-                if (action == nullptr) continue;
-                entry->currentActionSalvaged = false;
-                // The engine's own interval classes step and answer isDone exactly as their
-                // virtual step and isDone would; everything else goes through them.
-                const bool interval = action->m_bIntervalStepping;
-                if (interval) {
-                    static_cast<CCActionInterval*>(action)->stepInterval(dt);
-                } else {
-                    action->step(dt);
-                }
-                if (entry->currentActionSalvaged) {
-                    action->release();
-                } else if (interval ? static_cast<CCActionInterval*>(action)->intervalDone() : action->isDone()) {
-                    action->stop();
-                    entry->currentAction = nullptr;
-                    removeAction(action);
-                }
-                entry->currentAction = nullptr;
-            }
+        if (!entry->paused && entry->actions->num > 0) {
+            entry->actionIndex = 0;
+            stepEntryFrom(entry, dt);
         }
-        if (m_bCurrentTargetSalvaged && entry->actions->num == 0) {
-            m_pCurrentTarget = nullptr;
-            deleteEntry(entry);
+        endEntryPass(entry);
+    }
+}
+
+void CCActionManager::finishPass(const FlatStep* step, bool afterStep, bool done, float dt) {
+    tActionTargetEntry* entry = &step->target->value;
+    CCAction* const action = step->action;
+    if (afterStep) {
+        if (entry->currentActionSalvaged) {
+            action->release();
+            done = false;
+        } else {
+            done = action->m_bIntervalStepping ? static_cast<CCActionInterval*>(action)->intervalDone()
+                                               : action->isDone();
         }
     }
+    if (done) {
+        action->stop();
+        entry->currentAction = nullptr;
+        removeAction(action);
+    }
+    entry->currentAction = nullptr;
+    ++entry->actionIndex;
+    stepEntryFrom(entry, dt);
+    endEntryPass(entry);
+    walkFrom(m_targets.nextOf(step->target), dt);
+}
+
+void CCActionManager::update(float dt) {
+    auto walk = m_targets.walk();
+    if (m_bInPass) {
+        // A pass started from inside a step takes the walk, and so does the outer pass from
+        // its position on.
+        leaveFlatPass();
+        walkFrom(m_targets.first(), dt);
+        m_pCurrentTarget = nullptr;
+        return;
+    }
+    m_bInPass = true;
+    if (m_bFlatDirty) rebuildFlat();
+    // While nothing changes, the pass is the list; the first change (or an action that is
+    // done) hands the rest of the pass to the walk, from the same place.
+    const FlatStep* const end = m_flat.data() + m_flat.size();
+    for (const FlatStep* step = m_flat.data(); step != end; ++step) {
+        m_pFlatCurrent = step;
+        CCAction* const action = step->action;
+        // The engine's own interval classes step and answer isDone exactly as their virtual
+        // step and isDone would; everything else goes through them.
+        if (action->m_bIntervalStepping) {
+            CCActionInterval* const interval = static_cast<CCActionInterval*>(action);
+            interval->stepInterval(dt);
+            if (m_pFlatCurrent != step) {
+                finishPass(step, true, false, dt);
+                break;
+            }
+            if (!interval->intervalDone()) continue;
+            leaveFlatPass();
+            finishPass(step, false, true, dt);
+            break;
+        }
+        action->step(dt);
+        if (m_pFlatCurrent != step) {
+            finishPass(step, true, false, dt);
+            break;
+        }
+        const bool done = action->isDone();
+        if (m_pFlatCurrent == step && !done) continue;
+        leaveFlatPass();
+        finishPass(step, false, done, dt);
+        break;
+    }
+    m_pFlatCurrent = nullptr;
     m_pCurrentTarget = nullptr;
+    m_bInPass = false;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/base/CCObject.h"
 #include "engine/base/ccCArray.h"
@@ -71,7 +72,33 @@ protected:
     };
     using TargetTable = OrderedHashMap<const CCObject*, tActionTargetEntry, PointerHash>;
 
+    // One action of the pass: its target's table entry, the action and its place in the
+    // target's list.
+    struct FlatStep {
+        TargetTable::Entry* target;
+        CCAction* action;
+        unsigned int index;
+    };
+
     void removeActionAtIndex(unsigned int index, tActionTargetEntry* entry);
+    // Called before anything the pass depends on changes: the flat list is rebuilt before the
+    // next pass, and when a flat pass is under way its position is written into the entry
+    // state the walk below works with, which takes over from there.
+    void leaveFlatPass() {
+        m_bFlatDirty = true;
+        if (m_pFlatCurrent != nullptr) syncFlatPosition();
+    }
+    void syncFlatPosition();
+    void setPaused(CCObject* target, bool paused);
+    void rebuildFlat();
+    // The walk: the actions of the entry from its actionIndex on, the end of an entry's
+    // pass, and the entries from `e` on.
+    void stepEntryFrom(tActionTargetEntry* entry, float dt);
+    void endEntryPass(tActionTargetEntry* entry);
+    void walkFrom(TargetTable::Entry* e, float dt);
+    // The rest of a pass once the flat pass has been left at `step`, either right after the
+    // action's step or after its done check gave `done`.
+    void finishPass(const FlatStep* step, bool afterStep, bool done, float dt);
     void deleteEntry(tActionTargetEntry* entry);
     // Makes room for one more action in the entry's list.
     static void reserveOneMore(tActionTargetEntry* entry);
@@ -82,6 +109,13 @@ protected:
     // The class of the last action added and whether the loop may step it directly.
     const std::type_info* m_pLastActionType = nullptr;
     bool m_bLastActionTypeSteps = false;
+    // Every action of the targets not paused, in the walk's order: a frame in which nothing
+    // is added, removed, paused or resumed steps from this list alone.
+    std::vector<FlatStep> m_flat;
+    bool m_bFlatDirty = true;
+    bool m_bInPass = false;
+    // The step under way in a flat pass; null outside one and once it has been left.
+    const FlatStep* m_pFlatCurrent = nullptr;
 };
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 // The action base classes and the action manager.
 #include <cfloat>
 #include <functional>
+#include <map>
+#include <string>
 
+#include "engine/actions/CCActionEase.h"
 #include "engine/actions/CCIntervalActions.h"
 
 #include "tests/scene/SceneFixture.h"
 
 using engine::CCAction;
 using engine::CCActionInterval;
+using engine::CCActionManager;
 using engine::CCNode;
 using engine::RefPtr;
 
@@ -220,6 +224,292 @@ TEST_F(ActionManagerTest, OtherTargetRemovedDuringThePass) {
     finish(n1);
     finish(n2);
     finish(n3);
+}
+
+// Changes made from inside a step, each from an action of the game's own class (stepped
+// through its virtual step) and from one wrapped in an engine ease (stepped directly by the
+// manager).  Three running nodes: n1 runs a, b, c and n2 runs x, y; n3 starts without
+// actions; `late` is an action not yet running.  The hook runs once, in the first frame.
+TEST_F(ActionManagerTest, ChangesMadeDuringAStep) {
+    struct Ctx {
+        RefPtr<CCNode> n[3];
+        std::map<std::string, CCAction*> act;  // what the manager runs, by name
+        CCActionManager* manager;
+        void stop(const char* name) { manager->removeAction(act.at(name)); }
+    };
+    using Op = std::function<void(Ctx&)>;
+    struct Row {
+        const char* name;
+        const char* hookOn;
+        Op op;
+        Journal frames[3];
+        const char* shortAction = nullptr;  // ends in the second frame
+        Op before = nullptr;
+    };
+    const Journal all{"a", "b", "c", "x", "y"};
+    const Row rows[] = {
+        {"self", "b", [](Ctx& c) { c.stop("b"); }, {all, {"a", "c", "x", "y"}, {"a", "c", "x", "y"}}},
+        {"later action of the same target", "a", [](Ctx& c) { c.stop("c"); },
+         {{"a", "b", "x", "y"}, {"a", "b", "x", "y"}, {"a", "b", "x", "y"}}},
+        {"earlier action of the same target", "b", [](Ctx& c) { c.stop("a"); },
+         {all, {"b", "c", "x", "y"}, {"b", "c", "x", "y"}}},
+        // The index wraps below 0 twice, which ends the target's pass for this frame.
+        {"self and the next", "a", [](Ctx& c) { c.stop("a"), c.stop("b"); },
+         {{"a", "x", "y"}, {"c", "x", "y"}, {"c", "x", "y"}}},
+        {"self and an earlier one", "c", [](Ctx& c) { c.stop("c"), c.stop("a"); },
+         {all, {"b", "x", "y"}, {"b", "x", "y"}}},
+        {"all of its own target", "b", [](Ctx& c) { c.n[0]->stopAllActions(); },
+         {{"a", "b", "x", "y"}, {"x", "y"}, {"x", "y"}}},
+        {"all of a later target", "a", [](Ctx& c) { c.n[1]->stopAllActions(); },
+         {{"a", "b", "c"}, {"a", "b", "c"}, {"a", "b", "c"}}},
+        {"all of an earlier target", "x", [](Ctx& c) { c.n[0]->stopAllActions(); },
+         {all, {"x", "y"}, {"x", "y"}}},
+        {"one action of a later target", "b", [](Ctx& c) { c.stop("x"); },
+         {{"a", "b", "c", "y"}, {"a", "b", "c", "y"}, {"a", "b", "c", "y"}}},
+        {"one action of an earlier target", "y", [](Ctx& c) { c.stop("b"); },
+         {all, {"a", "c", "x", "y"}, {"a", "c", "x", "y"}}},
+        {"add to its own target", "b", [](Ctx& c) { c.n[0]->runAction(c.act.at("late")); },
+         {{"a", "b", "c", "late", "x", "y"}, {"a", "b", "c", "late", "x", "y"}, {"a", "b", "c", "late", "x", "y"}}},
+        {"add to a later target", "a", [](Ctx& c) { c.n[1]->runAction(c.act.at("late")); },
+         {{"a", "b", "c", "x", "y", "late"}, {"a", "b", "c", "x", "y", "late"}, {"a", "b", "c", "x", "y", "late"}}},
+        {"add to a new target", "a", [](Ctx& c) { c.n[2]->runAction(c.act.at("late")); },
+         {{"a", "b", "c", "x", "y", "late"}, {"a", "b", "c", "x", "y", "late"}, {"a", "b", "c", "x", "y", "late"}}},
+        {"add to an earlier target", "x", [](Ctx& c) { c.n[0]->runAction(c.act.at("late")); },
+         {all, {"a", "b", "c", "late", "x", "y"}, {"a", "b", "c", "late", "x", "y"}}},
+        {"pause its own target", "a", [](Ctx& c) { c.manager->pauseTarget(c.n[0].get()); },
+         {all, {"x", "y"}, {"x", "y"}}},
+        {"pause a later target", "a", [](Ctx& c) { c.manager->pauseTarget(c.n[1].get()); },
+         {{"a", "b", "c"}, {"a", "b", "c"}, {"a", "b", "c"}}},
+        {"pause an earlier target", "x", [](Ctx& c) { c.manager->pauseTarget(c.n[0].get()); },
+         {all, {"x", "y"}, {"x", "y"}}},
+        {"resume a later target", "a", [](Ctx& c) { c.manager->resumeTarget(c.n[1].get()); },
+         {all, all, all}, nullptr, [](Ctx& c) { c.manager->pauseTarget(c.n[1].get()); }},
+        {"resume an earlier target", "x", [](Ctx& c) { c.manager->resumeTarget(c.n[0].get()); },
+         {{"x", "y"}, all, all}, nullptr, [](Ctx& c) { c.manager->pauseTarget(c.n[0].get()); }},
+        {"a finished action goes after its step", "y", [](Ctx&) {},
+         {all, all, {"a", "c", "x", "y"}}, "b"},
+        {"a finished action and a removal", "c", [](Ctx& c) { c.stop("a"); },
+         {all, {"b", "c", "x", "y"}, {"c", "x", "y"}}, "b"},
+        {"a finished last action empties its target", "b", [](Ctx& c) { c.stop("a"), c.stop("c"); },
+         {{"a", "b", "x", "y"}, {"b", "x", "y"}, {"x", "y"}}, "b"},
+    };
+    for (bool wrapped : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (wrapped ? ", in an engine ease" : ""));
+            Journal j;
+            Ctx c;
+            c.manager = actions();
+            for (RefPtr<CCNode>& n : c.n) n = runningNode();
+            std::vector<RefPtr<RecAction>> keep;
+            std::vector<RefPtr<CCAction>> keepActs;
+            bool ran = false;
+            for (const char* name : {"a", "b", "c", "x", "y", "late"}) {
+                const bool isShort = row.shortAction != nullptr && std::string(name) == row.shortAction;
+                auto rec = RecAction::make(isShort ? 0.1f : 1.0f, &j, name);
+                if (std::string(name) == row.hookOn) {
+                    rec->hook = [&ran, &c, &row] {
+                        if (ran) return;
+                        ran = true;
+                        row.op(c);
+                    };
+                }
+                CCAction* runs = rec.get();
+                if (wrapped) runs = engine::CCEaseIn::create(rec.get(), 1.0f);
+                keepActs.push_back(RefPtr<CCAction>(runs));
+                keep.push_back(rec);
+                c.act[name] = runs;
+            }
+            enginetest::drainPool();  // the wrappers are held by keepActs alone
+            for (const char* name : {"a", "b", "c"}) c.n[0]->runAction(c.act.at(name));
+            for (const char* name : {"x", "y"}) c.n[1]->runAction(c.act.at(name));
+            if (row.before) row.before(c);
+            for (int f = 0; f < 3; ++f) {
+                j.clear();
+                frame(0.1f);
+                Journal expected;
+                for (const std::string& name : row.frames[f]) expected.push_back(name + ".update");
+                EXPECT_EQ(j, expected) << "frame " << f + 1;
+            }
+            EXPECT_TRUE(ran);
+            for (RefPtr<CCNode>& n : c.n) finish(n);
+            EXPECT_EQ(actions()->targetCount(), 0u);
+            // Only this test holds them now (twice when the recorder runs itself).
+            for (RefPtr<CCAction>& a : keepActs) EXPECT_EQ(a->retainCount(), wrapped ? 1u : 2u);
+        }
+    }
+}
+
+// The journal's entries without ".update".
+Journal names(const Journal& j) {
+    Journal out;
+    for (const std::string& e : j) out.push_back(e.substr(0, e.find('.')));
+    return out;
+}
+
+// A pass run from inside a step (a game calling the manager's update itself): the inner pass
+// walks every target, and the outer one goes on from its own place afterwards.
+TEST_F(ActionManagerTest, PassRunFromInsideAStep) {
+    struct Row {
+        const char* name;
+        const char* hookOn;
+        Journal expected;
+    };
+    const Row rows[] = {
+        {"first action", "a", {"a", "a", "b", "x", "x"}},
+        {"last action of the first target", "b", {"a", "b", "a", "b", "x", "x"}},
+        {"last target", "x", {"a", "b", "x", "a", "b", "x"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto a = RecAction::make(1.0f, &j, "a");
+        auto b = RecAction::make(1.0f, &j, "b");
+        auto x = RecAction::make(1.0f, &j, "x");
+        bool ran = false;
+        CCActionManager* manager = actions();
+        for (RecAction* action : {a.get(), b.get(), x.get()}) {
+            if (std::string(row.hookOn) == (action == a.get() ? "a" : action == b.get() ? "b" : "x")) {
+                action->hook = [&ran, manager] {
+                    if (ran) return;
+                    ran = true;
+                    manager->update(0.1f);
+                };
+            }
+        }
+        n1->runAction(a.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.expected);
+        j.clear();
+        frame(0.1f);
+        EXPECT_EQ(names(j), (Journal{"a", "b", "x"}));
+        finish(n1);
+        finish(n2);
+    }
+}
+
+// An action whose done check changes another target's actions, or answers done: the rest of the pass is as when the change is made in a step.
+class DoneHookAction : public RecAction {
+public:
+    static RefPtr<DoneHookAction> make(Journal* journal) {
+        auto action = RefPtr<DoneHookAction>::adopt(new DoneHookAction());
+        action->initWithDuration(1.0f);
+        action->journal_ = journal;
+        return action;
+    }
+    void update(float t) override {
+        RecAction::update(t);
+        journal_->push_back("d");
+    }
+    bool isDone() override {
+        const bool answer = RecAction::isDone() || answerDone;
+        if (doneHook) {
+            auto once = std::move(doneHook);
+            doneHook = nullptr;
+            once();
+        }
+        return answer;
+    }
+    std::function<void()> doneHook;
+    bool answerDone = false;
+
+private:
+    Journal* journal_ = nullptr;
+};
+
+TEST_F(ActionManagerTest, ChangesMadeInADoneCheck) {
+    struct Row {
+        const char* name;
+        bool answerDone;
+        int change;  // 0 none, 2 stop all of the later target, 3 add to it
+        Journal first;
+        Journal second;
+    };
+    const Row rows[] = {
+        {"done", true, 0, {"d", "b", "x"}, {"b", "x"}},
+        {"stops a later target", false, 2, {"d", "b"}, {"d", "b"}},
+        {"adds to a later target", false, 3, {"d", "b", "x", "late"}, {"d", "b", "x", "late"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto d = DoneHookAction::make(&j);
+        auto b = RecAction::make(1.0f, &j, "b");
+        auto x = RecAction::make(1.0f, &j, "x");
+        auto late = RecAction::make(1.0f, &j, "late");
+        n1->runAction(d.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);  // done checks before the hook is set up
+        j.clear();
+        d->answerDone = row.answerDone;
+        CCNode* raw1 = n1.get();
+        CCNode* raw2 = n2.get();
+        DoneHookAction* self = d.get();
+        RecAction* lateRaw = late.get();
+        d->doneHook = [&row, raw1, raw2, self, lateRaw] {
+            if (row.change == 1) raw1->stopAction(self);
+            if (row.change == 2) raw2->stopAllActions();
+            if (row.change == 3) raw2->runAction(lateRaw);
+        };
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.first);
+        j.clear();
+        d->answerDone = false;
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.second);
+        EXPECT_EQ(d->stops, row.answerDone ? 1 : 0);
+        finish(n1);
+        finish(n2);
+    }
+}
+
+// Changes made between frames show in the next frame's pass.
+TEST_F(ActionManagerTest, ChangesBetweenFrames) {
+    struct Row {
+        const char* name;
+        std::function<void(CCNode* n1, CCNode* n2, CCAction* b, CCAction* late)> change;
+        Journal after;
+    };
+    CCActionManager* manager = actions();
+    const Row rows[] = {
+        {"pause", [manager](CCNode* n1, CCNode*, CCAction*, CCAction*) { manager->pauseTarget(n1); }, {"x"}},
+        {"pause and resume", [manager](CCNode* n1, CCNode*, CCAction*, CCAction*) {
+             manager->pauseTarget(n1);
+             manager->resumeTarget(n1);
+         }, {"a", "b", "x"}},
+        {"remove one", [](CCNode* n1, CCNode*, CCAction* b, CCAction*) { n1->stopAction(b); }, {"a", "x"}},
+        {"remove all of a target", [](CCNode* n1, CCNode*, CCAction*, CCAction*) { n1->stopAllActions(); }, {"x"}},
+        {"add", [](CCNode*, CCNode* n2, CCAction*, CCAction* late) { n2->runAction(late); }, {"a", "b", "x", "late"}},
+        {"remove by tag", [](CCNode* n1, CCNode*, CCAction*, CCAction*) { n1->stopActionByTag(7); }, {"a", "x"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto a = RecAction::make(1.0f, &j, "a");
+        auto b = RecAction::make(1.0f, &j, "b");
+        b->setTag(7);
+        auto x = RecAction::make(1.0f, &j, "x");
+        auto late = RecAction::make(1.0f, &j, "late");
+        n1->runAction(a.get());
+        n1->runAction(b.get());
+        n2->runAction(x.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), (Journal{"a", "b", "x"}));
+        j.clear();
+        row.change(n1.get(), n2.get(), b.get(), late.get());
+        frame(0.1f);
+        EXPECT_EQ(names(j), row.after);
+        finish(n1);
+        finish(n2);
+    }
 }
 
 TEST_F(ActionManagerTest, ExistingEntryKeepsItsPausedFlag) {
