@@ -232,10 +232,14 @@ void CCActionManager::stepEntryFrom(tActionTargetEntry* entry, float dt) {
         }
         if (entry->currentActionSalvaged) {
             action->release();
-        } else if (interval ? static_cast<CCActionInterval*>(action)->intervalDone() : action->isDone()) {
-            action->stop();
-            entry->currentAction = nullptr;
-            removeAction(action);
+        } else {
+            if (interval ? static_cast<CCActionInterval*>(action)->intervalDone() : action->isDone()) {
+                action->stop();
+                entry->currentAction = nullptr;
+                removeAction(action);
+            }
+            // Removed inside its own done check or stop: the hold taken then ends here.
+            if (entry->currentActionSalvaged) action->release();
         }
         entry->currentAction = nullptr;
     }
@@ -266,9 +270,11 @@ void CCActionManager::walkFrom(TargetTable::Entry* e, float dt) {
 void CCActionManager::finishPass(const FlatStep* step, bool afterStep, bool done, float dt) {
     tActionTargetEntry* entry = &step->target->value;
     CCAction* const action = step->action;
+    bool held = true;  // a hold taken by a removal during the step is still to be given back
     if (afterStep) {
         if (entry->currentActionSalvaged) {
             action->release();
+            held = false;
             done = false;
         } else {
             done = action->m_bIntervalStepping ? static_cast<CCActionInterval*>(action)->intervalDone()
@@ -280,6 +286,8 @@ void CCActionManager::finishPass(const FlatStep* step, bool afterStep, bool done
         entry->currentAction = nullptr;
         removeAction(action);
     }
+    // Removed inside its own done check or stop: the hold taken then ends here.
+    if (held && entry->currentActionSalvaged) action->release();
     entry->currentAction = nullptr;
     ++entry->actionIndex;
     stepEntryFrom(entry, dt);

@@ -469,6 +469,64 @@ TEST_F(ActionManagerTest, ChangesMadeInADoneCheck) {
     }
 }
 
+// An action that removes itself inside its own done check (or whose target drops all its
+// actions there) is held only until the check returns: no reference of it is left behind,
+// whether the pass reaches it from the flat list or from the walk (an earlier action of the
+// same target changed something in its own done check).
+TEST_F(ActionManagerTest, AnActionRemovedInItsOwnDoneCheckLeavesNoHold) {
+    struct Row {
+        const char* name;
+        bool answerDone;
+        bool stopAll;  // the target drops all its actions instead of just this one
+        bool viaWalk;
+    };
+    const Row rows[] = {
+        {"removes itself", false, false, false},
+        {"removes itself and answers done", true, false, false},
+        {"target stops all", false, true, false},
+        {"removes itself, walked", false, false, true},
+        {"removes itself and answers done, walked", true, false, true},
+        {"target stops all and answers done, walked", true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal j;
+        Journal other;
+        auto n1 = runningNode();
+        auto n2 = runningNode();
+        auto first = DoneHookAction::make(&other);
+        auto d = DoneHookAction::make(&j);
+        auto late = RecAction::make(1.0f, &other, "late");
+        if (row.viaWalk) n1->runAction(first.get());
+        n1->runAction(d.get());
+        frame(0.1f);
+        ASSERT_EQ(d->retainCount(), 2u);
+        CCNode* raw1 = n1.get();
+        CCNode* raw2 = n2.get();
+        DoneHookAction* self = d.get();
+        RecAction* lateRaw = late.get();
+        if (row.viaWalk) first->doneHook = [raw2, lateRaw] { raw2->runAction(lateRaw); };
+        d->answerDone = row.answerDone;
+        d->doneHook = [&row, raw1, self] {
+            if (row.stopAll) {
+                raw1->stopAllActions();
+            } else {
+                raw1->stopAction(self);
+            }
+        };
+        j.clear();
+        frame(0.1f);
+        EXPECT_EQ(names(j), (Journal{"d"}));
+        EXPECT_EQ(d->retainCount(), 1u);
+        EXPECT_EQ(d->stops, row.answerDone ? 1 : 0);
+        j.clear();
+        frame(0.1f);
+        EXPECT_TRUE(j.empty());
+        finish(n1);
+        finish(n2);
+    }
+}
+
 // Changes made between frames show in the next frame's pass.
 TEST_F(ActionManagerTest, ChangesBetweenFrames) {
     struct Row {
