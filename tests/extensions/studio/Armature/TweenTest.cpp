@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "extensions/studio/Armature/animation/CCTween.h"
 #include "extensions/studio/Armature/display/CCDisplayManager.h"
+#include "extensions/studio/Armature/utils/CCTweenEasing.h"
 #include "tests/extensions/studio/Armature/support/RuntimeFixture.h"
 
 namespace {
@@ -27,6 +30,10 @@ protected:
         spec.movements.push_back(m);
         load(exportTree({spec}));
         return make();
+    }
+    // The track of "arm" in movement "m" of the loaded data.
+    CCMovementBoneData* armTrack() {
+        return manager()->getAnimationData("rig")->getMovement("m")->getMovementBoneData("arm");
     }
     // arm's x relative to its setup place (16 on body).
     static float armX(CCArmature* armature) { return armature->getBone("arm")->getNodeToArmatureTransform().tx - 16; }
@@ -145,4 +152,99 @@ TEST_F(TweenTest, KeyFrameStartsThatDoNotIncreaseStillEndTheWalk) {
     EXPECT_TRUE(std::isfinite(armX(armature)));
 }
 
+// A tween of another class: every step goes through the virtual functions, as any subclass's.
+class VirtualStepsTween : public CCTween {
+public:
+    CCFrameData* blendNode(float percent, CCFrameData* node) override { return CCTween::blendNode(percent, node); }
+};
+
+void expectSameFrame(const CCFrameData* a, const CCFrameData* b, const std::string& what) {
+    EXPECT_EQ(a->x, b->x) << what;
+    EXPECT_EQ(a->y, b->y) << what;
+    EXPECT_EQ(a->scaleX, b->scaleX) << what;
+    EXPECT_EQ(a->scaleY, b->scaleY) << what;
+    EXPECT_EQ(a->skewX, b->skewX) << what;
+    EXPECT_EQ(a->skewY, b->skewY) << what;
+    EXPECT_EQ(a->displayIndex, b->displayIndex) << what;
+    EXPECT_EQ(a->zOrder, b->zOrder) << what;
+    EXPECT_EQ(a->a, b->a) << what;
+    EXPECT_EQ(a->r, b->r) << what;
+}
+
+// A plain tween's shorter path gives, frame after frame, exactly what the virtual steps give:
+// the blended pose, the segment, the clock and the phase, bit for bit.
+TEST_F(TweenTest, PlainTweenMatchesTheVirtualStepsBitForBit) {
+    FrameSpec eased = key(5, 5, 2, 0.3, -0.2);
+    eased.tweenEasing = EaseSineInOut;
+    FrameSpec held = key(10, 10, 1);
+    held.tweenEasing = EaseUnset;
+    FrameSpec tinted = key(19, 19, -3, 1.1, 0.9);
+    tinted.r = 40;
+    tinted.a = 100;
+    struct Case {
+        const char* name;
+        std::vector<FrameSpec> frames;
+        bool loop;
+        int durationTo;
+        double delay;
+        int easing;
+        std::vector<float> steps;  // repeated until 400 updates
+    };
+    const std::vector<Case> cases = {
+        {"two key frames, looping, 2 frames a step", {key(0), key(19, 8, 3, 0.4, 0.3)}, true, 0, 0, EaseLinear, {1.0f / 30}},
+        {"two key frames, once, lead-in", {key(0), key(19, 8, 3, 0.4, 0.3)}, false, 5, 0, EaseLinear, {1.0f / 60}},
+        {"eased, held and tinted segments, looping", {key(0), eased, held, tinted}, true, 0, 0, EaseLinear,
+         {1.0f / 60, 0.0173f, 1.0f / 30}},
+        {"landing on key frames", {key(0, 1), key(5, 5), key(10, 10), key(19, 19)}, true, 0, 0, EaseLinear,
+         {1.0f / 60 * 20 / 19, 1.0f / 60 * 40 / 19}},
+        {"delayed looping track", {key(0), key(7, 7, 1), key(19, 19)}, true, 3, 0.5, EaseLinear, {0.021f}},
+        {"movement easing on linear key frames", {key(0), key(10, 10), key(19, 19)}, true, 0, 0, EaseQuarticIn,
+         {1.0f / 60}},
+        {"unset movement easing", {key(0), key(10, 10), key(19, 19)}, true, 0, 0, EaseUnset, {1.0f / 45}},
+        // A key frame past the movement's end keeps the end of the pass inside a segment.
+        {"key frame past the end, once", {key(0), key(30, 30)}, false, 0, 0, EaseLinear, {1.0f / 30}},
+        {"key frame past the end, looping", {key(0), key(30, 30)}, true, 0, 0, EaseLinear, {1.0f / 30, 1.0f / 60}},
+        {"steps over a second and long steps", {key(0), key(10, 10), key(19, 19)}, true, 0, 0, EaseLinear,
+         {0.5f, 1.5f, 0.3f, 1.0f / 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetArmatureDataForTesting();
+        CCArmature* armature = withArmTrack(c.frames, c.loop, c.durationTo, c.delay);
+        ASSERT_NE(armature, nullptr);
+        CCMovementBoneData* track = armTrack();
+        ASSERT_NE(track, nullptr);
+        track->duration = 20;  // as the player sets it before it plays the tweens
+        CCBone* plainBone = CCBone::create("arm");
+        CCBone* virtualBone = CCBone::create("arm");
+        CCTween* plain = plainBone->getTween();
+        VirtualStepsTween* virtualSteps = new VirtualStepsTween();
+        virtualSteps->init(virtualBone);
+        plain->play(track, c.durationTo, 20, c.loop ? 1 : 0, c.easing);
+        virtualSteps->play(track, c.durationTo, 20, c.loop ? 1 : 0, c.easing);
+        bool moved = false;
+        for (int i = 0; i < 400; ++i) {
+            const float dt = c.steps[static_cast<size_t>(i) % c.steps.size()];
+            plain->update(dt);
+            virtualSteps->update(dt);
+            const std::string at = "update " + std::to_string(i);
+            expectSameFrame(plainBone->getTweenData(), virtualBone->getTweenData(), at);
+            expectSameFrame(plain->getFrom(), virtualSteps->getFrom(), at + " from");
+            expectSameFrame(plain->getBetween(), virtualSteps->getBetween(), at + " between");
+            EXPECT_EQ(plain->getCurrentPercent(), virtualSteps->getCurrentPercent()) << at;
+            EXPECT_EQ(plain->getCurrentFrame(), virtualSteps->getCurrentFrame()) << at;
+            EXPECT_EQ(plain->getLoopType(), virtualSteps->getLoopType()) << at;
+            EXPECT_EQ(plain->getPhaseFrames(), virtualSteps->getPhaseFrames()) << at;
+            EXPECT_EQ(plain->isComplete(), virtualSteps->isComplete()) << at;
+            EXPECT_EQ(plain->getFrameTweenEasing(), virtualSteps->getFrameTweenEasing()) << at;
+            EXPECT_EQ(plainBone->getZOrder(), virtualBone->getZOrder()) << at;
+            if (HasFailure()) break;
+            moved = moved || plainBone->getTweenData()->x != 0;
+        }
+        EXPECT_TRUE(moved);
+        virtualSteps->release();
+    }
+}
+
 }  // namespace
+
