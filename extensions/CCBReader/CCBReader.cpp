@@ -252,6 +252,29 @@ bool CCBReader::readHeader() {
     return mCursor.ok();
 }
 
+__attribute__((noinline)) void CCBReader::decodePropertyHead(uint32_t key, int& type, const std::string*& name,
+                                                             unsigned char& platform) {
+    uint32_t t, index;
+    uint8_t p;
+    const size_t length = mCursor.peekUIntUIntByte(t, index, p);
+    if (length != 0 && index < mStringCache.size()) {
+        mCursor.skip(length);
+        type = static_cast<int>(t);
+        name = &mStringCache[index];
+        platform = p;
+        if (key != 0 && length <= sizeof key) {
+            const uint32_t mask = length == 3 ? 0xFFFFFFu : 0xFFFFFFFFu;
+            mHeadMemos[((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHeadMemoBits)] =
+                HeadMemo{key & mask, mask, index, static_cast<uint16_t>(t), p, static_cast<uint8_t>(length)};
+        }
+    } else {
+        type = readInt(false);
+        name = &readCachedString(index);
+        platform = readByte();
+    }
+    mCurrentNameIndex = index < mStringCache.size() ? index : kNoName;
+}
+
 bool CCBReader::readStringCache() {
     const uint32_t count = mCursor.readUInt();
     mStringCache.clear();

@@ -9,6 +9,9 @@
 // they are handed.  Only then does the building pass run, through the bounded cursor.
 //
 // A reader serves one read; its creator deletes it afterwards.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -124,22 +127,23 @@ public:
     }
 
     // A property's type, name and platform byte: readInt(false), readCachedString() and
-    // readByte() in one.
-    void readPropertyHead(int& type, const std::string*& name, unsigned char& platform) {
-        uint32_t t, index;
-        uint8_t p;
-        const size_t length = mCursor.peekUIntUIntByte(t, index, p);
-        if (length != 0 && index < mStringCache.size()) {
-            mCursor.skip(length);
-            type = static_cast<int>(t);
-            name = &mStringCache[index];
-            platform = p;
-        } else {
-            type = readInt(false);
-            name = &readCachedString(index);
-            platform = readByte();
+    // readByte() in one.  A file repeats a few heads (the same names with the same types) on
+    // every node, so a head whose code lies in its first four bytes is decoded once and then
+    // found by those bytes.
+    __attribute__((always_inline)) void readPropertyHead(int& type, const std::string*& name,
+                                                         unsigned char& platform) {
+        const uint32_t key = mCursor.peekHeadKey();
+        // Most heads take three bytes: the slot depends on those only, the value after them may vary.
+        const HeadMemo& memo = mHeadMemos[((key & 0xFFFFFFu) * 0x9E3779B1u) >> (32 - kHeadMemoBits)];
+        if (key != 0 && (key & memo.mask) == memo.key && memo.index < mStringCache.size()) {
+            mCursor.skip(memo.length);
+            type = memo.type;
+            name = &mStringCache[memo.index];
+            platform = memo.platform;
+            mCurrentNameIndex = memo.index;
+            return;
         }
-        mCurrentNameIndex = index < mStringCache.size() ? index : kNoName;
+        decodePropertyHead(key, type, name, platform);
     }
     // A byte the loaders may keep about the name of the property read last, shared by every
     // property of this file with that name (-1 until they set it); null when `name` is not
@@ -262,6 +266,21 @@ private:
     int mVersion = 0;
     std::vector<std::string> mStringCache;
     static constexpr uint32_t kNoName = 0xFFFFFFFFu;
+    // readPropertyHead without a remembered head: decodes it and remembers it under `key` (the
+    // next four bytes, 0 near the end) when its code lies in them.
+    void decodePropertyHead(uint32_t key, int& type, const std::string*& name, unsigned char& platform);
+    // A decoded property head by the bytes its code takes (the first three or four; an empty
+    // entry matches no key but 0, which is never looked up).
+    struct HeadMemo {
+        uint32_t key = 0;
+        uint32_t mask = 0xFFFFFFFFu;
+        uint32_t index = 0;
+        uint16_t type = 0;
+        uint8_t platform = 0;
+        uint8_t length = 0;
+    };
+    static constexpr int kHeadMemoBits = 8;
+    std::array<HeadMemo, 1u << kHeadMemoBits> mHeadMemos{};
     uint32_t mCurrentNameIndex = kNoName;
     std::vector<signed char> mNameMemos;  // one per string-cache entry
     // The empty string for a failed read, after recording an index outside the cache.

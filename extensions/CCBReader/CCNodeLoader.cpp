@@ -328,8 +328,13 @@ CCPoint CCNodeLoader::parsePropTypePosition(CCNode* pNode, CCNode* pParent, CCBR
     const float x = pCCBReader->readFloat();
     const float y = pCCBReader->readFloat();
     const int type = pCCBReader->readInt(false);
-    const CCSize containerSize = pCCBReader->getAnimationManager()->getContainerSize(pParent);
-    const CCPoint pt = CCBReader::getAbsolutePosition(CCPoint(x, y), type, containerSize, pPropertyName);
+    // An absolute position, as most are, needs neither the container's size nor a conversion.
+    const CCPoint pt =
+        type == kCCBPositionTypeRelativeBottomLeft
+            ? CCPoint(x, y)
+            : CCBReader::getAbsolutePosition(CCPoint(x, y), type,
+                                             pCCBReader->getAnimationManager()->getContainerSize(pParent),
+                                             pPropertyName);
     pNode->setPosition(pt);
     if (isAnimated(pCCBReader, pPropertyName)) {
         pCCBReader->getAnimationManager()->setBaseValue(unitValue(x, y, type), pNode, pPropertyName);
@@ -353,6 +358,8 @@ CCSize CCNodeLoader::parsePropTypeSize(CCNode*, CCNode* pParent, CCBReader* pCCB
     float width = pCCBReader->readFloat();
     float height = pCCBReader->readFloat();
     const int type = pCCBReader->readInt(false);
+    // An absolute size, as most are, is taken as it is.
+    if (type == kCCBSizeTypeAbsolute) return CCSize(width, height);
     const CCSize containerSize = pCCBReader->getAnimationManager()->getContainerSize(pParent);
     switch (type) {
         case kCCBSizeTypeAbsolute:

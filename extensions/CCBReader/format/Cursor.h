@@ -157,6 +157,17 @@ public:
         c = static_cast<uint8_t>(word >> (8 * (lengthA + lengthB)));
         return lengthA + lengthB + 1;
     }
+    // The next four bytes as a little-endian word when peekUIntUIntByte could decode there (at
+    // least eight bytes left), 0 otherwise.  No property head starts with four zero bytes.
+    uint32_t peekHeadKey() const {
+        if (size_ - pos_ < 8) return 0;
+        uint32_t word;
+        std::memcpy(&word, data_ + pos_, sizeof word);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        word = __builtin_bswap32(word);
+#endif
+        return word;
+    }
     // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
     void skip(size_t n) {
         if (n <= size_ - pos_) {

@@ -254,5 +254,80 @@ TEST_F(ReadLookupsTest, BaseHandlersKnowANameWhoeverPassesItOn) {
     EXPECT_EQ(log.count("Unexpected property: 'where'!"), 0u);
 }
 
+TEST_F(ReadLookupsTest, RepeatedPropertyHeadsReadTheSameOnEveryNode) {
+    // Thirteen nodes share twelve names, each name with a type and a platform that change from
+    // node to node, so that the same few heads come back with other values after them and
+    // heads differing in one byte only follow each other.  The names' indexes take codes of
+    // one, two and three bytes (heads of three to six bytes).
+    const uint32_t kinds[] = {ccbi::kInteger, ccbi::kCheck, ccbi::kString};
+    for (size_t padding : {size_t{0}, size_t{40}, size_t{300}}) {
+        SCOPED_TRACE("padding " + std::to_string(padding));
+        std::vector<std::string> expected;
+        std::vector<std::string> texts;  // the string values, cached after the names
+        auto nodeOf = [&](int i, std::vector<ccbi::Node> children) {
+            std::vector<ccbi::Property> props;
+            std::vector<std::string> customs;
+            for (int k = 0; k < 8; ++k) {
+                const std::string name = "c" + std::to_string((i + k) % 12);
+                const uint32_t kind = kinds[(i * 2 + k) % 3];
+                ccbi::Property p;
+                std::string text;
+                if (kind == ccbi::kInteger) {
+                    p = prop(name.c_str(), kind, ccbi::IntValue{i * 37 - k * 50});
+                    text = "i:" + std::to_string(i * 37 - k * 50);
+                } else if (kind == ccbi::kCheck) {
+                    p = prop(name.c_str(), kind, ccbi::BoolValue{(i + k) % 2 == 0});
+                    text = (i + k) % 2 == 0 ? "b:true" : "b:false";
+                } else {
+                    p = prop(name.c_str(), kind, ccbi::StringValue{"s" + std::to_string(i) + "_" + std::to_string(k)});
+                    text = "s:s" + std::to_string(i) + "_" + std::to_string(k);
+                    texts.push_back(text.substr(2));
+                }
+                p.platform = static_cast<uint8_t>((i / 3 + k) % 3);
+                if (p.platform != 2) customs.push_back("custom node " + name + " " + text);
+                props.push_back(p);
+            }
+            props.push_back(prop("tag", ccbi::kInteger, ccbi::IntValue{i + 1}));
+            props.push_back(prop("skew", ccbi::kFloatXY, ccbi::FloatPair{static_cast<float>(i), 0.5f}));
+            ccbi::Node n = node("RecordingNode", props, std::move(children));
+            return std::make_pair(n, customs);
+        };
+        std::vector<ccbi::Node> children;
+        std::vector<std::string> childEvents;
+        for (int i = 1; i <= 12; ++i) {
+            auto [child, customs] = nodeOf(i, {});
+            children.push_back(child);
+            childEvents.insert(childEvents.end(), customs.begin(), customs.end());
+            childEvents.push_back("loaded node " + std::to_string(i + 1));
+        }
+        auto [rootNode, rootCustoms] = nodeOf(0, children);
+        expected = rootCustoms;
+        expected.insert(expected.end(), childEvents.begin(), childEvents.end());
+        expected.push_back("loaded node 1");
+
+        ccbi::File f = fileOf(rootNode);
+        std::vector<std::string> cache;
+        for (size_t i = 0; i < padding; ++i) cache.push_back("unused" + std::to_string(i));
+        cache.push_back("RecordingNode");
+        cache.push_back("tag");
+        cache.push_back("skew");
+        for (int k = 0; k < 12; ++k) cache.push_back("c" + std::to_string(k));
+        cache.insert(cache.end(), texts.begin(), texts.end());
+        f.stringCache = cache;
+        events.clear();
+        RecordingNode::sharedLog = &events;
+        CCNode* root = read(f, nullptr, nullptr, true);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(events, expected);
+        ASSERT_EQ(root->getChildrenCount(), 12u);
+        for (unsigned i = 0; i < 12; ++i) {
+            CCNode* child = static_cast<CCNode*>(root->getChildren()->objectAtIndex(i));
+            EXPECT_EQ(child->getTag(), static_cast<int>(i) + 2);
+            EXPECT_FLOAT_EQ(child->getSkewX(), static_cast<float>(i + 1));
+            EXPECT_FLOAT_EQ(child->getSkewY(), 0.5f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ccbreadertest
