@@ -22,6 +22,7 @@
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/BundleSceneGLTest.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
@@ -43,27 +44,10 @@ CCSprite* spriteShowing(CCNode* node, CCSpriteFrame* frame) {
     return nullptr;
 }
 
-class LoginPanelGLTest : public enginetest::GLTest {
+class LoginPanelGLTest : public enginetest::BundleSceneGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CCFileUtilsLinux::setBundleRoot(enginetest::gameBundleDir());
-        CCFileUtils::purgeFileUtils();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(640, 960, 640, 960));
-        scene_ = CCScene::create();
-        CCDirector::sharedDirector()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        harness_.end();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setBundleRoot("");
-        GLTest::TearDown();
-    }
+    void SetUp() override { setUpBundleScene(enginetest::gameBundleDir(), 640, 960, 640, 960); }
 
-    enginetest::FrameHarness harness_;
-    CCScene* scene_ = nullptr;
 };
 
 TEST_F(LoginPanelGLTest, SpritesShowTheirGeneratedColoursAtTheirQuarterPoints) {

@@ -25,6 +25,7 @@
 #include "extensions/CCBReader/CCBReader.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/BundleSceneGLTest.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/scenefile/SceneFileTestSupport.h"
@@ -48,24 +49,9 @@ ccbi::Node node(const std::string& cls, std::vector<ccbi::Property> props = {}, 
     return n;
 }
 
-class LoadersGLTest : public enginetest::GLTest {
+class LoadersGLTest : public enginetest::BundleSceneGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CCFileUtilsLinux::setBundleRoot(bundle_.path());
-        CCFileUtils::purgeFileUtils();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(100, 100));
-        scene_ = CCScene::create();
-        CCDirector::sharedDirector()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        harness_.end();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setBundleRoot("");
-        GLTest::TearDown();
-    }
+    void SetUp() override { setUpBundleScene(bundle_.path(), 100, 100); }
 
     // A solid 8 x 8 PNG in the bundle.
     void image(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
@@ -98,8 +84,6 @@ protected:
     }
 
     enginetest::TempDir bundle_;
-    enginetest::FrameHarness harness_;
-    CCScene* scene_ = nullptr;
 };
 
 TEST_F(LoadersGLTest, AReadScreenDrawsAndItsItemCallsTheOwnerOnce) {

@@ -26,6 +26,7 @@
 #include "extensions/scrollview/CCScrollView.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/BundleSceneGLTest.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/controls/ControlsTestSupport.h"
@@ -60,25 +61,10 @@ public:
     std::vector<int> events;
 };
 
-class ControlLoadersTest : public enginetest::GLTest {
+class ControlLoadersTest : public enginetest::BundleSceneGLTest {
 protected:
     static constexpr int kSize = 200;
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        CCFileUtilsLinux::setBundleRoot(bundle_.path());
-        CCFileUtils::purgeFileUtils();
-        CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_TRUE(harness_.begin(kSize, kSize));
-        scene_ = CCScene::create();
-        CCDirector::sharedDirector()->runWithScene(scene_);
-    }
-    void TearDown() override {
-        harness_.end();
-        CCFileUtils::purgeFileUtils();
-        CCFileUtilsLinux::setBundleRoot("");
-        GLTest::TearDown();
-    }
+    void SetUp() override { setUpBundleScene(bundle_.path(), kSize, kSize); }
     // A solid w x h PNG in the bundle.
     void image(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
         const std::string path = bundle_.path() + "/" + name;
@@ -119,8 +105,6 @@ protected:
     }
 
     enginetest::TempDir bundle_;
-    enginetest::FrameHarness harness_;
-    CCScene* scene_ = nullptr;
     CCNodeLoaderLibrary* library_ = nullptr;
 };
 
