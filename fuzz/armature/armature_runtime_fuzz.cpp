@@ -26,6 +26,7 @@
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "extensions/studio/Armature/datas/CCSpriteSheetLoader.h"
 #include "extensions/studio/Armature/display/CCSkin.h"
+#include "fuzz/FuzzGLSurface.h"
 
 namespace {
 
@@ -125,16 +126,7 @@ void exercise(CCArmature* armature, Ops& ops, Sink& sink) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string error;
-    g_surface = engine::platform::createOffscreenSurface(64, 64, &error).release();
-    if (g_surface == nullptr) {
-        // As the GL tests do: fail on CI, skip elsewhere.
-        const char* ci = std::getenv("CI");
-        const bool onCI = ci != nullptr && std::strcmp(ci, "true") == 0;
-        std::printf("armature_runtime_fuzz: no GL surface (%s)%s\n", error.c_str(), onCI ? "" : ", skipped");
-        std::exit(onCI ? 1 : 0);
-    }
-    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    g_surface = fuzzsupport::makeFuzzGLSurfaceOrExit("armature_runtime_fuzz");
     engine::setLogSink(&g_discard);
     engine::CCDirector::sharedDirector();
     // The shared white texture and the shader programs are made once, before any count.

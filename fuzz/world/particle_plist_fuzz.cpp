@@ -18,6 +18,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/Random.h"
 #include "engine/textures/CCTextureCache.h"
+#include "fuzz/FuzzGLSurface.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ uint32_t g_random = 1;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string error;
-    g_surface = engine::platform::createOffscreenSurface(64, 64, &error).release();
-    if (g_surface == nullptr) {
-        // As the GL tests do: fail on CI, skip elsewhere.
-        const char* ci = std::getenv("CI");
-        const bool onCI = ci != nullptr && std::strcmp(ci, "true") == 0;
-        std::printf("particle_plist_fuzz: no GL surface (%s)%s\n", error.c_str(), onCI ? "" : ", skipped");
-        std::exit(onCI ? 1 : 0);
-    }
-    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    g_surface = fuzzsupport::makeFuzzGLSurfaceOrExit("particle_plist_fuzz");
     engine::setLogSink(&g_discard);
     // A fixed stream, so a crash replays.
     engine::setRandomSource([] {

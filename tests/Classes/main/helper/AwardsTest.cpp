@@ -10,6 +10,7 @@
 #include "Classes/main/model/AwardData.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
+#include "tests/support/BundleFixture.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/SampleDataFixture.h"
@@ -172,10 +173,7 @@ TEST_F(AwardsTest, ParseAwardListLogsEveryPieceThenEveryAwardInOrder) {
     engine::CCArray* records = engine::CCArray::create();
     enginetest::LogCapture log;
     GameHelper::parseAwardList(records, "|7:40001:2||101:1e3|x:y|5: 30012 :-1.5|");
-    std::vector<std::string> lines;
-    for (const std::string& line : log.lines()) {
-        if (line.find("++++++++") == std::string::npos && line.find("--------") == std::string::npos) lines.push_back(line);
-    }
+    const std::vector<std::string> lines = enginetest::messageLines(log);
     const std::vector<std::string> expected = {
         "Engine: 第0个奖励==7:40001:2",
         "Engine: 第1个奖励==101:1e3",
@@ -440,10 +438,7 @@ TEST_F(AwardsTest, GetAwardWithRepeatedIdsAcrossTypes) {
         EXPECT_EQ(at(list, i)->count, rows[i].count) << i;
         EXPECT_EQ(at(list, i)->retainCount(), 1u) << i;
     }
-    std::vector<std::string> lines;
-    for (const std::string& line : log.lines()) {
-        if (line.find("++++++++") == std::string::npos && line.find("--------") == std::string::npos) lines.push_back(line);
-    }
+    const std::vector<std::string> lines = enginetest::messageLines(log);
     const std::vector<std::string> expected = {
         "Engine: getAward EntitySpirit se.typeid_()===19999",
         "Engine: 配置表里没有该数据",
