@@ -266,14 +266,7 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const ExportLoader* l
         } else if (same(key, "frame_data")) {
             const Children frames(loader, children.at(i));
             for (int k = 0; k < frames.count(); ++k) {
-                CCFrameData* frameData = decodeFrame(loader, frames.at(k), dataInfo);
-                movementBoneData->addFrameData(frameData);
-                if (summed) {
-                    frameData->frameID = readernumbers::saturateInt(total);
-                    total = readernumbers::saturateInt(total + frameData->duration);
-                    movementBoneData->duration = static_cast<float>(total);
-                }
-                frameData->release();
+                addTrackFrame(movementBoneData, decodeFrame(loader, frames.at(k), dataInfo), summed, &total);
             }
         }
     }

@@ -106,6 +106,17 @@ void CCDataReaderHelper::setParticleList(CCDisplayData* displayData, const char*
     }
 }
 
+void CCDataReaderHelper::addTrackFrame(CCMovementBoneData* movementBoneData, CCFrameData* frameData, bool summed,
+                                       int64_t* total) {
+    movementBoneData->addFrameData(frameData);
+    if (summed) {
+        frameData->frameID = readernumbers::saturateInt(*total);
+        *total = readernumbers::saturateInt(*total + frameData->duration);
+        movementBoneData->duration = static_cast<float>(*total);
+    }
+    frameData->release();
+}
+
 void CCDataReaderHelper::appendClosingFrame(CCMovementBoneData* movementBoneData) {
     const unsigned int count = movementBoneData->frameList.count();
     if (count == 0) return;

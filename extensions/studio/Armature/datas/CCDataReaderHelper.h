@@ -114,6 +114,11 @@ public:
     // of the last frame are made by the readers; below 1.0 the skews are made continuous.
     static void makeSkewsContinuous(CCMovementBoneData* movementBoneData);
     static void appendClosingFrame(CCMovementBoneData* movementBoneData);
+    // Adds a decoded frame to its track and gives up the reader's reference.  With `summed`
+    // (below 0.3) the frame starts where the frames before it end (`total`, saturating) and
+    // the track's duration grows to its end.
+    static void addTrackFrame(CCMovementBoneData* movementBoneData, CCFrameData* frameData, bool summed,
+                              int64_t* total);
 
 private:
     CCDataReaderHelper() = default;

@@ -187,14 +187,8 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const rapidjson::Valu
     int64_t total = 0;
     const int length = dict()->getArrayCount(json, "frame_data", 0);
     for (int i = 0; i < length; ++i) {
-        CCFrameData* frameData = decodeFrame(dict()->getSubDictionaryAt(json, "frame_data", i), dataInfo);
-        movementBoneData->addFrameData(frameData);
-        if (summed) {
-            frameData->frameID = readernumbers::saturateInt(total);
-            total = readernumbers::saturateInt(total + frameData->duration);
-            movementBoneData->duration = static_cast<float>(total);
-        }
-        frameData->release();
+        addTrackFrame(movementBoneData, decodeFrame(dict()->getSubDictionaryAt(json, "frame_data", i), dataInfo), summed,
+                      &total);
     }
     if (summed) appendClosingFrame(movementBoneData);
     if (dataInfo->dataVersion < 1.0f) makeSkewsContinuous(movementBoneData);

@@ -255,12 +255,7 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const XMLElement* mov
             attrInt(parentFrame, "dr", &parentDuration);
             parentTaken = true;
         }
-        CCFrameData* frameData = decodeFrame(e, parentFrame, dataInfo);
-        frameData->frameID = readernumbers::saturateInt(total);
-        total = readernumbers::saturateInt(total + frameData->duration);
-        movementBoneData->duration = static_cast<float>(total);
-        movementBoneData->addFrameData(frameData);
-        frameData->release();
+        addTrackFrame(movementBoneData, decodeFrame(e, parentFrame, dataInfo), true, &total);
     }
     makeSkewsContinuous(movementBoneData);
     appendClosingFrame(movementBoneData);
