@@ -39,6 +39,14 @@ Property prop(const std::string& name, uint32_t type, Value value, uint8_t platf
     return p;
 }
 
+Node node(const std::string& cls, std::vector<Property> props, std::vector<Node> children) {
+    Node n;
+    n.cls = cls;
+    n.props = std::move(props);
+    n.children = std::move(children);
+    return n;
+}
+
 namespace {
 
 File minimal() {

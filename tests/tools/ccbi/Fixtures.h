@@ -21,6 +21,8 @@ struct Golden {
 const std::vector<Golden>& goldenFiles();
 
 ccbi::Property prop(const std::string& name, uint32_t type, ccbi::Value value, uint8_t platform = 0);
+// A node of class `cls` with its properties and children.
+ccbi::Node node(const std::string& cls, std::vector<ccbi::Property> props = {}, std::vector<ccbi::Node> children = {});
 
 }  // namespace ccbitest
 

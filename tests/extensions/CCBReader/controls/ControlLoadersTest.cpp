@@ -38,16 +38,10 @@ namespace {
 
 using namespace engine;
 using namespace engine::extension;
+using ccbitest::node;
 using ccbitest::prop;
 using enginetest::Rgba;
 
-ccbi::Node node(const std::string& cls, std::vector<ccbi::Property> props = {}, std::vector<ccbi::Node> children = {}) {
-    ccbi::Node n;
-    n.cls = cls;
-    n.props = std::move(props);
-    n.children = std::move(children);
-    return n;
-}
 
 // An owner that binds "onPress" to its handler and counts the calls.
 class Owner : public CCObject, public CCBSelectorResolver {
