@@ -64,25 +64,6 @@ public:
     float getFrameInterval() const { return frameInterval; }
 
 protected:
-    // The clock's step of update: false when the step is dropped (complete, paused, nothing
-    // to play or dt over one second), true when handleProgress is due.
-    bool advanceClock(float dt) {
-        if (complete || paused) return false;
-        if (totalFrames <= 0 || dt > 1) return false;
-        if (phaseFrames <= 0) {
-            currentPercent = 1;
-            currentFrame = 0;
-        } else {
-            currentFrame += processScale * (dt / frameInterval);
-            // The percent is taken before the wrap, so it may exceed 1 while currentFrame
-            // already holds the remainder; the subclass carries the overshoot into its next
-            // phase.
-            currentPercent = currentFrame / static_cast<float>(phaseFrames);
-            currentFrame = wrapFrame(currentFrame, phaseFrames);
-        }
-        return true;
-    }
-
     // fmod(frame, phaseFrames) for phaseFrames > 0.  A frame already inside the phase is
     // its own remainder (fmod gives it back exactly), which spares the library call in
     // nearly every update.

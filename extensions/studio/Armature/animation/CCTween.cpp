@@ -1,7 +1,6 @@
 #include "extensions/studio/Armature/animation/CCTween.h"
 
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/support/CCAssert.h"
 #include "engine/support/Saturate.h"
@@ -108,32 +107,6 @@ void CCTween::gotoAndPlay(int frameIndex) {
 void CCTween::gotoAndPause(int frameIndex) {
     gotoAndPlay(frameIndex);
     pause();
-}
-
-void CCTween::update(float dt) {
-    if (typeid(*this) != typeid(CCTween)) {
-        // A subclass may change any step: it goes through the virtual ones.
-        CCProcessBase::update(dt);
-        return;
-    }
-    if (!advanceClock(dt)) return;
-    // Most frames stay inside the main pass and the segment found before, with no easing
-    // curve: handleProgress, updateKeyFrames and blendNode would then only test that and
-    // blend.  Those tests are made here in the same order, with the same arithmetic, and
-    // everything else (a phase end, a lead-in, a segment change, an easing curve) goes the
-    // general way.
-    const CCMovementBoneData* track = movementBoneData;
-    if (currentPercent < 1 && loopType >= 0 && track != nullptr && track->frameList.count() != 0) {
-        const float played = static_cast<float>(totalFrames - 1) * currentPercent;
-        const int type = frameTweenEasing != EaseLinear ? frameTweenEasing : tweenEasing;
-        if (played >= static_cast<float>(segmentStart) && played < static_cast<float>(segmentStart + segmentLength) &&
-            (type == EaseUnset || type == EaseLinear || passedLastFrame)) {
-            const float p = (played - static_cast<float>(segmentStart)) / static_cast<float>(segmentLength);
-            if (frameTweenEasing != EaseUnset) CCTween::blendNode(p, nullptr);
-            return;
-        }
-    }
-    CCTween::handleProgress();
 }
 
 void CCTween::handleProgress() {

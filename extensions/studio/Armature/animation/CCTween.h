@@ -31,9 +31,6 @@ public:
     virtual void gotoAndPlay(int frameIndex);
     virtual void gotoAndPause(int frameIndex);
 
-    // The clock, then handleProgress; a plain tween inside its current segment takes a
-    // shorter path with the same arithmetic.
-    void update(float dt) override;
     void handleProgress() override;
 
     // The eased percent within the current segment for the process percent.

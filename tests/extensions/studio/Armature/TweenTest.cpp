@@ -171,8 +171,8 @@ void expectSameFrame(const CCFrameData* a, const CCFrameData* b, const std::stri
     EXPECT_EQ(a->r, b->r) << what;
 }
 
-// A plain tween's shorter path gives, frame after frame, exactly what the virtual steps give:
-// the blended pose, the segment, the clock and the phase, bit for bit.
+// A plain tween gives, frame after frame, exactly what a subclass going through the virtual
+// steps gives: the blended pose, the segment, the clock and the phase, bit for bit.
 TEST_F(TweenTest, PlainTweenMatchesTheVirtualStepsBitForBit) {
     FrameSpec eased = key(5, 5, 2, 0.3, -0.2);
     eased.tweenEasing = EaseSineInOut;
