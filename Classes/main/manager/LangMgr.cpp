@@ -71,6 +71,11 @@ std::map<int, std::string> LangMgr::parse(const char* data, size_t size) {
     return texts;
 }
 
+void LangMgr::resetForTesting() {
+    m_texts.clear();
+    m_reportedMissing.clear();
+}
+
 const char* LangMgr::getString(int id) const {
     const auto found = m_texts.find(id);
     return found == m_texts.end() ? nullptr : found->second.c_str();

@@ -34,6 +34,11 @@ public:
     // The entries of a language file's bytes (logging what makes it unusable).
     static std::map<int, std::string> parse(const char* data, size_t size);
 
+    // Tests only: forgets every text and every id reported missing, as at the first
+    // getInstance, so a test process can load a different language file.  Pointers that
+    // getString handed out before are invalid afterwards.
+    void resetForTesting();
+
 private:
     LangMgr() = default;
 

@@ -14,6 +14,7 @@
 #include "tests/support/BundleFixture.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/model/ModelFixture.h"
 
 namespace modeltest {
 
@@ -54,10 +55,14 @@ protected:
         ASSERT_TRUE(enginetest::writeFile(path, data));
     }
 
-    // Loads the language file and every table; the log lines of the load are not kept.
+    // Loads the language file and every table; the log lines of the load are not kept.  What
+    // an earlier case of the process loaded is dropped first: a reload only adds text ids, so
+    // a text dropped from this bundle would otherwise still read (tables: clearLoadedTables).
     void load() {
         enginetest::LogCapture quiet;
+        LangMgr::getInstance()->resetForTesting();
         LangMgr::getInstance()->loadLangFile();
+        clearLoadedTables();
         loadAllConfigTables(&reader);
     }
 

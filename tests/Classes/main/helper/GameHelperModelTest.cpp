@@ -197,6 +197,11 @@ TEST(GameHelperClockTest, CurrentTimeFollowsTheGameClock) {
 
 class GameHelperBundleTest : public enginetest::BundleFixture {
 protected:
+    // No language texts until a case loads them, whatever ran before in the process.
+    void SetUp() override {
+        enginetest::BundleFixture::SetUp();
+        LangMgr::getInstance()->resetForTesting();
+    }
     void loadUnits() {
         put("game.cfg", "LangFile=zh.xml\n");
         put("lang/zh.xml",

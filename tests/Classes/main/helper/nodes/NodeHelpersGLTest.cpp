@@ -20,6 +20,7 @@
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/model/ScopedGlowPlayer.h"
 
 using engine::CCNode;
 using engine::CCPoint;
@@ -249,21 +250,35 @@ TEST_F(NodeHelpersGLTest, GlowGoesThroughTheInstalledPlayer) {
         EXPECT_EQ(log.count("glow effect: no player installed"), 1u);
         EXPECT_EQ(holder->getChildrenCount(), 0u);
     }
-    std::vector<CCNode*> played;
-    auto previous = GameHelper::setGlowEffectPlayer([&](CCNode* node) {
-        played.push_back(node);
-        node->addChild(CCNode::create());
-    });
-    EXPECT_FALSE(previous);
+    modeltest::ScopedGlowPlayer glow;
+    EXPECT_FALSE(glow.hadPrevious());
     GameHelper::setGlowEffect(holder, true);
-    EXPECT_EQ(played, (std::vector<CCNode*>{holder}));
+    EXPECT_EQ(glow.played(), (std::vector<CCNode*>{holder}));
     GameHelper::setGlowEffect(holder, true);
-    EXPECT_EQ(played.size(), 1u) << "a holder that has children plays nothing";
+    EXPECT_EQ(glow.played().size(), 1u) << "a holder that has children plays nothing";
     GameHelper::setGlowEffect(holder, false);
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     GameHelper::setGlowEffect(nullptr, true);
-    EXPECT_EQ(played.size(), 1u);
-    GameHelper::setGlowEffectPlayer(nullptr);
+    EXPECT_EQ(glow.played().size(), 1u);
+}
+
+TEST_F(NodeHelpersGLTest, GlowPlayerScopesNestAndPutThePreviousPlayerBack) {
+    CCNode* first = CCNode::create();
+    CCNode* second = CCNode::create();
+    {
+        modeltest::ScopedGlowPlayer outer;
+        EXPECT_FALSE(outer.hadPrevious());
+        {
+            modeltest::ScopedGlowPlayer inner;
+            EXPECT_TRUE(inner.hadPrevious());
+            GameHelper::setGlowEffect(first, true);
+            EXPECT_EQ(inner.played(), (std::vector<CCNode*>{first}));
+        }
+        GameHelper::setGlowEffect(second, true);
+        EXPECT_EQ(outer.played(), (std::vector<CCNode*>{second})) << "the outer player is back";
+        EXPECT_EQ(second->getChildrenCount(), 1u) << "the player adds the effect's node";
+    }
+    EXPECT_FALSE(GameHelper::setGlowEffectPlayer(nullptr)) << "no player outlives the scopes";
 }
 
 }  // namespace

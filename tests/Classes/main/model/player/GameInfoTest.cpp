@@ -1,6 +1,7 @@
 // The state record: start values, the reset list, the offset hand-over, the one-shot marks and
-// what the game connection relies on.  Each case runs in its own process, so getInstance below
-// is the first call of the run.
+// what the game connection relies on.  Under CTest each case runs in its own process, so
+// getInstance below is the first call of the run; the cases after the first put back the state
+// they start from, so the executable also passes when all cases share one process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +190,7 @@ TEST(GameInfoTest, ShopPageStoresWhatItIsGiven) {
 
 TEST(GameInfoTest, PendingActivityPageIsTakenOnce) {
     GameInfo* info = GameInfo::getInstance();
+    info->resetData();  // the page is on the reset list: back to its start value
     EXPECT_EQ(info->takePendingActivityPage(), 8);
     EXPECT_EQ(info->takePendingActivityPage(), 0);
     info->setPendingActivityPage(4);
@@ -218,6 +220,7 @@ TEST(GameInfoTest, GuideModeOnStopsBattlePowerPopUpsOffLeavesThem) {
 
 TEST(GameInfoTest, RememberedOffsetIsHandedOverOnceAndClearedForAnotherPanel) {
     GameInfo* info = GameInfo::getInstance();
+    info->setOffsetRemembered(false);  // its start value; not on the reset list
     enginetest::LogCapture log;
     info->setLastPanelOffset(13, engine::CCPoint(0, -400));
     EXPECT_FALSE(info->isOffsetRemembered()) << "storing does not mark it";

@@ -19,6 +19,11 @@ namespace {
 
 class LundaoRecordsTest : public enginetest::BundleFixture {
 protected:
+    // No language texts until a case loads them, whatever ran before in the process.
+    void SetUp() override {
+        enginetest::BundleFixture::SetUp();
+        LangMgr::getInstance()->resetForTesting();
+    }
     // Loads a language file that has text 452 (or not).
     void loadLanguage(bool withName) {
         put("game.cfg", "LangFile=zh.xml\n");

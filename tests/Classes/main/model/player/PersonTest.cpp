@@ -24,6 +24,11 @@ namespace {
 
 class PersonTest : public enginetest::BundleFixture {
 protected:
+    // No language texts until a case loads them, whatever ran before in the process.
+    void SetUp() override {
+        enginetest::BundleFixture::SetUp();
+        LangMgr::getInstance()->resetForTesting();
+    }
     void loadSectJobText() {
         put("game.cfg", "LangFile=zh.xml\n");
         put("lang/zh.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><texts><t key=\"27\"><s>弟子</s></t></texts>");

@@ -10,6 +10,7 @@
 #include "Classes/main/model/RecordFill.h"
 #include "Classes/main/model/TempleRecords.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/ProtoBuild.h"
@@ -227,6 +228,7 @@ TEST(RecordFillTest, SweepResultsDieWithTheirArray) {
     *sweep.add_resultlist() = sweepResult(1, {1}, {});
     const pb::SweepLevel message = received(sweep);
     enginetest::ensurePool();
+    engine::CCPoolManager::sharedPoolManager()->finalize();  // what earlier cases left in any pool
     const int64_t before = engine::CCObject::liveObjectCount();
     RecordFill::sweepResults(message);
     enginetest::drainPool();

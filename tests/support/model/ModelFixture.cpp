@@ -1,0 +1,186 @@
+#include "tests/support/model/ModelFixture.h"
+
+#include <algorithm>
+
+#include "Classes/Singleton.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/SectarianManager.h"
+#include "Classes/main/manager/TalentManager.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+#include "tests/support/TestSupport.h"
+
+namespace modeltest {
+
+namespace {
+
+Row templateRow(const char* id, const char* name, const char* code, const char* quality) {
+    return {{"id", id}, {"name", name}, {"code", code}, {"description", std::string("描述") + id}, {"quality", quality}};
+}
+
+void empty(engine::CCDictionary* table) {
+    if (table != nullptr) table->removeAllObjects();
+}
+void empty(engine::CCArray* list) {
+    if (list != nullptr) list->removeAllObjects();
+}
+
+// A cell as the table reader reads it back: quoted when it holds a comma or a quote.  A
+// semicolon or a line break cannot be written (the reader cuts there even inside quotes).
+std::string cell(const std::string& file, const std::string& value) {
+    if (value.find_first_of(";\r\n") != std::string::npos) {
+        ADD_FAILURE() << file << ": a table cell cannot hold '" << value << "'";
+        return std::string();
+    }
+    if (value.find_first_of(",\"") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string tableText(const std::string& file, const std::vector<Row>& rows) {
+    std::vector<std::string> header;
+    for (const Row& row : rows) {
+        for (const auto& entry : row) {
+            if (std::find(header.begin(), header.end(), entry.first) == header.end()) header.push_back(entry.first);
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < header.size(); ++i) text += (i ? "," : "") + cell(file, header[i]);
+    text += "\n";
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < header.size(); ++i) {
+            std::string value;
+            for (const auto& entry : row) {
+                if (entry.first == header[i]) value = entry.second;  // the last one named wins
+            }
+            text += (i ? "," : "") + cell(file, value);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::map<std::string, Row>& fallbackTemplates() {
+    static const std::map<std::string, Row> templates = {
+        {"XNpc.csv", templateRow("10001", "伙伴10001", "npc10001", "0")},
+        {"XMagic.csv", templateRow("20001", "法宝20001", "magic20001", "0")},
+        {"XEquip.csv", templateRow("30012", "装备30012", "equip30012", "4")},
+        {"XItem.csv", templateRow("40095", "道具40095", "item40095", "3")},
+        {"XHorse.csv", templateRow("60009", "坐骑60009", "horse60009", "2")},
+    };
+    return templates;
+}
+
+void clearLoadedTables() {
+    PersonManager* persons = PersonManager::getInstance();
+    empty(persons->getNpcDict());  // companions and monsters
+    empty(persons->getPlayerLevelDict());
+    empty(persons->getCombineNpcList());
+    empty(persons->getStrengthenDict());
+    empty(persons->getNpcEvolutionDict());
+    empty(persons->getVipDict());
+    empty(persons->getCollectionAwards());
+
+    ItemManager* items = ItemManager::getInstance();
+    empty(items->getMagicDict());
+    empty(items->getEquipDict());
+    empty(items->getItemDict());
+    empty(items->getSkillDict());
+
+    // The task tables stay: their manager reads them at its first load only, so an emptied
+    // table would stay empty for the rest of the process.
+
+    empty(LiudaoManager::getInstance()->getLevels());
+    empty(HorseManager::getInstance()->getHorseDict());
+    empty(TempleManager::getInstance()->templeTasks);
+    empty(TempleManager::getInstance()->templeLevels);
+    empty(ArenaManager::getInstance()->getIntegralRewards());
+    empty(ArenaManager::getInstance()->getRankRewards());
+    empty(Singleton<ActivityManager>::getInstance()->getFateItemDic());
+    empty(Singleton<ActivityManager>::getInstance()->getRechargeAwardDic());
+    empty(Singleton<SectarianManager>::getInstance()->sectTitles);
+    empty(Singleton<SectarianManager>::getInstance()->sectMaps);
+    empty(Singleton<TalentManager>::getInstance()->getTalentDic());
+    empty(Singleton<AlchemyManager>::getInstance()->getRecipes());
+    empty(Singleton<AlchemyManager>::getInstance()->getLevelList());
+}
+
+void ModelFixture::SetUp() {
+    enginetest::BundleFixture::SetUp();
+    enginetest::ensurePool();
+}
+
+void ModelFixture::table(const std::string& file, const std::vector<Row>& rows) {
+    std::vector<Row>& held = tables_[file];
+    held.insert(held.end(), rows.begin(), rows.end());
+}
+
+void ModelFixture::text(int id, const std::string& value) {
+    texts_[id] = value;
+}
+
+void ModelFixture::dropFallback(const std::string& file) {
+    if (fallbackTemplates().count(file) == 0) ADD_FAILURE() << file << " has no fallback template";
+    dropped_.insert(file);
+}
+
+void ModelFixture::load() {
+    put("game.cfg", "LangFile=zh.xml\n");
+    std::string language = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<texts>\n";
+    for (const auto& entry : texts_) {
+        language += "<t key=\"" + std::to_string(entry.first) + "\"><s>" + escapeXml(entry.second) + "</s></t>\n";
+    }
+    put("lang/zh.xml", language + "</texts>\n");
+
+    // The fallback first, so a row of the case with the same id replaces it.
+    std::map<std::string, std::vector<Row>> written = tables_;
+    for (const auto& fallback : fallbackTemplates()) {
+        if (dropped_.count(fallback.first) == 0) {
+            std::vector<Row>& rows = written[fallback.first];
+            rows.insert(rows.begin(), fallback.second);
+        }
+    }
+    for (const auto& entry : written) {
+        if (!entry.second.empty()) put("config/" + entry.first, tableText(entry.first, entry.second));
+    }
+
+    {
+        enginetest::LogCapture quiet;  // the records of earlier loads say goodbye
+        clearLoadedTables();
+    }
+    enginetest::LogCapture log;
+    LangMgr::getInstance()->resetForTesting();  // a reload would only add ids
+    LangMgr::getInstance()->loadLangFile();
+    loadAllConfigTables(&reader);
+    loadLines_ = enginetest::messageLines(log);
+}
+
+}  // namespace modeltest
