@@ -12,6 +12,7 @@
 #include "engine/base/CCString.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/model/NotificationRecorder.h"
+#include "tests/support/model/ModelFixture.h"
 #include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/SampleDataFixture.h"
 
@@ -20,13 +21,31 @@ using modeltest::award;
 
 namespace {
 
-class AwardsTest : public modeltest::SampleDataFixture {
+AwardData* at(engine::CCArray* list, unsigned i) { return static_cast<AwardData*>(list->objectAtIndex(i)); }
+std::vector<int> types(engine::CCArray* list) {
+    std::vector<int> out;
+    for (unsigned i = 0; i < list->count(); ++i) out.push_back(at(list, i)->type);
+    return out;
+}
+
+class AwardsTest : public modeltest::SampleDataFixture {};
+
+// A small written data set: one template of each kind besides the fallback templates, and the
+// texts the award names append.
+class AwardTemplatesTest : public modeltest::ModelFixture {
 protected:
-    AwardData* at(engine::CCArray* list, unsigned i) { return static_cast<AwardData*>(list->objectAtIndex(i)); }
-    std::vector<int> types(engine::CCArray* list) {
-        std::vector<int> out;
-        for (unsigned i = 0; i < list->count(); ++i) out.push_back(at(list, i)->type);
-        return out;
+    void SetUp() override {
+        ModelFixture::SetUp();
+        table("XNpc.csv", {{{"id", "10002"}, {"name", "伙伴10002"}, {"code", "npc10002"}, {"quality", "1"}}});
+        table("XMagic.csv", {{{"id", "20002"}, {"name", "法宝20002"}, {"code", "magic20002"}}});
+        table("XEquip.csv", {{{"id", "30001"}, {"name", "装备30001"}, {"code", "equip30001"}}});
+        table("XItem.csv", {{{"id", "40001"}, {"name", "道具40001"}, {"code", "item40001"}}});
+        table("XHorse.csv", {{{"id", "60015"}, {"name", "坐骑60015"}, {"code", "horse60015"}}});
+        text(94, "文本94");
+        text(308, "文本308");
+    }
+    void dropEveryFallback() {
+        for (const auto& entry : modeltest::fallbackTemplates()) dropFallback(entry.first);
     }
 };
 
@@ -254,10 +273,7 @@ TEST_F(AwardsTest, ParseAwardPerType) {
         {"2:10002:5", 2, "伙伴10002", "10002", "5", "0", true},
         {"10:10003:1", 10, "伙伴10003", "10003", "1", "0", false},
         {"8:60015:1", 8, "坐骑60015", "60015", "1", "1", false},
-        {"5:99999:1", 5, "装备30012", "30012", "1", "1", false},  // fallback template
         {"7:40001:2:9:9", 7, "道具40001", "40001", "2", "1", false},
-        {"7:1e20:1", 7, "道具40095", "40095", "1", "1", false},
-        {"7:-1e20:1", 7, "道具40095", "40095", "1", "1", false},
     };
     for (const auto& row : rows) {
         engine::CCArray* list = engine::CCArray::create();
@@ -507,15 +523,6 @@ TEST_F(AwardsTest, ManyDifferentIdsRepeatedGiveTheirOwnTemplates) {
     }
 }
 
-TEST_F(AwardsTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
-    load();
-    enginetest::LogCapture log;
-    engine::CCArray* list = engine::CCArray::create();
-    GameHelper::getAward(awardsOf({award(2, 19999, 3), award(7, 40001, 1)}), list);
-    EXPECT_EQ(types(list), (std::vector<int>{7}));
-    EXPECT_EQ(log.count("配置表里没有该数据"), 1u);
-}
-
 TEST_F(AwardsTest, AbsentLanguageTextsAreEmpty) {
     dropTexts({94, 308, 124});
     load();
@@ -614,6 +621,97 @@ TEST_F(AwardsTest, TemplateInfoRequests) {
     }
     recorder.clear();
     enginetest::drainPool();
+}
+
+TEST_F(AwardTemplatesTest, AbsentIdsShowTheFallbackTemplateOfTheirTable) {
+    load();
+    const struct {
+        const char* text;
+        int type;
+        const char* name;
+        const char* id;
+        const char* count;
+        const char* iconStyle;
+        bool soul;
+    } rows[] = {
+        {"5:99999:1", 5, "装备30012", "30012", "1", "1", false},
+        {"7:1e20:1", 7, "道具40095", "40095", "1", "1", false},
+        {"7:-1e20:1", 7, "道具40095", "40095", "1", "1", false},
+        {"7:49999:4", 7, "道具40095", "40095", "4", "1", false},
+        {"3:29999:2", 3, "法宝20001", "20001", "2", "1", false},
+        {"8:69999:1", 8, "坐骑60009", "60009", "1", "1", false},
+        {"2:19999:5", 2, "伙伴10001", "10001", "5", "0", true},
+        {"10:19999:1", 10, "伙伴10001", "10001", "1", "0", false},
+        {"5:30001:3", 5, "装备30001", "30001", "3", "1", false},  // a table's own row
+    };
+    for (const auto& row : rows) {
+        engine::CCArray* list = engine::CCArray::create();
+        GameHelper::parseAward(list, row.text);
+        ASSERT_EQ(list->count(), 1u) << row.text;
+        AwardData* record = at(list, 0);
+        EXPECT_EQ(record->type, row.type) << row.text;
+        EXPECT_EQ(record->name, row.name) << row.text;
+        EXPECT_EQ(record->id, row.id) << row.text;
+        EXPECT_EQ(record->count, row.count) << row.text;
+        EXPECT_EQ(record->iconStyle, row.iconStyle) << row.text;
+        EXPECT_EQ(record->isSoul, row.soul) << row.text;
+        EXPECT_EQ(record->displayMode, 0) << row.text;
+    }
+    // From the server too, except for a soul: it shows only its own template.
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::getAward(awardsOf({award(7, 49999, 2), award(3, 29999, 1), award(8, 69999, 1), award(5, 99999, 1),
+                                   companionAward(19999)}),
+                         list);
+    std::vector<std::string> ids;
+    for (unsigned i = 0; i < list->count(); ++i) ids.push_back(at(list, i)->id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"40095", "20001", "60009", "30012", "10001"}));
+}
+
+TEST_F(AwardTemplatesTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
+    load();
+    enginetest::LogCapture log;
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::getAward(awardsOf({award(2, 19999, 3), award(7, 40001, 1)}), list);
+    EXPECT_EQ(types(list), (std::vector<int>{7}));
+    EXPECT_EQ(log.count("配置表里没有该数据"), 1u);
+    ASSERT_NE(PersonManager::getInstance()->getNpcData("19999"), nullptr) << "though the table has its fallback";
+    GameHelper::getAward(awardsOf({award(2, 10001, 2)}), list);
+    ASSERT_EQ(list->count(), 2u);
+    EXPECT_EQ(at(list, 1)->name, "伙伴10001文本94") << "the fallback's own id is a template like any other";
+}
+
+TEST_F(AwardTemplatesTest, WithoutFallbacksAbsentIdsGiveNoRecord) {
+    dropEveryFallback();
+    load();
+    enginetest::drainPool();
+    const int64_t before = engine::CCObject::liveObjectCount();
+    engine::CCArray* parsed = new engine::CCArray();
+    for (const char* text : {"3:29999:1", "5:99999:1", "7:49999:1", "8:69999:1", "2:19999:1", "10:19999:1"}) {
+        GameHelper::parseAward(parsed, text);
+        EXPECT_EQ(parsed->count(), 0u) << text;
+    }
+    GameHelper::parseAwardList(parsed, "7:49999:1|7:40001:2|5:99999:1");
+    EXPECT_EQ(types(parsed), (std::vector<int>{7})) << "the present template still shows";
+
+    enginetest::LogCapture log;
+    engine::CCArray* read = new engine::CCArray();
+    GameHelper::getAward(awardsOf({award(3, 29999, 1), award(5, 99999, 1), award(7, 49999, 1), award(8, 69999, 1),
+                                   award(2, 19999, 1), companionAward(19999), award(12, 299990, 1),
+                                   award(101, 49999, 1), award(104, 49999, 1), award(7, 40001, 3)}),
+                         read);
+    EXPECT_EQ(types(read), (std::vector<int>{7}));
+    EXPECT_EQ(log.count("配置表里没有该数据"), 9u) << "one line for each award without a template";
+
+    AwardV* view = GameHelper::createAwardV("7:49999:2");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->name, "");
+    EXPECT_EQ(view->image, "");
+    EXPECT_EQ(view->count, "2");
+    view->release();
+    parsed->release();
+    read->release();
+    enginetest::drainPool();
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before) << "the records not kept die";
 }
 
 class SingleCharacterPackTest : public modeltest::SampleDataFixture {};
