@@ -1,5 +1,6 @@
 // Award strings, display records and views, award notices and the info pop-up requests,
-// against the sample data loaded through the real loaders.
+// against the sample data loaded through the real loaders; the fallback and missing-template
+// cases against a small written data set, where the absent ids are plain to see.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,8 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "tests/support/BundleFixture.h"
-#include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/model/ModelFixture.h"
+#include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/SampleDataFixture.h"
 
