@@ -16,6 +16,7 @@
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/SampleDataFixture.h"
+#include "tests/support/model/SettledPools.h"
 
 namespace pb = Q7::Protocol;
 using modeltest::award;
@@ -541,7 +542,7 @@ TEST_F(AwardsTest, AbsentLanguageTextsAreEmpty) {
 TEST_F(AwardsTest, TakeAwardsPostsByKindAndLeavesNoList) {
     load();
     modeltest::NotificationRecorder recorder({"UIGetAwardRemind", "UIReturnGiftTaken"});
-    enginetest::drainPool();
+    modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
     GameHelper::takeAwards(awardsOf({}), nullptr, 0);
     ASSERT_EQ(recorder.entries().size(), 1u);
@@ -684,7 +685,7 @@ TEST_F(AwardTemplatesTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
 TEST_F(AwardTemplatesTest, WithoutFallbacksAbsentIdsGiveNoRecord) {
     dropEveryFallback();
     load();
-    enginetest::drainPool();
+    modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
     engine::CCArray* parsed = new engine::CCArray();
     for (const char* text : {"3:29999:1", "5:99999:1", "7:49999:1", "8:69999:1", "2:19999:1", "10:19999:1"}) {

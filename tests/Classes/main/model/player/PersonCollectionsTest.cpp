@@ -13,10 +13,10 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "engine/base/CCArray.h"
-#include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCString.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/RecordBuild.h"
+#include "tests/support/model/SettledPools.h"
 
 using modeltest::equip;
 using modeltest::horse;
@@ -372,7 +372,7 @@ TEST_F(PersonCollectionsTest, ChatKeepsTwentyAndTheTwentyFirstDestroysTheFirst) 
 }
 
 TEST_F(PersonCollectionsTest, TenDrawListsAndGifts) {
-    engine::CCPoolManager::sharedPoolManager()->finalize();  // what earlier cases left in any pool
+    modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
     person->addShilianchouAward(new AwardData());
     person->addShilianchouAward(nullptr);

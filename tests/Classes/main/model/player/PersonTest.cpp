@@ -19,6 +19,7 @@
 #include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/RecordBuild.h"
 #include "tests/support/model/ScopedGameClock.h"
+#include "tests/support/model/SettledPools.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ TEST_F(PersonTest, DestructionFreesEverythingItHolds) {
     enginetest::ensurePool();
     (new NPC())->release();    // the director's shared objects, made by the first node
     GameInfo::getInstance();   // lives for the run
-    enginetest::drainPool();
+    modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
     auto* p = new Person();
     NPC* n = modeltest::npc("1", "10001", "1");

@@ -10,10 +10,10 @@
 #include "Classes/main/model/RecordFill.h"
 #include "Classes/main/model/TempleRecords.h"
 #include "engine/base/CCArray.h"
-#include "engine/base/CCAutoreleasePool.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/ProtoBuild.h"
+#include "tests/support/model/SettledPools.h"
 
 namespace pb = Q7::Protocol;
 using modeltest::award;
@@ -228,7 +228,7 @@ TEST(RecordFillTest, SweepResultsDieWithTheirArray) {
     *sweep.add_resultlist() = sweepResult(1, {1}, {});
     const pb::SweepLevel message = received(sweep);
     enginetest::ensurePool();
-    engine::CCPoolManager::sharedPoolManager()->finalize();  // what earlier cases left in any pool
+    modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
     RecordFill::sweepResults(message);
     enginetest::drainPool();
