@@ -34,13 +34,8 @@ void empty(engine::CCArray* list) {
     if (list != nullptr) list->removeAllObjects();
 }
 
-// A cell as the table reader reads it back: quoted when it holds a comma or a quote.  A
-// semicolon or a line break cannot be written (the reader cuts there even inside quotes).
-std::string cell(const std::string& file, const std::string& value) {
-    if (value.find_first_of(";\r\n") != std::string::npos) {
-        ADD_FAILURE() << file << ": a table cell cannot hold '" << value << "'";
-        return std::string();
-    }
+// A cell as the table reader reads it back: quoted when it holds a comma or a quote.
+std::string cell(const std::string& value) {
     if (value.find_first_of(",\"") == std::string::npos) return value;
     std::string quoted = "\"";
     for (char c : value) {
@@ -63,7 +58,7 @@ std::string escapeXml(const std::string& text) {
     return out;
 }
 
-std::string tableText(const std::string& file, const std::vector<Row>& rows) {
+std::string tableText(const std::vector<Row>& rows) {
     std::vector<std::string> header;
     for (const Row& row : rows) {
         for (const auto& entry : row) {
@@ -71,7 +66,7 @@ std::string tableText(const std::string& file, const std::vector<Row>& rows) {
         }
     }
     std::string text;
-    for (size_t i = 0; i < header.size(); ++i) text += (i ? "," : "") + cell(file, header[i]);
+    for (size_t i = 0; i < header.size(); ++i) text += (i ? "," : "") + cell(header[i]);
     text += "\n";
     for (const Row& row : rows) {
         for (size_t i = 0; i < header.size(); ++i) {
@@ -79,7 +74,7 @@ std::string tableText(const std::string& file, const std::vector<Row>& rows) {
             for (const auto& entry : row) {
                 if (entry.first == header[i]) value = entry.second;  // the last one named wins
             }
-            text += (i ? "," : "") + cell(file, value);
+            text += (i ? "," : "") + cell(value);
         }
         text += "\n";
     }
@@ -139,6 +134,20 @@ void ModelFixture::SetUp() {
 }
 
 void ModelFixture::table(const std::string& file, const std::vector<Row>& rows) {
+    const auto& loaded = loadedTables();
+    if (std::none_of(loaded.begin(), loaded.end(), [&](const LoadedTable& entry) { return file == entry.file; })) {
+        ADD_FAILURE() << file << " is not a table the loaders read";
+    }
+    // The reader cuts a cell at a semicolon or a line break, even inside quotes.
+    for (const Row& row : rows) {
+        for (const auto& entry : row) {
+            for (const std::string* part : {&entry.first, &entry.second}) {
+                if (part->find_first_of(";\r\n") != std::string::npos) {
+                    ADD_FAILURE() << file << ": a table cell cannot hold '" << *part << "'";
+                }
+            }
+        }
+    }
     std::vector<Row>& held = tables_[file];
     held.insert(held.end(), rows.begin(), rows.end());
 }
@@ -169,7 +178,7 @@ void ModelFixture::load() {
         }
     }
     for (const auto& entry : written) {
-        if (!entry.second.empty()) put("config/" + entry.first, tableText(entry.first, entry.second));
+        if (!entry.second.empty()) put("config/" + entry.first, tableText(entry.second));
     }
 
     {

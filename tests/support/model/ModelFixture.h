@@ -51,11 +51,13 @@ class ModelFixture : public enginetest::BundleFixture {
 protected:
     void SetUp() override;
 
-    // Adds rows to "config/<file>" (written at load()).  Several calls add up.
+    // Adds rows to "config/<file>" (written at load()).  Several calls add up.  A file that no
+    // loader reads fails the case.
     void table(const std::string& file, const std::vector<Row>& rows);
     // Sets language text `id` (the last call for an id wins).
     void text(int id, const std::string& value);
-    // Leaves the fallback template out of `file` ("XItem.csv", …).
+    // Leaves the fallback template out of `file` ("XItem.csv", …); a table without one fails
+    // the case.
     void dropFallback(const std::string& file);
 
     // Writes the bundle and loads the language file, then every table through

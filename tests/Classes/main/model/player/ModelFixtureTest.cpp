@@ -1,6 +1,7 @@
 // The written data set of the model tests: what it writes reads back through the real loaders,
 // in start-up order; a table it does not write loads empty with its one line; and each load
 // starts from nothing, although the game's own reload of the language file keeps what it had.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -92,6 +93,12 @@ TEST_F(ModelFixtureTest, RowsTextsAndFallbacksReadBack) {
     EXPECT_EQ(LangMgr::getInstance()->getText(5), "<Hello> & bye");
     EXPECT_EQ(LangMgr::getInstance()->getText(6), "second");
     EXPECT_EQ(LangMgr::getInstance()->getString(7), nullptr);
+}
+
+TEST_F(ModelFixtureTest, NamesOutsideTheLoadedTablesFailTheCase) {
+    EXPECT_NONFATAL_FAILURE(table("XItems.csv", {{{"id", "1"}}}), "XItems.csv is not a table the loaders read");
+    EXPECT_NONFATAL_FAILURE(dropFallback("XSkill.csv"), "XSkill.csv has no fallback template");
+    EXPECT_NONFATAL_FAILURE(table("XItem.csv", {{{"id", "1;2"}}}), "cannot hold '1;2'");
 }
 
 TEST_F(ModelFixtureTest, ALoadStartsFromNothingThoughTheGamesReloadOnlyAdds) {
