@@ -15,6 +15,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "engine/base/CCDictionary.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/model/ModelFixture.h"
 
 namespace {
@@ -118,11 +119,23 @@ TEST_F(ModelFixtureTest, ALoadStartsFromNothingThoughTheGamesReloadOnlyAdds) {
     EXPECT_EQ(texts->getString(95), before);
     EXPECT_EQ(texts->getText(96), "added");
 
+    {
+        enginetest::LogCapture log;
+        texts->getText(97);
+        texts->getText(97);
+        EXPECT_EQ(log.count("lang: no text for id 97"), 1u);
+    }
+
     // What the fixture does before it loads.
     texts->resetForTesting();
     texts->loadLangFile();
     EXPECT_EQ(texts->getString(94), nullptr);
     EXPECT_EQ(texts->getText(95), "new");
+    {
+        enginetest::LogCapture log;
+        texts->getText(97);
+        EXPECT_EQ(log.count("lang: no text for id 97"), 1u) << "a reset forgets the ids reported too";
+    }
     modeltest::clearLoadedTables();
     EXPECT_EQ(ItemManager::getInstance()->getItemDict()->count(), 0u);
     EXPECT_EQ(PersonManager::getInstance()->getNpcDict()->count(), 0u);
