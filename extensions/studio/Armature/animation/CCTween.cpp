@@ -70,6 +70,7 @@ void CCTween::play(CCMovementBoneData* track, int durationTo, int durationTweenA
         CCTransformMath::subtractBaseData(tweenData, bone->getBoneData());
         tweenData->scaleX += 1;
         tweenData->scaleY += 1;
+        bone->setTweenDataAbsolute(false);
     }
 
     const unsigned int frameCount = track->frameList.count();
@@ -238,6 +239,7 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
     if (!start->isTween) {
         tweenData->copyFrame(start);
         tweenData->isTween = true;
+        bone->setTweenDataAbsolute(false);
     }
     applyKeyFrame(start);
 }
@@ -251,6 +253,7 @@ CCFrameData* CCTween::blendNode(float percent, CCFrameData* node) {
     node->scaleY = from->scaleY + percent * between->scaleY;
     node->skewX = from->skewX + percent * between->skewX;
     node->skewY = from->skewY + percent * between->skewY;
+    if (node == tweenData) bone->setTweenDataAbsolute(false);
     bone->setTransformDirty(true);
     if (between->useColorInfo) blendColor(percent, node);
     return node;
