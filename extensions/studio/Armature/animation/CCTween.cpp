@@ -65,8 +65,10 @@ void CCTween::play(CCMovementBoneData* track, int durationTo, int durationTweenA
 
     CCArmature* armature = bone->getArmature();
     if (armature != nullptr && armature->getArmatureData() != nullptr &&
-        armature->getArmatureData()->dataVersion >= 0.3f) {
+        armature->getArmatureData()->dataVersion >= 0.3f && bone->isTweenDataAbsolute()) {
         // The bone's update wrote the absolute pose; the key frames are relative to the setup.
+        // A movement started after this tween wrote and before the bone recomputed (from an
+        // event callback) finds relative values, which hold no setup pose to take out.
         CCTransformMath::subtractBaseData(tweenData, bone->getBoneData());
         tweenData->scaleX += 1;
         tweenData->scaleY += 1;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "extensions/studio/Armature/animation/CCTween.h"
 #include "tests/extensions/studio/Armature/support/RuntimeFixture.h"
 
 namespace {
@@ -223,6 +224,52 @@ TEST_F(BoneSetupPoseTest, SwitchingMovementsBackAndForthKeepsTheBoneOnItsTrack) 
         switched->release();
         straight->release();
     }
+}
+
+// A movement started from an event callback runs after the tweens wrote this frame's values
+// and before the bones added their setup pose to them: its lead-in must start from the pose the
+// bone shows, exactly as when the same movement is started after the update has ended.
+TEST_F(BoneSetupPoseTest, MovementStartedFromACallbackLeadsInFromTheShownPose) {
+    ArmatureSpec spec = setupSpec("2");
+    MovementSpec nod{"nod", 10, false, 0, 10, 0, 1, {}, {}};
+    nod.tracks = {{"body", {key(0), key(9, 12, 1)}}, {"free", {key(0, 2, 0), key(9, 10, 5)}}};
+    spec.movements.push_back(nod);
+    load(exportTree({spec}), "setup.ExportJson");
+    CCArmature* inCallback = makeSetup();
+    CCArmature* afterUpdate = makeSetup();
+    ASSERT_NE(inCallback, nullptr);
+    ASSERT_NE(afterUpdate, nullptr);
+
+    EventRecorder recorder;
+    recorder.attach(inCallback, false);
+    bool started = false;
+    Offset shownInCallback{0, 0};
+    recorder.onMovementHook = [&](MovementEventType type, const char* id) {
+        if (type != MovementComplete || std::string(id) != "nod") return;
+        inCallback->getAnimation()->play("wave", 6);
+        shownInCallback = freeOffset(inCallback);
+        started = true;
+    };
+    for (CCArmature* armature : {inCallback, afterUpdate}) armature->getAnimation()->play("nod");
+    for (int frame = 0; frame < 20 && !started; ++frame) {
+        inCallback->update(kStep);
+        afterUpdate->update(kStep);
+    }
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(afterUpdate->getAnimation()->isComplete());
+    // The last key frame of "nod" (10, 5) on the setup pose (-6, 1).
+    expectOffset(freeOffset(afterUpdate), Offset{4, 6}, "nod complete");
+    afterUpdate->getAnimation()->play("wave", 6);
+    expectOffset(shownInCallback, Offset{4, 6}, "wave starts in the callback");
+    expectOffset(freeOffset(inCallback), Offset{4, 6}, "after the update");
+    expectOffset(freeOffset(afterUpdate), Offset{4, 6}, "wave starts after the update");
+    for (int frame = 0; frame < 12; ++frame) {
+        inCallback->update(kStep);
+        afterUpdate->update(kStep);
+        expectOffset(freeOffset(inCallback), freeOffset(afterUpdate), "lead-in frame " + std::to_string(frame));
+    }
+    inCallback->release();
+    afterUpdate->release();
 }
 
 }  // namespace
