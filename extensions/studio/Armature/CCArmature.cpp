@@ -123,6 +123,7 @@ bool CCArmature::init(const char* armatureName) {
             if (track != nullptr && track->frameList.count() > 0) {
                 CCFrameData* frame = track->getFrameData(0);
                 bone->getTweenData()->copy(frame);
+                bone->setTweenDataAbsolute(false);
                 bone->changeDisplayWithIndex(frame->displayIndex, false);
             }
         }

@@ -68,6 +68,7 @@ bool CCBone::init(const char* boneName) {
 
     if (tweenData != nullptr) tweenData->release();
     tweenData = new CCFrameData();
+    tweenDataAbsolute = false;
 
     if (tween != nullptr) tween->release();
     tween = new CCTween();
@@ -123,12 +124,15 @@ void CCBone::update(float dt) {
     if (armatureParentBone != nullptr && !boneTransformDirty) boneTransformDirty = armatureParentBone->isTransformDirty();
 
     if (boneTransformDirty) {
-        if (dataVersion >= 0.3f) {
+        if (dataVersion >= 0.3f && !tweenDataAbsolute) {
             // From here on the tween data holds the absolute pose; the tween takes the setup
-            // pose out again when it starts a movement.
+            // pose out again when it starts a movement.  A bone whose tween wrote nothing since
+            // (no track, paused, stopped, holding) is recomputed from that pose as it is, or
+            // every move of its parent would add the setup pose once more.
             CCTransformMath::addBaseData(tweenData, boneData);
             tweenData->scaleX -= 1;
             tweenData->scaleY -= 1;
+            tweenDataAbsolute = true;
         }
         worldInfo->x = tweenData->x + m_obPosition.x;
         worldInfo->y = tweenData->y + m_obPosition.y;

@@ -64,6 +64,11 @@ public:
     virtual void setIgnoreMovementBoneData(bool value) { ignoreMovementBoneData = value; }
     virtual void applyParentTransform(CCBone* parent);
     virtual CCFrameData* getTweenData() const { return tweenData; }
+    // True once update has added the setup pose to the tween data (export version 0.3 on) and
+    // nothing has written relative values since: a second add would move the bone again.
+    // Every writer of relative placement into the tween data clears it.
+    bool isTweenDataAbsolute() const { return tweenDataAbsolute; }
+    void setTweenDataAbsolute(bool absolute) { tweenDataAbsolute = absolute; }
     virtual std::string getName() const { return name; }
     virtual void setName(const std::string& value) { name = value; }
     virtual CCBaseData* getWorldInfo() const { return worldInfo; }
@@ -100,6 +105,7 @@ private:
     float dataVersion = 0;
     engine::ccBlendFunc blendFunc{1, 771};
     bool blendDirty = false;
+    bool tweenDataAbsolute = false;
 };
 
 }  // namespace extension

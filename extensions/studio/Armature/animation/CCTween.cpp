@@ -65,11 +65,14 @@ void CCTween::play(CCMovementBoneData* track, int durationTo, int durationTweenA
 
     CCArmature* armature = bone->getArmature();
     if (armature != nullptr && armature->getArmatureData() != nullptr &&
-        armature->getArmatureData()->dataVersion >= 0.3f) {
+        armature->getArmatureData()->dataVersion >= 0.3f && bone->isTweenDataAbsolute()) {
         // The bone's update wrote the absolute pose; the key frames are relative to the setup.
+        // A movement started after this tween wrote and before the bone recomputed (from an
+        // event callback) finds relative values, which hold no setup pose to take out.
         CCTransformMath::subtractBaseData(tweenData, bone->getBoneData());
         tweenData->scaleX += 1;
         tweenData->scaleY += 1;
+        bone->setTweenDataAbsolute(false);
     }
 
     const unsigned int frameCount = track->frameList.count();
@@ -238,6 +241,7 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
     if (!start->isTween) {
         tweenData->copyFrame(start);
         tweenData->isTween = true;
+        bone->setTweenDataAbsolute(false);
     }
     applyKeyFrame(start);
 }
@@ -251,6 +255,7 @@ CCFrameData* CCTween::blendNode(float percent, CCFrameData* node) {
     node->scaleY = from->scaleY + percent * between->scaleY;
     node->skewX = from->skewX + percent * between->skewX;
     node->skewY = from->skewY + percent * between->skewY;
+    if (node == tweenData) bone->setTweenDataAbsolute(false);
     bone->setTransformDirty(true);
     if (between->useColorInfo) blendColor(percent, node);
     return node;
