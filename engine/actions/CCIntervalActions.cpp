@@ -38,9 +38,9 @@ CCFiniteTimeAction* actionAt(CCArray* actions, unsigned int index) {
 }  // namespace
 
 uint8_t colorByteFromFloat(float value) {
-    if (!(value > 0.0f)) return 0;  // negatives and not-a-number
-    if (value >= 255.0f) return 255;
-    return static_cast<uint8_t>(value);  // truncates toward zero
+    // Negatives and not-a-number give 0, 255 and above 255; the conversion truncates toward
+    // zero.
+    return static_cast<uint8_t>(static_cast<int>(selectBelow(selectAbove(value, 0.0f), 255.0f)));
 }
 
 // ---------------------------------------------------------------- ExtraAction
