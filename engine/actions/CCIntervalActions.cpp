@@ -639,6 +639,19 @@ void CCRGBATargetCache::reset(CCNode* target) {
     m_pRGBA = target != nullptr ? target->getRGBAProtocol() : nullptr;
 }
 
+namespace {
+
+// A colour action's update after its target changed: the lookup, then the class's own update
+// again (it now finds the cache current).  Out of line and reached by a tail call, so that
+// the usual update, which only reads the cache, needs no stack frame of its own.
+template <class Action>
+[[gnu::noinline]] void lookUpTargetThenUpdate(Action* action, CCRGBATargetCache* cache, CCNode* target, float t) {
+    cache->reset(target);
+    action->Action::update(t);
+}
+
+}  // namespace
+
 CCFadeIn* CCFadeIn::create(float d) {
     CCFadeIn* action = new CCFadeIn();
     action->initWithDuration(d);
@@ -659,7 +672,8 @@ void CCFadeIn::startWithTarget(CCNode* target) {
 }
 
 void CCFadeIn::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         rgba->setOpacity(colorByteFromFloat(t * 255.0f));
     }
 }
@@ -688,7 +702,8 @@ void CCFadeOut::startWithTarget(CCNode* target) {
 }
 
 void CCFadeOut::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         rgba->setOpacity(colorByteFromFloat((1.0f - t) * 255.0f));
     }
 }
@@ -729,7 +744,8 @@ void CCFadeTo::startWithTarget(CCNode* target) {
 }
 
 void CCFadeTo::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         const float from = m_fromOpacity;
         const float to = m_toOpacity;
         rgba->setOpacity(colorByteFromFloat(from + (to - from) * t));
@@ -824,7 +840,8 @@ void setColorWord(CCRGBAProtocol* rgba, uint32_t packed) {
 }  // namespace
 
 void CCTintTo::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) setColorWord(rgba, tintWord(m_ends, t));
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) setColorWord(rgba, tintWord(m_ends, t));
 }
 
 }  // namespace engine

@@ -251,6 +251,9 @@ public:
         if (target != m_pNode) reset(target);
         return m_pRGBA;
     }
+    // Whether the cache answers for `target`, and its answer.
+    bool isFor(const CCNode* target) const { return target == m_pNode; }
+    CCRGBAProtocol* rgba() const { return m_pRGBA; }
 
 private:
     CCNode* m_pNode = nullptr;
