@@ -5,6 +5,7 @@
 #include <cfloat>
 
 #include "engine/actions/CCAction.h"
+#include "engine/actions/FloatSelect.h"
 
 namespace engine {
 
@@ -37,16 +38,14 @@ protected:
         } else {
             m_fElapsed += dt;
         }
-        const float duration = m_fDuration > FLT_EPSILON ? m_fDuration : FLT_EPSILON;
-        float t = m_fElapsed / duration;
-        if (!(t < 1.0f)) {
-            t = 1.0f;  // also NaN
-        } else if (t <= 0.0f) {
-            t = 0.0f;
-        }
-        update(t);
+        update(clampedProgress(m_fElapsed / atLeastEpsilon(m_fDuration)));
     }
     bool intervalDone() const { return m_fElapsed >= m_fDuration; }
+
+    // d > FLT_EPSILON ? d : FLT_EPSILON (NaN gives the epsilon).
+    static float atLeastEpsilon(float d) { return selectAbove(d, FLT_EPSILON); }
+    // t held to [0, 1]: NaN and anything from 1 up give 1, zero and below (-0 included) +0.
+    static float clampedProgress(float t) { return selectAbove(selectBelow(t, 1.0f), 0.0f); }
 
     float m_fElapsed;
     bool m_bFirstTick;

@@ -38,9 +38,9 @@ CCFiniteTimeAction* actionAt(CCArray* actions, unsigned int index) {
 }  // namespace
 
 uint8_t colorByteFromFloat(float value) {
-    if (!(value > 0.0f)) return 0;  // negatives and not-a-number
-    if (value >= 255.0f) return 255;
-    return static_cast<uint8_t>(value);  // truncates toward zero
+    // Negatives and not-a-number give 0, 255 and above 255; the conversion truncates toward
+    // zero.
+    return static_cast<uint8_t>(static_cast<int>(selectBelow(selectAbove(value, 0.0f), 255.0f)));
 }
 
 // ---------------------------------------------------------------- ExtraAction
@@ -639,6 +639,19 @@ void CCRGBATargetCache::reset(CCNode* target) {
     m_pRGBA = target != nullptr ? target->getRGBAProtocol() : nullptr;
 }
 
+namespace {
+
+// A colour action's update after its target changed: the lookup, then the class's own update
+// again (it now finds the cache current).  Out of line and reached by a tail call, so that
+// the usual update, which only reads the cache, needs no stack frame of its own.
+template <class Action>
+[[gnu::noinline]] void lookUpTargetThenUpdate(Action* action, CCRGBATargetCache* cache, CCNode* target, float t) {
+    cache->reset(target);
+    action->Action::update(t);
+}
+
+}  // namespace
+
 CCFadeIn* CCFadeIn::create(float d) {
     CCFadeIn* action = new CCFadeIn();
     action->initWithDuration(d);
@@ -659,7 +672,8 @@ void CCFadeIn::startWithTarget(CCNode* target) {
 }
 
 void CCFadeIn::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         rgba->setOpacity(colorByteFromFloat(t * 255.0f));
     }
 }
@@ -688,7 +702,8 @@ void CCFadeOut::startWithTarget(CCNode* target) {
 }
 
 void CCFadeOut::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         rgba->setOpacity(colorByteFromFloat((1.0f - t) * 255.0f));
     }
 }
@@ -729,14 +744,15 @@ void CCFadeTo::startWithTarget(CCNode* target) {
 }
 
 void CCFadeTo::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) {
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) {
         const float from = m_fromOpacity;
         const float to = m_toOpacity;
         rgba->setOpacity(colorByteFromFloat(from + (to - from) * t));
     }
 }
 
-CCTintTo::CCTintTo() : m_to{0, 0, 0}, m_from{0, 0, 0} {}
+CCTintTo::CCTintTo() : m_ends{{0, 0, 0}, 0, {0, 0, 0}, 0} {}
 
 CCTintTo* CCTintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
     CCTintTo* action = new CCTintTo();
@@ -747,7 +763,7 @@ CCTintTo* CCTintTo::create(float duration, uint8_t red, uint8_t green, uint8_t b
 
 bool CCTintTo::initWithDuration(float duration, uint8_t red, uint8_t green, uint8_t blue) {
     CCActionInterval::initWithDuration(duration);
-    m_to = ccc3(red, green, blue);
+    m_ends.to = ccc3(red, green, blue);
     return true;
 }
 
@@ -755,7 +771,7 @@ CCObject* CCTintTo::copyWithZone(CCZone* zone) {
     CCTintTo* copy = zoneCopyTarget<CCTintTo>(zone);
     CCZone own(copy);
     CCActionInterval::copyWithZone(&own);
-    copy->initWithDuration(m_fDuration, m_to.r, m_to.g, m_to.b);
+    copy->initWithDuration(m_fDuration, m_ends.to.r, m_ends.to.g, m_ends.to.b);
     return copy;
 }
 
@@ -763,42 +779,45 @@ void CCTintTo::startWithTarget(CCNode* target) {
     CCActionInterval::startWithTarget(target);
     m_rgbaTarget.reset(target);
     if (CCRGBAProtocol* rgba = m_rgbaTarget.of(target)) {
-        m_from = rgba->getColor();
+        m_ends.from = rgba->getColor();
     }
 }
 
 namespace {
 
 // The tint's colour for progress t, channel by channel colorByteFromFloat(f + (e - f) * t),
-// as one word that holds r, g and b in memory order (the fourth byte is 0).  Handing setColor
-// a colour written with one store matters: three byte stores cannot be forwarded to the wider
-// load with which a setter copies the colour, and that stall cost more than the rest of a
-// tint step.
-uint32_t tintWord(const ccColor3B& from, const ccColor3B& to, float t) {
+// as one word that holds r, g and b in memory order (the fourth byte is not used).  Handing
+// setColor a colour written with one store matters: three byte stores cannot be forwarded to
+// the wider load with which a setter copies the colour, and that stall cost more than the rest
+// of a tint step.
+template <class Ends>
+uint32_t tintWord(const Ends& ends, float t) {
 #ifdef ENGINE_TINT_SSE2
     // The three channels side by side: each lane does the scalar operations in the same order
     // with the same single-precision rounding, so the bytes are those of the scalar formula.
     // max(v, 0) gives 0 for negatives and not-a-number (the second operand wins when either is
     // NaN), min(…, 255) caps, and the conversion truncates toward zero like the scalar cast.
+    // Both colours come in one load; widened to 16 bits the end colour is the low half and
+    // the start colour the high one, each with its spare byte (0) as the fourth lane.
+    static_assert(sizeof ends == 8 && alignof(Ends) >= 1, "both colours in one 8-byte load");
     const __m128i zero = _mm_setzero_si128();
-    const __m128i fromLanes = _mm_unpacklo_epi16(
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(from.r | from.g << 8 | from.b << 16), zero), zero);
-    const __m128i toLanes =
-        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(to.r | to.g << 8 | to.b << 16), zero), zero);
-    const __m128 f = _mm_cvtepi32_ps(fromLanes);
-    const __m128 e = _mm_cvtepi32_ps(toLanes);
+    const __m128i words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&ends)), zero);
+    const __m128 e = _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+    const __m128 f = _mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero));
     __m128 v = _mm_add_ps(f, _mm_mul_ps(_mm_sub_ps(e, f), _mm_set1_ps(t)));
     v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
     __m128i bytes = _mm_cvttps_epi32(v);
     bytes = _mm_packs_epi32(bytes, bytes);
     bytes = _mm_packus_epi16(bytes, bytes);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) & 0x00FFFFFFu;
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
 #else
     const auto channel = [t](uint8_t fromByte, uint8_t toByte) -> uint32_t {
         const float f = fromByte;
         const float e = toByte;
         return colorByteFromFloat(f + (e - f) * t);
     };
+    const ccColor3B& from = ends.from;
+    const ccColor3B& to = ends.to;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     return channel(from.r, to.r) << 24 | channel(from.g, to.g) << 16 | channel(from.b, to.b) << 8;
 #else
@@ -821,7 +840,8 @@ void setColorWord(CCRGBAProtocol* rgba, uint32_t packed) {
 }  // namespace
 
 void CCTintTo::update(float t) {
-    if (CCRGBAProtocol* rgba = m_rgbaTarget.of(m_pTarget)) setColorWord(rgba, tintWord(m_from, m_to, t));
+    if (!m_rgbaTarget.isFor(m_pTarget)) return lookUpTargetThenUpdate(this, &m_rgbaTarget, m_pTarget, t);
+    if (CCRGBAProtocol* rgba = m_rgbaTarget.rgba()) setColorWord(rgba, tintWord(m_ends, t));
 }
 
 }  // namespace engine

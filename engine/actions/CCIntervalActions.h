@@ -251,6 +251,9 @@ public:
         if (target != m_pNode) reset(target);
         return m_pRGBA;
     }
+    // Whether the cache answers for `target`, and its answer.
+    bool isFor(const CCNode* target) const { return target == m_pNode; }
+    CCRGBAProtocol* rgba() const { return m_pRGBA; }
 
 private:
     CCNode* m_pNode = nullptr;
@@ -312,8 +315,16 @@ public:
     void update(float t) override;
 
 protected:
-    ccColor3B m_to;
-    ccColor3B m_from;  // black until started on a target with colour
+    // The end and the start colour side by side, each followed by a byte that stays 0: an
+    // update reads all six channels with one 8-byte load.
+    struct Ends {
+        ccColor3B to;
+        uint8_t toSpare;
+        ccColor3B from;  // black until started on a target with colour
+        uint8_t fromSpare;
+    };
+    static_assert(sizeof(Ends) == 8, "two colours and their spare bytes");
+    alignas(8) Ends m_ends;
     CCRGBATargetCache m_rgbaTarget;
 };
 

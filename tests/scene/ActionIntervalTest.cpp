@@ -664,6 +664,67 @@ TEST_F(IntervalActionTest, ColourActionsFollowTheirCurrentTarget) {
     EXPECT_EQ(mixed->getOpacity(), 255);
 }
 
+// Every colour action after its target was changed by hand: the new target's colour
+// interface is looked up, a target without one is left alone, and a subclass's own update
+// runs exactly once per update (the lookup goes on with the class's update, not the
+// subclass's again).
+template <class Base>
+class CountedColourAction : public Base {
+public:
+    void update(float t) override {
+        ++updates;
+        Base::update(t);
+    }
+    int updates = 0;
+};
+
+TEST_F(IntervalActionTest, ColourActionsAfterTheirTargetChanged) {
+    struct Row {
+        const char* name;
+        std::function<CCActionInterval*()> make;
+        uint8_t opacity;  // at progress 0.4 when it sets opacity, else the node's own
+        ccColor3B color;  // likewise for the colour
+    };
+    const Row rows[] = {
+        {"fade in", [] { auto* a = new CountedColourAction<CCFadeIn>(); a->initWithDuration(1.0f); return a; },
+         102, ccc3(1, 2, 3)},
+        {"fade out", [] { auto* a = new CountedColourAction<CCFadeOut>(); a->initWithDuration(1.0f); return a; },
+         153, ccc3(1, 2, 3)},
+        {"fade to", [] { auto* a = new CountedColourAction<CCFadeTo>(); a->initWithDuration(1.0f, 200); return a; },
+         80, ccc3(1, 2, 3)},
+        {"tint to", [] { auto* a = new CountedColourAction<CCTintTo>(); a->initWithDuration(1.0f, 101, 52, 203); return a; },
+         9, ccc3(40, 20, 81)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<CCActionInterval> action = RefPtr<CCActionInterval>::adopt(row.make());
+        auto counter = [&] {
+            if (auto* a = dynamic_cast<CountedColourAction<CCFadeIn>*>(action.get())) return a->updates;
+            if (auto* a = dynamic_cast<CountedColourAction<CCFadeOut>*>(action.get())) return a->updates;
+            if (auto* a = dynamic_cast<CountedColourAction<CCFadeTo>*>(action.get())) return a->updates;
+            return dynamic_cast<CountedColourAction<CCTintTo>*>(action.get())->updates;
+        };
+        CCNode* plain = node();
+        CCNodeRGBA* coloured = rgbaNode();
+        coloured->setOpacity(9);
+        coloured->setColor(ccc3(1, 2, 3));
+        action->startWithTarget(plain);  // starts from 0 and black
+        action->setTarget(coloured);
+        action->update(0.4f);
+        EXPECT_EQ(counter(), 1);
+        EXPECT_EQ(coloured->getOpacity(), row.opacity);
+        EXPECT_TRUE(ccc3BEqual(coloured->getColor(), row.color));
+        action->setTarget(plain);
+        action->update(1.0f);
+        EXPECT_EQ(counter(), 2);
+        EXPECT_EQ(coloured->getOpacity(), row.opacity);
+        EXPECT_TRUE(ccc3BEqual(coloured->getColor(), row.color));
+        action->setTarget(nullptr);
+        action->update(1.0f);
+        EXPECT_EQ(counter(), 3);
+    }
+}
+
 // A cascading child that leaves its parent during a fade: from then on neither the parent's
 // opacity modulates it nor the parent's fades reach it.
 TEST_F(IntervalActionTest, FadeOnAChildThatLeavesItsParent) {

@@ -1,6 +1,10 @@
 // The action base classes and the action manager.
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -59,6 +63,75 @@ TEST_F(ActionManagerTest, IntervalStepTable) {
         for (float dt : row.frames) action->step(dt);
         EXPECT_EQ(action->updates, row.updates);
         EXPECT_EQ(action->isDone(), row.doneAfter);
+    }
+}
+
+// The float selections behind the step's clamps keep the first operand only when the
+// comparison holds: not-a-number on either side, equal values and zeros of either sign all
+// give the second operand, bit for bit.
+TEST_F(ActionManagerTest, FloatSelectionsKeepTheFirstOnlyWhenTheComparisonHolds) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, FLT_EPSILON, 1e-45f, -1e-45f, 255.0f, inf, -inf, nan};
+    const auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    };
+    for (float a : values) {
+        for (float b : values) {
+            SCOPED_TRACE(testing::Message() << a << " against " << b);
+            EXPECT_EQ(bits(engine::selectBelow(a, b)), bits(a < b ? a : b));
+            EXPECT_EQ(bits(engine::selectAbove(a, b)), bits(a > b ? a : b));
+        }
+    }
+}
+
+// Progress outside the ordinary run of the step: below 0 (+0, never -0), not-a-number and
+// infinite frame times, and durations the step raises to the float epsilon.
+TEST_F(ActionManagerTest, IntervalStepProgressAtTheEdges) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* name;
+        float duration;
+        Floats frames;
+        Floats updates;
+    };
+    const Row rows[] = {
+        {"time running back", 1.0f, {0.0f, -0.5f}, {0.0f, 0.0f}},
+        {"a quotient that rounds to -0", 2.0f, {0.0f, -1e-45f}, {0.0f, 0.0f}},
+        {"not-a-number time", 1.0f, {0.0f, nan}, {0.0f, 1.0f}},
+        {"infinite time", 1.0f, {0.0f, inf}, {0.0f, 1.0f}},
+        {"minus infinite time", 1.0f, {0.0f, -inf}, {0.0f, 0.0f}},
+        {"just under the end", 1.0f, {0.0f, 0.99999994f}, {0.0f, 0.99999994f}},
+        {"negative duration", -3.0f, {0.0f, 1e-9f}, {0.0f, 1e-9f / FLT_EPSILON}},
+        {"negative duration, later", -3.0f, {0.0f, 0.5f}, {0.0f, 1.0f}},
+        {"not-a-number duration", nan, {0.0f, 1e-9f}, {0.0f, 1e-9f / FLT_EPSILON}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto action = RecAction::make(row.duration);
+        RefPtr<CCNode> node = CCNode::create();
+        action->startWithTarget(node.get());
+        for (float dt : row.frames) action->step(dt);
+        ASSERT_EQ(action->updates.size(), row.updates.size());
+        for (size_t i = 0; i < row.updates.size(); ++i) {
+            EXPECT_EQ(action->updates[i], row.updates[i]) << i;
+            EXPECT_FALSE(std::signbit(action->updates[i])) << i;
+        }
+    }
+    // The manager's own stepping of an engine class gives the same: a fade sees +0 and 1.
+    for (float dt : {-0.5f, nan}) {
+        RefPtr<engine::CCNodeRGBA> faded = RefPtr<engine::CCNodeRGBA>::adopt(new engine::CCNodeRGBA());
+        faded->init();
+        faded->setOpacity(7);
+        actions()->addAction(engine::CCFadeIn::create(1.0f), faded.get(), false);
+        actions()->update(0.0f);
+        EXPECT_EQ(faded->getOpacity(), 0);
+        actions()->update(dt);
+        EXPECT_EQ(faded->getOpacity(), dt < 0.0f ? 0 : 255) << dt;
+        actions()->removeAllActionsFromTarget(faded.get());
     }
 }
 
