@@ -438,7 +438,11 @@ private:
         size_t extent = 0;
         if (extents_ != nullptr) {
             extent = extents_->size();
-            extents_->push_back({start, 0, depth});
+            // Filled in place: a record built on the stack and copied out whole stalls on
+            // the copy's wide load of the narrow stores just made.
+            NodeExtent& e = extents_->emplace_back();
+            e.start = start;
+            e.depth = depth;
         }
         if constexpr (!Build) {
             // A record without timelines far from the end: its head read without a check per
