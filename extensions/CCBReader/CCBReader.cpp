@@ -238,9 +238,14 @@ CCNode* CCBReader::readFile(bool bCleanUp, CCDictionary* am) {
 
 void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
     pNode->setUserObject(nullptr);
-    CCObject* child = nullptr;
-    CCARRAY_FOREACH(pNode->getChildren(), child) {
-        cleanUpNodeGraph(static_cast<CCNode*>(child));
+    CCArray* children = pNode->getChildren();
+    if (children == nullptr) return;
+    // Walked in place: the children present at the start, as long as they are still there.
+    const unsigned int count = children->data->num;
+    for (unsigned int i = 0; i < count && i < children->data->num; ++i) {
+        CCNode* child = static_cast<CCNode*>(children->data->arr[i]);
+        if (child == nullptr) break;
+        cleanUpNodeGraph(child);
     }
 }
 
@@ -441,11 +446,12 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
 
     uint32_t classIndex;
     const std::string& className = readCachedString(classIndex);
-    std::string jsControlledName;
-    if (mJSControlled) jsControlledName = readCachedString();
+    // Names are used in place: cached strings live as long as the reader.
+    static const std::string kEmptyName;
+    const std::string& jsControlledName = mJSControlled ? readCachedString() : kEmptyName;
     const int memberVarAssignmentType = readInt(false);
-    std::string memberVarAssignmentName;
-    if (memberVarAssignmentType != kCCBTargetTypeNone) memberVarAssignmentName = readCachedString();
+    const std::string& memberVarAssignmentName =
+        memberVarAssignmentType != kCCBTargetTypeNone ? readCachedString() : kEmptyName;
 
     CCNodeLoader* ccNodeLoader = loaderFor(classIndex, className);
     if (ccNodeLoader == nullptr) {
@@ -568,9 +574,21 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
 
     // Children, in file order.
     const uint32_t numChildren = mCursor.readUInt();
+    bool roomMade = numChildren < 2;
     for (uint32_t i = 0; i < numChildren && mCursor.ok(); ++i) {
         CCNode* child = readNodeGraph(node);
-        if (child != nullptr) node->addChild(child);
+        if (child == nullptr) continue;
+        node->addChild(child);
+        if (!roomMade) {
+            // The first child made the array: room for the rest in one step instead of a
+            // doubling every few children (the first pass counted the records, so every one
+            // of them is there).
+            roomMade = true;
+            CCArray* children = node->getChildren();
+            if (children != nullptr && children->count() == 1) {
+                ccArrayEnsureExtraCapacity(children->data, numChildren - 1 - i);
+            }
+        }
     }
 
     if (!isCCBFileNode) {

@@ -31,7 +31,7 @@ CCDictionary* CCNodeLoader::getCustomProperties() { return m_pCustomProperties; 
 
 CCNode* CCNodeLoader::loadNode(CCNode* pParent, CCBReader* pCCBReader) {
     CCNode* node = createNode(pParent, pCCBReader);
-    m_pCustomProperties->removeAllObjects();
+    if (m_pCustomProperties->count() != 0) m_pCustomProperties->removeAllObjects();
     return node;
 }
 
