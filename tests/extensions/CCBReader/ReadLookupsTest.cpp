@@ -424,5 +424,23 @@ TEST_F(ReadLookupsTest, ANodeWithoutCustomPropertiesGetsNoneOfTheNodeBefore) {
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(ReadLookupsTest, AReaderThatReadsASecondFileLooksItsClassesUpAgain) {
+    // The two files name their root's class at the same string index.
+    ccbi::File first = fileOf(node("CCLayer"));
+    first.stringCache = {"CCLayer", "CCNode"};
+    ccbi::File second = fileOf(node("CCNode"));
+    second.stringCache = {"CCNode", "CCLayer"};
+    CCBReader* reader = new CCBReader(library());
+    reader->autorelease();
+    for (const ccbi::File* f : {&first, &second}) {
+        const std::vector<uint8_t> bytes = bytesOf(*f);
+        CCData* data = new CCData(bytes.data(), bytes.size());
+        CCNode* root = reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100));
+        data->release();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(dynamic_cast<CCLayer*>(root) != nullptr, f == &first);
+    }
+}
+
 }  // namespace
 }  // namespace ccbreadertest
