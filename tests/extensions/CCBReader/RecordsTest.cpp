@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
@@ -186,6 +187,29 @@ TEST(CCNodeLoaderLibraryTest, NamesThatShareABeginningStayApartThroughRegistrati
         expected["Pan"] = again;
         check("registered again");
         library->release();
+    }
+    EXPECT_EQ(CCObject::liveObjectCount(), before);
+}
+
+TEST(CCNodeLoaderLibraryTest, ALoaderThatNeverHeldCustomPropertiesGivesAnEmptyDictionary) {
+    enginetest::ensurePool();
+    CCDirector::sharedDirector();  // nodes use the director's scheduler, made on first use
+    enginetest::drainPool();
+    const int64_t before = CCObject::liveObjectCount();
+    {
+        CCNodeLoader* loader = new CCLayerLoader();
+        CCDictionary* customs = loader->getCustomProperties();
+        ASSERT_NE(customs, nullptr);
+        EXPECT_EQ(customs->count(), 0u);
+        EXPECT_EQ(loader->getCustomProperties(), customs);  // the same one every time
+        EXPECT_NE(loader->loadNode(nullptr, nullptr), nullptr);
+        EXPECT_EQ(loader->getCustomProperties(), customs);
+        // A loader never asked makes none and frees cleanly.
+        CCNodeLoader* unused = new CCNodeLoader();
+        EXPECT_NE(unused->loadNode(nullptr, nullptr), nullptr);
+        unused->release();
+        loader->release();
+        enginetest::drainPool();
     }
     EXPECT_EQ(CCObject::liveObjectCount(), before);
 }
