@@ -71,9 +71,6 @@ CCBReader::CCBReader(CCBReader* pCCBReader)
 }
 
 void CCBReader::init() {
-    mOwnerOutletNodes = new CCArray();
-    mOwnerCallbackNodes = new CCArray();
-    mOwnerCallbackControlEvents = new CCArray();
     mActionManager = new CCBAnimationManager();
     mActionManager->setRootContainerSize(CCDirector::sharedDirector()->getWinSize());
 }
@@ -89,6 +86,11 @@ CCBReader::~CCBReader() {
     CC_SAFE_RELEASE(mAnimationManagersForNodes);
     CC_SAFE_RELEASE(mActionManager);
     CC_SAFE_RELEASE(mAnimationManagers);
+}
+
+CCArray* CCBReader::made(CCArray*& array) {
+    if (array == nullptr) array = new CCArray();
+    return array;
 }
 
 void CCBReader::setAnimationManager(CCBAnimationManager* pAnimationManager) {
@@ -238,9 +240,14 @@ CCNode* CCBReader::readFile(bool bCleanUp, CCDictionary* am) {
 
 void CCBReader::cleanUpNodeGraph(CCNode* pNode) {
     pNode->setUserObject(nullptr);
-    CCObject* child = nullptr;
-    CCARRAY_FOREACH(pNode->getChildren(), child) {
-        cleanUpNodeGraph(static_cast<CCNode*>(child));
+    CCArray* children = pNode->getChildren();
+    if (children == nullptr) return;
+    // Walked in place: the children present at the start, as long as they are still there.
+    const unsigned int count = children->data->num;
+    for (unsigned int i = 0; i < count && i < children->data->num; ++i) {
+        CCNode* child = static_cast<CCNode*>(children->data->arr[i]);
+        if (child == nullptr) break;
+        cleanUpNodeGraph(child);
     }
 }
 
@@ -282,6 +289,7 @@ bool CCBReader::readStringCache() {
     mStringCache.reserve(count);
     for (uint32_t i = 0; i < count && mCursor.ok(); ++i) mStringCache.emplace_back(mCursor.readUTF8());
     mNameMemos.assign(mStringCache.size(), -1);
+    mLoaders.clear();  // indexes of another file's cache name other classes
     mCurrentNameIndex = kNoName;
     return mCursor.ok();
 }
@@ -441,11 +449,12 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
 
     uint32_t classIndex;
     const std::string& className = readCachedString(classIndex);
-    std::string jsControlledName;
-    if (mJSControlled) jsControlledName = readCachedString();
+    // Names are used in place: cached strings live as long as the reader.
+    static const std::string kEmptyName;
+    const std::string& jsControlledName = mJSControlled ? readCachedString() : kEmptyName;
     const int memberVarAssignmentType = readInt(false);
-    std::string memberVarAssignmentName;
-    if (memberVarAssignmentType != kCCBTargetTypeNone) memberVarAssignmentName = readCachedString();
+    const std::string& memberVarAssignmentName =
+        memberVarAssignmentType != kCCBTargetTypeNone ? readCachedString() : kEmptyName;
 
     CCNodeLoader* ccNodeLoader = loaderFor(classIndex, className);
     if (ccNodeLoader == nullptr) {
@@ -568,9 +577,21 @@ CCNode* CCBReader::readNodeGraph(CCNode* pParent) {
 
     // Children, in file order.
     const uint32_t numChildren = mCursor.readUInt();
+    bool roomMade = numChildren < 2;
     for (uint32_t i = 0; i < numChildren && mCursor.ok(); ++i) {
         CCNode* child = readNodeGraph(node);
-        if (child != nullptr) node->addChild(child);
+        if (child == nullptr) continue;
+        node->addChild(child);
+        if (!roomMade) {
+            // The first child made the array: room for the rest in one step instead of a
+            // doubling every few children (the first pass counted the records, so every one
+            // of them is there).
+            roomMade = true;
+            CCArray* children = node->getChildren();
+            if (children != nullptr && children->count() == 1) {
+                ccArrayEnsureExtraCapacity(children->data, numChildren - 1 - i);
+            }
+        }
     }
 
     if (!isCCBFileNode) {
@@ -599,7 +620,7 @@ const ccbi::NodeExtent* CCBReader::extentAt(size_t offset) const {
     return &*it;
 }
 
-CCNodeLoader* CCBReader::loaderFor(uint32_t classIndex, const std::string& className) {
+CCNodeLoader* CCBReader::lookUpLoader(uint32_t classIndex, const std::string& className) {
     if (classIndex >= mStringCache.size()) return mCCNodeLoaderLibrary->getCCNodeLoader(className.c_str());
     const unsigned generation = mCCNodeLoaderLibrary->getGeneration();
     if (mLoaders.size() != mStringCache.size() || mLoadersGeneration != generation) {
@@ -616,11 +637,7 @@ CCNodeLoader* CCBReader::loaderFor(uint32_t classIndex, const std::string& class
 
 // Whether a cast succeeds depends only on the node's dynamic type, and a file holds few of
 // them: each type is cast once per read.
-CCBReader::NodeKind CCBReader::kindOf(CCNode* node) {
-    const std::type_info* type = &typeid(*node);
-    for (int i = 0; i < mNodeKindCount; ++i) {
-        if (mNodeKinds[i].type == type) return mNodeKinds[i];
-    }
+CCBReader::NodeKind CCBReader::newKind(CCNode* node, const std::type_info* type) {
     NodeKind kind{type, dynamic_cast<CCBFile*>(node) != nullptr, dynamic_cast<CCNodeLoaderListener*>(node) != nullptr};
     if (mNodeKindCount < kNodeKinds) {
         mNodeKinds[mNodeKindCount] = kind;
@@ -694,11 +711,11 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
     if (mJSControlled && reader->mJSControlled && reader->mOwner == nullptr) {
         for (size_t i = 0; i < reader->mOwnerCallbackNames.size(); ++i) {
             addOwnerCallbackName(reader->mOwnerCallbackNames[i]);
-            addOwnerCallbackNode(static_cast<CCNode*>(reader->mOwnerCallbackNodes->objectAtIndex(i)));
+            addOwnerCallbackNode(static_cast<CCNode*>(reader->getOwnerCallbackNodes()->objectAtIndex(i)));
         }
         for (size_t i = 0; i < reader->mOwnerOutletNames.size(); ++i) {
             addOwnerOutletName(reader->mOwnerOutletNames[i]);
-            addOwnerOutletNode(static_cast<CCNode*>(reader->mOwnerOutletNodes->objectAtIndex(i)));
+            addOwnerOutletNode(static_cast<CCNode*>(reader->getOwnerOutletNodes()->objectAtIndex(i)));
         }
     }
     return root;
@@ -742,11 +759,11 @@ CCSpriteFrame* CCBReader::spriteFrameFor(const std::string& sheet, const std::st
 void CCBReader::addOwnerCallbackName(const std::string& name) { mOwnerCallbackNames.push_back(name); }
 
 void CCBReader::addOwnerCallbackNode(CCNode* node) {
-    if (node != nullptr) mOwnerCallbackNodes->addObject(node);
+    if (node != nullptr) getOwnerCallbackNodes()->addObject(node);
 }
 
 void CCBReader::addOwnerCallbackControlEvents(int type) {
-    mOwnerCallbackControlEvents->addObject(CCInteger::create(type));
+    getOwnerCallbackControlEvents()->addObject(CCInteger::create(type));
 }
 
 void CCBReader::addDocumentCallbackName(const std::string& name) { mActionManager->addDocumentCallbackName(name); }
@@ -760,7 +777,7 @@ void CCBReader::addDocumentCallbackControlEvents(int eventType) {
 void CCBReader::addOwnerOutletName(const std::string& name) { mOwnerOutletNames.push_back(name); }
 
 void CCBReader::addOwnerOutletNode(CCNode* node) {
-    if (node != nullptr) mOwnerOutletNodes->addObject(node);
+    if (node != nullptr) getOwnerOutletNodes()->addObject(node);
 }
 
 namespace {

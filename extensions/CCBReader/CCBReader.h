@@ -177,10 +177,11 @@ public:
     void addOwnerOutletName(const std::string& name);
     void addOwnerOutletNode(CCNode* node);
     CCArray* getOwnerCallbackNames();
-    CCArray* getOwnerCallbackNodes() { return mOwnerCallbackNodes; }
-    CCArray* getOwnerCallbackControlEvents() { return mOwnerCallbackControlEvents; }
+    // The three arrays are made on first use: most reads record nothing in them.
+    CCArray* getOwnerCallbackNodes() { return made(mOwnerCallbackNodes); }
+    CCArray* getOwnerCallbackControlEvents() { return made(mOwnerCallbackControlEvents); }
     CCArray* getOwnerOutletNames();
-    CCArray* getOwnerOutletNodes() { return mOwnerOutletNodes; }
+    CCArray* getOwnerOutletNodes() { return made(mOwnerOutletNodes); }
     CCArray* getNodesWithAnimationManagers() { return mNodesWithAnimationManagers; }
     CCArray* getAnimationManagersForNodes() { return mAnimationManagersForNodes; }
 
@@ -229,12 +230,28 @@ private:
     }
     // The library's loader for the class name at `classIndex` of the string cache, looked up
     // once per name and read (again whenever the library changes).
-    CCNodeLoader* loaderFor(uint32_t classIndex, const std::string& className);
-    NodeKind kindOf(CCNode* node);
+    // Inline for a name and a type met before in this read; the rest out of line.
+    CCNodeLoader* loaderFor(uint32_t classIndex, const std::string& className) {
+        if (classIndex < mLoaders.size() && mLoaders[classIndex].known &&
+            mLoadersGeneration == mCCNodeLoaderLibrary->getGeneration()) {
+            return mLoaders[classIndex].loader;
+        }
+        return lookUpLoader(classIndex, className);
+    }
+    CCNodeLoader* lookUpLoader(uint32_t classIndex, const std::string& className);
+    NodeKind kindOf(CCNode* node) {
+        const std::type_info* type = &typeid(*node);
+        for (int i = 0; i < mNodeKindCount; ++i) {
+            if (mNodeKinds[i].type == type) return mNodeKinds[i];
+        }
+        return newKind(node, type);
+    }
+    NodeKind newKind(CCNode* node, const std::type_info* type);
     // The owner as a member assigner, or null; cast once per read.
     CCBMemberVariableAssigner* ownerAssigner();
 
     void init();
+    static CCArray* made(CCArray*& array);
     bool attach(CCData* pData);
     bool firstPass();
     bool readHeader();

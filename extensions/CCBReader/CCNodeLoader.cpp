@@ -17,7 +17,9 @@
 
 namespace engine {
 
-CCNodeLoader::CCNodeLoader() : m_pCustomProperties(new CCDictionary()) {}
+// The dictionary is made when first asked for: a library makes every standard loader, and a
+// read uses few of them.
+CCNodeLoader::CCNodeLoader() : m_pCustomProperties(nullptr) {}
 
 CCNodeLoader::~CCNodeLoader() { CC_SAFE_RELEASE(m_pCustomProperties); }
 
@@ -27,11 +29,16 @@ CCNodeLoader* CCNodeLoader::loader() {
     return loader;
 }
 
-CCDictionary* CCNodeLoader::getCustomProperties() { return m_pCustomProperties; }
+CCDictionary* CCNodeLoader::getCustomProperties() { return customProperties(); }
+
+CCDictionary* CCNodeLoader::customProperties() {
+    if (m_pCustomProperties == nullptr) m_pCustomProperties = new CCDictionary();
+    return m_pCustomProperties;
+}
 
 CCNode* CCNodeLoader::loadNode(CCNode* pParent, CCBReader* pCCBReader) {
     CCNode* node = createNode(pParent, pCCBReader);
-    m_pCustomProperties->removeAllObjects();
+    if (m_pCustomProperties != nullptr && m_pCustomProperties->count() != 0) m_pCustomProperties->removeAllObjects();
     return node;
 }
 
@@ -680,7 +687,7 @@ void CCNodeLoader::onHandlePropTypeScaleLock(CCNode* pNode, CCNode*, const char*
 }
 
 void CCNodeLoader::onHandlePropTypeFloat(CCNode*, CCNode*, const char* pPropertyName, float pFloat, CCBReader*) {
-    m_pCustomProperties->setObject(CCBValue::create(pFloat), pPropertyName);
+    customProperties()->setObject(CCBValue::create(pFloat), pPropertyName);
 }
 
 void CCNodeLoader::onHandlePropTypeDegrees(CCNode* pNode, CCNode*, const char* pPropertyName, float pDegrees,
@@ -706,7 +713,7 @@ void CCNodeLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode*, const char* p
     if (baseName(pCCBReader, pPropertyName) == kTagName) {
         pNode->setTag(pInteger);
     } else {
-        m_pCustomProperties->setObject(CCBValue::create(pInteger), pPropertyName);
+        customProperties()->setObject(CCBValue::create(pInteger), pPropertyName);
     }
 }
 
@@ -726,7 +733,7 @@ void CCNodeLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode*, const char* pPr
     } else if (name == kIgnoreAnchorPointName) {
         pNode->ignoreAnchorPointForPosition(pCheck);
     } else {
-        m_pCustomProperties->setObject(CCBValue::create(pCheck), pPropertyName);
+        customProperties()->setObject(CCBValue::create(pCheck), pPropertyName);
     }
 }
 
@@ -769,7 +776,7 @@ void CCNodeLoader::onHandlePropTypeFntFile(CCNode*, CCNode*, const char* pProper
 
 void CCNodeLoader::onHandlePropTypeString(CCNode*, CCNode*, const char* pPropertyName, const char* pString,
                                           CCBReader*) {
-    m_pCustomProperties->setObject(CCBValue::create(pString), pPropertyName);
+    customProperties()->setObject(CCBValue::create(pString), pPropertyName);
 }
 
 void CCNodeLoader::onHandlePropTypeText(CCNode*, CCNode*, const char* pPropertyName, const char*, CCBReader*) {

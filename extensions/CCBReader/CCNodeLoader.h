@@ -152,6 +152,8 @@ protected:
     // Logs "Unexpected property: '%s'!\n": the end of every name no loader handles.
     static void unexpectedProperty(const char* pPropertyName);
 
+    // The custom-property dictionary, made on first use (null until then).
+    CCDictionary* customProperties();
     CCDictionary* m_pCustomProperties;
 };
 

@@ -1,5 +1,8 @@
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
 #include "extensions/CCBReader/CCControlLoaders.h"
@@ -28,6 +31,7 @@ CCNodeLoaderLibrary* CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary() {
 }
 
 void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
+    mCCNodeLoaders.reserve(mCCNodeLoaders.size() + 14);
     registerCCNodeLoader("CCNode", CCNodeLoader::loader());
     registerCCNodeLoader("CCLayer", CCLayerLoader::loader());
     registerCCNodeLoader("CCLayerColor", CCLayerColorLoader::loader());
@@ -47,25 +51,34 @@ void CCNodeLoaderLibrary::registerDefaultCCNodeLoaders() {
 void CCNodeLoaderLibrary::registerCCNodeLoader(const char* pClassName, CCNodeLoader* pCCNodeLoader) {
     if (pClassName == nullptr || pCCNodeLoader == nullptr) return;
     // Retain only on insert: a name registered before keeps its loader.
-    if (mCCNodeLoaders.emplace(pClassName, pCCNodeLoader).second) {
-        pCCNodeLoader->retain();
-        ++mGeneration;
-    }
+    auto it = find(pClassName);
+    if (it != mCCNodeLoaders.end() && it->first == pClassName) return;
+    mCCNodeLoaders.emplace(it, pClassName, pCCNodeLoader);
+    pCCNodeLoader->retain();
+    ++mGeneration;
 }
 
 void CCNodeLoaderLibrary::unregisterCCNodeLoader(const char* pClassName) {
     if (pClassName == nullptr) return;
-    auto it = mCCNodeLoaders.find(pClassName);
-    if (it == mCCNodeLoaders.end()) return;
+    auto it = find(pClassName);
+    if (it == mCCNodeLoaders.end() || it->first != pClassName) return;
     ++mGeneration;
-    it->second->release();
+    CCNodeLoader* loader = it->second;
     mCCNodeLoaders.erase(it);
+    loader->release();
 }
 
 CCNodeLoader* CCNodeLoaderLibrary::getCCNodeLoader(const char* pClassName) {
     if (pClassName == nullptr) return nullptr;
-    auto it = mCCNodeLoaders.find(pClassName);
-    return it == mCCNodeLoaders.end() ? nullptr : it->second;
+    auto it = find(pClassName);
+    return it == mCCNodeLoaders.end() || it->first != pClassName ? nullptr : it->second;
+}
+
+CCNodeLoaderLibrary::Entries::iterator CCNodeLoaderLibrary::find(const char* pClassName) {
+    return std::lower_bound(mCCNodeLoaders.begin(), mCCNodeLoaders.end(), pClassName,
+                            [](const Entries::value_type& entry, const char* name) {
+                                return std::strcmp(entry.first.c_str(), name) < 0;
+                            });
 }
 
 void CCNodeLoaderLibrary::purge(bool releaseLoaders) {

@@ -1,8 +1,9 @@
 #pragma once
 // The registry of node loaders by class name that a reader creates nodes through.  A screen
 // makes one per read: the standard loaders, then its own classes under their names.
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/CCObject.h"
 
@@ -30,15 +31,21 @@ public:
     // With `releaseLoaders`, releases every loader; then forgets them all.
     void purge(bool releaseLoaders);
 
-    // The registered class names, in name order.
-    std::map<std::string, CCNodeLoader*>& loaders() { return mCCNodeLoaders; }
+    // The registered class names with their loaders, in name order.
+    using Entries = std::vector<std::pair<std::string, CCNodeLoader*>>;
+    const Entries& loaders() const { return mCCNodeLoaders; }
 
     // Changes whenever a loader is registered, unregistered or purged: a reader that keeps the
     // loaders it looked up during one read looks them up again when it has changed.
     unsigned getGeneration() const { return mGeneration; }
 
 private:
-    std::map<std::string, CCNodeLoader*> mCCNodeLoaders;
+    // The entry of `pClassName`, or where it would go.
+    Entries::iterator find(const char* pClassName);
+
+    // Sorted by name: a library holds a few dozen loaders at most, and a sorted array makes
+    // one allocation where a tree would make one per loader (a screen makes a library per read).
+    Entries mCCNodeLoaders;
     unsigned mGeneration = 0;
 };
 

@@ -379,22 +379,25 @@ private:
 
     void properties(uint32_t count, std::vector<Property>* out) {
         if constexpr (!Build) {
+            if (count == 0) return;  // most nodes have no extra properties
             const LayoutTable& layouts = propertyLayouts();
             const TypeCodeTable& types = typeCodes();
             uint32_t i = 0;
             // Far from the end, properties are read without a check per item, the position
             // held in a register; an odd one is read again below, through the cursor.
-            if (c_.ok()) {
-                const size_t start = c_.offset();
-                size_t pos = start;
-                for (; i < count && size_ - pos >= SpanReads::kMargin; ++i) {
-                    SpanReads r{data_ + pos};
+            if (c_.ok() && size_ >= SpanReads::kMargin) {
+                const uint8_t* const start = data_ + c_.offset();
+                // The last position a whole property can start at without a check.
+                const uint8_t* const last = data_ + (size_ - SpanReads::kMargin);
+                const uint8_t* p = start;
+                for (; i < count && p <= last; ++i) {
+                    SpanReads r{p};
                     const size_t layout = r.head(types, stringCount_, safeZeros_);
                     skip(r, layout);
                     if (r.odd) break;
-                    pos = static_cast<size_t>(r.p - data_);
+                    p = r.p;
                 }
-                c_.skip(pos - start);
+                c_.skip(static_cast<size_t>(p - start));
             }
             for (; i < count && c_.ok(); ++i) {
                 const size_t typeAt = c_.offset();
@@ -438,7 +441,11 @@ private:
         size_t extent = 0;
         if (extents_ != nullptr) {
             extent = extents_->size();
-            extents_->push_back({start, 0, depth});
+            // Filled in place: a record built on the stack and copied out whole stalls on
+            // the copy's wide load of the narrow stores just made.
+            NodeExtent& e = extents_->emplace_back();
+            e.start = start;
+            e.depth = depth;
         }
         if constexpr (!Build) {
             // A record without timelines far from the end: its head read without a check per

@@ -329,5 +329,118 @@ TEST_F(ReadLookupsTest, RepeatedPropertyHeadsReadTheSameOnEveryNode) {
     }
 }
 
+TEST_F(ReadLookupsTest, ChildrenComeInFileOrderHoweverManyAndWhicheverAreSkipped) {
+    // Room for a record's children is made once its first child is in; a record whose first
+    // children have no loader makes it at the first that has one.  The array ends up as
+    // adding the children one by one would leave it: in order, with the same capacity.
+    struct Case {
+        int children;
+        int skippedFirst;  // leading children of a class without a loader
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}, {9, 0}, {17, 0}, {10, 1}, {10, 3}, {3, 2}, {2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.children) + " children, " + std::to_string(c.skippedFirst) + " skipped");
+        std::vector<ccbi::Node> children;
+        std::vector<int> expected;
+        for (int i = 0; i < c.children; ++i) {
+            const bool skipped = i < c.skippedFirst;
+            children.push_back(tagged(skipped ? "Unknown" : (i % 2 == 0 ? "CCNode" : "CCLayer"), 10 + i));
+            if (!skipped) expected.push_back(10 + i);
+        }
+        // The same children under a child too, so a record below the root makes room as well.
+        ccbi::Node inner = node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{1})}, children);
+        std::vector<ccbi::Node> top = children;
+        top.push_back(inner);
+        CCNode* root = read(fileOf(node("CCNode", {}, top)));
+        ASSERT_NE(root, nullptr);
+        std::vector<int> topExpected = expected;
+        topExpected.push_back(1);
+        EXPECT_EQ(childTags(root), topExpected);
+        CCNode* innerNode = static_cast<CCNode*>(root->getChildren()->lastObject());
+        EXPECT_EQ(childTags(innerNode), expected);
+        for (CCNode* parent : {root, innerNode}) {
+            if (parent->getChildren() == nullptr) {
+                EXPECT_TRUE(expected.empty());
+                continue;
+            }
+            unsigned capacity = 4;
+            while (capacity < parent->getChildrenCount()) capacity *= 2;
+            EXPECT_EQ(parent->getChildren()->capacity(), capacity);
+        }
+    }
+}
+
+TEST_F(ReadLookupsTest, TheCleanUpClearsTheUserObjectOfEveryNodeAtEveryLevel) {
+    // Nodes made with a user object of their own; after a read only the root holds one (its
+    // animation manager).
+    class HeldNode : public CCNode {
+    public:
+        static HeldNode* create() {
+            HeldNode* n = new HeldNode();
+            n->init();
+            n->setUserObject(CCArray::create());
+            n->autorelease();
+            return n;
+        }
+    };
+    class HeldLoader : public CCNodeLoaderFor<HeldLoader, HeldNode, CCNodeLoader> {};
+    CCNodeLoaderLibrary* lib = library();
+    lib->registerCCNodeLoader("Held", HeldLoader::loader());
+    ccbi::Node deepest = node("Held", {}, {node("Held"), node("Held")});
+    ccbi::Node middle = node("Held", {}, {node("Held"), deepest, node("Held")});
+    CCNode* root = read(fileOf(node("Held", {}, {middle, node("Held"), node("Held", {}, {node("Held")})})), nullptr, lib);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(dynamic_cast<CCBAnimationManager*>(root->getUserObject()), nullptr);
+    int visited = 0;
+    std::vector<CCNode*> stack;
+    for (unsigned i = 0; i < root->getChildrenCount(); ++i) {
+        stack.push_back(static_cast<CCNode*>(root->getChildren()->objectAtIndex(i)));
+    }
+    while (!stack.empty()) {
+        CCNode* n = stack.back();
+        stack.pop_back();
+        ++visited;
+        EXPECT_EQ(n->getUserObject(), nullptr);
+        for (unsigned i = 0; i < n->getChildrenCount(); ++i) {
+            stack.push_back(static_cast<CCNode*>(n->getChildren()->objectAtIndex(i)));
+        }
+    }
+    EXPECT_EQ(visited, 9);
+}
+
+TEST_F(ReadLookupsTest, ANodeWithoutCustomPropertiesGetsNoneOfTheNodeBefore) {
+    // The loader's custom properties are dropped before each node's list: a node with none
+    // after one with some, from the same loader, is handed nothing.
+    RecordingNode::sharedLog = &events;
+    ccbi::Node plain = node("RecordingNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{2})});
+    ccbi::Node withCustom = node("RecordingNode", {prop("speed", ccbi::kFloat, ccbi::FloatValue{0.5f}),
+                                                   prop("tag", ccbi::kInteger, ccbi::IntValue{3})});
+    ASSERT_NE(read(fileOf(node("RecordingNode", {prop("count", ccbi::kInteger, ccbi::IntValue{7})},
+                               {plain, withCustom, plain})),
+                   nullptr, nullptr, true),
+              nullptr);
+    const std::vector<std::string> expected = {"custom node count i:7",  "loaded node 2", "custom node speed f:0.5",
+                                               "loaded node 3", "loaded node 2", "loaded node -1"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ReadLookupsTest, AReaderThatReadsASecondFileLooksItsClassesUpAgain) {
+    // The two files name their root's class at the same string index.
+    ccbi::File first = fileOf(node("CCLayer"));
+    first.stringCache = {"CCLayer", "CCNode"};
+    ccbi::File second = fileOf(node("CCNode"));
+    second.stringCache = {"CCNode", "CCLayer"};
+    CCBReader* reader = new CCBReader(library());
+    reader->autorelease();
+    for (const ccbi::File* f : {&first, &second}) {
+        const std::vector<uint8_t> bytes = bytesOf(*f);
+        CCData* data = new CCData(bytes.data(), bytes.size());
+        CCNode* root = reader->readNodeGraphFromData(data, nullptr, CCSize(100, 100));
+        data->release();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(dynamic_cast<CCLayer*>(root) != nullptr, f == &first);
+    }
+}
+
 }  // namespace
 }  // namespace ccbreadertest

@@ -569,6 +569,32 @@ TEST_F(ReaderTest, DeferredBindingFillsTheListsAndRunsNothing) {
     owner->release();
 }
 
+TEST_F(ReaderTest, TheOwnerListsAreArraysWhetherOrNotAnythingWasRecorded) {
+    // A plain read records nothing: the lists are there and empty.
+    ASSERT_NE(read(fileOf(node("CCNode", {}, {node("CCLayer")}))), nullptr);
+    for (CCArray* list : {lastReader->getOwnerCallbackNodes(), lastReader->getOwnerCallbackControlEvents(),
+                          lastReader->getOwnerOutletNodes()}) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 0u);
+    }
+    // A deferred read fills them with the owner's outlet and callback nodes.
+    ccbi::File f;
+    f.deferred = true;
+    f.root = node("CCNode");
+    ccbi::Node item = node("CCMenuItemImage", {prop("block", ccbi::kBlock, ccbi::BlockValue{"onTap", 2})});
+    item.memberKind = 2;
+    item.member = "m_item";
+    f.root.children = {item};
+    CCNode* root = read(f);
+    ASSERT_NE(root, nullptr);
+    CCObject* itemNode = root->getChildren()->objectAtIndex(0);
+    ASSERT_EQ(lastReader->getOwnerOutletNodes()->count(), 1u);
+    EXPECT_EQ(lastReader->getOwnerOutletNodes()->objectAtIndex(0), itemNode);
+    ASSERT_EQ(lastReader->getOwnerCallbackNodes()->count(), 1u);
+    EXPECT_EQ(lastReader->getOwnerCallbackNodes()->objectAtIndex(0), itemNode);
+    ASSERT_EQ(lastReader->getOwnerCallbackControlEvents()->count(), 1u);
+}
+
 // ---------------------------------------------------------------- sub-files
 
 TEST_F(ReaderTest, APlaceholderGivesWayToTheSubFilesRoot) {

@@ -1,7 +1,10 @@
 // The reader's records, its byte buffer and the loader library.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
@@ -139,6 +142,74 @@ TEST(CCNodeLoaderLibraryTest, TheFirstRegistrationWinsAndDuplicatesLeakNothing) 
         first->release();
         second->release();
         library->release();
+    }
+    EXPECT_EQ(CCObject::liveObjectCount(), before);
+}
+
+TEST(CCNodeLoaderLibraryTest, NamesThatShareABeginningStayApartThroughRegistrationsAndRemovals) {
+    enginetest::ensurePool();
+    const int64_t before = CCObject::liveObjectCount();
+    {
+        CCNodeLoaderLibrary* library = new CCNodeLoaderLibrary();
+        const std::vector<std::string> names = {"Panel", "PanelB", "Pan", "Zed", "", "PanelA", "A", "Panel2"};
+        std::map<std::string, CCNodeLoader*> expected;
+        for (const std::string& name : names) {
+            CCNodeLoader* loader = new CCNodeLoader();
+            library->registerCCNodeLoader(name.c_str(), loader);
+            loader->release();
+            expected[name] = loader;
+        }
+        auto check = [&](const char* step) {
+            std::vector<std::string> listed;
+            for (const auto& entry : library->loaders()) {
+                listed.push_back(entry.first);
+                EXPECT_EQ(entry.second, expected[entry.first]) << step << " " << entry.first;
+            }
+            std::vector<std::string> wanted;
+            for (const auto& entry : expected) wanted.push_back(entry.first);
+            EXPECT_EQ(listed, wanted) << step;
+            for (const char* name : {"Panel", "PanelB", "Pan", "Zed", "", "PanelA", "A", "Panel2", "P", "Panel1", "PanelC",
+                                     "Zz", "a", "Pane"}) {
+                auto it = expected.find(name);
+                EXPECT_EQ(library->getCCNodeLoader(name), it == expected.end() ? nullptr : it->second)
+                    << step << " " << name;
+            }
+        };
+        check("registered");
+        for (const char* name : {"PanelA", "Pan", "Nope", "Zed", "PanelA"}) {
+            library->unregisterCCNodeLoader(name);
+            expected.erase(name);
+            check(name);
+        }
+        CCNodeLoader* again = new CCNodeLoader();
+        library->registerCCNodeLoader("Pan", again);
+        again->release();
+        expected["Pan"] = again;
+        check("registered again");
+        library->release();
+    }
+    EXPECT_EQ(CCObject::liveObjectCount(), before);
+}
+
+TEST(CCNodeLoaderLibraryTest, ALoaderThatNeverHeldCustomPropertiesGivesAnEmptyDictionary) {
+    enginetest::ensurePool();
+    CCDirector::sharedDirector();  // nodes use the director's scheduler, made on first use
+    enginetest::drainPool();
+    const int64_t before = CCObject::liveObjectCount();
+    {
+        CCNodeLoader* loader = new CCLayerLoader();
+        CCDictionary* customs = loader->getCustomProperties();
+        ASSERT_NE(customs, nullptr);
+        EXPECT_EQ(customs->count(), 0u);
+        EXPECT_EQ(loader->getCustomProperties(), customs);  // the same one every time
+        EXPECT_NE(loader->loadNode(nullptr, nullptr), nullptr);
+        EXPECT_EQ(loader->getCustomProperties(), customs);
+        // A loader never asked makes none and frees cleanly.
+        CCNodeLoader* unused = new CCNodeLoader();
+        EXPECT_NE(unused->loadNode(nullptr, nullptr), nullptr);
+        unused->release();
+        loader->release();
+        enginetest::drainPool();
     }
     EXPECT_EQ(CCObject::liveObjectCount(), before);
 }
