@@ -2,6 +2,8 @@
 // views, the award notices of server replies, and the info pop-up requests.
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +86,45 @@ bool isDecimalOf(const std::string& text, int64_t value) {
     return std::string_view(text) == std::string_view(digits, static_cast<size_t>(written.ptr - digits));
 }
 
+// Sets a text field of a record this reading made.  The field is built anew in place by the
+// string's own inlined constructor, which for the short texts of awards costs a copy of the
+// bytes, where an assignment is an out-of-line call that first checks what the field holds.
+__attribute__((flatten)) inline void setText(std::string& field, std::string_view text) {
+    field.~basic_string();
+    try {
+        ::new (static_cast<void*>(&field)) std::string(text.data(), text.size());
+    } catch (...) {
+        ::new (static_cast<void*>(&field)) std::string();
+        throw;
+    }
+}
+
+// Sets a record's text field to the decimal text of `value`.
+__attribute__((flatten)) inline void setDecimal(std::string& field, int64_t value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    setText(field, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
+}
+
+// Sets a record's text field to `head` followed by `tail` and `number` (when not empty).
+void setJoined(std::string& field, std::string_view head, std::string_view tail, std::string_view number = {}) {
+    char joined[128];
+    const size_t size = head.size() + tail.size() + number.size();
+    if (size > sizeof joined) {
+        std::string text;
+        text.reserve(size);
+        text.append(head).append(tail).append(number);
+        setText(field, text);
+        return;
+    }
+    char* end = joined;
+    for (std::string_view part : {head, tail, number}) {
+        if (!part.empty()) std::memcpy(end, part.data(), part.size());
+        end += part.size();
+    }
+    setText(field, std::string_view(joined, size));
+}
+
 // A new display record.  Every field has its initialiser, so nothing is zeroed first.
 AwardData* newRecord(int type) {
     auto* record = new AwardData;
@@ -94,7 +135,7 @@ AwardData* newRecord(int type) {
 // Hands the creator's reference of a new record to the array, which then holds the only
 // reference, as addObject followed by release would leave it.
 void appendAdopting(engine::CCArray* array, AwardData* record) {
-    engine::ccArrayEnsureExtraCapacity(array->data, 1);
+    if (array->data->num == array->data->max) engine::ccArrayEnsureExtraCapacity(array->data, 1);
     array->data->arr[array->data->num++] = record;
 }
 
@@ -163,14 +204,20 @@ private:
     std::string spareText_;
 };
 
-// name, code, quality, description and id from a template (its "id" column is typeID).
+// name, code, quality, description and id from a template (its "id" column is typeID), into a
+// record this reading made; the name may carry a suffix and a number after it.
 template <typename Template>
-void copyTemplate(AwardData* record, const Template* row) {
-    record->name = row->name;
-    record->code = row->code;
-    record->quality = row->quality;
-    record->description = row->description;
-    record->id = row->typeID;
+void copyTemplate(AwardData* record, const Template* row, std::string_view nameSuffix = {},
+                  std::string_view nameNumber = {}) {
+    if (nameSuffix.empty() && nameNumber.empty()) {
+        setText(record->name, row->name);
+    } else {
+        setJoined(record->name, row->name, nameSuffix, nameNumber);
+    }
+    setText(record->code, row->code);
+    setText(record->quality, row->quality);
+    setText(record->description, row->description);
+    setText(record->id, row->typeID);
 }
 
 // The template of an item-look award type, through the lookups with their fallbacks; false
@@ -222,8 +269,7 @@ void parseOneAward(engine::CCArray* array, std::string_view award, AwardLookups&
         case 7:
         case 8:
             filled = fillItemLook(record, type, numbers[1], lookups);
-            assignDecimal(record->count, numbers[2]);
-            record->iconStyle = "1";
+            setDecimal(record->count, numbers[2]);
             break;
         case 2:
         case 10:
@@ -231,17 +277,16 @@ void parseOneAward(engine::CCArray* array, std::string_view award, AwardLookups&
                 copyTemplate(record, row);
                 filled = true;
             }
-            assignDecimal(record->count, numbers[2]);
-            record->iconStyle = "0";
+            setDecimal(record->count, numbers[2]);
+            setText(record->iconStyle, "0");
             record->isSoul = type == 2;
             break;
         case 101:
-            record->name = lookups.text(570);
-            record->code = "item026";
-            record->quality = "ic_004.png";
-            record->description = lookups.text(278);
-            assignDecimal(record->count, numbers[1]);  // the second field is the amount
-            record->iconStyle = "1";
+            setText(record->name, lookups.text(570));
+            setText(record->code, "item026");
+            setText(record->quality, "ic_004.png");
+            setText(record->description, lookups.text(278));
+            setDecimal(record->count, numbers[1]);  // the second field is the amount
             filled = true;
             break;
         default:
@@ -352,10 +397,9 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 // template gives the same fields as a soul record made from it.)
                 Character* row = lookups.npc(typeId);
                 if (row && isDecimalOf(row->typeID, typeId)) {
-                    copyTemplate(record, row);
-                    record->name += lookups.text(94);
-                    assignDecimal(record->count, shadow.count());
-                    record->iconStyle = "0";
+                    copyTemplate(record, row, lookups.text(94));
+                    setDecimal(record->count, shadow.count());
+                    setText(record->iconStyle, "0");
                     record->isSoul = true;
                     found = true;
                 }
@@ -363,12 +407,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             }
             case 3:
                 found = fillItemLook(record, 3, typeId, lookups);
-                record->count = "1";
+                setText(record->count, "1");
                 break;
             case 5:
             case 8:
                 found = fillItemLook(record, type, typeId, lookups);
-                assignDecimal(record->count, shadow.count());
+                setDecimal(record->count, shadow.count());
                 break;
             case 7:
             case 101:
@@ -377,15 +421,15 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             case 106:
             case 109:
                 found = fillItemLook(record, 7, typeId, lookups);
-                assignDecimal(record->count, shadow.count());
+                setDecimal(record->count, shadow.count());
                 break;
             case 10: {
                 const int64_t npcId = award.npc().typeid_();
                 if (Character* row = lookups.npc(npcId)) {
                     CCLog("新增伙伴，name==%s，newNpc==%lld", row->name.c_str(), static_cast<long long>(npcId));
                     copyTemplate(record, row);
-                    record->count = "1";
-                    record->iconStyle = "0";
+                    setText(record->count, "1");
+                    setText(record->iconStyle, "0");
                     found = true;
                 }
                 break;
@@ -397,11 +441,10 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 const int32_t fragment = t % 10 + 1;
                 CCLog("获得碎片奖励，typeid＝＝%d,碎片%d", weapon, fragment);
                 if (WuGong* row = lookups.magic(weapon)) {
-                    copyTemplate(record, row);
-                    record->name += lookups.text(308);
                     char digits[12];
-                    record->name.append(digits, std::to_chars(digits, digits + sizeof digits, fragment).ptr);
-                    assignDecimal(record->count, shadow.count());
+                    const char* end = std::to_chars(digits, digits + sizeof digits, fragment).ptr;
+                    copyTemplate(record, row, lookups.text(308), std::string_view(digits, static_cast<size_t>(end - digits)));
+                    setDecimal(record->count, shadow.count());
                     found = true;
                 }
                 break;
@@ -424,12 +467,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                                                {110, 413, "ic_013.png", 201, true}};
                 for (const Fixed& row : kFixed) {
                     if (row.type != type) continue;
-                    record->name = lookups.text(row.name);
-                    record->code = row.code;
-                    record->quality = "ic_004.png";
-                    record->description = lookups.text(row.description);
-                    assignDecimal(record->count, shadow.count());
-                    if (row.carriesId) assignDecimal(record->id, typeId);
+                    setText(record->name, lookups.text(row.name));
+                    setText(record->code, row.code);
+                    setText(record->quality, "ic_004.png");
+                    setText(record->description, lookups.text(row.description));
+                    setDecimal(record->count, shadow.count());
+                    if (row.carriesId) setDecimal(record->id, typeId);
                     record->displayMode = 1;
                 }
                 found = true;

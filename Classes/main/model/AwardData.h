@@ -31,9 +31,8 @@ T start(const Init& init) {
 }
 template <typename T, size_t N>
 T start(const char (&init)[N]) {
-    T text;
-    if (N > 1) text.assign(init, N - 1);
-    return text;
+    if (N > 1) return T(init, N - 1);  // constructed in place, without a call to assign
+    return T();
 }
 }  // namespace awardfields
 #define AWARDDATA_DECLARE_FIELD(type, name, init) type name = awardfields::start<type>(init);
