@@ -79,24 +79,37 @@ void assignDecimal(std::string& target, int64_t value) {
     target.assign(digits, written.ptr);
 }
 
-// Whether `text` is the decimal text of `value` (as std::to_string writes it).
-bool isDecimalOf(const std::string& text, int64_t value) {
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string_view(text) == std::string_view(digits, static_cast<size_t>(written.ptr - digits));
-}
+// Sets a text field of a record this reading made, whose text fields are still empty.  Most
+// award texts are short (names, codes, grades, ids, counts): for those the field is made anew
+// in place, kShortBlock bytes long from a constant block, the text is stored over it with a
+// few fixed-size moves, and the field is cut to the text's length.  All of that is inlined
+// register moves, where an assignment is an out-of-line call that checks what the field
+// holds and then calls memcpy.
+constexpr size_t kShortBlock = 15;  // no string keeps less inside itself
+constexpr char kBlankBlock[kShortBlock + 1] = "               ";
 
-// Sets a text field of a record this reading made.  The field is built anew in place by the
-// string's own inlined constructor, which for the short texts of awards costs a copy of the
-// bytes, where an assignment is an out-of-line call that first checks what the field holds.
 __attribute__((flatten)) inline void setText(std::string& field, std::string_view text) {
-    field.~basic_string();
-    try {
-        ::new (static_cast<void*>(&field)) std::string(text.data(), text.size());
-    } catch (...) {
-        ::new (static_cast<void*>(&field)) std::string();
-        throw;
+    const size_t size = text.size();
+    if (size > kShortBlock) {
+        field.assign(text.data(), size);
+        return;
     }
+    const char* from = text.data();
+    field.~basic_string();
+    ::new (static_cast<void*>(&field)) std::string(kBlankBlock, kShortBlock);  // kept inside: cannot throw
+    char* to = field.data();
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+    field.erase(size);
 }
 
 // Sets a record's text field to the decimal text of `value`.
@@ -148,6 +161,8 @@ public:
     HorseData* horse(int64_t id) { return static_cast<HorseData*>(row(kHorse, id)); }
     sClient::Item* item(int64_t id) { return static_cast<sClient::Item*>(row(kItem, id)); }
     Character* npc(int64_t id) { return static_cast<Character*>(row(kNpc, id)); }
+    // The companion template of exactly this id, without the fallback template.
+    Character* exactNpc(int64_t id) { return static_cast<Character*>(row(kExactNpc, id)); }
 
     // Language text `langId`, asked for at its first use only (an absent text logs then).
     const std::string& text(int langId) {
@@ -164,7 +179,7 @@ public:
     }
 
 private:
-    enum Kind { kMagic, kEquip, kHorse, kItem, kNpc };
+    enum Kind { kMagic, kEquip, kHorse, kItem, kNpc, kExactNpc };
     static constexpr size_t kRows = 16;
     static constexpr size_t kTexts = 16;
 
@@ -192,6 +207,10 @@ private:
             case kHorse: return HorseManager::getInstance()->getHorseData(id);
             case kItem: return ItemManager::getInstance()->getItemData(id);
             case kNpc: return PersonManager::getInstance()->getNpcData(id);
+            case kExactNpc: {
+                Character* row = PersonManager::getInstance()->getNpcData(id);
+                return row && row->typeID == id ? row : nullptr;
+            }
         }
         return nullptr;
     }
@@ -395,8 +414,7 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(typeId));
                 // The companion template of exactly this id: a soul has no fallback.  (The
                 // template gives the same fields as a soul record made from it.)
-                Character* row = lookups.npc(typeId);
-                if (row && isDecimalOf(row->typeID, typeId)) {
+                if (Character* row = lookups.exactNpc(typeId)) {
                     copyTemplate(record, row, lookups.text(94));
                     setDecimal(record->count, shadow.count());
                     setText(record->iconStyle, "0");
