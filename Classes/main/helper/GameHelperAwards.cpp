@@ -84,14 +84,15 @@ void assignDecimal(std::string& target, int64_t value) {
 // in place, kShortBlock bytes long from a constant block, the text is stored over it with a
 // few fixed-size moves, and the field is cut to the text's length.  All of that is inlined
 // register moves, where an assignment is an out-of-line call that checks what the field
-// holds and then calls memcpy.
-constexpr size_t kShortBlock = 15;  // no string keeps less inside itself
+// holds and then calls memcpy.  A longer text goes into a buffer a freed record left, when
+// the thread keeps one, instead of a new allocation.
+constexpr size_t kShortBlock = AwardData::kShortText;  // no string keeps less inside itself
 constexpr char kBlankBlock[kShortBlock + 1] = "               ";
 
 __attribute__((flatten)) inline void setText(std::string& field, std::string_view text) {
     const size_t size = text.size();
     if (size > kShortBlock) {
-        field.assign(text.data(), size);
+        AwardData::setLongText(field, text);
         return;
     }
     const char* from = text.data();
