@@ -1,5 +1,6 @@
 // The GameHelper operations on awards that build no node: award strings, display records and
 // views, the award notices of server replies, and the info pop-up requests.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -31,6 +32,7 @@
 namespace {
 
 const char kRenwuDir[] = "image/element/character/renwu/";
+constexpr size_t kReservedAwards = 1024;
 const char kMissingTemplate[] = "配置表里没有该数据";
 
 std::string text(int langId) { return LangMgr::getInstance()->getText(langId); }
@@ -401,6 +403,10 @@ std::string GameHelper::makeAwardString(int type, const std::string& id, int cou
 
 engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* array) {
     if (array == nullptr) return array;
+    // Room for a record per award at once, instead of growing the array step by step (up to
+    // kReservedAwards: a long list of awards that make no record reserves no more).
+    const size_t reserved = std::min(static_cast<size_t>(awards.size()), kReservedAwards);
+    engine::ccArrayEnsureExtraCapacity(array->data, static_cast<unsigned int>(reserved));
     AwardLookups lookups;
     for (const Q7::Protocol::Award& award : awards) {
         const Q7::Protocol::ShadowEntity& shadow = award.shadowentity();

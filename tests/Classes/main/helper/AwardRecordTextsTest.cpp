@@ -1,6 +1,6 @@
 // The text fields of the display records that getAward and parseAwardList make: every length
 // of template text and name suffix is copied whole, and records made from reused blocks carry
-// only their own texts, on any thread.
+// only their own texts, on any thread.  Also the room getAward makes in its array.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,6 +153,30 @@ TEST_F(AwardRecordTextsTest, RecordsReadOnOneThreadAndFreedOnAnother) {
         expectTexts(read, expected, "round " + std::to_string(round));
         read->release();
     }
+}
+
+TEST_F(AwardRecordTextsTest, GetAwardMakesRoomForItsRecordsButNotForALongListOfNothing) {
+    // Many awards after what the array holds: all of them arrive, in order.
+    AwardList many;
+    for (int i = 0; i < 1500; ++i) *many.Add() = award(i % 3 == 0 ? 6 : 7, 40001, i + 1);
+    engine::CCArray* list = new engine::CCArray();
+    GameHelper::getAward(shortAwards(), list);
+    GameHelper::getAward(many, list);
+    ASSERT_EQ(list->count(), 4u + 1000u);
+    for (unsigned i = 4; i < list->count(); ++i) {
+        const int award = static_cast<int>(i - 4) / 2 * 3 + 1 + static_cast<int>(i - 4) % 2;
+        ASSERT_EQ(textsOf(list, i).count, std::to_string(award + 1)) << i;
+    }
+    list->release();
+
+    // A long list whose awards make no record leaves the array small.
+    AwardList nothing;
+    for (int i = 0; i < 100000; ++i) *nothing.Add() = award(6, 1, 1);
+    list = new engine::CCArray();
+    GameHelper::getAward(nothing, list);
+    EXPECT_EQ(list->count(), 0u);
+    EXPECT_LE(list->capacity(), 2048u);
+    list->release();
 }
 
 }  // namespace
