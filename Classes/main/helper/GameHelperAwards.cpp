@@ -122,25 +122,6 @@ __attribute__((flatten)) inline void setDecimal(std::string& field, int64_t valu
     setText(field, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
-// Sets a record's text field to `head` followed by `tail` and `number` (when not empty).
-void setJoined(std::string& field, std::string_view head, std::string_view tail, std::string_view number = {}) {
-    char joined[128];
-    const size_t size = head.size() + tail.size() + number.size();
-    if (size > sizeof joined) {
-        std::string text;
-        text.reserve(size);
-        text.append(head).append(tail).append(number);
-        setText(field, text);
-        return;
-    }
-    char* end = joined;
-    for (std::string_view part : {head, tail, number}) {
-        if (!part.empty()) std::memcpy(end, part.data(), part.size());
-        end += part.size();
-    }
-    setText(field, std::string_view(joined, size));
-}
-
 // A new display record.  Every field has its initialiser, so nothing is zeroed first.
 AwardData* newRecord(int type) {
     auto* record = new AwardData;
@@ -224,18 +205,39 @@ private:
     std::string texts_[kTexts];
     size_t textCount_ = 0;
     std::string spareText_;
+
+public:
+    // A template's name followed by `tail` and `number` (a soul's or a fragment's name),
+    // joined at its first use: `row` and `key` name it.
+    const std::string& joinedName(const void* row, int32_t key, std::string_view head, std::string_view tail,
+                                  std::string_view number = {}) {
+        for (size_t i = 0; i < joinedCount_; ++i) {
+            if (joined_[i].row == row && joined_[i].key == key) return joined_[i].text;
+        }
+        std::string& text = joinedCount_ < kJoined ? joined_[joinedCount_].text : spareJoined_;
+        if (joinedCount_ < kJoined) joined_[joinedCount_++] = {row, key, std::string()};
+        text.reserve(head.size() + tail.size() + number.size());
+        text.assign(head).append(tail).append(number);
+        return text;
+    }
+
+private:
+    static constexpr size_t kJoined = 16;
+    struct Joined {
+        const void* row;
+        int32_t key;
+        std::string text;
+    };
+    Joined joined_[kJoined];
+    size_t joinedCount_ = 0;
+    std::string spareJoined_;
 };
 
-// name, code, quality, description and id from a template (its "id" column is typeID), into a
-// record this reading made; the name may carry a suffix and a number after it.
+// name (the template's, or the one given), code, quality, description and id from a template
+// (its "id" column is typeID), into a record this reading made.
 template <typename Template>
-void copyTemplate(AwardData* record, const Template* row, std::string_view nameSuffix = {},
-                  std::string_view nameNumber = {}) {
-    if (nameSuffix.empty() && nameNumber.empty()) {
-        setText(record->name, row->name);
-    } else {
-        setJoined(record->name, row->name, nameSuffix, nameNumber);
-    }
+void copyTemplate(AwardData* record, const Template* row, const std::string* name = nullptr) {
+    setText(record->name, name ? *name : row->name);
     setText(record->code, row->code);
     setText(record->quality, row->quality);
     setText(record->description, row->description);
@@ -422,7 +424,7 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 // The companion template of exactly this id: a soul has no fallback.  (The
                 // template gives the same fields as a soul record made from it.)
                 if (Character* row = lookups.exactNpc(typeId)) {
-                    copyTemplate(record, row, lookups.text(94));
+                    copyTemplate(record, row, &lookups.joinedName(row, INT32_MIN, row->name, lookups.text(94)));
                     setDecimal(record->count, shadow.count());
                     setText(record->iconStyle, "0");
                     record->isSoul = true;
@@ -468,7 +470,8 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 if (WuGong* row = lookups.magic(weapon)) {
                     char digits[12];
                     const char* end = std::to_chars(digits, digits + sizeof digits, fragment).ptr;
-                    copyTemplate(record, row, lookups.text(308), std::string_view(digits, static_cast<size_t>(end - digits)));
+                    const std::string_view number(digits, static_cast<size_t>(end - digits));
+                    copyTemplate(record, row, &lookups.joinedName(row, fragment, row->name, lookups.text(308), number));
                     setDecimal(record->count, shadow.count());
                     found = true;
                 }

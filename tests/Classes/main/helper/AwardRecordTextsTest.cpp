@@ -179,4 +179,26 @@ TEST_F(AwardRecordTextsTest, GetAwardMakesRoomForItsRecordsButNotForALongListOfN
     list->release();
 }
 
+TEST_F(AwardRecordTextsTest, ManySoulAndFragmentNamesInOneReading) {
+    // Twenty fragment names and two soul names, more than one reading joins ahead, twice over.
+    AwardList awards;
+    std::vector<std::string> names;
+    for (int round = 0; round < 2; ++round) {
+        for (int id = 200010; id <= 200029; ++id) {
+            *awards.Add() = award(12, id, 1);
+            const int fragment = id % 10 + 1;
+            names.push_back((id < 200020 ? magic1 : magic2) + suffix308 + std::to_string(fragment));
+        }
+        *awards.Add() = award(2, 10001, 1);
+        names.push_back("伙伴10001" + suffix94);
+        *awards.Add() = award(2, 10002, 1);
+        names.push_back(npcName + suffix94);
+    }
+    engine::CCArray* list = new engine::CCArray();
+    GameHelper::getAward(awards, list);
+    ASSERT_EQ(list->count(), names.size());
+    for (unsigned i = 0; i < names.size(); ++i) EXPECT_EQ(textsOf(list, i).name, names[i]) << i;
+    list->release();
+}
+
 }  // namespace
