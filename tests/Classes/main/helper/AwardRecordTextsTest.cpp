@@ -5,6 +5,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
@@ -73,7 +74,18 @@ protected:
         rewrite("config/XMagic.csv", "法宝20001,", magic1 + ",");
         rewrite("config/XMagic.csv", "法宝20002,", magic2 + ",");
         rewrite("config/XNpc.csv", "伙伴10002,npc10002,描述10002,", npcName + ",npc10002," + npcText + ",");
+        for (const auto& [id, name] : sizedItemNames()) {
+            rewrite("config/XItem.csv", id + ",道具" + id + ",", id + "," + name + ",");
+        }
         load();
+    }
+
+    // Item names of the lengths around the short texts' bounds (1, 3, 4, 7, 8, 15, 16).
+    static std::vector<std::pair<std::string, std::string>> sizedItemNames() {
+        return {{"40013", "a"},           {"40016", "abc"},
+                {"40017", "abcd"},        {"40019", "abcdefg"},
+                {"40020", "abcdefgh"},    {"40021", "abcdefghijklmno"},
+                {"40022", "abcdefghijklmnop"}};
     }
 
     // Awards whose records carry long texts, and what they show.
@@ -198,6 +210,24 @@ TEST_F(AwardRecordTextsTest, ManySoulAndFragmentNamesInOneReading) {
     GameHelper::getAward(awards, list);
     ASSERT_EQ(list->count(), names.size());
     for (unsigned i = 0; i < names.size(); ++i) EXPECT_EQ(textsOf(list, i).name, names[i]) << i;
+    list->release();
+}
+
+TEST_F(AwardRecordTextsTest, TextsOfEveryLengthAroundTheShortBounds) {
+    AwardList awards;
+    for (const auto& [id, name] : sizedItemNames()) *awards.Add() = award(7, std::stoll(id), 1);
+    engine::CCArray* list = new engine::CCArray();
+    GameHelper::getAward(awards, list);
+    // Twice: the second reading's records come from the first one's blocks and buffers.
+    GameHelper::getAward(awards, list);
+    const auto names = sizedItemNames();
+    ASSERT_EQ(list->count(), 2 * names.size());
+    for (unsigned i = 0; i < list->count(); ++i) {
+        const Texts texts = textsOf(list, i);
+        EXPECT_EQ(texts.name, names[i % names.size()].second) << i;
+        EXPECT_EQ(texts.id, names[i % names.size()].first) << i;
+        EXPECT_EQ(texts.code, "item" + names[i % names.size()].first) << i;
+    }
     list->release();
 }
 
