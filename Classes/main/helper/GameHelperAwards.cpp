@@ -1,7 +1,10 @@
 // The GameHelper operations on awards that build no node: award strings, display records and
 // views, the award notices of server replies, and the info pop-up requests.
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
+#include <new>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@
 namespace {
 
 const char kRenwuDir[] = "image/element/character/renwu/";
+constexpr size_t kReservedAwards = 1024;
 const char kMissingTemplate[] = "配置表里没有该数据";
 
 std::string text(int langId) { return LangMgr::getInstance()->getText(langId); }
@@ -77,11 +81,45 @@ void assignDecimal(std::string& target, int64_t value) {
     target.assign(digits, written.ptr);
 }
 
-// Whether `text` is the decimal text of `value` (as std::to_string writes it).
-bool isDecimalOf(const std::string& text, int64_t value) {
+// Sets a text field of a record this reading made, whose text fields are still empty.  Most
+// award texts are short (names, codes, grades, ids, counts): for those the field is made anew
+// in place, kShortBlock bytes long from a constant block, the text is stored over it with a
+// few fixed-size moves, and the field is cut to the text's length.  All of that is inlined
+// register moves, where an assignment is an out-of-line call that checks what the field
+// holds and then calls memcpy.  A longer text goes into a buffer a freed record left, when
+// the thread keeps one, instead of a new allocation.
+constexpr size_t kShortBlock = AwardData::kShortText;  // no string keeps less inside itself
+constexpr char kBlankBlock[kShortBlock + 1] = "               ";
+
+__attribute__((flatten)) inline void setText(std::string& field, std::string_view text) {
+    const size_t size = text.size();
+    if (size > kShortBlock) {
+        AwardData::setLongText(field, text);
+        return;
+    }
+    const char* from = text.data();
+    field.~basic_string();
+    ::new (static_cast<void*>(&field)) std::string(kBlankBlock, kShortBlock);  // kept inside: cannot throw
+    char* to = field.data();
+    if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+    field.erase(size);
+}
+
+// Sets a record's text field to the decimal text of `value`.
+__attribute__((flatten)) inline void setDecimal(std::string& field, int64_t value) {
     char digits[24];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string_view(text) == std::string_view(digits, static_cast<size_t>(written.ptr - digits));
+    setText(field, std::string_view(digits, static_cast<size_t>(written.ptr - digits)));
 }
 
 // A new display record.  Every field has its initialiser, so nothing is zeroed first.
@@ -94,7 +132,7 @@ AwardData* newRecord(int type) {
 // Hands the creator's reference of a new record to the array, which then holds the only
 // reference, as addObject followed by release would leave it.
 void appendAdopting(engine::CCArray* array, AwardData* record) {
-    engine::ccArrayEnsureExtraCapacity(array->data, 1);
+    if (array->data->num == array->data->max) engine::ccArrayEnsureExtraCapacity(array->data, 1);
     array->data->arr[array->data->num++] = record;
 }
 
@@ -107,6 +145,8 @@ public:
     HorseData* horse(int64_t id) { return static_cast<HorseData*>(row(kHorse, id)); }
     sClient::Item* item(int64_t id) { return static_cast<sClient::Item*>(row(kItem, id)); }
     Character* npc(int64_t id) { return static_cast<Character*>(row(kNpc, id)); }
+    // The companion template of exactly this id, without the fallback template.
+    Character* exactNpc(int64_t id) { return static_cast<Character*>(row(kExactNpc, id)); }
 
     // Language text `langId`, asked for at its first use only (an absent text logs then).
     const std::string& text(int langId) {
@@ -123,7 +163,7 @@ public:
     }
 
 private:
-    enum Kind { kMagic, kEquip, kHorse, kItem, kNpc };
+    enum Kind { kMagic, kEquip, kHorse, kItem, kNpc, kExactNpc };
     static constexpr size_t kRows = 16;
     static constexpr size_t kTexts = 16;
 
@@ -151,6 +191,10 @@ private:
             case kHorse: return HorseManager::getInstance()->getHorseData(id);
             case kItem: return ItemManager::getInstance()->getItemData(id);
             case kNpc: return PersonManager::getInstance()->getNpcData(id);
+            case kExactNpc: {
+                Character* row = PersonManager::getInstance()->getNpcData(id);
+                return row && row->typeID == id ? row : nullptr;
+            }
         }
         return nullptr;
     }
@@ -161,16 +205,43 @@ private:
     std::string texts_[kTexts];
     size_t textCount_ = 0;
     std::string spareText_;
+
+public:
+    // A template's name followed by `tail` and `number` (a soul's or a fragment's name),
+    // joined at its first use: `row` and `key` name it.
+    const std::string& joinedName(const void* row, int32_t key, std::string_view head, std::string_view tail,
+                                  std::string_view number = {}) {
+        for (size_t i = 0; i < joinedCount_; ++i) {
+            if (joined_[i].row == row && joined_[i].key == key) return joined_[i].text;
+        }
+        std::string& text = joinedCount_ < kJoined ? joined_[joinedCount_].text : spareJoined_;
+        if (joinedCount_ < kJoined) joined_[joinedCount_++] = {row, key, std::string()};
+        text.reserve(head.size() + tail.size() + number.size());
+        text.assign(head).append(tail).append(number);
+        return text;
+    }
+
+private:
+    static constexpr size_t kJoined = 16;
+    struct Joined {
+        const void* row;
+        int32_t key;
+        std::string text;
+    };
+    Joined joined_[kJoined];
+    size_t joinedCount_ = 0;
+    std::string spareJoined_;
 };
 
-// name, code, quality, description and id from a template (its "id" column is typeID).
+// name (the template's, or the one given), code, quality, description and id from a template
+// (its "id" column is typeID), into a record this reading made.
 template <typename Template>
-void copyTemplate(AwardData* record, const Template* row) {
-    record->name = row->name;
-    record->code = row->code;
-    record->quality = row->quality;
-    record->description = row->description;
-    record->id = row->typeID;
+void copyTemplate(AwardData* record, const Template* row, const std::string* name = nullptr) {
+    setText(record->name, name ? *name : row->name);
+    setText(record->code, row->code);
+    setText(record->quality, row->quality);
+    setText(record->description, row->description);
+    setText(record->id, row->typeID);
 }
 
 // The template of an item-look award type, through the lookups with their fallbacks; false
@@ -222,8 +293,7 @@ void parseOneAward(engine::CCArray* array, std::string_view award, AwardLookups&
         case 7:
         case 8:
             filled = fillItemLook(record, type, numbers[1], lookups);
-            assignDecimal(record->count, numbers[2]);
-            record->iconStyle = "1";
+            setDecimal(record->count, numbers[2]);
             break;
         case 2:
         case 10:
@@ -231,17 +301,16 @@ void parseOneAward(engine::CCArray* array, std::string_view award, AwardLookups&
                 copyTemplate(record, row);
                 filled = true;
             }
-            assignDecimal(record->count, numbers[2]);
-            record->iconStyle = "0";
+            setDecimal(record->count, numbers[2]);
+            setText(record->iconStyle, "0");
             record->isSoul = type == 2;
             break;
         case 101:
-            record->name = lookups.text(570);
-            record->code = "item026";
-            record->quality = "ic_004.png";
-            record->description = lookups.text(278);
-            assignDecimal(record->count, numbers[1]);  // the second field is the amount
-            record->iconStyle = "1";
+            setText(record->name, lookups.text(570));
+            setText(record->code, "item026");
+            setText(record->quality, "ic_004.png");
+            setText(record->description, lookups.text(278));
+            setDecimal(record->count, numbers[1]);  // the second field is the amount
             filled = true;
             break;
         default:
@@ -336,6 +405,10 @@ std::string GameHelper::makeAwardString(int type, const std::string& id, int cou
 
 engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* array) {
     if (array == nullptr) return array;
+    // Room for a record per award at once, instead of growing the array step by step (up to
+    // kReservedAwards: a long list of awards that make no record reserves no more).
+    const size_t reserved = std::min(static_cast<size_t>(awards.size()), kReservedAwards);
+    engine::ccArrayEnsureExtraCapacity(array->data, static_cast<unsigned int>(reserved));
     AwardLookups lookups;
     for (const Q7::Protocol::Award& award : awards) {
         const Q7::Protocol::ShadowEntity& shadow = award.shadowentity();
@@ -350,12 +423,10 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 CCLog("getAward EntitySpirit se.typeid_()===%lld", static_cast<long long>(typeId));
                 // The companion template of exactly this id: a soul has no fallback.  (The
                 // template gives the same fields as a soul record made from it.)
-                Character* row = lookups.npc(typeId);
-                if (row && isDecimalOf(row->typeID, typeId)) {
-                    copyTemplate(record, row);
-                    record->name += lookups.text(94);
-                    assignDecimal(record->count, shadow.count());
-                    record->iconStyle = "0";
+                if (Character* row = lookups.exactNpc(typeId)) {
+                    copyTemplate(record, row, &lookups.joinedName(row, INT32_MIN, row->name, lookups.text(94)));
+                    setDecimal(record->count, shadow.count());
+                    setText(record->iconStyle, "0");
                     record->isSoul = true;
                     found = true;
                 }
@@ -363,12 +434,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             }
             case 3:
                 found = fillItemLook(record, 3, typeId, lookups);
-                record->count = "1";
+                setText(record->count, "1");
                 break;
             case 5:
             case 8:
                 found = fillItemLook(record, type, typeId, lookups);
-                assignDecimal(record->count, shadow.count());
+                setDecimal(record->count, shadow.count());
                 break;
             case 7:
             case 101:
@@ -377,15 +448,15 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
             case 106:
             case 109:
                 found = fillItemLook(record, 7, typeId, lookups);
-                assignDecimal(record->count, shadow.count());
+                setDecimal(record->count, shadow.count());
                 break;
             case 10: {
                 const int64_t npcId = award.npc().typeid_();
                 if (Character* row = lookups.npc(npcId)) {
                     CCLog("新增伙伴，name==%s，newNpc==%lld", row->name.c_str(), static_cast<long long>(npcId));
                     copyTemplate(record, row);
-                    record->count = "1";
-                    record->iconStyle = "0";
+                    setText(record->count, "1");
+                    setText(record->iconStyle, "0");
                     found = true;
                 }
                 break;
@@ -397,11 +468,11 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                 const int32_t fragment = t % 10 + 1;
                 CCLog("获得碎片奖励，typeid＝＝%d,碎片%d", weapon, fragment);
                 if (WuGong* row = lookups.magic(weapon)) {
-                    copyTemplate(record, row);
-                    record->name += lookups.text(308);
                     char digits[12];
-                    record->name.append(digits, std::to_chars(digits, digits + sizeof digits, fragment).ptr);
-                    assignDecimal(record->count, shadow.count());
+                    const char* end = std::to_chars(digits, digits + sizeof digits, fragment).ptr;
+                    const std::string_view number(digits, static_cast<size_t>(end - digits));
+                    copyTemplate(record, row, &lookups.joinedName(row, fragment, row->name, lookups.text(308), number));
+                    setDecimal(record->count, shadow.count());
                     found = true;
                 }
                 break;
@@ -424,12 +495,12 @@ engine::CCArray* GameHelper::getAward(const AwardList& awards, engine::CCArray* 
                                                {110, 413, "ic_013.png", 201, true}};
                 for (const Fixed& row : kFixed) {
                     if (row.type != type) continue;
-                    record->name = lookups.text(row.name);
-                    record->code = row.code;
-                    record->quality = "ic_004.png";
-                    record->description = lookups.text(row.description);
-                    assignDecimal(record->count, shadow.count());
-                    if (row.carriesId) assignDecimal(record->id, typeId);
+                    setText(record->name, lookups.text(row.name));
+                    setText(record->code, row.code);
+                    setText(record->quality, "ic_004.png");
+                    setText(record->description, lookups.text(row.description));
+                    setDecimal(record->count, shadow.count());
+                    if (row.carriesId) setDecimal(record->id, typeId);
                     record->displayMode = 1;
                 }
                 found = true;

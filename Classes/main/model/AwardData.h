@@ -6,6 +6,7 @@
 // companion soul.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "Classes/main/model/RecordFields.h"
 #include "engine/base/CCObject.h"
@@ -31,26 +32,39 @@ T start(const Init& init) {
 }
 template <typename T, size_t N>
 T start(const char (&init)[N]) {
-    T text;
-    if (N > 1) text.assign(init, N - 1);
-    return text;
+    if (N > 1) return T(init, N - 1);  // constructed in place, without a call to assign
+    return T();
 }
 }  // namespace awardfields
 #define AWARDDATA_DECLARE_FIELD(type, name, init) type name = awardfields::start<type>(init);
 
 // Award lists make and drop these records by the hundred, so each thread keeps up to
 // kKeptBlocks freed record blocks for its next records instead of handing them back to the
-// general allocator (a thread's kept blocks are freed when it ends).
+// general allocator.  Likewise a freed record leaves its text buffers of kShortText to
+// kSpareTextCapacity bytes to its thread, up to kSpareTexts of them, and setLongText gives
+// them to the next records' long texts.  A thread's kept blocks and buffers are freed when it
+// ends.
 class AwardData : public engine::CCObject {
 public:
     static constexpr int kKeptBlocks = 256;
+    static constexpr int kSpareTexts = 128;
+    // Texts up to this size live inside the string itself (the common libraries keep at least
+    // 15 bytes there), so their fields hold no buffer worth keeping.
+    static constexpr size_t kShortText = 15;
+    static constexpr size_t kSpareTextCapacity = 512;
 
     AwardData() = default;
-    ~AwardData() override = default;
+    ~AwardData() override;
     AWARDDATA_FIELDS(AWARDDATA_DECLARE_FIELD)
 
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
+
+    // Sets `field`, a text field of a record, to `text`, in a buffer left by a freed record
+    // when this thread keeps one and the text is no longer than kSpareTextCapacity.
+    static void setLongText(std::string& field, std::string_view text);
+    // How many freed records' text buffers this thread keeps.
+    static int spareTextCount();
 };
 
 // The view of one award string for cells that show a single reward: image and frame are
