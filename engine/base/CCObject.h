@@ -61,7 +61,13 @@ public:
 
     void retain() { m_uReference.fetch_add(1, std::memory_order_relaxed); }
     void release() {
-        if (m_uReference.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        // The sole owner deletes without a locked decrement: with one reference held by the
+        // caller nobody else may retain or release it.  The acquire load orders every other
+        // owner's writes (published by their release decrement) before the destruction.
+        if (m_uReference.load(std::memory_order_acquire) == 1 ||
+            m_uReference.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete this;
+        }
     }
     // Gives one reference to the current autorelease pool (pushing one when there is none)
     // and returns this object.
