@@ -69,16 +69,18 @@ CCBAnimationManager::~CCBAnimationManager() {
 }
 
 bool CCBAnimationManager::init() {
-    if (mSequences != nullptr) return true;
-    mSequences = new CCArray();
-    mNodeSequences = new CCDictionary();
-    mBaseValues = new CCDictionary();
-    mDocumentOutletNames = new CCArray();
-    mDocumentCallbackNames = new CCArray();
-    mDocumentCallbackControlEvents = new CCArray();
-    mKeyframeCallbacks = new CCArray();
-    mKeyframeCallFuncs = new CCDictionary();
+    // Every container is made on first use (see the getters).
     return true;
+}
+
+CCArray* CCBAnimationManager::made(CCArray*& slot) {
+    slot = new CCArray();
+    return slot;
+}
+
+CCDictionary* CCBAnimationManager::made(CCDictionary*& slot) {
+    slot = new CCDictionary();
+    return slot;
 }
 
 void CCBAnimationManager::setRootNode(CCNode* pRootNode) {
@@ -93,7 +95,7 @@ CCSize CCBAnimationManager::getContainerSize(CCNode* pNode) {
 }
 
 void CCBAnimationManager::addDocumentOutletName(const std::string& name) {
-    mDocumentOutletNames->addObject(CCString::create(name));
+    getDocumentOutletNames()->addObject(CCString::create(name));
 }
 
 void CCBAnimationManager::recordNode(std::vector<NodeEntry>& list, CCNode* node) {
@@ -116,13 +118,13 @@ CCArray* CCBAnimationManager::getDocumentOutletNodes() { return nodesOf(mDocumen
 CCArray* CCBAnimationManager::getDocumentCallbackNodes() { return nodesOf(mDocumentCallbackNodes); }
 
 void CCBAnimationManager::addDocumentCallbackName(const std::string& name) {
-    mDocumentCallbackNames->addObject(CCString::create(name));
+    getDocumentCallbackNames()->addObject(CCString::create(name));
 }
 
 void CCBAnimationManager::addDocumentCallbackNode(CCNode* node) { recordNode(mDocumentCallbackNodes, node); }
 
 void CCBAnimationManager::addDocumentCallbackControlEvents(int eventType) {
-    mDocumentCallbackControlEvents->addObject(CCInteger::create(eventType));
+    getDocumentCallbackControlEvents()->addObject(CCInteger::create(eventType));
 }
 
 void CCBAnimationManager::setDelegate(CCBAnimationManagerDelegate* pDelegate) {
@@ -145,19 +147,24 @@ void CCBAnimationManager::keyNode(CCNode* pNode) {
 
 void CCBAnimationManager::unkeyNode(CCNode* pNode) {
     const intptr_t key = reinterpret_cast<intptr_t>(pNode);
-    if (mNodeSequences->objectForKey(key) != nullptr || mBaseValues->objectForKey(key) != nullptr) return;
+    if ((mNodeSequences != nullptr && mNodeSequences->objectForKey(key) != nullptr) ||
+        (mBaseValues != nullptr && mBaseValues->objectForKey(key) != nullptr)) {
+        return;
+    }
     if (mKeyedNodes.erase(pNode) != 0) pNode->release();
 }
 
 void CCBAnimationManager::addNode(CCNode* pNode, CCDictionary* pSeq) {
     if (pNode == nullptr || pSeq == nullptr) return;
     keyNode(pNode);
+    if (mNodeSequences == nullptr) made(mNodeSequences);
     mNodeSequences->setObject(pSeq, reinterpret_cast<intptr_t>(pNode));
 }
 
 void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const char* pPropName) {
     if (pValue == nullptr || pNode == nullptr || pPropName == nullptr) return;
     const intptr_t key = reinterpret_cast<intptr_t>(pNode);
+    if (mBaseValues == nullptr) made(mBaseValues);
     CCDictionary* props = static_cast<CCDictionary*>(mBaseValues->objectForKey(key));
     if (props == nullptr) {
         props = CCDictionary::create();
@@ -168,11 +175,13 @@ void CCBAnimationManager::setBaseValue(CCObject* pValue, CCNode* pNode, const ch
 }
 
 CCObject* CCBAnimationManager::getBaseValue(CCNode* pNode, const char* pPropName) {
+    if (mBaseValues == nullptr) return nullptr;
     CCDictionary* props = static_cast<CCDictionary*>(mBaseValues->objectForKey(reinterpret_cast<intptr_t>(pNode)));
     return props != nullptr ? props->objectForKey(pPropName) : nullptr;
 }
 
 CCDictionary* CCBAnimationManager::getNodeSequences(CCNode* pNode) {
+    if (mNodeSequences == nullptr) return nullptr;
     return static_cast<CCDictionary*>(mNodeSequences->objectForKey(reinterpret_cast<intptr_t>(pNode)));
 }
 
@@ -198,14 +207,14 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToN
     if (pFromNode == nullptr || pToNode == nullptr || pFromNode == pToNode) return;
     const intptr_t from = reinterpret_cast<intptr_t>(pFromNode);
     const intptr_t to = reinterpret_cast<intptr_t>(pToNode);
-    if (CCObject* seqs = mNodeSequences->objectForKey(from)) {
+    if (CCObject* seqs = mNodeSequences != nullptr ? mNodeSequences->objectForKey(from) : nullptr) {
         seqs->retain();
         mNodeSequences->removeObjectForKey(from);
         keyNode(pToNode);
         mNodeSequences->setObject(seqs, to);
         seqs->release();
     }
-    if (CCObject* values = mBaseValues->objectForKey(from)) {
+    if (CCObject* values = mBaseValues != nullptr ? mBaseValues->objectForKey(from) : nullptr) {
         values->retain();
         mBaseValues->removeObjectForKey(from);
         keyNode(pToNode);
@@ -217,8 +226,8 @@ void CCBAnimationManager::moveAnimationsFromNode(CCNode* pFromNode, CCNode* pToN
 
 void CCBAnimationManager::removeNode(CCNode* pNode) {
     const intptr_t key = reinterpret_cast<intptr_t>(pNode);
-    mNodeSequences->removeObjectForKey(key);
-    mBaseValues->removeObjectForKey(key);
+    if (mNodeSequences != nullptr) mNodeSequences->removeObjectForKey(key);
+    if (mBaseValues != nullptr) mBaseValues->removeObjectForKey(key);
     unkeyNode(pNode);
 }
 
@@ -443,7 +452,8 @@ CCObject* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
 
         if (mJSControlled) {
             CCString* callbackKey = CCString::createWithFormat("%d:%s", selectorTarget, selectorName.c_str());
-            CCObject* callback = mKeyframeCallFuncs->objectForKey(callbackKey->getCString());
+            CCObject* callback =
+                mKeyframeCallFuncs != nullptr ? mKeyframeCallFuncs->objectForKey(callbackKey->getCString()) : nullptr;
             if (callback != nullptr) {
                 CCObject* copy = callback->copy();
                 if (copy != nullptr) {
@@ -502,7 +512,9 @@ void CCBAnimationManager::runAnimationsForSequenceId(int nSeqId, float fTweenDur
         }
         // Properties this sequence does not animate go back to their base values.
         CCDictionary* nodeBaseValues =
-            static_cast<CCDictionary*>(mBaseValues->objectForKey(reinterpret_cast<intptr_t>(node)));
+            mBaseValues != nullptr
+                ? static_cast<CCDictionary*>(mBaseValues->objectForKey(reinterpret_cast<intptr_t>(node)))
+                : nullptr;
         if (nodeBaseValues != nullptr) {
             CCDictElement* baseElement = nullptr;
             CCDICT_FOREACH(nodeBaseValues, baseElement) {

@@ -40,7 +40,9 @@ public:
     ~CCBAnimationManager() override;
     virtual bool init();
 
-    CCArray* getSequences() { return mSequences; }
+    // The containers below are made when first asked for or written: most reads record
+    // nothing in most of them.  A getter always gives a container.
+    CCArray* getSequences() { return mSequences != nullptr ? mSequences : made(mSequences); }
     int getAutoPlaySequenceId() const { return mAutoPlaySequenceId; }
     void setAutoPlaySequenceId(int id) { mAutoPlaySequenceId = id; }
     CCNode* getRootNode() { return mRootNode; }
@@ -62,14 +64,25 @@ public:
     void addDocumentCallbackName(const std::string& name);
     void addDocumentCallbackNode(CCNode* node);
     void addDocumentCallbackControlEvents(int eventType);
-    CCArray* getDocumentOutletNames() { return mDocumentOutletNames; }
+    CCArray* getDocumentOutletNames() {
+        return mDocumentOutletNames != nullptr ? mDocumentOutletNames : made(mDocumentOutletNames);
+    }
     // New autoreleased arrays of the recorded nodes, in order.
     CCArray* getDocumentOutletNodes();
-    CCArray* getDocumentCallbackNames() { return mDocumentCallbackNames; }
+    CCArray* getDocumentCallbackNames() {
+        return mDocumentCallbackNames != nullptr ? mDocumentCallbackNames : made(mDocumentCallbackNames);
+    }
     CCArray* getDocumentCallbackNodes();
-    CCArray* getDocumentCallbackControlEvents() { return mDocumentCallbackControlEvents; }
-    CCArray* getKeyframeCallbacks() { return mKeyframeCallbacks; }
-    CCDictionary* getKeyframeCallFuncs() { return mKeyframeCallFuncs; }
+    CCArray* getDocumentCallbackControlEvents() {
+        return mDocumentCallbackControlEvents != nullptr ? mDocumentCallbackControlEvents
+                                                         : made(mDocumentCallbackControlEvents);
+    }
+    CCArray* getKeyframeCallbacks() {
+        return mKeyframeCallbacks != nullptr ? mKeyframeCallbacks : made(mKeyframeCallbacks);
+    }
+    CCDictionary* getKeyframeCallFuncs() {
+        return mKeyframeCallFuncs != nullptr ? mKeyframeCallFuncs : made(mKeyframeCallFuncs);
+    }
     const char* getLastCompletedSequenceName() const { return mLastCompletedSequenceName.c_str(); }
     CCBSequence* getRunningSequence() { return mRunningSequence; }
 
@@ -114,6 +127,9 @@ private:
     // The position or scale type recorded in the node's base value; 0 without one.
     int baseUnit(CCNode* pNode, const char* pPropName);
     void keyNode(CCNode* pNode);
+    // Makes the container in the slot, which is empty.
+    static CCArray* made(CCArray*& slot);
+    static CCDictionary* made(CCDictionary*& slot);
     void unkeyNode(CCNode* pNode);
 
     CCArray* mSequences = nullptr;

@@ -295,8 +295,9 @@ bool CCBReader::readStringCache() {
 }
 
 bool CCBReader::readSequences() {
-    CCArray* sequences = mActionManager->getSequences();
     const uint32_t count = mCursor.readUInt();
+    // Asked for only when there is a sequence to add: the manager makes it on first use.
+    CCArray* sequences = count != 0 ? mActionManager->getSequences() : nullptr;
     for (uint32_t i = 0; i < count && mCursor.ok(); ++i) {
         CCBSequence* seq = new CCBSequence();
         seq->autorelease();

@@ -94,6 +94,12 @@ struct SpanReads {
         }
         p += static_cast<size_t>(2 * zeros + 8) / 8;
     }
+    // Steps over a code of zero (the one-bit code "1"); false, not moving, for any other.
+    bool zero() {
+        if ((*p & 1) == 0) return false;
+        p += 1;
+        return true;
+    }
     void floatValue() {
         const uint8_t type = *p;
         if (type < 4) {
@@ -517,8 +523,13 @@ private:
         SpanReads r{data_ + c_.offset()};
         r.index(stringCount_, safeZeros_);
         if (deferred_) r.index(stringCount_, safeZeros_);
-        if (r.uint() != 0) r.index(stringCount_, safeZeros_);
-        if (r.uint() != 0) return false;
+        // The member kind and the timeline count matter only as zero or not, and zero is the
+        // one-bit code: told apart by the low bit without decoding the value.
+        if (!r.zero()) {
+            r.gamma();
+            r.index(stringCount_, safeZeros_);
+        }
+        if (!r.zero()) return false;
         // Each count may be at most the bytes left after it.
         regular = r.uint();
         if (regular > size_ - static_cast<size_t>(r.p - data_)) return false;

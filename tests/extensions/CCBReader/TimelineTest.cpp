@@ -6,6 +6,7 @@
 
 #include "audio/AudioPaths.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/sprites/CCAnimationCache.h"
@@ -218,6 +219,64 @@ TEST_F(TimelineTest, UnknownSequencesAndPropertiesAndMissingBaseValues) {
     EXPECT_EQ(manager->getRunningSequence(), nullptr);
     frames(40);
     EXPECT_FLOAT_EQ(child()->getRotation(), 12);
+}
+
+// A manager keeps nothing until something is recorded: every question about a node gets no
+// answer, every walk and removal passes over nothing, and each getter still gives a container,
+// the same one each time, that what is recorded later goes to.
+TEST_F(TimelineTest, AManagerWithNothingRecordedAnswersEmptyAndRecordsLater) {
+    ccbi::File f;
+    f.root = node("CCNode", {}, {node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{1})})});
+    start(f);
+    CCBAnimationManager* read = static_cast<CCBAnimationManager*>(root_->getUserObject());
+    ASSERT_NE(read, nullptr);
+    CCBAnimationManager* fresh = new CCBAnimationManager();
+    for (CCBAnimationManager* manager : {read, fresh}) {
+        SCOPED_TRACE(manager == read ? "read" : "fresh");
+        CCNode* other = CCNode::create();
+        EXPECT_EQ(manager->getNodeSequences(other), nullptr);
+        EXPECT_EQ(manager->getBaseValue(other, "rotation"), nullptr);
+        EXPECT_EQ(manager->getSequence(0), nullptr);
+        EXPECT_EQ(manager->getSequenceId("Main"), -1);
+        manager->moveAnimationsFromNode(other, root_);
+        manager->removeNode(other);
+        manager->runAnimationsForSequenceId(0, 0);
+        EXPECT_FALSE(manager->keysNode(other));
+        EXPECT_FALSE(manager->keysNode(root_));
+
+        CCArray* arrays[] = {manager->getSequences(), manager->getDocumentOutletNames(),
+                             manager->getDocumentCallbackNames(), manager->getDocumentCallbackControlEvents(),
+                             manager->getKeyframeCallbacks()};
+        for (CCArray* array : arrays) {
+            ASSERT_NE(array, nullptr);
+            EXPECT_EQ(array->count(), 0u);
+        }
+        ASSERT_NE(manager->getKeyframeCallFuncs(), nullptr);
+        EXPECT_EQ(manager->getKeyframeCallFuncs()->count(), 0u);
+        EXPECT_EQ(manager->getSequences(), arrays[0]);
+        EXPECT_EQ(manager->getKeyframeCallFuncs(), manager->getKeyframeCallFuncs());
+
+        manager->addDocumentOutletName("a");
+        manager->addDocumentCallbackName("b");
+        manager->addDocumentCallbackControlEvents(4);
+        EXPECT_EQ(manager->getDocumentOutletNames(), arrays[1]);
+        EXPECT_EQ(arrays[1]->count(), 1u);
+        EXPECT_EQ(arrays[2]->count(), 1u);
+        EXPECT_EQ(arrays[3]->count(), 1u);
+
+        CCBValue* base = CCBValue::create(12.0f);
+        manager->setBaseValue(base, other, "rotation");
+        EXPECT_EQ(manager->getBaseValue(other, "rotation"), base);
+        EXPECT_TRUE(manager->keysNode(other));
+        CCDictionary* seqs = CCDictionary::create();
+        manager->addNode(other, seqs);
+        EXPECT_EQ(manager->getNodeSequences(other), seqs);
+        manager->removeNode(other);
+        EXPECT_EQ(manager->getNodeSequences(other), nullptr);
+        EXPECT_EQ(manager->getBaseValue(other, "rotation"), nullptr);
+        EXPECT_FALSE(manager->keysNode(other));
+    }
+    fresh->release();
 }
 
 TEST_F(TimelineTest, CallbackAndSoundKeyframesReachTheOwnerAndTheFacade) {

@@ -149,6 +149,53 @@ TEST(CcbiValidate, OddPropertiesFarFromTheEndAreReportedLikeTheDecoderDoes) {
     }
 }
 
+// Record heads far from the end are read without a check per item: member kinds of every
+// code length, a timeline (read through the cursor), deferred files with a controller, and
+// every byte of each head replaced by values that change a code's length or make it odd.
+TEST(CcbiValidate, RecordHeadsFarFromTheEndAgreeWithTheDecoder) {
+    const uint32_t kinds[] = {0, 1, 2, 3, 14, 15, 300, 0x7FFFFFFF};
+    for (const bool deferred : {false, true}) {
+        for (const uint32_t kind : kinds) {
+            SCOPED_TRACE(std::string(deferred ? "deferred, " : "") + "member kind " + std::to_string(kind));
+            File f;
+            f.deferred = deferred;
+            f.root = wideRoot(8);
+            for (size_t i = 0; i < f.root.children.size(); ++i) {
+                Node& c = f.root.children[i];
+                c.memberKind = i % 2 ? kind : 0;
+                if (c.memberKind != 0) c.member = "row" + std::to_string(i);
+                if (deferred) c.controller = "Controller";
+            }
+            Timeline t;
+            AnimatedProperty moved;
+            moved.name = "rotation";
+            moved.type = kDegrees;
+            Keyframe k;
+            k.value = FloatValue{1};
+            moved.keyframes.push_back(k);
+            t.properties.push_back(moved);
+            f.root.children[3].timelines.push_back(t);
+            const std::vector<uint8_t> bytes = bytesOf(f);
+            ASSERT_TRUE(agree(bytes).ok);
+
+            std::vector<NodeExtent> extents;
+            Error error;
+            ASSERT_TRUE(validate(bytes.data(), bytes.size(), extents, error));
+            const uint8_t values[] = {0x00, 0x01, 0x02, 0x10, 0x80, 0xFF};
+            for (size_t e = 1; e < extents.size() && e < 5; ++e) {
+                for (size_t at = extents[e].start; at < extents[e].start + 6; ++at) {
+                    for (const uint8_t v : values) {
+                        std::vector<uint8_t> mutated = bytes;
+                        mutated[at] = v;
+                        agree(mutated);
+                        if (::testing::Test::HasFailure()) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CcbiValidate, AgreesWithTheDecoderOnSeededFilesAndTheirMutations) {
     std::mt19937 random(20261214);
     for (uint32_t seed = 1; seed <= 150; ++seed) {
