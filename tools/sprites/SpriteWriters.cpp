@@ -7,9 +7,7 @@
 
 namespace spritewriters {
 
-namespace {
-
-std::string escape(const std::string& text) {
+std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -21,6 +19,8 @@ std::string escape(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string number(double value) {
     char buffer[64];
@@ -73,11 +73,11 @@ PlistText& PlistText::endArray() {
     return *this;
 }
 PlistText& PlistText::key(const std::string& name) {
-    line("<key>" + escape(name) + "</key>");
+    line("<key>" + escapeXml(name) + "</key>");
     return *this;
 }
 PlistText& PlistText::string(const std::string& value) {
-    line("<string>" + escape(value) + "</string>");
+    line("<string>" + escapeXml(value) + "</string>");
     return *this;
 }
 PlistText& PlistText::real(double value) {

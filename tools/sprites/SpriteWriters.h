@@ -9,6 +9,10 @@
 
 namespace spritewriters {
 
+// `text` with XML's three markup characters (&, <, >) replaced by their entities, for element
+// content.
+std::string escapeXml(const std::string& text);
+
 // Builds the text of an XML property list.  Calls nest as the document does: beginDict,
 // key, value, ..., endDict.
 class PlistText {

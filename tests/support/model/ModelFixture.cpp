@@ -18,6 +18,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "tests/support/TestSupport.h"
+#include "tools/sprites/SpriteWriters.h"
 
 namespace modeltest {
 
@@ -43,19 +44,6 @@ std::string cell(const std::string& value) {
         quoted += c;
     }
     return quoted + "\"";
-}
-
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string tableText(const std::vector<Row>& rows) {
@@ -165,7 +153,7 @@ void ModelFixture::load() {
     put("game.cfg", "LangFile=zh.xml\n");
     std::string language = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<texts>\n";
     for (const auto& entry : texts_) {
-        language += "<t key=\"" + std::to_string(entry.first) + "\"><s>" + escapeXml(entry.second) + "</s></t>\n";
+        language += "<t key=\"" + std::to_string(entry.first) + "\"><s>" + spritewriters::escapeXml(entry.second) + "</s></t>\n";
     }
     put("lang/zh.xml", language + "</texts>\n");
 

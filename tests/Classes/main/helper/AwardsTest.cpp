@@ -30,6 +30,31 @@ std::vector<int> types(engine::CCArray* list) {
     return out;
 }
 
+// One award string and the record parseAward must make of it (always shown as an icon).
+struct ParsedAward {
+    const char* text;
+    int type;
+    const char* name;
+    const char* id;
+    const char* count;
+    const char* iconStyle;
+    bool soul;
+};
+
+void expectParsedAward(const ParsedAward& row) {
+    engine::CCArray* list = engine::CCArray::create();
+    GameHelper::parseAward(list, row.text);
+    ASSERT_EQ(list->count(), 1u) << row.text;
+    AwardData* record = at(list, 0);
+    EXPECT_EQ(record->type, row.type) << row.text;
+    EXPECT_EQ(record->name, row.name) << row.text;
+    EXPECT_EQ(record->id, row.id) << row.text;
+    EXPECT_EQ(record->count, row.count) << row.text;
+    EXPECT_EQ(record->iconStyle, row.iconStyle) << row.text;
+    EXPECT_EQ(record->isSoul, row.soul) << row.text;
+    EXPECT_EQ(record->displayMode, 0) << row.text;
+}
+
 class AwardsTest : public modeltest::SampleDataFixture {};
 
 // A small written data set: one template of each kind besides the fallback templates, and the
@@ -260,15 +285,7 @@ TEST_F(AwardsTest, ParseAwardListAppendsOneRecordPerRecognisedPiece) {
 
 TEST_F(AwardsTest, ParseAwardPerType) {
     load();
-    const struct {
-        const char* text;
-        int type;
-        const char* name;
-        const char* id;
-        const char* count;
-        const char* iconStyle;
-        bool soul;
-    } rows[] = {
+    const ParsedAward rows[] = {
         {"7:40001", 7, "道具40001", "40001", "0", "1", false},
         {"101:5000", 101, "文本570", "", "5000", "1", false},
         {"3.9:20001:2.7", 3, "法宝20001", "20001", "2", "1", false},
@@ -277,19 +294,7 @@ TEST_F(AwardsTest, ParseAwardPerType) {
         {"8:60015:1", 8, "坐骑60015", "60015", "1", "1", false},
         {"7:40001:2:9:9", 7, "道具40001", "40001", "2", "1", false},
     };
-    for (const auto& row : rows) {
-        engine::CCArray* list = engine::CCArray::create();
-        GameHelper::parseAward(list, row.text);
-        ASSERT_EQ(list->count(), 1u) << row.text;
-        AwardData* record = at(list, 0);
-        EXPECT_EQ(record->type, row.type) << row.text;
-        EXPECT_EQ(record->name, row.name) << row.text;
-        EXPECT_EQ(record->id, row.id) << row.text;
-        EXPECT_EQ(record->count, row.count) << row.text;
-        EXPECT_EQ(record->iconStyle, row.iconStyle) << row.text;
-        EXPECT_EQ(record->isSoul, row.soul) << row.text;
-        EXPECT_EQ(record->displayMode, 0) << row.text;
-    }
+    for (const ParsedAward& row : rows) expectParsedAward(row);
     engine::CCArray* coin = engine::CCArray::create();
     GameHelper::parseAward(coin, "101:5000");
     EXPECT_EQ(at(coin, 0)->code, "item026");
@@ -627,15 +632,7 @@ TEST_F(AwardsTest, TemplateInfoRequests) {
 
 TEST_F(AwardTemplatesTest, AbsentIdsShowTheFallbackTemplateOfTheirTable) {
     load();
-    const struct {
-        const char* text;
-        int type;
-        const char* name;
-        const char* id;
-        const char* count;
-        const char* iconStyle;
-        bool soul;
-    } rows[] = {
+    const ParsedAward rows[] = {
         {"5:99999:1", 5, "装备30012", "30012", "1", "1", false},
         {"7:1e20:1", 7, "道具40095", "40095", "1", "1", false},
         {"7:-1e20:1", 7, "道具40095", "40095", "1", "1", false},
@@ -646,19 +643,7 @@ TEST_F(AwardTemplatesTest, AbsentIdsShowTheFallbackTemplateOfTheirTable) {
         {"10:19999:1", 10, "伙伴10001", "10001", "1", "0", false},
         {"5:30001:3", 5, "装备30001", "30001", "3", "1", false},  // a table's own row
     };
-    for (const auto& row : rows) {
-        engine::CCArray* list = engine::CCArray::create();
-        GameHelper::parseAward(list, row.text);
-        ASSERT_EQ(list->count(), 1u) << row.text;
-        AwardData* record = at(list, 0);
-        EXPECT_EQ(record->type, row.type) << row.text;
-        EXPECT_EQ(record->name, row.name) << row.text;
-        EXPECT_EQ(record->id, row.id) << row.text;
-        EXPECT_EQ(record->count, row.count) << row.text;
-        EXPECT_EQ(record->iconStyle, row.iconStyle) << row.text;
-        EXPECT_EQ(record->isSoul, row.soul) << row.text;
-        EXPECT_EQ(record->displayMode, 0) << row.text;
-    }
+    for (const ParsedAward& row : rows) expectParsedAward(row);
     // From the server too, except for a soul: it shows only its own template.
     engine::CCArray* list = engine::CCArray::create();
     GameHelper::getAward(awardsOf({award(7, 49999, 2), award(3, 29999, 1), award(8, 69999, 1), award(5, 99999, 1),
