@@ -114,29 +114,45 @@ struct SpanReads {
     void byte() { p += 1; }
     // A property's type, name index and platform byte, all from one word when the codes are
     // short: the value layout (NoValue with `odd` set when the type is not up to 27).
+    //
+    // The lengths move the position on predicted branches rather than as data: a file repeats
+    // the same few heads, so the next property's position need not wait on this word's load
+    // and the type table's read, which would otherwise chain one property to the next.
     size_t head(const TypeCodeTable& types, uint32_t count, int safeZeros) {
         const uint64_t w = word();
         const TypeCodeTable::Entry code = types.entry[w & 0x1FF];
-        if (code.bytes == 0) {
+        uint64_t after;
+        if (code.bytes == 1) {
+            after = w >> 8;
+            p += 1;
+            barrier();
+        } else if (code.bytes == 2) {
+            after = w >> 16;
+            p += 2;
+            barrier();
+        } else {
             odd = true;
             return 0;
         }
-        // The name index's zeros for either length of the type's code, worked out while the
-        // table is read, then the one that applies.
-        const uint64_t after1 = w >> 8;
-        const uint64_t after2 = w >> 16;
-        const int zeros1 = after1 != 0 ? __builtin_ctzll(after1) : 64;
-        const int zeros2 = after2 != 0 ? __builtin_ctzll(after2) : 64;
-        const int zeros = code.bytes == 1 ? zeros1 : zeros2;
-        p += code.bytes;
-        if (zeros <= safeZeros) {
-            p += static_cast<size_t>(2 * zeros + 8) / 8;
-        } else {
+        const int zeros = after != 0 ? __builtin_ctzll(after) : 64;
+        if (zeros > safeZeros) {
             index(count, safeZeros);
+            p += 1;
+        } else if (zeros < 4) {
+            p += 2;  // a one-byte index and the platform byte
+            barrier();
+        } else if (zeros < 8) {
+            p += 3;
+            barrier();
+        } else {
+            p += static_cast<size_t>(2 * zeros + 8) / 8 + 1;
+            barrier();
         }
-        p += 1;
         return code.layout;
     }
+    // Keeps the compiler from turning the branches above into selects, which would put the
+    // lengths back on the chain of loads.
+    void barrier() { asm volatile("" : "+r"(p)); }
     // A string index below `count`; `safeZeros` is the longest code whose every value is.
     void index(uint32_t count, int safeZeros) {
         const uint64_t w = word();

@@ -119,6 +119,14 @@ TEST(CcbiValidate, OddPropertiesFarFromTheEndAreReportedLikeTheDecoderDoes) {
          ErrorKind::kNone},
         {"name index 255 (nine-bit code), in the cache", [](Property& p) { p.rawNameIndex = 255; }, 300, true,
          ErrorKind::kNone},
+        {"name index 100 (two-byte code), in the cache", [](Property& p) { p.rawNameIndex = 100; }, 300, true,
+         ErrorKind::kNone},
+        {"name index 400 (three-byte code), in a cache of 1100", [](Property& p) { p.rawNameIndex = 400; }, 1100,
+         true, ErrorKind::kNone},
+        {"name index 1099 (the longest code of a cache of 1100)", [](Property& p) { p.rawNameIndex = 1099; }, 1100,
+         true, ErrorKind::kNone},
+        {"name index = cache size = 1100", [](Property& p) { p.rawNameIndex = 1100; }, 1100, false,
+         ErrorKind::kStringIndex},
         {"name index = cache size = 2^5 - 2", [](Property& p) { p.rawNameIndex = 30; }, 30, false,
          ErrorKind::kStringIndex},
         {"text index = cache size",
@@ -211,6 +219,50 @@ TEST(CcbiValidate, AgreesWithTheDecoderOnSeededFilesAndTheirMutations) {
             const int changes = 1 + static_cast<int>(random() % 3);
             for (int k = 0; k < changes; ++k) {
                 const size_t at = random() % mutated.size();
+                if (random() % 2) {
+                    mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+                } else {
+                    mutated[at] = static_cast<uint8_t>(random());
+                }
+            }
+            agree(mutated);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// The same seeded files with their strings scattered over a cache of 1100 entries, so that
+// property names take codes of one, two and three bytes (and longer ones, read through the
+// checked path), next to type codes of one and two bytes.
+TEST(CcbiValidate, AgreesWithTheDecoderWithNamesScatteredOverALargeCache) {
+    std::mt19937 random(20261215);
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        File f = ccbitest::randomFile(seed);
+        f.root.children.insert(f.root.children.begin(), wideRoot(3));
+        File decoded;
+        Error error;
+        std::vector<CacheEntry> written;
+        const std::vector<uint8_t> plain = bytesOf(f);
+        ASSERT_TRUE(decode(plain.data(), plain.size(), decoded, error, &written));
+        std::vector<std::string> cache;
+        for (size_t i = 0; i < 1100; ++i) cache.push_back("filler" + std::to_string(i));
+        for (size_t i = 0; i < written.size(); ++i) {
+            // A distinct slot for each string; the fillers it replaces are never referred to.
+            size_t at = random() % cache.size();
+            while (cache[at].rfind("filler", 0) != 0) at = (at + 1) % cache.size();
+            cache[at] = written[i].text;
+        }
+        f.stringCache = cache;
+        const std::vector<uint8_t> bytes = bytesOf(f);
+        ASSERT_TRUE(agree(bytes).ok);
+        for (int m = 0; m < 12; ++m) {
+            std::vector<uint8_t> mutated = bytes;
+            const int changes = 1 + static_cast<int>(random() % 3);
+            for (int k = 0; k < changes; ++k) {
+                // Mostly past the cache's text, where the records and their property heads lie.
+                const size_t from = bytes.size() - plain.size();
+                const size_t at = from + random() % (mutated.size() - from);
                 if (random() % 2) {
                     mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
                 } else {
