@@ -76,7 +76,7 @@ struct SpanReads {
             return 0;
         }
         const uint32_t field = static_cast<uint32_t>(w >> (zeros + 1)) & ((uint32_t{1} << zeros) - 1);
-        p += static_cast<size_t>(2 * zeros + 8) / 8;
+        stepCode(zeros);
         return ((uint32_t{1} << zeros) | reverse(field, zeros)) - 1;
     }
     void gamma() {
@@ -92,7 +92,21 @@ struct SpanReads {
             odd = true;
             return;
         }
-        p += static_cast<size_t>(2 * zeros + 8) / 8;
+        stepCode(zeros);
+    }
+    // Moves past a code of `zeros` zeros, (2 * zeros + 8) / 8 bytes.  The short lengths are
+    // taken on predicted branches, like the property head's, so that the next item's position
+    // does not wait on the load of this one's word.
+    void stepCode(int zeros) {
+        if (zeros < 4) {
+            p += 1;
+            barrier();
+        } else if (zeros < 8) {
+            p += 2;
+            barrier();
+        } else {
+            p += static_cast<size_t>(2 * zeros + 8) / 8;
+        }
     }
     // Steps over a code of zero (the one-bit code "1"); false, not moving, for any other.
     bool zero() {
@@ -158,7 +172,7 @@ struct SpanReads {
         const uint64_t w = word();
         const int zeros = w != 0 ? __builtin_ctzll(w) : 64;
         if (zeros <= safeZeros) {
-            p += static_cast<size_t>(2 * zeros + 8) / 8;
+            stepCode(zeros);
             return;
         }
         if (uint() >= count) odd = true;
