@@ -204,6 +204,27 @@ TEST(CcbiValidate, RecordHeadsFarFromTheEndAgreeWithTheDecoder) {
     }
 }
 
+// Twelve copies of `bytes`, each with one to three random bytes at or after `from` flipped in
+// one bit or replaced, must each get the same answer from validation and the decoder; false
+// once one did not.
+bool mutationsAgree(const std::vector<uint8_t>& bytes, size_t from, std::mt19937& random) {
+    for (int m = 0; m < 12; ++m) {
+        std::vector<uint8_t> mutated = bytes;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < changes; ++k) {
+            const size_t at = from + random() % (mutated.size() - from);
+            if (random() % 2) {
+                mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+            } else {
+                mutated[at] = static_cast<uint8_t>(random());
+            }
+        }
+        agree(mutated);
+        if (::testing::Test::HasFailure()) return false;
+    }
+    return true;
+}
+
 TEST(CcbiValidate, AgreesWithTheDecoderOnSeededFilesAndTheirMutations) {
     std::mt19937 random(20261214);
     for (uint32_t seed = 1; seed <= 150; ++seed) {
@@ -214,20 +235,7 @@ TEST(CcbiValidate, AgreesWithTheDecoderOnSeededFilesAndTheirMutations) {
         f.root.children.insert(f.root.children.begin(), tail);
         const std::vector<uint8_t> bytes = bytesOf(f);
         ASSERT_TRUE(agree(bytes).ok);
-        for (int m = 0; m < 12; ++m) {
-            std::vector<uint8_t> mutated = bytes;
-            const int changes = 1 + static_cast<int>(random() % 3);
-            for (int k = 0; k < changes; ++k) {
-                const size_t at = random() % mutated.size();
-                if (random() % 2) {
-                    mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
-                } else {
-                    mutated[at] = static_cast<uint8_t>(random());
-                }
-            }
-            agree(mutated);
-            if (::testing::Test::HasFailure()) return;
-        }
+        if (!mutationsAgree(bytes, 0, random)) return;
     }
 }
 
@@ -256,22 +264,8 @@ TEST(CcbiValidate, AgreesWithTheDecoderWithNamesScatteredOverALargeCache) {
         f.stringCache = cache;
         const std::vector<uint8_t> bytes = bytesOf(f);
         ASSERT_TRUE(agree(bytes).ok);
-        for (int m = 0; m < 12; ++m) {
-            std::vector<uint8_t> mutated = bytes;
-            const int changes = 1 + static_cast<int>(random() % 3);
-            for (int k = 0; k < changes; ++k) {
-                // Mostly past the cache's text, where the records and their property heads lie.
-                const size_t from = bytes.size() - plain.size();
-                const size_t at = from + random() % (mutated.size() - from);
-                if (random() % 2) {
-                    mutated[at] ^= static_cast<uint8_t>(1u << (random() % 8));
-                } else {
-                    mutated[at] = static_cast<uint8_t>(random());
-                }
-            }
-            agree(mutated);
-            if (::testing::Test::HasFailure()) return;
-        }
+        // Mostly past the cache's text, where the records and their property heads lie.
+        if (!mutationsAgree(bytes, bytes.size() - plain.size(), random)) return;
     }
 }
 
