@@ -11,6 +11,18 @@
 
 namespace ccbi {
 
+// The unsigned integer T stored little-endian at `at` (any alignment).
+template <typename T>
+inline T loadLittleEndian(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    if constexpr (sizeof(T) == 8) value = __builtin_bswap64(value);
+    if constexpr (sizeof(T) == 4) value = __builtin_bswap32(value);
+#endif
+    return value;
+}
+
 enum class ErrorKind {
     kNone,
     kTooLarge,      // "too large": the file is above the size limit
@@ -103,11 +115,7 @@ public:
                 return static_cast<float>(v);
             }
             if (type > 4) {
-                uint32_t bits;
-                std::memcpy(&bits, data_ + pos_ + 1, sizeof bits);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-                bits = __builtin_bswap32(bits);
-#endif
+                const uint32_t bits = loadLittleEndian<uint32_t>(data_ + pos_ + 1);
                 pos_ += 5;
                 float f;
                 std::memcpy(&f, &bits, sizeof f);
@@ -137,11 +145,7 @@ public:
     // otherwise, or after a failure; the caller then reads them one by one.
     size_t peekUIntUIntByte(uint32_t& a, uint32_t& b, uint8_t& c) const {
         if (size_ - pos_ < 8) return 0;
-        uint64_t word;
-        std::memcpy(&word, data_ + pos_, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        word = __builtin_bswap64(word);
-#endif
+        const uint64_t word = loadLittleEndian<uint64_t>(data_ + pos_);
         if (word == 0) return 0;
         const int zerosA = __builtin_ctzll(word);
         if (zerosA > 8) return 0;
@@ -161,12 +165,7 @@ public:
     // least eight bytes left), 0 otherwise.  No property head starts with four zero bytes.
     uint32_t peekHeadKey() const {
         if (size_ - pos_ < 8) return 0;
-        uint32_t word;
-        std::memcpy(&word, data_ + pos_, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        word = __builtin_bswap32(word);
-#endif
-        return word;
+        return loadLittleEndian<uint32_t>(data_ + pos_);
     }
     // Moves past `n` bytes the caller has read itself; "truncated" if fewer are left.
     void skip(size_t n) {
@@ -184,11 +183,7 @@ private:
     // here; longer codes and codes near the end take readGammaSlow, which reports failures.
     uint64_t readGamma() {
         if (size_ - pos_ >= 8) {
-            uint64_t word;
-            std::memcpy(&word, data_ + pos_, sizeof word);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-            word = __builtin_bswap64(word);
-#endif
+            const uint64_t word = loadLittleEndian<uint64_t>(data_ + pos_);
             if (word != 0) {
                 const int zeros = __builtin_ctzll(word);
                 if (zeros <= 31) {

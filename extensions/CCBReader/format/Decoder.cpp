@@ -60,12 +60,7 @@ struct SpanReads {
     bool odd = false;
 
     uint64_t word() const {
-        uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        w = __builtin_bswap64(w);
-#endif
-        return w;
+        return loadLittleEndian<uint64_t>(p);
     }
     // An Elias-gamma code's value minus one (as readUInt gives it).
     uint32_t uint() {
