@@ -20,6 +20,7 @@
 #include "extensions/studio/Armature/display/CCDisplayManager.h"
 #include "extensions/studio/Armature/display/CCSkin.h"
 #include "extensions/studio/Armature/physics/CCColliderDetector.h"
+#include "extensions/studio/Armature/utils/UpdateScope.h"
 
 namespace engine {
 namespace extension {
@@ -87,9 +88,10 @@ bool CCArmature::init(const char* armatureName) {
     animation = new CCArmatureAnimation();
     animation->init(this);
 
-    if (boneDic != nullptr) boneDic->release();
+    // Lists replaced from inside a bone walk keep their bones until the walk has returned.
+    if (boneDic != nullptr) UpdateScope::releaseAfterWalk(boneDic);
     boneDic = new engine::CCDictionary();
-    if (topBoneList != nullptr) topBoneList->release();
+    if (topBoneList != nullptr) UpdateScope::releaseAfterWalk(topBoneList);
     topBoneList = new engine::CCArray();
     topBoneList->initWithCapacity(4);
     if (textureAtlasDic != nullptr) textureAtlasDic->release();
@@ -291,7 +293,8 @@ void CCArmature::removeBone(CCBone* bone, bool recursion) {
     topBoneList->removeObject(bone);
     boneDic->removeObjectForKey(dictionaryKey(bone->getName()));
     removeChild(bone, true);
-    bone->release();
+    // A callback inside a bone walk may be removing a bone the walk is still in.
+    UpdateScope::releaseAfterWalk(bone);
 }
 
 void CCArmature::setParentBone(CCBone* bone) {
@@ -301,16 +304,17 @@ void CCArmature::setParentBone(CCBone* bone) {
 }
 
 void CCArmature::update(float dt) {
-    // A movement callback may drop the last other reference to this armature.
+    // A movement callback may drop the last other reference to this armature, and bones it
+    // removes stay alive until the walk has returned.
     retain();
-    animation->update(dt);
-    for (unsigned int i = 0; i < topBoneList->count(); ++i) {
-        CCBone* bone = static_cast<CCBone*>(topBoneList->data->arr[i]);
-        bone->retain();
-        bone->update(dt);
-        bone->release();
+    {
+        UpdateScope walk;
+        animation->update(dt);
+        for (unsigned int i = 0; i < topBoneList->count(); ++i) {
+            static_cast<CCBone*>(topBoneList->data->arr[i])->update(dt);
+        }
+        armatureTransformDirty = false;
     }
-    armatureTransformDirty = false;
     release();
 }
 

@@ -13,6 +13,7 @@
 #include "extensions/studio/Armature/display/CCDisplayManager.h"
 #include "extensions/studio/Armature/physics/CCColliderDetector.h"
 #include "extensions/studio/Armature/utils/CCTransformMath.h"
+#include "extensions/studio/Armature/utils/UpdateScope.h"
 
 namespace engine {
 namespace extension {
@@ -120,6 +121,8 @@ void CCBone::setChildArmature(CCArmature* value) {
 }
 
 void CCBone::update(float dt) {
+    // Callers outside an armature's update get the same protection as the armature's walk.
+    UpdateScope walk;
     if (parentBone != nullptr) boneTransformDirty = boneTransformDirty || parentBone->isTransformDirty();
     if (armatureParentBone != nullptr && !boneTransformDirty) boneTransformDirty = armatureParentBone->isTransformDirty();
 
@@ -159,13 +162,11 @@ void CCBone::update(float dt) {
             this, dt, boneTransformDirty || (armature != nullptr && armature->isArmatureTransformDirty()));
     }
 
-    // Each child is held across its update: a callback of a child armature below may remove
-    // bones of this armature.
+    // A callback of a child armature below may remove bones of this armature, this one
+    // included: removed bones stay alive until the walk has returned, and the count is read
+    // again after each child.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
-        CCBone* child = static_cast<CCBone*>(m_pChildren->data->arr[i]);
-        child->retain();
-        child->update(dt);
-        child->release();
+        static_cast<CCBone*>(m_pChildren->data->arr[i])->update(dt);
     }
     boneTransformDirty = false;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -416,34 +417,75 @@ TEST_F(ArmatureAnimationTest, CallbackInsideTheScheduledUpdateMayDropTheLastRefe
     owner->release();
 }
 
-TEST_F(ArmatureAnimationTest, ChildArmatureCallbackMayRemoveItsBone) {
-    ArmatureSpec rig = rigSpec();
-    rig.bones[2].displays = {{"sub", 1}};
-    ArmatureSpec sub;
-    sub.name = "sub";
-    sub.bones = {BoneSpec{"s", "", 0, 0, 0, {}}};
-    MovementSpec spin{"spin", 4, true, 0, 0, 0, 1, {}, {}};
-    FrameSpec mark = key(2);
-    mark.event = "mark";
-    spin.tracks.push_back({"s", {key(0), mark, key(3)}});
-    sub.movements = {spin};
-    load(exportTree({rig, sub}));
-    CCArmature* armature = make();
-    armature->retain();
-    enginetest::drainPool();
-    CCArmature* child = armature->getBone("hat")->getChildArmature();
-    ASSERT_NE(child, nullptr);
-    EventRecorder recorder;
-    recorder.attach(child);
-    // Removing hat frees its display entry, which holds the child armature now updating.
-    recorder.onFrameHook = [&](const char*) { armature->removeBone(armature->getBone("hat"), true); };
-    child->getAnimation()->play("spin");
-    recorder.log.clear();
-    armature->update(4 * kFrame);
-    EXPECT_EQ(recorder.log, (std::vector<std::string>{"frame mark 2", "loop spin"}));
-    EXPECT_EQ(armature->getBone("hat"), nullptr);
-    for (int i = 0; i < 3; ++i) armature->update(kFrame);
-    armature->release();
+// A child armature is updated inside its bone's update, itself inside the walk over the outer
+// armature's bones; its callback may take bones out of that walk (the one showing it, or the
+// one above, whose loop over its children is still running) or rebuild the outer armature.
+// What it removes stays alive until the walk has returned; ASan watches.
+TEST_F(ArmatureAnimationTest, ChildArmatureCallbackMayRemoveBonesOfTheWalk) {
+    struct Case {
+        const char* name;
+        std::function<void(CCArmature*)> inCallback;
+        std::vector<const char*> gone;  // bones the outer armature no longer has
+        std::vector<const char*> top;   // bones that are now top bones
+        std::vector<std::string> log;
+        bool fromTheBone = false;  // the walk starts at "body", not at the armature
+    };
+    const std::vector<std::string> once = {"frame mark 2", "loop spin"};
+    // Bones that become top bones join the end of the walk's list and are updated again.
+    const std::vector<std::string> twice = {"frame mark 2", "loop spin", "loop spin"};
+    const std::vector<Case> cases = {
+        {"the bone showing it", [](CCArmature* a) { a->removeBone(a->getBone("hat"), true); }, {"hat"}, {"body"}, once},
+        {"its parent bone, children kept",
+         [](CCArmature* a) { a->removeBone(a->getBone("body"), false); }, {"body"}, {"arm", "hat"}, twice},
+        {"its parent bone with its children",
+         [](CCArmature* a) { a->removeBone(a->getBone("body"), true); }, {"body"}, {}, once},
+        {"the bone its walk started from",
+         [](CCArmature* a) { a->removeBone(a->getBone("body"), true); }, {"body"}, {}, once, true},
+        {"every bone, by rebuilding the armature blank", [](CCArmature* a) { a->init(nullptr); },
+         {"body", "arm", "hat"}, {}, once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::extension::resetArmatureDataForTesting();
+        ArmatureSpec rig = rigSpec();
+        rig.bones[2].displays = {{"sub", 1}};
+        ArmatureSpec sub;
+        sub.name = "sub";
+        sub.bones = {BoneSpec{"s", "", 0, 0, 0, {}}};
+        MovementSpec spin{"spin", 4, true, 0, 0, 0, 1, {}, {}};
+        FrameSpec mark = key(2);
+        mark.event = "mark";
+        spin.tracks.push_back({"s", {key(0), mark, key(3)}});
+        sub.movements = {spin};
+        load(exportTree({rig, sub}));
+        CCArmature* armature = make();
+        armature->retain();
+        enginetest::drainPool();  // the armature alone holds its bones
+        CCArmature* child = armature->getBone("hat")->getChildArmature();
+        ASSERT_NE(child, nullptr);
+        EventRecorder recorder;
+        recorder.attach(child);
+        bool done = false;
+        recorder.onFrameHook = [&](const char*) {
+            if (!done) c.inCallback(armature);
+            done = true;
+        };
+        child->getAnimation()->play("spin");
+        recorder.log.clear();
+        if (c.fromTheBone) {
+            armature->getBone("body")->update(4 * kFrame);
+        } else {
+            armature->update(4 * kFrame);
+        }
+        EXPECT_EQ(recorder.log, c.log);
+        for (const char* name : c.gone) EXPECT_EQ(armature->getBone(name), nullptr) << name;
+        for (const char* name : c.top) {
+            ASSERT_NE(armature->getBone(name), nullptr) << name;
+            EXPECT_EQ(armature->getBone(name)->getParentBone(), nullptr) << name;
+        }
+        for (int i = 0; i < 3; ++i) armature->update(kFrame);
+        armature->release();
+    }
 }
 
 // A key frame that starts a movement on the child armature runs the child's callbacks inside
