@@ -19,7 +19,7 @@ class CCArmature;
 class CCDisplayManager;
 class CCTween;
 
-class CCBone : public engine::CCNodeRGBA {
+class alignas(64) CCBone : public engine::CCNodeRGBA {
 public:
     // A new bone, autoreleased.
     static CCBone* create();
@@ -89,23 +89,25 @@ public:
     CCBone* getArmatureParentBone() const { return armatureParentBone; }
 
 private:
-    CCBoneData* boneData = nullptr;
-    CCArmature* armature = nullptr;
+    // Ordered for the per-frame walk: what the tween and the walk read and write for every
+    // bone sits in one cache line of the (64-byte aligned) bone, the world matrix in the next.
     CCArmature* childArmature = nullptr;
-    CCDisplayManager* displayManager = nullptr;
-    bool ignoreMovementBoneData = false;
-    CCTween* tween = nullptr;
     CCFrameData* tweenData = nullptr;
-    std::string name;
-    CCBone* parentBone = nullptr;
-    bool boneTransformDirty = true;
-    engine::CCAffineTransform worldTransform = engine::CCAffineTransformMakeIdentity();
     CCBaseData* worldInfo = nullptr;
+    CCBone* parentBone = nullptr;
     CCBone* armatureParentBone = nullptr;
+    CCBoneData* boneData = nullptr;
+    CCDisplayManager* displayManager = nullptr;
     float dataVersion = 0;
-    engine::ccBlendFunc blendFunc{1, 771};
-    bool blendDirty = false;
+    bool boneTransformDirty = true;
     bool tweenDataAbsolute = false;
+    bool blendDirty = false;
+    bool ignoreMovementBoneData = false;
+    CCArmature* armature = nullptr;
+    engine::CCAffineTransform worldTransform = engine::CCAffineTransformMakeIdentity();
+    CCTween* tween = nullptr;
+    engine::ccBlendFunc blendFunc{1, 771};
+    std::string name;
 };
 
 }  // namespace extension

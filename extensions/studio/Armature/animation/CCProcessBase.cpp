@@ -10,19 +10,7 @@ namespace extension {
 CCProcessBase::~CCProcessBase() = default;
 
 void CCProcessBase::update(float dt) {
-    if (complete || paused) return;
-    if (totalFrames <= 0 || dt > 1) return;
-    if (phaseFrames <= 0) {
-        currentPercent = 1;
-        currentFrame = 0;
-    } else {
-        currentFrame += processScale * (dt / frameInterval);
-        // The percent is taken before the wrap, so it may exceed 1 while currentFrame already
-        // holds the remainder; the subclass carries the overshoot into its next phase.
-        currentPercent = currentFrame / phaseFrames;
-        currentFrame = wrapFrame(currentFrame, phaseFrames);
-    }
-    handleProgress();
+    if (advance(dt)) handleProgress();
 }
 
 void CCProcessBase::play(int durationTo, int /*durationTween*/, int /*loop*/, int easing) {

@@ -64,6 +64,25 @@ public:
     float getFrameInterval() const { return frameInterval; }
 
 protected:
+    // The clock step of update; true when handleProgress is due.  Inline so a subclass's own
+    // update can take it without a call.
+    bool advance(float dt) {
+        if (complete || paused) return false;
+        if (totalFrames <= 0 || dt > 1) return false;
+        if (phaseFrames <= 0) {
+            currentPercent = 1;
+            currentFrame = 0;
+        } else {
+            currentFrame += processScale * (dt / frameInterval);
+            // The percent is taken before the wrap, so it may exceed 1 while currentFrame
+            // already holds the remainder; the subclass carries the overshoot into its next
+            // phase.
+            currentPercent = currentFrame / static_cast<float>(phaseFrames);
+            currentFrame = wrapFrame(currentFrame, phaseFrames);
+        }
+        return true;
+    }
+
     // fmod(frame, phaseFrames) for phaseFrames > 0.  A frame already inside the phase is
     // its own remainder (fmod gives it back exactly), which spares the library call in
     // nearly every update.

@@ -42,6 +42,7 @@ bool CCTween::init(CCBone* owner) {
     delete from;
     delete between;
     from = new CCFrameData();
+    fromIsTween = from->isTween;
     between = new CCFrameData();
     bone = owner;
     tweenData = bone->getTweenData();
@@ -112,6 +113,10 @@ void CCTween::gotoAndPause(int frameIndex) {
     pause();
 }
 
+void CCTween::update(float dt) {
+    if (advance(dt)) handleProgress();
+}
+
 void CCTween::handleProgress() {
     if (currentPercent >= 1) {
         switch (loopType) {
@@ -174,11 +179,14 @@ void CCTween::handleProgress() {
 
 float CCTween::updateKeyFrames(float percent) {
     CCMovementBoneData* track = movementBoneData;
-    if (track == nullptr || track->frameList.count() == 0) return currentPercent;
+    if (track == nullptr) return currentPercent;
     if (percent > 1 && track->delay != 0) percent = std::fmod(percent, 1.0f);
 
     const float played = static_cast<float>(totalFrames - 1) * percent;
+    // Inside the current segment the track's frames are not read: a segment of non-zero length
+    // only comes from a walk over two or more key frames.
     if (played < static_cast<float>(segmentStart) || played >= static_cast<float>(segmentStart + segmentLength)) {
+        if (track->frameList.count() == 0) return currentPercent;
         const int n = static_cast<int>(track->frameList.count());
         CCFrameData* firstFrame = frameAt(track, 0);
         CCFrameData* lastFrame = frameAt(track, n - 1);
@@ -238,6 +246,7 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
         from->copyFrame(start);
         between->subtract(start, end, limit);
     }
+    fromIsTween = from->isTween;
     if (!start->isTween) {
         tweenData->copyFrame(start);
         tweenData->isTween = true;
@@ -248,7 +257,7 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
 
 CCFrameData* CCTween::blendNode(float percent, CCFrameData* node) {
     if (node == nullptr) node = tweenData;
-    if (!from->isTween) percent = 0;
+    if (!fromIsTween) percent = 0;
     node->x = from->x + percent * between->x;
     node->y = from->y + percent * between->y;
     node->scaleX = from->scaleX + percent * between->scaleX;

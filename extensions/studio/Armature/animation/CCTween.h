@@ -12,7 +12,7 @@ namespace extension {
 class CCBone;
 class CCArmatureAnimation;
 
-class CCTween : public CCProcessBase {
+class alignas(64) CCTween : public CCProcessBase {
 public:
     // A new tween initialised with the bone, autoreleased.
     static CCTween* create(CCBone* bone);
@@ -31,10 +31,12 @@ public:
     virtual void gotoAndPlay(int frameIndex);
     virtual void gotoAndPause(int frameIndex);
 
-    void handleProgress() override;
+    // Final, with the two below, so the per-frame step of every bone is one direct call.
+    void update(float dt) final;
+    void handleProgress() final;
 
     // The eased percent within the current segment for the process percent.
-    virtual float updateKeyFrames(float percent);
+    float updateKeyFrames(float percent);
     virtual void setSegment(CCFrameData* start, CCFrameData* end, bool limit);
     // Writes the blended placement into node (null: the tween data) and returns it.
     virtual CCFrameData* blendNode(float percent, CCFrameData* node);
@@ -50,6 +52,8 @@ public:
     const CCFrameData* getBetween() const { return between; }
 
 private:
+    // With the clock's fields, what every frame reads fills the first two cache lines of the
+    // (64-byte aligned) tween; the key-frame walk's indexes and the player come after.
     CCMovementBoneData* movementBoneData = nullptr;
     CCFrameData* tweenData = nullptr;
     CCFrameData* from = nullptr;
@@ -58,10 +62,12 @@ private:
     int frameTweenEasing = 0;
     int segmentLength = 0;
     int segmentStart = 0;
+    bool passedLastFrame = false;
+    // from->isTween, kept beside the clock: setSegment is the only writer of from.
+    bool fromIsTween = true;
     int fromIndex = 0;
     int toIndex = 0;
     CCArmatureAnimation* animation = nullptr;
-    bool passedLastFrame = false;
 };
 
 }  // namespace extension

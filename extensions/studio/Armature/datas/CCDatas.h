@@ -26,7 +26,9 @@ inline std::string dictionaryKey(const std::string& name) {
 inline std::string dictionaryKey(const char* name) { return dictionaryKey(std::string(name ? name : "")); }
 
 // The placement of a bone or key frame relative to its parent bone.  Angles in radians.
-class CCBaseData : public engine::CCObject {
+// Aligned so the placement and colour (bytes 24 to 76) lie in one cache line: every frame
+// blends two of these into a third for each bone and reads them again in the bone's update.
+class alignas(64) CCBaseData : public engine::CCObject {
 public:
     CCBaseData() = default;
     ~CCBaseData() override;
