@@ -247,10 +247,12 @@ protected:
     float m_fRotationY;
     float m_fScaleX;
     float m_fScaleY;
-    float m_fVertexZ;
     CCPoint m_obPosition;
     float m_fSkewX;
     float m_fSkewY;
+    // Beside the placement: a walk over a tree reads both for every node.
+    CCArray* m_pChildren;
+    float m_fVertexZ;
     CCPoint m_obAnchorPointInPoints;
     CCPoint m_obAnchorPoint;
     CCSize m_obContentSize;
@@ -260,7 +262,6 @@ protected:
     CCCamera* m_pCamera;
     CCGridBase* m_pGrid;
     int m_nZOrder;
-    CCArray* m_pChildren;
     CCNode* m_pParent;
     int m_nTag;
     void* m_pUserData;
