@@ -76,6 +76,7 @@ bool CCBone::init(const char* boneName) {
     tween->init(this);
 
     if (displayManager != nullptr) displayManager->release();
+    displayShown = false;
     displayManager = new CCDisplayManager();
     displayManager->init(this);
 
@@ -157,7 +158,7 @@ void CCBone::update(float dt) {
     }
 
     // Without a render node the display has nothing to follow.
-    if (displayManager->getDisplayRenderNode() != nullptr) {
+    if (displayShown) {
         CCDisplayBuilder::updateDisplay(
             this, dt, boneTransformDirty || (armature != nullptr && armature->isArmatureTransformDirty()));
     }
@@ -169,6 +170,15 @@ void CCBone::update(float dt) {
         static_cast<CCBone*>(m_pChildren->data->arr[i])->update(dt);
     }
     boneTransformDirty = false;
+}
+
+void CCBone::setDisplayManager(CCDisplayManager* value) {
+    displayManager = value;
+    displayShown = value != nullptr && value->getDisplayRenderNode() != nullptr;
+}
+
+void CCBone::displayNodeChanged(const CCDisplayManager* manager) {
+    if (manager == displayManager) displayShown = manager->getDisplayRenderNode() != nullptr;
 }
 
 void CCBone::applyParentTransform(CCBone* parent) {

@@ -59,7 +59,9 @@ public:
     virtual CCArmature* getChildArmature() const { return childArmature; }
     virtual void setChildArmature(CCArmature* value);
     virtual CCDisplayManager* getDisplayManager() const { return displayManager; }
-    virtual void setDisplayManager(CCDisplayManager* value) { displayManager = value; }
+    virtual void setDisplayManager(CCDisplayManager* value);
+    // Called by a display manager whose render node changed.
+    void displayNodeChanged(const CCDisplayManager* manager);
     virtual bool isIgnoreMovementBoneData() const { return ignoreMovementBoneData; }
     virtual void setIgnoreMovementBoneData(bool value) { ignoreMovementBoneData = value; }
     virtual void applyParentTransform(CCBone* parent);
@@ -91,7 +93,7 @@ public:
 private:
     // Ordered for the per-frame walk: what the tween and the walk read and write for every
     // bone sits in one cache line of the (64-byte aligned) bone, the world matrix in the next.
-    CCArmature* childArmature = nullptr;
+    CCTween* tween = nullptr;
     CCFrameData* tweenData = nullptr;
     CCBaseData* worldInfo = nullptr;
     CCBone* parentBone = nullptr;
@@ -101,13 +103,16 @@ private:
     float dataVersion = 0;
     bool boneTransformDirty = true;
     bool tweenDataAbsolute = false;
-    bool blendDirty = false;
-    bool ignoreMovementBoneData = false;
+    // Whether the display manager has a render node: the walk asks for every bone, and the
+    // manager tells its bone when that changes.
+    bool displayShown = false;
     CCArmature* armature = nullptr;
     engine::CCAffineTransform worldTransform = engine::CCAffineTransformMakeIdentity();
-    CCTween* tween = nullptr;
+    CCArmature* childArmature = nullptr;
     engine::ccBlendFunc blendFunc{1, 771};
     std::string name;
+    bool blendDirty = false;
+    bool ignoreMovementBoneData = false;
 };
 
 }  // namespace extension

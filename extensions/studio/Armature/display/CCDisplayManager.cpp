@@ -101,6 +101,7 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* entry) {
         old->release();
     }
     displayRenderNode = node;
+    if (bone != nullptr) bone->displayNodeChanged(this);
 
     if (node == nullptr) {
         displayRenderNodeType = CS_DISPLAY_MAX;

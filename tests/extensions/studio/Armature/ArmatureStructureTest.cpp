@@ -453,6 +453,30 @@ TEST_F(ArmatureStructureTest, BlendZOrderAndChildBoneRules) {
     EXPECT_TRUE(armature->isReorderChildDirty());
 }
 
+// A display manager handed to a bone by hand: the bone's update moves what that manager shows.
+TEST_F(ArmatureStructureTest, ADisplayManagerHandedToABoneIsFollowed) {
+    loadRig();
+    CCArmature* armature = make();
+    CCBone* arm = armature->getBone("arm");
+    CCBone* hat = armature->getBone("hat");
+    engine::CCNodeRGBA* node = box(4, 4);
+    show(arm, node);
+    hat->changeDisplayWithIndex(-1, false);
+    CCDisplayManager* armManager = arm->getDisplayManager();
+    CCDisplayManager* hatManager = hat->getDisplayManager();
+    arm->setDisplayManager(hatManager);
+    hat->setDisplayManager(armManager);
+    armature->update(0);
+    // hat sits at (0, 24), arm at (16, 0).
+    const engine::CCAffineTransform t = node->nodeToParentTransform();
+    EXPECT_FLOAT_EQ(t.tx, 0);
+    EXPECT_FLOAT_EQ(t.ty, 24);
+    arm->setDisplayManager(armManager);
+    hat->setDisplayManager(hatManager);
+    armature->update(0);
+    EXPECT_FLOAT_EQ(node->nodeToParentTransform().tx, 16);
+}
+
 TEST_F(ArmatureStructureTest, SwitchingBetweenArmatureAndPlainDisplays) {
     ArmatureSpec rig = rigSpec();
     rig.bones[2].displays = {{"sub", 1}, {"hat.png", 0}};
