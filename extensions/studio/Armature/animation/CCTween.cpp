@@ -42,8 +42,8 @@ bool CCTween::init(CCBone* owner) {
     delete from;
     delete between;
     from = new CCFrameData();
-    fromIsTween = from->isTween;
     between = new CCFrameData();
+    keepSegmentInTween();
     bone = owner;
     tweenData = bone->getTweenData();
     tweenData->displayIndex = -1;
@@ -246,7 +246,7 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
         from->copyFrame(start);
         between->subtract(start, end, limit);
     }
-    fromIsTween = from->isTween;
+    keepSegmentInTween();
     if (!start->isTween) {
         tweenData->copyFrame(start);
         tweenData->isTween = true;
@@ -255,18 +255,28 @@ void CCTween::setSegment(CCFrameData* start, CCFrameData* end, bool limit) {
     applyKeyFrame(start);
 }
 
+void CCTween::keepSegmentInTween() {
+    fromIsTween = from->isTween;
+    betweenHasColour = between->useColorInfo;
+    fromPlacement = Placement{from->x, from->y, from->scaleX, from->scaleY, from->skewX, from->skewY};
+    betweenPlacement =
+        Placement{between->x, between->y, between->scaleX, between->scaleY, between->skewX, between->skewY};
+}
+
 CCFrameData* CCTween::blendNode(float percent, CCFrameData* node) {
     if (node == nullptr) node = tweenData;
     if (!fromIsTween) percent = 0;
-    node->x = from->x + percent * between->x;
-    node->y = from->y + percent * between->y;
-    node->scaleX = from->scaleX + percent * between->scaleX;
-    node->scaleY = from->scaleY + percent * between->scaleY;
-    node->skewX = from->skewX + percent * between->skewX;
-    node->skewY = from->skewY + percent * between->skewY;
+    const Placement& f = fromPlacement;
+    const Placement& b = betweenPlacement;
+    node->x = f.x + percent * b.x;
+    node->y = f.y + percent * b.y;
+    node->scaleX = f.scaleX + percent * b.scaleX;
+    node->scaleY = f.scaleY + percent * b.scaleY;
+    node->skewX = f.skewX + percent * b.skewX;
+    node->skewY = f.skewY + percent * b.skewY;
     if (node == tweenData) bone->setTweenDataAbsolute(false);
     bone->setTransformDirty(true);
-    if (between->useColorInfo) blendColor(percent, node);
+    if (betweenHasColour) blendColor(percent, node);
     return node;
 }
 

@@ -63,11 +63,26 @@ private:
     int segmentLength = 0;
     int segmentStart = 0;
     bool passedLastFrame = false;
-    // from->isTween, kept beside the clock: setSegment is the only writer of from.
+    // from->isTween and between->useColorInfo, and below the placements of from and between:
+    // copies kept by keepSegmentInTween whenever the records change (setSegment and init
+    // write them, nothing else does), so the per-frame blend reads the tween alone.
     bool fromIsTween = true;
+    bool betweenHasColour = false;
     int fromIndex = 0;
     int toIndex = 0;
     CCArmatureAnimation* animation = nullptr;
+    struct Placement {
+        float x = 0;
+        float y = 0;
+        float scaleX = 0;
+        float scaleY = 0;
+        float skewX = 0;
+        float skewY = 0;
+    };
+    Placement fromPlacement;
+    Placement betweenPlacement;
+
+    void keepSegmentInTween();
 };
 
 }  // namespace extension
