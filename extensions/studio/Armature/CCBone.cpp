@@ -124,6 +124,9 @@ void CCBone::setChildArmature(CCArmature* value) {
 void CCBone::update(float dt) {
     // Callers outside an armature's update get the same protection as the armature's walk.
     UpdateScope walk;
+    // The child bones' records are scattered over the heap: ask for them while this bone works.
+    const unsigned int childCount = m_pChildren != nullptr ? m_pChildren->count() : 0;
+    for (unsigned int i = 0; i < childCount; ++i) static_cast<CCBone*>(m_pChildren->data->arr[i])->prefetchForUpdate();
     if (parentBone != nullptr) boneTransformDirty = boneTransformDirty || parentBone->isTransformDirty();
     if (armatureParentBone != nullptr && !boneTransformDirty) boneTransformDirty = armatureParentBone->isTransformDirty();
 
@@ -167,6 +170,7 @@ void CCBone::update(float dt) {
     // included: removed bones stay alive until the walk has returned, and the count is read
     // again after each child.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
+        if (i + 1 < m_pChildren->count()) static_cast<CCBone*>(m_pChildren->data->arr[i + 1])->prefetchRecords();
         static_cast<CCBone*>(m_pChildren->data->arr[i])->update(dt);
     }
     boneTransformDirty = false;

@@ -70,6 +70,24 @@ public:
     // nothing has written relative values since: a second add would move the bone again.
     // Every writer of relative placement into the tween data clears it.
     bool isTweenDataAbsolute() const { return tweenDataAbsolute; }
+
+    // Ask the memory system, ahead of time, for what the next step of this bone touches
+    // first: its update (the node's placement and child list, the per-frame fields, the
+    // world matrix, then the records those fields point at), or the tween's blend (the tween
+    // data and the flags it sets).
+    void prefetchForUpdate() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&tweenData);
+        __builtin_prefetch(&worldTransform, 1);
+    }
+    void prefetchRecords() const {
+        __builtin_prefetch(tweenData);
+        __builtin_prefetch(worldInfo, 1);
+    }
+    void prefetchTweenTargets() const {
+        __builtin_prefetch(tweenData, 1);
+        __builtin_prefetch(&boneTransformDirty, 1);
+    }
     void setTweenDataAbsolute(bool absolute) { tweenDataAbsolute = absolute; }
     virtual std::string getName() const { return name; }
     virtual void setName(const std::string& value) { name = value; }

@@ -260,6 +260,10 @@ void CCArmatureAnimation::update(float dt) {
     CCProcessBase::update(dt);
     // Read the count each time: a list step inside the clock's update may have refilled it.
     for (unsigned int i = 0; i < tweenList->count(); ++i) {
+        // The tweens' records are scattered over the heap: ask for the ones two steps ahead,
+        // and for what the next one writes.
+        if (i + 2 < tweenList->count()) static_cast<CCTween*>(tweenList->data->arr[i + 2])->prefetch();
+        if (i + 1 < tweenList->count()) static_cast<CCTween*>(tweenList->data->arr[i + 1])->prefetchTargets();
         static_cast<CCTween*>(tweenList->data->arr[i])->update(dt);
     }
 

@@ -113,6 +113,10 @@ void CCTween::gotoAndPause(int frameIndex) {
     pause();
 }
 
+void CCTween::prefetchTargets() const {
+    if (bone != nullptr) bone->prefetchTweenTargets();
+}
+
 void CCTween::update(float dt) {
     if (advance(dt)) handleProgress();
 }
