@@ -113,10 +113,6 @@ void CCTween::gotoAndPause(int frameIndex) {
     pause();
 }
 
-void CCTween::prefetchTargets() const {
-    if (bone != nullptr) bone->prefetchTweenTargets();
-}
-
 void CCTween::update(float dt) {
     if (advance(dt)) handleProgress();
 }

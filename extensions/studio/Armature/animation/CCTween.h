@@ -31,14 +31,14 @@ public:
     virtual void gotoAndPlay(int frameIndex);
     virtual void gotoAndPause(int frameIndex);
 
-    // Ask the memory system, ahead of time, for what the next update of this tween touches:
-    // its own three cache lines, then (once those are in) what its blend writes.
+    // Ask the memory system, ahead of time, for the tween's own three cache lines (what its
+    // blend writes is the bone's to prefetch).
     void prefetch() const {
         __builtin_prefetch(reinterpret_cast<const char*>(this));
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
     }
-    void prefetchTargets() const;
+    CCBone* getBone() const { return bone; }
     // Final, with the two below, so the per-frame step of every bone is one direct call.
     void update(float dt) final;
     void handleProgress() final;
