@@ -88,7 +88,7 @@ bool CCArmature::init(const char* armatureName) {
     animation = new CCArmatureAnimation();
     animation->init(this);
 
-    // Lists replaced from inside a bone walk keep their bones until the walk has returned.
+    // Lists replaced from inside a bone walk keep their bones until the frame is over.
     if (boneDic != nullptr) UpdateScope::releaseAfterWalk(boneDic);
     boneDic = new engine::CCDictionary();
     if (topBoneList != nullptr) UpdateScope::releaseAfterWalk(topBoneList);
@@ -305,7 +305,7 @@ void CCArmature::setParentBone(CCBone* bone) {
 
 void CCArmature::update(float dt) {
     // A movement callback may drop the last other reference to this armature, and bones it
-    // removes stay alive until the walk has returned.
+    // removes stay alive until the frame is over.
     retain();
     {
         UpdateScope walk;

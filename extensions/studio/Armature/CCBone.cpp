@@ -167,7 +167,7 @@ void CCBone::update(float dt) {
     }
 
     // A callback of a child armature below may remove bones of this armature, this one
-    // included: removed bones stay alive until the walk has returned, and the count is read
+    // included: removed bones stay alive until the frame is over, and the count is read
     // again after each child.
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
         if (i + 1 < m_pChildren->count()) static_cast<CCBone*>(m_pChildren->data->arr[i + 1])->prefetchRecords();

@@ -258,10 +258,10 @@ void CCArmatureAnimation::gotoAndPause(int frameIndex) {
 
 void CCArmatureAnimation::update(float dt) {
     CCProcessBase::update(dt);
-    // Read the count each time: a list step inside the clock's update may have refilled it.
     // The tweens' records are scattered over the heap: ask for each two steps ahead, and for
     // what the next one writes.
     for (unsigned int i = 0; i < 2 && i < tweenList->count(); ++i) static_cast<CCTween*>(tweenList->data->arr[i])->prefetch();
+    // Read the count each time: a list step inside the clock's update may have refilled it.
     for (unsigned int i = 0; i < tweenList->count(); ++i) {
         if (i + 2 < tweenList->count()) static_cast<CCTween*>(tweenList->data->arr[i + 2])->prefetch();
         if (i + 1 < tweenList->count()) {

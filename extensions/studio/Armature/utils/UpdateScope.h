@@ -5,8 +5,6 @@ class CCObject;
 
 namespace extension {
 
-struct HeldObjects;
-
 // Bone walks and the objects let go of during them.
 //
 // A movement or frame callback runs inside an armature's update (a child armature is updated
@@ -14,27 +12,21 @@ struct HeldObjects;
 // at: the bone that called back, its parent bone iterating its children, the armature's top
 // bone list.  Rather than take a reference on every bone it visits (two atomic operations per
 // bone per frame), the walk marks itself on this thread, and an armature that drops a bone or
-// bone list while any walk is running hands that last reference over: it is released when the
-// outermost walk returns.
+// bone list while any walk is running hands that last reference to the autorelease pool, which
+// releases it after the frame.
 class UpdateScope {
 public:
     UpdateScope() noexcept { ++t_depth; }
-    ~UpdateScope() {
-        if (--t_depth == 0 && t_held != nullptr) releaseHeld();
-    }
+    ~UpdateScope() { --t_depth; }
     UpdateScope(const UpdateScope&) = delete;
     UpdateScope& operator=(const UpdateScope&) = delete;
 
-    // Releases the caller's reference to object now, or when the outermost walk on this thread
-    // ends if one is running.
+    // Releases the caller's reference to object now, or through the autorelease pool if a
+    // walk is running on this thread.
     static void releaseAfterWalk(engine::CCObject* object);
 
 private:
-    static void releaseHeld();
-
     static inline thread_local int t_depth = 0;
-    // Allocated on the first hand-over of a walk, freed when the walk ends.
-    static inline thread_local HeldObjects* t_held = nullptr;
 };
 
 }  // namespace extension

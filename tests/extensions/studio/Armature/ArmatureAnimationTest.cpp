@@ -420,7 +420,7 @@ TEST_F(ArmatureAnimationTest, CallbackInsideTheScheduledUpdateMayDropTheLastRefe
 // A child armature is updated inside its bone's update, itself inside the walk over the outer
 // armature's bones; its callback may take bones out of that walk (the one showing it, or the
 // one above, whose loop over its children is still running) or rebuild the outer armature.
-// What it removes stays alive until the walk has returned; ASan watches.
+// What it removes stays alive until the frame is over; ASan watches.
 TEST_F(ArmatureAnimationTest, ChildArmatureCallbackMayRemoveBonesOfTheWalk) {
     struct Case {
         const char* name;
