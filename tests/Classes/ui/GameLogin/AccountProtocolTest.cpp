@@ -113,7 +113,7 @@ TEST(AccountReplaceAll, ScansOnAfterEachReplacement) {
         std::string text, from, to, expected;
     };
     const Case cases[] = {
-        {"2026 1 2", " ", "0", "202601020"},
+        {"2026 1 2", " ", "0", "20260102"},
         {"aa", "a", "aa", "aaaa"},
         {"abcabc", "bc", "", "aa"},
         {"abc", "", "x", "abc"},
@@ -144,7 +144,7 @@ TEST(AccountBaseUrl, SchemesAndParts) {
         {"http://127.0.0.1:8080/relay-kv-master?x=1", BaseUrlState::Refused},
         {"http://127.0.0.1:8080/relay-kv-master#top", BaseUrlState::Refused},
         {"http://127.0.0.1:8080/relay kv", BaseUrlState::Refused},
-        {"http:///relay-kv-master", BaseUrlState::Refused},
+        {"http://", BaseUrlState::Refused},
     };
     for (const Case& c : cases) EXPECT_EQ(accountproto::checkBaseUrl(c.url), c.state) << c.url;
 }

@@ -234,9 +234,10 @@ TEST_F(ValidationTest, FailedLoginIsAnsweredAtOnceWithoutServerListRequests) {
     };
     for (const Case& c : cases) {
         for (int kind : {Validation::kKindLogin, Validation::kKindRegister}) {
-            LoginFixture::TearDown();
-            LoginFixture::SetUp();
+            server.clearFaults();
+            accountproto::setBaseUrlOverride(server.baseUrl());
             c.arrange();
+            const size_t before = server.requests().size();
             GameInfo::getInstance()->setLoginToken("kept-token-0123");
             modeltest::NotificationRecorder posts({"uiLoadOK"});
             auto* screen = new ReplyCatcher();
@@ -245,7 +246,7 @@ TEST_F(ValidationTest, FailedLoginIsAnsweredAtOnceWithoutServerListRequests) {
             ASSERT_TRUE(logintest::settleClient());
             for (int i = 0; i < 5; ++i) logintest::loginFrame();
             EXPECT_EQ(screen->replies, std::vector<std::string>{""}) << c.name << " " << kind;
-            EXPECT_EQ(server.requests().size(), c.requestsSeen) << c.name << " " << kind;
+            EXPECT_EQ(server.requests().size() - before, c.requestsSeen) << c.name << " " << kind;
             EXPECT_TRUE(posts.entries().empty()) << c.name << " " << kind;
             EXPECT_EQ(GameInfo::getInstance()->getLoginToken(), "kept-token-0123") << c.name;
             screen->release();
@@ -377,23 +378,22 @@ TEST_F(ValidationTest, EightFailedTransfersThenUiLoadOkWithTheListUnchanged) {
     EXPECT_EQ(posts.entries().size(), 1u);
 }
 
-TEST_F(ValidationTest, SeventhRetrySucceeds) {
-    // Seven failures, then the list.
-    accountloop::ServerEntry a{"1", "A", "127.0.0.1", "7100", "1", 0};
-    server.setServers({a});
-    Fault fault;
-    fault.status = 503;
-    fault.body = "";
-    server.setFault(Endpoint::ServerList, fault);
+TEST_F(ValidationTest, LastRetrySucceeds) {
+    // Seven failed transfers, then the list: the eighth attempt still counts.
+    httploop::Server plain;
+    std::vector<httploop::Reply> replies(7, httploop::Reply::text(503, ""));
+    replies.push_back(httploop::Reply::text(200, "[{\"server_id\":\"9\"}]"));
+    plain.on("POST", "/relay-kv-master/api/open/servers", replies);
+    ASSERT_TRUE(plain.start());
+    accountproto::setBaseUrlOverride(plain.url("/relay-kv-master"));
     modeltest::NotificationRecorder posts({"uiLoadOK"});
     Singleton<ServerManager>::getInstance()->requestServerList();
-    ASSERT_TRUE(server.waitForRequests(7, std::chrono::seconds(5)) ||
-                logintest::stepUntil([&] { return server.requests().size() >= 7; }));
-    ASSERT_TRUE(logintest::stepUntil([&] { return server.requests().size() >= 7; }));
-    server.clearFaults();
     ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
-    EXPECT_EQ(server.requests().size(), 8u);
-    EXPECT_EQ(Singleton<ServerManager>::getInstance()->getServerDict()->count(), 1u);
+    EXPECT_EQ(plain.requests().size(), 8u);
+    engine::CCDictionary* dict = Singleton<ServerManager>::getInstance()->getServerDict();
+    ASSERT_EQ(dict->count(), 1u);
+    EXPECT_EQ(dynamic_cast<ServerConfig*>(dict->objectForKey("1"))->id, "9");
+    plain.stop();
 }
 
 TEST_F(ValidationTest, TestChannelOnTheFirstAttemptOnly) {
