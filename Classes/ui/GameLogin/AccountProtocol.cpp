@@ -8,6 +8,8 @@
 #include <json/json.h>
 
 #include "Classes/main/manager/GameCfg.h"
+#include "engine/support/CCLog.h"
+#include "extensions/network/HttpClient.h"
 #include "extensions/network/HttpRequest.h"
 #include "extensions/network/HttpResponse.h"
 #include "extensions/network/HttpUtil.h"
@@ -239,6 +241,28 @@ engine::extension::CCHttpRequest* newHttpRequest(const WireRequest& wire) {
     if (!wire.body.empty()) request->setRequestData(wire.body.data(), static_cast<unsigned int>(wire.body.size()));
     request->setTag(wire.tag.c_str());
     return request;
+}
+
+void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extension::SEL_HttpResponse selector) {
+    engine::extension::CCHttpRequest* request = newHttpRequest(wire);
+    request->setResponseCallback(target, selector);
+    engine::extension::CCHttpClient::getInstance()->send(request);
+    request->release();
+}
+
+bool takeBaseUrl(std::string* base) {
+    *base = baseUrl();
+    switch (checkBaseUrl(*base)) {
+        case BaseUrlState::Usable:
+            return true;
+        case BaseUrlState::NotConfigured:
+            CCLog("account server not configured");
+            return false;
+        case BaseUrlState::Refused:
+            CCLog("account server URL refused");
+            return false;
+    }
+    return false;
 }
 
 bool isCompletedTransfer(engine::extension::CCHttpResponse* response) {

@@ -17,9 +17,10 @@ namespace Json {
 class Value;
 }
 
+#include "extensions/network/HttpRequest.h"
+
 namespace engine {
 namespace extension {
-class CCHttpRequest;
 class CCHttpResponse;
 }
 }  // namespace engine
@@ -118,6 +119,13 @@ engine::extension::CCHttpRequest* newHttpRequest(const WireRequest& wire);
 // Whether a transfer completed: status 200, another 2xx, or any status with a body (a reply
 // the handlers read).  A non-2xx status without a body counts as failed.
 bool isCompletedTransfer(engine::extension::CCHttpResponse* response);
+
+// Sends the wire request through the HTTP client with the response callback; the request
+// retains the target until the response has been delivered.
+void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extension::SEL_HttpResponse selector);
+// The base URL when it may be used; otherwise false, with the log line that says why
+// ("account server not configured" or "account server URL refused", never the URL).
+bool takeBaseUrl(std::string* base);
 
 // Parses a reply body as one JSON value (nesting at most 1000 deep, nothing after the value);
 // false when it is not JSON.

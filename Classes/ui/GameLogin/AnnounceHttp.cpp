@@ -13,7 +13,6 @@
 #include "extensions/network/HttpClient.h"
 
 using engine::extension::CCHttpClient;
-using engine::extension::CCHttpRequest;
 using engine::extension::CCHttpResponse;
 
 namespace {
@@ -35,11 +34,8 @@ AnnounceHttp::~AnnounceHttp() {
 }
 
 void AnnounceHttp::requestAnnouncements() {
-    const std::string base = accountproto::baseUrl();
-    const accountproto::BaseUrlState state = accountproto::checkBaseUrl(base);
-    if (state != accountproto::BaseUrlState::Usable) {
-        CCLog(state == accountproto::BaseUrlState::NotConfigured ? "account server not configured"
-                                                                  : "account server URL refused");
+    std::string base;
+    if (!accountproto::takeBaseUrl(&base)) {
         // Posted in the next frame, as a reply would be: the login screen shows its loading
         // indicator after this call.
         engine::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
@@ -49,12 +45,9 @@ void AnnounceHttp::requestAnnouncements() {
     // The channel is always the configured one, never the test channel.
     const accountproto::WireRequest wire = accountproto::announcementsRequest(
         base, accountproto::setting("Channel"), accountproto::setting("ChannelCode"));
-    // Made per request and not kept: the request retains this object as its target, so
+    // The request is made per send and not kept: it retains this object as its target, so
     // holding it here too would keep both alive for good.
-    CCHttpRequest* request = accountproto::newHttpRequest(wire);
-    request->setResponseCallback(this, httpresponse_selector(AnnounceHttp::onResponse));
-    CCHttpClient::getInstance()->send(request);
-    request->release();
+    accountproto::sendWire(wire, this, httpresponse_selector(AnnounceHttp::onResponse));
 }
 
 void AnnounceHttp::endWithoutTransfer(float) {

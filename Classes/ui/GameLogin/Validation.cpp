@@ -92,17 +92,7 @@ void Validation::sendRequest(int kind, const std::string& name, const std::strin
 }
 
 bool Validation::takeBaseUrl() {
-    m_base = accountproto::baseUrl();
-    switch (accountproto::checkBaseUrl(m_base)) {
-        case accountproto::BaseUrlState::Usable:
-            return true;
-        case accountproto::BaseUrlState::NotConfigured:
-            CCLog("account server not configured");
-            break;
-        case accountproto::BaseUrlState::Refused:
-            CCLog("account server URL refused");
-            break;
-    }
+    if (accountproto::takeBaseUrl(&m_base)) return true;
     // Ended in the next frame, as a reply would be: the screen may set its target after
     // sendRequest in the same turn.
     engine::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
@@ -133,10 +123,7 @@ void Validation::requestRegister(const std::string& user, const std::string& scr
 }
 
 void Validation::sendWire(const accountproto::WireRequest& wire) {
-    CCHttpRequest* request = accountproto::newHttpRequest(wire);
-    request->setResponseCallback(this, httpresponse_selector(Validation::onResponse));
-    CCHttpClient::getInstance()->send(request);
-    request->release();
+    accountproto::sendWire(wire, this, httpresponse_selector(Validation::onResponse));
 }
 
 void Validation::endWithoutTransfer(float) {
