@@ -136,8 +136,9 @@ struct AccountServer::Impl {
     }
 
     // The normal answer, then the endpoint's fault applied over it.
-    httploop::Reply answer(Endpoint endpoint, const std::string& body) {
+    httploop::Reply answer(Endpoint endpoint, const std::string& body, bool json) {
         httploop::Reply reply = httploop::Reply::text(200, body);
+        if (json) reply.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
         std::lock_guard<std::mutex> lock(mutex);
         auto found = faults.find(endpoint);
         if (found == faults.end()) return reply;
@@ -196,13 +197,13 @@ AccountServer::AccountServer(Options options) : m_impl(new Impl) {
             std::lock_guard<std::mutex> lock(impl->mutex);
             body = serverListJson(impl->options.servers);
         }
-        return impl->answer(Endpoint::ServerList, body);
+        return impl->answer(Endpoint::ServerList, body, true);
     });
     m_impl->server.on("GET", base + accountproto::kLoginPath, [impl](const httploop::Request& request) {
-        return impl->answer(Endpoint::Login, impl->login(request));
+        return impl->answer(Endpoint::Login, impl->login(request), false);
     });
     m_impl->server.on("POST", base + accountproto::kRegisterPath, [impl](const httploop::Request& request) {
-        return impl->answer(Endpoint::Register, impl->registerAccount(request));
+        return impl->answer(Endpoint::Register, impl->registerAccount(request), false);
     });
     m_impl->server.on("POST", base + accountproto::kAnnouncementsPath, [impl](const httploop::Request&) {
         std::string body;
@@ -210,7 +211,7 @@ AccountServer::AccountServer(Options options) : m_impl(new Impl) {
             std::lock_guard<std::mutex> lock(impl->mutex);
             body = announcementsJson(impl->options.announcements);
         }
-        return impl->answer(Endpoint::Announcements, body);
+        return impl->answer(Endpoint::Announcements, body, true);
     });
 }
 
