@@ -1,9 +1,10 @@
-// The server-list reply: a 1000-server body through Validation::onServerListReply (parse, the
-// list refilled, the chosen server followed, "uiLoadOK" posted) against a bare jsoncpp parse of
-// the same body.  The ratio is printed, never asserted.
+// The server-list reply: a 1000-server body through Validation::onServerListReply (the whole
+// body parsed, the list refilled with the first 500, the chosen server followed, "uiLoadOK"
+// posted) against a bare jsoncpp parse of the same body.  The ratio is printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,7 +51,9 @@ void BM_ServerListReply(benchmark::State& state) {
             Json::Value root;
             benchmark::DoNotOptimize(reader->parse(body.data(), body.data() + body.size(), &root, nullptr));
         });
-    if (Singleton<ServerManager>::getInstance()->getServerDict()->count() != static_cast<unsigned>(state.range(0))) {
+    // The list keeps at most Validation::kMaxServers of them.
+    const auto expected = std::min<int64_t>(state.range(0), Validation::kMaxServers);
+    if (Singleton<ServerManager>::getInstance()->getServerDict()->count() != static_cast<unsigned>(expected)) {
         state.SkipWithError("the list was not filled");
     }
     std::filesystem::remove_all(folder);
