@@ -492,6 +492,10 @@ TEST_F(ValidationTest, LifeOfTheExchangeAndItsScreen) {
         {"a running screen gets the reply", false, 1},
         {"a screen that left gets none", true, 0},
     };
+    // One exchange first: the HTTP client makes its queues at its first send, for good.
+    modeltest::NotificationRecorder posts({"uiLoadOK"});
+    Singleton<ServerManager>::getInstance()->requestServerList();
+    ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
     for (const Case& c : cases) {
         enginetest::drainPool();
         const int64_t before = engine::CCObject::liveObjectCount();
