@@ -40,6 +40,8 @@ const char* clientUsage() {
            "  --size WxH           frame size in pixels (default 640x960)\n"
            "  --fixed-step         advance time by one frame period per frame, without waiting\n"
            "  --resources DIR      the resources folder (default: resources beside the program)\n"
+           "  --account-server URL the account server's base URL for this run (default: the\n"
+           "                       \"AccountServer\" setting of game.cfg)\n"
            "  --help               this text\n";
 }
 
@@ -90,6 +92,13 @@ bool parseClientOptions(int argc, const char* const argv[], ClientOptions* optio
                 return false;
             }
             parsed.resources = text;
+        } else if (arg == "--account-server") {
+            if (!value(&text)) return false;
+            if (*text == '\0') {
+                *error = "--account-server needs a URL";
+                return false;
+            }
+            parsed.accountServer = text;
         } else {
             *error = "unknown option \"" + arg + "\"";
             return false;

@@ -10,6 +10,7 @@ struct ClientOptions {
     int height = 960;
     bool fixedStep = false;
     std::string resources;       // "" for the default bundle folder
+    std::string accountServer;   // "" for the "AccountServer" setting; used for this run only
     bool help = false;
 };
 
