@@ -91,6 +91,23 @@ TEST_F(SpriteTest, ColourIsTruncatedIntoEveryVertex) {
     sprite->setOpacityModifyRGB(false);
     EXPECT_EQ(sprite->getQuad().tl.colors.r, 255);
     EXPECT_EQ(sprite->getQuad().tl.colors.b, 200);
+
+    // Every channel is multiplied, whichever of colour and opacity comes last.
+    for (bool opacityLast : {true, false}) {
+        SCOPED_TRACE(opacityLast ? "opacity last" : "colour last");
+        RefPtr<CCSprite> tinted(CCSprite::createEmpty());
+        tinted->setOpacityModifyRGB(true);
+        if (!opacityLast) tinted->setOpacity(128);
+        tinted->setColor(engine::ccc3(200, 100, 50));
+        if (opacityLast) tinted->setOpacity(128);
+        const engine::ccSpriteQuad t = tinted->getQuad();
+        for (const engine::ccSpriteVertex* v : {&t.tl, &t.bl, &t.tr, &t.br}) {
+            EXPECT_EQ(v->colors.r, 100);
+            EXPECT_EQ(v->colors.g, 50);
+            EXPECT_EQ(v->colors.b, 25);
+            EXPECT_EQ(v->colors.a, 128);
+        }
+    }
 }
 
 TEST_F(SpriteTest, TrimmedFramesAreOffsetAndFlippingKeepsTheContentSize) {
