@@ -10,6 +10,7 @@ struct ClientOptions {
     int height = 960;
     bool fixedStep = false;
     std::string resources;       // "" for the default bundle folder
+    std::string inputScript;     // --input-script: "" for none (read by runClientApplication)
     bool help = false;
 };
 

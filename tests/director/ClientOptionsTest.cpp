@@ -24,7 +24,7 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.height, 960);
 
     ASSERT_TRUE(parse({"--headless", "--frames", "45", "--screenshot", "a.png", "--size", "768x1024", "--fixed-step",
-                       "--resources", "res"},
+                       "--resources", "res", "--input-script", "taps.txt"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -34,6 +34,8 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.height, 1024);
     EXPECT_TRUE(options.fixedStep);
     EXPECT_EQ(options.resources, "res");
+    // Read and checked by the run, once --frames is known.
+    EXPECT_EQ(options.inputScript, "taps.txt");
 }
 
 TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
@@ -42,6 +44,7 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
         {"--frames", "99999999999"}, {"--size", "640"},  {"--size", "0x960"},   {"--size", "640x"},
         {"--size", "x960"},    {"--size", "640x-9"},   {"--size", "20000x10"}, {"--screenshot"},
         {"--screenshot", ""},  {"--resources"},        {"--bogus"},            {"frames"},
+        {"--input-script"},    {"--input-script", ""},
     };
     for (const auto& row : rows) {
         ClientOptions options;
