@@ -16,6 +16,10 @@
 namespace inputscript {
 namespace {
 
+std::string longLineReason() {
+    return "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -133,7 +137,16 @@ std::string quoted(std::string_view word) {
     return "\"" + std::string(word) + "\"";
 }
 
-// TEXT of a type line as typed: the two characters \n become a line feed (Return).
+void appendNumber(std::string* out, float value) {
+    // Shortest fixed form that reads back to the same float (at most 1e6, so it fits).
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    out->push_back(' ');
+    out->append(buffer, result.ptr);
+}
+
+}  // namespace
+
 std::string typedText(std::string_view text) {
     std::string typed;
     typed.reserve(text.size());
@@ -147,16 +160,6 @@ std::string typedText(std::string_view text) {
     }
     return typed;
 }
-
-void appendNumber(std::string* out, float value) {
-    // Shortest fixed form that reads back to the same float (at most 1e6, so it fits).
-    char buffer[128];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    out->push_back(' ');
-    out->append(buffer, result.ptr);
-}
-
-}  // namespace
 
 bool sameCommand(const Command& a, const Command& b) {
     return a.frame == b.frame && a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
@@ -176,14 +179,14 @@ bool Parser::refuse(std::string reason) {
 void Parser::refuseLongLine() {
     if (m_failed) return;
     ++m_line;
-    refuse("a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    refuse(longLineReason());
 }
 
 bool Parser::addLine(const char* bytes, size_t length) {
     if (m_failed) return false;
     ++m_line;
     if (length > 0 && bytes[length - 1] == '\r') --length;
-    if (length > kMaxLineBytes) return refuse("a line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    if (length > kMaxLineBytes) return refuse(longLineReason());
     const std::string_view line(bytes, length);
     // Only blanks and printable text: a control byte would be typed or named as it stands (a
     // carriage return inside a line, an escape sequence in a message).
@@ -438,21 +441,18 @@ void Timeline::take(int64_t frame, std::vector<Event>* events) {
             Event event;
             switch (command.kind) {
                 case CommandKind::Tap:
-                    event.touchId = m_nextTouchId++;
-                    event.x = command.x1;
-                    event.y = command.y1;
-                    event.kind = EventKind::TouchBegan;
-                    events->push_back(event);
-                    event.kind = EventKind::TouchEnded;
-                    events->push_back(event);
-                    break;
                 case CommandKind::Drag:
                     event.touchId = m_nextTouchId++;
                     event.x = command.x1;
                     event.y = command.y1;
                     event.kind = EventKind::TouchBegan;
                     events->push_back(event);
-                    m_drags.push_back(Drag{m_next, event.touchId, 1, due + 1});
+                    if (command.kind == CommandKind::Tap) {
+                        event.kind = EventKind::TouchEnded;
+                        events->push_back(event);
+                    } else {
+                        m_drags.push_back(Drag{m_next, event.touchId, 1, due + 1});
+                    }
                     break;
                 case CommandKind::Type:
                     event.kind = EventKind::Type;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace inputscript {
@@ -48,6 +49,10 @@ struct Command {
     std::string text;            // type: the bytes to type, a line feed for Return;
                                  // key: the key name; screenshot: the path
 };
+
+// TEXT as typed: the two characters \n become a line feed, which the text input takes as
+// Return (a type line's TEXT, and scene-demo's --type).
+std::string typedText(std::string_view text);
 
 // Equal commands, line numbers aside.
 bool sameCommand(const Command& a, const Command& b);
