@@ -25,7 +25,8 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.height, 960);
 
     ASSERT_TRUE(parse({"--headless", "--frames", "45", "--screenshot", "a.png", "--size", "768x1024", "--fixed-step",
-                       "--resources", "res", "--account-server", "http://127.0.0.1:9/relay-kv-master"},
+                       "--resources", "res", "--account-server", "http://127.0.0.1:9/relay-kv-master",
+                       "--input-script", "taps.txt"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -36,6 +37,8 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_TRUE(options.fixedStep);
     EXPECT_EQ(options.resources, "res");
     EXPECT_EQ(options.accountServer, "http://127.0.0.1:9/relay-kv-master");
+    // Read and checked by the run, once --frames is known.
+    EXPECT_EQ(options.inputScript, "taps.txt");
 }
 
 TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
@@ -45,6 +48,7 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
         {"--size", "x960"},    {"--size", "640x-9"},   {"--size", "20000x10"}, {"--screenshot"},
         {"--screenshot", ""},  {"--resources"},        {"--bogus"},            {"frames"},
         {"--account-server"},  {"--account-server", ""},
+        {"--input-script"},    {"--input-script", ""},
     };
     for (const auto& row : rows) {
         ClientOptions options;
