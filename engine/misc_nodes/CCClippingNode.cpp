@@ -2,6 +2,7 @@
 
 #include "engine/base/CCArray.h"
 #include "engine/math/kmGLMatrix.h"
+#include "engine/misc_nodes/StencilLayers.h"
 #include "engine/platform/GL.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
@@ -9,9 +10,6 @@
 namespace engine {
 
 namespace {
-
-int g_stencilBits = -1;
-int g_currentLayer = -1;
 
 void setProgramRecursively(CCNode* node, CCGLProgram* program) {
     node->setShaderProgram(program);
@@ -77,21 +75,13 @@ void CCClippingNode::onExit() {
     CCNode::onExit();
 }
 
-int CCClippingNode::stencilBits() { return g_stencilBits; }
-int CCClippingNode::currentLayer() { return g_currentLayer; }
+int CCClippingNode::stencilBits() { return StencilLayers::bits(); }
+int CCClippingNode::currentLayer() { return StencilLayers::currentLayer(); }
 
-void CCClippingNode::resetStencilStateForTesting() {
-    g_stencilBits = -1;
-    g_currentLayer = -1;
-}
+void CCClippingNode::resetStencilStateForTesting() { StencilLayers::resetForTesting(); }
 
 void CCClippingNode::visit() {
-    if (g_stencilBits < 0 && gl::hasContext()) {
-        GLint bits = 0;
-        gl::api().glGetIntegerv(GL_STENCIL_BITS, &bits);
-        g_stencilBits = bits;
-    }
-    if (g_stencilBits <= 0) {
+    if (StencilLayers::readBits() <= 0) {
         CCNode::visit();
         return;
     }
@@ -99,13 +89,12 @@ void CCClippingNode::visit() {
         if (m_bInverted) CCNode::visit();
         return;
     }
-    const int layer = g_currentLayer + 1;
-    if (layer >= g_stencilBits) {
+    const int layer = StencilLayers::enterLayer();
+    if (layer < 0) {
         // Nested too deep for the stencil buffer: unclipped.
         CCNode::visit();
         return;
     }
-    g_currentLayer = layer;
     const GLuint mask = 1u << layer;
     const GLuint maskAndBelow = mask | (mask - 1u);
 
@@ -163,7 +152,7 @@ void CCClippingNode::visit() {
     g.glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
     g.glStencilMask(static_cast<GLuint>(writeMask));
     if (!wasEnabled) g.glDisable(GL_STENCIL_TEST);
-    g_currentLayer = layer - 1;
+    StencilLayers::leaveLayer(layer);
 }
 
 }  // namespace engine
