@@ -26,8 +26,10 @@ int g_nextKind = 0;
 // A size component of a parent, as a divisor: positive, or no percent at all.
 float percentOf(float value, float whole) { return whole > 0 ? value / whole : 0.0f; }
 
+// The element at `index`, or null past the end (the count is read again at every step, so
+// children removed by a callback end the walk early instead of reading past it).
 Widget* widgetAt(CCArray* array, unsigned int index) {
-    return index < array->count() ? static_cast<Widget*>(array->objectAtIndex(index)) : nullptr;
+    return index < array->count() ? static_cast<Widget*>(array->data->arr[index]) : nullptr;
 }
 
 }  // namespace
@@ -209,7 +211,7 @@ void Widget::updateSizeAndPosition(const CCSize& parentSize) {
                                 percentOf(m_customSize.height, parentSize.height));
     }
     onSizeChanged();
-    CCPoint position = getPosition();
+    CCPoint position = m_obPosition;
     if (m_positionType == kPositionPercent) {
         position = CCPoint(parentSize.width * m_positionPercent.x, parentSize.height * m_positionPercent.y);
     } else if (parentSize.width > 0 && parentSize.height > 0) {
@@ -217,12 +219,18 @@ void Widget::updateSizeAndPosition(const CCSize& parentSize) {
     } else {
         m_positionPercent = CCPoint();
     }
-    setPosition(position);
+    // The percent was just taken against the size children are measured by; setPosition
+    // would take it again against the parent's own size, which differs inside a scroll
+    // view's content (larger than the view) and would make percent positions drift.
+    CCNodeRGBA::setPosition(position);
 }
 
 void Widget::onSizeChanged() {
-    for (unsigned int i = 0; Widget* child = widgetAt(m_widgetChildren, i); ++i)
-        child->updateSizeAndPosition();
+    // Every widget child's parent is this widget: its layout size is asked once for all.
+    const CCSize layoutSize = getLayoutSize();
+    for (unsigned int i = 0; Widget* child = widgetAt(m_widgetChildren, i); ++i) {
+        child->updateSizeAndPosition(layoutSize);
+    }
 }
 
 float Widget::getLeftInParent() { return getPosition().x - getAnchorPoint().x * m_size.width; }
@@ -338,7 +346,10 @@ void Widget::sortAllChildren() {
     m_reorderWidgetChildDirty = false;
 }
 
-Widget* Widget::getWidgetParent() { return asWidget(m_pParent); }
+void Widget::setParent(CCNode* parent) {
+    CCNodeRGBA::setParent(parent);
+    m_widgetParent = asWidget(parent);
+}
 
 void Widget::addNode(CCNode* node) {
     CC_REFUSE_IF(node == nullptr, "Widget::addNode: null node");

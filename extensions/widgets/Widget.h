@@ -180,8 +180,9 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     // The node's sort, then the widget-child array in the same order.
     void sortAllChildren() override;
-    // The parent when it is a widget.
-    Widget* getWidgetParent();
+    // The parent when it is a widget (remembered when the parent is set).
+    Widget* getWidgetParent() { return m_pParent != nullptr ? m_widgetParent : nullptr; }
+    void setParent(CCNode* parent) override;
 
     // Renderer nodes.  addNode refuses null.
     virtual void addNode(CCNode* node);
@@ -303,6 +304,7 @@ protected:
     bool m_flipX = false;
     bool m_flipY = false;
     CCObject* m_attachedObject = nullptr;
+    Widget* m_widgetParent = nullptr;
 };
 
 }  // namespace ui

@@ -268,6 +268,14 @@ TEST_F(ScrollViewTest, PercentsInsideTheContentAreMeasuredAgainstTheView) {
     view->addChild(child);
     EXPECT_TRUE(near(child->getSize(), CCSize(50, 50)));
     EXPECT_TRUE(near(child->getPosition(), CCPoint(50, 100)));
+    // Relayouts keep it there: the content is larger than the view, but the percent stays
+    // one of the view.
+    for (int i = 0; i < 3; ++i) view->setSize(CCSize(100, 100));
+    EXPECT_TRUE(near(child->getPositionPercent(), CCPoint(0.5f, 1)));
+    EXPECT_TRUE(near(child->getPosition(), CCPoint(50, 100)));
+    view->setSize(CCSize(80, 60));
+    EXPECT_TRUE(near(child->getPosition(), CCPoint(40, 60)));
+    EXPECT_TRUE(near(child->getSize(), CCSize(40, 30)));
 }
 
 TEST_F(ScrollViewTest, ACloneHasTheContentSizeSettingsAndClonedChildren) {
