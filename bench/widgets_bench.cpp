@@ -17,7 +17,6 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCNode.h"
 #include "engine/base/RefPtr.h"
-#include "engine/math/kmGLMatrix.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/sprites/CCSprite.h"
@@ -111,16 +110,6 @@ BENCHMARK(BM_PercentRelayout)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicr
 
 // ---- image view drawing ----
 
-void useSurfaceProjection() {
-    engine::kmGLMatrixMode(engine::KM_GL_PROJECTION);
-    engine::kmGLLoadIdentity();
-    engine::kmMat4 ortho;
-    engine::kmMat4OrthographicProjection(&ortho, 0, 64, 0, 64, -1024, 1024);
-    engine::kmGLMultMatrix(&ortho);
-    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
-    engine::kmGLLoadIdentity();
-}
-
 // A 16 x 16 image in a scratch file (removed at exit).
 const std::string& imageFile() {
     static std::string path;
@@ -140,7 +129,7 @@ const std::string& imageFile() {
 void BM_ImageViewDraw(benchmark::State& state) {
     if (!benchgl::haveContext(state)) return;
     engine::CCPoolManager::sharedPoolManager()->push();
-    useSurfaceProjection();
+    benchgl::useSurfaceProjection();
     const int count = static_cast<int>(state.range(0));
     const std::string& file = imageFile();
 
