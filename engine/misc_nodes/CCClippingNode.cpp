@@ -96,24 +96,8 @@ void CCClippingNode::visit() {
         return;
     }
     const GLuint mask = 1u << layer;
-    const GLuint maskAndBelow = mask | (mask - 1u);
-
     const gl::Api& g = gl::api();
-    const GLboolean wasEnabled = g.glIsEnabled(GL_STENCIL_TEST);
-    GLint writeMask = 0, func = 0, ref = 0, valueMask = 0, fail = 0, depthFail = 0, depthPass = 0;
-    g.glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    g.glGetIntegerv(GL_STENCIL_FUNC, &func);
-    g.glGetIntegerv(GL_STENCIL_REF, &ref);
-    g.glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    g.glGetIntegerv(GL_STENCIL_FAIL, &fail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &depthPass);
-
-    g.glEnable(GL_STENCIL_TEST);
-    g.glStencilMask(mask);
-    GLboolean depthWrite = GL_TRUE;
-    g.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    g.glDepthMask(GL_FALSE);
+    const StencilLayers::SavedState saved = StencilLayers::beginShape(mask);
 
     // Reset this layer's bit over the whole surface, whatever the model-view matrix is (a
     // rectangle drawn in the parent's space misses parts of the window under a moved or
@@ -141,17 +125,11 @@ void CCClippingNode::visit() {
     m_pStencil->visit();
     kmGLPopMatrix();
 
-    g.glDepthMask(depthWrite);
-
     // Draw the content where every bit up to this layer is set.
-    g.glStencilFunc(GL_EQUAL, static_cast<GLint>(maskAndBelow), maskAndBelow);
-    g.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    StencilLayers::beginContent(saved, mask);
     CCNode::visit();
 
-    g.glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
-    g.glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
-    g.glStencilMask(static_cast<GLuint>(writeMask));
-    if (!wasEnabled) g.glDisable(GL_STENCIL_TEST);
+    StencilLayers::restore(saved);
     StencilLayers::leaveLayer(layer);
 }
 

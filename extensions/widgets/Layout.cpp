@@ -235,25 +235,8 @@ void Layout::stencilClippingVisit() {
         return;
     }
     const GLuint mask = 1u << layer;
-    const GLuint maskLessEqual = mask | (mask - 1u);
-
     const gl::Api& g = gl::api();
-    const GLboolean wasEnabled = g.glIsEnabled(GL_STENCIL_TEST);
-    GLint writeMask = ~0, func = GL_ALWAYS, ref = 0, valueMask = ~0;
-    GLint fail = GL_KEEP, depthFail = GL_KEEP, depthPass = GL_KEEP;
-    g.glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    g.glGetIntegerv(GL_STENCIL_FUNC, &func);
-    g.glGetIntegerv(GL_STENCIL_REF, &ref);
-    g.glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    g.glGetIntegerv(GL_STENCIL_FAIL, &fail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &depthPass);
-
-    g.glEnable(GL_STENCIL_TEST);
-    g.glStencilMask(mask);
-    GLboolean depthWrite = GL_TRUE;
-    g.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    g.glDepthMask(GL_FALSE);
+    const StencilLayers::SavedState saved = StencilLayers::beginShape(mask);
 
     // Clear this layer's bit over the whole viewport.
     g.glStencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
@@ -279,15 +262,10 @@ void Layout::stencilClippingVisit() {
     kmGLPopMatrix();
 
     // Draw where this bit and every enclosing one are set.
-    g.glDepthMask(depthWrite);
-    g.glStencilFunc(GL_EQUAL, static_cast<GLint>(maskLessEqual), maskLessEqual);
-    g.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    StencilLayers::beginContent(saved, mask);
     CCNodeRGBA::visit();
 
-    g.glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
-    g.glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
-    g.glStencilMask(static_cast<GLuint>(writeMask));
-    if (!wasEnabled) g.glDisable(GL_STENCIL_TEST);
+    StencilLayers::restore(saved);
     StencilLayers::leaveLayer(layer);
 }
 
