@@ -313,7 +313,8 @@ TEST(SceneDemoProgram, ControlsDemoClipsItsListAndShowsTheButtonLooks) {
 
 TEST(SceneDemoProgram, ArmatureDemoShowsTheRigMidSwing) {
     TempDir dir;
-    const PngImage shot = runDemo(dir, {"--demo", "armature", "--frames", "40"});
+    // Scene time advances one frame period per frame, so the pose does not depend on the load.
+    const PngImage shot = runDemo(dir, {"--demo", "armature", "--frames", "40", "--fixed-step"});
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 960);
     const Rgb ground{24, 28, 40};
