@@ -1,5 +1,7 @@
 #include "Classes/standins/login/ServerManager.h"
 
+#include "engine/support/CCLog.h"
+
 ServerManager::ServerManager() : m_servers(new engine::CCDictionary()) {}
 
 void ServerManager::addServer(ServerConfig* server) {
@@ -9,4 +11,9 @@ void ServerManager::addServer(ServerConfig* server) {
 
 void ServerManager::removeAllServers() {
     m_servers->removeAllObjects();
+}
+
+void ServerManager::requestServerList() {
+    if (m_requests == 0) CCLog("server list: stand-in, no request is sent");
+    ++m_requests;
 }

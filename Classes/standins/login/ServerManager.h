@@ -12,7 +12,13 @@ public:
     // Stores the entry under its list key, replacing an older one.
     void addServer(ServerConfig* server);
     void removeAllServers();
+    // Would ask the account server for the list; the stand-in requests nothing and counts.
+    void requestServerList();
+
+    // Stand-in only: how many times the list was asked for.
+    int standinRequestCount() const { return m_requests; }
 
 private:
     engine::CCDictionary* m_servers;
+    int m_requests = 0;
 };
