@@ -1,6 +1,6 @@
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
 
-#include "Classes/standins/shell/UILoading.h"
+#include "Classes/UILoading.h"
 #include "engine/support/CCLog.h"
 
 namespace {

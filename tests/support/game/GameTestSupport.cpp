@@ -138,6 +138,20 @@ std::vector<std::string> AnalyticsRecorder::texts() const {
     return out;
 }
 
+OverlayHookRecorder::OverlayHookRecorder() : previous_(UILoading::hooks()) {
+    UILoading::setHooks(UILoadingHooks{
+        [this] {
+            ++reconnects_;
+            if (onReconnect) onReconnect();
+        },
+        [this](const char* text) { toasts_.push_back(text != nullptr ? text : ""); },
+    });
+}
+
+OverlayHookRecorder::~OverlayHookRecorder() {
+    UILoading::setHooks(previous_);
+}
+
 NotificationBackendRecorder::NotificationBackendRecorder() {
     LocalNotificationHelper::setBackend(LocalNotificationBackend{
         [this] { events_.push_back("cancel"); },

@@ -17,6 +17,7 @@
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/LocalNotificationHelper.h"
+#include "Classes/UILoading.h"
 #include "Classes/main/manager/AudioPort.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "tests/support/model/NotificationRecorder.h"
@@ -87,6 +88,25 @@ public:
 
 private:
     std::vector<AnalyticsCall> calls_;
+};
+
+// Recording overlay hooks in place of the installed ones (put back when it ends).
+class OverlayHookRecorder {
+public:
+    OverlayHookRecorder();
+    ~OverlayHookRecorder();
+    OverlayHookRecorder(const OverlayHookRecorder&) = delete;
+    OverlayHookRecorder& operator=(const OverlayHookRecorder&) = delete;
+
+    int reconnects() const { return reconnects_; }
+    const std::vector<std::string>& toasts() const { return toasts_; }
+    // Runs inside each reconnect call, after it was counted.
+    std::function<void()> onReconnect;
+
+private:
+    UILoadingHooks previous_;
+    int reconnects_ = 0;
+    std::vector<std::string> toasts_;
 };
 
 // A local-notification backend that records, in order, "cancel" and

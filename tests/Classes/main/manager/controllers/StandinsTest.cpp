@@ -3,13 +3,46 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/standins/guide/FunctionOpen.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/standins/login/ServerManager.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
 
 namespace {
+
+TEST(MessageBoxStandin, BoxesAndToastsAreRecordedAndLoggedAndABoxHidesTheIndicator) {
+    enginetest::ensurePool();
+    enginetest::RunningScene running;
+    gametest::BoxRecorder boxes;
+    UILoading* indicator = Singleton<UILoading>::getInstance();
+    indicator->showLoading(true, false);
+    ASSERT_NE(indicator->getParent(), nullptr);
+    MessageBoxManager* service = Singleton<MessageBoxManager>::getInstance();
+    enginetest::LogCapture log;
+    service->toast("稍后再试");
+    EXPECT_NE(indicator->getParent(), nullptr);
+    service->show("%s%n", 0, nullptr, true, false);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    service->show(nullptr, 1, nullptr, false, true);
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"稍后再试"});
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "%s%n");
+    EXPECT_EQ(boxes.boxes()[0].mode, 0);
+    EXPECT_TRUE(boxes.boxes()[0].dim);
+    EXPECT_FALSE(boxes.boxes()[0].close);
+    EXPECT_EQ(boxes.boxes()[1].text, "");
+    EXPECT_EQ(boxes.boxes()[1].mode, 1);
+    EXPECT_TRUE(boxes.boxes()[1].close);
+    // Texts are data, never a format.
+    EXPECT_TRUE(log.contains("toast: 稍后再试"));
+    EXPECT_TRUE(log.contains("message box: %s%n"));
+    // A box without a target takes the answer and calls nothing.
+    EXPECT_TRUE(service->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+}
 
 TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {
     NewPlayerGuideManager* guide = Singleton<NewPlayerGuideManager>::getInstance();
