@@ -7,6 +7,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -122,6 +123,14 @@ const std::vector<std::string>& BoxRecorder::toasts() const {
 
 void BoxRecorder::clear() {
     Singleton<MessageBoxManager>::getInstance()->standinClear();
+}
+
+CommandRecorder::CommandRecorder() {
+    GameManager::getInstance()->setSendObserver([this](const char* text) { commands_.push_back(text); });
+}
+
+CommandRecorder::~CommandRecorder() {
+    GameManager::getInstance()->setSendObserver(nullptr);
 }
 
 AnalyticsRecorder::AnalyticsRecorder() {

@@ -9,8 +9,8 @@
 // the entry points that are called directly.  Names must have static storage (string
 // literals): the Msg keeps the pointer.
 //
-// Recorders see what the code under test shows and reports; each puts things back as it was
-// when it ends.
+// Recorders see what the code under test shows, sends and reports; each puts things back as
+// it was when it ends.
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +71,21 @@ public:
     std::vector<std::string> boxTexts() const;
     const std::vector<std::string>& toasts() const;
     void clear();
+};
+
+// Every text the game manager hands to the connection (its send observer).
+class CommandRecorder {
+public:
+    CommandRecorder();
+    ~CommandRecorder();
+    CommandRecorder(const CommandRecorder&) = delete;
+    CommandRecorder& operator=(const CommandRecorder&) = delete;
+
+    const std::vector<std::string>& commands() const { return commands_; }
+    void clear() { commands_.clear(); }
+
+private:
+    std::vector<std::string> commands_;
 };
 
 // Every operation of the analytics facade (its call observer).
