@@ -28,46 +28,43 @@ void Kelvoran_Analytics::setCallObserver(std::function<void(const AnalyticsCall&
     analyticsObserver() = std::move(observer);
 }
 
-void Kelvoran_Analytics::setServer(const std::string& server) {
-    observed("setServer", {server});
-    m_server = server;
-    CCLog("aaaaaa   m_server   %s", m_server.c_str());
+void Kelvoran_Analytics::keepText(const char* operation, const char* line, std::string* field,
+                                  const std::string& value) {
+    observed(operation, {value});
+    *field = value;
+    CCLog("%s%s", line, field->c_str());
     updateAccount();
+}
+
+void Kelvoran_Analytics::keepNumber(const char* operation, const char* line, int* field, int value) {
+    observed(operation, {std::to_string(value)});
+    *field = value;
+    CCLog("%s%d", line, *field);
+    updateAccount();
+}
+
+void Kelvoran_Analytics::setServer(const std::string& server) {
+    keepText("setServer", "aaaaaa   m_server   ", &m_server, server);
 }
 
 void Kelvoran_Analytics::setAccount(const std::string& account) {
-    observed("setAccount", {account});
-    m_account = account;
-    CCLog("aaaaaa   m_account   %s", m_account.c_str());
-    updateAccount();
+    keepText("setAccount", "aaaaaa   m_account   ", &m_account, account);
 }
 
 void Kelvoran_Analytics::setAccountName(const std::string& name) {
-    observed("setAccountName", {name});
-    m_account_name = name;
-    CCLog("aaaaaa   m_account_name  %s", m_account_name.c_str());
-    updateAccount();
+    keepText("setAccountName", "aaaaaa   m_account_name  ", &m_account_name, name);
 }
 
 void Kelvoran_Analytics::setChannel(const std::string& channel) {
-    observed("setChannel", {channel});
-    m_channel = channel;
-    CCLog("aaaaaa   channel  %s", m_channel.c_str());
-    updateAccount();
+    keepText("setChannel", "aaaaaa   channel  ", &m_channel, channel);
 }
 
 void Kelvoran_Analytics::setLevel(int level) {
-    observed("setLevel", {std::to_string(level)});
-    m_level = level;
-    CCLog("aaaaaa   level  %d", m_level);
-    updateAccount();
+    keepNumber("setLevel", "aaaaaa   level  ", &m_level, level);
 }
 
 void Kelvoran_Analytics::setSex(int sex) {
-    observed("setSex", {std::to_string(sex)});
-    m_sex = sex;
-    CCLog("aaaaaa   sex  %d", m_sex);
-    updateAccount();
+    keepNumber("setSex", "aaaaaa   sex  ", &m_sex, sex);
 }
 
 void Kelvoran_Analytics::updateAccount() {

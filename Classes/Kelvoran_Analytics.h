@@ -53,6 +53,9 @@ public:
 private:
     friend class Singleton<Kelvoran_Analytics>;
     Kelvoran_Analytics() = default;
+    // A setter's work: observed, stored, its line logged with the value, updateAccount.
+    void keepText(const char* operation, const char* line, std::string* field, const std::string& value);
+    void keepNumber(const char* operation, const char* line, int* field, int value);
 
     std::string m_server;
     std::string m_account;
