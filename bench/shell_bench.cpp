@@ -22,6 +22,7 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -71,6 +72,9 @@ void BM_StartupLoad(benchmark::State& state) {
     engine::CCFileUtilsLinux::setBundleRoot(SHELL_BENCH_BUNDLE);
     engine::CCFileUtils::purgeFileUtils();
     ensureHeadlessScene();
+    // No account server: the server-list request of init ends without a transfer, so nothing
+    // on this machine is contacted.
+    accountproto::setSettingReader([](const std::string&) { return std::string(); });
     const std::string bundle = SHELL_BENCH_BUNDLE;
     std::vector<std::string> files = {bundle + "/lang/zh.xml"};
     for (const LoadedTable& table : loadedTables()) files.push_back(bundle + "/config/" + table.file);

@@ -9,7 +9,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
-#include "Classes/standins/login/ServerManager.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
 #include "tests/Classes/framework/net/NetFixture.h"
 #include "tests/support/RunningScene.h"
 

@@ -9,11 +9,13 @@
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/standins/controllers/StandinCreationOrder.h"
-#include "Classes/standins/login/ServerManager.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/game/GameTestSupport.h"
+#include "tests/support/model/NotificationRecorder.h"
 
 namespace {
 
@@ -47,8 +49,14 @@ TEST_F(GameManagerInitTest, TheFirstRunWritesTheFiveSwitchesAndALaterRunKeepsThe
 
 TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     gametest::NotificationBackendRecorder backend;
+    // No account server: the list request ends in the next frame without a transfer.
+    accountproto::setSettingReader([](const std::string&) { return std::string(); });
     enginetest::LogCapture log;
+    // The request's place among the log lines.
+    std::vector<size_t> requestedAt;
+    Singleton<ServerManager>::getInstance()->setRequestObserver([&] { requestedAt.push_back(log.lines().size()); });
     GameManager::getInstance()->init();
+    Singleton<ServerManager>::getInstance()->setRequestObserver(nullptr);
     const std::vector<std::string> lines = log.lines();
     auto at = [&](const std::string& text) {
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -59,12 +67,12 @@ TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     };
     const int start = at("开始初始化!");
     const int sheet = at("资源初始化完毕");
-    const int servers = at("server list: stand-in");
     const int controllers = at("controllers: stand-ins");
+    ASSERT_EQ(requestedAt.size(), 1u);
+    const int servers = static_cast<int>(requestedAt[0]);
     EXPECT_LT(start, sheet);
-    EXPECT_LT(sheet, servers);
-    EXPECT_LT(servers, controllers);
-    EXPECT_EQ(Singleton<ServerManager>::getInstance()->standinRequestCount(), 1);
+    EXPECT_LE(sheet + 1, servers);
+    EXPECT_LE(servers, controllers);
     EXPECT_EQ(standinCreationOrder().size(), 5u);
     EXPECT_NE(GameManager::getInstance()->getUserController(), nullptr);
     // The reminders come last.
@@ -74,6 +82,11 @@ TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     // The common sheet is in the frame cache.
     EXPECT_NE(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ft_normal_002.png"), nullptr);
     EXPECT_EQ(log.count("cannot"), 0u);
+    // The list exchange ends without a transfer (a timer's first frame only starts it).
+    modeltest::NotificationRecorder loaded({"uiLoadOK"});
+    run(0.2);
+    EXPECT_EQ(loaded.entries().size(), 1u);
+    accountproto::setSettingReader(nullptr);
 }
 
 TEST_F(GameManagerInitTest, TheHeadSheetsAreCachedAndTheWaitEnds) {

@@ -6,7 +6,6 @@
 #include "Classes/UILoading.h"
 #include "Classes/standins/guide/FunctionOpen.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
-#include "Classes/standins/login/ServerManager.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
@@ -67,15 +66,6 @@ TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {
     resetFunctionOpenKeys();
     resetFunctionOpenKeys();
     EXPECT_EQ(standinResetFunctionOpenKeysCalls(), 2);
-}
-
-TEST(ServerListStandin, RequestsAreCountedNotSent) {
-    ServerManager* servers = Singleton<ServerManager>::getInstance();
-    enginetest::LogCapture log;
-    servers->requestServerList();
-    servers->requestServerList();
-    EXPECT_EQ(servers->standinRequestCount(), 2);
-    EXPECT_EQ(log.count("server list: stand-in"), 1u);
 }
 
 }  // namespace
