@@ -161,6 +161,7 @@ TEST(PlatformLoginText, ValuesAreEscapedAsJsonStrings) {
     const Row rows[] = {
         {"a\"b", "a\\\"b"},     {"a\\b", "a\\\\b"}, {"a\nb", "a\\u000ab"},
         {std::string("a\x01" "b"), "a\\u0001b"}, {"仙界/é", "仙界/é"}, {"\x7f", "\x7f"},
+        {"\x1f", "\\u001f"}, {"a b", "a b"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(escapeLoginValue(row.value), row.escaped) << row.value;
