@@ -2,13 +2,14 @@
 // baseline in the same run (ratio = case / baseline):
 //  - LangMgr::loadLangFile, GameManager::init and GameManager::loadAllConfig on the built game
 //    bundle, against reading the same 39 files (the language file and the 38 tables) into
-//    memory.  The managers are never freed and a second load appends rows, so the case runs
+//    memory ("ratio"; "ratio_files" leaves init, which is mostly the common sheet, out).  The managers are never freed and a second load appends rows, so the case runs
 //    once per process.  GL calls go to the counting recorder (no context needed).
 //  - GameManager::sendCommand of an ordinary command on a loopback connection, against
 //    Socket::sendCommand of the same text on the same connection.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -79,12 +80,22 @@ void BM_StartupLoad(benchmark::State& state) {
     std::vector<std::string> files = {bundle + "/lang/zh.xml"};
     for (const LoadedTable& table : loadedTables()) files.push_back(bundle + "/config/" + table.file);
     size_t bytes = 0;
+    // init is mostly the common sheet (a 1024 x 1024 picture decoded), which is not among the
+    // 39 files: its share is reported apart, with the ratio of the rest.
+    std::chrono::steady_clock::duration initTime{};
+    std::chrono::steady_clock::duration filesTime{};
     runAgainstBaseline(
         state,
-        [] {
+        [&] {
+            const auto t0 = std::chrono::steady_clock::now();
             LangMgr::getInstance()->loadLangFile();
+            const auto t1 = std::chrono::steady_clock::now();
             GameManager::getInstance()->init();
+            const auto t2 = std::chrono::steady_clock::now();
             GameManager::getInstance()->loadAllConfig();
+            const auto t3 = std::chrono::steady_clock::now();
+            initTime += t2 - t1;
+            filesTime += (t1 - t0) + (t3 - t2);
         },
         [&] {
             for (const std::string& file : files) {
@@ -93,6 +104,11 @@ void BM_StartupLoad(benchmark::State& state) {
                 benchmark::DoNotOptimize(data.data());
             }
         });
+    const double baselineUs = state.counters["baseline_us"];
+    state.counters["init_us"] = std::chrono::duration<double, std::micro>(initTime).count();
+    if (baselineUs > 0) {
+        state.counters["ratio_files"] = std::chrono::duration<double, std::micro>(filesTime).count() / baselineUs;
+    }
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["bytes"] = static_cast<double>(bytes);
     engine::CCFileUtils::purgeFileUtils();
