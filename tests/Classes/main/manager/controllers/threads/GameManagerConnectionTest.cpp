@@ -79,6 +79,21 @@ protected:
         GameInfo::getInstance()->setDefaultServerPort(server.port());
         manager->connect("acc", kToken);
     }
+    // Connects to `server` and answers its side of the connection once "connected" is posted;
+    // null, with a failure, when either does not come within 10 s.
+    std::unique_ptr<netloop::Peer> connectedTo(netloop::FakeGameServer& server) {
+        connectTo(server);
+        std::unique_ptr<netloop::Peer> peer = server.accept(10000);
+        if (!peer) {
+            ADD_FAILURE() << "no connection";
+            return nullptr;
+        }
+        if (!pump.waitFor("connected", 10000)) {
+            ADD_FAILURE() << "\"connected\" was not posted";
+            return nullptr;
+        }
+        return peer;
+    }
     // The next client frame within 5 s ("" with a failure when none).
     static std::string nextFrame(netloop::Peer& peer) {
         std::string body;
@@ -129,10 +144,8 @@ TEST_F(GameManagerConnection, TheLoginIsTheExactFirstFrame) {
 TEST_F(GameManagerConnection, ALostConnectionReconnectsWithTheReconnectFormOnce) {
     netloop::FakeGameServer server;
     enginetest::LogCapture log;
-    connectTo(server);
-    auto first = server.accept(10000);
+    auto first = connectedTo(server);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(pump.waitFor("connected", 10000));
     ASSERT_EQ(nextFrame(*first), loginText(false));
     first->closeFin();
     ASSERT_TRUE(pump.waitFor("reconnect", 10000));
@@ -163,10 +176,8 @@ TEST_F(GameManagerConnection, AReconnectThatNeverLoggedInLeavesTheNextLoginAReco
     ASSERT_TRUE(pump.waitFor("connectError", 10000));
     // The player connects again from the login screen.
     netloop::FakeGameServer server;
-    connectTo(server);
-    auto peer = server.accept(10000);
+    auto peer = connectedTo(server);
     ASSERT_TRUE(peer);
-    ASSERT_TRUE(pump.waitFor("connected", 10000));
     EXPECT_EQ(nextFrame(*peer), loginText(true));
 }
 
@@ -206,10 +217,8 @@ TEST_F(GameManagerConnection, ASecondConnectWhileOneRunsPostsOnlyTheSecondAttemp
     connectTo(stuck);
     netloop::sleepMs(100);
     netloop::FakeGameServer server;
-    connectTo(server);
-    auto peer = server.accept(10000);
+    auto peer = connectedTo(server);
     ASSERT_TRUE(peer);
-    ASSERT_TRUE(pump.waitFor("connected", 10000));
     EXPECT_EQ(nextFrame(*peer), loginText(false));
     pump.pumpFor(200);
     EXPECT_EQ(pump.names(), std::vector<std::string>{"connected"});
@@ -259,10 +268,8 @@ TEST_F(GameManagerConnection, TheThirtySecondCheckHidesTheIndicatorOnlyWithoutAC
 
 TEST_F(GameManagerConnection, TheThirtySecondCheckLeavesAConnectedWaitAlone) {
     netloop::FakeGameServer server;
-    connectTo(server);
-    auto peer = server.accept(10000);
+    auto peer = connectedTo(server);
     ASSERT_TRUE(peer);
-    ASSERT_TRUE(pump.waitFor("connected", 10000));
     ASSERT_TRUE(manager->isConnected());
     // The connect's own indicator gives way to one without a time-out.
     indicator()->hideLoading();
@@ -311,10 +318,8 @@ TEST_F(GameManagerConnection, TheSendRulesReadOffTheWire) {
 TEST_F(GameManagerConnection, TwoUnansweredCommandsReconnectThroughTheInstalledHook) {
     netloop::FakeGameServer server;
     enginetest::LogCapture log;
-    connectTo(server);
-    auto first = server.accept(10000);
+    auto first = connectedTo(server);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(pump.waitFor("connected", 10000));
     ASSERT_EQ(nextFrame(*first), loginText(false));
     indicator()->hideLoading();
     GameInfo::getInstance()->setAnotherOnlineFatal(true);
