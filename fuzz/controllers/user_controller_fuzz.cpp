@@ -5,22 +5,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
-#include "Classes/framework/utils/ConfigHelper.h"
-#include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
-#include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCObject.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
-#include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/model/ModelFuzzSupport.h"
 
 namespace {
 
@@ -42,26 +35,14 @@ void dispatchNotice(const char* name, const uint8_t* body, size_t size) {
     msg->release();
     MessageHandler::getInstance()->update(1.0f / 30);
     Singleton<MessageBoxManager>::getInstance()->standinClear();
-    engine::CCPoolManager::sharedPoolManager()->pop();
+    modelfuzz::drain();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     engine::markMainThread();
-    static engine::DiscardLogSink sink;
-    engine::setLogSink(&sink);
-    const char* argv0 = *argc > 0 ? (*argv)[0] : "";
-    const std::filesystem::path beside = std::filesystem::path(argv0).parent_path() / "resources";
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::is_directory(beside / "config", ec)
-                                           ? beside
-                                           : std::filesystem::path(CONTROLLERS_FUZZ_RESOURCES);
-    engine::CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
-    engine::CCFileUtils::purgeFileUtils();
-    LangMgr::getInstance()->loadLangFile();
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
+    modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     GameManager::getInstance()->createControllers();
     // Every notice once, so what is made on first use exists before the counting starts.
     for (const char* name : kNotices) dispatchNotice(name, nullptr, 0);
