@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/SmartRes.h"
 #include "Classes/boot/BootScene.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
@@ -14,18 +15,7 @@
 using namespace engine;
 
 CCSize AppDelegate::designSizeFor(const CCSize& pixels) {
-    CCSize design;
-    if (pixels.width <= pixels.height) {
-        const float scale = pixels.width / 640.0f;
-        design.width = 640.0f;
-        design.height = pixels.height / scale;
-    } else {
-        const float scale = pixels.height / 640.0f;
-        design.height = 640.0f;
-        design.width = pixels.width / scale;
-    }
-    if (design.height < 960.0f) design.height = 960.0f;
-    return design;
+    return SmartRes::designSizeFor(pixels).getScreenSize();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -1,7 +1,7 @@
 #pragma once
-// GL-free director set-up: a manual clock, a counting GL recorder (no context needed), a
-// test application, and a detached platform view when asked for.  TearDown ends the director
-// with one pass, so every test leaves through the real purge.
+// GL-free director set-up (enginetest::HeadlessDirector: a manual clock, a counting GL
+// recorder, a test application) and a detached platform view when asked for.  TearDown ends
+// the director with one pass, so every test leaves through the real purge.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,25 +10,14 @@
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
-#include "engine/base/FrameClock.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
-#include "engine/platform/GLRecorder.h"
+#include "tests/support/RunningScene.h"
 
 namespace directortest {
 
-class TestApp : public engine::CCApplication {
-public:
-    bool launch = true;
-    std::function<bool()> onLaunch;
-    int background = 0;
-    int foreground = 0;
-    bool applicationDidFinishLaunching() override { return onLaunch ? onLaunch() : launch; }
-    void applicationDidEnterBackground() override { ++background; }
-    void applicationWillEnterForeground() override { ++foreground; }
-};
+using TestApp = enginetest::TestApp;
 
 // A scene that logs its life-cycle calls and visits.
 class RecordingScene : public engine::CCScene {
@@ -80,11 +69,9 @@ public:
     }
 };
 
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public ::testing::Test, protected enginetest::HeadlessDirector {
 protected:
     void TearDown() override { finish(); }
-
-    engine::CCDirector* director() { return engine::CCDirector::sharedDirector(); }
 
     // A detached platform view of the frame size and the engine view over it, attached to
     // the director.
@@ -95,23 +82,8 @@ protected:
         return view;
     }
 
-    // end + one pass (the real purge), then the views.
-    void finish() {
-        if (engine::CCDirector* d = engine::CCDirector::existingDirector()) {
-            d->end();
-            d->mainLoop();
-        }
-        engine::CCDirectorCaller::destroy();
-        engine::CCEGLView::purgeSharedOpenGLView();
-        engine::EAGLView::destroySharedView();
-    }
-
     // Scenes log here; they live until the purge in TearDown.
     std::vector<std::string> sceneLog_;
-    engine::ManualClock clock_;
-    engine::ScopedFrameClock scopedClock_{&clock_};
-    engine::gl::ScopedRecorder gl_{engine::gl::ScopedRecorder::Mode::Count};
-    TestApp app_;
 };
 
 }  // namespace directortest

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/shell/UILoading.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"

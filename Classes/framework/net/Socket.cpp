@@ -15,13 +15,13 @@
 #include <thread>
 
 #include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/framework/net/FrameReader.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/shell/UILoading.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCLog.h"

@@ -5,7 +5,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/shell/UILoading.h"
+#include "Classes/UILoading.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"

@@ -8,9 +8,10 @@
 #include <netdb.h>
 
 #include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
-#include "Classes/standins/shell/UILoading.h"
 #include "tests/Classes/framework/net/NetFixture.h"
+#include "tests/support/RunningScene.h"
 
 // Rows leave the optional trailing members out.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -423,11 +424,13 @@ TEST_F(NetConnection, CommandFramesAndTheHttpRule) {
     auto peer = server.accept(10000);
     ASSERT_TRUE(peer);
     ASSERT_TRUE(pump.waitFor("connected", 10000));
+    enginetest::RunningScene running;  // the indicator is shown on the running scene
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->showLoading(true, false);
+    ASSERT_NE(loading->getParent(), nullptr);
     GameInfo::getInstance()->setLastCommand("unchanged");
     socket->sendCommand("GET HTTP/1.1", false, false);
-    EXPECT_FALSE(loading->standinIsShown());
+    EXPECT_EQ(loading->getParent(), nullptr);
     EXPECT_EQ(GameInfo::getInstance()->getLastCommand(), "unchanged");
     socket->sendCommand("GetRanks", true, false);
     EXPECT_EQ(GameInfo::getInstance()->getLastCommand(), Socket::kRedactedCommand);

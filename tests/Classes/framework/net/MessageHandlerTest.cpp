@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/shell/UILoading.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/director/DirectorFixture.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/net/NetTestSupport.h"
 
 namespace {
@@ -84,6 +85,7 @@ TEST_F(MessageHandlerTest, NullNameIsFreedByTheCreatorsRelease) {
 }
 
 TEST_F(MessageHandlerTest, ResponseNamesHideTheIndicatorAfterTheObservers) {
+    enginetest::RunningScene running;  // the indicator is shown on the running scene
     UILoading* loading = Singleton<UILoading>::getInstance();
     struct Row {
         const char* name;
@@ -98,32 +100,32 @@ TEST_F(MessageHandlerTest, ResponseNamesHideTheIndicatorAfterTheObservers) {
         loading->m_nTimeoutCount = 1;
         push(row.name);
         pump.step();
-        EXPECT_EQ(loading->standinIsShown(), !row.hides) << row.name;
+        EXPECT_EQ(loading->getParent() != nullptr, !row.hides) << row.name;
         EXPECT_EQ(loading->m_nTimeoutCount, row.hides ? 0 : 1) << row.name;
     }
     // Hidden already: only the count is reset.
     loading->hideLoading();
-    const int hides = loading->standinHideCalls();
     loading->m_nTimeoutCount = 1;
     push("ItemGet");
     pump.step();
-    EXPECT_EQ(loading->standinHideCalls(), hides);
+    EXPECT_EQ(loading->getParent(), nullptr);
     EXPECT_EQ(loading->m_nTimeoutCount, 0);
 }
 
 TEST_F(MessageHandlerTest, IndicatorReshownDuringThePostIsRemovedRightAfter) {
+    enginetest::RunningScene running;  // the indicator is shown on the running scene
     UILoading* loading = Singleton<UILoading>::getInstance();
     loading->hideLoading();
     bool shownInside = false;
     pump.onPost = [&](const nettest::Posted&) {
         loading->showLoading(true, false);  // an observer sends a new command
-        shownInside = loading->standinIsShown();
+        shownInside = loading->getParent() != nullptr;
     };
     push("EquipGet");
     pump.step();
     pump.onPost = nullptr;
     EXPECT_TRUE(shownInside);
-    EXPECT_FALSE(loading->standinIsShown());
+    EXPECT_EQ(loading->getParent(), nullptr);
 }
 
 TEST_F(MessageHandlerTest, StaleRecordsAreDroppedWithoutUsingThePost) {

@@ -15,7 +15,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/shell/UILoading.h"
+#include "Classes/UILoading.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/ui/GameLogin/Validation.h"
@@ -24,6 +24,7 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
 #include "extensions/network/HttpClient.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tools/account-server/AccountLoopback.h"
@@ -43,9 +44,9 @@ inline time_t fixedLoginClock() {
 }
 constexpr char kFixedTimestamp[] = "20260102030405";
 
-// Whether the loading indicator is up.  (The indicator's own test seam.)
+// Whether the loading indicator is up: it is on the running scene.
 inline bool loadingShown() {
-    return Singleton<UILoading>::getInstance()->standinIsShown();
+    return Singleton<UILoading>::getInstance()->getParent() != nullptr;
 }
 
 // A screen that receives login and registration replies.
@@ -146,6 +147,8 @@ protected:
         return accountproto::scramblePassword(password, accountproto::shiftForTimestamp(kFixedTimestamp));
     }
 
+    // The loading indicator goes on the running scene; first, so it ends after everything else.
+    enginetest::RunningScene running;
     std::map<std::string, std::string> settings;
     enginetest::TempDir configDir;
     enginetest::ScopedEnv configHome{"XDG_CONFIG_HOME", configDir.path()};

@@ -262,6 +262,7 @@ TEST_F(ValidationTest, ServerListFillsTheListInReplyOrder) {
     server.setServers({a, b, c});
     modeltest::NotificationRecorder posts({"uiLoadOK"});
     Singleton<UILoading>::getInstance()->showLoading(false, false);
+    ASSERT_TRUE(logintest::loadingShown());
     Singleton<ServerManager>::getInstance()->requestServerList();
     EXPECT_EQ(Singleton<ServerManager>::getInstance()->getServerDict()->count(), 0u);
     ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
@@ -366,6 +367,7 @@ TEST_F(ValidationTest, EightFailedTransfersThenUiLoadOkWithTheListUnchanged) {
     prefillServerList();
     modeltest::NotificationRecorder posts({"uiLoadOK"});
     Singleton<UILoading>::getInstance()->showLoading(false, false);
+    ASSERT_TRUE(logintest::loadingShown());
     Validation::create()->sendRequest(Validation::kKindServerList, "", "");
     ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
     EXPECT_EQ(server.requests().size(), 8u);
@@ -450,6 +452,7 @@ TEST_F(ValidationTest, BaseUrlThatCannotBeUsed) {
         log.clear();
         modeltest::NotificationRecorder posts({"uiLoadOK"});
         Singleton<UILoading>::getInstance()->showLoading(false, false);
+        ASSERT_TRUE(logintest::loadingShown());
         Singleton<ServerManager>::getInstance()->requestServerList();
         // Ended in a later frame, as a reply would be.
         EXPECT_TRUE(posts.entries().empty()) << c.name;

@@ -1,0 +1,58 @@
+// One of the nine server notices the user controller observes (picked by byte 0) with the
+// rest of the input as its body, posted by the real dispatcher to the real controller over
+// the stand-ins: no crash, and once the frame's pool is drained no object is left alive.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Classes/Singleton.h"
+#include "Classes/framework/net/MessageHandler.h"
+#include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "engine/base/CCObject.h"
+#include "engine/support/MainThread.h"
+#include "fuzz/model/ModelFuzzSupport.h"
+
+namespace {
+
+const char* const kNotices[] = {
+    "generalError",   "AnotherOnline", "AccountFrozen", "LevelUpAward", "RetrieveLevelAward",
+    "ExecutionError", "KickedOff",     "SystemMessage", "VersionTooLow",
+};
+constexpr size_t kNoticeCount = sizeof(kNotices) / sizeof(kNotices[0]);
+
+void dispatchNotice(const char* name, const uint8_t* body, size_t size) {
+    Msg* msg = new Msg();
+    msg->name = name;
+    msg->length = static_cast<int>(size);
+    if (size > 0) {
+        msg->data = new char[size];
+        std::memcpy(msg->data, body, size);
+    }
+    MessageHandler::getInstance()->pushMsg(msg);
+    msg->release();
+    MessageHandler::getInstance()->update(1.0f / 30);
+    Singleton<MessageBoxManager>::getInstance()->standinClear();
+    modelfuzz::drain();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    engine::markMainThread();
+    modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
+    GameManager::getInstance()->createControllers();
+    // Every notice once, so what is made on first use exists before the counting starts.
+    for (const char* name : kNotices) dispatchNotice(name, nullptr, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int64_t live = engine::CCObject::liveObjectCount();
+    dispatchNotice(kNotices[data[0] % kNoticeCount], data + 1, size - 1);
+    if (engine::CCObject::liveObjectCount() != live) abort();
+    return 0;
+}

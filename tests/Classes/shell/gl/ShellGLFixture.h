@@ -1,0 +1,84 @@
+#pragma once
+// The fixture of the shell's GL tests: the off-screen context, a 320 × 480 frame set up by
+// SmartRes (design 640 × 960, scale 0.5), a running scene, frames stepped under the manual
+// clock, and touches through the view.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Classes/SmartRes.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/touch/CCTouchDelegateProtocol.h"
+#include "engine/touch/CCTouchDispatcher.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace shelltest {
+
+// A targeted delegate below the overlays: it claims and counts every touch that reaches it.
+class TouchCounter : public engine::CCObject, public engine::CCTouchDelegate {
+public:
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
+};
+
+class ShellGLTest : public enginetest::GLTest {
+protected:
+    static constexpr int kFrameWidth = 320;
+    static constexpr int kFrameHeight = 480;
+
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        enginetest::ensurePool();
+        ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
+        {
+            enginetest::LogCapture quiet;
+            SmartRes::getInstance()->initResolution();
+        }
+        scene = engine::CCScene::create();
+        director()->runWithScene(scene);
+        harness.step(1.0 / 30);
+        director()->getTouchDispatcher()->addTargetedDelegate(&counter, 0, false);
+    }
+    void TearDown() override {
+        if (engine::CCDirector* d = engine::CCDirector::existingDirector()) {
+            if (d->getTouchDispatcher() != nullptr) d->getTouchDispatcher()->removeDelegate(&counter);
+        }
+        harness.end();
+        GLTest::TearDown();
+    }
+
+    engine::CCDirector* director() { return engine::CCDirector::sharedDirector(); }
+    // Steps `seconds` in frames of a tenth of a second.
+    void run(double seconds) {
+        while (seconds > 0.1 + 1e-9) {
+            harness.step(0.1);
+            seconds -= 0.1;
+        }
+        if (seconds > 1e-9) harness.step(seconds);
+    }
+    // One tap at the centre of the frame; answers how many touches reached the counter.
+    int tap() {
+        const int before = counter.began;
+        int id = 1;
+        float x = kFrameWidth / 2.0f;
+        float y = kFrameHeight / 2.0f;
+        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+        return counter.began - before;
+    }
+
+    enginetest::FrameHarness harness;
+    engine::CCScene* scene = nullptr;
+    TouchCounter counter;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,225 @@
+#include "tests/support/game/GameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Classes/Singleton.h"
+#include "Classes/framework/net/MessageHandler.h"
+#include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
+#include "engine/support/CCNotificationCenter.h"
+
+namespace gametest {
+
+namespace {
+
+Msg* newMsg(const char* name, const std::string& bytes) {
+    Msg* msg = new Msg();
+    msg->name = name;
+    msg->length = static_cast<int>(bytes.size());
+    if (!bytes.empty()) {
+        msg->data = new char[bytes.size()];
+        std::memcpy(msg->data, bytes.data(), bytes.size());
+    }
+    return msg;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + parts[i];
+    return out;
+}
+
+}  // namespace
+
+void dispatchBytes(const char* name, const std::string& bytes) {
+    MessageHandler* handler = MessageHandler::getInstance();
+    Msg* msg = newMsg(name, bytes);
+    handler->pushMsg(msg);
+    msg->release();
+    handler->update(1.0f / 30);
+}
+
+void dispatch(const char* name, const google::protobuf::MessageLite& message) {
+    std::string bytes;
+    if (!q7proto::serialize(message, &bytes)) {
+        ADD_FAILURE() << "incomplete " << message.GetTypeName() << " for " << name;
+        return;
+    }
+    dispatchBytes(name, bytes);
+}
+
+void dispatchEvent(const char* name) {
+    dispatchBytes(name, std::string());
+}
+
+void post(const char* name, const std::string& bytes) {
+    Msg* msg = newMsg(name, bytes);
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, msg);
+    msg->release();
+}
+
+std::vector<PostRecorder::Post> PostRecorder::posts() const {
+    std::vector<Post> out;
+    for (const auto& entry : recorder_.entries()) {
+        Post post{entry.name, "none", ""};
+        engine::CCObject* object = entry.object;
+        if (object == nullptr) {
+        } else if (auto* text = dynamic_cast<engine::CCString*>(object)) {
+            post.kind = "CCString";
+            post.text = text->getCString();
+        } else if (auto* number = dynamic_cast<engine::CCInteger*>(object)) {
+            post.kind = "CCInteger";
+            post.text = std::to_string(number->getValue());
+        } else if (auto* flag = dynamic_cast<engine::CCBool*>(object)) {
+            post.kind = "CCBool";
+            post.text = flag->getValue() ? "true" : "false";
+        } else if (auto* array = dynamic_cast<engine::CCArray*>(object)) {
+            post.kind = "CCArray";
+            post.text = std::to_string(array->count());
+        } else if (auto* msg = dynamic_cast<Msg*>(object)) {
+            post.kind = "Msg";
+            post.text = msg->name != nullptr ? msg->name : "";
+        } else {
+            post.kind = "other";
+        }
+        out.push_back(post);
+    }
+    return out;
+}
+
+std::vector<std::string> PostRecorder::names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : recorder_.entries()) out.push_back(entry.name);
+    return out;
+}
+
+BoxRecorder::BoxRecorder() {
+    clear();
+}
+
+BoxRecorder::~BoxRecorder() {
+    clear();
+}
+
+const std::vector<MessageBoxManager::Box>& BoxRecorder::boxes() const {
+    return Singleton<MessageBoxManager>::getInstance()->standinBoxes();
+}
+
+std::vector<std::string> BoxRecorder::boxTexts() const {
+    std::vector<std::string> out;
+    for (const auto& box : boxes()) out.push_back(box.text);
+    return out;
+}
+
+const std::vector<std::string>& BoxRecorder::toasts() const {
+    return Singleton<MessageBoxManager>::getInstance()->standinToasts();
+}
+
+void BoxRecorder::clear() {
+    Singleton<MessageBoxManager>::getInstance()->standinClear();
+}
+
+CommandRecorder::CommandRecorder() {
+    GameManager::getInstance()->setSendObserver([this](const char* text) { commands_.push_back(text); });
+}
+
+CommandRecorder::~CommandRecorder() {
+    GameManager::getInstance()->setSendObserver(nullptr);
+}
+
+AnalyticsRecorder::AnalyticsRecorder() {
+    Kelvoran_Analytics::setCallObserver([this](const AnalyticsCall& call) { calls_.push_back(call); });
+}
+
+AnalyticsRecorder::~AnalyticsRecorder() {
+    Kelvoran_Analytics::setCallObserver(nullptr);
+}
+
+std::vector<std::string> AnalyticsRecorder::texts() const {
+    std::vector<std::string> out;
+    for (const AnalyticsCall& call : calls_) out.push_back(call.operation + "(" + joined(call.arguments) + ")");
+    return out;
+}
+
+OverlayHookRecorder::OverlayHookRecorder() : previous_(UILoading::hooks()) {
+    UILoading::setHooks(UILoadingHooks{
+        [this] {
+            ++reconnects_;
+            if (onReconnect) onReconnect();
+        },
+        [this](const char* text) { toasts_.push_back(text != nullptr ? text : ""); },
+    });
+}
+
+OverlayHookRecorder::~OverlayHookRecorder() {
+    UILoading::setHooks(previous_);
+}
+
+NotificationBackendRecorder::NotificationBackendRecorder() {
+    LocalNotificationHelper::setBackend(LocalNotificationBackend{
+        [this] { events_.push_back("cancel"); },
+        [this](const std::string& text, int hour, int minute, int second) {
+            events_.push_back("daily " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
+                              std::to_string(second) + " " + text);
+        },
+    });
+}
+
+NotificationBackendRecorder::~NotificationBackendRecorder() {
+    LocalNotificationHelper::setBackend(LocalNotificationBackend());
+}
+
+RecordingAudioPort::RecordingAudioPort() : previous_(AudioPort::install(this)) {}
+
+RecordingAudioPort::~RecordingAudioPort() {
+    AudioPort::install(previous_);
+}
+
+void RecordingAudioPort::preloadBackgroundMusic(const char* path) {
+    calls_.push_back(std::string("preloadBackgroundMusic(") + path + ")");
+}
+
+void RecordingAudioPort::playBackgroundMusic(const char* path, bool loop) {
+    calls_.push_back(std::string("playBackgroundMusic(") + path + "," + (loop ? "loop" : "once") + ")");
+}
+
+void RecordingAudioPort::stopBackgroundMusic(bool releaseData) {
+    calls_.push_back(std::string("stopBackgroundMusic(") + (releaseData ? "release" : "keep") + ")");
+}
+
+void RecordingAudioPort::pauseBackgroundMusic() {
+    calls_.push_back("pauseBackgroundMusic()");
+}
+
+void RecordingAudioPort::resumeBackgroundMusic() {
+    calls_.push_back("resumeBackgroundMusic()");
+}
+
+unsigned int RecordingAudioPort::playEffect(const char* path, bool loop) {
+    calls_.push_back(std::string("playEffect(") + path + "," + (loop ? "loop" : "once") + ")");
+    return nextId_++;
+}
+
+void RecordingAudioPort::stopEffect(unsigned int soundId) {
+    calls_.push_back("stopEffect(" + std::to_string(soundId) + ")");
+}
+
+void RecordingAudioPort::stopAllEffects() {
+    calls_.push_back("stopAllEffects()");
+}
+
+void RecordingAudioPort::unloadEffect(const char* path) {
+    calls_.push_back(std::string("unloadEffect(") + path + ")");
+}
+
+void RecordingAudioPort::end() {
+    calls_.push_back("end()");
+}
+
+}  // namespace gametest

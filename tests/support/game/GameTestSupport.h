@@ -1,0 +1,172 @@
+#pragma once
+// gametest: the test support of the game manager, the controllers and the shell.
+//
+// Posting through the real road: dispatch() serialises a built message into a Msg (generation
+// 0), pushes it to MessageHandler and runs one update, so the real dispatcher posts it, then
+// hides the indicator for a response name and resets its time-out count, as a received frame
+// would.  dispatchBytes() does the same with raw or broken bodies, dispatchEvent() with a
+// name-only connection event.  post() posts a Msg straight on the notification centre, for
+// the entry points that are called directly.  Names must have static storage (string
+// literals): the Msg keeps the pointer.
+//
+// Recorders see what the code under test shows, sends and reports; each puts things back as
+// it was when it ends.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/Kelvoran_Analytics.h"
+#include "Classes/LocalNotificationHelper.h"
+#include "Classes/UILoading.h"
+#include "Classes/main/manager/AudioPort.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "tests/support/model/NotificationRecorder.h"
+
+namespace google {
+namespace protobuf {
+class MessageLite;
+}  // namespace protobuf
+}  // namespace google
+
+namespace gametest {
+
+void dispatch(const char* name, const google::protobuf::MessageLite& message);
+void dispatchBytes(const char* name, const std::string& bytes);
+void dispatchEvent(const char* name);
+void post(const char* name, const std::string& bytes);
+
+// The notifications of the names it observes, in order, with their payload: kind "none",
+// "CCString", "CCInteger", "CCBool", "CCArray", "Msg" or "other"; text the string, the
+// number, "true"/"false", the element count or the Msg's name ("" otherwise).
+class PostRecorder {
+public:
+    struct Post {
+        std::string name;
+        std::string kind;
+        std::string text;
+        bool operator==(const Post& other) const {
+            return name == other.name && kind == other.kind && text == other.text;
+        }
+    };
+    explicit PostRecorder(const std::vector<std::string>& names) : recorder_(names) {}
+
+    std::vector<Post> posts() const;
+    std::vector<std::string> names() const;
+    void clear() { recorder_.clear(); }
+
+private:
+    modeltest::NotificationRecorder recorder_;
+};
+
+// The message boxes and toasts of the message-box stand-in since it was made (it clears the
+// record, and clears it again when it ends).
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    const std::vector<MessageBoxManager::Box>& boxes() const;
+    std::vector<std::string> boxTexts() const;
+    const std::vector<std::string>& toasts() const;
+    void clear();
+};
+
+// Every text the game manager hands to the connection (its send observer).
+class CommandRecorder {
+public:
+    CommandRecorder();
+    ~CommandRecorder();
+    CommandRecorder(const CommandRecorder&) = delete;
+    CommandRecorder& operator=(const CommandRecorder&) = delete;
+
+    const std::vector<std::string>& commands() const { return commands_; }
+    void clear() { commands_.clear(); }
+
+private:
+    std::vector<std::string> commands_;
+};
+
+// Every operation of the analytics facade (its call observer).
+class AnalyticsRecorder {
+public:
+    AnalyticsRecorder();
+    ~AnalyticsRecorder();
+    AnalyticsRecorder(const AnalyticsRecorder&) = delete;
+    AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
+
+    const std::vector<AnalyticsCall>& calls() const { return calls_; }
+    // "operation(argument,argument)" of each call, in order.
+    std::vector<std::string> texts() const;
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<AnalyticsCall> calls_;
+};
+
+// Recording overlay hooks in place of the installed ones (put back when it ends).
+class OverlayHookRecorder {
+public:
+    OverlayHookRecorder();
+    ~OverlayHookRecorder();
+    OverlayHookRecorder(const OverlayHookRecorder&) = delete;
+    OverlayHookRecorder& operator=(const OverlayHookRecorder&) = delete;
+
+    int reconnects() const { return reconnects_; }
+    const std::vector<std::string>& toasts() const { return toasts_; }
+    // Runs inside each reconnect call, after it was counted.
+    std::function<void()> onReconnect;
+
+private:
+    UILoadingHooks previous_;
+    int reconnects_ = 0;
+    std::vector<std::string> toasts_;
+};
+
+// A local-notification backend that records, in order, "cancel" and
+// "daily H:M:S <text>" (the default backend is back when it ends).
+class NotificationBackendRecorder {
+public:
+    NotificationBackendRecorder();
+    ~NotificationBackendRecorder();
+    NotificationBackendRecorder(const NotificationBackendRecorder&) = delete;
+    NotificationBackendRecorder& operator=(const NotificationBackendRecorder&) = delete;
+
+    const std::vector<std::string>& events() const { return events_; }
+
+private:
+    std::vector<std::string> events_;
+};
+
+// An audio port that plays nothing and records each call, in order, as
+// "operation(argument,...)" with paths as given; playEffect answers 1, 2, 3, ...  Installed
+// while it lives (the port in use before is put back).
+class RecordingAudioPort : public AudioPort {
+public:
+    RecordingAudioPort();
+    ~RecordingAudioPort() override;
+    RecordingAudioPort(const RecordingAudioPort&) = delete;
+    RecordingAudioPort& operator=(const RecordingAudioPort&) = delete;
+
+    void preloadBackgroundMusic(const char* path) override;
+    void playBackgroundMusic(const char* path, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    unsigned int playEffect(const char* path, bool loop) override;
+    void stopEffect(unsigned int soundId) override;
+    void stopAllEffects() override;
+    void unloadEffect(const char* path) override;
+    void end() override;
+
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clear() { calls_.clear(); }
+
+private:
+    AudioPort* previous_;
+    std::vector<std::string> calls_;
+    unsigned int nextId_ = 1;
+};
+
+}  // namespace gametest
