@@ -13,8 +13,11 @@
 #include "extensions/widgets/reader/ObjectFactory.h"
 #include "extensions/widgets/reader/WidgetPropertiesReader.h"
 #include "extensions/widgets/reader/actions/ActionManager.h"
+#include "extensions/widgets/reader/actions/ActionObject.h"
 #include "tests/extensions/widgets/reader/ReaderFixture.h"
 #include "tests/support/BundleFixture.h"
+#include "tools/widgets/WidgetDemoFile.h"
+#include "tools/widgets/WidgetsDemo.h"
 
 namespace readertest {
 namespace {
@@ -400,6 +403,37 @@ TEST_F(TreeWalkTest, NameHelpers) {
         {engine::ui::ImageView::create(), "ImageViewReader"}, {Widget::create(), "WidgetReader"},
     };
     for (const Row& row : rows) EXPECT_EQ(WidgetPropertiesReader::getWidgetReaderClassName(row.widget), row.reader);
+}
+
+}  // namespace
+}  // namespace readertest
+
+namespace readertest {
+namespace {
+
+// The demo file as gen_widget_assets writes it, read from both forms.
+TEST_F(TreeWalkTest, DemoFileInBothForms) {
+    const ExportValue file = widgetdemo::demoFileTree();
+    for (Form form : {Form::Json, Form::Compressed}) {
+        Widget* root = readFile(file, form, "widgets/demo.json", "/demo/widgets/");
+        ASSERT_NE(root, nullptr) << formName(form);
+        EXPECT_EQ(root->getChildrenCount(), 16u) << formName(form);
+        auto* list = dynamic_cast<engine::ui::ListView*>(root->getChildByName(widgetdemo::kListName));
+        auto* pages = dynamic_cast<engine::ui::PageView*>(root->getChildByName(widgetdemo::kPageName));
+        ASSERT_NE(list, nullptr) << formName(form);
+        ASSERT_NE(pages, nullptr) << formName(form);
+        EXPECT_EQ(list->getItems()->count(), static_cast<unsigned>(widgetdemo::kListItems)) << formName(form);
+        EXPECT_EQ(list->getDirection(), engine::ui::kScrollViewDirectionVertical) << formName(form);
+        EXPECT_EQ(pages->getPages()->count(), 3u) << formName(form);
+        engine::CCArray* actions = ActionManager::getInstance()->getActionList("demo.json");
+        ASSERT_NE(actions, nullptr);
+        ASSERT_EQ(actions->count(), 1u);
+        auto* pulse = static_cast<engine::extension::ActionObject*>(actions->objectAtIndex(0));
+        EXPECT_STREQ(pulse->getName(), widgetdemo::kPulseAction);
+        EXPECT_TRUE(pulse->getLoop());
+        ASSERT_EQ(pulse->getActionNodeList().size(), 1u);
+        EXPECT_NE(pulse->getActionNodeList()[0]->getTargetNode(), nullptr) << formName(form);
+    }
 }
 
 }  // namespace
