@@ -27,7 +27,7 @@ void add(Members& members, Members more) {
 // Keys every widget states, so that nothing depends on a form's defaults or on what the
 // binary readers stage from the widget before.
 Members placed(float x, float y, float w, float h) {
-    return {{"x", num(x)},          {"y", num(y)},           {"width", num(w)},           {"height", num(h)},
+    return {{"tag", num(0)},        {"x", num(x)},          {"y", num(y)},           {"width", num(w)},           {"height", num(h)},
             {"sizePercentX", num(0)}, {"sizePercentY", num(0)}, {"positionPercentX", num(0)}, {"positionPercentY", num(0)},
             {"adaptScreen", flag(false)}};
 }
