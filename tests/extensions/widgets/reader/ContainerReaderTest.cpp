@@ -26,8 +26,6 @@ using engine::ui::Widget;
 using widgetstest::near;
 using widgetwriters::widget;
 
-bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
 // The widget under `root` with a name (root itself included).
 Widget* named(Widget* root, const char* name) {
     if (std::string(root->getName()) == name) return root;
@@ -156,12 +154,10 @@ TEST_F(ContainerReaderTest, ListKeys) {
 }
 
 // Images come from a bundle written at run time, under a recorder standing in for GL.
-class ImageViewReaderTest : public enginetest::BundleFixture {
+class ImageViewReaderTest : public ReaderBundleTest {
 protected:
     void SetUp() override {
-        BundleFixture::SetUp();
-        enginetest::ensurePool();
-        engine::CCDirector::sharedDirector()->setWinSizeInPoints(CCSize(480, 320));
+        ReaderBundleTest::SetUp();
         const unsigned char red[4] = {255, 0, 0, 255};
         std::filesystem::create_directories(bundle.path() + "/ui");
         ASSERT_TRUE(widgetstest::writeSolidPng(bundle.path() + "/ui/tile.png", 16, 16, red));
@@ -169,9 +165,7 @@ protected:
     }
     void TearDown() override {
         recorder_.reset();
-        enginetest::drainPool();
-        engine::CCDirector::sharedDirector()->purgeDirector();
-        BundleFixture::TearDown();
+        ReaderBundleTest::TearDown();
     }
     // The image view as the child of a sized layout (a root without a size would take the
     // design size).

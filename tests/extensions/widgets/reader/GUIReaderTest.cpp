@@ -184,21 +184,7 @@ TEST_F(GUIReaderTest, DepthBeyondTheLimit) {
     EXPECT_EQ(readFile(file, Form::Stored, "deep.csb"), nullptr);
 }
 
-class GUIReaderFileTest : public enginetest::BundleFixture {
-protected:
-    void SetUp() override {
-        BundleFixture::SetUp();
-        enginetest::ensurePool();
-        director_ = engine::CCDirector::sharedDirector();
-        director_->setWinSizeInPoints(engine::CCSize(480, 320));
-    }
-    void TearDown() override {
-        enginetest::drainPool();
-        engine::CCDirector::sharedDirector()->purgeDirector();
-        BundleFixture::TearDown();
-    }
-    engine::CCDirector* director_ = nullptr;
-};
+class GUIReaderFileTest : public ReaderBundleTest {};
 
 TEST_F(GUIReaderFileTest, FileEntriesKeepTheFolder) {
     const ExportValue file = fileWith(widget("Layout", options({{"name", str("root")}})));

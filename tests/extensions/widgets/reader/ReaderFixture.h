@@ -10,6 +10,7 @@
 #include "extensions/widgets/Widget.h"
 #include "extensions/widgets/reader/GUIReader.h"
 #include "tests/scene/SceneFixture.h"
+#include "tests/support/BundleFixture.h"
 #include "tools/widgets/WidgetWriter.h"
 
 namespace readertest {
@@ -64,6 +65,25 @@ inline ExportValue flag(bool value) { return ExportValue::boolean(value); }
 inline engine::ui::Widget* readOne(const std::string& classname, ExportValue opts, Form form) {
     return readFile(fileWith(widgetwriters::widget(classname, std::move(opts))), form);
 }
+
+inline bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// A bundle folder of the test's own, a fresh director with a 480 x 320 window, a pool.
+class ReaderBundleTest : public enginetest::BundleFixture {
+protected:
+    void SetUp() override {
+        BundleFixture::SetUp();
+        enginetest::ensurePool();
+        engine::CCDirector::sharedDirector()->setWinSizeInPoints(engine::CCSize(480, 320));
+    }
+    void TearDown() override {
+        enginetest::drainPool();
+        engine::CCDirector::sharedDirector()->purgeDirector();
+        BundleFixture::TearDown();
+    }
+};
 
 class ReaderTest : public scenetest::SceneTest {
 protected:

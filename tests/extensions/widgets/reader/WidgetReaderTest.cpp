@@ -51,8 +51,6 @@ struct BinaryOptions {
     ExportLoader loader;
 };
 
-bool sameColour(const engine::ccColor3B& a, const engine::ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
 int actionTagRecord(Widget* widget) {
     auto* data = dynamic_cast<studio::timeline::TimelineActionData*>(widget->getUserObject());
     return data != nullptr ? data->getActionTag() : -1;
