@@ -3,7 +3,12 @@
 //    depth 3, every one sized and placed in percent, against a plain loop that computes the
 //    same sizes and positions and sets them on 1,000 plain nodes;
 //  - BM_ImageViewDraw/200: visit and draw of 200 image views of one texture in a layout,
-//    against the same 200 sprites (texture, positions, sizes) under one plain node.
+//    against the same 200 sprites (texture, positions, sizes) under one plain node;
+//  - BM_ReadWidgetFile/json and /csb: a widget file of about 200 widgets (layouts, image views
+//    of sprite frames, a scroll and a list view, with the common keys, layout parameters and
+//    backgrounds an editor writes) read from memory through GUIReader's data entries, against
+//    building the same tree in code with the same setters.  The tree is released inside the
+//    loop on both sides.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,8 +25,15 @@
 #include "engine/platform/GL.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
 #include "extensions/widgets/ImageView.h"
 #include "extensions/widgets/Layout.h"
+#include "extensions/widgets/ListView.h"
+#include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/reader/GUIReader.h"
+#include "tools/widgets/WidgetWriter.h"
 
 namespace {
 
@@ -169,5 +181,159 @@ void BM_ImageViewDraw(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_ImageViewDraw)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- reading a widget file ----
+
+// One node of the benchmark tree, written to a file and built in code from the same values.
+struct Spec {
+    const char* classname;
+    float x, y, w, h;
+    int tag;
+    bool background;      // a solid background (layouts)
+    bool frame;           // an image view of the sheet's frame
+    int layoutType;       // layouts
+    int gravity;          // a linear parameter when > 0
+    std::vector<Spec> children;
+};
+
+Spec benchTree() {
+    Spec root{"Layout", 0, 0, 480, 320, 1, true, false, 0, 0, {}};
+    for (int column = 0; column < 4; ++column) {
+        Spec layout{"Layout", 10.0f + 110 * column, 10, 100, 200, 10 + column, true, false, 1, 0, {}};
+        for (int i = 0; i < 25; ++i) layout.children.push_back({"ImageView", 0, 0, 16, 16, 100 + i, false, true, 0, 6, {}});
+        root.children.push_back(layout);
+    }
+    Spec scroll{"ScrollView", 10, 220, 200, 90, 20, true, false, 0, 0, {}};
+    for (int i = 0; i < 40; ++i) {
+        scroll.children.push_back({"ImageView", 8.0f + 12 * (i % 16), 8.0f + 20 * (i / 16), 16, 16, 200 + i, false, true, 0, 0, {}});
+    }
+    root.children.push_back(scroll);
+    Spec list{"ListView", 220, 220, 200, 90, 21, true, false, 0, 0, {}};
+    for (int i = 0; i < 28; ++i) {
+        Spec item{"Layout", 0, 0, 180, 20, 300 + i, true, false, 0, 0, {}};
+        item.children.push_back({"ImageView", 10, 10, 16, 16, 400 + i, false, true, 0, 0, {}});
+        list.children.push_back(item);
+    }
+    root.children.push_back(list);
+    return root;
+}
+
+int countSpecs(const Spec& spec) {
+    int n = 1;
+    for (const Spec& child : spec.children) n += countSpecs(child);
+    return n;
+}
+
+const char* const kFrameName = "bench_tile.png";
+
+widgetwriters::ExportValue toFile(const Spec& spec) {
+    using widgetwriters::ExportValue;
+    widgetwriters::Members o = {{"name", ExportValue::string(spec.classname)},
+                                {"tag", ExportValue::number(spec.tag)},
+                                {"ignoreSize", ExportValue::boolean(false)},
+                                {"x", ExportValue::number(spec.x)},
+                                {"y", ExportValue::number(spec.y)},
+                                {"width", ExportValue::number(spec.w)},
+                                {"height", ExportValue::number(spec.h)},
+                                {"anchorPointX", ExportValue::number(0.5)},
+                                {"anchorPointY", ExportValue::number(0.5)},
+                                {"opacity", ExportValue::number(255)},
+                                {"colorR", ExportValue::number(255)},
+                                {"colorG", ExportValue::number(255)},
+                                {"colorB", ExportValue::number(255)}};
+    if (spec.gravity > 0) {
+        widgetwriters::LayoutParameterSpec parameter;
+        parameter.gravity = spec.gravity;
+        parameter.marginTop = 2;
+        o.push_back({"layoutParameter", widgetwriters::layoutParameter(parameter)});
+    }
+    if (spec.frame) o.push_back({"fileNameData", widgetwriters::resource(1, kFrameName)});
+    if (std::string(spec.classname) != "ImageView") {
+        o.push_back({"layoutType", ExportValue::number(spec.layoutType)});
+        o.push_back({"colorType", ExportValue::number(spec.background ? 1 : 0)});
+        o.push_back({"bgColorR", ExportValue::number(40)});
+        o.push_back({"bgColorG", ExportValue::number(60)});
+        o.push_back({"bgColorB", ExportValue::number(80)});
+        o.push_back({"bgColorOpacity", ExportValue::number(255)});
+        o.push_back({"clipAble", ExportValue::boolean(false)});
+    }
+    std::vector<ExportValue> children;
+    for (const Spec& child : spec.children) children.push_back(toFile(child));
+    return widgetwriters::widget(spec.classname, ExportValue::object(std::move(o)), std::move(children));
+}
+
+// The same widget built in code with the setters the readers call.
+Widget* build(const Spec& spec) {
+    const std::string classname = spec.classname;
+    Widget* widget = nullptr;
+    if (classname == "ImageView") {
+        ImageView* view = ImageView::create();
+        if (spec.frame) view->loadTexture(kFrameName, kTextureResSpriteFrame);
+        widget = view;
+    } else {
+        Layout* layout = classname == "ScrollView" ? ScrollView::create()
+                         : classname == "ListView" ? ListView::create()
+                                                   : Layout::create();
+        layout->setClippingEnabled(false);
+        layout->setLayoutType(static_cast<LayoutType>(spec.layoutType));
+        layout->setBackGroundColorType(spec.background ? kLayoutBackGroundColorSolid : kLayoutBackGroundColorNone);
+        layout->setBackGroundColor(engine::ccc3(40, 60, 80));
+        layout->setBackGroundColorOpacity(255);
+        widget = layout;
+    }
+    widget->setName(spec.classname);
+    widget->setTag(spec.tag);
+    widget->ignoreContentAdaptWithSize(false);
+    widget->setSize(CCSize(spec.w, spec.h));
+    widget->setPosition(CCPoint(spec.x, spec.y));
+    widget->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    widget->setOpacity(255);
+    widget->setColor(engine::ccc3(255, 255, 255));
+    if (spec.gravity > 0) {
+        LinearLayoutParameter* parameter = LinearLayoutParameter::create();
+        parameter->setGravity(static_cast<LinearGravity>(spec.gravity));
+        parameter->setMargin(Margin(0, 2, 0, 0));
+        widget->setLayoutParameter(parameter);
+    }
+    for (const Spec& child : spec.children) {
+        Widget* built = build(child);
+        if (ListView* list = dynamic_cast<ListView*>(widget)) {
+            list->pushBackCustomItem(built);
+        } else {
+            widget->addChild(built);
+        }
+    }
+    return widget;
+}
+
+void BM_ReadWidgetFile(benchmark::State& state, bool binary) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage(imageFile().c_str());
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        engine::CCSpriteFrame::createWithTexture(texture, engine::CCRect(0, 0, 16, 16)), kFrameName);
+    const Spec tree = benchTree();
+    const widgetwriters::ExportValue file = widgetwriters::widgetFile("1.2.0.0", 480, 320, {}, toFile(tree));
+    const std::string bytes = binary ? widgetwriters::toWidgetCsb(file, false) : widgetwriters::toWidgetJson(file);
+    engine::extension::GUIReader* reader = engine::extension::GUIReader::getInstance();
+    auto readFile = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Widget* root = binary ? reader->widgetFromBinaryData(bytes.data(), bytes.size(), "bench.csb", "/bench/")
+                              : reader->widgetFromJsonData(bytes.data(), bytes.size(), "bench.json", "/bench/");
+        benchmark::DoNotOptimize(root);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    auto buildInCode = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Widget* root = build(tree);
+        benchmark::DoNotOptimize(root);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    runAgainstBaseline(state, readFile, buildInCode);
+    state.counters["widgets"] = countSpecs(tree);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK_CAPTURE(BM_ReadWidgetFile, json, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadWidgetFile, csb, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,6 +50,7 @@ Widget* Widget::asWidget(CCNode* node) {
 Widget::Widget() = default;
 
 Widget::~Widget() {
+    m_lifeToken.reset();
     if (m_widgetChildren != nullptr) {
         m_widgetChildren->removeAllObjects();
         m_widgetChildren->release();
@@ -451,6 +452,11 @@ void Widget::updateRGBAToRenderer(CCNode* renderer) {
 }
 
 void Widget::updateAnchorPoint() { setAnchorPoint(getAnchorPoint()); }
+
+std::weak_ptr<Widget*> Widget::lifeToken() {
+    if (!m_lifeToken) m_lifeToken = std::make_shared<Widget*>(this);
+    return m_lifeToken;
+}
 
 // ---- touches ----
 

@@ -13,6 +13,7 @@
 // z-orders with tag -1, added through the node's own addChild: neither of the two kinds.
 //
 // Touches reach widgets only through a host layer (TouchGroup).  Main thread only.
+#include <memory>
 #include <string>
 
 #include "engine/base/CCNode.h"
@@ -241,6 +242,10 @@ public:
     // Re-applies the anchor (a subclass's setAnchorPoint reaches new renderers).
     void updateAnchorPoint();
 
+    // A handle for holders that must not keep the widget alive (an action timeline names its
+    // widget without retaining it): it expires when the widget is destroyed.
+    std::weak_ptr<Widget*> lifeToken();
+
 protected:
     // The widget size changed: children recompute theirs.
     virtual void onSizeChanged();
@@ -283,6 +288,8 @@ protected:
     CCObject* m_touchEventListener = nullptr;
     SEL_TouchEvent m_touchEventSelector = nullptr;
     std::string m_name = "default";
+    // Made on the first lifeToken() call; destroyed with the widget, expiring every handle.
+    std::shared_ptr<Widget*> m_lifeToken;
     WidgetType m_widgetType = kWidgetTypePlain;
     int m_actionTag = 0;
     CCSize m_size;

@@ -65,7 +65,7 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
         {{"--seed", "4294967296"}, 2, "scene-demo: --seed \"4294967296\": not a number"},
         {{"--frames", "0"}, 2, "scene-demo: --frames"},
         {{"--demo", "scenefile"}, 2, "scene-demo: --demo scenefile needs --file F.ccbi"},
-        {{"--file", "m.ccbi"}, 2, "scene-demo: --file belongs to --demo scenefile or --demo armature"},
+        {{"--file", "m.ccbi"}, 2, "scene-demo: --file belongs to --demo scenefile, --demo armature or --demo widgets"},
         {{"--demo", "armature", "--class", "A=CCLayer"}, 2, "scene-demo: --class belongs to --demo scenefile"},
         {{"--movement", "swing"}, 2, "scene-demo: --armature, --movement and --speed belong to --demo armature"},
         {{"--demo", "armature", "--armature", "rig"}, 2, "scene-demo: --armature needs --file F.ExportJson"},

@@ -5,6 +5,7 @@
 //   scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [client options]
 //   scene-demo --demo armature [--file F.ExportJson --armature NAME --movement NAME|INDEX
 //              --speed S] [client options]
+//   scene-demo --demo widgets [--file F.json|F.csb] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,7 @@ std::string usage() {
         "       scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [options]\n"
         "       scene-demo --demo armature [--file F.ExportJson] [--armature NAME]\n"
         "                  [--movement NAME|INDEX] [--speed S] [options]\n"
+        "       scene-demo --demo widgets [--file F.json|F.csb] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -60,6 +62,7 @@ std::string usage() {
         "  --movement NAME|INDEX  armature: the movement to play looping, by name or index\n"
         "                       (default: the rig's \"swing\" and \"loop\", or index 0 of --file)\n"
         "  --speed S            armature: the playback speed scale (default 1)\n"
+        "  --file F.json|F.csb  widgets: the widget file to show instead of the demo file\n"
         "and the client's options:\n";
     std::string client = clientUsage();
     // The client's own first line names the client.
@@ -212,11 +215,12 @@ int main(int argc, char** argv) {
     }
     const bool sceneFile = demoOptions.demo == "scenefile";
     const bool armature = demoOptions.demo == "armature";
+    const bool widgets = demoOptions.demo == "widgets";
     const char* misuse = nullptr;
     if (sceneFile && demoOptions.context.file.empty()) {
         misuse = "--demo scenefile needs --file F.ccbi";
-    } else if (!sceneFile && !armature && !demoOptions.context.file.empty()) {
-        misuse = "--file belongs to --demo scenefile or --demo armature";
+    } else if (!sceneFile && !armature && !widgets && !demoOptions.context.file.empty()) {
+        misuse = "--file belongs to --demo scenefile, --demo armature or --demo widgets";
     } else if (!sceneFile && !demoOptions.context.classes.empty()) {
         misuse = "--class belongs to --demo scenefile";
     } else if (!armature && demoOptions.armatureOptions) {

@@ -5,7 +5,13 @@
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/reader/ImageViewReader.h"
+#include "extensions/widgets/reader/LayoutReader.h"
+#include "extensions/widgets/reader/ListViewReader.h"
 #include "extensions/widgets/reader/ObjectFactory.h"
+#include "extensions/widgets/reader/PageViewReader.h"
+#include "extensions/widgets/reader/ScrollViewReader.h"
+#include "extensions/widgets/reader/WidgetReader.h"
 
 namespace engine {
 namespace extension {
@@ -23,6 +29,13 @@ constexpr BuiltInType kWidgetTypes[] = {
     {"PageView", &ui::PageView::createInstance},
 };
 
+// The readers register with records in their own files; their pairs are listed here too.
+constexpr BuiltInType kReaderTypes[] = {
+    {"WidgetReader", &WidgetReader::createInstance},         {"LayoutReader", &LayoutReader::createInstance},
+    {"ScrollViewReader", &ScrollViewReader::createInstance}, {"ListViewReader", &ListViewReader::createInstance},
+    {"PageViewReader", &PageViewReader::createInstance},     {"ImageViewReader", &ImageViewReader::createInstance},
+};
+
 const ObjectFactory::TInfo kImageViewRecord(kWidgetTypes[0].name, kWidgetTypes[0].creator);
 const ObjectFactory::TInfo kLayoutRecord(kWidgetTypes[1].name, kWidgetTypes[1].creator);
 const ObjectFactory::TInfo kScrollViewRecord(kWidgetTypes[2].name, kWidgetTypes[2].creator);
@@ -32,12 +45,14 @@ const ObjectFactory::TInfo kPageViewRecord(kWidgetTypes[4].name, kWidgetTypes[4]
 }  // namespace
 
 void ObjectFactory::registerBuiltInTypes(ObjectFactory& factory) {
-    for (const BuiltInType& type : kWidgetTypes) {
+    auto add = [&factory](const BuiltInType& type) {
         TInfo info;
         info.name = type.name;
         info.creator = type.creator;
         factory.registerType(info);
-    }
+    };
+    for (const BuiltInType& type : kWidgetTypes) add(type);
+    for (const BuiltInType& type : kReaderTypes) add(type);
 }
 
 }  // namespace extension

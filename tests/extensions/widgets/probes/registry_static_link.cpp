@@ -1,12 +1,14 @@
-// Asks the registry for the widget type names by text alone: no widget class is referenced
-// here, so only the registry's own registration can make them known.
+// Asks the registry for the widget and reader type names by text alone: no widget or reader
+// class is referenced here, so only the registry's own registration can make them known.
 #include <cstdio>
 
 #include "engine/base/CCAutoreleasePool.h"
 #include "extensions/widgets/reader/ObjectFactory.h"
 
 int main() {
-    static const char* const kNames[] = {"Layout", "ScrollView", "ListView", "PageView", "ImageView"};
+    static const char* const kNames[] = {"Layout",           "ScrollView",     "ListView",       "PageView",
+                                         "ImageView",        "WidgetReader",   "LayoutReader",   "ScrollViewReader",
+                                         "ListViewReader",   "PageViewReader", "ImageViewReader"};
     int found = 0;
     for (const char* name : kNames) {
         if (engine::extension::ObjectFactory::getInstance()->createObject(name) != nullptr) {

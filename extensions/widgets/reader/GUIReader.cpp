@@ -1,0 +1,186 @@
+#include "extensions/widgets/reader/GUIReader.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
+#include "extensions/studio/Armature/utils/DictionaryHelper.h"
+#include "extensions/widgets/ImageView.h"
+#include "extensions/widgets/Layout.h"
+#include "extensions/widgets/ListView.h"
+#include "extensions/widgets/PageView.h"
+#include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/Widget.h"
+#include "extensions/widgets/reader/ImageViewReader.h"
+#include "extensions/widgets/reader/LayoutReader.h"
+#include "extensions/widgets/reader/ListViewReader.h"
+#include "extensions/widgets/reader/ObjectFactory.h"
+#include "extensions/widgets/reader/PageViewReader.h"
+#include "extensions/widgets/reader/ScrollViewReader.h"
+#include "extensions/widgets/reader/WidgetPropertiesReader.h"
+
+namespace engine {
+namespace extension {
+
+namespace {
+
+// The lowest version the 0.3 generation reads; older files are read by the 0.2.5 one.
+constexpr int kVersion0300 = 250;
+
+void reportOldGeneration(const char* fileName, const char* version) {
+    CCLog("Widget file %s: version \"%s\" is older than 0.2.5.0 or missing; files of that generation are not read",
+          fileName, version != nullptr ? version : "");
+}
+
+}  // namespace
+
+GUIReader* GUIReader::getInstance() {
+    static GUIReader* instance = new GUIReader();
+    return instance;
+}
+
+GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
+    m_fileDesignSizes->retain();
+    // The readers and widgets of this library registered a second time, in the editor's
+    // order (each record registers itself); the first registration of a name wins, so this
+    // changes nothing.
+    const ObjectFactory::TInfo again[] = {
+        {"ImageViewReader", &ImageViewReader::createInstance}, {"LayoutReader", &LayoutReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},   {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},   {"ImageView", &ui::ImageView::createInstance},
+        {"Layout", &ui::Layout::createInstance},               {"ListView", &ui::ListView::createInstance},
+        {"PageView", &ui::PageView::createInstance},           {"ScrollView", &ui::ScrollView::createInstance},
+    };
+    (void)again;
+}
+
+GUIReader::~GUIReader() {
+    m_fileDesignSizes->removeAllObjects();
+    m_fileDesignSizes->release();
+}
+
+std::string GUIReader::folderOf(const std::string& fullPath) {
+    const size_t slash = fullPath.rfind('/');
+    return slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+}
+
+int GUIReader::getVersionInteger(const char* version) {
+    std::string text = version != nullptr ? version : "";
+    if (text.size() < 7) return 0;
+    long long fields[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const size_t dot = text.find('.');
+        fields[i] = c_atoi(text.substr(0, dot).c_str());
+        // Without a ".", the rest is the text less its last character.
+        text = dot == std::string::npos ? text.substr(0, text.empty() ? 0 : text.size() - 1) : text.substr(dot + 1);
+    }
+    fields[3] = c_atoi(text.substr(0, text.find('.')).c_str());
+    const long long sum = fields[0] * 1000 + fields[1] * 100 + fields[2] * 10 + fields[3];
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
+
+void GUIReader::storeFileDesignSize(const char* fileName, const CCSize& size) {
+    if (m_fileDesignSizes == nullptr || fileName == nullptr) return;
+    m_fileDesignSizes->setObject(CCString::createWithFormat("{%f,%f}", size.width, size.height), fileName);
+}
+
+const char* GUIReader::storedDesignSize(const char* fileName) {
+    CCString* text = dynamic_cast<CCString*>(m_fileDesignSizes->objectForKey(fileName != nullptr ? fileName : ""));
+    return text != nullptr ? text->getCString() : nullptr;
+}
+
+void GUIReader::setCustomWidgetParser(const std::string& className, CCObject* object, ParseCallBack callback) {
+    if (object == nullptr || callback == nullptr) {
+        m_objectMap.erase(className);
+        m_callbackMap.erase(className);
+        return;
+    }
+    m_objectMap[className] = object;
+    m_callbackMap[className] = callback;
+}
+
+void GUIReader::begin(const char* fileName, const std::string& folder) {
+    m_filePath = folder;
+    m_fileName = fileName != nullptr ? fileName : "";
+}
+
+ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(fileName);
+    begin(fileName, folderOf(fullPath));
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(files->getFileData(fullPath.c_str(), "r", &size));
+    if (bytes == nullptr || size == 0 || bytes[0] == 0) {
+        std::printf("read json file[%s] error!\n", fileName);
+        return nullptr;
+    }
+    return widgetFromJsonData(reinterpret_cast<const char*>(bytes.get()), size, fileName, m_filePath);
+}
+
+ui::Widget* GUIReader::widgetFromJsonData(const char* text, size_t size, const char* fileName, const std::string& folder) {
+    begin(fileName, folder);
+    rapidjson::Document document;
+    // A text that does not parse is an unreadable file: nothing is recorded for it, so the
+    // design size and the action list of an earlier good file of that name stay.
+    if (text == nullptr || size == 0 || text[0] == '\0' || !DictionaryHelper::parse(document, text, size)) {
+        std::printf("read json file[%s] error!\n", m_fileName.c_str());
+        return nullptr;
+    }
+    DictionaryHelper::TypeReport report(m_fileName);
+    const char* version = DictionaryHelper::getInstance()->getStringValue(document, "version", nullptr);
+    if (version == nullptr || getVersionInteger(version) < kVersion0300) {
+        reportOldGeneration(m_fileName.c_str(), version);
+        return nullptr;
+    }
+    WidgetPropertiesReader0300 reader;
+    return reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
+}
+
+ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::string fullPath = files->fullPathForFilename(fileName);
+    begin(fileName, folderOf(fullPath));
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(files->getFileData(fullPath.c_str(), "rb", &size));
+    if (bytes == nullptr || size == 0) return nullptr;
+    return widgetFromBinaryData(reinterpret_cast<const char*>(bytes.get()), size, fileName, m_filePath);
+}
+
+ui::Widget* GUIReader::widgetFromBinaryData(const char* bytes, size_t size, const char* fileName,
+                                            const std::string& folder) {
+    begin(fileName, folder);
+    if (bytes == nullptr || size == 0) return nullptr;
+    ExportLoader loader;
+    // A refused file leaves a null root, read below as a root of another type.
+    loader.ReadBinaryBuffer(bytes, size);
+    const ExportNode* root = loader.GetRootExportNode();
+    const int type = root->GetType(&loader);
+    if (type != 3 && type != 4) return nullptr;
+    DictionaryHelper::TypeReport report(m_fileName);
+    const char* version = nullptr;
+    const int count = root->GetChildNum(&loader);
+    const ExportNode* children = count > 0 ? root->GetChildArray(&loader) : nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(children[i].GetName(&loader), "version") == 0) {
+            version = children[i].GetValue(&loader);
+            break;
+        }
+    }
+    if (version == nullptr || getVersionInteger(version) < kVersion0300) {
+        reportOldGeneration(m_fileName.c_str(), version);
+        return nullptr;
+    }
+    WidgetPropertiesReader0300 reader;
+    return reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
+}
+
+}  // namespace extension
+}  // namespace engine

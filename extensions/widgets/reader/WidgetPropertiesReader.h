@@ -1,0 +1,84 @@
+#pragma once
+// The tree readers of widget editor files: one object per file, made by GUIReader, given one
+// entry call and deleted.  WidgetPropertiesReader0300 reads the 0.3 generation in both forms:
+// for each node it creates the widget through the type registry and lets the widget's reader
+// set its properties; then it attaches the children, records the design size and hands the
+// action data to the action manager.
+//
+// Both walks recurse one level per tree level and stop at kMaxDepth: a deeper node yields no
+// widget (one log line per file).
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "engine/base/CCObject.h"
+#include "extensions/studio/Armature/utils/ExportLoader.h"
+
+namespace engine {
+namespace ui {
+class Widget;
+}
+
+namespace extension {
+
+class WidgetReaderProtocol;
+
+class WidgetPropertiesReader : public CCObject {
+public:
+    static constexpr int kMaxDepth = 256;
+
+    virtual ui::Widget* createWidget(const rapidjson::Value& root, const char* folder, const char* fileName) = 0;
+    virtual ui::Widget* widgetFromJsonDictionary(const rapidjson::Value& node) = 0;
+    virtual void setPropsForAllWidgetFromJsonDictionary(WidgetReaderProtocol* reader, ui::Widget* widget,
+                                                        const rapidjson::Value& options) = 0;
+    virtual void setPropsForAllCustomWidgetFromJsonDictionary(const std::string& classType, ui::Widget* widget,
+                                                              const rapidjson::Value& customOptions) = 0;
+    virtual ui::Widget* createWidgetFromBinary(ExportLoader* loader, const ExportNode* root, const char* fileName) = 0;
+    virtual ui::Widget* widgetFromBinary(ExportLoader* loader, const ExportNode* node) = 0;
+    virtual void setPropsForAllWidgetFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget, ExportLoader* loader,
+                                                const ExportNode* options) = 0;
+
+    // "Panel" -> "Layout", "TextArea" -> "Label", "TextButton" -> "Button".
+    static std::string getGUIClassName(const std::string& name);
+    // The registry's widget for a class name (after getGUIClassName), or null.
+    static ui::Widget* createGUI(const std::string& classname);
+    // "Panel" -> "LayoutReader", "LabelArea" -> "LabelReader", "TextButton" -> "ButtonReader",
+    // any other name followed by "Reader".
+    static std::string getWidgetReaderClassName(const std::string& classname);
+    // The reader name for a widget by its class; "" for null.
+    static std::string getWidgetReaderClassName(ui::Widget* widget);
+    // The registry's reader under a name, or null.
+    static WidgetReaderProtocol* createWidgetReaderProtocol(const std::string& readerName);
+
+protected:
+    std::string m_filePath;
+};
+
+class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
+public:
+    ui::Widget* createWidget(const rapidjson::Value& root, const char* folder, const char* fileName) override;
+    ui::Widget* widgetFromJsonDictionary(const rapidjson::Value& node) override;
+    void setPropsForAllWidgetFromJsonDictionary(WidgetReaderProtocol* reader, ui::Widget* widget,
+                                                const rapidjson::Value& options) override;
+    void setPropsForAllCustomWidgetFromJsonDictionary(const std::string& classType, ui::Widget* widget,
+                                                      const rapidjson::Value& customOptions) override;
+    ui::Widget* createWidgetFromBinary(ExportLoader* loader, const ExportNode* root, const char* fileName) override;
+    ui::Widget* widgetFromBinary(ExportLoader* loader, const ExportNode* node) override;
+    void setPropsForAllWidgetFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget, ExportLoader* loader,
+                                        const ExportNode* options) override;
+
+private:
+    // Counts the walk's depth; false (logging once per file) past kMaxDepth.
+    bool enter();
+    void leave() { --m_depth; }
+    // Attaches a read child the way its parent takes children.
+    static void attachChild(ui::Widget* parent, ui::Widget* child);
+    // Loads one sprite sheet named in the file, relative to its folder.
+    void loadSheet(const char* name);
+
+    int m_depth = 0;
+    bool m_depthReported = false;
+};
+
+}  // namespace extension
+}  // namespace engine
