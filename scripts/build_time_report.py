@@ -8,8 +8,8 @@ Reads, from a build folder that has just been built from clean and tested:
   ctest-tests.json      `ctest --show-only=json-v1`: each test's labels
   stage-times.txt       "<stage> <seconds>" lines written by test.sh (configure, build, test)
 
-Compile steps are grouped by source folder, link steps by executable, tests by their first
-label.  Step times add up the time of parallel jobs, so with two jobs they sum to about twice
+Compile steps are grouped by source folder, link steps by executable, tests by the label
+their name starts with.  Step times add up the time of parallel jobs, so with two jobs they sum to about twice
 the wall time; the shares are what matters.  The start-up share of a test is the part of its
 process time that GoogleTest does not report as time inside a test case (process start and
 exit, global environments such as the GL context, the leak check at exit).
@@ -72,13 +72,15 @@ def read_ninja_log(path):
 def executable_folders(build_ninja):
     """bin/<name> -> the folder of its first object, from the link rules of build.ninja."""
     folders = {}
-    rule = re.compile(r"^build (bin/[^:\s]+): CXX_EXECUTABLE_LINKER__\S+ (\S+)")
+    rule = re.compile(r"^build (bin/[^:\s]+): CXX_EXECUTABLE_LINKER__\S+ ([^|]*)")
     with open(build_ninja, encoding="utf-8", errors="replace") as f:
         for line in f:
             m = rule.match(line)
             if m:
-                obj = m.group(2)
-                folder = obj.split("/CMakeFiles/")[0] if "/CMakeFiles/" in obj else obj
+                # The first object of the executable's own folder (the sanitizer defaults
+                # object, linked into every executable, sits at the top of the build folder).
+                objs = [o for o in m.group(2).split() if "/CMakeFiles/" in o]
+                folder = objs[0].split("/CMakeFiles/")[0] if objs else ""
                 folders[m.group(1)] = folder + "/"
     return folders
 
@@ -139,6 +141,14 @@ def read_tests(junit_path, tests_json_path):
             "status": status,
         })
     return tests
+
+
+def primary_label(test):
+    """The label a test's name starts with (<label>.<...>), else its first label."""
+    prefix = test["name"].split(".", 1)[0]
+    if prefix in test["labels"]:
+        return prefix
+    return test["labels"][0] if test["labels"] else "(none)"
 
 
 def kind_of(test):
@@ -249,13 +259,13 @@ def main():
     w(f"\n### Suite by label (process-seconds)\n\n{len(tests):,} CTest tests, {cases:,} GoogleTest cases "
       f"run inside them, {fmt_s(total)} process-seconds"
       f"{', test wall ' + fmt_min(stages['test']) + ' minutes' if 'test' in stages else ''}; "
-      f"{len(failed)} failed.  A test counts under its first label.\n\n"
+      f"{len(failed)} failed.  A test counts under the label its name starts with.\n\n"
       "| label | CTest tests | GoogleTest cases | seconds | share | start-up share |\n"
       "|---|---:|---:|---:|---:|---:|\n")
     by_label = defaultdict(lambda: {"n": 0, "cases": 0, "secs": 0.0, "gsecs": 0.0, "gin": 0.0})
     by_kind = defaultdict(lambda: {"n": 0, "secs": 0.0})
     for t in tests:
-        label = t["labels"][0] if t["labels"] else "(none)"
+        label = primary_label(t)
         row = by_label[label]
         row["n"] += 1
         row["cases"] += t["gtest_cases"]
