@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-float contentScale() {
+float frameContentScale() {
     CCDirector* director = CCDirector::existingDirector();
     return director != nullptr ? director->getContentScaleFactor() : 1.0f;
 }
@@ -45,7 +45,7 @@ CCSpriteFrame* CCSpriteFrame::createWithTextureFilename(const char* filename, co
 }
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
-    const float s = contentScale();
+    const float s = frameContentScale();
     const CCRect pixels(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
     return initWithTexture(texture, pixels, false, CCPointZero, pixels.size);
 }
@@ -67,7 +67,7 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
 
 void CCSpriteFrame::setPixelValues(const CCRect& rect, bool rotated, const CCPoint& offset,
                                    const CCSize& originalSize) {
-    const float s = contentScale();
+    const float s = frameContentScale();
     m_obRectInPixels = rect;
     m_bRotated = rotated;
     m_obOffsetInPixels = offset;

@@ -18,7 +18,7 @@ using extension::CCControlButton;
 using extension::CCScale9Sprite;
 using extension::CCScrollView;
 
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+bool isControlNamed(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 // The control state of a "base|N" name (N 1, 2 or 3 for states 1, 2 and 4); 0 when the name
 // is not base followed by one of the three suffixes.
@@ -46,9 +46,9 @@ bool finite(const char* name, float a, float b = 0) {
 
 void CCControlLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
                                             CCBReader* pCCBReader) {
-    if (is(pPropertyName, "enabled")) {
+    if (isControlNamed(pPropertyName, "enabled")) {
         static_cast<CCControl*>(pNode)->setEnabled(pCheck);
-    } else if (is(pPropertyName, "selected")) {
+    } else if (isControlNamed(pPropertyName, "selected")) {
         static_cast<CCControl*>(pNode)->setSelected(pCheck);
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -57,7 +57,7 @@ void CCControlLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, cons
 
 void CCControlLoader::onHandlePropTypeBlockCCControl(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                      BlockCCControlData* pBlockCCControlData, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "ccControl")) {
+    if (isControlNamed(pPropertyName, "ccControl")) {
         // Unresolved callbacks arrive as null and leave the control without that target.
         if (pBlockCCControlData != nullptr && pBlockCCControlData->mTarget != nullptr &&
             pBlockCCControlData->mSELCCControlHandler != nullptr) {
@@ -76,7 +76,7 @@ CCNode* CCControlButtonLoader::createNode(CCNode*, CCBReader*) { return CCContro
 
 void CCControlButtonLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   bool pCheck, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "zoomOnTouchDown")) {
+    if (isControlNamed(pPropertyName, "zoomOnTouchDown")) {
         static_cast<CCControlButton*>(pNode)->setZoomOnTouchDown(pCheck);
     } else {
         CCControlLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -116,7 +116,7 @@ void CCControlButtonLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pP
 void CCControlButtonLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   CCPoint pPoint, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pPoint.x, pPoint.y)) return;
-    if (is(pPropertyName, "labelAnchorPoint")) {
+    if (isControlNamed(pPropertyName, "labelAnchorPoint")) {
         static_cast<CCControlButton*>(pNode)->setLabelAnchorPoint(pPoint);
     } else {
         CCControlLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
@@ -126,7 +126,7 @@ void CCControlButtonLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent
 void CCControlButtonLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (is(pPropertyName, "preferedSize")) {
+    if (isControlNamed(pPropertyName, "preferedSize")) {
         static_cast<CCControlButton*>(pNode)->setPreferredSize(pSize);
     } else {
         CCControlLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -166,7 +166,7 @@ CCNode* CCScrollViewLoader::createNode(CCNode*, CCBReader*) { return CCScrollVie
 void CCScrollViewLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                               CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (is(pPropertyName, "contentSize")) {
+    if (isControlNamed(pPropertyName, "contentSize")) {
         static_cast<CCScrollView*>(pNode)->setViewSize(pSize);
     } else {
         CCNodeLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -175,7 +175,7 @@ void CCScrollViewLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, co
 
 void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  CCNode* pCCBFileNode, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "container")) {
+    if (isControlNamed(pPropertyName, "container")) {
         auto* view = static_cast<CCScrollView*>(pNode);
         if (pCCBFileNode != nullptr) view->setContainer(pCCBFileNode);
         view->updateInset();
@@ -186,9 +186,9 @@ void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent,
 
 void CCScrollViewLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                bool pCheck, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "clipsToBounds")) {
+    if (isControlNamed(pPropertyName, "clipsToBounds")) {
         static_cast<CCScrollView*>(pNode)->setClippingToBounds(pCheck);
-    } else if (is(pPropertyName, "bounces")) {
+    } else if (isControlNamed(pPropertyName, "bounces")) {
         static_cast<CCScrollView*>(pNode)->setBounceable(pCheck);
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -198,7 +198,7 @@ void CCScrollViewLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, c
 void CCScrollViewLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                float pFloat, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pFloat)) return;
-    if (is(pPropertyName, "scale")) {
+    if (isControlNamed(pPropertyName, "scale")) {
         pNode->setScale(pFloat);
     } else {
         CCNodeLoader::onHandlePropTypeFloat(pNode, pParent, pPropertyName, pFloat, pCCBReader);
@@ -207,7 +207,7 @@ void CCScrollViewLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, c
 
 void CCScrollViewLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                         int pIntegerLabeled, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "direction")) {
+    if (isControlNamed(pPropertyName, "direction")) {
         if (pIntegerLabeled < 0 || pIntegerLabeled > 2) {
             CCLog("Property 'direction' is %d, outside 0-2: skipped", pIntegerLabeled);
             return;
@@ -236,7 +236,7 @@ CCNode* CCScale9SpriteLoader::createNode(CCNode*, CCBReader*) { return CCScale9S
 
 void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                        CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "spriteFrame")) {
+    if (isControlNamed(pPropertyName, "spriteFrame")) {
         if (pCCSpriteFrame != nullptr) static_cast<CCScale9Sprite*>(pNode)->setSpriteFrame(pCCSpriteFrame);
     } else {
         CCNodeLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
@@ -245,7 +245,7 @@ void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pP
 
 void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "color")) {
+    if (isControlNamed(pPropertyName, "color")) {
         static_cast<CCScale9Sprite*>(pNode)->setColor(pCCColor3B);
     } else {
         CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -254,7 +254,7 @@ void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent
 
 void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 unsigned char pByte, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "opacity")) {
+    if (isControlNamed(pPropertyName, "opacity")) {
         static_cast<CCScale9Sprite*>(pNode)->setOpacity(pByte);
     } else {
         CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -263,15 +263,15 @@ void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, 
 
 void CCScale9SpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                      ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) return;  // accepted and ignored
+    if (isControlNamed(pPropertyName, "blendFunc")) return;  // accepted and ignored
     CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
 }
 
 void CCScale9SpriteLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (is(pPropertyName, "contentSize")) return;  // accepted and ignored: the preferred size rules
-    if (is(pPropertyName, "preferedSize")) {
+    if (isControlNamed(pPropertyName, "contentSize")) return;  // accepted and ignored: the preferred size rules
+    if (isControlNamed(pPropertyName, "preferedSize")) {
         static_cast<CCScale9Sprite*>(pNode)->setPreferredSize(pSize);
     } else {
         CCNodeLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -282,13 +282,13 @@ void CCScale9SpriteLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent,
                                                  float pFloat, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pFloat)) return;
     auto* sprite = static_cast<CCScale9Sprite*>(pNode);
-    if (is(pPropertyName, "insetLeft")) {
+    if (isControlNamed(pPropertyName, "insetLeft")) {
         sprite->setInsetLeft(pFloat);
-    } else if (is(pPropertyName, "insetTop")) {
+    } else if (isControlNamed(pPropertyName, "insetTop")) {
         sprite->setInsetTop(pFloat);
-    } else if (is(pPropertyName, "insetRight")) {
+    } else if (isControlNamed(pPropertyName, "insetRight")) {
         sprite->setInsetRight(pFloat);
-    } else if (is(pPropertyName, "insetBottom")) {
+    } else if (isControlNamed(pPropertyName, "insetBottom")) {
         sprite->setInsetBottom(pFloat);
     } else {
         CCNodeLoader::onHandlePropTypeFloat(pNode, pParent, pPropertyName, pFloat, pCCBReader);
