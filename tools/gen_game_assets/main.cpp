@@ -50,8 +50,9 @@ bool makeFolderPath(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ToolLogSink sink;
-    engine::setLogSink(&sink);
+    // The engine's statics log as they are destroyed, after main has returned, so the sink
+    // lives until the process ends.
+    engine::setLogSink(new ToolLogSink);
     std::string out;
     std::string tables;
     std::string record;
