@@ -170,6 +170,13 @@ def stage_times(path):
     return stages
 
 
+def write_slowest(w, what, column, rows, top, fmt):
+    """The `top` largest (seconds, name) rows as a table."""
+    w(f"\nSlowest {what}:\n\n| seconds | {column} |\n|---:|---|\n")
+    for secs, name in sorted(rows, reverse=True)[:top]:
+        w(f"| {fmt(secs)} | `{name}` |\n")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("build_dir")
@@ -228,9 +235,7 @@ def main():
     for name, (secs, n) in sorted(compile_by_group.items(), key=lambda kv: -kv[1][0]):
         w(f"| {name} | {n} | {fmt_s(secs)} | {pct(secs, compile_total)} |\n")
 
-    w(f"\nSlowest {args.top} compile steps:\n\n| seconds | object |\n|---:|---|\n")
-    for secs, output in sorted(compile_files, reverse=True)[: args.top]:
-        w(f"| {fmt_s(secs)} | `{output}` |\n")
+    write_slowest(w, f"{args.top} compile steps", "object", compile_files, args.top, fmt_s)
 
     link_by_kind = defaultdict(lambda: [0.0, 0])
     for secs, exe in links:
@@ -245,9 +250,7 @@ def main():
       "|---|---:|---:|---:|\n")
     for kind, (secs, n) in sorted(link_by_kind.items(), key=lambda kv: -kv[1][0]):
         w(f"| {kind} | {n} | {fmt_s(secs)} | {secs / n:.1f} |\n")
-    w(f"\nSlowest {args.top} links:\n\n| seconds | executable |\n|---:|---|\n")
-    for secs, exe in sorted(links, reverse=True)[: args.top]:
-        w(f"| {secs:.1f} | `{exe}` |\n")
+    write_slowest(w, f"{args.top} links", "executable", links, args.top, lambda secs: f"{secs:.1f}")
 
     junit = os.path.join(b, "ctest-junit.xml")
     if not os.path.exists(junit):
@@ -288,9 +291,8 @@ def main():
     for kind, row in sorted(by_kind.items(), key=lambda kv: -kv[1]["secs"]):
         w(f"| {kind} | {row['n']} | {fmt_s(row['secs'])} | {pct(row['secs'], total)} |\n")
 
-    w(f"\nSlowest {args.top} tests:\n\n| seconds | test |\n|---:|---|\n")
-    for t in sorted(tests, key=lambda t: -t["seconds"])[: args.top]:
-        w(f"| {t['seconds']:.1f} | `{t['name']}` |\n")
+    write_slowest(w, f"{args.top} tests", "test", [(t["seconds"], t["name"]) for t in tests], args.top,
+                  lambda secs: f"{secs:.1f}")
     if failed:
         w("\nFailed: " + ", ".join(f"`{n}`" for n in failed) + "\n")
 
