@@ -92,7 +92,11 @@ function(engine_add_test_executable name)
   file(GENERATE OUTPUT "${script}" CONTENT
 "set(engine_labels ${T_LABEL} ${T_EXTRA_LABELS})
 set(engine_environment ${envs})
-if(${isolated} OR \"\$ENV{ENGINE_TEST_PER_CASE}\" STREQUAL \"1\")
+set(engine_per_case ${isolated})
+if(\"\$ENV{ENGINE_TEST_PER_CASE}\" STREQUAL \"1\")
+  set(engine_per_case TRUE)
+endif()
+if(engine_per_case)
   include([==[${discovery}]==])
   foreach(engine_test IN LISTS ${name}_TESTS)
     set_tests_properties(\"\${engine_test}\" PROPERTIES
