@@ -23,7 +23,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kParticleDegreesToRadians = 0.017453292f;
+constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 // −1 ≤ R < 1 in single precision, one draw of the random source.
@@ -34,7 +34,7 @@ float randomMinus1To1() {
 // a ± b: a + b × R with a fresh R.
 float vary(float a, float b) { return a + b * randomMinus1To1(); }
 
-float clampUnit(float value) {
+float clamp01(float value) {
     if (value < 0.0f) return 0.0f;
     if (value > 1.0f) return 1.0f;
     return value;
@@ -267,15 +267,15 @@ void CCParticleSystem::initParticle(CCParticleRecord* particle) {
     particle->pos.y = vary(m_tSourcePosition.y, m_tPosVar.y);
 
     ccColor4F start;
-    start.r = clampUnit(vary(m_tStartColor.r, m_tStartColorVar.r));
-    start.g = clampUnit(vary(m_tStartColor.g, m_tStartColorVar.g));
-    start.b = clampUnit(vary(m_tStartColor.b, m_tStartColorVar.b));
-    start.a = clampUnit(vary(m_tStartColor.a, m_tStartColorVar.a));
+    start.r = clamp01(vary(m_tStartColor.r, m_tStartColorVar.r));
+    start.g = clamp01(vary(m_tStartColor.g, m_tStartColorVar.g));
+    start.b = clamp01(vary(m_tStartColor.b, m_tStartColorVar.b));
+    start.a = clamp01(vary(m_tStartColor.a, m_tStartColorVar.a));
     ccColor4F end;
-    end.r = clampUnit(vary(m_tEndColor.r, m_tEndColorVar.r));
-    end.g = clampUnit(vary(m_tEndColor.g, m_tEndColorVar.g));
-    end.b = clampUnit(vary(m_tEndColor.b, m_tEndColorVar.b));
-    end.a = clampUnit(vary(m_tEndColor.a, m_tEndColorVar.a));
+    end.r = clamp01(vary(m_tEndColor.r, m_tEndColorVar.r));
+    end.g = clamp01(vary(m_tEndColor.g, m_tEndColorVar.g));
+    end.b = clamp01(vary(m_tEndColor.b, m_tEndColorVar.b));
+    end.a = clamp01(vary(m_tEndColor.a, m_tEndColorVar.a));
     const float ttl = particle->timeToLive;
     particle->color = start;
     particle->deltaColor = ccColor4F{(end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl,
@@ -300,7 +300,7 @@ void CCParticleSystem::initParticle(CCParticleRecord* particle) {
         particle->startPos = convertToWorldSpace(CCPointZero);
     }
 
-    const float a = vary(m_fAngle, m_fAngleVar) * kParticleDegreesToRadians;
+    const float a = vary(m_fAngle, m_fAngleVar) * kDegreesToRadians;
 
     if (m_nEmitterMode == kCCParticleModeGravity) {
         const float speed = vary(m_fSpeed, m_fSpeedVar);
@@ -315,7 +315,7 @@ void CCParticleSystem::initParticle(CCParticleRecord* particle) {
                                     ? 0.0f
                                     : (endRadius - particle->radius) / ttl;
         particle->angle = a;
-        particle->degreesPerSecond = vary(m_fRotatePerSecond, m_fRotatePerSecondVar) * kParticleDegreesToRadians;
+        particle->degreesPerSecond = vary(m_fRotatePerSecond, m_fRotatePerSecondVar) * kDegreesToRadians;
     }
 }
 

@@ -19,8 +19,8 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kQuadIndexCount = 6;
-constexpr float kQuadDegreesToRadians = 0.017453292f;
+constexpr size_t kIndicesPerQuad = 6;
+constexpr float kDegreesToRadians = 0.017453292f;
 
 // A colour channel × 255, truncated toward zero, low 8 bits: a colour that drifts past 1 or
 // below 0 at the end of a particle's life wraps.
@@ -92,7 +92,7 @@ bool CCParticleSystemQuad::allocMemory() {
     m_pIndices = nullptr;
     if (m_uTotalParticles == 0) return true;
     m_pQuads = static_cast<ccSpriteQuad*>(std::calloc(m_uTotalParticles, sizeof(ccSpriteQuad)));
-    m_pIndices = static_cast<GLushort*>(std::calloc(m_uTotalParticles * kQuadIndexCount, sizeof(GLushort)));
+    m_pIndices = static_cast<GLushort*>(std::calloc(m_uTotalParticles * kIndicesPerQuad, sizeof(GLushort)));
     if (m_pQuads == nullptr || m_pIndices == nullptr) {
         std::free(m_pQuads);
         std::free(m_pIndices);
@@ -106,7 +106,7 @@ bool CCParticleSystemQuad::allocMemory() {
 void CCParticleSystemQuad::initIndices() {
     // The pool is capped so that 4 × (total − 1) + 3 fits 16 bits.
     for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
-        const size_t i6 = i * kQuadIndexCount;
+        const size_t i6 = i * kIndicesPerQuad;
         const GLushort i4 = static_cast<GLushort>(i * 4);
         m_pIndices[i6 + 0] = i4;
         m_pIndices[i6 + 1] = static_cast<GLushort>(i4 + 1);
@@ -168,7 +168,7 @@ void CCParticleSystemQuad::buildGLObjects() {
     }
     g.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
     g.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(sizeof(GLushort) * kQuadIndexCount * m_uAllocatedParticles), m_pIndices,
+                   static_cast<GLsizeiptr>(sizeof(GLushort) * kIndicesPerQuad * m_uAllocatedParticles), m_pIndices,
                    GL_STATIC_DRAW);
     if (haveVAO) ccGLBindVAO(0);
     g.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -223,7 +223,7 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int totalParticles) {
         if (particles != nullptr) m_pParticles = particles;
         ccSpriteQuad* quads = growBlock(m_pQuads, totalParticles);
         if (quads != nullptr) m_pQuads = quads;
-        GLushort* indices = growBlock(m_pIndices, totalParticles * kQuadIndexCount);
+        GLushort* indices = growBlock(m_pIndices, totalParticles * kIndicesPerQuad);
         if (indices != nullptr) m_pIndices = indices;
         if (particles == nullptr || quads == nullptr || indices == nullptr) {
             CCLog("particle system: cannot grow the pool to %u particles", totalParticles);
@@ -231,7 +231,7 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int totalParticles) {
         }
         std::memset(static_cast<void*>(m_pParticles), 0, sizeof(CCParticleRecord) * totalParticles);
         std::memset(m_pQuads, 0, sizeof(ccSpriteQuad) * totalParticles);
-        std::memset(m_pIndices, 0, sizeof(GLushort) * kQuadIndexCount * totalParticles);
+        std::memset(m_pIndices, 0, sizeof(GLushort) * kIndicesPerQuad * totalParticles);
         m_uAllocatedParticles = m_uTotalParticles = totalParticles;
         initIndices();
         if (m_pTexture != nullptr) {
@@ -271,7 +271,7 @@ void CCParticleSystemQuad::updateQuadWithParticle(CCParticleRecord* particle, co
         const float y1 = -h;
         const float x2 = h;
         const float y2 = h;
-        const float r = -particle->rotation * kQuadDegreesToRadians;
+        const float r = -particle->rotation * kDegreesToRadians;
         const float cr = cosf(r);
         const float sr = sinf(r);
         quad.bl.vertices.x = x1 * cr - y1 * sr + x;
@@ -315,7 +315,7 @@ void CCParticleSystemQuad::draw() {
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
 
     const gl::Api& g = gl::api();
-    const GLsizei count = static_cast<GLsizei>(m_uParticleIdx * kQuadIndexCount);
+    const GLsizei count = static_cast<GLsizei>(m_uParticleIdx * kIndicesPerQuad);
     if (m_uVAOname != 0) {
         ccGLBindVAO(m_uVAOname);
         g.glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-float frameContentScale() {
+float contentScale() {
     CCDirector* director = CCDirector::existingDirector();
     return director != nullptr ? director->getContentScaleFactor() : 1.0f;
 }
@@ -45,7 +45,7 @@ CCSpriteFrame* CCSpriteFrame::createWithTextureFilename(const char* filename, co
 }
 
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
-    const float s = frameContentScale();
+    const float s = contentScale();
     const CCRect pixels(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
     return initWithTexture(texture, pixels, false, CCPointZero, pixels.size);
 }
@@ -67,7 +67,7 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
 
 void CCSpriteFrame::setPixelValues(const CCRect& rect, bool rotated, const CCPoint& offset,
                                    const CCSize& originalSize) {
-    const float s = frameContentScale();
+    const float s = contentScale();
     m_obRectInPixels = rect;
     m_bRotated = rotated;
     m_obOffsetInPixels = offset;

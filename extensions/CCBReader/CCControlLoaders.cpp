@@ -18,7 +18,7 @@ using extension::CCControlButton;
 using extension::CCScale9Sprite;
 using extension::CCScrollView;
 
-bool isControlNamed(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 // The control state of a "base|N" name (N 1, 2 or 3 for states 1, 2 and 4); 0 when the name
 // is not base followed by one of the three suffixes.  The bytes are read in order and each
@@ -49,9 +49,9 @@ bool finite(const char* name, float a, float b = 0) {
 
 void CCControlLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
                                             CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "enabled")) {
+    if (is(pPropertyName, "enabled")) {
         static_cast<CCControl*>(pNode)->setEnabled(pCheck);
-    } else if (isControlNamed(pPropertyName, "selected")) {
+    } else if (is(pPropertyName, "selected")) {
         static_cast<CCControl*>(pNode)->setSelected(pCheck);
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -60,7 +60,7 @@ void CCControlLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, cons
 
 void CCControlLoader::onHandlePropTypeBlockCCControl(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                      BlockCCControlData* pBlockCCControlData, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "ccControl")) {
+    if (is(pPropertyName, "ccControl")) {
         // Unresolved callbacks arrive as null and leave the control without that target.
         if (pBlockCCControlData != nullptr && pBlockCCControlData->mTarget != nullptr &&
             pBlockCCControlData->mSELCCControlHandler != nullptr) {
@@ -79,7 +79,7 @@ CCNode* CCControlButtonLoader::createNode(CCNode*, CCBReader*) { return CCContro
 
 void CCControlButtonLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   bool pCheck, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "zoomOnTouchDown")) {
+    if (is(pPropertyName, "zoomOnTouchDown")) {
         static_cast<CCControlButton*>(pNode)->setZoomOnTouchDown(pCheck);
     } else {
         CCControlLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -119,7 +119,7 @@ void CCControlButtonLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pP
 void CCControlButtonLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   CCPoint pPoint, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pPoint.x, pPoint.y)) return;
-    if (isControlNamed(pPropertyName, "labelAnchorPoint")) {
+    if (is(pPropertyName, "labelAnchorPoint")) {
         static_cast<CCControlButton*>(pNode)->setLabelAnchorPoint(pPoint);
     } else {
         CCControlLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
@@ -129,7 +129,7 @@ void CCControlButtonLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent
 void CCControlButtonLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (isControlNamed(pPropertyName, "preferedSize")) {
+    if (is(pPropertyName, "preferedSize")) {
         static_cast<CCControlButton*>(pNode)->setPreferredSize(pSize);
     } else {
         CCControlLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -169,7 +169,7 @@ CCNode* CCScrollViewLoader::createNode(CCNode*, CCBReader*) { return CCScrollVie
 void CCScrollViewLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                               CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (isControlNamed(pPropertyName, "contentSize")) {
+    if (is(pPropertyName, "contentSize")) {
         static_cast<CCScrollView*>(pNode)->setViewSize(pSize);
     } else {
         CCNodeLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -178,7 +178,7 @@ void CCScrollViewLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, co
 
 void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  CCNode* pCCBFileNode, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "container")) {
+    if (is(pPropertyName, "container")) {
         auto* view = static_cast<CCScrollView*>(pNode);
         if (pCCBFileNode != nullptr) view->setContainer(pCCBFileNode);
         view->updateInset();
@@ -189,9 +189,9 @@ void CCScrollViewLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent,
 
 void CCScrollViewLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                bool pCheck, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "clipsToBounds")) {
+    if (is(pPropertyName, "clipsToBounds")) {
         static_cast<CCScrollView*>(pNode)->setClippingToBounds(pCheck);
-    } else if (isControlNamed(pPropertyName, "bounces")) {
+    } else if (is(pPropertyName, "bounces")) {
         static_cast<CCScrollView*>(pNode)->setBounceable(pCheck);
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -201,7 +201,7 @@ void CCScrollViewLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, c
 void CCScrollViewLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                float pFloat, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pFloat)) return;
-    if (isControlNamed(pPropertyName, "scale")) {
+    if (is(pPropertyName, "scale")) {
         pNode->setScale(pFloat);
     } else {
         CCNodeLoader::onHandlePropTypeFloat(pNode, pParent, pPropertyName, pFloat, pCCBReader);
@@ -210,7 +210,7 @@ void CCScrollViewLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, c
 
 void CCScrollViewLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                         int pIntegerLabeled, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "direction")) {
+    if (is(pPropertyName, "direction")) {
         if (pIntegerLabeled < 0 || pIntegerLabeled > 2) {
             CCLog("Property 'direction' is %d, outside 0-2: skipped", pIntegerLabeled);
             return;
@@ -239,7 +239,7 @@ CCNode* CCScale9SpriteLoader::createNode(CCNode*, CCBReader*) { return CCScale9S
 
 void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                        CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "spriteFrame")) {
+    if (is(pPropertyName, "spriteFrame")) {
         if (pCCSpriteFrame != nullptr) static_cast<CCScale9Sprite*>(pNode)->setSpriteFrame(pCCSpriteFrame);
     } else {
         CCNodeLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
@@ -248,7 +248,7 @@ void CCScale9SpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pP
 
 void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "color")) {
+    if (is(pPropertyName, "color")) {
         static_cast<CCScale9Sprite*>(pNode)->setColor(pCCColor3B);
     } else {
         CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -257,7 +257,7 @@ void CCScale9SpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent
 
 void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 unsigned char pByte, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "opacity")) {
+    if (is(pPropertyName, "opacity")) {
         static_cast<CCScale9Sprite*>(pNode)->setOpacity(pByte);
     } else {
         CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -266,15 +266,15 @@ void CCScale9SpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, 
 
 void CCScale9SpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                      ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (isControlNamed(pPropertyName, "blendFunc")) return;  // accepted and ignored
+    if (is(pPropertyName, "blendFunc")) return;  // accepted and ignored
     CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
 }
 
 void CCScale9SpriteLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 CCSize pSize, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pSize.width, pSize.height)) return;
-    if (isControlNamed(pPropertyName, "contentSize")) return;  // accepted and ignored: the preferred size rules
-    if (isControlNamed(pPropertyName, "preferedSize")) {
+    if (is(pPropertyName, "contentSize")) return;  // accepted and ignored: the preferred size rules
+    if (is(pPropertyName, "preferedSize")) {
         static_cast<CCScale9Sprite*>(pNode)->setPreferredSize(pSize);
     } else {
         CCNodeLoader::onHandlePropTypeSize(pNode, pParent, pPropertyName, pSize, pCCBReader);
@@ -285,13 +285,13 @@ void CCScale9SpriteLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent,
                                                  float pFloat, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pFloat)) return;
     auto* sprite = static_cast<CCScale9Sprite*>(pNode);
-    if (isControlNamed(pPropertyName, "insetLeft")) {
+    if (is(pPropertyName, "insetLeft")) {
         sprite->setInsetLeft(pFloat);
-    } else if (isControlNamed(pPropertyName, "insetTop")) {
+    } else if (is(pPropertyName, "insetTop")) {
         sprite->setInsetTop(pFloat);
-    } else if (isControlNamed(pPropertyName, "insetRight")) {
+    } else if (is(pPropertyName, "insetRight")) {
         sprite->setInsetRight(pFloat);
-    } else if (isControlNamed(pPropertyName, "insetBottom")) {
+    } else if (is(pPropertyName, "insetBottom")) {
         sprite->setInsetBottom(pFloat);
     } else {
         CCNodeLoader::onHandlePropTypeFloat(pNode, pParent, pPropertyName, pFloat, pCCBReader);

@@ -15,7 +15,7 @@
 namespace ccbi {
 namespace {
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 class Compiler {
 public:
@@ -65,10 +65,10 @@ private:
             bool known = false;
             for (std::string_view k : keys) known = known || m.first == k;
             if (!known) {
-                error(path, "unknown key " + inQuotes(m.first));
+                error(path, "unknown key " + quoted(m.first));
                 ok = false;
             } else if (!seen.insert(m.first).second) {
-                error(path, "duplicate key " + inQuotes(m.first));
+                error(path, "duplicate key " + quoted(m.first));
                 ok = false;
             }
         }
@@ -82,7 +82,7 @@ private:
     }
     const JValue* required(const JValue& obj, const std::string& path, const char* key) {
         const JValue* v = get(obj, key);
-        if (v == nullptr) error(path, inQuotes(key) + " is missing");
+        if (v == nullptr) error(path, quoted(key) + " is missing");
         return v;
     }
     const JValue* array(const JValue& v, const std::string& path) {
@@ -191,7 +191,7 @@ private:
         if (v.kind == JValue::kString) {
             const std::optional<uint32_t> n = lookup(v.text);
             if (!n) {
-                error(path, inQuotes(v.text) + " is not " + what);
+                error(path, quoted(v.text) + " is not " + what);
                 return false;
             }
             out = *n;
@@ -276,7 +276,7 @@ private:
                     return;
                 }
             }
-            error(path, "no sequence is named " + inQuotes(v.text));
+            error(path, "no sequence is named " + quoted(v.text));
             return;
         }
         s32(v, path, out);
@@ -420,7 +420,7 @@ private:
         }
         const JValue* name = required(v, at, "name");
         if (name == nullptr || !str(*name, member(at, "name"), p.name)) return;
-        const std::string path = at + " (" + inQuotes(p.name) + ")";
+        const std::string path = at + " (" + quoted(p.name) + ")";
         const JValue* type = get(v, "type");
         if (type != nullptr) {
             if (!named(*type, member(path, "type"), [](std::string_view s) { return typeByName(s); }, "a property type",
@@ -430,14 +430,14 @@ private:
         } else {
             const std::vector<uint32_t> types = chainTypes(loaderChain(node.cls, node.base), p.name);
             if (types.empty()) {
-                error(path, node.cls + " has no property " + inQuotes(p.name) +
+                error(path, node.cls + " has no property " + quoted(p.name) +
                                 "; a custom property needs an explicit type");
                 return;
             }
             if (types.size() > 1) {
                 std::string list;
                 for (uint32_t t : types) list += (list.empty() ? "" : ", ") + std::string(typeName(t));
-                error(path, node.cls + " knows " + inQuotes(p.name) + " as " + list + "; give its \"type\"");
+                error(path, node.cls + " knows " + quoted(p.name) + " as " + list + "; give its \"type\"");
                 return;
             }
             p.type = types[0];
@@ -501,7 +501,7 @@ private:
         if (!object(v, at, {"name", "type", "keyframes"})) return p;
         const JValue* name = required(v, at, "name");
         if (name == nullptr || !str(*name, member(at, "name"), p.name)) return p;
-        const std::string path = at + " (" + inQuotes(p.name) + ")";
+        const std::string path = at + " (" + quoted(p.name) + ")";
         if (const JValue* type = get(v, "type")) {
             if (!named(*type, member(path, "type"), [](std::string_view s) { return typeByName(s); }, "a property type",
                        p.type)) {
@@ -510,7 +510,7 @@ private:
         } else if (const std::optional<uint32_t> implied = animatableType(p.name)) {
             p.type = *implied;
         } else {
-            error(path, inQuotes(p.name) + " is not animatable; give its \"type\"");
+            error(path, quoted(p.name) + " is not animatable; give its \"type\"");
             return p;
         }
         const JValue* keys = get(v, "keyframes");

@@ -50,9 +50,8 @@ bool makeFolderPath(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The engine's statics log as they are destroyed, after main has returned, so the sink
-    // lives until the process ends.
-    engine::setLogSink(new ToolLogSink);
+    ToolLogSink sink;
+    engine::setLogSink(&sink);
     std::string out;
     std::string tables;
     std::string record;

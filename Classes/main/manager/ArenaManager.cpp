@@ -18,7 +18,7 @@ void clear(engine::CCArray* list) {
 
 // The first entry of `list` of type Record that `match` accepts.
 template <typename Record, typename Match>
-Record* findFirstArenaRecord(engine::CCArray* list, Match match) {
+Record* findFirst(engine::CCArray* list, Match match) {
     engine::CCObject* object = nullptr;
     CCARRAY_FOREACH(list, object) {
         auto* entry = dynamic_cast<Record*>(object);
@@ -110,28 +110,28 @@ void ArenaManager::clearViewHorses() {
 }
 
 Equipe* ArenaManager::getViewNpcEquip(int type, const std::string& owner) {
-    return findFirstArenaRecord<Equipe>(viewEquips, [&](Equipe* equip) {
+    return findFirst<Equipe>(viewEquips, [&](Equipe* equip) {
         return (type == 0 || engine::c_atoi(equip->type.c_str()) == type) && equip->equiptorid == owner;
     });
 }
 
 MagicWeapon* ArenaManager::findViewMagicByOwner(const std::string& part, const std::string& owner) {
-    return findFirstArenaRecord<MagicWeapon>(
+    return findFirst<MagicWeapon>(
         viewMagics, [&](MagicWeapon* magic) { return magic->equiptorid == owner && magic->equippart == part; });
 }
 
 MagicWeapon* ArenaManager::findViewMagicById(const std::string& id) {
-    return findFirstArenaRecord<MagicWeapon>(viewMagics, [&](MagicWeapon* magic) { return magic->id == id; });
+    return findFirst<MagicWeapon>(viewMagics, [&](MagicWeapon* magic) { return magic->id == id; });
 }
 
 MagicWeapon* ArenaManager::findViewMagicByTemplate(const std::string& templateId, const std::string& owner,
                                                    const std::string& excludedPart) {
-    return findFirstArenaRecord<MagicWeapon>(viewMagics, [&](MagicWeapon* magic) {
+    return findFirst<MagicWeapon>(viewMagics, [&](MagicWeapon* magic) {
         if (magic->equiptorid != owner || magic->typeID != templateId) return false;
         return excludedPart == "-1" || magic->equippart != excludedPart;
     });
 }
 
 HorseOne* ArenaManager::findViewHorseByOwner(const std::string& owner) {
-    return findFirstArenaRecord<HorseOne>(viewHorses, [&](HorseOne* horse) { return horse->equiptorid == owner; });
+    return findFirst<HorseOne>(viewHorses, [&](HorseOne* horse) { return horse->equiptorid == owner; });
 }

@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 // PNG allows up to 2^31 - 1 per side; we refuse anything no frame could be.
-constexpr int kMaxPngSide = 1 << 16;
+constexpr int kMaxSide = 1 << 16;
 
 void onPngError(png_structp png, png_const_charp message) {
     CCLog("engine: PNG write failed: %s", message);
@@ -29,14 +29,14 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-struct PngEncodeJob {
+struct EncodeJob {
     const PngLayout* layout;
     const uint8_t* const* rows;
 };
 
 // Only plain data lives in this frame: libpng leaves it through longjmp on error.
 bool encode(FILE* file, void* context) {
-    const PngEncodeJob* job = static_cast<const PngEncodeJob*>(context);
+    const EncodeJob* job = static_cast<const EncodeJob*>(context);
     const PngLayout& layout = *job->layout;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (png == nullptr) return false;
@@ -101,18 +101,18 @@ bool writeFileReplacing(const std::string& path, const char* what, FileFiller fi
 }
 
 bool writePngRows(const std::string& path, const PngLayout& layout, const uint8_t* const* rows) {
-    if (rows == nullptr || layout.width <= 0 || layout.height <= 0 || layout.width > kMaxPngSide ||
-        layout.height > kMaxPngSide) {
+    if (rows == nullptr || layout.width <= 0 || layout.height <= 0 || layout.width > kMaxSide ||
+        layout.height > kMaxSide) {
         return false;
     }
-    PngEncodeJob job{&layout, rows};
+    EncodeJob job{&layout, rows};
     return writeFileReplacing(path, "PNG", encode, &job);
 }
 
 bool writePng(const std::string& path, const uint8_t* pixels, int width, int height, PngFormat format,
               size_t stride) {
-    if (path.empty() || pixels == nullptr || width <= 0 || height <= 0 || width > kMaxPngSide ||
-        height > kMaxPngSide) {
+    if (path.empty() || pixels == nullptr || width <= 0 || height <= 0 || width > kMaxSide ||
+        height > kMaxSide) {
         return false;
     }
     const size_t channels = format == PngFormat::RGBA ? 4 : 3;

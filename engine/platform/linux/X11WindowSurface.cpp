@@ -14,7 +14,7 @@ namespace engine {
 namespace platform {
 namespace {
 
-constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxSide = 16384;
 
 void setError(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
@@ -40,7 +40,7 @@ public:
     }
 
     bool open(int width, int height, const std::string& title, std::string* error) {
-        if (width <= 0 || height <= 0 || width > kMaxWindowSide || height > kMaxWindowSide) {
+        if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
             setError(error, "bad window size " + std::to_string(width) + "x" + std::to_string(height));
             return false;
         }

@@ -23,7 +23,7 @@ namespace extension {
 
 namespace {
 
-constexpr float kXmlDegreesToRadians = 0.017453292f;
+constexpr float kDegreesToRadians = 0.017453292f;
 
 // Animations and tracks of the file being read that name no known armature or bone.
 struct SkipReport {
@@ -283,8 +283,8 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const XMLElement* frameXML, const X
     float kY = 0;
     attrFloat(frameXML, "kX", &kX);
     attrFloat(frameXML, "kY", &kY);
-    frameData->skewX = kX * kXmlDegreesToRadians;
-    frameData->skewY = negated(kY * kXmlDegreesToRadians);
+    frameData->skewX = kX * kDegreesToRadians;
+    frameData->skewY = negated(kY * kDegreesToRadians);
     attrInt(frameXML, "dr", &frameData->duration);
     attrInt(frameXML, "dI", &frameData->displayIndex);
     attrInt(frameXML, "z", &frameData->zOrder);
@@ -332,8 +332,8 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const XMLElement* frameXML, const X
         attrFloat(parentFrameXml, "kY", &pkY);
         parent.x = px;
         parent.y = negated(py);
-        parent.skewX = pkX * kXmlDegreesToRadians;
-        parent.skewY = negated(pkY * kXmlDegreesToRadians);
+        parent.skewX = pkX * kDegreesToRadians;
+        parent.skewY = negated(pkY * kDegreesToRadians);
         CCTransformMath::transformFromParent(frameData, &parent);
     }
     return frameData;

@@ -7,14 +7,14 @@ namespace extension {
 
 namespace {
 constexpr float kPi = 3.1415927f;
-constexpr float kEasingHalfPi = 1.5707964f;
+constexpr float kHalfPi = 1.5707964f;
 constexpr float kDefaultPeriod = 0.3f;
 }  // namespace
 
 float CCTweenEasing::linear(float t) { return t; }
 
-float CCTweenEasing::sineEaseIn(float t) { return -1 * cosf(t * kEasingHalfPi) + 1; }
-float CCTweenEasing::sineEaseOut(float t) { return sinf(t * kEasingHalfPi); }
+float CCTweenEasing::sineEaseIn(float t) { return -1 * cosf(t * kHalfPi) + 1; }
+float CCTweenEasing::sineEaseOut(float t) { return sinf(t * kHalfPi); }
 float CCTweenEasing::sineEaseInOut(float t) { return -0.5f * (cosf(kPi * t) - 1); }
 
 float CCTweenEasing::quadEaseIn(float t) { return easing_arithmetic::quadIn(t); }
