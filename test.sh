@@ -5,9 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=${JOBS:-$(nproc)}
+stages=()
+stage() { stages+=("$1 $SECONDS"); SECONDS=0; }
+SECONDS=0
 scripts/install-debian-packages.sh
 g++ --version | head -n 1
 cmake --version | head -n 1
+stage packages
 cmake --preset debug-asan
+stage configure
 cmake --build --preset debug-asan --parallel "$jobs"
-ctest --preset debug-asan --parallel "$jobs" "$@"
+stage build
+rc=0
+ctest --preset debug-asan --parallel "$jobs" "$@" || rc=$?
+stage test
+# Wall time of each stage, for scripts/measure-clean-build.sh and CI logs.
+printf '%s\n' "${stages[@]}" > build/debug-asan/stage-times.txt
+echo "test.sh stages (seconds): ${stages[*]}"
+exit "$rc"

@@ -55,6 +55,17 @@ if(ENGINE_SANITIZER_FLAGS OR ENGINE_BUILD_FUZZERS)
   set(ENGINE_SANITIZER_DEFAULTS_OBJECT $<TARGET_OBJECTS:engine_sanitizer_defaults>)
 endif()
 
+# Unity builds: the sources of each executable compiled in batches of
+# ENGINE_UNITY_BUILD_BATCH_SIZE, one compiler run per batch, so the headers they share are
+# parsed, and their inline functions generated, once per batch instead of once per source.
+# Names local to a source (anonymous namespaces, static functions, file-scope using
+# declarations, macros) must therefore differ between the sources of one executable.  Only
+# executables: an executable links all its objects anyway, while a batch of a static library
+# would bring every source of the batch (and its static objects) into a program that uses one.
+# The sanitizer presets turn it on; the release and fuzz builds compile each source on its own.
+option(ENGINE_UNITY_BUILD "Compile the sources of each executable in batches" OFF)
+set(ENGINE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
 # Applies the project's warnings to one of our own targets.
 function(engine_target_warnings target)
   target_compile_options(${target} PRIVATE ${ENGINE_WARNING_FLAGS})
@@ -65,4 +76,13 @@ endfunction()
 function(engine_add_executable name)
   add_executable(${name} ${ARGN} ${ENGINE_SANITIZER_DEFAULTS_OBJECT})
   engine_target_warnings(${name})
+  if(ENGINE_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_UNITY_BUILD_BATCH_SIZE})
+    # GCC warns about a class whose base lives in an anonymous namespace when the class is
+    # defined in an included file, which in a batch every source is (a test fixture in an
+    # anonymous namespace and its TEST_F classes); builds of one source per run still warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()

@@ -24,10 +24,21 @@ if(ENGINE_SANITIZE STREQUAL "thread" AND NOT DEFINED ENGINE_SETARCH_NO_RANDOMIZE
       "Command prefix that turns address randomisation off")
 endif()
 
+# How CTest runs the cases of a GoogleTest executable.  By default in shards: each shard is one
+# process that runs its share of the cases (GoogleTest's GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX), named <label>.<executable>.<i>of<n>; GoogleTest's output names every case
+# and every failure.  One process per case costs a process start (and a GL context) per case,
+# most of a short case's time under the sanitizers.  An executable whose cases need a fresh
+# process each (state filled once per process, first-instance checks) says ISOLATED and gets
+# one CTest test per case, <label>.<Suite>.<Case>.  ENGINE_TEST_PER_CASE=1 in ctest's
+# environment gives every executable one test per case, e.g. to run one case with -R.
+set(ENGINE_TEST_SHARD_CASES 30 CACHE STRING "GoogleTest cases per CTest shard")
+
 # engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...] [TIMEOUT <s>]
-#                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
+#                            [ISOLATED] [ENVIRONMENT ...] SOURCES ... LIBS ...)
+# TIMEOUT is per case (default 120 s); a shard gets it once per case it runs.
 function(engine_add_test_executable name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED" "LABEL;TIMEOUT" "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -46,30 +57,63 @@ function(engine_add_test_executable name)
   if(launcher)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
+  # The per-case tests come from GoogleTest's discovery; its script is included below only
+  # when the cases run one per process, so a sharded run never lists the cases.
+  get_property(includes_before DIRECTORY PROPERTY TEST_INCLUDE_FILES)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "${T_LABEL}."
     DISCOVERY_TIMEOUT 60
     TEST_LIST ${name}_TESTS
     PROPERTIES TIMEOUT ${T_TIMEOUT})
+  get_property(discovery DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  if(includes_before)
+    list(REMOVE_ITEM discovery ${includes_before})
+  endif()
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES "${includes_before}")
   # List-valued properties (labels, environment) cannot pass through the discovery
-  # script's PROPERTIES, which flattens them; a second script, run after discovery, sets
-  # them on every discovered test.
+  # script's PROPERTIES, which flattens them; the script below sets them on every test.
   set(envs "")
   foreach(entry IN LISTS ENGINE_TEST_ENVIRONMENT T_ENVIRONMENT)
     if(NOT entry STREQUAL "")
       string(APPEND envs "[==[${entry}]==] ")
     endif()
   endforeach()
+  set(launcher_args "")
+  foreach(entry IN LISTS launcher)
+    string(APPEND launcher_args "[==[${entry}]==] ")
+  endforeach()
+  if(T_ISOLATED)
+    set(isolated TRUE)
+  else()
+    set(isolated FALSE)
+  endif()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(GENERATE OUTPUT "${script}" CONTENT
 "set(engine_labels ${T_LABEL} ${T_EXTRA_LABELS})
 set(engine_environment ${envs})
-foreach(engine_test IN LISTS ${name}_TESTS)
-  set_tests_properties(\"\${engine_test}\" PROPERTIES
-    LABELS \"\${engine_labels}\"
-    ENVIRONMENT \"\${engine_environment}\")
-endforeach()
+set(engine_per_case ${isolated})
+if(\"\$ENV{ENGINE_TEST_PER_CASE}\" STREQUAL \"1\")
+  set(engine_per_case TRUE)
+endif()
+if(engine_per_case)
+  include([==[${discovery}]==])
+  foreach(engine_test IN LISTS ${name}_TESTS)
+    set_tests_properties(\"\${engine_test}\" PROPERTIES
+      LABELS \"\${engine_labels}\"
+      ENVIRONMENT \"\${engine_environment}\")
+  endforeach()
+else()
+  include([==[${CMAKE_SOURCE_DIR}/cmake/EngineTestShards.cmake]==])
+  engine_add_test_shards(NAME [==[${T_LABEL}.${name}]==]
+    EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
+    LAUNCHER ${launcher_args}
+    CASES_PER_SHARD ${ENGINE_TEST_SHARD_CASES}
+    TIMEOUT_PER_CASE ${T_TIMEOUT}
+    WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+    LABELS \${engine_labels}
+    ENVIRONMENT \${engine_environment})
+endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
@@ -121,7 +165,12 @@ function(engine_add_fuzz_target name)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   elseif(ENGINE_BUILD_TESTS)
-    engine_add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+    # The replay main is compiled once for every replay.
+    if(NOT TARGET engine_fuzz_replay_main)
+      add_library(engine_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      engine_target_warnings(engine_fuzz_replay_main)
+    endif()
+    engine_add_executable(${name}_replay ${F_SOURCES} $<TARGET_OBJECTS:engine_fuzz_replay_main>)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
     set(seeds "")
     set(seed_list ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}.seeds)
@@ -151,6 +200,12 @@ function(engine_add_benchmark name)
   if(NOT ENGINE_BUILD_BENCHMARKS)
     return()
   endif()
-  engine_add_executable(${name} ${B_SOURCES} ${CMAKE_SOURCE_DIR}/bench/BenchMain.cpp)
+  # The benchmark main is compiled once for every benchmark.
+  if(NOT TARGET engine_bench_main)
+    add_library(engine_bench_main OBJECT ${CMAKE_SOURCE_DIR}/bench/BenchMain.cpp)
+    target_link_libraries(engine_bench_main PRIVATE engine_foundation benchmark::benchmark)
+    engine_target_warnings(engine_bench_main)
+  endif()
+  engine_add_executable(${name} ${B_SOURCES} $<TARGET_OBJECTS:engine_bench_main>)
   target_link_libraries(${name} PRIVATE ${B_LIBS} engine_foundation benchmark::benchmark)
 endfunction()

@@ -11,7 +11,7 @@ using engine::kmVec4;
 
 namespace {
 
-kmMat4 filled(float value) {
+kmMat4 filledMatrix(float value) {
     kmMat4 m;
     for (float& v : m.mat) v = value;
     return m;
@@ -90,16 +90,16 @@ TEST(kmMat4, InverseNeedsPivotingAndRefusesSingular) {
 
     // Singular inputs answer null and leave the output as it was.
     const float twoEqualRows[4][4] = {{1, 2, 3, 4}, {1, 2, 3, 4}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    const kmMat4 singulars[] = {fromRows(twoEqualRows), filled(0.0f), filled(2.0f)};
+    const kmMat4 singulars[] = {fromRows(twoEqualRows), filledMatrix(0.0f), filledMatrix(2.0f)};
     for (const kmMat4& s : singulars) {
-        kmMat4 out = filled(42.0f);
+        kmMat4 out = filledMatrix(42.0f);
         EXPECT_EQ(engine::kmMat4Inverse(&out, &s), nullptr);
-        expectSame(out, filled(42.0f));
+        expectSame(out, filledMatrix(42.0f));
     }
 }
 
 TEST(kmMat4, PerspectiveUsesEngineDegreeConstantAndZeroW) {
-    kmMat4 p = filled(9.0f);
+    kmMat4 p = filledMatrix(9.0f);
     ASSERT_EQ(engine::kmMat4PerspectiveProjection(&p, 90, 2, 1, 3), &p);
     const float r = 45.0f * 0.017453f;
     const float cot = std::cos(r) / std::sin(r);
@@ -125,10 +125,10 @@ TEST(kmMat4, DegeneratePerspectiveIsNullAndLeavesOutput) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kmMat4 out = filled(42.0f);
+        kmMat4 out = filledMatrix(42.0f);
         EXPECT_EQ(engine::kmMat4PerspectiveProjection(&out, c.fov, c.aspect, c.zNear, c.zFar),
                   nullptr);
-        expectSame(out, filled(42.0f));
+        expectSame(out, filledMatrix(42.0f));
     }
 }
 
@@ -175,8 +175,8 @@ TEST(kmMat4, LookAtMovesEyeToOriginLookingDownMinusZ) {
 }
 
 TEST(kmMat4, AssignCopiesAndSelfAssignStops) {
-    kmMat4 a = filled(3.0f);
-    kmMat4 b = filled(0.0f);
+    kmMat4 a = filledMatrix(3.0f);
+    kmMat4 b = filledMatrix(0.0f);
     EXPECT_EQ(engine::kmMat4Assign(&b, &a), &b);
     expectSame(a, b);
     EXPECT_DEATH(engine::kmMat4Assign(&a, &a), "You have tried to self-assign!!");

@@ -32,7 +32,7 @@ const Writer kWriters[] = {
      [](const std::string& path) { return engine::platform::writeFileAtomically(path, "new", 3, 0600); }},
 };
 
-std::vector<std::string> entries(const std::string& dir) {
+std::vector<std::string> folderEntries(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -124,12 +124,12 @@ TEST(ReplacingWrite, RefusesDevicesFifosAndLinksToThemAndReplacesFilesAndLinks) 
                 std::printf("not checked (%s, %s): %s\n", writer.name, c.name, skip.c_str());
                 continue;
             }
-            const std::vector<std::string> before = entries(dir.path());
+            const std::vector<std::string> before = folderEntries(dir.path());
             const Snapshot targetBefore = Snapshot::of(target);
             const Snapshot victimBefore = Snapshot::of(dir.file("victim"));
             enginetest::LogCapture log;
             EXPECT_EQ(writer.write(target), c.written);
-            EXPECT_EQ(entries(dir.path()), std::vector<std::string>(before.empty() ? std::vector<std::string>{"out.png"}
+            EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>(before.empty() ? std::vector<std::string>{"out.png"}
                                                                                    : before));
             EXPECT_TRUE(Snapshot::of(dir.file("victim")) == victimBefore) << "the symlink was followed";
             if (c.written) {

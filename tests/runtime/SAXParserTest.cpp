@@ -13,7 +13,7 @@ using engine::CCSAXParser;
 namespace {
 
 // Records each event as one line: "start NAME [n=v,...]", "text TEXT LENGTH", "end NAME".
-class Recorder : public CCSAXDelegator {
+class SaxRecorder : public CCSAXDelegator {
 public:
     void startElement(void* ctx, const char* name, const char** atts) override {
         contexts.push_back(ctx);
@@ -37,7 +37,7 @@ public:
     std::vector<void*> contexts;
 };
 
-bool parseText(const std::string& xml, Recorder& recorder, CCSAXParser& parser) {
+bool parseText(const std::string& xml, SaxRecorder& recorder, CCSAXParser& parser) {
     parser.setDelegator(&recorder);
     return parser.parse(xml.data(), xml.size());
 }
@@ -45,7 +45,7 @@ bool parseText(const std::string& xml, Recorder& recorder, CCSAXParser& parser) 
 std::vector<std::string> eventsOf(const std::string& xml, bool expectOk = true) {
     CCSAXParser parser;
     EXPECT_TRUE(parser.init("UTF-8"));
-    Recorder recorder;
+    SaxRecorder recorder;
     EXPECT_EQ(parseText(xml, recorder, parser), expectOk) << xml;
     return recorder.events;
 }
@@ -56,7 +56,7 @@ using Events = std::vector<std::string>;
 
 TEST(CCSAXParser, DeliversStartTextAndEndInDocumentOrder) {
     CCSAXParser parser;
-    Recorder recorder;
+    SaxRecorder recorder;
     ASSERT_TRUE(parseText(R"(<root><child name="a" value="1">hi</child></root>)", recorder, parser));
     EXPECT_EQ(recorder.events, (Events{"start root []", "start child [name=a,value=1]", "text hi 2",
                                        "end child", "end root"}));
@@ -141,7 +141,7 @@ TEST(CCSAXParser, DeepNestingIsRefusedWithoutEvents) {
 TEST(CCSAXParser, ParsesOnlyTheGivenLength) {
     const std::string xml = "<a>12</a>trailing garbage <<<";
     CCSAXParser parser;
-    Recorder recorder;
+    SaxRecorder recorder;
     parser.setDelegator(&recorder);
     ASSERT_TRUE(parser.parse(xml.data(), 9));
     EXPECT_EQ(recorder.events, (Events{"start a []", "text 12 2", "end a"}));

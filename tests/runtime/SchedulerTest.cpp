@@ -23,7 +23,7 @@ struct Call {
 };
 
 // Journal of every callback of a test, in call order.
-struct Journal {
+struct CallJournal {
     std::vector<Call> calls;
     int frame = 0;
     std::vector<std::string> namesInFrame(int f) const {
@@ -39,7 +39,7 @@ struct Journal {
 // to run a hook after recording.
 class Probe : public CCObject {
 public:
-    Probe(Journal* journal, std::string name, int* destroyed = nullptr)
+    Probe(CallJournal* journal, std::string name, int* destroyed = nullptr)
         : journal_(journal), name_(std::move(name)), destroyed_(destroyed) {}
     ~Probe() override {
         if (destroyed_ != nullptr) ++*destroyed_;
@@ -57,7 +57,7 @@ private:
         journal_->calls.push_back({name_ + "." + what, value, journal_->frame});
         if (hook) hook();
     }
-    Journal* journal_;
+    CallJournal* journal_;
     std::string name_;
     int* destroyed_;
 };
@@ -100,7 +100,7 @@ protected:
 
     int64_t liveAtStart = 0;
     int destroyed = 0;
-    Journal journal;
+    CallJournal journal;
     std::vector<RefPtr<Probe>> probes;
     RefPtr<CCScheduler> scheduler;
 };
@@ -162,7 +162,7 @@ TEST_F(SchedulerTest, TimerArithmetic) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        journal = Journal();
+        journal = CallJournal();
         scheduler = RefPtr<CCScheduler>::adopt(new CCScheduler());
         Probe* p = probe("p");
         scheduler->scheduleSelector(kA, p, c.interval, c.repeat, c.delay, false);
@@ -248,7 +248,7 @@ TEST_F(SchedulerTest, CallbacksThatUnscheduleTimers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        journal = Journal();
+        journal = CallJournal();
         destroyed = 0;
         Probe* t = loose("t");
         Probe* u = loose("u");
@@ -287,7 +287,7 @@ TEST_F(SchedulerTest, ARearmedTimerStartsInTheSameFrameWhateverTheRemoval) {
                           {"second timer, by selector", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        journal = Journal();
+        journal = CallJournal();
         Probe* t = loose("t");
         scheduler->scheduleSelector(kA, t, 0, false);
         if (c.inB) scheduler->scheduleSelector(kB, t, 0, false);
@@ -454,7 +454,7 @@ TEST_F(SchedulerTest, UnscheduleAllWithMinPriority) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minPriority);
-        journal = Journal();
+        journal = CallJournal();
         scheduler = RefPtr<CCScheduler>::adopt(new CCScheduler());
         // A timer target goes whatever the priority of its update (-5 here).
         Probe* timed = probe("timed");
@@ -527,7 +527,7 @@ TEST_F(SchedulerTest, TimeScaleMultipliesTheDelta) {
         {1.0f, 0.25f, 0.25f, 0}, {2.0f, 0.25f, 0.5f, 3}, {4.0f, 0.25f, 1.0f, 2}, {0.0f, 0.25f, 0.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        journal = Journal();
+        journal = CallJournal();
         scheduler = RefPtr<CCScheduler>::adopt(new CCScheduler());
         EXPECT_EQ(scheduler->getTimeScale(), 1.0f);
         scheduler->setTimeScale(c.scale);

@@ -32,7 +32,7 @@ bool near(Rgb a, Rgb b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-void expectNoSanitizerReport(const ToolRun& run) {
+void expectDemoRanClean(const ToolRun& run) {
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
         EXPECT_THAT(run.err, Not(HasSubstr(report)));
         EXPECT_THAT(run.out, Not(HasSubstr(report)));
@@ -44,7 +44,7 @@ PngImage runDemo(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.end(), {"--headless", "--screenshot", dir.file("shot.png")});
     const ToolRun run = runTool(TOOL_SCENE_DEMO, args, dir);
     EXPECT_EQ(run.status, 0) << run.err;
-    expectNoSanitizerReport(run);
+    expectDemoRanClean(run);
     PngImage shot;
     std::string error;
     EXPECT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
@@ -184,7 +184,7 @@ ToolRun runUi2dScript(const TempDir& dir, const std::string& script) {
                                 {"--demo", "ui2d", "--headless", "--frames", "10", "--input-script", dir.file("script.txt")},
                                 dir);
     EXPECT_EQ(run.status, 0) << run.err;
-    expectNoSanitizerReport(run);
+    expectDemoRanClean(run);
     return run;
 }
 
@@ -272,7 +272,7 @@ TEST(SceneDemoProgram, SceneFileDemoDrawsACompiledExample) {
                                  "--headless", "--frames", "30", "--screenshot", shotPath},
                                 dir, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    expectNoSanitizerReport(run);
+    expectDemoRanClean(run);
     EXPECT_THAT(run.out + run.err, Not(HasSubstr("no loader for class")));
     EXPECT_THAT(run.out + run.err, HasSubstr("scene-demo: menu selector \"onAccount\" bound"));
     PngImage shot;

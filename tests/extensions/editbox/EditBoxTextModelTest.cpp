@@ -12,7 +12,7 @@ using engine::extension::EditBoxTextModel;
 
 namespace {
 
-const std::string kDot = "\xE2\x97\x8F";
+const std::string kDotText = "\xE2\x97\x8F";
 
 bool insert(EditBoxTextModel& model, const std::string& text) {
     return model.insert(text.data(), text.size()).accepted;
@@ -113,7 +113,7 @@ TEST(EditBoxTextModelTest, SecureEntryShowsOneDotPerByte) {
         EXPECT_EQ(model.displayText(), row.text) << "not secure yet";
         model.setInputFlag(0);
         EXPECT_TRUE(model.isSecure());
-        EXPECT_EQ(model.displayText(), repeat(kDot, row.dots));
+        EXPECT_EQ(model.displayText(), repeat(kDotText, row.dots));
         EXPECT_EQ(model.text(), row.text) << "the mask is only shown";
     }
     // Other flags store their value and leave secure entry as it was.

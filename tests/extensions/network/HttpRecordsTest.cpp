@@ -16,7 +16,7 @@ using engine::extension::CCHttpResponse;
 
 namespace {
 
-class Receiver : public CCObject {
+class RecordsReceiver : public CCObject {
 public:
     void onResponse(CCHttpClient*, CCHttpResponse*) {}
     void onNodeData(engine::CCNode*, void*) {}
@@ -80,32 +80,32 @@ TEST(HttpRequest, EmptyAndNullRequestData) {
 }
 
 TEST(HttpRequest, TargetIsRetainedUntilTheRequestGoes) {
-    auto* target = new Receiver();
-    auto* other = new Receiver();
+    auto* target = new RecordsReceiver();
+    auto* other = new RecordsReceiver();
     auto* request = new CCHttpRequest();
-    request->setResponseCallback(target, httpresponse_selector(Receiver::onResponse));
+    request->setResponseCallback(target, httpresponse_selector(RecordsReceiver::onResponse));
     EXPECT_EQ(target->retainCount(), 2u);
     EXPECT_EQ(request->getTarget(), target);
     EXPECT_EQ(static_cast<engine::extension::SEL_HttpResponse>(request->getSelector()),
-              httpresponse_selector(Receiver::onResponse));
+              httpresponse_selector(RecordsReceiver::onResponse));
 
     // A second registration gives the first target back.
-    request->setResponseCallback(other, httpresponse_selector(Receiver::onResponse));
+    request->setResponseCallback(other, httpresponse_selector(RecordsReceiver::onResponse));
     EXPECT_EQ(target->retainCount(), 1u);
     EXPECT_EQ(other->retainCount(), 2u);
 
     // The node-and-data form has its own slot; the primary one answers null.
-    request->setResponseCallback(other, callfuncND_selector(Receiver::onNodeData));
+    request->setResponseCallback(other, callfuncND_selector(RecordsReceiver::onNodeData));
     EXPECT_EQ(other->retainCount(), 2u);
     EXPECT_EQ(static_cast<engine::extension::SEL_HttpResponse>(request->getSelector()), nullptr);
-    EXPECT_EQ(request->getNodeDataSelector(), callfuncND_selector(Receiver::onNodeData));
+    EXPECT_EQ(request->getNodeDataSelector(), callfuncND_selector(RecordsReceiver::onNodeData));
 
     // A null target retains nothing.
-    request->setResponseCallback(nullptr, httpresponse_selector(Receiver::onResponse));
+    request->setResponseCallback(nullptr, httpresponse_selector(RecordsReceiver::onResponse));
     EXPECT_EQ(other->retainCount(), 1u);
     EXPECT_EQ(request->getTarget(), nullptr);
 
-    request->setResponseCallback(target, httpresponse_selector(Receiver::onResponse));
+    request->setResponseCallback(target, httpresponse_selector(RecordsReceiver::onResponse));
     request->release();
     EXPECT_EQ(target->retainCount(), 1u);
     target->release();

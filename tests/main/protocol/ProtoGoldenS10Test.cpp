@@ -46,13 +46,13 @@ std::string speak(int channel) {
     return body + H("38 00 40 00");
 }
 
-struct GoldenCase {
+struct GoldenCaseS10 {
     const char* topic;
     std::function<void()> run;
 };
 
-const std::vector<GoldenCase>& goldenCases() {
-    static const std::vector<GoldenCase> kCases = {
+const std::vector<GoldenCaseS10>& goldenCases() {
+    static const std::vector<GoldenCaseS10> kCasesS10 = {
         {"friend request: the friend is field 9", [] {
              qp::AddFriend a;
              EXPECT_EQ(parseInto(H("08 01 4A 08") + H(kOthers), &a), ParseResult::Ok);
@@ -254,11 +254,11 @@ const std::vector<GoldenCase>& goldenCases() {
              }
          }},
     };
-    return kCases;
+    return kCasesS10;
 }
 
 TEST(ProtoGoldenS10, Cases) {
-    for (const GoldenCase& c : goldenCases()) {
+    for (const GoldenCaseS10& c : goldenCases()) {
         SCOPED_TRACE(c.topic);
         c.run();
     }

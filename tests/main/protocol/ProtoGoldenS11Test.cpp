@@ -27,7 +27,7 @@ using q7prototest::lengthField;
 using q7prototest::varintField;
 
 // An award of kind 3 with its three required fields.
-const char* const kAward = "80 02 03 C8 02 01 D0 02 00";
+const char* const kAwardS11 = "80 02 03 C8 02 01 D0 02 00";
 // A temple ghost: sender 7, named "g".
 const char* const kGhost = "08 07 12 01 67";
 // A sent ghost: target 9, returned successfully, finished.
@@ -43,14 +43,14 @@ std::string saleItemWithout(int missing) {
     return body;
 }
 
-std::string fenbaoStatus() { return H("08 1E 10 03 18 01") + lengthField(11, H(kAward)); }
+std::string fenbaoStatus() { return H("08 1E 10 03 18 01") + lengthField(11, H(kAwardS11)); }
 
-struct GoldenCase {
+struct GoldenCaseS11 {
     const char* topic;
     void (*run)();
 };
 
-const GoldenCase kCases[] = {
+const GoldenCaseS11 kCasesS11[] = {
     // ---- temple tasks, ranking, guardians ----
     {"temple task replies without their task id", [] {
          qp::CurrentTempleTask current;
@@ -69,13 +69,13 @@ const GoldenCase kCases[] = {
      }},
     {"completed temple task: numbers 5 to 10 kept, written after 11 and 12", [] {
          qp::CompleteTempleTask done;
-         const std::string body = H("08 01 28 07 10 02 18 03 32 01 78") + lengthField(11, H(kAward)) +
+         const std::string body = H("08 01 28 07 10 02 18 03 32 01 78") + lengthField(11, H(kAwardS11)) +
                                   H("50 09 60 05");
          EXPECT_EQ(parseInto(body, &done), ParseResult::Ok);
          EXPECT_EQ(done.awardlist_size(), 1);
          EXPECT_EQ(done.horsetypeid(), 5);
          EXPECT_EQ(hex(done.unknown_fields()), "28 07 32 01 78 50 09");
-         EXPECT_EQ(serialized(done), "08 01 10 02 18 03 5A 09 " + std::string(kAward) +
+         EXPECT_EQ(serialized(done), "08 01 10 02 18 03 5A 09 " + std::string(kAwardS11) +
                                          " 60 05 28 07 32 01 78 50 09");
          EXPECT_EQ(done.ByteSizeLong(), done.SerializeAsString().size());
      }},
@@ -171,7 +171,7 @@ const GoldenCase kCases[] = {
              EXPECT_EQ(parseInto(body, &status), ParseResult::MissingRequired);
          }
          qp::LevelUpJubaopen up;
-         EXPECT_EQ(parseInto(lengthField(2, H("30 05") + H(kAward)), &up), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(lengthField(2, H("30 05") + H(kAwardS11)), &up), ParseResult::MissingRequired);
          EXPECT_EQ(&up.status(), &qp::JubaopenStatus::default_instance());
          EXPECT_EQ(parseInto(lengthField(1, H("08 02 10 64")), &up), ParseResult::MissingRequired);
          EXPECT_EQ(parseInto(lengthField(1, full), &up), ParseResult::Ok);
@@ -188,7 +188,7 @@ const GoldenCase kCases[] = {
          lingshi.set_remainingcount(7);
          EXPECT_EQ(serialized(lingshi), "18 08 20 07");
          qp::LingShiSaleItem read;
-         EXPECT_EQ(parseInto(H("08 01 10 02 18 03 20 04") + lengthField(5, H(kAward)), &read),
+         EXPECT_EQ(parseInto(H("08 01 10 02 18 03 20 04") + lengthField(5, H(kAwardS11)), &read),
                    ParseResult::Ok);
          EXPECT_EQ(read.remainingquota(), 3);
          EXPECT_EQ(read.remainingcount(), 4);
@@ -212,9 +212,9 @@ const GoldenCase kCases[] = {
      }},
     {"purchase without its sale list", [] {
          qp::BuySaleItem bought;
-         EXPECT_EQ(parseInto(H("08 06") + lengthField(2, H(kAward)), &bought), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(H("08 06") + lengthField(2, H(kAwardS11)), &bought), ParseResult::MissingRequired);
          EXPECT_FALSE(bought.has_list());
-         EXPECT_EQ(parseInto(H("08 06") + lengthField(2, H(kAward)) + lengthField(3, H("08 3C")), &bought),
+         EXPECT_EQ(parseInto(H("08 06") + lengthField(2, H(kAwardS11)) + lengthField(3, H("08 3C")), &bought),
                    ParseResult::Ok);
      }},
     // ---- achievements, gift codes ----
@@ -224,14 +224,14 @@ const GoldenCase kCases[] = {
          EXPECT_EQ(parseInto(H("18 00"), &status), ParseResult::Ok);
          EXPECT_EQ(status.progress_size(), 0);
          qp::TakeCollectionAchievement take;
-         EXPECT_EQ(parseInto(lengthField(1, H(kAward)), &take), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(lengthField(1, H(kAwardS11)), &take), ParseResult::MissingRequired);
          EXPECT_EQ(parseInto(lengthField(2, H("08 01")), &take), ParseResult::MissingRequired);
          qp::LevelAchievementStatus level;
          EXPECT_EQ(parseInto(std::string(), &level), ParseResult::Ok);
      }},
     {"gift code result outside 0 to 4 is no acceptance", [] {
          qp::UseActivationCode code;
-         EXPECT_EQ(parseInto(H("08 05") + lengthField(2, H(kAward)), &code), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(H("08 05") + lengthField(2, H(kAwardS11)), &code), ParseResult::MissingRequired);
          EXPECT_FALSE(code.has_result());
          EXPECT_EQ(hex(code.unknown_fields()), "08 05");
          EXPECT_EQ(parseInto(H("08 FF FF FF FF FF FF FF FF FF 01"), &code), ParseResult::MissingRequired);
@@ -298,10 +298,10 @@ const GoldenCase kCases[] = {
     // ---- fen-bao, dragon palace ----
     {"fen-bao status: 4 to 10 kept; an incomplete status or award does nothing", [] {
          qp::FenbaoStatus status;
-         const std::string body = H("08 1E 20 04 10 03 18 01 50 0A") + lengthField(11, H(kAward));
+         const std::string body = H("08 1E 20 04 10 03 18 01 50 0A") + lengthField(11, H(kAwardS11));
          ASSERT_EQ(parseInto(body, &status), ParseResult::Ok);
          EXPECT_EQ(hex(status.unknown_fields()), "20 04 50 0A");
-         EXPECT_EQ(serialized(status), "08 1E 10 03 18 01 5A 09 " + std::string(kAward) + " 20 04 50 0A");
+         EXPECT_EQ(serialized(status), "08 1E 10 03 18 01 5A 09 " + std::string(kAwardS11) + " 20 04 50 0A");
          EXPECT_EQ(parseInto(H("08 1E 10 03"), &status), ParseResult::MissingRequired);
          EXPECT_EQ(parseInto(H("08 1E 10 03 18 01") + lengthField(11, H("80 02 03 C8 02 01")), &status),
                    ParseResult::MissingRequired);
@@ -315,9 +315,9 @@ const GoldenCase kCases[] = {
          qp::LongGongStatus status;
          EXPECT_EQ(parseInto(H("08 01 10 02"), &status), ParseResult::Ok);
          qp::LongGongItem item;
-         EXPECT_EQ(parseInto(H("08 01") + lengthField(2, H(kAward)) + H("18 00"), &item),
+         EXPECT_EQ(parseInto(H("08 01") + lengthField(2, H(kAwardS11)) + H("18 00"), &item),
                    ParseResult::MissingRequired);
-         EXPECT_EQ(parseInto(H("08 01") + lengthField(2, H(kAward)) + H("18 00 20 03"), &item),
+         EXPECT_EQ(parseInto(H("08 01") + lengthField(2, H(kAwardS11)) + H("18 00 20 03"), &item),
                    ParseResult::Ok);
          qp::ExploreLongGongResult explore;
          EXPECT_EQ(parseInto(H("08 01 10 00 18 00 20 05"), &explore), ParseResult::MissingRequired);
@@ -343,7 +343,7 @@ const GoldenCase kCases[] = {
          EXPECT_EQ(packed.SerializeAsString(), unpacked.SerializeAsString());
          EXPECT_EQ(serialized(unpacked), "0A 00 10 00 18 00 20 00 28 00 58 03 58 05 60 01 60 00");
          qp::TakeInvitationAward take;
-         EXPECT_EQ(parseInto(lengthField(1, H(kAward)), &take), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(lengthField(1, H(kAwardS11)), &take), ParseResult::MissingRequired);
          EXPECT_EQ(parseInto(lengthField(2, body), &take), ParseResult::Ok);
      }},
     // ---- tasks, renaming, guide ----
@@ -376,7 +376,7 @@ const GoldenCase kCases[] = {
 };
 
 TEST(ProtoGoldenS11, Cases) {
-    for (const GoldenCase& c : kCases) {
+    for (const GoldenCaseS11& c : kCasesS11) {
         SCOPED_TRACE(c.topic);
         c.run();
     }

@@ -55,14 +55,14 @@ void expectMissingWithout(void (*build)(M*, int), int number) {
 }
 
 // An award of kind 3 with its three required fields.
-const char* const kAward = "80 02 03 C8 02 01 D0 02 00";
+const char* const kAwardS12 = "80 02 03 C8 02 01 D0 02 00";
 
-struct GoldenCase {
+struct GoldenCaseS12 {
     const char* topic;
     void (*run)();
 };
 
-const GoldenCase kCases[] = {
+const GoldenCaseS12 kCasesS12[] = {
     // ---- Lundao ----
     {"contest attack without its state", [] {
          expectMissingWithout(&gen::build_AttackLundao, 2);
@@ -120,20 +120,20 @@ const GoldenCase kCases[] = {
          expectMissingWithout(&gen::build_DessembleMagic, 1);
          expectMissingWithout(&gen::build_DessembleBook, 1);
          qp::DessembleEquip equip;
-         EXPECT_EQ(parseInto(lengthField(2, H(kAward)), &equip), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(lengthField(2, H(kAwardS12)), &equip), ParseResult::MissingRequired);
          EXPECT_FALSE(equip.has_equipid());
      }},
     {"combining: only field 2 (tag 12); a field 1 is kept apart", [] {
          qp::CombineEquip plain;
-         ASSERT_EQ(parseInto(lengthField(2, H(kAward)), &plain), ParseResult::Ok);
-         EXPECT_EQ(serialized(plain), "12 09 " + std::string(kAward));
+         ASSERT_EQ(parseInto(lengthField(2, H(kAwardS12)), &plain), ParseResult::Ok);
+         EXPECT_EQ(serialized(plain), "12 09 " + std::string(kAwardS12));
          qp::CombineEquip withOne;
-         const std::string one = lengthField(1, H(kAward));
-         ASSERT_EQ(parseInto(one + lengthField(2, H(kAward)), &withOne), ParseResult::Ok);
+         const std::string one = lengthField(1, H(kAwardS12));
+         ASSERT_EQ(parseInto(one + lengthField(2, H(kAwardS12)), &withOne), ParseResult::Ok);
          ASSERT_EQ(withOne.awards_size(), 1);
          EXPECT_EQ(withOne.awards(0).SerializeAsString(), plain.awards(0).SerializeAsString());
          EXPECT_EQ(withOne.unknown_fields(), one);
-         EXPECT_EQ(serialized(withOne), "12 09 " + std::string(kAward) + " " + hex(one));
+         EXPECT_EQ(serialized(withOne), "12 09 " + std::string(kAwardS12) + " " + hex(one));
      }},
     {"once-top-up awards: the take reply without its state", [] {
          expectMissingWithout(&gen::build_TakeOnceTopUpAwards, 2);
@@ -164,7 +164,7 @@ const GoldenCase kCases[] = {
          EXPECT_EQ(taken.fateid(), static_cast<int64_t>(big));
          EXPECT_EQ(serialized(taken), "08 " + hex(varint(big)) + " 10 00");
          qp::GemItem gem;
-         ASSERT_EQ(parseInto(varintField(1, big) + H("10 00 18 05") + lengthField(4, H(kAward)), &gem),
+         ASSERT_EQ(parseInto(varintField(1, big) + H("10 00 18 05") + lengthField(4, H(kAwardS12)), &gem),
                    ParseResult::Ok);
          EXPECT_EQ(gem.id(), static_cast<int64_t>(big));
      }},
@@ -202,7 +202,7 @@ const GoldenCase kCases[] = {
          EXPECT_EQ(b.existsnpcs(8), 9);
          EXPECT_EQ(hex(b.SerializeAsString()), hex(unpacked));
          qp::TakeTianYuanCollectAward take;
-         EXPECT_EQ(parseInto(lengthField(1, H(kAward)), &take), ParseResult::MissingRequired);
+         EXPECT_EQ(parseInto(lengthField(1, H(kAwardS12)), &take), ParseResult::MissingRequired);
          expectMissingWithout(&gen::build_TakeTianYuanCollectAward, 2);
          qp::TianYuanCollectStatus none;
          EXPECT_EQ(parseInto(std::string(), &none), ParseResult::Ok);
@@ -284,7 +284,7 @@ const GoldenCase kCases[] = {
 };
 
 TEST(ProtoGoldenS12, Cases) {
-    for (const GoldenCase& c : kCases) {
+    for (const GoldenCaseS12& c : kCasesS12) {
         SCOPED_TRACE(c.topic);
         c.run();
     }

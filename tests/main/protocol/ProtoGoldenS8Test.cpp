@@ -43,12 +43,12 @@ void fillRecruitInfo(qp::GetRecruitInfo* r) {
     r->set_lowrecruititemcount(2);
 }
 
-struct GoldenCase {
+struct GoldenCaseS8 {
     const char* topic;
     void (*run)();
 };
 
-const GoldenCase kCases[] = {
+const GoldenCaseS8 kCasesS8[] = {
     {"routine status: all flags", [] {
          qp::RoutineActivityStatus s;
          s.set_peachdoubled(true);
@@ -421,7 +421,7 @@ const GoldenCase kCases[] = {
 };
 
 TEST(ProtoGoldenS8, Cases) {
-    for (const GoldenCase& c : kCases) {
+    for (const GoldenCaseS8& c : kCasesS8) {
         SCOPED_TRACE(c.topic);
         c.run();
     }

@@ -56,13 +56,13 @@ std::string nestedAction(int levels) {
     return body;
 }
 
-struct GoldenCase {
+struct GoldenCaseS9 {
     const char* topic;
     std::function<void()> run;
 };
 
-const std::vector<GoldenCase>& goldenCases() {
-    static const std::vector<GoldenCase> kCases = {
+const std::vector<GoldenCaseS9>& goldenCases() {
+    static const std::vector<GoldenCaseS9> kCasesS9 = {
         {"stage records of the guide", [] {
              EXPECT_EQ(serialized(q7tutorial::stageRecords()), "08 00 10 00 20 00");
          }},
@@ -477,11 +477,11 @@ const std::vector<GoldenCase>& goldenCases() {
                        ParseResult::Malformed);
          }},
     };
-    return kCases;
+    return kCasesS9;
 }
 
 TEST(ProtoGoldenS9, Cases) {
-    for (const GoldenCase& c : goldenCases()) {
+    for (const GoldenCaseS9& c : goldenCases()) {
         SCOPED_TRACE(c.topic);
         c.run();
     }

@@ -201,9 +201,9 @@ public:
                     x = {coin(), coin()};
                 } else if constexpr (std::is_same_v<T, UIntPair>) {
                     x = {coin() ? 0x302u : u32(), coin() ? 0x303u : u32()};
-                } else if constexpr (std::is_same_v<T, BlockValue>) {
+                } else if constexpr (std::is_same_v<T, ccbi::BlockValue>) {
                     x = {text(), below(4)};
-                } else if constexpr (std::is_same_v<T, ControlBlockValue>) {
+                } else if constexpr (std::is_same_v<T, ccbi::ControlBlockValue>) {
                     x = {text(), below(4), coin() ? 1u + below(511) : u32()};
                 }
             },

@@ -12,7 +12,7 @@ using namespace ccbi;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string joined(const std::vector<Diagnostic>& diagnostics) {
+std::string joinedDiagnostics(const std::vector<Diagnostic>& diagnostics) {
     std::string out;
     for (const Diagnostic& d : diagnostics) out += formatDiagnostic(d) + "\n";
     return out;
@@ -128,10 +128,10 @@ TEST(CcbiLint, RefusesEachRuleWithThePathAndTheReason) {
         File file;
         std::vector<Diagnostic> diagnostics;
         EXPECT_FALSE(fromJson(c.json, file, diagnostics, true));
-        EXPECT_THAT(joined(diagnostics), HasSubstr(c.expected));
+        EXPECT_THAT(joinedDiagnostics(diagnostics), HasSubstr(c.expected));
         // Without lint only the structure counts, and these are all sound.
         diagnostics.clear();
-        EXPECT_TRUE(fromJson(c.json, file, diagnostics, false)) << joined(diagnostics);
+        EXPECT_TRUE(fromJson(c.json, file, diagnostics, false)) << joinedDiagnostics(diagnostics);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(CcbiLint, AcceptsControlPropertiesInTheirWorkingOrder) {
          {"name": "titleTTFSize|2", "value": 20}, {"name": "titleTTF|3", "value": "Arial"}]}]})");
     File file;
     std::vector<Diagnostic> diagnostics;
-    EXPECT_TRUE(fromJson(json, file, diagnostics, true)) << joined(diagnostics);
+    EXPECT_TRUE(fromJson(json, file, diagnostics, true)) << joinedDiagnostics(diagnostics);
 }
 
 TEST(CcbiLint, AcceptsCustomPropertiesPlacedFilesAndGameClasses) {
@@ -157,12 +157,12 @@ TEST(CcbiLint, AcceptsCustomPropertiesPlacedFilesAndGameClasses) {
                      {"class": "CCScrollView", "props": [{"name": "scale", "type": "Float", "value": 1}]}]})");
     File file;
     std::vector<Diagnostic> diagnostics;
-    EXPECT_TRUE(fromJson(json, file, diagnostics, true)) << joined(diagnostics);
+    EXPECT_TRUE(fromJson(json, file, diagnostics, true)) << joinedDiagnostics(diagnostics);
     // "scale" on a scroll view is Float or ScaleLock: the type cannot be left out there.
     diagnostics.clear();
     EXPECT_FALSE(fromJson(withRoot(R"({"class": "CCScrollView", "props": [{"name": "scale", "value": 1}]})"), file,
                           diagnostics, false));
-    EXPECT_THAT(joined(diagnostics), HasSubstr("CCScrollView knows \"scale\" as Float, ScaleLock; give its \"type\""));
+    EXPECT_THAT(joinedDiagnostics(diagnostics), HasSubstr("CCScrollView knows \"scale\" as Float, ScaleLock; give its \"type\""));
 }
 
 TEST(CcbiLint, TheLoaderChainsFollowTheStandardLoaders) {
@@ -205,7 +205,7 @@ TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
     const std::string json = kReferencesJson;
     File file;
     std::vector<Diagnostic> diagnostics;
-    ASSERT_TRUE(fromJson(json, file, diagnostics, false)) << joined(diagnostics);
+    ASSERT_TRUE(fromJson(json, file, diagnostics, false)) << joinedDiagnostics(diagnostics);
     EXPECT_THAT(references(file),
                 ElementsAre("callfunc-selector root onEnd", "sound snd/a.wav", "custom-property root speed Float",
                             "member owner m_pMenu CCMenu", "sheet ui/a.plist", "image ui/c.png",
@@ -217,7 +217,7 @@ TEST(CcbiReferences, ListsReferencesAndBindingsInStreamOrder) {
 TEST(CcbiReferences, ResourceReferencesGiveKindSheetAndNodePath) {
     File file;
     std::vector<Diagnostic> diagnostics;
-    ASSERT_TRUE(fromJson(kReferencesJson, file, diagnostics, false)) << joined(diagnostics);
+    ASSERT_TRUE(fromJson(kReferencesJson, file, diagnostics, false)) << joinedDiagnostics(diagnostics);
     std::vector<std::string> lines;
     for (const ResourceRef& r : resourceReferences(file)) {
         lines.push_back(r.kind + " " + r.name + (r.sheet.empty() ? "" : " in " + r.sheet) + " @" + r.where);

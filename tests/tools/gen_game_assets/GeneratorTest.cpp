@@ -94,7 +94,7 @@ struct Decoded {
     bool ok = false;
 };
 
-std::string show(Rgba c) {
+std::string showRgba(Rgba c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
@@ -149,12 +149,12 @@ TEST(GeneratedAssets, SheetTextureShowsEachFramesColourBorderAndGap) {
                          "{{%d,%d},{%d,%d}}", &x, &y, &w, &h),
                   4);
         SCOPED_TRACE(name);
-        EXPECT_EQ(show(texture.at(x + w / 4, y + h / 4)), show(assetgen::assetColor(name)));
+        EXPECT_EQ(showRgba(texture.at(x + w / 4, y + h / 4)), showRgba(assetgen::assetColor(name)));
         if (w >= 8 && h >= 8) {
-            EXPECT_EQ(show(texture.at(x, y)), show(assetgen::borderColor(name)));
-            EXPECT_EQ(show(texture.at(x + w - 1, y + h - 1)), show(assetgen::borderColor(name)));
+            EXPECT_EQ(showRgba(texture.at(x, y)), showRgba(assetgen::borderColor(name)));
+            EXPECT_EQ(showRgba(texture.at(x + w - 1, y + h - 1)), showRgba(assetgen::borderColor(name)));
         } else {
-            EXPECT_EQ(show(texture.at(x + w - 1, y + h - 1)), show(assetgen::assetColor(name)));
+            EXPECT_EQ(showRgba(texture.at(x + w - 1, y + h - 1)), showRgba(assetgen::assetColor(name)));
         }
         // The gap to the right and below is transparent.
         if (x + w < width) {
@@ -176,21 +176,21 @@ TEST(GeneratedAssets, ImagesShowTheirColourAndStyle) {
     ASSERT_EQ(edge.image->getHeight(), 64);
     Rgba fill = assetgen::assetColor("edge.png");
     Rgba other = assetgen::complementOf(fill);
-    EXPECT_EQ(show(edge.at(16, 16)), show(fill));
-    EXPECT_EQ(show(edge.at(48, 16)), show(other));
-    EXPECT_EQ(show(edge.at(16, 48)), show(other));
-    EXPECT_EQ(show(edge.at(48, 48)), show(fill));
-    EXPECT_EQ(show(edge.at(0, 0)), show(assetgen::borderColor("edge.png")));
+    EXPECT_EQ(showRgba(edge.at(16, 16)), showRgba(fill));
+    EXPECT_EQ(showRgba(edge.at(48, 16)), showRgba(other));
+    EXPECT_EQ(showRgba(edge.at(16, 48)), showRgba(other));
+    EXPECT_EQ(showRgba(edge.at(48, 48)), showRgba(fill));
+    EXPECT_EQ(showRgba(edge.at(0, 0)), showRgba(assetgen::borderColor("edge.png")));
 
     Decoded logo(fixture.file("out/logo.png"));
     ASSERT_TRUE(logo.ok);
     EXPECT_EQ(logo.image->getWidth(), 256);
-    EXPECT_EQ(show(logo.at(64, 64)), show(assetgen::assetColor("logo.png")));
+    EXPECT_EQ(showRgba(logo.at(64, 64)), showRgba(assetgen::assetColor("logo.png")));
 
     Decoded spin(fixture.file("out/spin/loading.png"));
     ASSERT_TRUE(spin.ok);
     // The arrow's tip, in the caption colour, at the top centre.
-    EXPECT_EQ(show(spin.at(32, 9)), show(assetgen::captionColor(assetgen::assetColor("spin/loading.png"))));
+    EXPECT_EQ(showRgba(spin.at(32, 9)), showRgba(assetgen::captionColor(assetgen::assetColor("spin/loading.png"))));
 
     // JPEG: opaque, colours within the codec's rounding at quality 100.
     Decoded jpeg(fixture.file("out/back/bg_017.jpg"));
@@ -201,9 +201,9 @@ TEST(GeneratedAssets, ImagesShowTheirColourAndStyle) {
     EXPECT_EQ(jpeg.image->getHeight(), 96);
     Rgba want = assetgen::assetColor("back/bg_017.jpg");
     Rgba got = jpeg.at(16, 24);
-    EXPECT_LE(std::abs(got.r - want.r), 4) << show(got) << " vs " << show(want);
-    EXPECT_LE(std::abs(got.g - want.g), 4) << show(got) << " vs " << show(want);
-    EXPECT_LE(std::abs(got.b - want.b), 4) << show(got) << " vs " << show(want);
+    EXPECT_LE(std::abs(got.r - want.r), 4) << showRgba(got) << " vs " << showRgba(want);
+    EXPECT_LE(std::abs(got.g - want.g), 4) << showRgba(got) << " vs " << showRgba(want);
+    EXPECT_LE(std::abs(got.b - want.b), 4) << showRgba(got) << " vs " << showRgba(want);
 }
 
 // The decoded length of an MP3 file in samples.

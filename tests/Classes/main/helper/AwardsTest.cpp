@@ -353,13 +353,13 @@ TEST_F(AwardsTest, AwardViews) {
     }
 }
 
-google::protobuf::RepeatedPtrField<pb::Award> awardsOf(std::initializer_list<pb::Award> list) {
+google::protobuf::RepeatedPtrField<pb::Award> awardListOf(std::initializer_list<pb::Award> list) {
     google::protobuf::RepeatedPtrField<pb::Award> out;
     for (const pb::Award& a : list) *out.Add() = a;
     return out;
 }
 
-pb::Award companionAward(int64_t typeId) {
+pb::Award companionAwardOf(int64_t typeId) {
     pb::Award a = award(10, 0, 9);
     pb::Npc* npc = a.mutable_npc();
     npc->set_typeid_(typeId);
@@ -369,9 +369,9 @@ pb::Award companionAward(int64_t typeId) {
 TEST_F(AwardsTest, GetAwardBuildsOneRecordPerListedType) {
     load();
     enginetest::LogCapture log;
-    const auto awards = awardsOf({
+    const auto awards = awardListOf({
         award(2, 10002, 7),        award(3, 20002, 5),       award(5, 30006, 5),     award(7, 40013, 4),
-        award(8, 60009, 2),        companionAward(10005),    award(12, 200013, 3),   award(101, 40095, 1000),
+        award(8, 60009, 2),        companionAwardOf(10005),    award(12, 200013, 3),   award(101, 40095, 1000),
         award(102, 55, 6),         award(103, 56, 7),        award(107, 57, 8),      award(108, 58, 9),
         award(110, 59, 10),        award(6, 1, 1),           award(0, 1, 1),         award(104, 40016, 2),
     });
@@ -427,9 +427,9 @@ TEST_F(AwardsTest, GetAwardWithRepeatedIdsAcrossTypes) {
     load();
     enginetest::LogCapture log;
     // The same ids under different types, repeated, with missing templates in between.
-    const auto awards = awardsOf({
+    const auto awards = awardListOf({
         award(3, 20001, 1),       award(7, 20001, 2),      award(2, 19999, 3),     award(12, 200013, 4),
-        award(12, 200024, 5),     award(2, 10002, 6),      companionAward(10002),  award(3, 20001, 7),
+        award(12, 200024, 5),     award(2, 10002, 6),      companionAwardOf(10002),  award(3, 20001, 7),
         award(2, 19999, 8),       award(12, 200013, 9),    award(7, 20001, 10),    award(101, 40001, 11),
         award(104, 40001, 12),    award(5, 20001, 13),     award(8, 20001, 14),    award(2, 10002, 15),
         award(102, 20001, 16),    award(102, 20002, 17),   award(6, 20001, 18),    award(2, 10001, 19),
@@ -485,15 +485,15 @@ TEST_F(AwardsTest, GetAwardAppendsAfterWhatTheArrayHolds) {
     engine::CCArray* list = engine::CCArray::create();
     engine::CCString* first = engine::CCString::create("kept");
     list->addObject(first);
-    GameHelper::getAward(awardsOf({award(7, 40001, 1), award(6, 1, 1), award(5, 30012, 2)}), list);
+    GameHelper::getAward(awardListOf({award(7, 40001, 1), award(6, 1, 1), award(5, 30012, 2)}), list);
     ASSERT_EQ(list->count(), 3u);
     EXPECT_EQ(list->objectAtIndex(0), first);
     EXPECT_EQ(at(list, 1)->name, "道具40001");
     EXPECT_EQ(at(list, 2)->name, "装备30012");
-    GameHelper::getAward(awardsOf({award(3, 20001, 1)}), list);
+    GameHelper::getAward(awardListOf({award(3, 20001, 1)}), list);
     ASSERT_EQ(list->count(), 4u);
     EXPECT_EQ(at(list, 3)->name, "法宝20001");
-    EXPECT_EQ(GameHelper::getAward(awardsOf({award(3, 20001, 1)}), nullptr), nullptr);
+    EXPECT_EQ(GameHelper::getAward(awardListOf({award(3, 20001, 1)}), nullptr), nullptr);
 }
 
 TEST_F(AwardsTest, ManyDifferentIdsRepeatedGiveTheirOwnTemplates) {
@@ -534,7 +534,7 @@ TEST_F(AwardsTest, AbsentLanguageTextsAreEmpty) {
     dropTexts({94, 308, 124});
     load();
     engine::CCArray* list = engine::CCArray::create();
-    GameHelper::getAward(awardsOf({award(2, 10002, 1), award(12, 200013, 1), award(102, 1, 1)}), list);
+    GameHelper::getAward(awardListOf({award(2, 10002, 1), award(12, 200013, 1), award(102, 1, 1)}), list);
     ASSERT_EQ(list->count(), 3u);
     EXPECT_EQ(at(list, 0)->name, "伙伴10002");
     EXPECT_EQ(at(list, 1)->name, "法宝200014");
@@ -549,26 +549,26 @@ TEST_F(AwardsTest, TakeAwardsPostsByKindAndLeavesNoList) {
     modeltest::NotificationRecorder recorder({"UIGetAwardRemind", "UIReturnGiftTaken"});
     modeltest::settlePools();
     const int64_t before = engine::CCObject::liveObjectCount();
-    GameHelper::takeAwards(awardsOf({}), nullptr, 0);
+    GameHelper::takeAwards(awardListOf({}), nullptr, 0);
     ASSERT_EQ(recorder.entries().size(), 1u);
     EXPECT_EQ(recorder.entries()[0].name, "UIGetAwardRemind");
     auto* empty = static_cast<engine::CCArray*>(recorder.entries()[0].object);
     EXPECT_EQ(empty->count(), 0u);
     EXPECT_EQ(empty->retainCount(), 1u) << "only the observer keeps it";
 
-    GameHelper::takeAwards(awardsOf({award(7, 40001, 1)}), nullptr, 1);
+    GameHelper::takeAwards(awardListOf({award(7, 40001, 1)}), nullptr, 1);
     ASSERT_EQ(recorder.entries().size(), 2u);
     EXPECT_EQ(recorder.entries()[1].name, "UIReturnGiftTaken");
     EXPECT_EQ(static_cast<engine::CCArray*>(recorder.entries()[1].object)->count(), 1u);
 
-    GameHelper::takeAwards(awardsOf({award(7, 40001, 1)}), nullptr, 2);
+    GameHelper::takeAwards(awardListOf({award(7, 40001, 1)}), nullptr, 2);
     EXPECT_EQ(recorder.entries().size(), 2u) << "kind 2 posts nothing";
     recorder.clear();
     enginetest::drainPool();
     EXPECT_EQ(engine::CCObject::liveObjectCount(), before) << "nothing outlives its holders";
 
     engine::CCArray* given = new engine::CCArray();
-    GameHelper::takeAwards(awardsOf({award(5, 30001, 1), award(3, 20001, 1)}), given, 0);
+    GameHelper::takeAwards(awardListOf({award(5, 30001, 1), award(3, 20001, 1)}), given, 0);
     EXPECT_EQ(given->count(), 2u);
     EXPECT_EQ(given->retainCount(), 2u) << "the caller's and the recorder's";
     recorder.clear();
@@ -646,8 +646,8 @@ TEST_F(AwardTemplatesTest, AbsentIdsShowTheFallbackTemplateOfTheirTable) {
     for (const ParsedAward& row : rows) expectParsedAward(row);
     // From the server too, except for a soul: it shows only its own template.
     engine::CCArray* list = engine::CCArray::create();
-    GameHelper::getAward(awardsOf({award(7, 49999, 2), award(3, 29999, 1), award(8, 69999, 1), award(5, 99999, 1),
-                                   companionAward(19999)}),
+    GameHelper::getAward(awardListOf({award(7, 49999, 2), award(3, 29999, 1), award(8, 69999, 1), award(5, 99999, 1),
+                                   companionAwardOf(19999)}),
                          list);
     std::vector<std::string> ids;
     for (unsigned i = 0; i < list->count(); ++i) ids.push_back(at(list, i)->id);
@@ -658,11 +658,11 @@ TEST_F(AwardTemplatesTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
     load();
     enginetest::LogCapture log;
     engine::CCArray* list = engine::CCArray::create();
-    GameHelper::getAward(awardsOf({award(2, 19999, 3), award(7, 40001, 1)}), list);
+    GameHelper::getAward(awardListOf({award(2, 19999, 3), award(7, 40001, 1)}), list);
     EXPECT_EQ(types(list), (std::vector<int>{7}));
     EXPECT_EQ(log.count("配置表里没有该数据"), 1u);
     ASSERT_NE(PersonManager::getInstance()->getNpcData("19999"), nullptr) << "though the table has its fallback";
-    GameHelper::getAward(awardsOf({award(2, 10001, 2)}), list);
+    GameHelper::getAward(awardListOf({award(2, 10001, 2)}), list);
     ASSERT_EQ(list->count(), 2u);
     EXPECT_EQ(at(list, 1)->name, "伙伴10001文本94") << "the fallback's own id is a template like any other";
 }
@@ -682,8 +682,8 @@ TEST_F(AwardTemplatesTest, WithoutFallbacksAbsentIdsGiveNoRecord) {
 
     enginetest::LogCapture log;
     engine::CCArray* read = new engine::CCArray();
-    GameHelper::getAward(awardsOf({award(3, 29999, 1), award(5, 99999, 1), award(7, 49999, 1), award(8, 69999, 1),
-                                   award(2, 19999, 1), companionAward(19999), award(12, 299990, 1),
+    GameHelper::getAward(awardListOf({award(3, 29999, 1), award(5, 99999, 1), award(7, 49999, 1), award(8, 69999, 1),
+                                   award(2, 19999, 1), companionAwardOf(19999), award(12, 299990, 1),
                                    award(101, 49999, 1), award(104, 49999, 1), award(7, 40001, 3)}),
                          read);
     EXPECT_EQ(types(read), (std::vector<int>{7}));

@@ -151,7 +151,7 @@ TEST(RecordsTest, MountGeniusSlotsRefuseIndexesOutsideTheFive) {
     EXPECT_EQ(log.count("horse: genius slot"), 2u);
 }
 
-std::string text(engine::CCString* s) {
+std::string textOf(engine::CCString* s) {
     return s == nullptr ? "(null)" : s->getCString();
 }
 
@@ -166,7 +166,7 @@ TEST(CharacterTest, ArcaneTalentsSkipNonPositiveIdsAndClampTheGrade) {
     c->arcaneTalentId6 = "-106";
     c->arcaneTalentId7 = "107";
     // Before the build the list is empty: every grade answers an empty text.
-    EXPECT_EQ(text(c->getArcaneTalentByGrade("1")), "");
+    EXPECT_EQ(textOf(c->getArcaneTalentByGrade("1")), "");
     c->buildArcaneTalentList();
     ASSERT_EQ(c->getArcaneTalentList()->count(), 4u);
     const struct {
@@ -174,13 +174,13 @@ TEST(CharacterTest, ArcaneTalentsSkipNonPositiveIdsAndClampTheGrade) {
         const char* talent;
     } cases[] = {{"1", "101"}, {"2", "103"}, {"3", "105"}, {"4", "107"}, {"0", "101"}, {"-3", "101"},
                  {"5", "107"}, {"9", "107"}, {"-99999999999", "101"}, {"99999999999", "107"}};
-    for (const auto& g : cases) EXPECT_EQ(text(c->getArcaneTalentByGrade(g.grade)), g.talent) << g.grade;
+    for (const auto& g : cases) EXPECT_EQ(textOf(c->getArcaneTalentByGrade(g.grade)), g.talent) << g.grade;
 }
 
 TEST(CharacterTest, GradeNeedsClampToTheSevenEntries) {
     Owned<Character> owned;
     Character* c = owned.record;
-    EXPECT_EQ(text(c->getGradeNeedByGrade("3")), "");
+    EXPECT_EQ(textOf(c->getGradeNeedByGrade("3")), "");
     c->gradeNeedStr1 = "a1";
     c->gradeNeedStr2 = "a2";
     c->gradeNeedStr3 = "a3";
@@ -193,13 +193,13 @@ TEST(CharacterTest, GradeNeedsClampToTheSevenEntries) {
         const char* grade;
         const char* need;
     } cases[] = {{"0", "a1"}, {"3", "a4"}, {"6", "a7"}, {"9", "a7"}, {"-1", "a1"}, {"", "a1"}};
-    for (const auto& g : cases) EXPECT_EQ(text(c->getGradeNeedByGrade(g.grade)), g.need) << g.grade;
+    for (const auto& g : cases) EXPECT_EQ(textOf(c->getGradeNeedByGrade(g.grade)), g.need) << g.grade;
 }
 
 TEST(CharacterTest, RelationListsHoldSixEntriesEmptyOnesIncluded) {
     Owned<Character> owned;
     Character* c = owned.record;
-    EXPECT_EQ(text(c->getRelationName(0)), "");
+    EXPECT_EQ(textOf(c->getRelationName(0)), "");
     c->relationName1 = "r1";
     c->relationName2 = "r2";
     c->relationName4 = "r4";
@@ -208,13 +208,13 @@ TEST(CharacterTest, RelationListsHoldSixEntriesEmptyOnesIncluded) {
     c->buildRelationLists();
     EXPECT_EQ(c->getKarmaTypeList()->count(), 6u);
     EXPECT_EQ(c->getKarmaIdList()->count(), 6u);
-    EXPECT_EQ(text(static_cast<engine::CCString*>(c->getKarmaTypeList()->objectAtIndex(0))), "1");
-    EXPECT_EQ(text(static_cast<engine::CCString*>(c->getKarmaIdList()->objectAtIndex(0))), c->karma1DemandId);
+    EXPECT_EQ(textOf(static_cast<engine::CCString*>(c->getKarmaTypeList()->objectAtIndex(0))), "1");
+    EXPECT_EQ(textOf(static_cast<engine::CCString*>(c->getKarmaIdList()->objectAtIndex(0))), c->karma1DemandId);
     const struct {
         int index;
         const char* name;
     } cases[] = {{0, "r1"}, {1, "r2"}, {2, ""}, {3, "r4"}, {5, ""}, {6, ""}, {-1, ""}};
-    for (const auto& r : cases) EXPECT_EQ(text(c->getRelationName(r.index)), r.name) << r.index;
+    for (const auto& r : cases) EXPECT_EQ(textOf(c->getRelationName(r.index)), r.name) << r.index;
 }
 
 TEST(CharacterTest, ListCopyOfCompanionsSharesTheRecordsWithBalancedCounts) {
