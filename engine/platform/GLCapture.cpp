@@ -869,10 +869,12 @@ private:
             int index;
             uint64_t begin, end, pointer;
         };
+        const std::vector<bool> read = attributesRead(count);
         std::vector<Range> ranges;
         for (int i = 0; i < count; ++i) {
             const GLuint index = static_cast<GLuint>(i);
             GLint enabled = 0, buffer = 0, size = 0, type = 0, stride = 0;
+            if (!read[static_cast<size_t>(i)]) continue;
             gl.glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
             if (!enabled) continue;
             gl.glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
@@ -1009,11 +1011,27 @@ private:
         return true;
     }
 
+    // The attributes a draw reads: only the current program's own (an array left enabled for
+    // another program may point at memory that is gone).
+    std::vector<bool> attributesRead(int count) {
+        std::vector<bool> read(static_cast<size_t>(count), true);
+        TrackedPtr p = bound(ObjectKind::Program, GL_CURRENT_PROGRAM);
+        if (p && p->program && p->program->linked) {
+            read.assign(static_cast<size_t>(count), false);
+            for (const auto& a : p->program->attributes) {
+                if (a.location >= 0 && a.location < count) read[static_cast<size_t>(a.location)] = true;
+            }
+        }
+        return read;
+    }
+
     bool clientArraysEnabled() {
         const Api& gl = g();
         const int count = attribCount(gl);
+        const std::vector<bool> read = attributesRead(count);
         for (int i = 0; i < count; ++i) {
             GLint enabled = 0, buffer = 0;
+            if (!read[static_cast<size_t>(i)]) continue;
             gl.glGetVertexAttribiv(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
             if (!enabled) continue;
             gl.glGetVertexAttribiv(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);

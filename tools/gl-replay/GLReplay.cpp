@@ -548,6 +548,9 @@ bool Replay::setUp(std::string* error) {
         why = "no GL context";
         return false;
     }
+    // Errors left by earlier calls are not ours.
+    for (int i = 0; i < 64 && driver().glGetError() != GL_NO_ERROR; ++i) {
+    }
     const size_t count = frame_->objects.size();
     slots_.assign(count, 0);
     stable_.assign(count, false);
@@ -793,61 +796,6 @@ bool Replay::compile(std::string* error) {
         out.patchCount = static_cast<uint32_t>(patches_.size()) - out.patchBegin;
     }
     return true;
-}
-
-// --- an off-screen target -------------------------------------------------------------------
-
-Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
-    if (!engine::gl::hasContext() || width <= 0 || height <= 0) return;
-    const Api& g = driver();
-    GLint previous = 0;
-    g.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLint texture = 0;
-    g.glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    g.glGenTextures(1, &color_);
-    g.glBindTexture(GL_TEXTURE_2D, color_);
-    g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    g.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    g.glGenFramebuffers(1, &framebuffer_);
-    g.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    g.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    g.glGenRenderbuffers(1, &depthStencil_);
-    g.glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-    g.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-    g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-    ok_ = g.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    g.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-}
-
-Offscreen::~Offscreen() {
-    if (!engine::gl::hasContext()) return;
-    const Api& g = driver();
-    if (framebuffer_ != 0) g.glDeleteFramebuffers(1, &framebuffer_);
-    if (depthStencil_ != 0) g.glDeleteRenderbuffers(1, &depthStencil_);
-    if (color_ != 0) g.glDeleteTextures(1, &color_);
-}
-
-std::vector<uint8_t> Offscreen::read() const {
-    std::vector<uint8_t> rows(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    if (!ok_) return rows;
-    const Api& g = driver();
-    GLint previous = 0, alignment = 4;
-    g.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    g.glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    g.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    g.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    std::vector<uint8_t> bottomUp(rows.size());
-    g.glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    g.glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    g.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(&rows[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
-    }
-    return rows;
 }
 
 // --- keeping the context state --------------------------------------------------------------

@@ -79,27 +79,6 @@ private:
     bool ready_ = false;
 };
 
-// An off-screen RGBA8 framebuffer with depth 24 and stencil 8, for a replay to draw into.
-class Offscreen {
-public:
-    Offscreen(int width, int height);
-    ~Offscreen();
-    Offscreen(const Offscreen&) = delete;
-    Offscreen& operator=(const Offscreen&) = delete;
-
-    bool ok() const { return ok_; }
-    GLuint framebuffer() const { return framebuffer_; }
-    // RGBA pixels, rows top first (the framebuffer binding is put back).
-    std::vector<uint8_t> read() const;
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_, height_;
-    GLuint framebuffer_ = 0, color_ = 0, depthStencil_ = 0;
-    bool ok_ = false;
-};
-
 // Reads the context state when made and sets it again when it ends, so code that keeps its
 // own view of GL state (the engine's state cache) finds it unchanged after a replay.
 class ScopedContextState {

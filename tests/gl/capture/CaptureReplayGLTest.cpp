@@ -1,6 +1,6 @@
 // The capture of a frame's GL calls and its raw replay.  Every screen of the screen list (and
 // a few frames made for one feature each) is drawn by the engine while captured; the capture
-// is replayed into a second off-screen framebuffer, which must then hold the same pixels, and
+// is replayed onto a second off-screen surface, which must then hold the same pixels, and
 // replayed again after a restore, which must give the same pixels once more.
 #include <gtest/gtest.h>
 
@@ -102,19 +102,12 @@ const Feature kFeatures[] = {
 
 // --- pixels ---------------------------------------------------------------------------------
 
-enginetest::Image image(int width, int height, std::vector<uint8_t> rgba) {
-    enginetest::Image out;
-    out.width = width;
-    out.height = height;
-    out.rgba = std::move(rgba);
-    return out;
-}
-
 // The largest difference of one channel between two images of one size (256 when the sizes
 // differ), and how many channels differ at all.
 struct Difference {
     int largest = 0;
     size_t channels = 0;
+    int x = -1, y = -1;  // the first pixel that differs most
 };
 Difference compare(const enginetest::Image& a, const enginetest::Image& b) {
     Difference d;
@@ -124,33 +117,39 @@ Difference compare(const enginetest::Image& a, const enginetest::Image& b) {
     }
     for (size_t i = 0; i < a.rgba.size(); ++i) {
         const int diff = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-        d.largest = std::max(d.largest, diff);
+        if (diff > d.largest) {
+            d.largest = diff;
+            d.x = static_cast<int>(i / 4 % static_cast<size_t>(a.width));
+            d.y = static_cast<int>(i / 4 / static_cast<size_t>(a.width));
+        }
         if (diff != 0) ++d.channels;
     }
     return d;
 }
 
-// Fills the framebuffer with a colour no screen shows, so a replay that draws nothing fails.
-void fill(GLuint framebuffer) {
+// The replay's pixels after a run from the frame's start state, drawn on a second off-screen
+// surface of the same size: resizing the surface replaces it by a new one, keeping the context.
+// (An own framebuffer object would not do: llvmpipe draws it the other way up from a window-
+// system surface, so a scaled, filtered texture lands up to 2 per channel apart.)  The new
+// surface is filled with a colour no screen shows, so a replay that draws nothing fails.
+enginetest::Image replayOnANewSurface(engine::platform::GLSurface& surface, glreplay::Replay& replay) {
+    const int width = surface.width(), height = surface.height();
+    if (!surface.resize(width, height + 2) || !surface.resize(width, height)) {
+        ADD_FAILURE() << "cannot make a second surface";
+        return enginetest::Image();
+    }
     const engine::gl::Api& g = engine::gl::baseTable();
     glreplay::ScopedContextState keep;
-    g.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    g.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     g.glDisable(GL_SCISSOR_TEST);
     g.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     g.glClearColor(1, 0, 1, 0.5f);
     g.glClear(GL_COLOR_BUFFER_BIT);
-}
-
-// The replay's pixels after a run from the frame's start state.
-enginetest::Image replayInto(glreplay::Replay& replay, const glreplay::Offscreen& target) {
-    fill(target.framebuffer());
-    {
-        glreplay::ScopedContextState keep;
-        replay.restore();
-        replay.run();
-        engine::gl::baseTable().glFinish();
-    }
-    return image(target.width(), target.height(), target.read());
+    replay.restore();
+    replay.run();
+    g.glFinish();
+    g.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return enginetest::readPixels(surface);
 }
 
 // --- every screen ---------------------------------------------------------------------------
@@ -185,23 +184,22 @@ TEST_P(ScreenReplay, ReplayDrawsTheScreensPixelsAndDoesSoAgain) {
         }
     }
 
-    glreplay::Offscreen target(screens::kWidth, screens::kHeight);
-    ASSERT_TRUE(target.ok());
-    glreplay::Replay replay(frame, target.framebuffer());
+    glreplay::Replay replay(frame);
     std::string error;
     {
         glreplay::ScopedContextState keep;
         ASSERT_TRUE(replay.setUp(&error)) << error;
     }
-    const enginetest::Image first = replayInto(replay, target);
+    const enginetest::Image first = replayOnANewSurface(surface(), replay);
     const Difference d = compare(drawn, first);
     // Equal, or within 1 where blending rounds.
     if (d.largest > 1) {
         ADD_FAILURE() << "the replay differs from the screen in " << d.channels << " channels, by up to "
-                      << d.largest << "; " << enginetest::savePng(drawn, std::string("replay_") + screen.name + "_screen")
+                      << d.largest << " (first at " << d.x << ", " << d.y << ": " << drawn.at(d.x, d.y) << " against "
+                      << first.at(d.x, d.y) << "); " << enginetest::savePng(drawn, std::string("replay_") + screen.name + "_screen")
                       << " " << enginetest::savePng(first, std::string("replay_") + screen.name + "_replay");
     }
-    const enginetest::Image second = replayInto(replay, target);
+    const enginetest::Image second = replayOnANewSurface(surface(), replay);
     EXPECT_EQ(compare(first, second).channels, 0u) << "a second run from the restored start drew other pixels";
 }
 
@@ -232,17 +230,15 @@ TEST_F(Capture, AStillFrameCapturesAndReplaysTheSameTwice) {
     }
     EXPECT_EQ(frames[0]->texts(), frames[1]->texts());
     EXPECT_EQ(frames[0]->bytes, frames[1]->bytes);
-    glreplay::Offscreen target(screens::kWidth, screens::kHeight);
-    ASSERT_TRUE(target.ok());
     std::vector<enginetest::Image> pixels;
     for (const auto& f : frames) {
-        glreplay::Replay replay(f, target.framebuffer());
+        glreplay::Replay replay(f);
         std::string error;
         {
             glreplay::ScopedContextState keep;
             ASSERT_TRUE(replay.setUp(&error)) << error;
         }
-        pixels.push_back(replayInto(replay, target));
+        pixels.push_back(replayOnANewSurface(surface(), replay));
     }
     EXPECT_EQ(compare(pixels[0], pixels[1]).channels, 0u);
 }
@@ -279,22 +275,29 @@ TEST_F(Capture, StandsInFrontOfTheTableOnlyWhileItLives) {
 }
 
 // A frame written by hand through the engine's table, for what the screens do not all show:
-// one client array whose memory changes between two draws, client indices, a uniform array
-// and a matrix, a buffer filled through a mapping and drawn from.
+// a program current and a uniform set before the frame and never again in it, a texture
+// filled by two uploads before the frame, one client array whose memory changes between two
+// draws, client indices, a uniform array, a buffer filled through a mapping and drawn from.
 TEST_F(Capture, HandWrittenFrameReplaysToItsPixels) {
-    const engine::gl::Api& g = engine::gl::api();
     std::shared_ptr<CapturedFrame> frame;
     const char* vertex =
         "attribute vec2 a_position;\n"
         "uniform mat4 u_matrix;\n"
-        "void main() { gl_Position = u_matrix * vec4(a_position, 0.0, 1.0); }\n";
+        "varying vec2 v_uv;\n"
+        "void main() {\n"
+        "    v_uv = a_position * 0.5 + 0.5;\n"
+        "    gl_Position = u_matrix * vec4(a_position, 0.0, 1.0);\n"
+        "}\n";
     const char* fragment =
         "precision mediump float;\n"
         "uniform vec4 u_colours[2];\n"
-        "void main() { gl_FragColor = u_colours[0] + u_colours[1]; }\n";
+        "uniform sampler2D u_texture;\n"
+        "varying vec2 v_uv;\n"
+        "void main() { gl_FragColor = u_colours[0] + u_colours[1] + texture2D(u_texture, v_uv); }\n";
     enginetest::Image drawn;
     {
         engine::gl::ScopedCapture capture;
+        const engine::gl::Api& g = engine::gl::api();
         GLuint shaders[2] = {g.glCreateShader(GL_VERTEX_SHADER), g.glCreateShader(GL_FRAGMENT_SHADER)};
         const char* sources[2] = {vertex, fragment};
         GLuint program = g.glCreateProgram();
@@ -309,6 +312,22 @@ TEST_F(Capture, HandWrittenFrameReplaysToItsPixels) {
         for (GLuint s : shaders) g.glDeleteShader(s);
         GLuint buffer = 0;
         g.glGenBuffers(1, &buffer);
+        // 2 × 2 texels, all clear, then the top right one green: only the top right quarter
+        // of the surface shows green.
+        GLuint texture = 0;
+        g.glGenTextures(1, &texture);
+        g.glActiveTexture(GL_TEXTURE0);
+        g.glBindTexture(GL_TEXTURE_2D, texture);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLubyte clear[16] = {};
+        g.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        g.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+        const GLubyte green[4] = {0, 128, 0, 0};
+        g.glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, green);
+        g.glUseProgram(program);
+        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        g.glUniformMatrix4fv(g.glGetUniformLocation(program, "u_matrix"), 1, GL_FALSE, identity);
 
         capture.beginFrame();
         if (g.glBindVertexArrayOES != nullptr) g.glBindVertexArrayOES(0);
@@ -316,9 +335,6 @@ TEST_F(Capture, HandWrittenFrameReplaysToItsPixels) {
         g.glViewport(0, 0, kDefaultWidth, kDefaultHeight);
         g.glClearColor(0, 0, 0, 1);
         g.glClear(GL_COLOR_BUFFER_BIT);
-        g.glUseProgram(program);
-        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        g.glUniformMatrix4fv(g.glGetUniformLocation(program, "u_matrix"), 1, GL_FALSE, identity);
         const GLfloat colours[8] = {0.5f, 0, 0, 0.5f, 0, 0.25f, 0, 0.5f};
         g.glUniform4fv(g.glGetUniformLocation(program, "u_colours"), 2, colours);
         g.glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -353,6 +369,8 @@ TEST_F(Capture, HandWrittenFrameReplaysToItsPixels) {
         g.glFinish();
         frame = std::make_shared<CapturedFrame>(capture.endFrame());
         drawn = enginetest::readPixels();
+        g.glBindTexture(GL_TEXTURE_2D, 0);
+        g.glDeleteTextures(1, &texture);
         g.glDeleteBuffers(1, &buffer);
         g.glDeleteProgram(program);
     }
@@ -364,20 +382,18 @@ TEST_F(Capture, HandWrittenFrameReplaysToItsPixels) {
     EXPECT_EQ(counts.addedCalls, 1u);
     EXPECT_EQ(counts.vertices, 14u);
     EXPECT_EQ(counts.runs, 1u);
-    EXPECT_EQ(counts.programSwitches, 1u);
+    EXPECT_EQ(counts.programSwitches, 1u);  // back to none
     enginetest::expectPixelNear(drawn, 8, 80, {128, 64, 0, 255}, 1);   // left half
-    enginetest::expectPixelNear(drawn, 56, 8, {128, 64, 0, 255}, 1);   // top right
+    enginetest::expectPixelNear(drawn, 56, 8, {128, 192, 0, 255}, 1);  // top right
     enginetest::expectPixelNear(drawn, 56, 88, {0, 0, 255, 255}, 1);   // bottom right
 
-    glreplay::Offscreen target(kDefaultWidth, kDefaultHeight);
-    ASSERT_TRUE(target.ok());
-    glreplay::Replay replay(frame, target.framebuffer());
+    glreplay::Replay replay(frame);
     std::string error;
     {
         glreplay::ScopedContextState keep;
         ASSERT_TRUE(replay.setUp(&error)) << error;
     }
-    EXPECT_EQ(compare(drawn, replayInto(replay, target)).largest, 0);
+    EXPECT_EQ(compare(drawn, replayOnANewSurface(surface(), replay)).largest, 0);
 }
 
 // --- counting -------------------------------------------------------------------------------
