@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kWarmUpFrames = 5;
+
 // Labels render with the pinned fonts of the tests.
 const bool g_pinnedFonts = setenv("FONTCONFIG_FILE", ENGINE_BENCH_FONTS_CONF, 1) == 0;
 
@@ -79,7 +81,25 @@ const std::vector<Captured>& captures() {
     return all;
 }
 
-void runScreen(benchmark::State& state, size_t index) {
+// What a timed side covers.
+enum class Timing {
+    // The whole frame: the calls, then glFinish, so the rasteriser's work is inside.
+    Frame,
+    // The calls only: the rasteriser's work of the frame before is finished untimed first, and
+    // this frame's untimed after.
+    Submit,
+};
+
+// The two timed sides, as functions of their own so a profiler can single them out
+// (valgrind --tool=callgrind --toggle-collect='*timedScreenFrame*' ...).
+__attribute__((noinline)) void timedScreenFrame(screens::ScreenStage& stage) {
+    stage.step();
+}
+__attribute__((noinline)) void timedReplayFrame(glreplay::Replay& replay) {
+    replay.run();
+}
+
+void runScreen(benchmark::State& state, size_t index, Timing timing) {
     if (!g_pinnedFonts) {
         state.SkipWithError("FONTCONFIG_FILE could not be set");
         return;
@@ -105,22 +125,36 @@ void runScreen(benchmark::State& state, size_t index) {
         }
     }
     const engine::gl::Api& gl = engine::gl::baseTable();
+    const bool frame = timing == Timing::Frame;
     std::optional<glreplay::ScopedContextState> keep;
-    runAgainstBaselineBetween(
-        state,
-        [&] {
-            stage.step();
-            gl.glFinish();
-        },
-        [&] {
-            keep.emplace();
-            replay.restore();
-        },
-        [&] {
-            replay.run();
-            gl.glFinish();
-        },
-        [&] { keep.reset(); });
+    auto screenFrame = [&] {
+        timedScreenFrame(stage);
+        if (frame) gl.glFinish();
+    };
+    auto beforeReplay = [&] {
+        if (!frame) gl.glFinish();
+        keep.emplace();
+        replay.restore();
+    };
+    auto replayFrame = [&] {
+        timedReplayFrame(replay);
+        if (frame) gl.glFinish();
+    };
+    auto afterReplay = [&] {
+        if (!frame) gl.glFinish();
+        keep.reset();
+    };
+    // The rasteriser compiles its code per program and state on first use: both sides run a
+    // few frames before the timing.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        stage.step();
+        gl.glFinish();
+        beforeReplay();
+        replay.run();
+        gl.glFinish();
+        afterReplay();
+    }
+    runAgainstBaselineBetween(state, screenFrame, beforeReplay, replayFrame, afterReplay);
     const glreplay::FrameCounts& n = captured.counts;
     state.counters["draws"] = benchmark::Counter(static_cast<double>(n.draws));
     state.counters["runs"] = benchmark::Counter(static_cast<double>(n.runs));
@@ -135,7 +169,13 @@ const bool g_registered = [] {
     const std::vector<screens::ScreenCase>& cases = screens::screenCases();
     for (size_t i = 0; i < cases.size(); ++i) {
         benchmark::RegisterBenchmark((std::string("BM_Screen/") + cases[i].name).c_str(),
-                                     [i](benchmark::State& state) { runScreen(state, i); })
+                                     [i](benchmark::State& state) { runScreen(state, i, Timing::Frame); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        benchmark::RegisterBenchmark((std::string("BM_ScreenSubmit/") + cases[i].name).c_str(),
+                                     [i](benchmark::State& state) { runScreen(state, i, Timing::Submit); })
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
