@@ -24,6 +24,8 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
+#include "proj.linux/InputScript.h"
+#include "proj.linux/ScriptPlayer.h"
 
 using namespace engine;
 
@@ -60,23 +62,6 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     return true;
 }
 
-// Why the screenshot cannot be written to `path`, or empty: checked before the first frame so
-// that a run is not spent on a picture that cannot be saved.
-std::string screenshotProblem(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return "is a directory";
-        if (!S_ISREG(info.st_mode)) return "exists and is not a regular file";
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(folder.c_str(), &info) != 0) return "its folder: " + std::string(strerror(errno));
-    if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
-    // The PNG is written to a temporary beside it, then renamed.
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder: " + std::string(strerror(errno));
-    return std::string();
-}
-
 }  // namespace
 
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
@@ -92,12 +77,22 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         }
     }
     if (!options.screenshot.empty()) {
-        const std::string problem = screenshotProblem(options.screenshot);
+        const std::string problem = inputscript::screenshotPathProblem(options.screenshot);
         if (!problem.empty()) {
             fprintf(stderr, "%s: the screenshot path \"%s\": %s\n", program, options.screenshot.c_str(),
                     problem.c_str());
             return 1;
         }
+    }
+    // The script is read and checked whole before anything is made.
+    std::shared_ptr<ScriptPlayer> player;
+    if (!options.inputScript.empty()) {
+        inputscript::Script script;
+        if (!inputscript::load(options.inputScript, options.frames, &script, &error)) {
+            fprintf(stderr, "%s: %s\n", program, error.c_str());
+            return 2;
+        }
+        player = std::make_shared<ScriptPlayer>(std::move(script), options.inputScript);
     }
     if (!options.resources.empty()) CCFileUtilsLinux::setBundleRoot(options.resources);
 
@@ -134,10 +129,18 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     bool captured = false;
     const int width = surface->width();
     const int height = surface->height();
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || (player && player->hasScreenshots())) {
         surface->setBeforePresentHook([&]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr) return;
+            if (player) {
+                player->beforePresent(director->getTotalFrames(), [&](const std::string& path) {
+                    std::vector<uint8_t> rgb;
+                    return readFrameRGB(width, height, &rgb) &&
+                           platform::writePng(path, rgb.data(), width, height, platform::PngFormat::RGB);
+                });
+            }
+            if (options.screenshot.empty()) return;
             if (options.frames > 0 && director->getTotalFrames() != static_cast<uint32_t>(options.frames)) return;
             captured = readFrameRGB(width, height, &shot);
         });
@@ -150,13 +153,25 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
         });
     }
-    if (options.frames > 0) {
-        const uint32_t frames = static_cast<uint32_t>(options.frames);
-        CCDirectorCaller::setAfterFrameHook([frames]() {
+    const uint32_t frames = static_cast<uint32_t>(options.frames);
+    if (frames > 0 || player) {
+        CCDirectorCaller::setAfterFrameHook([frames, &player]() {
             CCDirector* director = CCDirector::existingDirector();
-            if (director != nullptr && director->getTotalFrames() >= frames && !director->isPurgePending()) {
+            if (director == nullptr || director->isPurgePending()) return;
+            if (frames > 0 && director->getTotalFrames() >= frames) {
                 director->end();
+            } else if (player) {
+                // The input of the next frame, so that its update sees it.
+                player->deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
             }
+        });
+    }
+    // The input of frame 1 arrives after the launch, before the first frame.  (A launch that
+    // fails leaves the callback queued: it must not reach a player that is gone.)
+    if (player) {
+        std::weak_ptr<ScriptPlayer> first = player;
+        CCDirectorCaller::postToNextFrame([first]() {
+            if (std::shared_ptr<ScriptPlayer> live = first.lock()) live->deliverUpTo(1);
         });
     }
 
@@ -171,6 +186,12 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             status = 1;
         } else if (!platform::writePng(options.screenshot, shot.data(), width, height, platform::PngFormat::RGB)) {
             fprintf(stderr, "%s: cannot write the screenshot \"%s\"\n", program, options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    if (player) {
+        for (const std::string& problem : player->problems()) {
+            fprintf(stderr, "%s: %s\n", program, problem.c_str());
             status = 1;
         }
     }
