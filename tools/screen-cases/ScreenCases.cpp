@@ -33,6 +33,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"particles", [](ScreenStage& s) { return showDemo(s, "particles", 60); }},
         {"tilemap", [](ScreenStage& s) { return showDemo(s, "tilemap", 10); }},
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
+        {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
     };
     return cases;
 }
