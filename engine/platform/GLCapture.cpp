@@ -96,36 +96,6 @@ int64_t imageBytes(GLsizei w, GLsizei h, GLenum format, GLenum type, GLint align
     return total > kMaxCopyBytes ? -1 : total;
 }
 
-int uniformComponents(GLenum type) {
-    switch (type) {
-        case GL_FLOAT:
-        case GL_INT:
-        case GL_BOOL:
-        case GL_SAMPLER_2D:
-        case GL_SAMPLER_CUBE:
-            return 1;
-        case GL_FLOAT_VEC2:
-        case GL_INT_VEC2:
-        case GL_BOOL_VEC2:
-            return 2;
-        case GL_FLOAT_VEC3:
-        case GL_INT_VEC3:
-        case GL_BOOL_VEC3:
-            return 3;
-        case GL_FLOAT_VEC4:
-        case GL_INT_VEC4:
-        case GL_BOOL_VEC4:
-        case GL_FLOAT_MAT2:
-            return 4;
-        case GL_FLOAT_MAT3:
-            return 9;
-        case GL_FLOAT_MAT4:
-            return 16;
-        default:
-            return 0;
-    }
-}
-
 bool isFloatUniform(GLenum type) {
     switch (type) {
         case GL_FLOAT:
@@ -330,6 +300,36 @@ bool pointerArgument(Entry entry, int index) {
 #undef ENGINE_GL_POINTERS_EXT_
         default:
             return false;
+    }
+}
+
+int uniformComponents(GLenum type) {
+    switch (type) {
+        case GL_FLOAT:
+        case GL_INT:
+        case GL_BOOL:
+        case GL_SAMPLER_2D:
+        case GL_SAMPLER_CUBE:
+            return 1;
+        case GL_FLOAT_VEC2:
+        case GL_INT_VEC2:
+        case GL_BOOL_VEC2:
+            return 2;
+        case GL_FLOAT_VEC3:
+        case GL_INT_VEC3:
+        case GL_BOOL_VEC3:
+            return 3;
+        case GL_FLOAT_VEC4:
+        case GL_INT_VEC4:
+        case GL_BOOL_VEC4:
+        case GL_FLOAT_MAT2:
+            return 4;
+        case GL_FLOAT_MAT3:
+            return 9;
+        case GL_FLOAT_MAT4:
+            return 16;
+        default:
+            return 0;
     }
 }
 

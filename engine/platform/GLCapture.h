@@ -62,6 +62,10 @@ bool pointerArgument(Entry entry, int index);
 // The most parameters an entry point has (glTexSubImage2D and its relatives).
 constexpr int kMaxCallArgs = 9;
 
+// The values a uniform of `type` holds (16 for a 4 × 4 matrix, 1 for a sampler); 0 for a type
+// the capture does not keep.
+int uniformComponents(GLenum type);
+
 // A float argument travels as its bit pattern in the low 32 bits of an argument word.
 int64_t floatWord(float value);
 float wordFloat(int64_t word);

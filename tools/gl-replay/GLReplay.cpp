@@ -17,6 +17,7 @@ using engine::gl::CapturedState;
 using engine::gl::Entry;
 using engine::gl::ObjectKind;
 using engine::gl::kMaxCallArgs;
+using engine::gl::uniformComponents;
 
 namespace {
 
@@ -66,25 +67,6 @@ std::array<void*, engine::gl::kEntryCount> driverEntries(const Api& table) {
 
 bool isUniformCall(Entry e) {
     return std::strncmp(engine::gl::entryName(e), "glUniform", 9) == 0;
-}
-
-int uniformComponents(GLenum type) {
-    switch (type) {
-        case GL_FLOAT_VEC2:
-        case GL_INT_VEC2:
-        case GL_BOOL_VEC2:
-            return 2;
-        case GL_FLOAT_VEC3:
-        case GL_INT_VEC3:
-        case GL_BOOL_VEC3:
-            return 3;
-        case GL_FLOAT_VEC4:
-        case GL_INT_VEC4:
-        case GL_BOOL_VEC4:
-            return 4;
-        default:
-            return 1;
-    }
 }
 
 // Sets the context state `s`; `name` turns a state reference into a name.  Client vertex
