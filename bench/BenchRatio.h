@@ -5,8 +5,11 @@
 
 #include <chrono>
 
-template <class Case, class Baseline>
-void runAgainstBaseline(benchmark::State& state, Case&& runCase, Baseline&& runBaseline) {
+// As runAgainstBaseline, with untimed work before and after each run of the baseline (putting
+// in place what the baseline needs and taking it away again).
+template <class Case, class Before, class Baseline, class After>
+void runAgainstBaselineBetween(benchmark::State& state, Case&& runCase, Before&& beforeBaseline,
+                               Baseline&& runBaseline, After&& afterBaseline) {
     using Clock = std::chrono::steady_clock;
     double caseSeconds = 0;
     double baselineSeconds = 0;
@@ -14,11 +17,14 @@ void runAgainstBaseline(benchmark::State& state, Case&& runCase, Baseline&& runB
         Clock::time_point t0 = Clock::now();
         runCase();
         Clock::time_point t1 = Clock::now();
-        runBaseline();
+        beforeBaseline();
         Clock::time_point t2 = Clock::now();
+        runBaseline();
+        Clock::time_point t3 = Clock::now();
+        afterBaseline();
         double c = std::chrono::duration<double>(t1 - t0).count();
         caseSeconds += c;
-        baselineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        baselineSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(c);
     }
     if (state.iterations() > 0 && baselineSeconds > 0) {
@@ -26,4 +32,9 @@ void runAgainstBaseline(benchmark::State& state, Case&& runCase, Baseline&& runB
             benchmark::Counter(baselineSeconds * 1e6 / static_cast<double>(state.iterations()));
         state.counters["ratio"] = benchmark::Counter(caseSeconds / baselineSeconds);
     }
+}
+
+template <class Case, class Baseline>
+void runAgainstBaseline(benchmark::State& state, Case&& runCase, Baseline&& runBaseline) {
+    runAgainstBaselineBetween(state, runCase, [] {}, runBaseline, [] {});
 }

@@ -1,0 +1,68 @@
+#pragma once
+// The screens whose frame cost is measured (bench/screen_bench.cpp) and whose captured frames
+// are replayed in tests: each is a name and a function that builds the screen on a stage and
+// advances it to the frame to measure.  A new screen adds one line to the list in
+// ScreenCases.cpp.
+#include <string>
+#include <vector>
+
+#include "engine/base/CCScene.h"
+#include "engine/base/FrameClock.h"
+#include "engine/math/CCGeometry.h"
+#include "engine/platform/GLSurface.h"
+
+namespace screens {
+
+// The client's frame: 640 × 960 pixels, the design size.
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+
+// The director over a surface, as the client sets it up: the surface resized to 640 × 960, a
+// show-all design resolution of the same size, frames 1/30 s apart on a manual clock, the
+// build's bundle (bin/resources) with its demo folder first in the search paths, the engine's
+// random draws from a fixed seed.  One stage at a time; it ends the director (and its purge)
+// when it goes.
+class ScreenStage {
+public:
+    explicit ScreenStage(engine::platform::GLSurface& surface);
+    ~ScreenStage();
+    ScreenStage(const ScreenStage&) = delete;
+    ScreenStage& operator=(const ScreenStage&) = delete;
+
+    // False when the surface could not take the size.
+    bool ok() const { return ok_; }
+    engine::CCSize design() const;
+    // Runs `scene` (null: false) and draws its first frame.
+    bool show(engine::CCScene* scene);
+    // One frame: the clock moves on 1/30 s, then the director's main loop (scheduler,
+    // actions, visit, draw, present).
+    void step();
+    void steps(int frames);
+
+private:
+    class Application;
+    engine::ManualClock clock_;
+    engine::ScopedFrameClock scopedClock_{&clock_};
+    Application* application_ = nullptr;
+    bool ok_ = false;
+};
+
+struct ScreenCase {
+    const char* name;
+    // Builds the screen on the stage and advances it to the frame measured; false when the
+    // screen cannot be built (its files are missing, say).
+    bool (*build)(ScreenStage& stage);
+};
+
+// Every screen, in the order of the list.
+const std::vector<ScreenCase>& screenCases();
+
+// Builders for the list.
+// The scene-demo demo `name`, advanced `frames` frames past its first.
+bool showDemo(ScreenStage& stage, const char* name, int frames);
+// A compiled scene file of the bundle read as the game reads it at start-up (the common
+// sheet loaded first, its game class `cls` read with the layer loader), placed at `at`,
+// advanced `frames` frames past its first.
+bool showSceneFile(ScreenStage& stage, const char* file, const char* cls, engine::CCPoint at, int frames);
+
+}  // namespace screens
