@@ -213,6 +213,47 @@ TEST(ExportLoaderTest, MalformedFilesAreRefused) {
     }
 }
 
+// A refused file says which check failed and where, for the reader's log line.
+TEST(ExportLoaderTest, ARefusalNamesTheCheckAndItsOffset) {
+    const auto withHeader = [](bool compressed, const std::function<void(ExportFileHeader&)>& change) {
+        std::string file = sample().file(compressed);
+        ExportFileHeader h = armaturewriters::headerOf(file);
+        change(h);
+        armaturewriters::setHeader(file, h);
+        return file;
+    };
+    std::string truncated = sample().file(false);
+    truncated.pop_back();
+    RawCsb wide = sample();
+    wide.nodes[3].childCountOrType = 200;
+    RawCsb deep;
+    deep.str("x");
+    for (int i = 0; i < 300; ++i) deep.node(-1, -1, 1, "", RawCsb::nodeOffset(i + 1));
+    deep.node(-1, 0, 6, "1");
+    const struct {
+        std::string file;
+        std::string reason;
+    } rows[] = {
+        {sample().file(false).substr(0, 60), "60 bytes, shorter than the 88-byte header"},
+        {truncated, "the header's body size (offset 64) is "},
+        {withHeader(true, [](ExportFileHeader& h) { h.bodySize += 1; }), "the compressed body at offset 88 does not inflate"},
+        {withHeader(false, [](ExportFileHeader& h) { h.stringAreaOffset = h.bodySize; }),
+         "the string area (header offset 84) starts at "},
+        {wide.file(false), " has 200 children at body offset "},
+        {deep.file(true), "is nested deeper than 256 levels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason);
+        ExportLoader loader;
+        EXPECT_FALSE(loader.ReadBinaryBuffer(row.file.data(), row.file.size()));
+        EXPECT_NE(loader.refusal().find(row.reason), std::string::npos) << loader.refusal();
+    }
+    const std::string good = sample().file(false);
+    ExportLoader loader;
+    EXPECT_TRUE(loader.ReadBinaryBuffer(good.data(), good.size()));
+    EXPECT_EQ(loader.refusal(), "");
+}
+
 TEST(ExportLoaderTest, NestingAtTheLimitIsAccepted) {
     RawCsb f;
     for (int i = 0; i < ExportLoader::kMaxDepth - 1; ++i) f.node(-1, -1, 1, "", RawCsb::nodeOffset(i + 1));
