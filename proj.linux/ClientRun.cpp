@@ -24,6 +24,7 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/ToolPaths.h"
 
 using namespace engine;
 
@@ -60,23 +61,6 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     return true;
 }
 
-// Why the screenshot cannot be written to `path`, or empty: checked before the first frame so
-// that a run is not spent on a picture that cannot be saved.
-std::string screenshotProblem(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return "is a directory";
-        if (!S_ISREG(info.st_mode)) return "exists and is not a regular file";
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(folder.c_str(), &info) != 0) return "its folder: " + std::string(strerror(errno));
-    if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
-    // The PNG is written to a temporary beside it, then renamed.
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder: " + std::string(strerror(errno));
-    return std::string();
-}
-
 }  // namespace
 
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
@@ -92,7 +76,9 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         }
     }
     if (!options.screenshot.empty()) {
-        const std::string problem = screenshotProblem(options.screenshot);
+        // Checked before the first frame, so that a run is not spent on a picture that cannot be
+        // saved (the PNG is written to a temporary beside it, then renamed).
+        const std::string problem = tools::outputFileProblem(options.screenshot);
         if (!problem.empty()) {
             fprintf(stderr, "%s: the screenshot path \"%s\": %s\n", program, options.screenshot.c_str(),
                     problem.c_str());

@@ -7,7 +7,8 @@
 //                      answered for an id without a row of its own
 //   --text ID          the language text of ID
 // A table that cannot be opened loads empty (its "cannot open" line on standard error) and the
-// run goes on.  Exit 0 on success, 1 when a looked-up id or text has no answer, 2 for bad usage.
+// run goes on.  Exit 0 on success, 1 when DIR is not a folder or a looked-up id or text has no
+// answer, 2 for bad usage.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +27,10 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/StderrLog.h"
 #include "tools/common/ToolPaths.h"
 
 namespace {
-
-class StderrLogSink final : public engine::LogSink {
-public:
-    void write(const char* line, size_t length) override { std::fwrite(line, 1, length, stderr); }
-};
 
 int usage() {
     std::fprintf(stderr,
@@ -73,11 +70,6 @@ bool lookup(const std::string& kind, const std::string& id, const std::string** 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every engine line goes to standard error from here to the end of the process (objects
-    // released at exit log too), so the sink is never destroyed.
-    static engine::LogSink* const sink = new StderrLogSink();
-    engine::setLogSink(sink);
-
     std::string bundle;
     std::string kind;
     long id = -1;
@@ -99,7 +91,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!bundle.empty()) engine::CCFileUtilsLinux::setBundleRoot(tools::absolutePath(bundle));
+    if (!bundle.empty()) {
+        const std::string folder = tools::absolutePath(bundle);
+        const std::string problem = tools::inputFolderProblem(folder);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "config-dump: --bundle %s: %s\n", bundle.c_str(), problem.c_str());
+            return 1;
+        }
+        engine::CCFileUtilsLinux::setBundleRoot(folder);
+    }
     engine::CCPoolManager::sharedPoolManager()->push();
 
     GameCfg::getInstance();
