@@ -15,10 +15,9 @@
 #include "Classes/main/model/AwardData.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/BundleFolder.h"
 #include "tools/common/StderrLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -71,15 +70,7 @@ int main(int argc, char** argv) {
     }
     if (lists.empty()) return usage();
 
-    if (!resources.empty()) {
-        const std::string folder = tools::absolutePath(resources);
-        const std::string problem = tools::inputFolderProblem(folder);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "award-dump: --resources %s: %s\n", resources.c_str(), problem.c_str());
-            return 1;
-        }
-        engine::CCFileUtilsLinux::setBundleRoot(folder);
-    }
+    if (!resources.empty() && !tools::useBundleFolder("award-dump", "--resources", resources)) return 1;
     engine::CCPoolManager::sharedPoolManager()->push();
     GameCfg::getInstance();
     LangMgr::getInstance()->loadLangFile();

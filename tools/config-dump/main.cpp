@@ -25,10 +25,9 @@
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
+#include "tools/common/BundleFolder.h"
 #include "tools/common/StderrLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -91,15 +90,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!bundle.empty()) {
-        const std::string folder = tools::absolutePath(bundle);
-        const std::string problem = tools::inputFolderProblem(folder);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "config-dump: --bundle %s: %s\n", bundle.c_str(), problem.c_str());
-            return 1;
-        }
-        engine::CCFileUtilsLinux::setBundleRoot(folder);
-    }
+    if (!bundle.empty() && !tools::useBundleFolder("config-dump", "--bundle", bundle)) return 1;
     engine::CCPoolManager::sharedPoolManager()->push();
 
     GameCfg::getInstance();

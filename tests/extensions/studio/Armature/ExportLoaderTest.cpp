@@ -119,16 +119,18 @@ TEST(ExportLoaderTest, OddAddress) {
     }
 }
 
+// The sample file (stored or compressed) with its header changed.
+std::string withHeader(bool compressed, const std::function<void(ExportFileHeader&)>& change) {
+    std::string file = sample().file(compressed);
+    ExportFileHeader h = armaturewriters::headerOf(file);
+    change(h);
+    armaturewriters::setHeader(file, h);
+    return file;
+}
+
 // One malformed file per row: each is refused, and the loader then answers a null root.
 TEST(ExportLoaderTest, MalformedFilesAreRefused) {
     using Mutator = std::function<std::string()>;
-    const auto withHeader = [](bool compressed, const std::function<void(ExportFileHeader&)>& change) {
-        std::string file = sample().file(compressed);
-        ExportFileHeader h = armaturewriters::headerOf(file);
-        change(h);
-        armaturewriters::setHeader(file, h);
-        return file;
-    };
     const auto withNodes = [](const std::function<void(RawCsb&)>& change) {
         RawCsb f = sample();
         change(f);
@@ -215,13 +217,6 @@ TEST(ExportLoaderTest, MalformedFilesAreRefused) {
 
 // A refused file says which check failed and where, for the reader's log line.
 TEST(ExportLoaderTest, ARefusalNamesTheCheckAndItsOffset) {
-    const auto withHeader = [](bool compressed, const std::function<void(ExportFileHeader&)>& change) {
-        std::string file = sample().file(compressed);
-        ExportFileHeader h = armaturewriters::headerOf(file);
-        change(h);
-        armaturewriters::setHeader(file, h);
-        return file;
-    };
     std::string truncated = sample().file(false);
     truncated.pop_back();
     RawCsb wide = sample();
