@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/CCConfiguration.h"
+#include "engine/math/kmGLMatrix.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/shaders/CCShaderCache.h"
 
@@ -31,6 +32,18 @@ inline bool haveContext(benchmark::State& state, void (*beforeSetup)() = nullptr
     }
     if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
     return surface != nullptr;
+}
+
+// An orthographic projection over the 64 x 64 surface (points equal to pixels) and an
+// identity model-view matrix, for benchmarks that visit nodes without a director.
+inline void useSurfaceProjection() {
+    engine::kmGLMatrixMode(engine::KM_GL_PROJECTION);
+    engine::kmGLLoadIdentity();
+    engine::kmMat4 ortho;
+    engine::kmMat4OrthographicProjection(&ortho, 0, 64, 0, 64, -1024, 1024);
+    engine::kmGLMultMatrix(&ortho);
+    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
+    engine::kmGLLoadIdentity();
 }
 
 }  // namespace benchgl

@@ -21,7 +21,6 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/RefPtr.h"
-#include "engine/math/kmGLMatrix.h"
 #include "engine/platform/GL.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
@@ -90,20 +89,10 @@ RefPtr<engine::CCTexture2D> frameTexture() {
     return texture;
 }
 
-void useSurfaceProjection() {
-    engine::kmGLMatrixMode(engine::KM_GL_PROJECTION);
-    engine::kmGLLoadIdentity();
-    engine::kmMat4 ortho;
-    engine::kmMat4OrthographicProjection(&ortho, 0, 64, 0, 64, -1024, 1024);
-    engine::kmGLMultMatrix(&ortho);
-    engine::kmGLMatrixMode(engine::KM_GL_MODELVIEW);
-    engine::kmGLLoadIdentity();
-}
-
 void BM_Scale9Visit(benchmark::State& state) {
     if (!benchgl::haveContext(state)) return;
     engine::CCPoolManager::sharedPoolManager()->push();
-    useSurfaceProjection();
+    benchgl::useSurfaceProjection();
     RefPtr<engine::CCTexture2D> texture = frameTexture();
     const CCRect insets(10, 10, 10, 10);
 

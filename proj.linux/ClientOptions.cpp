@@ -40,6 +40,12 @@ const char* clientUsage() {
            "  --size WxH           frame size in pixels (default 640x960)\n"
            "  --fixed-step         advance time by one frame period per frame, without waiting\n"
            "  --resources DIR      the resources folder (default: resources beside the program)\n"
+           "  --account-server URL the account server's base URL for this run (default: the\n"
+           "                       \"AccountServer\" setting of game.cfg)\n"
+           "  --input-script FILE  play the input of FILE, one command a line, at frame F:\n"
+           "                       \"at F tap X Y\", \"at F drag X1 Y1 X2 Y2 STEPS\", \"at F type TEXT\"\n"
+           "                       (\\n is Return), \"at F key Return\", \"at F screenshot FILE.png\";\n"
+           "                       X and Y in design points from the lower left, # a comment\n"
            "  --help               this text\n";
 }
 
@@ -90,6 +96,20 @@ bool parseClientOptions(int argc, const char* const argv[], ClientOptions* optio
                 return false;
             }
             parsed.resources = text;
+        } else if (arg == "--account-server") {
+            if (!value(&text)) return false;
+            if (*text == '\0') {
+                *error = "--account-server needs a URL";
+                return false;
+            }
+            parsed.accountServer = text;
+        } else if (arg == "--input-script") {
+            if (!value(&text)) return false;
+            if (*text == '\0') {
+                *error = "--input-script needs a file name";
+                return false;
+            }
+            parsed.inputScript = text;
         } else {
             *error = "unknown option \"" + arg + "\"";
             return false;

@@ -10,6 +10,8 @@ struct ClientOptions {
     int height = 960;
     bool fixedStep = false;
     std::string resources;       // "" for the default bundle folder
+    std::string accountServer;   // "" for the "AccountServer" setting; used for this run only
+    std::string inputScript;     // --input-script: "" for none (read by runClientApplication)
     bool help = false;
 };
 

@@ -24,7 +24,8 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
+#include "proj.linux/InputScript.h"
+#include "proj.linux/ScriptPlayer.h"
 
 using namespace engine;
 
@@ -77,13 +78,23 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     }
     if (!options.screenshot.empty()) {
         // Checked before the first frame, so that a run is not spent on a picture that cannot be
-        // saved (the PNG is written to a temporary beside it, then renamed).
-        const std::string problem = tools::outputFileProblem(options.screenshot);
+        // saved.
+        const std::string problem = inputscript::screenshotPathProblem(options.screenshot);
         if (!problem.empty()) {
             fprintf(stderr, "%s: the screenshot path \"%s\": %s\n", program, options.screenshot.c_str(),
                     problem.c_str());
             return 1;
         }
+    }
+    // The script is read and checked whole before anything is made.
+    std::shared_ptr<ScriptPlayer> player;
+    if (!options.inputScript.empty()) {
+        inputscript::Script script;
+        if (!inputscript::load(options.inputScript, options.frames, &script, &error)) {
+            fprintf(stderr, "%s: %s\n", program, error.c_str());
+            return 2;
+        }
+        player = std::make_shared<ScriptPlayer>(std::move(script), options.inputScript);
     }
     if (!options.resources.empty()) CCFileUtilsLinux::setBundleRoot(options.resources);
 
@@ -120,10 +131,18 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     bool captured = false;
     const int width = surface->width();
     const int height = surface->height();
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() || (player && player->hasScreenshots())) {
         surface->setBeforePresentHook([&]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr) return;
+            if (player) {
+                player->beforePresent(director->getTotalFrames(), [&](const std::string& path) {
+                    std::vector<uint8_t> rgb;
+                    return readFrameRGB(width, height, &rgb) &&
+                           platform::writePng(path, rgb.data(), width, height, platform::PngFormat::RGB);
+                });
+            }
+            if (options.screenshot.empty()) return;
             if (options.frames > 0 && director->getTotalFrames() != static_cast<uint32_t>(options.frames)) return;
             captured = readFrameRGB(width, height, &shot);
         });
@@ -136,13 +155,25 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
         });
     }
-    if (options.frames > 0) {
-        const uint32_t frames = static_cast<uint32_t>(options.frames);
-        CCDirectorCaller::setAfterFrameHook([frames]() {
+    const uint32_t frames = static_cast<uint32_t>(options.frames);
+    if (frames > 0 || player) {
+        CCDirectorCaller::setAfterFrameHook([frames, &player]() {
             CCDirector* director = CCDirector::existingDirector();
-            if (director != nullptr && director->getTotalFrames() >= frames && !director->isPurgePending()) {
+            if (director == nullptr || director->isPurgePending()) return;
+            if (frames > 0 && director->getTotalFrames() >= frames) {
                 director->end();
+            } else if (player) {
+                // The input of the next frame, so that its update sees it.
+                player->deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
             }
+        });
+    }
+    // The input of frame 1 arrives after the launch, before the first frame.  (A launch that
+    // fails leaves the callback queued: it must not reach a player that is gone.)
+    if (player) {
+        std::weak_ptr<ScriptPlayer> first = player;
+        CCDirectorCaller::postToNextFrame([first]() {
+            if (std::shared_ptr<ScriptPlayer> live = first.lock()) live->deliverUpTo(1);
         });
     }
 
@@ -157,6 +188,12 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             status = 1;
         } else if (!platform::writePng(options.screenshot, shot.data(), width, height, platform::PngFormat::RGB)) {
             fprintf(stderr, "%s: cannot write the screenshot \"%s\"\n", program, options.screenshot.c_str());
+            status = 1;
+        }
+    }
+    if (player) {
+        for (const std::string& problem : player->problems()) {
+            fprintf(stderr, "%s: %s\n", program, problem.c_str());
             status = 1;
         }
     }

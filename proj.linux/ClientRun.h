@@ -1,8 +1,8 @@
 #pragma once
 // What a Linux program of the engine does once its options are read: the surface and the
-// view, the frame-count and screenshot hooks, the signals, the application's frame loop
-// until the director ends (frame count reached, window closed, SIGINT or SIGTERM), then the
-// screenshot.  Shared by the client and the developer demos.
+// view, the frame-count, screenshot and input-script hooks, the signals, the application's
+// frame loop until the director ends (frame count reached, window closed, SIGINT or
+// SIGTERM), then the screenshot.  Shared by the client and the developer demos.
 #include "proj.linux/ClientOptions.h"
 
 namespace engine {
@@ -11,8 +11,9 @@ class CCApplication;
 
 // Runs `app` as `options` say.  Messages on standard error start with "<program>: "; a
 // window is titled `windowTitle`.  Answers the exit status: 0 after a clean end, 1 when the
-// surface, the GL context or the screenshot fails, 2 for bad usage (a --resources that is
-// not a folder, a --size beyond the context's largest render buffer).  `options.help` is the
-// caller's business.  Call on the main thread, after engine::markMainThread.
+// surface, the GL context or a screenshot fails, 2 for bad usage (a --resources that is not
+// a folder, a --size beyond the context's largest render buffer, an --input-script that
+// cannot be read or holds a bad line, checked before the surface is made).  `options.help`
+// is the caller's business.  Call on the main thread, after engine::markMainThread.
 int runClientApplication(const ClientOptions& options, engine::CCApplication& app, const char* program,
                          const char* windowTitle);

@@ -5,6 +5,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "engine/support/MainThread.h"
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         fputs(clientUsage(), stdout);
         return 0;
     }
+    // Stored nowhere: the next run reads the setting again.
+    if (!options.accountServer.empty()) accountproto::setBaseUrlOverride(options.accountServer);
     AppDelegate app;
     return runClientApplication(options, app, "client", "Kelvoran");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/CCArray.h"
 #include "engine/math/kmGLMatrix.h"
+#include "engine/misc_nodes/StencilLayers.h"
 #include "engine/platform/GL.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
@@ -9,9 +10,6 @@
 namespace engine {
 
 namespace {
-
-int g_stencilBits = -1;
-int g_currentLayer = -1;
 
 void setProgramRecursively(CCNode* node, CCGLProgram* program) {
     node->setShaderProgram(program);
@@ -77,21 +75,13 @@ void CCClippingNode::onExit() {
     CCNode::onExit();
 }
 
-int CCClippingNode::stencilBits() { return g_stencilBits; }
-int CCClippingNode::currentLayer() { return g_currentLayer; }
+int CCClippingNode::stencilBits() { return StencilLayers::bits(); }
+int CCClippingNode::currentLayer() { return StencilLayers::currentLayer(); }
 
-void CCClippingNode::resetStencilStateForTesting() {
-    g_stencilBits = -1;
-    g_currentLayer = -1;
-}
+void CCClippingNode::resetStencilStateForTesting() { StencilLayers::resetForTesting(); }
 
 void CCClippingNode::visit() {
-    if (g_stencilBits < 0 && gl::hasContext()) {
-        GLint bits = 0;
-        gl::api().glGetIntegerv(GL_STENCIL_BITS, &bits);
-        g_stencilBits = bits;
-    }
-    if (g_stencilBits <= 0) {
+    if (StencilLayers::readBits() <= 0) {
         CCNode::visit();
         return;
     }
@@ -99,32 +89,15 @@ void CCClippingNode::visit() {
         if (m_bInverted) CCNode::visit();
         return;
     }
-    const int layer = g_currentLayer + 1;
-    if (layer >= g_stencilBits) {
+    const int layer = StencilLayers::enterLayer();
+    if (layer < 0) {
         // Nested too deep for the stencil buffer: unclipped.
         CCNode::visit();
         return;
     }
-    g_currentLayer = layer;
     const GLuint mask = 1u << layer;
-    const GLuint maskAndBelow = mask | (mask - 1u);
-
     const gl::Api& g = gl::api();
-    const GLboolean wasEnabled = g.glIsEnabled(GL_STENCIL_TEST);
-    GLint writeMask = 0, func = 0, ref = 0, valueMask = 0, fail = 0, depthFail = 0, depthPass = 0;
-    g.glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
-    g.glGetIntegerv(GL_STENCIL_FUNC, &func);
-    g.glGetIntegerv(GL_STENCIL_REF, &ref);
-    g.glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-    g.glGetIntegerv(GL_STENCIL_FAIL, &fail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
-    g.glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &depthPass);
-
-    g.glEnable(GL_STENCIL_TEST);
-    g.glStencilMask(mask);
-    GLboolean depthWrite = GL_TRUE;
-    g.glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
-    g.glDepthMask(GL_FALSE);
+    const StencilLayers::SavedState saved = StencilLayers::beginShape(mask);
 
     // Reset this layer's bit over the whole surface, whatever the model-view matrix is (a
     // rectangle drawn in the parent's space misses parts of the window under a moved or
@@ -152,18 +125,12 @@ void CCClippingNode::visit() {
     m_pStencil->visit();
     kmGLPopMatrix();
 
-    g.glDepthMask(depthWrite);
-
     // Draw the content where every bit up to this layer is set.
-    g.glStencilFunc(GL_EQUAL, static_cast<GLint>(maskAndBelow), maskAndBelow);
-    g.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    StencilLayers::beginContent(saved, mask);
     CCNode::visit();
 
-    g.glStencilFunc(static_cast<GLenum>(func), ref, static_cast<GLuint>(valueMask));
-    g.glStencilOp(static_cast<GLenum>(fail), static_cast<GLenum>(depthFail), static_cast<GLenum>(depthPass));
-    g.glStencilMask(static_cast<GLuint>(writeMask));
-    if (!wasEnabled) g.glDisable(GL_STENCIL_TEST);
-    g_currentLayer = layer - 1;
+    StencilLayers::restore(saved);
+    StencilLayers::leaveLayer(layer);
 }
 
 }  // namespace engine

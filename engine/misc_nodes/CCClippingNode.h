@@ -37,7 +37,8 @@ public:
     void setInverted(bool inverted) { m_bInverted = inverted; }
 
     // The process-wide stencil bit count (-1 until read) and current layer (-1 outside any
-    // clipping node), and a reset of both for tests that change the surface.
+    // clipping level), and a reset of both for tests that change the surface.  These are the
+    // values of StencilLayers, which every stencil-clipping node of the engine shares.
     static int stencilBits();
     static int currentLayer();
     static void resetStencilStateForTesting();

@@ -65,7 +65,9 @@ void CCAnimationCache::addAnimationsWithFile(const char* plist) {
     const std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
     CCDictionary* dict = CCDictionary::createWithContentsOfFile(fullPath.c_str());
     if (dict == nullptr) return;
-    addAnimationsWithDictionary(dict, fullPath.c_str());
+    // The name as the caller passed it: the sheets it names are resolved against it and so
+    // are marked loaded under the names a screen later removes them by.
+    addAnimationsWithDictionary(dict, plist);
 }
 
 void CCAnimationCache::addAnimationsWithDictionary(CCDictionary* dictionary, const char* plist) {

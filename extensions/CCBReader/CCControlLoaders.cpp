@@ -21,16 +21,19 @@ using extension::CCScrollView;
 bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 // The control state of a "base|N" name (N 1, 2 or 3 for states 1, 2 and 4); 0 when the name
-// is not base followed by one of the three suffixes.
+// is not base followed by one of the three suffixes.  The bytes are read in order and each
+// only after the one before it was not the end: "base|" ends at the byte after the bar.
 int stateOf(const char* name, const char* base) {
     const size_t n = std::strlen(base);
-    if (std::strncmp(name, base, n) != 0 || name[n] != '|' || name[n + 2] != '\0') return 0;
+    if (std::strncmp(name, base, n) != 0 || name[n] != '|') return 0;
+    int state = 0;
     switch (name[n + 1]) {
-        case '1': return extension::CCControlStateNormal;
-        case '2': return extension::CCControlStateHighlighted;
-        case '3': return extension::CCControlStateDisabled;
+        case '1': state = extension::CCControlStateNormal; break;
+        case '2': state = extension::CCControlStateHighlighted; break;
+        case '3': state = extension::CCControlStateDisabled; break;
         default: return 0;
     }
+    return name[n + 2] == '\0' ? state : 0;
 }
 
 // False, with one line, for a value that is not finite.

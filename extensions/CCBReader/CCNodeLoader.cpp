@@ -145,6 +145,8 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
     const uint32_t numRegularProps = static_cast<uint32_t>(pCCBReader->readInt(false));
     const uint32_t numExturaProps = static_cast<uint32_t>(pCCBReader->readInt(false));
     const uint64_t propertyCount = uint64_t{numRegularProps} + numExturaProps;
+    // The node this loader made; an override of a placed file moves `pNode` to that file's root.
+    CCNode* const ownNode = pNode;
 
     for (uint64_t i = 0; i < propertyCount; ++i) {
         const bool isExtraProp = i >= numRegularProps;
@@ -315,6 +317,14 @@ void CCNodeLoader::parseProperties(CCNode* pNode, CCNode* pParent, CCBReader* pC
                 break;
             }
             case kCCBPropTypeCCBFile: {
+                if (pNode != ownNode) {
+                    // A placed file's root was read already and takes no file of its own, and
+                    // this loader's handlers are not its class's: the named file is not read
+                    // (it would bind its members a second time) and the record is refused.
+                    pCCBReader->readCachedString();
+                    if (setProp) unexpectedProperty(name);
+                    break;
+                }
                 CCNode* ccbFileRoot = parsePropTypeCCBFile(pNode, pParent, pCCBReader);
                 if (setProp) onHandlePropTypeCCBFile(pNode, pParent, name, ccbFileRoot, pCCBReader);
                 break;

@@ -530,7 +530,13 @@ CCNode* CCBFileLoader::createNode(CCNode*, CCBReader*) { return CCBFile::create(
 void CCBFileLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             CCNode* pCCBFileNode, CCBReader* pCCBReader) {
     if (is(pPropertyName, "ccbFile")) {
-        static_cast<CCBFile*>(pNode)->setCCBFileNode(pCCBFileNode);
+        // Only a placeholder holds a placed file; any other node (a placed file's root the
+        // record was moved to) is refused like an unknown name.
+        if (auto* placeholder = dynamic_cast<CCBFile*>(pNode)) {
+            placeholder->setCCBFileNode(pCCBFileNode);
+        } else {
+            unexpectedProperty(pPropertyName);
+        }
     } else {
         CCNodeLoader::onHandlePropTypeCCBFile(pNode, pParent, pPropertyName, pCCBFileNode, pCCBReader);
     }

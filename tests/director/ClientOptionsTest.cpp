@@ -20,11 +20,13 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     ASSERT_TRUE(parse({}, &options, &error));
     EXPECT_FALSE(options.headless);
     EXPECT_EQ(options.frames, 0);
+    EXPECT_TRUE(options.accountServer.empty());
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 960);
 
     ASSERT_TRUE(parse({"--headless", "--frames", "45", "--screenshot", "a.png", "--size", "768x1024", "--fixed-step",
-                       "--resources", "res"},
+                       "--resources", "res", "--account-server", "http://127.0.0.1:9/relay-kv-master",
+                       "--input-script", "taps.txt"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -34,6 +36,9 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.height, 1024);
     EXPECT_TRUE(options.fixedStep);
     EXPECT_EQ(options.resources, "res");
+    EXPECT_EQ(options.accountServer, "http://127.0.0.1:9/relay-kv-master");
+    // Read and checked by the run, once --frames is known.
+    EXPECT_EQ(options.inputScript, "taps.txt");
 }
 
 TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
@@ -42,6 +47,8 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
         {"--frames", "99999999999"}, {"--size", "640"},  {"--size", "0x960"},   {"--size", "640x"},
         {"--size", "x960"},    {"--size", "640x-9"},   {"--size", "20000x10"}, {"--screenshot"},
         {"--screenshot", ""},  {"--resources"},        {"--bogus"},            {"frames"},
+        {"--account-server"},  {"--account-server", ""},
+        {"--input-script"},    {"--input-script", ""},
     };
     for (const auto& row : rows) {
         ClientOptions options;

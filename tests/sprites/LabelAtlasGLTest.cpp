@@ -102,6 +102,17 @@ TEST_F(LabelAtlasGLTest, OpacityModifiesTheColourOfAPremultipliedMap) {
     label->setOpacity(128);
     EXPECT_EQ(label->getDisplayedColor().r, 128);
     EXPECT_EQ(label->getColor().r, 255);
+    // Each channel of a colour is multiplied, whichever of colour and opacity comes last.
+    label->setColor(engine::ccc3(200, 100, 50));
+    for (int opacity : {128, 255, 128}) {
+        SCOPED_TRACE(opacity);
+        label->setOpacity(static_cast<uint8_t>(opacity));
+        const engine::ccColor3B shown = label->getDisplayedColor();
+        EXPECT_EQ(shown.r, 200 * opacity / 255);
+        EXPECT_EQ(shown.g, 100 * opacity / 255);
+        EXPECT_EQ(shown.b, 50 * opacity / 255);
+        EXPECT_EQ(label->getColor().g, 100);
+    }
 
     // A straight-alpha map blends with the source alpha and keeps the colour.
     RefPtr<CCLabelAtlas> straight(CCLabelAtlas::createWithTexture("1", charMap().get(), 12, 32, '0'));

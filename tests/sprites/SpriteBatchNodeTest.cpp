@@ -113,6 +113,52 @@ TEST_F(SpriteBatchNodeTest, NegativeChildrenComeBeforeTheirParent) {
     EXPECT_EQ(order(batch.get()), (std::vector<CCSprite*>{below, parent, later, above}));
 }
 
+TEST_F(SpriteBatchNodeTest, AChildAtZeroComesAfterItsParent) {
+    RefPtr<CCSpriteBatchNode> batch(CCSpriteBatchNode::createWithTexture(nullptr, 0));
+    CCSprite* lone = sized(3);
+    CCSprite* loneZero = sized(4);
+    batch->addChild(lone);
+    lone->addChild(loneZero, 0);
+    CCSprite* parent = sized(5);
+    CCSprite* below = sized(6);
+    CCSprite* zero = sized(7);
+    batch->addChild(parent);
+    parent->addChild(below, -1);
+    parent->addChild(zero, 0);
+    expectInvariant(batch.get());
+    EXPECT_EQ(order(batch.get()), (std::vector<CCSprite*>{lone, loneZero, below, parent, zero}));
+}
+
+// A batched child's quad is its own transform followed by its parent's: under a parent turned
+// 90 degrees clockwise and scaled 2, the child's offset (10, 0) points down and doubles.
+TEST_F(SpriteBatchNodeTest, AChildOfATurnedAndScaledParentIsPlacedThroughItsParent) {
+    RefPtr<CCSpriteBatchNode> batch(CCSpriteBatchNode::createWithTexture(nullptr, 0));
+    CCSprite* parent = sized(4);
+    CCSprite* child = sized(2);  // 2 x 4
+    batch->addChild(parent);
+    parent->addChild(child);
+    parent->setAnchorPoint(engine::CCPoint(0, 0));
+    parent->setPosition(engine::CCPoint(100, 50));
+    parent->setRotation(90);
+    parent->setScale(2);
+    child->setAnchorPoint(engine::CCPoint(0, 0));
+    child->setPosition(engine::CCPoint(10, 0));
+    expectInvariant(batch.get());
+    const engine::ccSpriteQuad q = child->getQuad();
+    struct Corner {
+        const char* name;
+        engine::ccVertex3F vertex;
+        float x, y;
+    };
+    // Child point (u, v) -> parent (10 + u, v) -> scaled and turned (2v, -2(10 + u)) -> + (100, 50).
+    for (const Corner& c : {Corner{"bl", q.bl.vertices, 100, 30}, Corner{"br", q.br.vertices, 100, 26},
+                            Corner{"tl", q.tl.vertices, 108, 30}, Corner{"tr", q.tr.vertices, 108, 26}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.vertex.x, c.x, 1e-3);
+        EXPECT_NEAR(c.vertex.y, c.y, 1e-3);
+    }
+}
+
 TEST_F(SpriteBatchNodeTest, RemovingRenumbersTheLaterSlots) {
     RefPtr<CCSpriteBatchNode> batch(CCSpriteBatchNode::createWithTexture(nullptr, 0));
     std::vector<RefPtr<CCSprite>> sprites;

@@ -249,3 +249,26 @@ TEST_F(SpriteGLTest, AtlasesLeaveNoBindingThatBreaksStandaloneSprites) {
     }
     engine::ccGLInvalidateStateCache();
 }
+
+// An animation file names its sheet relative to itself; the sheet is marked loaded under that
+// name, so a screen that removes the sheet by it on closing gets the frames back when the
+// animation file is read again.
+TEST_F(SpriteGLTest, ASheetNamedByAnAnimationFileComesBackAfterItsRemoval) {
+    enginetest::TempDir dir;
+    ASSERT_TRUE(spritewriters::writeSheet(dir.path(), "sheet", spritewriters::standardSheet(), {}));
+    spritewriters::AnimationSpec walk;
+    walk.name = "walk";
+    walk.frames = {"plain.png"};
+    ASSERT_TRUE(spritewriters::writeText(dir.file("anim.plist"), spritewriters::animationPlist(2, {walk}, {"sheet.plist"})));
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({dir.path()});
+    auto* animations = engine::CCAnimationCache::sharedAnimationCache();
+    auto* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        animations->addAnimationsWithFile("anim.plist");
+        EXPECT_NE(animations->animationByName("walk"), nullptr);
+        EXPECT_NE(CCSprite::createWithSpriteFrameName("plain.png"), nullptr);
+        frames->removeSpriteFramesFromFile("sheet.plist");
+        EXPECT_EQ(frames->spriteFrameByName("plain.png"), nullptr);
+    }
+}

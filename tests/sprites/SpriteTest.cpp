@@ -76,21 +76,39 @@ TEST_F(SpriteTest, BuildingAndEditingNeedsNoContext) {
     plain->setDisplayFrameWithAnimationName("none", 0);
 }
 
+// Every channel is multiplied by the opacity and cut toward zero, whichever of colour and
+// opacity comes last; without the flag the colour goes in as it is.
 TEST_F(SpriteTest, ColourIsTruncatedIntoEveryVertex) {
-    RefPtr<CCSprite> sprite(CCSprite::createEmpty());
-    sprite->setOpacityModifyRGB(true);
-    sprite->setOpacity(128);
-    sprite->setColor(engine::ccc3(255, 0, 200));
-    const engine::ccSpriteQuad q = sprite->getQuad();
-    for (const engine::ccSpriteVertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
-        EXPECT_EQ(v->colors.r, 128);
-        EXPECT_EQ(v->colors.g, 0);
-        EXPECT_EQ(v->colors.b, 100);
-        EXPECT_EQ(v->colors.a, 128);
+    struct Row {
+        const char* what;
+        engine::ccColor3B colour;
+        bool opacityLast;
+        engine::ccColor4B expected;
+    };
+    const Row rows[] = {
+        {"a channel of 0", engine::ccc3(255, 0, 200), false, {128, 0, 100, 128}},
+        {"every channel, colour last", engine::ccc3(200, 100, 50), false, {100, 50, 25, 128}},
+        {"every channel, opacity last", engine::ccc3(200, 100, 50), true, {100, 50, 25, 128}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RefPtr<CCSprite> sprite(CCSprite::createEmpty());
+        sprite->setOpacityModifyRGB(true);
+        if (!row.opacityLast) sprite->setOpacity(128);
+        sprite->setColor(row.colour);
+        if (row.opacityLast) sprite->setOpacity(128);
+        const engine::ccSpriteQuad q = sprite->getQuad();
+        for (const engine::ccSpriteVertex* v : {&q.tl, &q.bl, &q.tr, &q.br}) {
+            EXPECT_EQ(v->colors.r, row.expected.r);
+            EXPECT_EQ(v->colors.g, row.expected.g);
+            EXPECT_EQ(v->colors.b, row.expected.b);
+            EXPECT_EQ(v->colors.a, row.expected.a);
+        }
+        sprite->setOpacityModifyRGB(false);
+        EXPECT_EQ(sprite->getQuad().tl.colors.r, row.colour.r);
+        EXPECT_EQ(sprite->getQuad().tl.colors.g, row.colour.g);
+        EXPECT_EQ(sprite->getQuad().tl.colors.b, row.colour.b);
     }
-    sprite->setOpacityModifyRGB(false);
-    EXPECT_EQ(sprite->getQuad().tl.colors.r, 255);
-    EXPECT_EQ(sprite->getQuad().tl.colors.b, 200);
 }
 
 TEST_F(SpriteTest, TrimmedFramesAreOffsetAndFlippingKeepsTheContentSize) {

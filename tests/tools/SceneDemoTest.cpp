@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -143,6 +144,120 @@ TEST(SceneDemoProgram, Ui2dDemoTypesIntoItsTextField) {
 
     const PngImage idle = runDemo(dir, {"--demo", "ui2d", "--frames", "4"});
     EXPECT_EQ(whitePixelsInTheTextField(idle), 0);
+}
+
+// Both programs read the script whole before they make a surface: a bad one is bad usage.
+TEST(ScriptedInput, BadScriptsAreRefusedBeforeAnySurfaceWithTheirLine) {
+    TempDir dir;
+    const struct {
+        std::string name;
+        std::string content;  // "" with no file written
+        std::string message;
+    } cases[] = {
+        {"short.txt", "at 5 tap 10\n", ":1: expected \"tap X Y\""},
+        {"late.txt", "# one frame only\nat 2 tap 1 1\n", ":2: frame 2 is past --frames 1"},
+        {"kind.txt", "at 1 click 1 1\n", ":1: unknown command \"click\""},
+        {"shot.txt", "at 1 screenshot " + dir.file("none/a.png") + "\n",
+         ":1: the screenshot path \"" + dir.file("none/a.png") + "\": its folder: No such file or directory"},
+        {"missing.txt", "", ": cannot read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        if (!c.content.empty()) {
+            ASSERT_TRUE(writeFile(dir.file(c.name), c.content));
+        }
+    }
+    for (const auto& [tool, program] : {std::pair{TOOL_CLIENT, "client"}, std::pair{TOOL_SCENE_DEMO, "scene-demo"}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program) + " " + c.name);
+            const ToolRun run =
+                runTool(tool, {"--headless", "--frames", "1", "--input-script", dir.file(c.name)}, dir);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_THAT(run.err, HasSubstr(std::string(program) + ": --input-script " + dir.file(c.name) + c.message));
+            EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
+        }
+        const ToolRun help = runTool(tool, {"--help"}, dir);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_THAT(help.out, HasSubstr("--input-script FILE"));
+    }
+}
+
+// Runs the ui2d demo with a script for ten frames; the log comes back.
+ToolRun runUi2dScript(const TempDir& dir, const std::string& script) {
+    EXPECT_TRUE(writeFile(dir.file("script.txt"), script));
+    const ToolRun run = runTool(TOOL_SCENE_DEMO,
+                                {"--demo", "ui2d", "--headless", "--frames", "10", "--input-script", dir.file("script.txt")},
+                                dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectNoSanitizerReport(run);
+    return run;
+}
+
+PngImage readShot(const std::string& path) {
+    PngImage shot;
+    std::string error;
+    EXPECT_TRUE(readPng(path, &shot, &error)) << error;
+    return shot;
+}
+
+// The menu of the ui2d demo at 640 × 960: "Play" centred at design (150, 600), "Options" at
+// (150, 530); each item's image is 200 × 48 and shows its pressed look while held.
+const Rgb kItemNormal{40, 90, 200};
+const Rgb kItemPressed{90, 160, 255};
+Rgb playItem(const PngImage& shot) {
+    return pixelOf(shot, 60, 960 - 600 - 20);
+}
+Rgb optionsItem(const PngImage& shot) {
+    return pixelOf(shot, 60, 960 - 530 - 20);
+}
+
+TEST(ScriptedInput, ATypedTextEndsWithReturnThenATapReachesTheMenu) {
+    TempDir dir;
+    // The field attaches when the tap ends; Return ends the edit, so the tap at frame 7 counts.
+    const ToolRun typed = runUi2dScript(dir, "# type into the field, end the edit, press Play\n"
+                                             "at 1 tap 5 5\n"
+                                             "at 3 tap 320 130\n"
+                                             "at 4 type hello\n"
+                                             "at 5 key Return\n"
+                                             "at 7 tap 150 600\n"
+                                             "at 8 screenshot " + dir.file("typed.png") + "\n");
+    const std::string log = typed.out + typed.err;
+    EXPECT_THAT(log, HasSubstr("scene-demo: menu item \"Play\" activated"));
+    EXPECT_THAT(log, Not(HasSubstr("hello")));
+    const PngImage shot = readShot(dir.file("typed.png"));
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_GT(whitePixelsInTheTextField(shot), 100);
+    EXPECT_TRUE(near(playItem(shot), kItemNormal));
+
+    // "\n" at the end of the text is Return as well.
+    const ToolRun newline = runUi2dScript(dir, "at 3 tap 320 130\nat 4 type hello\\n\nat 7 tap 150 600\n");
+    EXPECT_THAT(newline.out + newline.err, HasSubstr("scene-demo: menu item \"Play\" activated"));
+
+    // Without Return the field keeps the keyboard: the tap only ends the edit, as on a phone.
+    const ToolRun held = runUi2dScript(dir, "at 3 tap 320 130\nat 4 type hello\nat 7 tap 150 600\n");
+    EXPECT_THAT(held.out + held.err, Not(HasSubstr("menu item")));
+}
+
+TEST(ScriptedInput, ADragMovesThePressAcrossTheMenuOneStepAFrame) {
+    TempDir dir;
+    const ToolRun run = runUi2dScript(dir, "at 3 drag 150 600 150 530 4\n"
+                                           "at 3 screenshot " + dir.file("pressed.png") + "\n"
+                                           "at 5 screenshot " + dir.file("between.png") + "\n"
+                                           "at 7 screenshot " + dir.file("moved.png") + "\n");
+    const std::string log = run.out + run.err;
+    // The touch ends over "Options" at frame 8.
+    EXPECT_THAT(log, HasSubstr("scene-demo: menu item \"Options\" activated"));
+    EXPECT_THAT(log, Not(HasSubstr("\"Play\" activated")));
+    // Frame 3 sees the press on "Play"; at frame 5 (y 565) the touch is between the items, at
+    // frame 7 over "Options".
+    const PngImage pressed = readShot(dir.file("pressed.png"));
+    EXPECT_TRUE(near(playItem(pressed), kItemPressed));
+    EXPECT_TRUE(near(optionsItem(pressed), kItemNormal));
+    const PngImage between = readShot(dir.file("between.png"));
+    EXPECT_TRUE(near(playItem(between), kItemNormal));
+    EXPECT_TRUE(near(optionsItem(between), kItemNormal));
+    const PngImage moved = readShot(dir.file("moved.png"));
+    EXPECT_TRUE(near(playItem(moved), kItemNormal));
+    EXPECT_TRUE(near(optionsItem(moved), kItemPressed));
 }
 
 // The login screen among the compiled examples, previewed from a relative --file: its

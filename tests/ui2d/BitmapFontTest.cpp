@@ -174,6 +174,9 @@ TEST_F(BitmapFontTest, LayoutTable) {
         {"a trailing line feed adds no line", "AA\n", -1, 0, false, {"0@4,5", "1@12,5"}, "AA|", 16, 10},
         {"a missing character shows nothing", "AzA", -1, 0, false, {"0@4,5", "2@12,5"}, "AzA", 16, 10},
         {"kerning moves the second glyph", "AB", -1, 0, false, {"0@4,5", "1@10,5"}, "AB", 14, 10},
+        // A glyph's offsets are added to x and subtracted from y (both measured down from the
+        // line's top): C (6 x 4) at (2, 3), D (4 x 6) at (-1, 1).
+        {"glyph offsets", "CD", -1, 0, false, {"0@5,5", "1@9,6"}, "CD", 14, 10},
         {"kerning carries across a line feed", "A\nB", -1, 0, false, {"0@4,15", "2@2,5"}, "A|B", 8, 20},
         {"wrap at a word", "AA AA", 20, 0, false, {"0@4,15", "1@12,15", "3@4,5", "4@12,5"}, "AA|AA", 16, 20},
         {"break anywhere below one glyph ends", "ABAB", 3, 0, true,

@@ -26,6 +26,7 @@
 #include "engine/support/Random.h"
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
+#include "proj.linux/InputScript.h"
 #include "tools/common/ToolPaths.h"
 #include "tools/scene-demo/Demos.h"
 
@@ -73,20 +74,6 @@ struct DemoOptions {
     bool armatureOptions = false;  // --armature, --movement or --speed given
 };
 
-// TEXT of --type as typed: the two characters "\n" become a line feed (Return).
-std::string typedText(const std::string& text) {
-    std::string typed;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            typed += '\n';
-            ++i;
-        } else {
-            typed += text[i];
-        }
-    }
-    return typed;
-}
-
 // Takes scene-demo's own options out of argv; the rest (argv[0] first) goes to the client's
 // parser.  False with `error` for bad usage.
 bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<const char*>* rest,
@@ -104,7 +91,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
             if (arg == "--demo") {
                 options->demo = value;
             } else if (arg == "--type") {
-                options->context.typeText = typedText(value);
+                options->context.typeText = inputscript::typedText(value);
             } else if (arg == "--file") {
                 if (value.empty()) {
                     *error = "--file needs a file name";

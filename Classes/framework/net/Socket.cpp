@@ -19,7 +19,7 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/utils/Utils.h"
-#include "Classes/standins/login/ServerManager.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/shell/UILoading.h"
 #include "engine/platform/CCFileUtils.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The build's settings: "game.cfg" in the bundle, "key=value" lines, read once on first use.
-// Keys in use: "Version", "Platform", "Channel", "ChannelCode", "LangFile", "GravitySensor".
+// Keys in use: "Version", "Platform", "Channel", "ChannelCode", "LangFile", "GravitySensor",
+// "AccountServer" (the account server's base URL).
 //
 // The file's own rules: a line ends at a line feed (a carriage return before it stays in the
 // value); ";" as the first byte makes a comment; the first "=" splits key and value, both

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <typeinfo>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -15,6 +16,8 @@
 #include "engine/sprites/CCAnimationCache.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
+#include "extensions/CCBReader/CCBFile.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
 #include "tests/extensions/CCBReader/ReaderFixture.h"
 
 namespace ccbreadertest {
@@ -659,6 +662,84 @@ TEST_F(ReaderTest, APlaceholderGivesWayToTheSubFilesRoot) {
     EXPECT_NE(subManager->getRunningSequence(), nullptr);
     EXPECT_EQ(static_cast<CCNode*>(embedded->getChildren()->objectAtIndex(0))->getUserObject(), nullptr);
     owner->release();
+}
+
+// The tree below `node` as text: class, tag, position and children, depth first.
+std::string treeText(CCNode* node) {
+    std::string text = std::string(typeid(*node).name()) + " tag " + std::to_string(node->getTag()) + " at " +
+                       std::to_string(node->getPositionX()) + "," + std::to_string(node->getPositionY()) + " [";
+    for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
+        text += treeText(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i))) + ";";
+    }
+    return text + "]";
+}
+
+// After the first override the records of a placeholder apply to the placed file's root, which
+// is no placeholder: a later "ccbFile" record there is refused with the unknown-name line, reads
+// no file and changes nothing, whether it names no file or a real one.
+TEST_F(ReaderTest, ASecondPlacedFileRecordOnAPlacedRootChangesNothing) {
+    ccbi::File part;
+    part.root = node("CCNode", {}, {node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{3})})});
+    part.root.extraProps.push_back(prop("tag", ccbi::kInteger, ccbi::IntValue{1}));
+    part.root.children[0].memberKind = ccbi::kTargetOwner;
+    part.root.children[0].member = "m_inner";
+    putScene("ccb/Part.ccbi", part);
+    putScene("ccb/Other.ccbi", fileOf(node("CCLayer", {}, {node("CCNode")})));
+
+    struct Result {
+        std::string tree;
+        scenefiletest::EventLog events;
+        size_t unexpected;
+    };
+    auto readWith = [this](std::vector<ccbi::Property> extra) {
+        ccbi::Node placeholder = node("CCBFile", {prop("position", ccbi::kPosition, ccbi::FloatPairUnit{5, 6, 0}),
+                                                  prop("ccbFile", ccbi::kCCBFile, ccbi::StringValue{"ccb/Part"})});
+        placeholder.extraProps = std::move(extra);
+        placeholder.memberKind = ccbi::kTargetOwner;
+        placeholder.member = "m_part";
+        ccbi::File outer = fileOf(node("CCNode", {}, {placeholder, node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{8})})}));
+        events.clear();
+        enginetest::LogCapture log;
+        RecordingOwner* owner = new RecordingOwner(&events);
+        CCNode* root = read(outer, owner);
+        Result result{root != nullptr ? treeText(root) : "none", events, log.count("Unexpected property: 'ccbFile'!")};
+        owner->release();
+        return result;
+    };
+    const Result plain = readWith({prop("tag", ccbi::kInteger, ccbi::IntValue{9})});
+    EXPECT_NE(plain.tree.find("at 5.000000,6.000000 [N6engine6CCNodeE tag 3"), std::string::npos) << plain.tree;
+    ASSERT_EQ(plain.events.size(), 2u);
+    EXPECT_EQ(plain.unexpected, 0u);
+    struct Row {
+        const char* what;
+        std::string file;
+    };
+    for (const Row& row : {Row{"no file", ""}, Row{"the same file", "ccb/Part"}, Row{"another file", "ccb/Other"}}) {
+        SCOPED_TRACE(row.what);
+        const Result second = readWith({prop("tag", ccbi::kInteger, ccbi::IntValue{9}),
+                                        prop("ccbFile", ccbi::kCCBFile, ccbi::StringValue{row.file})});
+        EXPECT_EQ(second.tree, plain.tree);
+        EXPECT_EQ(second.events, plain.events);
+        EXPECT_EQ(second.unexpected, 1u);
+    }
+}
+
+// The placeholder loader's handler itself takes a placed file only into a placeholder.
+TEST_F(ReaderTest, ThePlaceholderHandlerRefusesANodeThatIsNoPlaceholder) {
+    struct Probe : CCBFileLoader {
+        using CCBFileLoader::onHandlePropTypeCCBFile;
+    };
+    RefPtr<Probe> loader = RefPtr<Probe>::adopt(new Probe());
+    RefPtr<CCNode> plain(CCNode::create());
+    RefPtr<CCNode> placed(CCNode::create());
+    RefPtr<CCBFile> placeholder(CCBFile::create());
+    enginetest::LogCapture log;
+    loader->onHandlePropTypeCCBFile(plain.get(), nullptr, "ccbFile", placed.get(), nullptr);
+    EXPECT_EQ(log.count("Unexpected property: 'ccbFile'!"), 1u);
+    EXPECT_EQ(placed->retainCount(), 2u) << "nothing kept it";
+    loader->onHandlePropTypeCCBFile(placeholder.get(), nullptr, "ccbFile", placed.get(), nullptr);
+    EXPECT_EQ(placeholder->getCCBFileNode(), placed.get());
+    EXPECT_EQ(log.count("Unexpected property"), 1u);
 }
 
 TEST_F(ReaderTest, SubFileCyclesDepthAndFailuresGiveNoNode) {

@@ -18,6 +18,7 @@ namespace ccbreadertest {
 namespace {
 
 using namespace engine;
+using scenefiletest::RecordingNode;
 using scenefiletest::RecordingOwner;
 
 constexpr float kFrame = 1.0f / 30;
@@ -302,6 +303,56 @@ TEST_F(TimelineTest, CallbackAndSoundKeyframesReachTheOwnerAndTheFacade) {
     frames(30);
     EXPECT_EQ(owner->callFuncCalls, 1);
     audio::setPathResolver(nullptr);
+    endRun();
+    owner->release();
+}
+
+// A keyframed position keeps the position type of the node's base value and is placed in the
+// container of the node's parent (the root, 333 x 200), not in the node's own size.
+TEST_F(TimelineTest, KeyframedPositionsKeepTheirTypeInTheParentsContainer) {
+    struct Row {
+        const char* what;
+        uint32_t type;
+        float firstX, firstY, endX, endY;
+    };
+    const Row rows[] = {
+        {"top left", 1, 10, 180, 30, 160},
+        {"top right", 2, 323, 180, 303, 160},
+        {"percent", 4, 33, 40, 99, 80},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ccbi::File f = animatedFile({animated("position", ccbi::kPosition,
+                                              {key(0, ccbi::FloatPair{10, 20}), key(1, ccbi::FloatPair{30, 40})})},
+                                    {prop("contentSize", ccbi::kSize, ccbi::FloatPairUnit{10, 10, 0}),
+                                     prop("position", ccbi::kPosition, ccbi::FloatPairUnit{0, 0, row.type})});
+        f.root.props.push_back(prop("contentSize", ccbi::kSize, ccbi::FloatPairUnit{333, 200, 0}));
+        start(f);
+        EXPECT_FLOAT_EQ(child()->getPositionX(), row.firstX);
+        EXPECT_FLOAT_EQ(child()->getPositionY(), row.firstY);
+        frames(40);
+        EXPECT_FLOAT_EQ(child()->getPositionX(), row.endX);
+        EXPECT_FLOAT_EQ(child()->getPositionY(), row.endY);
+        endRun();
+    }
+}
+
+// A callback keyframe of the document root calls the root, not the owner, though both know
+// the name.
+TEST_F(TimelineTest, ADocumentRootCallbackReachesTheRoot) {
+    ccbi::File f = animatedFile({}, {}, 2, -1, -1);
+    f.root.cls = "RecordingNode";
+    f.sequences[0].callbacks = {{0.5f, "onEnd", ccbi::kTargetRoot}};
+    RecordingOwner* owner = new RecordingOwner(&events);
+    owner->callFuncSelectors = {"onEnd"};
+    start(f, owner);
+    auto* root = dynamic_cast<RecordingNode*>(root_);
+    ASSERT_NE(root, nullptr);
+    root->callFuncSelectors = {"onEnd"};
+    static_cast<CCBAnimationManager*>(root_->getUserObject())->runAnimationsForSequenceId(0, 0);
+    frames(20);
+    EXPECT_EQ(root->callFuncCalls, 1);
+    EXPECT_EQ(owner->callFuncCalls, 0);
     endRun();
     owner->release();
 }

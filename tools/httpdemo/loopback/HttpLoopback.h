@@ -26,6 +26,7 @@ struct Reply {
     std::string body;
     int delayMs = 0;       // waits this long before answering (cut short by stop())
     bool chunked = false;  // chunked transfer encoding instead of a Content-Length
+    bool dropAfterHead = false;  // sends the head announcing a body, then closes without it
 
     static Reply text(int status, std::string body);
     static Reply redirect(int code, const std::string& location);

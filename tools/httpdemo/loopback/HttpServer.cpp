@@ -124,7 +124,10 @@ struct Server::Impl {
             }
             out.set_header(h.first.c_str(), h.second);
         }
-        if (reply->chunked) {
+        if (reply->dropAfterHead) {
+            // A provider that writes nothing makes the server close the connection.
+            out.set_content_provider(1, type, [](size_t, size_t, httplib::DataSink&) { return false; });
+        } else if (reply->chunked) {
             out.set_chunked_content_provider(type, [reply](size_t offset, httplib::DataSink& sink) {
                 constexpr size_t kChunk = 64 * 1024;
                 if (offset < reply->body.size()) {

@@ -8,7 +8,7 @@
 #include <netdb.h>
 
 #include "Classes/Singleton.h"
-#include "Classes/standins/login/ServerManager.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/standins/shell/UILoading.h"
 #include "tests/Classes/framework/net/NetFixture.h"
 

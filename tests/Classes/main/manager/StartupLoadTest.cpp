@@ -345,7 +345,8 @@ TEST_F(StartupLoad, EveryLanguageIdAndFormatIsThere) {
 TEST_F(StartupLoad, SettingsAreTheBuildsOwn) {
     const std::vector<std::pair<std::string, std::string>> settings = {
         {"Version", "0.1.0"}, {"Platform", "linux"}, {"Channel", "local"},
-        {"ChannelCode", "0"}, {"LangFile", "zh.xml"}, {"GravitySensor", "0"}};
+        {"ChannelCode", "0"}, {"LangFile", "zh.xml"}, {"GravitySensor", "0"},
+        {"AccountServer", "http://127.0.0.1:8080/relay-kv-master"}};
     for (const auto& setting : settings) EXPECT_EQ(cfg->getValue(setting.first), setting.second) << setting.first;
     EXPECT_FALSE(cfg->getBool("GravitySensor"));
 }

@@ -156,6 +156,44 @@ TEST_F(ControlLoadersTest, TheButtonLoaderAppliesEveryHandledName) {
     EXPECT_FALSE(log.contains("Unexpected property"));
 }
 
+// A state suffix is a bar and one digit 1-3 ending the name; any other name is one the button
+// does not know and goes on to its base: a String becomes a custom property, a SpriteFrame is
+// unexpected.  A name that ends at the bar is read no further than its end (the long name lives
+// on the heap, where a byte past it would be caught).
+TEST_F(ControlLoadersTest, OnlyABarAndOneDigitOneToThreeAddressAState) {
+    image("img/up.png", 30, 30, 0, 0, 255);
+    struct Row {
+        const char* name;
+        bool frame;  // a SpriteFrame property, else a String
+        int state;   // the state addressed, 0 for none
+    };
+    const Row rows[] = {
+        {"title|", false, 0},  {"backgroundSpriteFrame|", true, 0}, {"title|0", false, 0},
+        {"title|4", false, 0}, {"title|12", false, 0},               {"title|1", false, CCControlStateNormal},
+        {"backgroundSpriteFrame|2", true, CCControlStateHighlighted},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        enginetest::LogCapture log;
+        auto* button = dynamic_cast<CCControlButton*>(readNode(node(
+            "CCControlButton", {row.frame ? prop(row.name, ccbi::kSpriteFrame, ccbi::StringPair{"", "img/up.png"})
+                                          : prop(row.name, ccbi::kString, ccbi::StringValue{"go"})})));
+        ASSERT_NE(button, nullptr);
+        CCObject* custom = customProperties("CCControlButton")->objectForKey(row.name);
+        const bool unexpected = log.contains(std::string("Unexpected property: '") + row.name + "'");
+        if (row.frame) {
+            CCScale9Sprite* highlighted = button->getBackgroundSpriteForState(CCControlStateHighlighted);
+            EXPECT_EQ(highlighted != nullptr && highlighted->getBatchNode() != nullptr, row.state != 0);
+            EXPECT_EQ(unexpected, row.state == 0);
+            EXPECT_EQ(custom, nullptr);
+        } else {
+            EXPECT_STREQ(button->getTitleForState(CCControlStateNormal)->getCString(), row.state != 0 ? "go" : "");
+            EXPECT_EQ(custom != nullptr, row.state == 0) << "an unknown String name is a custom property";
+            EXPECT_FALSE(unexpected);
+        }
+    }
+}
+
 TEST_F(ControlLoadersTest, TheScrollViewLoaderAppliesEveryHandledName) {
     ccbi::File list;
     list.root = node("CCLayerColor", {prop("contentSize", ccbi::kSize, ccbi::FloatPairUnit{300, 80, 0}),

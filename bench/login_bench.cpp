@@ -1,0 +1,63 @@
+// The server-list reply: a 1000-server body through Validation::onServerListReply (the whole
+// body parsed, the list refilled with the first 500, the chosen server followed, "uiLoadOK"
+// posted) against a bare jsoncpp parse of the same body.  The ratio is printed, never asserted.
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Classes/Singleton.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
+#include "Classes/ui/GameLogin/Validation.h"
+#include "bench/BenchRatio.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/support/MainThread.h"
+
+namespace {
+
+std::string serverListBody(int n) {
+    std::string body = "[";
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) body += ",";
+        body += "{\"server_id\":\"" + std::to_string(1000 + i) + "\",\"server_ip\":\"10.0." + std::to_string(i / 250) +
+                "." + std::to_string(i % 250) + "\",\"server_port\":\"7100\",\"name\":\"服务器" + std::to_string(i) +
+                "\",\"status\":\"1\",\"recommend\":" + std::to_string(i % 2) + "}";
+    }
+    return body + "]";
+}
+
+void BM_ServerListReply(benchmark::State& state) {
+    engine::markMainThread();
+    const std::string folder = (std::filesystem::temp_directory_path() / "login_bench_settings").string();
+    std::filesystem::create_directories(folder);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    accountproto::setSettingReader([](const std::string&) { return std::string(); });
+    engine::CCPoolManager::sharedPoolManager()->push();
+    const std::string body = serverListBody(static_cast<int>(state.range(0)));
+    runAgainstBaseline(
+        state,
+        [&body] {
+            Validation::create()->onServerListReply(body);
+            engine::CCPoolManager::sharedPoolManager()->pop();
+        },
+        [&body] {
+            Json::CharReaderBuilder builder;
+            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            Json::Value root;
+            benchmark::DoNotOptimize(reader->parse(body.data(), body.data() + body.size(), &root, nullptr));
+        });
+    // The list keeps at most Validation::kMaxServers of them.
+    const auto expected = std::min<int64_t>(state.range(0), Validation::kMaxServers);
+    if (Singleton<ServerManager>::getInstance()->getServerDict()->count() != static_cast<unsigned>(expected)) {
+        state.SkipWithError("the list was not filled");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ServerListReply)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

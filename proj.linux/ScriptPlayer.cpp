@@ -1,0 +1,115 @@
+#include "proj.linux/ScriptPlayer.h"
+
+#include <utility>
+
+#include "engine/base/CCDirector.h"
+#include "engine/math/kmGLMatrix.h"
+#include "engine/math/kmMath.h"
+#include "engine/platform/CCEGLViewProtocol.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/linux/TextInputLinux.h"
+
+using namespace engine;
+using inputscript::CommandKind;
+using inputscript::EventKind;
+
+bool currentViewGeometry(inputscript::ViewGeometry* geometry) {
+    CCDirector* director = CCDirector::existingDirector();
+    CCEGLViewProtocol* view = director != nullptr ? director->getOpenGLView() : nullptr;
+    if (view == nullptr) return false;
+    geometry->originX = view->getViewPortRect().origin.x;
+    geometry->originY = view->getViewPortRect().origin.y;
+    geometry->scaleX = view->getScaleX();
+    geometry->scaleY = view->getScaleY();
+    geometry->designWidth = view->getDesignResolutionSize().width;
+    geometry->designHeight = view->getDesignResolutionSize().height;
+    // The matrices the director converts touches with, multiplied in double as it does.
+    kmMat4 projection;
+    kmMat4 modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                sum += static_cast<double>(projection.mat[k * 4 + row]) * static_cast<double>(modelview.mat[col * 4 + k]);
+            }
+            geometry->transform[col * 4 + row] = sum;
+        }
+    }
+    geometry->projected = true;
+    return true;
+}
+
+ScriptPlayer::ScriptPlayer(inputscript::Script script, std::string scriptName)
+    : m_script(std::move(script)), m_name(std::move(scriptName)), m_timeline(m_script) {}
+
+void ScriptPlayer::deliverUpTo(int64_t frame) {
+    m_events.clear();
+    m_timeline.take(frame, &m_events);
+    if (m_events.empty()) return;
+    inputscript::ViewGeometry geometry;
+    const bool viewReady = currentViewGeometry(&geometry);
+    EAGLView* platformView = EAGLView::sharedEGLView();
+    for (const inputscript::Event& event : m_events) {
+        switch (event.kind) {
+            case EventKind::TouchBegan:
+            case EventKind::TouchMoved:
+            case EventKind::TouchEnded: {
+                // Without a view there is nothing a touch could reach.
+                if (!viewReady || platformView == nullptr) break;
+                float x = 0.0f;
+                float y = 0.0f;
+                inputscript::designToFrame(geometry, event.x, event.y, &x, &y);
+                const int id = event.touchId;
+                if (event.kind == EventKind::TouchBegan) {
+                    platformView->touchesBegan(1, &id, &x, &y);
+                } else if (event.kind == EventKind::TouchMoved) {
+                    platformView->touchesMoved(1, &id, &x, &y);
+                } else {
+                    platformView->touchesEnded(1, &id, &x, &y);
+                }
+                break;
+            }
+            case EventKind::Type:
+                platform::TextInputBridge::typeText(event.text.data(), event.text.size());
+                break;
+            case EventKind::Return:
+                platform::TextInputBridge::returnKey();
+                break;
+        }
+    }
+}
+
+bool ScriptPlayer::hasScreenshots() const {
+    for (const inputscript::Command& command : m_script.commands) {
+        if (command.kind == CommandKind::Screenshot) return true;
+    }
+    return false;
+}
+
+void ScriptPlayer::beforePresent(int64_t frame, const ShotWriter& writeShot) {
+    const std::vector<inputscript::Command>& commands = m_script.commands;
+    for (; m_nextShot < commands.size() && commands[m_nextShot].frame <= frame; ++m_nextShot) {
+        const inputscript::Command& command = commands[m_nextShot];
+        if (command.kind != CommandKind::Screenshot) continue;
+        const std::string where = "--input-script " + m_name + ":" + std::to_string(command.line) + ": ";
+        if (command.frame < frame) {
+            // A frame that was never presented (the director drew nothing then).
+            m_problems.push_back(where + "frame " + std::to_string(command.frame) + " was not presented");
+        } else if (!writeShot(command.text)) {
+            m_problems.push_back(where + "cannot write the screenshot \"" + command.text + "\"");
+        }
+    }
+}
+
+std::vector<std::string> ScriptPlayer::problems() const {
+    std::vector<std::string> problems = m_problems;
+    const std::vector<inputscript::Command>& commands = m_script.commands;
+    for (size_t i = m_nextShot; i < commands.size(); ++i) {
+        if (commands[i].kind != CommandKind::Screenshot) continue;
+        problems.push_back("--input-script " + m_name + ":" + std::to_string(commands[i].line) +
+                           ": the run ended before frame " + std::to_string(commands[i].frame));
+    }
+    return problems;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Plays a loaded input script (--input-script) into the running program, the way a user's
+// window clicks and key presses arrive: touches go into the platform view's touch entry in
+// frame pixels, so the view's own conversion and the dispatcher's order apply (and the
+// keyboard rule: while a text field holds the keyboard a touch only ends the edit); text and
+// Return go through the text input bridge.  Screenshots are read before their frame is
+// presented.  Main thread only.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "proj.linux/InputScript.h"
+
+// The running view's touch mapping (viewport, scales, design size and the projection as the
+// frame is drawn), for designToFrame.  False without a director or a view.
+bool currentViewGeometry(inputscript::ViewGeometry* geometry);
+
+class ScriptPlayer {
+public:
+    // Writes the frame being drawn to `path`; false when it cannot.
+    using ShotWriter = std::function<bool(const std::string& path)>;
+
+    // `scriptName` is the script's path as given, for messages.
+    ScriptPlayer(inputscript::Script script, std::string scriptName);
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+    // Delivers the input due at frames up to `frame` (the frame about to be drawn).
+    void deliverUpTo(int64_t frame);
+    // Called before frame `frame` is presented: writes that frame's screenshots with
+    // `writeShot`.
+    void beforePresent(int64_t frame, const ShotWriter& writeShot);
+    bool hasScreenshots() const;
+    // After the run: one message for each screenshot that was not taken or not written.
+    std::vector<std::string> problems() const;
+
+private:
+    inputscript::Script m_script;
+    std::string m_name;
+    inputscript::Timeline m_timeline;
+    std::vector<inputscript::Event> m_events;
+    size_t m_nextShot = 0;  // index into m_script.commands of the next screenshot to consider
+    std::vector<std::string> m_problems;
+};

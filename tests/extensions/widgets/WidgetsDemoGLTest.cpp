@@ -1,0 +1,121 @@
+// The widget demo drawn over the images its generator writes (640 x 960 frames, points equal
+// to pixels): one probe per region, then a drag that scrolls the scroll view and one that
+// turns the page, each checked by the content's position and by pixels.
+#include <gtest/gtest.h>
+
+#include "engine/base/CCArray.h"
+#include "engine/layers/CCLayerColor.h"
+#include "extensions/widgets/PageView.h"
+#include "extensions/widgets/ScrollView.h"
+#include "tests/support/widgets/WidgetStage.h"
+#include "tools/widgets/WidgetDemoAssets.h"
+#include "tools/widgets/WidgetsDemo.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace widgetdemo;
+using enginetest::Rgba;
+
+namespace {
+
+Rgba rgba(Colour c) { return Rgba{c.r, c.g, c.b, 255}; }
+Rgba rgba(const unsigned char c[3]) { return Rgba{c[0], c[1], c[2], 255}; }
+const Rgba kBackdrop{16, 18, 24, 255};
+
+class WidgetsDemoGL : public widgetstest::WidgetStage {
+protected:
+    void SetUp() override {
+        setUpStage(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(writeWidgetDemoAssets(dir_.path()));
+        scene_->addChild(CCLayerColor::createWithSize(ccc4(16, 18, 24, 255), kDesignWidth, kDesignHeight));
+        demo_ = createWidgetsDemo();
+        scene_->addChild(demo_);
+    }
+    Widget* named(const char* name) { return demo_->getRootWidget()->getChildByName(name); }
+
+    TouchGroup* demo_ = nullptr;
+};
+
+TEST_F(WidgetsDemoGL, EveryRegionShows) {
+    const enginetest::Image& image = frame();
+    // Layouts.
+    expectAt(image, kAbsolute.x + 4, kAbsolute.y + 4, rgba(kAbsoluteBackground));
+    expectAt(image, kAbsolute.x + 35, kAbsolute.y + 105, rgba(kRed));
+    expectAt(image, kLinearVertical.midX(), kLinearVertical.y + 114, rgba(kRed));
+    expectAt(image, kLinearVertical.midX(), kLinearVertical.y + 72, rgba(kGreen));
+    expectAt(image, kLinearVertical.x + 4, kLinearVertical.y + 4, rgba(kVerticalBackground));
+    expectAt(image, kLinearHorizontal.x + 36, kLinearHorizontal.midY(), rgba(kRed));
+    expectAt(image, kLinearHorizontal.x + 88, kLinearHorizontal.midY(), rgba(kGreen));
+    expectAt(image, kRelative.midX() + 16, kRelative.midY() + 16, rgba(kWhite));  // around align 5
+    expectAt(image, kRelative.x + kRelative.w - 8, kRelative.y + kRelative.h - 8, rgba(kYellow));  // align 3
+    expectAt(image, kRelative.midX(), kRelative.midY() + 24 + 6, rgba(kBlue));                     // align 11
+    expectAt(image, kRelative.midX() - 24 - 6, kRelative.midY(), rgba(kBlue));                     // align 14
+    expectAt(image, kRelative.x + 32, kRelative.y + kRelative.h - 32, rgba(kYellow));              // align 0
+    // Clipping: the nested layout's picture inside it, the outer one's around it, nothing
+    // outside.
+    for (const Box* box : {&kStencil, &kScissor}) {
+        const bool stencil = box == &kStencil;
+        SCOPED_TRACE(stencil ? "stencil" : "scissor");
+        expectAt(image, box->x + kNestedClip.midX(), box->y + kNestedClip.midY(),
+                 rgba(stencil ? kGreen : kBlue));
+        expectAt(image, box->midX(), box->y + box->h - 10, rgba(stencil ? kRed : kYellow));
+        expectAt(image, box->midX(), box->y + box->h + 6, kBackdrop);
+        expectAt(image, box->x - 5, box->midY(), kBackdrop);
+    }
+    // Image views: plain, flipped, nine-slice.
+    expectAt(image, kImagePlain.midX() - 16, kImagePlain.midY(), rgba(kPictureLeft));
+    expectAt(image, kImagePlain.midX() + 16, kImagePlain.midY(), rgba(kPictureRight));
+    expectAt(image, kImageFlipped.midX() - 16, kImageFlipped.midY(), rgba(kPictureRight));
+    expectAt(image, kImageNineSlice.x + 3, kImageNineSlice.y + kImageNineSlice.h - 3, rgba(kFrameBorder));
+    expectAt(image, kImageNineSlice.midX(), kImageNineSlice.midY(), rgba(kFrameCentre));
+    // Backgrounds: an image only, solid, gradient, nine-slice.
+    expectAt(image, kBackgroundNone.midX(), kBackgroundNone.midY(), rgba(kPanel));
+    expectAt(image, kBackgroundNone.x + 4, kBackgroundNone.y + 4, kBackdrop);
+    expectAt(image, kBackgroundSolid.midX(), kBackgroundSolid.midY(), rgba(kSolidBackground));
+    const Rgba top = at(image, kBackgroundGradient.midX(), kBackgroundGradient.y + kBackgroundGradient.h - 3);
+    const Rgba bottom = at(image, kBackgroundGradient.midX(), kBackgroundGradient.y + 3);
+    EXPECT_GT(top.r, top.b);
+    EXPECT_GT(bottom.b, bottom.r);
+    expectAt(image, kBackgroundNineSlice.x + 3, kBackgroundNineSlice.y + 3, rgba(kFrameBorder));
+    expectAt(image, kBackgroundNineSlice.midX(), kBackgroundNineSlice.midY(), rgba(kFrameCentre));
+    // Scrolling containers at rest: the top band, the first item, the first page.
+    expectAt(image, kScroll.midX(), kScroll.y + kScroll.h - 10, rgba(kRed));
+    expectAt(image, kList.midX(), kList.y + kList.h - 10, rgba(kRed));
+    expectAt(image, kList.midX(), kList.y + kList.h - kListItemHeight - kListMargin - 10, rgba(kGreen));
+    expectAt(image, kPage.x + 10, kPage.midY(), rgba(kRed));
+    expectAt(image, kPage.midX(), kPage.midY(), rgba(kWhite));
+}
+
+TEST_F(WidgetsDemoGL, ADragScrollsTheScrollView) {
+    auto* scroll = dynamic_cast<ScrollView*>(named(kScrollName));
+    ASSERT_NE(scroll, nullptr);
+    frame();
+    const float before = scroll->getInnerContainer()->getPosition().y;
+    drag(CCPoint(kScroll.midX(), kScroll.y + 100), CCPoint(kScroll.midX(), kScroll.y + 250), 5);
+    // Touches reach the scene through the director's projection: a fraction of a point off.
+    EXPECT_NEAR(scroll->getInnerContainer()->getPosition().y, before + 150, 1);
+    const enginetest::Image& image = frame();
+    // The second band (green) is at the top of the view now.
+    expectAt(image, kScroll.midX(), kScroll.y + kScroll.h - 10, rgba(kGreen));
+    expectAt(image, kScroll.midX(), kScroll.y + kScroll.h + 5, kBackdrop);
+    step(90);  // the glide ends
+    EXPECT_FALSE(scroll->isAutoScrolling());
+    EXPECT_GT(scroll->getInnerContainer()->getPosition().y, before + 150);
+}
+
+TEST_F(WidgetsDemoGL, ADragTurnsThePage) {
+    auto* pages = dynamic_cast<PageView*>(named(kPageName));
+    ASSERT_NE(pages, nullptr);
+    frame();
+    drag(CCPoint(kPage.x + kPage.w - 20, kPage.midY()), CCPoint(kPage.x + 20, kPage.midY()), 5);
+    EXPECT_EQ(pages->getCurPageIndex(), 1);
+    step(10);
+    auto* second = static_cast<Widget*>(pages->getPages()->objectAtIndex(1));
+    EXPECT_NEAR(second->getPosition().x, 0, 1e-3);
+    const enginetest::Image& image = frame();
+    expectAt(image, kPage.x + 10, kPage.midY(), rgba(kGreen));
+    expectAt(image, kPage.x + kPage.w + 5, kPage.midY(), kBackdrop);
+}
+
+}  // namespace

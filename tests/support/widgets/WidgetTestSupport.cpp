@@ -1,0 +1,60 @@
+#include "tests/support/widgets/WidgetTestSupport.h"
+
+#include <ostream>
+
+#include "tests/support/writers/ImageWriters.h"
+
+namespace widgetstest {
+
+void WidgetTouch::press(const engine::CCPoint& from, const engine::CCPoint& to, int steps, int id) {
+    began(from.x, from.y, id);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        moved(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, id);
+    }
+}
+
+std::ostream& operator<<(std::ostream& out, const ListenerEvent& e) {
+    static const char* const kinds[] = {"touch", "scroll", "list", "page"};
+    return out << kinds[e.kind] << "(" << e.sender << ", " << e.event << ")";
+}
+
+void ListenerRecorder::listenTo(engine::ui::Widget* widget) {
+    using namespace engine::ui;
+    widget->setTouchEventListener(this, toucheventselector(ListenerRecorder::onTouch));
+    if (auto* list = dynamic_cast<ListView*>(widget)) {
+        list->setListViewEventListener(this, listvieweventselector(ListenerRecorder::onList));
+    }
+    if (auto* scroll = dynamic_cast<ScrollView*>(widget)) {
+        scroll->setScrollViewEventListener(this, scrollvieweventselector(ListenerRecorder::onScroll));
+    }
+    if (auto* page = dynamic_cast<PageView*>(widget)) {
+        page->setPageViewEventListener(this, pagevieweventselector(ListenerRecorder::onPage));
+    }
+}
+
+std::vector<int> ListenerRecorder::of(ListenerEvent::Kind kind, engine::CCObject* sender) const {
+    std::vector<int> out;
+    for (const ListenerEvent& e : events) {
+        if (e.kind == kind && (sender == nullptr || e.sender == sender)) out.push_back(e.event);
+    }
+    return out;
+}
+
+size_t ListenerRecorder::count(ListenerEvent::Kind kind, int event, engine::CCObject* sender) const {
+    size_t n = 0;
+    for (const ListenerEvent& e : events) {
+        if (e.kind == kind && e.event == event && (sender == nullptr || e.sender == sender)) ++n;
+    }
+    return n;
+}
+
+bool writeSolidPng(const std::string& path, int w, int h, const unsigned char rgba[4]) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        for (int c = 0; c < 4; ++c) pixels[i + static_cast<size_t>(c)] = rgba[c];
+    }
+    return enginetest::writePngPixels(path, w, h, 4, pixels);
+}
+
+}  // namespace widgetstest

@@ -1,0 +1,357 @@
+// account-server: the loopback account server for a person running the client, or a
+// self-test of the client's account exchanges against it.
+//
+//   account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]
+//                        [--accounts FILE] [--game HOST:PORT]
+//   account-server selftest
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/Singleton.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/ui/GameLogin/AnnounceHttp.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
+#include "Classes/ui/GameLogin/Validation.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScheduler.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/support/MainThread.h"
+#include "extensions/network/HttpClient.h"
+#include "tools/account-server/AccountLoopback.h"
+#include "tools/common/ToolPaths.h"
+#include "tools/httpdemo/loopback/HttpLoopback.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]\n"
+    "                            [--accounts FILE] [--game HOST:PORT]\n"
+    "       account-server selftest\n";
+
+int usage() {
+    fputs(kUsage, stderr);
+    return 2;
+}
+
+bool readWholeFile(const std::string& path, std::string* out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    *out = text.str();
+    return true;
+}
+
+// "name password" lines; blank lines and "#" lines are skipped.  The file must not be
+// readable by group or others: it holds passwords.
+int readAccounts(const std::string& path, std::vector<accountloop::TestAccount>* out) {
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0) {
+        fprintf(stderr, "account-server: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    if ((info.st_mode & 077) != 0) {
+        fprintf(stderr, "account-server: %s is readable by others: make it mode 0600\n", path.c_str());
+        return 2;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        fprintf(stderr, "account-server: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        accountloop::TestAccount account;
+        std::string extra;
+        if (!(fields >> account.name >> account.password) || (fields >> extra)) {
+            fprintf(stderr, "account-server: %s:%d: expected \"name password\"\n", path.c_str(), number);
+            return 2;
+        }
+        out->push_back(account);
+    }
+    return 0;
+}
+
+// HOST:PORT with a port from 1 to 65535.
+bool parseGameAddress(const std::string& text, std::string* host, std::string* port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+    char* end = nullptr;
+    const long value = strtol(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || value < 1 || value > 65535) return false;
+    *host = text.substr(0, colon);
+    *port = std::to_string(value);
+    return true;
+}
+
+int serve(const std::vector<std::string>& args) {
+    int port = 8080;
+    std::string tlsDir, serversFile, announceFile, accountsFile, game;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) return usage();
+        const std::string& value = args[++i];
+        if (a == "--port") {
+            char* end = nullptr;
+            const long p = strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || p < 1 || p > 65535) return usage();
+            port = static_cast<int>(p);
+        } else if (a == "--tls") {
+            tlsDir = tools::absolutePath(value);
+        } else if (a == "--servers") {
+            serversFile = value;
+        } else if (a == "--announce") {
+            announceFile = value;
+        } else if (a == "--accounts") {
+            accountsFile = value;
+        } else if (a == "--game") {
+            game = value;
+        } else {
+            return usage();
+        }
+    }
+
+    accountloop::Options options;
+    if (!serversFile.empty()) {
+        std::string text;
+        if (!readWholeFile(serversFile, &text) || !accountloop::parseServerList(text, &options.servers)) {
+            fprintf(stderr, "account-server: %s is not a server list (a JSON array of servers)\n", serversFile.c_str());
+            return 2;
+        }
+    } else {
+        accountloop::ServerEntry local;
+        local.id = "1";
+        local.name = "本地服";
+        local.ip = "127.0.0.1";
+        local.port = "7100";
+        local.status = "1";
+        if (!game.empty() && !parseGameAddress(game, &local.ip, &local.port)) return usage();
+        options.servers.push_back(local);
+    }
+    if (!announceFile.empty()) {
+        std::string text;
+        if (!readWholeFile(announceFile, &text) || !accountloop::parseAnnouncements(text, &options.announcements)) {
+            fprintf(stderr, "account-server: %s is not a list of announcements\n", announceFile.c_str());
+            return 2;
+        }
+    }
+    if (!accountsFile.empty()) {
+        const int rc = readAccounts(accountsFile, &options.accounts);
+        if (rc != 0) return rc;
+    }
+
+    // SIGINT and SIGTERM are taken by sigwait below, on this thread only.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string cert, key;
+    if (!tlsDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(tlsDir, ignored);
+        const httploop::TestPki pki = httploop::writeTestPki(tlsDir);
+        if (!pki.ok) {
+            fprintf(stderr, "account-server: cannot write the test PKI into %s\n", tlsDir.c_str());
+            return 1;
+        }
+        cert = pki.serverCert;
+        key = pki.serverKey;
+        printf("ca %s\n", pki.caCert.c_str());
+    }
+    accountloop::AccountServer server(options);
+    std::mutex printing;
+    server.setLogger([&printing](const std::string& line) {
+        std::lock_guard<std::mutex> lock(printing);
+        printf("%s\n", line.c_str());
+        fflush(stdout);
+    });
+    if (!server.start(port, cert, key)) {
+        fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(printing);
+        printf("listening %s\n", server.baseUrl().c_str());
+        fflush(stdout);
+    }
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
+
+// ---- the self-test: the client's exchanges against the server, in this process ----
+
+void selftestFrame() {
+    engine::CCDirector::sharedDirector()->getScheduler()->update(1.0f / 30);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+// Receives a login or registration reply, and the notifications the exchanges post.
+class SelftestCatcher : public engine::CCObject {
+public:
+    void onReply(engine::CCObject* object) {
+        auto* text = dynamic_cast<engine::CCString*>(object);
+        reply = text != nullptr ? text->getCString() : "";
+        replied = true;
+    }
+    void onPosted(engine::CCObject*) { ++posts; }
+    std::string reply;
+    bool replied = false;
+    int posts = 0;
+};
+
+// Runs frames until `done` holds, at most about 10 s.
+template <typename Done>
+bool selftestWait(Done done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        selftestFrame();
+        struct timespec pause = {0, 5 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return done();
+}
+
+int selftest() {
+    int passed = 0;
+    int failed = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (ok) {
+            ++passed;
+        } else {
+            ++failed;
+            printf("FAILED: %s\n", what);
+        }
+    };
+
+    // The scrambler against the server's inverse, for every shift the seconds can give.
+    bool roundTrips = true;
+    const std::string sample = "Az09_xyz";
+    const std::string alphanumeric = "abcXYZ0189";
+    for (int seconds = 0; seconds < 60; ++seconds) {
+        const int shift = accountproto::shiftForSeconds(seconds);
+        const auto back = accountproto::unscramblePassword(accountproto::scramblePassword(alphanumeric, shift), shift);
+        roundTrips = roundTrips && back && *back == alphanumeric;
+        roundTrips = roundTrips && !accountproto::unscramblePassword(accountproto::scramblePassword(sample, shift), shift);
+    }
+    check(roundTrips, "scrambler round trip");
+
+    const std::string folder = std::filesystem::temp_directory_path() / ("account-server-selftest-" + std::to_string(getpid()));
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+
+    accountloop::Options options;
+    accountloop::ServerEntry one;
+    one.id = "7";
+    one.name = "selftest";
+    one.ip = "127.0.0.1";
+    one.port = "7100";
+    options.servers = {one, one};
+    options.servers[1].id = "8";
+    options.announcements = {{"title", "content"}};
+    options.accounts = {{"selftest", "pass1234"}};
+    accountloop::AccountServer server(options);
+    if (!server.start()) {
+        printf("FAILED: the server does not start\n");
+        printf("selftest: %d passed, %d failed\n", passed, failed + 1);
+        return 1;
+    }
+    accountproto::setBaseUrlOverride(server.baseUrl());
+    accountproto::setSettingReader([](const std::string& key) {
+        if (key == "Channel") return std::string("selftest");
+        return std::string();
+    });
+
+    auto* catcher = new SelftestCatcher();
+    auto* center = engine::CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(catcher, callfuncO_selector(SelftestCatcher::onPosted), "uiLoadOK", nullptr);
+    center->addObserver(catcher, callfuncO_selector(SelftestCatcher::onPosted), "UIAnnouceOfLogin", nullptr);
+
+    Singleton<ServerManager>::getInstance()->requestServerList();
+    check(selftestWait([&] { return catcher->posts == 1; }) &&
+              Singleton<ServerManager>::getInstance()->getServerDict()->count() == 2,
+          "server list");
+
+    auto exchange = [&](int kind, const std::string& name, const std::string& password) {
+        catcher->replied = false;
+        Validation* validation = Validation::create();
+        validation->setRespone(catcher, callfuncO_selector(SelftestCatcher::onReply));
+        validation->sendRequest(kind, name, password);
+        return selftestWait([&] { return catcher->replied; });
+    };
+    check(exchange(Validation::kKindRegister, "newcomer", "secret99") && catcher->reply == "ok", "registration");
+    check(exchange(Validation::kKindRegister, "newcomer", "secret99") && catcher->reply == "3",
+          "registration of a taken name");
+    check(exchange(Validation::kKindLogin, "newcomer", "secret99") && catcher->reply.size() == 32 &&
+              server.tokenOwner(GameInfo::getInstance()->getLoginToken()) == "newcomer",
+          "login");
+    check(exchange(Validation::kKindLogin, "selftest", "wrong") && catcher->reply == "2", "login, wrong password");
+    check(exchange(Validation::kKindLogin, "nobody", "x") && catcher->reply == "1", "login, unknown name");
+
+    auto* announcements = new AnnounceHttp();
+    announcements->requestAnnouncements();
+    announcements->release();
+    engine::CCArray* list = nullptr;
+    check(selftestWait([&] { return catcher->posts == 2; }) &&
+              (list = PersonManager::getInstance()->getLoginAnnouncements()) != nullptr && list->count() == 1,
+          "announcements");
+
+    center->removeAllObservers(catcher);
+    catcher->release();
+    server.stop();
+    engine::extension::CCHttpClient::shutdown();
+    std::filesystem::remove_all(folder, ignored);
+    printf("selftest: %d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::markMainThread();
+    // The engine's object lines stay out of the tool's output, also those of objects freed
+    // after main returns: the sink is never destroyed.
+    static engine::DiscardLogSink* quiet = new engine::DiscardLogSink;
+    engine::setLogSink(quiet);
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    engine::CCPoolManager::sharedPoolManager()->push();
+    int rc;
+    if (command == "serve") {
+        rc = serve(args);
+    } else if (command == "selftest" && args.empty()) {
+        rc = selftest();
+    } else if (command == "--help" && args.empty()) {
+        fputs(kUsage, stdout);
+        rc = 0;
+    } else {
+        rc = usage();
+    }
+    fflush(stdout);
+    return rc;
+}
