@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures a clean sanitized build plus the whole suite on 2 cores, for the README's notes.
+# Measures a clean sanitized build plus the whole suite on 2 cores, for docs/development.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rm -rf build/debug-asan

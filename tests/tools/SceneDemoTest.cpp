@@ -317,7 +317,8 @@ TEST(SceneDemoProgram, ControlsDemoClipsItsListAndShowsTheButtonLooks) {
 
 TEST(SceneDemoProgram, ArmatureDemoShowsTheRigMidSwing) {
     TempDir dir;
-    const PngImage shot = runDemo(dir, {"--demo", "armature", "--frames", "40"});
+    // A fixed step: frame 40 shows the same pose however long the frames took to draw.
+    const PngImage shot = runDemo(dir, {"--demo", "armature", "--fixed-step", "--frames", "40"});
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 960);
     const Rgb ground{24, 28, 40};
