@@ -234,6 +234,9 @@ TEST(DataTools, StandardOutputHoldsNoEngineLine) {
         {TOOL_ARMATURE_DUMP, {rig}},
         {TOOL_AWARD_DUMP, {"7:40001:2"}},
         {TOOL_HTTPDEMO, {"selftest"}},
+#ifdef TOOL_SPRITE_BENCH
+        {TOOL_SPRITE_BENCH, {"--sprites", "4", "--frames", "1"}},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
