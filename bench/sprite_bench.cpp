@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSpriteBatchNode.h"
 #include "engine/support/CCLog.h"
 #include "engine/textures/CCTexture2D.h"
+#include "tools/common/StderrLog.h"
 
 namespace {
 
@@ -34,11 +35,6 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
-class StderrSink : public engine::LogSink {
-public:
-    void write(const char* line, size_t length) override { std::fwrite(line, 1, length, stderr); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,14 +43,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sprite_bench --sprites N --frames F [--batch]\n");
         return 2;
     }
-    StderrSink sink;
-    engine::setLogSink(&sink);
     std::string error;
     std::unique_ptr<engine::platform::GLSurface> surface =
         engine::platform::createOffscreenSurface(spritebench::kSurfaceWidth, spritebench::kSurfaceHeight, &error);
     if (!surface) {
         std::fprintf(stderr, "sprite_bench: no GL context: %s\n", error.c_str());
-        engine::setLogSink(nullptr);
         return 1;
     }
     BenchApplication application;
@@ -114,6 +107,5 @@ int main(int argc, char** argv) {
     engine::CCEGLView::purgeSharedOpenGLView();
     engine::EAGLView::destroySharedView();
     surface.reset();
-    engine::setLogSink(nullptr);
     return 0;
 }

@@ -194,7 +194,8 @@ function(engine_add_fuzz_target name)
 endfunction()
 
 # engine_add_benchmark(NAME SOURCES ... LIBS ...): bin/<NAME> on Google Benchmark, with a main
-# that installs a discarding log sink.
+# that discards engine lines while it runs and sends them to standard error otherwise; in a
+# test build also the test core.bench_output.<NAME>, which parses its standard output.
 function(engine_add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ENGINE_BUILD_BENCHMARKS)
@@ -208,4 +209,13 @@ function(engine_add_benchmark name)
   endif()
   engine_add_executable(${name} ${B_SOURCES} $<TARGET_OBJECTS:engine_bench_main>)
   target_link_libraries(${name} PRIVATE ${B_LIBS} engine_foundation benchmark::benchmark)
+  if(ENGINE_BUILD_TESTS)
+    # Its standard output parses: the list of benchmarks, and the JSON report.
+    add_test(NAME core.bench_output.${name}
+             COMMAND ${CMAKE_COMMAND} -DBENCH=$<TARGET_FILE:${name}> -P ${CMAKE_SOURCE_DIR}/cmake/CheckBenchOutput.cmake)
+    set_tests_properties(core.bench_output.${name} PROPERTIES
+      LABELS "core"
+      TIMEOUT 120
+      ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -77,6 +77,8 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         }
     }
     if (!options.screenshot.empty()) {
+        // Checked before the first frame, so that a run is not spent on a picture that cannot be
+        // saved.
         const std::string problem = inputscript::screenshotPathProblem(options.screenshot);
         if (!problem.empty()) {
             fprintf(stderr, "%s: the screenshot path \"%s\": %s\n", program, options.screenshot.c_str(),

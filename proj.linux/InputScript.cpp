@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "tools/common/ToolPaths.h"
+
 namespace inputscript {
 namespace {
 
@@ -377,18 +379,8 @@ std::string format(const Script& script) {
 }
 
 std::string screenshotPathProblem(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return "is a directory";
-        if (!S_ISREG(info.st_mode)) return "exists and is not a regular file";
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (stat(folder.c_str(), &info) != 0) return "its folder: " + std::string(strerror(errno));
-    if (!S_ISDIR(info.st_mode)) return "its folder is not a folder";
     // The PNG is written to a temporary beside it, then renamed.
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return "its folder: " + std::string(strerror(errno));
-    return std::string();
+    return tools::outputFileProblem(path);
 }
 
 Timeline::Timeline(const Script& script) : m_script(script) {}

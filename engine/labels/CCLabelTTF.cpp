@@ -2,6 +2,7 @@
 
 #include "engine/base/CCDirector.h"
 #include "engine/shaders/CCShaderCache.h"
+#include "engine/support/Saturate.h"
 #include "engine/textures/CCTexture2D.h"
 
 namespace engine {
@@ -25,6 +26,17 @@ CCLabelTTF* make(Init init) {
 
 CCLabelTTF::CCLabelTTF() = default;
 CCLabelTTF::~CCLabelTTF() = default;
+
+float CCLabelTTF::clampFontSize(float size) {
+    if (size == 0) return 0;
+    if (!(size >= kMinFontSize)) return kMinFontSize;  // NaN too
+    return size > kMaxFontSize ? kMaxFontSize : size;
+}
+
+float CCLabelTTF::clampStrokeSize(float size) {
+    if (!(size >= 0)) return 0;  // NaN too
+    return size > kMaxStrokeSize ? kMaxStrokeSize : size;
+}
 
 CCLabelTTF* CCLabelTTF::createEmpty() {
     return make([](CCLabelTTF* l) { return l->init(); });
@@ -68,7 +80,7 @@ bool CCLabelTTF::initWithStringAndAlignments(const char* string, const char* fon
     m_hAlignment = hAlignment;
     m_vAlignment = vAlignment;
     m_pFontName = fontName != nullptr ? fontName : "";
-    m_fFontSize = fontSize;
+    m_fFontSize = clampFontSize(fontSize);
     setString(string);
     return true;
 }
@@ -78,10 +90,11 @@ void CCLabelTTF::setColor(const ccColor3B& color) { setTextFillColor(color, true
 const ccColor3B& CCLabelTTF::getSpriteColor() { return _realColor; }
 void CCLabelTTF::setSpriteColor(const ccColor3B& color) { CCSprite::setColor(color); }
 
-int CCLabelTTF::getStrokeSize() { return static_cast<int>(m_strokeSize); }
+int CCLabelTTF::getStrokeSize() { return static_cast<int>(m_strokeSize); }  // 0 to 64
 const ccColor3B& CCLabelTTF::getStrokeColor() { return m_strokeColor; }
 void CCLabelTTF::setStrokeColor(const ccColor3B& color) { m_strokeColor = color; }
-int CCLabelTTF::getShadowOpacity() { return static_cast<int>(m_shadowOpacity); }
+// The opacity is stored as given (a scene file may give any float).
+int CCLabelTTF::getShadowOpacity() { return truncToInt(m_shadowOpacity); }
 const CCSize& CCLabelTTF::getShadowOffset() { return m_shadowOffset; }
 void CCLabelTTF::setShadowOffset(const CCSize& offset) { m_shadowOffset = offset; }
 float CCLabelTTF::getShadowBlur() { return m_shadowBlur; }
@@ -104,6 +117,7 @@ void CCLabelTTF::setFontName(const char* fontName) {
 }
 
 void CCLabelTTF::setFontSize(float fontSize) {
+    fontSize = clampFontSize(fontSize);
     if (m_fFontSize == fontSize) return;
     m_fFontSize = fontSize;
     if (!m_string.empty()) renderTextTexture();
@@ -155,6 +169,7 @@ void CCLabelTTF::disableShadow(bool update) {
 }
 
 void CCLabelTTF::enableStroke(const ccColor3B& color, float size, bool update) {
+    size = clampStrokeSize(size);
     bool changed = false;
     if (!m_strokeEnabled) {
         m_strokeEnabled = true;
@@ -186,7 +201,9 @@ void CCLabelTTF::setTextFillColor(const ccColor3B& color, bool update) {
 _ccFontDefinition CCLabelTTF::buildFontDefinition() {
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     _ccFontDefinition definition;
-    definition.m_fontSize = static_cast<int>(m_fFontSize * scale);
+    // The size is within its range, but the scale factor is any float the program set, and a
+    // plain conversion of an out-of-range float is undefined: this one saturates.
+    definition.m_fontSize = truncToInt(m_fFontSize * scale);
     definition.m_fontName = m_pFontName;
     definition.m_alignment = m_hAlignment;
     definition.m_vertAlignment = m_vAlignment;

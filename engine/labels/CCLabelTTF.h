@@ -90,6 +90,15 @@ public:
     // shadow blur and opacity as stored).
     _ccFontDefinition buildFontDefinition();
 
+    // The sizes a label keeps: a font size of 0 (nothing is drawn; the platform editor's labels
+    // start there) or from 1 to 1024 points, and an outline from 0 to 64 points.  A size given
+    // outside is clamped into its range, and one that is not a number takes the smallest.
+    static constexpr float kMinFontSize = 1;
+    static constexpr float kMaxFontSize = 1024;
+    static constexpr float kMaxStrokeSize = 64;
+    static float clampFontSize(float size);
+    static float clampStrokeSize(float size);
+
 protected:
     // A new texture from the shown string and the font definition; the texture's answer is
     // not looked at (a refused rendering leaves an empty texture and a zero size).

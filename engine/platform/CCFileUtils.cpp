@@ -265,6 +265,28 @@ std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& s
     return isFileExist(path) ? path : std::string();
 }
 
+std::string CCFileUtils::placeOf(const std::string& path) { return path; }
+
+std::string CCFileUtils::irregularEntryFor(const char* pszFileName) {
+    if (pszFileName == nullptr || pszFileName[0] == '\0') return std::string();
+    if (isAbsolutePath(pszFileName)) {
+        struct stat info;
+        const bool irregular = ::stat(pszFileName, &info) == 0 && !S_ISREG(info.st_mode);
+        return irregular ? std::string(pszFileName) : std::string();
+    }
+    if (!isSafeResourceName(pszFileName)) return std::string();
+    std::string folder, file;
+    splitAtLastSlash(getNewFilename(pszFileName), folder, file);
+    for (const std::string& searchPath : m_searchPathArray) {
+        for (const std::string& resolution : m_searchResolutionsOrderArray) {
+            const std::string place = placeOf(searchPath + folder + resolution + file);
+            struct stat info;
+            if (!place.empty() && ::stat(place.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return place;
+        }
+    }
+    return std::string();
+}
+
 CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string&) { return nullptr; }
 
 bool CCFileUtils::writeToFile(CCDictionary*, const std::string&) { return false; }

@@ -116,6 +116,11 @@ public:
     virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
                                                            const std::string& strFilename);
 
+    // For a message about a name that gives no data: the first place its lookup passes over
+    // because something other than a regular file is there (a folder, a FIFO), or "" when the
+    // lookup meets nothing of that name.
+    std::string irregularEntryFor(const char* pszFileName);
+
     // Property lists (see CCPlist.h); the base versions give null, false and null.
     // A dictionary with one reference owned by the caller, or null.
     virtual CCDictionary* createCCDictionaryWithContentsOfFile(const std::string& filename);
@@ -131,6 +136,9 @@ protected:
 
     // The search-path rule: root prefixed to a relative entry, "/" appended when non-empty.
     std::string normalisedSearchPath(const std::string& path);
+    // The absolute place isFileExist looks at for `path`, or "" when there is none; the base
+    // takes the path as it stands.
+    virtual std::string placeOf(const std::string& path);
 
     struct TextHash {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }

@@ -48,6 +48,16 @@ const char* text(CCDictionary* dict, const char* key) { return dict->valueForKey
 float number(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->floatValue(); }
 bool flag(CCDictionary* dict, const char* key) { return dict->valueForKey(key)->boolValue(); }
 
+// The largest original size side a format-0 frame may give: no texture is larger.
+constexpr int64_t kMaxOriginalSide = 16384;
+
+// A format-0 original size side: the file's integer without its sign (widened first, so that
+// the most negative integer has a magnitude too).
+int64_t originalSide(CCDictionary* entry, const char* key) {
+    const int64_t value = entry->valueForKey(key)->intValue();
+    return value < 0 ? -value : value;
+}
+
 }  // namespace
 
 CCSpriteFrameCache::CCSpriteFrameCache()
@@ -74,12 +84,19 @@ void CCSpriteFrameCache::purgeSharedSpriteFrameCache() {
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture) {
+    addFrames(dictionary, texture, "a sheet dictionary");
+}
+
+void CCSpriteFrameCache::addFrames(CCDictionary* dictionary, CCTexture2D* texture, const char* sheet) {
     if (dictionary == nullptr) return;
     CCDictionary* metadata = dictionaryAt(dictionary, "metadata");
     const int format = metadata != nullptr ? metadata->valueForKey("format")->intValue() : 0;
     CCDictionary* frames = dictionaryAt(dictionary, "frames");
     if (frames == nullptr) return;
-    if (format < 0 || format > 3) return;
+    if (format < 0 || format > 3) {
+        CCLog("CCSpriteFrameCache: %s: unknown format %d, no frames added", sheet, format);
+        return;
+    }
 
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(frames, element) {
@@ -93,12 +110,21 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
         CCPoint offset;
         CCSize original;
         switch (format) {
-            case 0:
+            case 0: {
                 rect = CCRect(number(entry, "x"), number(entry, "y"), number(entry, "width"), number(entry, "height"));
                 offset = CCPoint(number(entry, "offsetX"), number(entry, "offsetY"));
-                original = CCSize(static_cast<float>(std::abs(entry->valueForKey("originalWidth")->intValue())),
-                                  static_cast<float>(std::abs(entry->valueForKey("originalHeight")->intValue())));
+                const int64_t width = originalSide(entry, "originalWidth");
+                const int64_t height = originalSide(entry, "originalHeight");
+                if (width > kMaxOriginalSide || height > kMaxOriginalSide) {
+                    CCLog("CCSpriteFrameCache: %s: frame \"%s\" refused: original size %lld x %lld is outside "
+                          "0 to %lld",
+                          sheet, name.c_str(), static_cast<long long>(width), static_cast<long long>(height),
+                          static_cast<long long>(kMaxOriginalSide));
+                    continue;
+                }
+                original = CCSize(static_cast<float>(width), static_cast<float>(height));
                 break;
+            }
             case 1:
             case 2:
                 rect = CCRectFromString(text(entry, "frame"));
@@ -136,7 +162,7 @@ void CCSpriteFrameCache::addSpriteFramesWithTexture(const char* plist, CCTexture
     if (plist == nullptr || isLoaded(plist)) return;
     OwnedDictionary dict(readSheet(plist));
     if (dict.get() == nullptr) return;
-    addSpriteFramesWithDictionary(dict.get(), texture);
+    addFrames(dict.get(), texture, plist);
     m_loadedFileNames.insert(plist);
 }
 
@@ -171,7 +197,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
     }
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (texture == nullptr) return;
-    addSpriteFramesWithDictionary(dict.get(), texture);
+    addFrames(dict.get(), texture, plist);
     m_loadedFileNames.insert(plist);
 }
 

@@ -53,6 +53,8 @@ public:
 
 private:
     CCSpriteFrameCache();
+    // addSpriteFramesWithDictionary, naming `sheet` in its log lines.
+    void addFrames(CCDictionary* dictionary, CCTexture2D* texture, const char* sheet);
 
     CCDictionary* m_pSpriteFrames;
     CCDictionary* m_pSpriteFramesAliases;

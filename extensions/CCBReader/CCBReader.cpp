@@ -36,6 +36,9 @@ constexpr int kMaxSubFiles = 1024;
 // What a top-level read and all its sub-file readers share.
 struct CCBReader::ReadGuard {
     int subFiles = 0;
+    // Nodes of the sub-files placed so far, against the budget.
+    size_t placedNodes = 0;
+    size_t nodeBudget = kDefaultNodeBudget;
     std::set<std::string> logged;
     // Every file root registered during the read, held until the read ends, so that the
     // animation managers dictionary (keyed by node, not retained) never outlives a key.
@@ -137,8 +140,16 @@ CCNode* CCBReader::readNodeGraphFromFile(const char* pCCBFileName, CCObject* pOw
     return root;
 }
 
+void CCBReader::setNodeBudget(size_t nodes) { mGuard->nodeBudget = nodes; }
+
+size_t CCBReader::getNodeBudget() const { return mGuard->nodeBudget; }
+
 CCNode* CCBReader::readNodeGraphFromData(CCData* pData, CCObject* pOwner, const CCSize& parentSize) {
     if (!attach(pData)) return nullptr;
+    // The guards count (and log) per top-level read, also when one reader reads again.
+    mGuard->subFiles = 0;
+    mGuard->placedNodes = 0;
+    mGuard->logged.clear();
     CC_SAFE_RETAIN(pOwner);
     CC_SAFE_RELEASE(mOwner);
     mOwner = pOwner;
@@ -221,6 +232,19 @@ CCNode* CCBReader::readFile(bool bCleanUp, CCDictionary* am) {
         logOnce("CCBReader: sub-file " + (mFileChain.empty() ? std::string() : mFileChain.back()) +
                 " refused (nested too deep)");
         return nullptr;
+    }
+    if (mPlaced) {
+        const size_t nodes = mExtents.size();
+        if (nodes > mGuard->nodeBudget - std::min(mGuard->placedNodes, mGuard->nodeBudget)) {
+            logOnce("CCBReader: sub-file " + mFileChain.back() + " refused (its " + std::to_string(nodes) +
+                    " nodes would take the read past its budget of " + std::to_string(mGuard->nodeBudget) +
+                    " placed nodes; " + std::to_string(mGuard->placedNodes) + " placed so far)");
+            // This reader lives until the pool drains: let its file and extents go now.
+            std::vector<ccbi::NodeExtent>().swap(mExtents);
+            CC_SAFE_RELEASE_NULL(mData);
+            return nullptr;
+        }
+        mGuard->placedNodes += nodes;
     }
     mCursor = ccbi::Cursor(mData->getBytes(), mData->getSize());
     mCursorBase = 0;
@@ -697,6 +721,7 @@ CCNode* CCBReader::readSubFile(const std::string& name, CCNode* pParent) {
     reader->autorelease();
     reader->mFileChain.push_back(path);
     reader->mDepthBase = mDepth - 1;
+    reader->mPlaced = true;
     reader->mActionManager->setRootContainerSize(mActionManager->getContainerSize(pParent));
     reader->attach(data);
     data->release();

@@ -207,6 +207,13 @@ public:
     // null, logged, when it cannot be read or the read guards refuse it.
     CCNode* readSubFile(const std::string& name, CCNode* pParent);
 
+    // How many nodes the sub-files one top-level read places may hold together.  Each file
+    // is capped on its own, but a small file can place a large one many times; a placement
+    // that would take the read past its budget is refused before any of its nodes exist.
+    static constexpr size_t kDefaultNodeBudget = 100000;
+    void setNodeBudget(size_t nodes);
+    size_t getNodeBudget() const;
+
 private:
     struct ReadGuard;
     // What the casts the reader makes on every node answer for one dynamic type.
@@ -336,6 +343,8 @@ private:
     int mChainLength = 1;
     // The sub-file name the current placeholder asked for, for its log line.
     std::string mPendingSubFile;
+    // Set on the reader of a placed sub-file: its nodes count against the read's budget.
+    bool mPlaced = false;
 };
 
 }  // namespace engine

@@ -110,6 +110,7 @@ void CCControlButtonLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pP
                                                        float pFloatScale, CCBReader* pCCBReader) {
     if (!finite(pPropertyName, pFloatScale)) return;
     if (const int state = stateOf(pPropertyName, "titleTTFSize")) {
+        if (!acceptFontSize(pPropertyName, pFloatScale)) return;
         static_cast<CCControlButton*>(pNode)->setTitleTTFSizeForState(pFloatScale, state);
     } else {
         CCControlLoader::onHandlePropTypeFloatScale(pNode, pParent, pPropertyName, pFloatScale, pCCBReader);

@@ -1,5 +1,6 @@
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/labels/CCLabelBMFont.h"
@@ -10,6 +11,7 @@
 #include "engine/particles/CCParticleSystemQuad.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
+#include "engine/support/CCLog.h"
 #include "extensions/CCBReader/CCBFile.h"
 
 namespace engine {
@@ -26,6 +28,19 @@ inline bool is(const char* name, const char* expected) {
 }
 
 }  // namespace
+
+bool acceptFontSize(const char* propertyName, float size) {
+    if (!std::isfinite(size)) {
+        CCLog("Property '%s' is not a finite number: skipped", propertyName);
+        return false;
+    }
+    if (size < CCLabelTTF::kMinFontSize || size > CCLabelTTF::kMaxFontSize) {
+        CCLog("Property '%s' is %g, outside %g to %g: skipped", propertyName, static_cast<double>(size),
+              static_cast<double>(CCLabelTTF::kMinFontSize), static_cast<double>(CCLabelTTF::kMaxFontSize));
+        return false;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- CCLayerLoader
 
@@ -286,7 +301,7 @@ void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent
                                                   float pFloatScale, CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
     if (is(pPropertyName, "fontSize")) {
-        label->setFontSize(pFloatScale);
+        if (acceptFontSize(pPropertyName, pFloatScale)) label->setFontSize(pFloatScale);
     } else if (is(pPropertyName, "shadowOpacity")) {
         if (pFloatScale > 0) {
             label->enableShadow(label->getShadowOffset(), pFloatScale, label->getShadowBlur(), true);

@@ -15,6 +15,10 @@ public:                                     \
         return l;                           \
     }
 
+// Whether a font size read from a file goes to a label: a number within CCLabelTTF's range of
+// 1 to 1024 points.  False, with one line naming the property, for any other.
+bool acceptFontSize(const char* propertyName, float size);
+
 class CCLayerLoader : public CCNodeLoader {
     ENGINE_CCB_LOADER_BODY(CCLayerLoader)
 protected:

@@ -1,7 +1,10 @@
 #include "extensions/network/HttpTransfer.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "extensions/network/HttpClient.h"
 #include "extensions/network/HttpRequest.h"
@@ -46,6 +49,40 @@ void writeError(char* buffer, const char* text) {
     if (buffer == nullptr) return;
     strncpy(buffer, text, CURL_ERROR_SIZE - 1);
     buffer[CURL_ERROR_SIZE - 1] = '\0';
+}
+
+bool startsWithNoCase(const std::string_view text, const char* prefix) {
+    const size_t n = strlen(prefix);
+    return text.size() >= n && strncasecmp(text.data(), prefix, n) == 0;
+}
+
+// libcurl hands over one whole header line at a time: the status line that starts each reply
+// (a redirect or an interim reply starts another), the header lines, and the blank line that
+// ends them.  Two Content-Length lines of one reply with different values end the transfer.
+size_t watchHeaderLine(char* bytes, size_t size, size_t count, void* state) {
+    auto* watch = static_cast<CURLRaii::HeaderWatch*>(state);
+    if (size != 0 && count > SIZE_MAX / size) return 0;
+    const std::string_view line(bytes, size * count);
+    if (startsWithNoCase(line, "HTTP/")) {
+        watch->inHeaders = true;
+        watch->lengthSeen = false;
+    } else if (line == "\r\n" || line == "\n") {
+        watch->inHeaders = false;
+    } else if (startsWithNoCase(line, "Content-Length:")) {
+        std::string_view value = line.substr(strlen("Content-Length:"));
+        const size_t first = value.find_first_not_of(" \t");
+        const size_t last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string_view::npos ? std::string_view() : value.substr(first, last - first + 1);
+        if (watch->lengthSeen && value != watch->length) {
+            watch->conflictingLength = true;
+            return 0;
+        }
+        watch->lengthSeen = true;
+        watch->length.assign(value);
+    }
+    const size_t taken = watch->appender(bytes, size, count, watch->header);
+    if (taken != size * count) watch->capped = true;
+    return taken;
 }
 
 }  // namespace
@@ -134,15 +171,35 @@ bool CURLRaii::init(CCHttpRequest* request, const TransferContext& context, Resp
     if (!setOption(CURLOPT_URL, url.c_str())) return false;
     if (!setOption(CURLOPT_WRITEFUNCTION, bodyAppender)) return false;
     if (!setOption(CURLOPT_WRITEDATA, static_cast<void*>(body))) return false;
-    if (!setOption(CURLOPT_HEADERFUNCTION, headerAppender)) return false;
-    if (!setOption(CURLOPT_HEADERDATA, static_cast<void*>(header))) return false;
+    m_headerWatch.appender = headerAppender;
+    m_headerWatch.header = header;
+    if (!setOption(CURLOPT_HEADERFUNCTION, &watchHeaderLine)) return false;
+    if (!setOption(CURLOPT_HEADERDATA, static_cast<void*>(&m_headerWatch))) return false;
     return true;
+}
+
+const char* CURLRaii::headerFailureText(CURLcode code) const {
+    if (m_headerWatch.conflictingLength) return kConflictingLengthText;
+    if (m_headerWatch.capped) return kHeaderBytesCapText;
+    if (!m_headerWatch.inHeaders) return nullptr;
+    // libcurl's own limits on a reply's headers: it reports a line over its buffer as out of
+    // memory, and the headers over their total with a receive error of its own wording.
+    if (code == CURLE_OUT_OF_MEMORY) return kHeaderLineTooLongText;
+    if (code == CURLE_RECV_ERROR && m_errorBuffer != nullptr &&
+        strncmp(m_errorBuffer, "Too large response headers", strlen("Too large response headers")) == 0) {
+        return kHeadersTooLargeText;
+    }
+    return nullptr;
 }
 
 bool CURLRaii::perform(int* responseCode) {
     CURLcode code = curl_easy_perform(m_curl);
     if (code != CURLE_OK) {
-        noteFailure(code);
+        if (const char* text = headerFailureText(code)) {
+            writeError(m_errorBuffer, text);
+        } else {
+            noteFailure(code);
+        }
         return false;
     }
     long status = 0;

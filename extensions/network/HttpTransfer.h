@@ -15,7 +15,9 @@ namespace extension {
 
 class CCHttpRequest;
 
-// Caps on what one response may bring into memory.
+// Caps on what one response may bring into memory.  The header bytes kept over a whole
+// transfer (every reply of a redirect chain) are capped here; libcurl itself stops one reply's
+// headers at 300 KiB and one header line at 100 KiB, before this cap is reached.
 constexpr size_t kMaxResponseBodyBytes = 16u * 1024u * 1024u;
 constexpr size_t kMaxResponseHeaderBytes = 1u * 1024u * 1024u;
 // Redirects a GET or DELETE follows.
@@ -47,6 +49,12 @@ size_t appendHeaderBytes(char* bytes, size_t size, size_t count, void* destinati
 constexpr const char kInvalidUrlText[] = "invalid URL";
 constexpr const char kInvalidHeaderText[] = "invalid header line";
 constexpr const char kUnsupportedTypeText[] = "unsupported request type";
+// The error texts of replies refused on their headers.  Two different lengths cannot frame a
+// body (RFC 9112, 6.3), so such a reply is never taken.
+constexpr const char kConflictingLengthText[] = "conflicting Content-Length headers";
+constexpr const char kHeaderLineTooLongText[] = "a response header line over 100 KiB";
+constexpr const char kHeadersTooLargeText[] = "response headers over 300 KiB";
+constexpr const char kHeaderBytesCapText[] = "response headers over 1 MiB";
 
 // Owns one transfer's easy handle and header list.
 class CURLRaii {
@@ -89,9 +97,25 @@ public:
         const std::atomic<bool>* abort = nullptr;
         std::vector<char>* body = nullptr;
     };
+    // What the header callback sees and learns, one header line at a time: the caller's
+    // appender and header bytes, whether a reply's headers are being read, the current
+    // reply's Content-Length, and why it stopped the transfer.
+    struct HeaderWatch {
+        ResponseAppender appender = nullptr;
+        std::vector<char>* header = nullptr;
+        bool inHeaders = true;
+        bool lengthSeen = false;
+        std::string length;
+        bool conflictingLength = false;
+        bool capped = false;
+    };
 
 private:
+    // The error text for a transfer that failed with `code` while reading headers, or null.
+    const char* headerFailureText(CURLcode code) const;
+
     Progress m_progress;
+    HeaderWatch m_headerWatch;
 };
 
 // Whether a URL can go on the wire as written: bytes 0x21 to 0x7E only.

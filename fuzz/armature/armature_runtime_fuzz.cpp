@@ -1,9 +1,10 @@
 // The armature runtime on arbitrary exports: the first 32 bytes drive the operations, the rest
 // is an export JSON read with a recording sheet hook.  Every armature of it is created and
-// every movement played with fuzzed arguments (unknown names and indexes included), with seeks,
-// speed changes, bone removal and re-parenting, up to 200 updates of -0.1 to 2 s, every tenth
-// followed by a draw on a 64 x 64 offscreen surface (untextured skins use the shared white
-// texture).  After everything is released the live object count is back where it started.
+// every movement played with fuzzed arguments (unknown names and indexes and integer extremes
+// included), with seeks, speed changes, bone removal and re-parenting, up to 200 updates of
+// -0.1 to 2 s, every tenth followed by a draw on a 64 x 64 offscreen surface (untextured skins
+// use the shared white texture).  After everything is released the live object count is back where it started.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,13 @@ public:
     explicit Ops(const uint8_t* bytes) : bytes_(bytes) {}
     uint8_t next() { return bytes_[index_++ % kOps]; }
     int range(int lo, int hi) { return lo + next() % (hi - lo + 1); }
+    // An argument from the range, or now and then an integer extreme.
+    int arg(int lo, int hi) {
+        static const int kExtremes[] = {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1, -(1 << 24), 1 << 24};
+        const uint8_t pick = next();
+        if (pick < 224) return lo + pick % (hi - lo + 1);
+        return kExtremes[pick % (sizeof kExtremes / sizeof kExtremes[0])];
+    }
 
 private:
     const uint8_t* bytes_;
@@ -88,12 +96,15 @@ void exercise(CCArmature* armature, Ops& ops, Sink& sink) {
     for (int i = 0; i < updates; ++i) {
         switch (ops.next() % 12) {
         case 0:
-            animation->play(movements[movement++ % movements.size()].c_str(), ops.range(-2, 12), ops.range(-2, 40),
-                            ops.range(-1, 1), ops.next() % 2 == 0 ? 10000 : ops.range(-1, 31));
+            animation->play(movements[movement++ % movements.size()].c_str(), ops.arg(-2, 12), ops.arg(-2, 40),
+                            ops.arg(-1, 1), ops.next() % 2 == 0 ? 10000 : ops.arg(-1, 31));
             break;
-        case 1: animation->playWithIndex(ops.range(-2, static_cast<int>(movements.size())), -1, -1, ops.range(-1, 1)); break;
-        case 2: animation->gotoAndPlay(ops.range(-2, 60)); break;
-        case 3: animation->gotoAndPause(ops.range(-2, 60)); break;
+        case 1:
+            animation->playWithIndex(ops.arg(-2, static_cast<int>(movements.size())), ops.arg(-1, 5), ops.arg(-1, 5),
+                                     ops.arg(-1, 1));
+            break;
+        case 2: animation->gotoAndPlay(ops.arg(-2, 60)); break;
+        case 3: animation->gotoAndPause(ops.arg(-2, 60)); break;
         case 4: animation->setSpeedScale(static_cast<float>(ops.range(-20, 40)) / 10); break;
         case 5:
             if (boneCount > 0) {
@@ -107,11 +118,11 @@ void exercise(CCArmature* armature, Ops& ops, Sink& sink) {
                 if (bone != nullptr) armature->changeBoneParent(bone, parent != nullptr ? parent->getName().c_str() : nullptr);
             }
             break;
-        case 7: animation->playWithNames({movements[0], movements.back(), movements[0]}, ops.range(-1, 5), ops.next() % 2); break;
-        case 8: animation->playWithIndexes({0, ops.range(-1, 3)}, -1, ops.next() % 2); break;
+        case 7: animation->playWithNames({movements[0], movements.back(), movements[0]}, ops.arg(-1, 5), ops.next() % 2); break;
+        case 8: animation->playWithIndexes({0, ops.arg(-1, 3)}, ops.arg(-1, 5), ops.next() % 2); break;
         case 9: {
             if (boneCount > 0) {
-                if (CCBone* bone = boneAt(armature, ops.range(0, boneCount - 1))) bone->changeDisplayWithIndex(ops.range(-2, 4), ops.next() % 2);
+                if (CCBone* bone = boneAt(armature, ops.range(0, boneCount - 1))) bone->changeDisplayWithIndex(ops.arg(-2, 4), ops.next() % 2);
             }
             break;
         }

@@ -1,5 +1,6 @@
 // The settings parser on any bytes: no key or value holds a line feed, and every key has the
-// value of its first line, as a naive reading of the same text gives.
+// value of its first line, as a naive reading of the same text gives (its first 4,096 key
+// lines).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> expected;
     const std::string text = bytes.substr(0, bytes.find('\0'));
     size_t start = 0;
+    size_t keyLines = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -22,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
         const size_t equals = line.find('=');
         if (line.empty() || line[0] == ';' || equals == std::string::npos) continue;
+        if (++keyLines > GameCfg::kMaxKeyLines) break;
         expected.insert({line.substr(0, equals), line.substr(equals + 1)});
     }
     if (settings != expected) abort();

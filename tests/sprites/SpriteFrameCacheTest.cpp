@@ -119,6 +119,64 @@ TEST_F(SpriteFrameCacheTest, SpecialValuesOfTheSheet) {
     EXPECT_NE(cache()->spriteFrameByName("plain.png"), nullptr);
 }
 
+// A format-0 original size is read without its sign; one whose magnitude is beyond any
+// texture (16,384) refuses its frame with one line, the most negative integer included.
+TEST_F(SpriteFrameCacheTest, FormatZeroOriginalSizesBeyondATextureRefuseTheirFrame) {
+    const struct {
+        const char* width;
+        const char* height;
+        float kept;  // the original width read, or -1 when the frame is refused
+    } rows[] = {
+        {"-2147483648", "32", -1},  {"-99999999999", "32", -1}, {"16385", "32", -1},
+        {"32", "-2147483648", -1},  {"2147483647", "32", -1},   {"-1", "32", 1},
+        {"-16384", "32", 16384},    {"16384", "16384", 16384},  {"0", "32", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.width) + " x " + row.height);
+        spritewriters::Sheet sheet = spritewriters::standardSheet();
+        sheet.frames[2].originalWidth = 11111;  // "trimmed.png", marked for the edit below
+        sheet.frames[2].originalHeight = 22222;
+        std::string text = spritewriters::sheetPlist(sheet, format(0));
+        const auto replace = [&text](const std::string& from, const std::string& to) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        replace("<integer>11111</integer>", std::string("<integer>") + row.width + "</integer>");
+        replace("<integer>22222</integer>", std::string("<integer>") + row.height + "</integer>");
+        const std::string plist = dir_.file("sizes.plist");
+        ASSERT_TRUE(spritewriters::writeText(plist, text));
+        enginetest::LogCapture log;
+        cache()->addSpriteFramesWithTexture(plist.c_str(), texture_.get());
+        CCSpriteFrame* frame = cache()->spriteFrameByName("trimmed.png");
+        EXPECT_NE(cache()->spriteFrameByName("plain.png"), nullptr) << "the other frames are added";
+        if (row.kept < 0) {
+            EXPECT_EQ(frame, nullptr);
+            EXPECT_EQ(log.count("CCSpriteFrameCache: " + plist + ": frame \"trimmed.png\" refused: original size"), 1u);
+            EXPECT_EQ(log.count("is outside 0 to 16384"), 1u);
+        } else {
+            ASSERT_NE(frame, nullptr);
+            EXPECT_FLOAT_EQ(frame->getOriginalSizeInPixels().width, row.kept);
+            EXPECT_EQ(log.count("refused"), 0u);
+        }
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, AnUnknownFormatAddsNoFramesWithALineNamingTheSheet) {
+    for (const int f : {99, 4, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(f);
+        const std::string plist = writePlist("unknown.plist", spritewriters::standardSheet(), format(f));
+        enginetest::LogCapture log;
+        cache()->addSpriteFramesWithTexture(plist.c_str(), texture_.get());
+        EXPECT_EQ(cache()->spriteFrameByName("plain.png"), nullptr);
+        EXPECT_EQ(log.count("CCSpriteFrameCache: " + plist + ": unknown format " + std::to_string(f) +
+                            ", no frames added"),
+                  1u);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+}
+
 TEST_F(SpriteFrameCacheTest, FirstDefinitionWinsLaterAliasWinsAndAliasesGoStale) {
     spritewriters::Sheet first = spritewriters::standardSheet();
     spritewriters::Sheet second = spritewriters::standardSheet();

@@ -1,5 +1,6 @@
 // image-info and render-text run as a user would run them: a fresh process, its output and
 // its exit status.  Fixtures are written into per-test folders.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -231,6 +232,28 @@ TEST(RenderTextTool, ExitsOneWhenRenderingOrSavingFails) {
     run = renderText({"--out", dir.file("no/such/folder/x.png"), "Hi"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("render-text: cannot write " + dir.file("no/such/folder/x.png")));
+}
+
+// A target that cannot take the picture is named with the reason before anything is drawn,
+// as the client's screenshot is: a FIFO is not opened (it would wait for a reader).
+TEST(RenderTextTool, ATargetThatCannotTakeThePictureSaysWhy) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.png").c_str(), 0700), 0);
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {dir.file("fifo.png"), "exists and is not a regular file"},
+        {dir.file("folder.png"), "is a directory"},
+        {dir.file("no/such/folder/x.png"), "its folder: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const ToolRun run = renderText({"--out", c.out, "Hi"}, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("render-text: cannot write " + c.out + ": " + c.reason));
+    }
 }
 
 }  // namespace

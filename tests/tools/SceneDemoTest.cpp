@@ -8,10 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/labels/CCBMFontConfiguration.h"
+#include "extensions/CCBReader/format/Document.h"
 #include "tests/support/PngReader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
+#include "tools/ccbi/Writer.h"
 
 namespace enginetest {
 namespace {
@@ -337,6 +341,128 @@ TEST(SceneDemoProgram, ArmatureDemoShowsTheRigMidSwing) {
         for (int x = 340; x < 470; ++x) outline += near(pixelOf(shot, x, y), {255, 255, 255}, 4) ? 1 : 0;
     }
     EXPECT_GT(outline, 20);
+}
+
+// The folder of the demo assets beside the tool.
+std::string demoAssets() {
+    const std::string tool = TOOL_SCENE_DEMO;
+    return tool.substr(0, tool.rfind('/')) + "/resources/demo/";
+}
+
+// A demo that cannot be built (a file it cannot read, or a movement, armature or class the file
+// lacks) says why and ends the run with status 1, with or without a screenshot.
+TEST(SceneDemoProgram, ADemoThatCannotBeBuiltSaysWhyAndExitsOne) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("empty.ccbi"), ""));
+    ASSERT_TRUE(writeFile(dir.file("junk.ccbi"), std::string("ibcc\x05\x00\xff\xff\xff\xff", 10)));
+    ASSERT_EQ(mkfifo(dir.file("fifo.ccbi").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.ccbi").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(dir.file("m.ccbi"), readFile(demoAssets() + "ccb/menu_screen.ccbi")));
+    const std::string rig = demoAssets() + "rig.ExportJson";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--demo", "scenefile", "--file", "missing.ccbi"},
+         "cannot read the scene file \"" + dir.file("missing.ccbi") + "\": no such file"},
+        {{"--demo", "scenefile", "--file", "empty.ccbi"},
+         "cannot read the scene file \"" + dir.file("empty.ccbi") + "\": empty file"},
+        {{"--demo", "scenefile", "--file", "fifo.ccbi"},
+         "cannot read the scene file \"" + dir.file("fifo.ccbi") + "\": not a regular file"},
+        {{"--demo", "scenefile", "--file", "folder.ccbi"},
+         "cannot read the scene file \"" + dir.file("folder.ccbi") + "\": not a regular file"},
+        {{"--demo", "scenefile", "--file", "junk.ccbi"}, "cannot read the scene file \"" + dir.file("junk.ccbi")},
+        {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel=NoSuch"},
+         "scene-demo: --class LoginPanel=NoSuch: \"NoSuch\" has no loader"},
+        {{"--demo", "armature", "--file", "missing.ExportJson"},
+         "cannot read the armature file \"" + dir.file("missing.ExportJson") + "\": no such file"},
+        {{"--demo", "armature", "--file", "folder.ccbi"},
+         "cannot read the armature file \"" + dir.file("folder.ccbi") + "\": not a regular file"},
+        {{"--demo", "armature", "--file", rig, "--movement", "99"}, "scene-demo: --movement 99: the armature has"},
+        {{"--demo", "armature", "--file", rig, "--movement", "-1"},
+         "scene-demo: --movement \"-1\": the armature has no such movement"},
+        {{"--demo", "armature", "--file", rig, "--armature", "nosuch"}, "scene-demo: no armature \"nosuch\""},
+        {{"--demo", "armature", "--movement", "nosuch"},
+         "scene-demo: --movement \"nosuch\": the armature has no such movement"},
+    };
+    for (const auto& c : cases) {
+        // A screenshot made no difference to the status: tried with the first and the last rows.
+        const bool tryScreenshot = &c == &cases[0] || &c == &cases[std::size(cases) - 1];
+        for (const bool screenshot : {false, true}) {
+            if (screenshot && !tryScreenshot) continue;
+            SCOPED_TRACE(c.message + (screenshot ? " (with a screenshot)" : ""));
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--headless", "--frames", "2"});
+            if (screenshot) args.insert(args.end(), {"--screenshot", dir.file("shot.png")});
+            const ToolRun run = runTool(TOOL_SCENE_DEMO, args, dir, dir.path());
+            EXPECT_EQ(run.status, 1);
+            EXPECT_THAT(run.out + run.err, HasSubstr(c.message));
+            expectNoSanitizerReport(run);
+        }
+    }
+}
+
+// The peak resident memory /usr/bin/time -v reports, in kilobytes (0 when it is missing).
+long peakKilobytes(const std::string& report) {
+    const std::string key = "Maximum resident set size (kbytes): ";
+    const size_t at = report.find(key);
+    return at == std::string::npos ? 0 : std::atol(report.c_str() + at + key.size());
+}
+
+// A small file placing a 20,000-node sub-file many times: the read stops at its budget of
+// 100,000 placed nodes, and its memory stays small (without the budget, 64 placements built
+// 1.28 million nodes).
+TEST(SceneDemoProgram, PlacedSubFilesStopAtTheReadsNodeBudget) {
+    TempDir dir;
+    ccbi::File big;
+    big.root.cls = "CCNode";
+    big.root.children.resize(19999);
+    for (ccbi::Node& leaf : big.root.children) leaf.cls = "CCNode";
+    auto save = [&dir](const std::string& name, const ccbi::File& file) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(ccbi::write(file, bytes, error)) << error;
+        ASSERT_TRUE(writeFile(dir.file(name), std::string(bytes.begin(), bytes.end())));
+    };
+    save("big.ccbi", big);
+    for (const int times : {5, 6, 64}) {
+        ccbi::File top;
+        top.root.cls = "CCNode";
+        for (int i = 0; i < times; ++i) {
+            ccbi::Node placeholder;
+            placeholder.cls = "CCBFile";
+            ccbi::Property file;
+            file.name = "ccbFile";
+            file.type = ccbi::kCCBFile;
+            file.value = ccbi::StringValue{"big.ccbi"};
+            placeholder.props.push_back(file);
+            top.root.children.push_back(placeholder);
+        }
+        save("top" + std::to_string(times) + ".ccbi", top);
+    }
+    const struct {
+        int times;
+        bool refused;
+    } cases[] = {{5, false}, {6, true}, {64, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times);
+        const std::string file = "top" + std::to_string(c.times) + ".ccbi";
+        // The sub-file is found in the bundle, here the test's folder.  The sanitizer's
+        // quarantine of freed blocks would count as resident memory.
+        const ToolRun run = runTool("/usr/bin/env",
+                                    {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0", "/usr/bin/time", "-v",
+                                     TOOL_SCENE_DEMO, "--demo", "scenefile", "--file", file, "--resources",
+                                     dir.path(), "--headless", "--frames", "1"},
+                                    dir, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string refusal = "CCBReader: sub-file " + dir.file("big.ccbi") +
+                                    " refused (its 20000 nodes would take the read past its budget of 100000 "
+                                    "placed nodes; 100000 placed so far)";
+        EXPECT_EQ(run.out.find(refusal) != std::string::npos, c.refused) << run.out.substr(0, 2000);
+        const long peak = peakKilobytes(run.err);
+        EXPECT_GT(peak, 0) << run.err;
+        EXPECT_LT(peak, 300 * 1024);
+    }
 }
 
 TEST(DemoAssetGenerators, RefuseBadUsage) {

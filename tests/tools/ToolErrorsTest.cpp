@@ -170,6 +170,83 @@ TEST(GlInfoTool, RefusesArguments) {
     EXPECT_EQ(run.out, "");
 }
 
+// ---- award-dump, armature-dump ----
+
+TEST(AwardDumpTool, AResourcesFolderThatIsNotAFolderIsNamedAndExitsOne) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("file"), "x"));
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {"/nonexistent", "award-dump: --resources /nonexistent: no such folder"},
+        {dir.file("file"), "award-dump: --resources " + dir.file("file") + ": not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const ToolRun run = runTool(TOOL_AWARD_DUMP, {"--resources", c.folder, "7:40001:2"}, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+// What could not be read is named with the reason: the file itself, the binary form's check
+// that failed (with its offset), the XML parser's error, the JSON form's own line.
+TEST(ArmatureDumpTool, AFileThatGivesNothingSaysWhy) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("empty.ExportJson"), ""));
+    ASSERT_TRUE(writeFile(dir.file("short.csb"), std::string(40, '\0')));
+    ASSERT_TRUE(writeFile(dir.file("broken.xml"), "<skeleton><armatures>"));
+    ASSERT_TRUE(writeFile(dir.file("text.ExportJson"), "not json"));
+    ASSERT_EQ(mkdir(dir.file("folder.xml").c_str(), 0700), 0);
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"missing.ExportJson", "armature-dump: missing.ExportJson: no such file"},
+        {"folder.xml", "armature-dump: folder.xml: not a regular file"},
+        {"empty.ExportJson", "armature-dump: empty.ExportJson: nothing was read"},
+        {"short.csb", "armature reader: " + dir.file("short.csb") +
+                          ": not a binary export: 40 bytes, shorter than the 88-byte header"},
+        {"broken.xml", "armature reader: " + dir.file("broken.xml") + ": not an XML document: "},
+        {"text.ExportJson", "armature reader: " + dir.file("text.ExportJson") + ": not a JSON document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun run = runTool(TOOL_ARMATURE_DUMP, {c.file}, dir, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        expectNoSanitizerReport(run);
+    }
+}
+
+// Tools whose standard output is data keep every engine line out of it, also the lines of
+// objects made before main and freed after it.
+TEST(DataTools, StandardOutputHoldsNoEngineLine) {
+    TempDir dir;
+    const std::string rig = std::string(ENGINE_SOURCE_DIR) + "/tests/data/armature/rig.ExportJson";
+    const struct {
+        const char* tool;
+        std::vector<std::string> args;
+    } cases[] = {
+        {TOOL_ARMATURE_DUMP, {rig}},
+        {TOOL_AWARD_DUMP, {"7:40001:2"}},
+        {TOOL_HTTPDEMO, {"selftest"}},
+#ifdef TOOL_SPRITE_BENCH
+        {TOOL_SPRITE_BENCH, {"--sprites", "4", "--frames", "1"}},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const ToolRun run = runTool(c.tool, c.args, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.out.empty());
+        EXPECT_THAT(run.out, Not(HasSubstr("Engine: ")));
+    }
+}
+
 // ---- client ----
 
 TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeTheFirstFrame) {

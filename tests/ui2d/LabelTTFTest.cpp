@@ -1,5 +1,6 @@
 // The system-font label through the renderer seam: what it asks for and when it renders.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,54 @@ TEST_F(LabelTTFTest, ShadowAndStrokeValues) {
     EXPECT_EQ(off.m_shadowBlur, 0);
     EXPECT_EQ(off.m_shadowOpacity, 0);
     EXPECT_FALSE(seam_.last().request.shadow);
+    director_->setContentScaleFactor(1);
+}
+
+// Sizes outside their range are clamped before anything converts them: the font to 1 to 1024
+// points (0 stays: it draws nothing), the outline to 0 to 64; a size that is not a number
+// takes the smallest.  With a content scale of 2 the renderer gets twice the kept size.
+TEST_F(LabelTTFTest, SizesAreClampedIntoTheirRangeBeforeAnyConversion) {
+    director_->setContentScaleFactor(2);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float given;
+        float font;
+        float stroke;
+    } rows[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1, 0},
+        {inf, 1024, 64},
+        {-inf, 1, 0},
+        {3.4e38f, 1024, 64},
+        {2147483647.0f, 1024, 64},
+        {-1, 1, 0},
+        {0, 0, 0},
+        {0.5f, 1, 0.5f},
+        {12, 12, 12},
+        {1024, 1024, 64},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.given);
+        // Through the constructor, the setter and the stroke.
+        CCLabelTTF* made = CCLabelTTF::create("abc", "Helvetica", row.given);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getFontSize(), row.font);
+        EXPECT_EQ(seam_.last().request.fontSize, static_cast<int>(row.font * 2));
+        CCLabelTTF* label = CCLabelTTF::create("abc", "Helvetica", 20);
+        label->setFontSize(row.given);
+        EXPECT_EQ(label->getFontSize(), row.font);
+        EXPECT_EQ(seam_.last().request.fontSize, static_cast<int>(row.font * 2));
+        label->enableStroke(ccColor3B{255, 0, 0}, row.given);
+        EXPECT_EQ(label->getStrokeSize(), static_cast<int>(row.stroke));
+        EXPECT_EQ(seam_.last().request.strokeSize, row.stroke * 2);
+        EXPECT_EQ(CCLabelTTF::clampFontSize(row.given), row.font);
+        EXPECT_EQ(CCLabelTTF::clampStrokeSize(row.given), row.stroke);
+    }
+    // A shadow opacity is kept as given and read back saturated.
+    CCLabelTTF* label = CCLabelTTF::create("abc", "Helvetica", 12);
+    label->enableShadow(CCSize(1, 1), 3.4e38f, 0);
+    EXPECT_EQ(label->getShadowOpacity(), 2147483647);
+    label->enableShadow(CCSize(1, 1), -inf, 0);
+    EXPECT_EQ(label->getShadowOpacity(), -2147483647 - 1);
     director_->setContentScaleFactor(1);
 }
 

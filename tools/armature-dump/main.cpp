@@ -11,6 +11,7 @@
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCSpriteSheetLoader.h"
 #include "tools/armature-dump/RecordDump.h"
+#include "tools/common/StderrLog.h"
 #include "tools/common/ToolPaths.h"
 
 namespace {
@@ -56,11 +57,18 @@ int main(int argc, char** argv) {
     engine::setLogSink(sink);
     engine::extension::CCSpriteSheetLoader::setLoadHook([](const std::string&, const std::string&) {});
     const std::string path = tools::absolutePath(file);
+    const std::string problem = tools::inputFileProblem(path);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "armature-dump: %s: %s\n", file.c_str(), problem.c_str());
+        return 1;
+    }
     auto* manager = engine::extension::CCArmatureDataManager::sharedArmatureDataManager();
     manager->addArmatureFileInfo(path.c_str());
     if (manager->getArmatureDatas()->count() == 0 && manager->getAnimationDatas()->count() == 0 &&
         manager->getTextureDatas()->count() == 0) {
-        std::fprintf(stderr, "armature-dump: %s: nothing was read (missing file, unknown extension or no records)\n",
+        std::fprintf(stderr,
+                     "armature-dump: %s: nothing was read (an empty or unreadable file, an unknown extension "
+                     "or no records)\n",
                      file.c_str());
         return 1;
     }

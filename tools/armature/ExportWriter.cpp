@@ -1,5 +1,6 @@
 #include "tools/armature/ExportWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -366,6 +367,27 @@ ExportValue rigTree() {
     root.add("texture_data", std::move(textures));
     root.add("config_file_path", V::array({V::string("rig0.plist")}));
     return root;
+}
+
+namespace {
+
+void replaceNumbers(ExportValue& value, const std::string& name, const std::string& text, const std::string& key,
+                    const std::vector<std::string>& keep) {
+    if (value.kind == ExportValue::Kind::Number && (key.empty() || name == key) &&
+        std::find(keep.begin(), keep.end(), name) == keep.end()) {
+        value.text = text;
+        value.hasRaw = false;
+    }
+    for (ExportValue& item : value.items) replaceNumbers(item, name, text, key, keep);
+    for (auto& [member, child] : value.members) replaceNumbers(child, member, text, key, keep);
+}
+
+}  // namespace
+
+ExportValue withNumbers(ExportValue tree, const std::string& text, const std::string& key,
+                        const std::vector<std::string>& keep) {
+    replaceNumbers(tree, "", text, key, keep);
+    return tree;
 }
 
 }  // namespace armaturewriters

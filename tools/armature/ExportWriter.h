@@ -67,4 +67,10 @@ ExportValue colour(int a, int r, int g, int b);
 // the event "hit" at frame 5); two contours on the "arm" texture; sheet "rig0.plist".
 ExportValue rigTree();
 
+// The tree with the text of every number replaced by `text`: of every member named `key` when
+// a key is given, except those named in `keep`.  Hostile variants: integer extremes in every
+// field the readers take.
+ExportValue withNumbers(ExportValue tree, const std::string& text, const std::string& key = "",
+                        const std::vector<std::string>& keep = {});
+
 }  // namespace armaturewriters

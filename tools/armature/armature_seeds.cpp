@@ -3,7 +3,7 @@
 // form stored and compressed (armature_csb_fuzz, export_loader_fuzz), and a small XML export
 // (armature_xml_fuzz); for armature_runtime_fuzz 32 operation bytes followed by the rig and the
 // trees that stress the runtime (a parent cycle, an armature showing itself, a chain deeper
-// than the bone bound, key frames whose starts do not increase).  The reviewed exports under tests/data/armature/ reach the corpora
+// than the bone bound, key frames whose starts do not increase, integer extremes).  The reviewed exports under tests/data/armature/ reach the corpora
 // through fuzz/corpus/<target>.seeds.
 // armature-seeds --rig FILE: rewrites the rig's JSON text (tests/data/armature/rig.ExportJson).
 #include <cstdio>
@@ -78,6 +78,12 @@ std::vector<std::pair<std::string, V>> runtimeVariants() {
         }
     }
     out.emplace_back("shuffled-fi", shuffled);
+    // Integer extremes: every number the most negative integer (the version too, which
+    // selects summed durations, and with the version kept), and z orders the largest.
+    const V rig = armaturewriters::rigTree();
+    out.emplace_back("int-min", armaturewriters::withNumbers(rig, "-2147483648"));
+    out.emplace_back("int-min-v2", armaturewriters::withNumbers(rig, "-2147483648", "", {"version"}));
+    out.emplace_back("z-max", armaturewriters::withNumbers(rig, "2147483647", "z"));
     return out;
 }
 

@@ -2,7 +2,7 @@
 // tables as start-up does, from the bundle beside the program or DIR, and prints the display
 // record of every award of each award list ("type:id:count" joined by "|") as one JSON line
 // with the record's fields.  The engine's log lines go to standard error.  Exit 0 on success,
-// 2 for bad usage.
+// 1 when DIR is not a folder, 2 for bad usage.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,16 +15,11 @@
 #include "Classes/main/model/AwardData.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
+#include "tools/common/BundleFolder.h"
+#include "tools/common/StderrLog.h"
 
 namespace {
-
-class StderrLogSink final : public engine::LogSink {
-public:
-    void write(const char* line, size_t length) override { std::fwrite(line, 1, length, stderr); }
-};
 
 int usage() {
     std::fprintf(stderr, "usage: award-dump [--resources DIR] AWARD_LIST...\n");
@@ -60,9 +55,6 @@ std::string json(const AwardData& award) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    static engine::LogSink* const sink = new StderrLogSink();
-    engine::setLogSink(sink);
-
     std::string resources;
     std::vector<std::string> lists;
     for (int i = 1; i < argc; ++i) {
@@ -78,7 +70,7 @@ int main(int argc, char** argv) {
     }
     if (lists.empty()) return usage();
 
-    if (!resources.empty()) engine::CCFileUtilsLinux::setBundleRoot(tools::absolutePath(resources));
+    if (!resources.empty() && !tools::useBundleFolder("award-dump", "--resources", resources)) return 1;
     engine::CCPoolManager::sharedPoolManager()->push();
     GameCfg::getInstance();
     LangMgr::getInstance()->loadLangFile();

@@ -1,6 +1,6 @@
 #pragma once
 // The readable form of a scene file ("ccbc-1" JSON): the scene compiler reads it, the dumper
-// prints it, and a dump compiles back to the same bytes.  tools/ccbi/FORMAT.md describes it.
+// prints it, and a dump compiles back to the same bytes.  docs/ccbi-format.md describes it.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -7,7 +7,8 @@
 //                      answered for an id without a row of its own
 //   --text ID          the language text of ID
 // A table that cannot be opened loads empty (its "cannot open" line on standard error) and the
-// run goes on.  Exit 0 on success, 1 when a looked-up id or text has no answer, 2 for bad usage.
+// run goes on.  Exit 0 on success, 1 when DIR is not a folder or a looked-up id or text has no
+// answer, 2 for bad usage.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +25,11 @@
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
+#include "tools/common/BundleFolder.h"
+#include "tools/common/StderrLog.h"
 
 namespace {
-
-class StderrLogSink final : public engine::LogSink {
-public:
-    void write(const char* line, size_t length) override { std::fwrite(line, 1, length, stderr); }
-};
 
 int usage() {
     std::fprintf(stderr,
@@ -73,11 +69,6 @@ bool lookup(const std::string& kind, const std::string& id, const std::string** 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every engine line goes to standard error from here to the end of the process (objects
-    // released at exit log too), so the sink is never destroyed.
-    static engine::LogSink* const sink = new StderrLogSink();
-    engine::setLogSink(sink);
-
     std::string bundle;
     std::string kind;
     long id = -1;
@@ -99,7 +90,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!bundle.empty()) engine::CCFileUtilsLinux::setBundleRoot(tools::absolutePath(bundle));
+    if (!bundle.empty() && !tools::useBundleFolder("config-dump", "--bundle", bundle)) return 1;
     engine::CCPoolManager::sharedPoolManager()->push();
 
     GameCfg::getInstance();

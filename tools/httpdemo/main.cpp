@@ -30,6 +30,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "extensions/network/HttpUtil.h"
+#include "tools/common/StderrLog.h"
 #include "tools/common/ToolPaths.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 #include "tools/netdemo/Loopback.h"

@@ -33,6 +33,7 @@
 #include "engine/support/ScopedLogSink.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
+#include "tools/common/StderrLog.h"
 #include "tools/netdemo/Loopback.h"
 
 namespace {

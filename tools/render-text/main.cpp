@@ -234,6 +234,11 @@ int main(int argc, char** argv) {
     }
     const std::string out = tools::absolutePath(options.out);
     const bool png = out.find(".png") != std::string::npos;
+    const std::string problem = tools::outputFileProblem(out);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "render-text: cannot write %s: %s\n", out.c_str(), problem.c_str());
+        return 1;
+    }
 
     engine::ScopedLogSink quiet;
     int status = 0;
@@ -251,8 +256,7 @@ int main(int argc, char** argv) {
                          "and 16 Mi pixels\n");
             status = 1;
         } else if (!image.saveToFile(out.c_str(), !png)) {
-            std::fprintf(stderr, "render-text: cannot write %s (does its folder exist and is it writable?)\n",
-                         out.c_str());
+            std::fprintf(stderr, "render-text: cannot write %s\n", out.c_str());
             status = 1;
         } else {
             std::printf("render-text: wrote %s (%s, %d x %d pixels)\n", out.c_str(), png ? "PNG" : "JPEG",

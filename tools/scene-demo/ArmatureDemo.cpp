@@ -85,6 +85,7 @@ CCScene* makeArmatureDemo(const DemoContext& context) {
     CCArmatureDataManager* manager = CCArmatureDataManager::sharedArmatureDataManager();
     const bool preview = !context.file.empty();
     const std::string file = preview ? context.file : std::string("rig.ExportJson");
+    if (preview && !demoFileReadable(file, "armature")) return nullptr;
     manager->addArmatureFileInfo(file.c_str());
     const std::string name = preview ? armatureToPreview(file, context.armature) : std::string("rig");
     CCArmature* armature = name.empty() ? nullptr : CCArmature::create(name.c_str());

@@ -1,6 +1,20 @@
 #include "tools/scene-demo/Demos.h"
 
+#include <sys/stat.h>
+
+#include "engine/support/CCLog.h"
+#include "tools/common/ToolPaths.h"
+
 namespace scenedemo {
+
+bool demoFileReadable(const std::string& path, const char* kind) {
+    std::string problem = tools::inputFileProblem(path);
+    struct stat info;
+    if (problem.empty() && ::stat(path.c_str(), &info) == 0 && info.st_size == 0) problem = "empty file";
+    if (problem.empty()) return true;
+    CCLog("scene-demo: cannot read the %s file \"%s\": %s", kind, path.c_str(), problem.c_str());
+    return false;
+}
 
 const std::vector<Demo>& demos() {
     static const std::vector<Demo> table = {

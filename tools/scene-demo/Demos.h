@@ -39,6 +39,10 @@ const Demo* findDemo(const std::string& name);
 // "sprites, ui2d, ..." for messages.
 std::string demoNames();
 
+// Whether the file a demo was given (--file) can be read; when not, logs "scene-demo: cannot
+// read the KIND file "PATH": REASON" (no such file, not a regular file, empty file, ...).
+bool demoFileReadable(const std::string& path, const char* kind);
+
 // A scene holding one new T (a node with `bool build(const DemoContext&)`), or null when
 // build answers false.
 template <class T>

@@ -136,6 +136,7 @@ CCScene* makeSceneFileDemo(const DemoContext& context) {
         CCLog("scene-demo: the demo \"scenefile\" needs --file F.ccbi");
         return nullptr;
     }
+    if (!demoFileReadable(context.file, "scene")) return nullptr;
     CCNodeLoaderLibrary* library = previewLibrary(context);
     if (library == nullptr) return nullptr;
     CCScene* scene = CCScene::create();

@@ -176,6 +176,7 @@ public:
         CCScene* scene = m_demo.make(m_context);
         if (scene == nullptr) {
             CCLog("scene-demo: the demo \"%s\" made no scene", m_demo.name);
+            m_failed = true;
             return false;
         }
         director->runWithScene(scene);
@@ -183,10 +184,14 @@ public:
     }
     void applicationDidEnterBackground() override { CCDirector::sharedDirector()->pause(); }
     void applicationWillEnterForeground() override { CCDirector::sharedDirector()->resume(); }
+    // Whether the demo could not be built (a file, movement, armature or class it was asked
+    // for): the run then ends without frames and exits 1.
+    bool failed() const { return m_failed; }
 
 private:
     const scenedemo::Demo& m_demo;
     scenedemo::DemoContext m_context;
+    bool m_failed = false;
 };
 
 }  // namespace
@@ -247,6 +252,7 @@ int main(int argc, char** argv) {
         SceneDemoApp app(*demo, demoOptions.context);
         const std::string title = std::string("scene-demo: ") + demo->name;
         status = runClientApplication(options, app, kProgram, title.c_str());
+        if (app.failed()) status = 1;
     }
     setRandomSource(nullptr);
     return status;

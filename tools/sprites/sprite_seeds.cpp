@@ -4,6 +4,7 @@
 //                                   CORPUS_DIR/animation_plist_fuzz/)
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -34,6 +35,15 @@ int main(int argc, char** argv) {
     SheetOptions bare;
     bare.withMetadata = false;
     ok &= writeText(sheets + "/no_metadata.plist", sheetPlist(small, bare));
+    // Format 0 with original sizes at the integer extremes, and a format no reader knows.
+    Sheet extremes = small;
+    extremes.frames[0].originalWidth = INT_MIN;
+    extremes.frames[0].originalHeight = -1;
+    extremes.frames[1].originalWidth = INT_MAX;
+    ok &= writeText(sheets + "/format0_extremes.plist", sheetPlist(extremes, SheetOptions()));
+    SheetOptions unknown;
+    unknown.format = INT_MIN;
+    ok &= writeText(sheets + "/format_unknown.plist", sheetPlist(small, unknown));
 
     AnimationSpec walk;
     walk.name = "walk";

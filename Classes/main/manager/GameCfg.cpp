@@ -1,8 +1,11 @@
 #include "Classes/main/manager/GameCfg.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 
 GameCfg* GameCfg::getInstance() {
@@ -16,10 +19,27 @@ GameCfg::GameCfg() {
 }
 
 void GameCfg::load() {
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
     unsigned long size = 0;
-    unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData("game.cfg", "r", &size);
+    unsigned char* data = files->getFileData("game.cfg", "r", &size);
     if (data != nullptr && size > 0) {
         m_settings = parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    } else {
+        // A missing file is silent; one that is there and gives nothing is named with why.
+        std::string path = files->fullPathForFilename("game.cfg");
+        const char* why = nullptr;
+        struct stat info;
+        if (data != nullptr) {
+            why = "empty file";
+        } else if (!path.empty() && path[0] == '/') {
+            why = "cannot be read";  // a regular file: too large, or not readable
+        } else {
+            path = files->irregularEntryFor("game.cfg");
+            if (!path.empty() && ::stat(path.c_str(), &info) == 0) {
+                why = S_ISDIR(info.st_mode) ? "a folder" : "not a regular file";
+            }
+        }
+        if (why != nullptr) CCLog("game.cfg: %s: %s; every setting is empty", path.c_str(), why);
     }
     delete[] data;
 }
@@ -51,12 +71,21 @@ void GameCfg::splitLines(std::string_view text, std::vector<std::string>& lines)
 std::map<std::string, std::string> GameCfg::parse(std::string_view text) {
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
-    std::vector<std::string> lines;
-    splitLines(text, lines);
     std::map<std::string, std::string> settings;
-    for (const auto& line : lines) {
+    size_t keyLines = 0;
+    size_t start = 0;
+    // The lines of splitLines, walked in place: a file of millions of lines is never copied.
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         const size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
+        if (line.empty() || line[0] == ';' || equals == std::string_view::npos) continue;
+        if (++keyLines > kMaxKeyLines) {
+            CCLog("game.cfg: more than %zu settings; the rest of the file is ignored", kMaxKeyLines);
+            break;
+        }
         settings.emplace(line.substr(0, equals), line.substr(equals + 1));  // the first key wins
     }
     return settings;

@@ -6,7 +6,10 @@
 // The file's own rules: a line ends at a line feed (a carriage return before it stays in the
 // value); ";" as the first byte makes a comment; the first "=" splits key and value, both
 // taken as they stand (blanks included); a line without "=" is ignored; of two equal keys
-// the first counts.  A missing or empty file leaves every value empty, silently.
+// the first counts.  At most kMaxKeyLines "key=value" lines are read (the game reads fewer
+// than 20 keys); the rest of a longer file is ignored with one log line.  A missing file
+// leaves every value empty, silently; a file that is there but empty, a folder or otherwise
+// unreadable leaves them empty with one log line naming it.
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@ public:
     // Whether the leading integer of the value (atoi) is greater than 0.
     bool getBool(const std::string& key) const;
 
+    static constexpr size_t kMaxKeyLines = 4096;
     // The pairs of a settings text (which ends at its first zero byte).
     static std::map<std::string, std::string> parse(std::string_view text);
     // Cuts `text` into `lines` at line feeds, dropping comment lines; the text after the last

@@ -50,6 +50,10 @@ public:
     bool writeToFile(CCDictionary* dict, const std::string& fullPath) override;
     CCArray* createCCArrayWithContentsOfFile(const std::string& filename) override;
 
+protected:
+    // An absolute path as it is; a relative one in the bundle.
+    std::string placeOf(const std::string& path) override;
+
 private:
     friend class CCFileUtils;
     CCFileUtilsLinux() = default;

@@ -108,6 +108,11 @@ std::string CCFileUtilsLinux::getWritablePath() {
     return m_writablePath;
 }
 
+std::string CCFileUtilsLinux::placeOf(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    return m_bundleRoot.empty() ? std::string() : m_bundleRoot + "/" + path;
+}
+
 bool CCFileUtilsLinux::isFileExist(const std::string& strFilePath) {
     if (strFilePath.empty()) return false;
     if (strFilePath[0] == '/') return isRegularFile(strFilePath);

@@ -5,6 +5,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCProtocols.h"
 #include "engine/support/CCAssert.h"
+#include "engine/support/Saturate.h"
 #include "extensions/studio/Armature/CCArmature.h"
 #include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
 #include "extensions/studio/Armature/animation/CCTween.h"
@@ -250,7 +251,8 @@ void CCBone::updateDisplayedOpacity(uint8_t parentOpacity) {
 
 void CCBone::updateZOrder() {
     if (dataVersion >= 0.3f) {
-        setZOrder(tweenData->zOrder + boneData->zOrder);
+        // Widened and saturated: the readers keep z orders small, code may store any int.
+        setZOrder(engine::truncToInt(static_cast<double>(int64_t{tweenData->zOrder} + boneData->zOrder)));
     } else {
         setZOrder(tweenData->zOrder);
     }

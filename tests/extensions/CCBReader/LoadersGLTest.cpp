@@ -225,6 +225,69 @@ TEST_F(LoadersGLTest, LabelOutlineAndShadowDependOnTheirOrder) {
     EXPECT_FALSE(label->isShadowEnabled());
 }
 
+// Sizes from a file that the label cannot take never reach a conversion: a font size outside
+// 1 to 1024 points is skipped with one line (the label keeps 12), an outline is clamped to 64,
+// and a shadow opacity of any size reads back saturated.
+TEST_F(LoadersGLTest, LabelSizesOutsideTheirRangeNeverReachAConversion) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float size;
+        const char* line;  // null: taken
+    } fontSizes[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "Property 'fontSize' is not a finite number: skipped"},
+        {inf, "Property 'fontSize' is not a finite number: skipped"},
+        {-inf, "Property 'fontSize' is not a finite number: skipped"},
+        {3.4e38f, "Property 'fontSize' is 3.4e+38, outside 1 to 1024: skipped"},
+        {2147483647.0f, "Property 'fontSize' is 2.14748e+09, outside 1 to 1024: skipped"},
+        {-1, "Property 'fontSize' is -1, outside 1 to 1024: skipped"},
+        {0, "Property 'fontSize' is 0, outside 1 to 1024: skipped"},
+        {1, nullptr},
+        {1024, nullptr},
+    };
+    for (const auto& row : fontSizes) {
+        SCOPED_TRACE(row.size);
+        enginetest::LogCapture log;
+        auto* label = dynamic_cast<CCLabelTTF*>(readNode(node(
+            "CCLabelTTF", {prop("string", ccbi::kText, ccbi::StringValue{"Hi"}),
+                           prop("fontSize", ccbi::kFloatScale, ccbi::FloatUnit{row.size, 0})})));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(log.count("'fontSize'"), row.line != nullptr ? 1u : 0u);
+        if (row.line != nullptr) {
+            EXPECT_EQ(log.count(row.line), 1u);
+        }
+        EXPECT_EQ(label->getFontSize(), row.line != nullptr ? 12 : row.size);
+    }
+
+    const struct {
+        int outline;
+        int stroke;  // what getStrokeSize answers; 0 with the stroke off
+    } outlines[] = {{2147483647, 64}, {65, 64}, {64, 64}, {3, 3}, {-2147483647 - 1, 0}, {-1, 0}};
+    for (const auto& row : outlines) {
+        SCOPED_TRACE(row.outline);
+        auto* label = dynamic_cast<CCLabelTTF*>(readNode(node(
+            "CCLabelTTF", {prop("string", ccbi::kText, ccbi::StringValue{"Hi"}),
+                           prop("outlineSize", ccbi::kInteger, ccbi::IntValue{row.outline}),
+                           prop("outlineColor", ccbi::kColor3, ccbi::Color3{255, 0, 0})})));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getStrokeSize(), row.stroke);
+        EXPECT_EQ(label->isStrokeEnabled(), row.stroke > 0);
+    }
+
+    const struct {
+        float opacity;
+        int read;
+    } opacities[] = {{3.4e38f, 2147483647}, {inf, 2147483647}, {2.5f, 2}};
+    for (const auto& row : opacities) {
+        SCOPED_TRACE(row.opacity);
+        auto* label = dynamic_cast<CCLabelTTF*>(readNode(node(
+            "CCLabelTTF", {prop("string", ccbi::kText, ccbi::StringValue{"Hi"}),
+                           prop("shadowOpacity", ccbi::kFloatScale, ccbi::FloatUnit{row.opacity, 0}),
+                           prop("shadowBlur", ccbi::kFloatScale, ccbi::FloatUnit{1, 0})})));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getShadowOpacity(), row.read);
+    }
+}
+
 // The scene compiler's table of handled names against the real loaders: each listed (name,
 // type) of a class with a loader here is handled (no message, no custom property); a name it
 // does not list, with the same type, ends in the base handler.

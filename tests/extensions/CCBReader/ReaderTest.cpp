@@ -790,6 +790,81 @@ TEST_F(ReaderTest, SubFileCyclesDepthAndFailuresGiveNoNode) {
     }
 }
 
+// A root with `leaves` empty children: 1 + leaves nodes.
+ccbi::File flatFile(int leaves) {
+    ccbi::Node root = node("CCNode");
+    for (int i = 0; i < leaves; ++i) root.children.push_back(node("CCNode"));
+    return fileOf(root);
+}
+
+// A root placing the sub-file `name` `times` times.
+ccbi::File placingTimes(const std::string& name, int times) {
+    ccbi::Node root = node("CCNode");
+    for (int i = 0; i < times; ++i) {
+        root.children.push_back(node("CCBFile", {prop("ccbFile", ccbi::kCCBFile, ccbi::StringValue{name})}));
+    }
+    return fileOf(root);
+}
+
+size_t treeSize(CCNode* n) {
+    size_t size = 1;
+    for (unsigned int i = 0; i < n->getChildrenCount(); ++i) {
+        size += treeSize(static_cast<CCNode*>(n->getChildren()->objectAtIndex(i)));
+    }
+    return size;
+}
+
+TEST_F(ReaderTest, PlacedSubFilesShareOneNodeBudgetPerRead) {
+    putScene("ten.ccbi", flatFile(9));              // 10 nodes
+    putScene("twice.ccbi", placingTimes("ten", 2));  // 3 nodes of its own, placing 20 more
+    putScene("five.ccbi", placingTimes("ten", 5));
+    putScene("six.ccbi", placingTimes("ten", 6));
+    putScene("nested.ccbi", placingTimes("twice", 3));
+
+    struct Case {
+        const char* file;
+        size_t budget;
+        size_t nodes;  // in the tree read
+        const char* refusal;  // the one refusal line, or null
+    };
+    const Case cases[] = {
+        {"five", 50, 51, nullptr},
+        {"six", 50, 51, "ten.ccbi refused (its 10 nodes would take the read past its budget of 50 placed nodes; "
+                        "50 placed so far)"},
+        {"five", 49, 41, "ten.ccbi refused (its 10 nodes would take the read past its budget of 49 placed nodes; "
+                         "40 placed so far)"},
+        // Placements inside placed files count too, by their records (a placeholder is one):
+        // 23, 23, then the third "twice" (3 records) fits and its two "ten" do not (one line
+        // for both: the same file at the same count).  The tree: 1 + 21 + 21 + 1.
+        {"nested", 50, 44, "ten.ccbi refused (its 10 nodes would take the read past its budget of 50 placed nodes; "
+                           "49 placed so far)"},
+        {"nested", 2, 1, "twice.ccbi refused (its 3 nodes would take the read past its budget of 2 placed nodes; "
+                         "0 placed so far)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.budget));
+        CCBReader* reader = new CCBReader(library());
+        EXPECT_EQ(reader->getNodeBudget(), CCBReader::kDefaultNodeBudget);
+        reader->setNodeBudget(c.budget);
+        enginetest::LogCapture log;
+        // Twice with the same reader: the budget is per read.
+        for (int round = 0; round < 2; ++round) {
+            log.clear();
+            CCNode* root = reader->readNodeGraphFromFile(c.file, nullptr, CCSize(100, 100));
+            ASSERT_NE(root, nullptr);
+            // A refused placement leaves nothing behind, not even its placeholder.
+            EXPECT_EQ(treeSize(root), c.nodes);
+            EXPECT_EQ(log.count("would take the read past its budget"), c.refusal != nullptr ? 1u : 0u);
+            if (c.refusal != nullptr) {
+                EXPECT_EQ(log.count(c.refusal), 1u);
+            }
+        }
+        reader->release();
+        enginetest::drainPool();
+    }
+    EXPECT_EQ(CCBReader::kDefaultNodeBudget, 100000u);
+}
+
 TEST_F(ReaderTest, FileNamesGetTheSuffixCaseSensitively) {
     putScene("ccb/CommonInfo.ccbi", fileOf(node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{1})})));
     putScene("ccb/Upper.CCBI.ccbi", fileOf(node("CCNode", {prop("tag", ccbi::kInteger, ccbi::IntValue{2})})));

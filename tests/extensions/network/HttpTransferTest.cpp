@@ -273,6 +273,48 @@ TEST_F(HttpTransfer, HeadersAreCappedAt1MiB) {
     EXPECT_LE(out.header.size(), engine::extension::kMaxResponseHeaderBytes);
 }
 
+// Replies whose headers cannot be taken fail with a text of their own, from the raw peer:
+// two different lengths (which cannot frame a body), a header line over libcurl's 100 KiB,
+// and headers over its 300 KiB.  The same length twice is one length.
+TEST_F(HttpTransfer, RepliesRefusedOnTheirHeadersSayWhy) {
+    std::string many;
+    for (int i = 0; i < 11; ++i) many += "X-Filler-" + std::to_string(i) + ": " + std::string(30000, 'h') + "\r\n";
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* error;  // null: the transfer succeeds with "ok"
+    } rows[] = {
+        {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nokabc",
+         engine::extension::kConflictingLengthText},
+        {"two lengths, the larger first", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length:2\r\n\r\nokabc",
+         engine::extension::kConflictingLengthText},
+        {"the same length twice", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length:  2 \r\n\r\nok", nullptr},
+        {"a 3 MiB header line", "HTTP/1.1 200 OK\r\nX-Big: " + std::string(3 << 20, 'h') + "\r\nContent-Length: 2\r\n\r\nok",
+         engine::extension::kHeaderLineTooLongText},
+        {"330,000 bytes of headers", "HTTP/1.1 200 OK\r\n" + many + "Content-Length: 2\r\n\r\nok",
+         engine::extension::kHeadersTooLargeText},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        httploop::RawPeer peer;
+        auto answer = std::async(std::launch::async, [&peer, &row] {
+            peer.readRequest(5000);
+            peer.send(row.reply);
+            peer.closeFin();
+        });
+        auto out = transfer(kGet, peer.url("/h"));
+        answer.get();
+        if (row.error == nullptr) {
+            EXPECT_TRUE(out.success);
+            EXPECT_EQ(out.body, "ok");
+        } else {
+            EXPECT_FALSE(out.success);
+            EXPECT_EQ(out.status, -1);
+            EXPECT_EQ(out.error, row.error);
+        }
+    }
+}
+
 TEST_F(HttpTransfer, ShortReplyFails) {
     httploop::RawPeer peer;
     auto answer = std::async(std::launch::async, [&peer] {

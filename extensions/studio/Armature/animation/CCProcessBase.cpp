@@ -1,6 +1,7 @@
 #include "extensions/studio/Armature/animation/CCProcessBase.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/support/Saturate.h"
 
@@ -38,7 +39,8 @@ void CCProcessBase::stop() {
 }
 
 int CCProcessBase::getCurrentFrameIndex() {
-    currentFrameIndex = engine::truncToInt(static_cast<float>(totalFrames - 1) * currentPercent);
+    // Widened first: a stored total of the most negative integer has no predecessor in int.
+    currentFrameIndex = engine::truncToInt(static_cast<float>(int64_t{totalFrames} - 1) * currentPercent);
     return currentFrameIndex;
 }
 

@@ -1,6 +1,7 @@
 #include "extensions/studio/Armature/animation/CCTween.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/support/CCAssert.h"
 #include "engine/support/Saturate.h"
@@ -182,10 +183,12 @@ float CCTween::updateKeyFrames(float percent) {
     if (track == nullptr) return currentPercent;
     if (percent > 1 && track->delay != 0) percent = std::fmod(percent, 1.0f);
 
-    const float played = static_cast<float>(totalFrames - 1) * percent;
+    // Frame arithmetic is widened: any int a file or a caller stored stays exact.
+    const float played = static_cast<float>(int64_t{totalFrames} - 1) * percent;
     // Inside the current segment the track's frames are not read: a segment of non-zero length
     // only comes from a walk over two or more key frames.
-    if (played < static_cast<float>(segmentStart) || played >= static_cast<float>(segmentStart + segmentLength)) {
+    if (played < static_cast<float>(segmentStart) ||
+        played >= static_cast<float>(int64_t{segmentStart} + segmentLength)) {
         if (track->frameList.count() == 0) return currentPercent;
         const int n = static_cast<int>(track->frameList.count());
         CCFrameData* firstFrame = frameAt(track, 0);
@@ -222,7 +225,7 @@ float CCTween::updateKeyFrames(float percent) {
             if (played == static_cast<float>(start->frameID) || (passedLastFrame && fromIndex == n - 1)) break;
             if (!(played < static_cast<float>(start->frameID) || played >= static_cast<float>(end->frameID))) break;
         }
-        segmentLength = end->frameID - start->frameID;
+        segmentLength = engine::truncToInt(static_cast<double>(int64_t{end->frameID} - start->frameID));
         frameTweenEasing = start->tweenEasing;
         setSegment(start, end, false);
     }

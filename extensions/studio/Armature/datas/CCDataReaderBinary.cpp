@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/support/CCLog.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCDataReaderHelper.h"
 #include "extensions/studio/Armature/datas/ReaderNumbers.h"
@@ -42,7 +43,10 @@ bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 void CCDataReaderHelper::addDataFromBinary(const char* fileContent, size_t size, DataInfo* dataInfo) {
     ExportLoader loader;
-    loader.ReadBinaryBuffer(fileContent, size);
+    // A file that cannot be read gives no bytes and nothing to report.
+    if (!loader.ReadBinaryBuffer(fileContent, size) && size > 0) {
+        CCLog("armature reader: %s: not a binary export: %s", dataInfo->filename.c_str(), loader.refusal().c_str());
+    }
     const ExportNode* root = loader.GetRootExportNode();
     // A refused file has a null root and reads nothing.
     if (root->GetType(&loader) != kObject) return;
@@ -80,6 +84,7 @@ void CCDataReaderHelper::addDataFromBinary(const char* fileContent, size_t size,
             }
         }
     }
+    reportClampedIndexes(dataInfo);
 
     if (!manager->isAutoLoadSpriteFile()) return;
     for (int i = 0; i < top.count(); ++i) {
@@ -266,11 +271,12 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const ExportLoader* l
         } else if (same(key, "frame_data")) {
             const Children frames(loader, children.at(i));
             for (int k = 0; k < frames.count(); ++k) {
-                addTrackFrame(movementBoneData, decodeFrame(loader, frames.at(k), dataInfo), summed, &total);
+                addTrackFrame(movementBoneData, decodeFrame(loader, frames.at(k), dataInfo), summed, &total,
+                              dataInfo);
             }
         }
     }
-    if (summed) appendClosingFrame(movementBoneData);
+    if (summed) appendClosingFrame(movementBoneData, dataInfo);
     if (dataInfo->dataVersion < 1.0f) makeSkewsContinuous(movementBoneData);
     return movementBoneData;
 }
@@ -298,7 +304,9 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const ExportLoader* loader, const E
         } else if (same(key, "dr")) {
             if (dataInfo->dataVersion < 0.3f) frameData->duration = textInt(value);
         } else if (same(key, "fi")) {
-            if (dataInfo->dataVersion >= 0.3f) frameData->frameID = textInt(value);
+            if (dataInfo->dataVersion >= 0.3f) {
+                frameData->frameID = readernumbers::clampIndex(textInt(value), &dataInfo->clampedIndexes);
+            }
         } else if (same(key, "twEP")) {
             const Children params(loader, children.at(i));
             if (params.count() > 0) {
@@ -381,7 +389,7 @@ void CCDataReaderHelper::decodeNode(CCBaseData* node, const ExportLoader* loader
         } else if (same(key, "y")) {
             node->y = textFloat(value) * dataInfo->contentScale;
         } else if (same(key, "z")) {
-            node->zOrder = textInt(value);
+            node->zOrder = readernumbers::clampIndex(textInt(value), &dataInfo->clampedIndexes);
         } else if (same(key, "kX")) {
             node->skewX = textFloat(value);
         } else if (same(key, "kY")) {

@@ -107,23 +107,30 @@ void CCDataReaderHelper::setParticleList(CCDisplayData* displayData, const char*
 }
 
 void CCDataReaderHelper::addTrackFrame(CCMovementBoneData* movementBoneData, CCFrameData* frameData, bool summed,
-                                       int64_t* total) {
+                                       int64_t* total, DataInfo* dataInfo) {
     movementBoneData->addFrameData(frameData);
     if (summed) {
-        frameData->frameID = readernumbers::saturateInt(*total);
+        frameData->frameID = readernumbers::clampIndex(*total, &dataInfo->clampedIndexes);
         *total = readernumbers::saturateInt(*total + frameData->duration);
         movementBoneData->duration = static_cast<float>(*total);
     }
     frameData->release();
 }
 
-void CCDataReaderHelper::appendClosingFrame(CCMovementBoneData* movementBoneData) {
+void CCDataReaderHelper::reportClampedIndexes(const DataInfo* dataInfo) {
+    if (dataInfo->clampedIndexes == 0) return;
+    CCLog("armature reader: %s: %d z orders or frame indexes clamped to %d to %d", dataInfo->filename.c_str(),
+          dataInfo->clampedIndexes, -readernumbers::kMaxIndex, readernumbers::kMaxIndex);
+}
+
+void CCDataReaderHelper::appendClosingFrame(CCMovementBoneData* movementBoneData, DataInfo* dataInfo) {
     const unsigned int count = movementBoneData->frameList.count();
     if (count == 0) return;
     auto* last = static_cast<CCFrameData*>(movementBoneData->frameList.objectAtIndex(count - 1));
     auto* closing = new CCFrameData();
     closing->copy(last);
-    closing->frameID = engine::truncToInt(movementBoneData->duration);
+    closing->frameID = readernumbers::clampIndex(engine::truncToInt(movementBoneData->duration),
+                                                 &dataInfo->clampedIndexes);
     movementBoneData->addFrameData(closing);
     closing->release();
 }

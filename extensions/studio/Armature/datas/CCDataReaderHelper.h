@@ -38,6 +38,8 @@ struct _DataInfo {
     float xmlVersion = 0;
     // The version of the armature read most recently from this file (0.1 before the first).
     float dataVersion = 0.1f;
+    // Z orders and frame indexes of this file outside ±2^24, clamped while reading.
+    int clampedIndexes = 0;
 };
 using DataInfo = _DataInfo;
 
@@ -113,12 +115,14 @@ public:
     // The version rules that close a track: below 0.3 the summed starts and the closing copy
     // of the last frame are made by the readers; below 1.0 the skews are made continuous.
     static void makeSkewsContinuous(CCMovementBoneData* movementBoneData);
-    static void appendClosingFrame(CCMovementBoneData* movementBoneData);
+    static void appendClosingFrame(CCMovementBoneData* movementBoneData, DataInfo* dataInfo);
     // Adds a decoded frame to its track and gives up the reader's reference.  With `summed`
-    // (below 0.3) the frame starts where the frames before it end (`total`, saturating) and
-    // the track's duration grows to its end.
+    // (below 0.3) the frame starts where the frames before it end (`total`, saturating; the
+    // start clamped as frame indexes are) and the track's duration grows to its end.
     static void addTrackFrame(CCMovementBoneData* movementBoneData, CCFrameData* frameData, bool summed,
-                              int64_t* total);
+                              int64_t* total, DataInfo* dataInfo);
+    // Logs, once for the file, how many z orders and frame indexes were clamped.
+    static void reportClampedIndexes(const DataInfo* dataInfo);
 
 private:
     CCDataReaderHelper() = default;

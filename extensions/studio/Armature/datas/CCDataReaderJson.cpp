@@ -57,6 +57,7 @@ void CCDataReaderHelper::addDataFromJson(const std::string& fileContent, DataInf
         manager->addTextureData(textureData->name.c_str(), textureData, fileName);
         textureData->release();
     }
+    reportClampedIndexes(dataInfo);
 
     if (!manager->isAutoLoadSpriteFile()) return;
     length = dict()->getArrayCount(json, kConfigFilePath, 0);
@@ -188,9 +189,9 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const rapidjson::Valu
     const int length = dict()->getArrayCount(json, "frame_data", 0);
     for (int i = 0; i < length; ++i) {
         addTrackFrame(movementBoneData, decodeFrame(dict()->getSubDictionaryAt(json, "frame_data", i), dataInfo), summed,
-                      &total);
+                      &total, dataInfo);
     }
-    if (summed) appendClosingFrame(movementBoneData);
+    if (summed) appendClosingFrame(movementBoneData, dataInfo);
     if (dataInfo->dataVersion < 1.0f) makeSkewsContinuous(movementBoneData);
     return movementBoneData;
 }
@@ -207,7 +208,8 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const rapidjson::Value& json, DataI
     if (dataInfo->dataVersion < 0.3f) {
         frameData->duration = dict()->getIntValue(json, "dr", 1);
     } else {
-        frameData->frameID = dict()->getIntValue(json, "fi", 0);
+        frameData->frameID =
+            readernumbers::clampIndex(dict()->getIntValue(json, "fi", 0), &dataInfo->clampedIndexes);
     }
 
     const int length = dict()->getArrayCount(json, "twEP", 0);
@@ -254,7 +256,7 @@ CCContourData* CCDataReaderHelper::decodeContour(const rapidjson::Value& json) {
 void CCDataReaderHelper::decodeNode(CCBaseData* node, const rapidjson::Value& json, DataInfo* dataInfo) {
     node->x = dict()->getFloatValue(json, "x", 0) * dataInfo->contentScale;
     node->y = dict()->getFloatValue(json, "y", 0) * dataInfo->contentScale;
-    node->zOrder = dict()->getIntValue(json, "z", 0);
+    node->zOrder = readernumbers::clampIndex(dict()->getIntValue(json, "z", 0), &dataInfo->clampedIndexes);
     node->skewX = dict()->getFloatValue(json, "kX", 0);
     node->skewY = dict()->getFloatValue(json, "kY", 0);
     node->scaleX = dict()->getFloatValue(json, "cX", 1);

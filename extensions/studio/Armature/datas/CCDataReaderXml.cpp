@@ -98,6 +98,9 @@ void CCDataReaderHelper::addDataFromXml(const std::string& fileContent, DataInfo
     const XMLElement* root = nullptr;
     if (document.Parse(fileContent.data(), fileContent.size()) == tinyxml2::XML_SUCCESS) {
         root = document.RootElement();
+    } else if (!fileContent.empty()) {
+        // A file that cannot be read gives no text and nothing to report.
+        CCLog("armature reader: %s: not an XML document: %s", dataInfo->filename.c_str(), document.ErrorStr());
     }
     if (root != nullptr) {
         CCArmatureDataManager* manager = CCArmatureDataManager::sharedArmatureDataManager();
@@ -130,6 +133,7 @@ void CCDataReaderHelper::addDataFromXml(const std::string& fileContent, DataInfo
     }
 
     g_skips = previous;
+    reportClampedIndexes(dataInfo);
     if (skips.count > 0) {
         CCLog("armature reader: %s: %d animations or tracks skipped, first \"%s\": no such armature or bone",
               dataInfo->filename.c_str(), skips.count, skips.first.c_str());
@@ -154,6 +158,7 @@ CCBoneData* CCDataReaderHelper::decodeBone(const XMLElement* boneXML, DataInfo* 
     attrText(boneXML, "name", &boneData->name);
     attrText(boneXML, "parent", &boneData->parentName);
     attrInt(boneXML, "z", &boneData->zOrder);
+    boneData->zOrder = readernumbers::clampIndex(boneData->zOrder, &dataInfo->clampedIndexes);
     for (const XMLElement* e = boneXML->FirstChildElement("d"); e; e = e->NextSiblingElement("d")) {
         CCDisplayData* displayData = decodeBoneDisplay(e, dataInfo);
         boneData->addDisplayData(displayData);
@@ -255,10 +260,10 @@ CCMovementBoneData* CCDataReaderHelper::decodeMovementBone(const XMLElement* mov
             attrInt(parentFrame, "dr", &parentDuration);
             parentTaken = true;
         }
-        addTrackFrame(movementBoneData, decodeFrame(e, parentFrame, dataInfo), true, &total);
+        addTrackFrame(movementBoneData, decodeFrame(e, parentFrame, dataInfo), true, &total, dataInfo);
     }
     makeSkewsContinuous(movementBoneData);
-    appendClosingFrame(movementBoneData);
+    appendClosingFrame(movementBoneData, dataInfo);
     return movementBoneData;
 }
 
@@ -288,6 +293,7 @@ CCFrameData* CCDataReaderHelper::decodeFrame(const XMLElement* frameXML, const X
     attrInt(frameXML, "dr", &frameData->duration);
     attrInt(frameXML, "dI", &frameData->displayIndex);
     attrInt(frameXML, "z", &frameData->zOrder);
+    frameData->zOrder = readernumbers::clampIndex(frameData->zOrder, &dataInfo->clampedIndexes);
     attrFloat(frameXML, "twR", &frameData->tweenRotate);
 
     int blend = 0;

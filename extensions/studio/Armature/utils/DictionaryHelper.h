@@ -15,9 +15,10 @@ namespace extension {
 class DictionaryHelper {
 public:
     // The flags every JSON export is parsed with: iterative (deep nesting cannot exhaust the
-    // stack) and full precision (a number reads as the same float as its decimal text).
-    static constexpr unsigned kParseFlags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    // stack).  Not full precision: rapidjson's exact path breaks on long runs of zero digits
+    // (a count of leading zeros of 0), and an export's numbers, read into floats, gain
+    // nothing from it.
+    static constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
     // Counts the members of unexpected kind met while it lives (the innermost report counts)
     // and, when there were any, logs one line naming the file at its end.

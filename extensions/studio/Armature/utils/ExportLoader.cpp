@@ -136,6 +136,7 @@ const ExportAttribDesc* ExportLoader::attribDescOf(const ExportNode* node) const
 
 bool ExportLoader::ReadBinaryBuffer(const char* bytes, size_t size) {
     if (m_pBody != nullptr) return true;  // one file per loader
+    m_refusal.clear();
     if (attach(bytes, size)) return true;
     m_pHeader = nullptr;
     m_pRoot = nullptr;
@@ -147,39 +148,81 @@ bool ExportLoader::ReadBinaryBuffer(const char* bytes, size_t size) {
     return false;
 }
 
+bool ExportLoader::refuse(std::string reason) {
+    m_refusal = std::move(reason);
+    return false;
+}
+
+namespace {
+
+std::string number(uint64_t value) { return std::to_string(value); }
+
+// Offsets in the body, as offsets in the file.
+std::string fileOffset(uint64_t bodyOffset) { return number(bodyOffset + sizeof(ExportFileHeader)); }
+
+}  // namespace
+
 bool ExportLoader::attach(const char* bytes, size_t size) {
-    if (bytes == nullptr || size < sizeof(ExportFileHeader)) return false;
+    if (bytes == nullptr || size < sizeof(ExportFileHeader)) {
+        return refuse(number(size) + " bytes, shorter than the 88-byte header");
+    }
     const auto* header = reinterpret_cast<const ExportFileHeader*>(bytes);
     const uint64_t bodySize = header->bodySize;
     const uint64_t available = size - sizeof(ExportFileHeader);
-    if (bodySize > engine::kMaxResourceBytes) return false;
+    if (bodySize > engine::kMaxResourceBytes) {
+        return refuse("the header's body size (offset 64) is " + number(bodySize) + " bytes, above the cap of " +
+                      number(engine::kMaxResourceBytes));
+    }
 
     m_pHeader = header;
     if (header->compressedSize == 0) {
-        if (bodySize > available) return false;
+        if (bodySize > available) {
+            return refuse("the header's body size (offset 64) is " + number(bodySize) + " bytes, but " +
+                          number(available) + " follow the header");
+        }
         m_pBody = bytes + sizeof(ExportFileHeader);
     } else {
         const uint64_t compressed = header->compressedSize;
-        if (compressed > available) return false;
-        if (bodySize > compressed * kMaxInflateRatio) return false;
+        if (compressed > available) {
+            return refuse("the header's compressed size (offset 68) is " + number(compressed) + " bytes, but " +
+                          number(available) + " follow the header");
+        }
+        if (bodySize > compressed * kMaxInflateRatio) {
+            return refuse("the header's body size (offset 64) is " + number(bodySize) +
+                          " bytes, more than its compressed size can inflate to");
+        }
         m_ownedBody.reset(new char[bodySize > 0 ? bodySize : 1]);
         uLongf inflated = static_cast<uLongf>(bodySize);
         const int rc = uncompress(reinterpret_cast<Bytef*>(m_ownedBody.get()), &inflated,
                                   reinterpret_cast<const Bytef*>(bytes + sizeof(ExportFileHeader)),
                                   static_cast<uLong>(compressed));
-        if (rc != Z_OK || inflated != bodySize) return false;
+        if (rc != Z_OK || inflated != bodySize) {
+            return refuse("the compressed body at offset 88 does not inflate to the header's " + number(bodySize) +
+                          " bytes");
+        }
         m_pBody = m_ownedBody.get();
     }
     m_bodySize = static_cast<size_t>(bodySize);
 
     // The areas start inside the body; the root node is whole.
-    if (header->attribAreaOffset > bodySize) return false;
-    if (!bodyHolds(header->nodeAreaOffset, sizeof(ExportNode))) return false;
-    if (header->stringAreaOffset >= bodySize) return false;
+    if (header->attribAreaOffset > bodySize) {
+        return refuse("the attribute area (header offset 76) starts at " + number(header->attribAreaOffset) +
+                      ", past the body's " + number(bodySize) + " bytes");
+    }
+    if (!bodyHolds(header->nodeAreaOffset, sizeof(ExportNode))) {
+        return refuse("the node area (header offset 80) starts at " + number(header->nodeAreaOffset) +
+                      ", which leaves no room for the root node in the body's " + number(bodySize) + " bytes");
+    }
+    if (header->stringAreaOffset >= bodySize) {
+        return refuse("the string area (header offset 84) starts at " + number(header->stringAreaOffset) +
+                      ", past the body's " + number(bodySize) + " bytes");
+    }
     const char* strings = m_pBody + header->stringAreaOffset;
     const size_t stringBytes = m_bodySize - header->stringAreaOffset;
     const void* lastNul = memrchr(strings, 0, stringBytes);
-    if (lastNul == nullptr) return false;
+    if (lastNul == nullptr) {
+        return refuse("the string area at body offset " + number(header->stringAreaOffset) + " holds no NUL");
+    }
     m_stringLimit = static_cast<size_t>(static_cast<const char*>(lastNul) - strings) + 1;
 
     m_pObjectDescs = reinterpret_cast<const ExportObjectDesc*>(m_pBody);
@@ -187,7 +230,7 @@ bool ExportLoader::attach(const char* bytes, size_t size) {
     return validateTree();
 }
 
-bool ExportLoader::validateTree() const {
+bool ExportLoader::validateTree() {
     struct Item {
         const ExportNode* node;
         int depth;
@@ -197,18 +240,33 @@ bool ExportLoader::validateTree() const {
     while (!pending.empty()) {
         const Item item = pending.back();
         pending.pop_back();
-        if (++visits > kMaxVisits || item.depth > kMaxDepth) return false;
         const ExportNode* node = item.node;
+        // Named only when the node is refused: the walk visits every node of the file.
+        auto at = [&]() {
+            return "the node at file offset " +
+                   fileOffset(static_cast<uint64_t>(reinterpret_cast<const char*>(node) - m_pBody));
+        };
+        if (++visits > kMaxVisits) {
+            return refuse(at() + " is past the " + number(kMaxVisits) + " node visits a file may take");
+        }
+        if (item.depth > kMaxDepth) return refuse(at() + " is nested deeper than " + number(kMaxDepth) + " levels");
         if (node->objectIndex >= 0) {
-            if (objectDescAt(node->objectIndex) == nullptr) return false;
-            if (node->attribIndex >= 0 && storedType(node, this) < 0) return false;
+            if (objectDescAt(node->objectIndex) == nullptr) {
+                return refuse(at() + " names object description " + number(node->objectIndex) + ", outside the body");
+            }
+            if (node->attribIndex >= 0 && storedType(node, this) < 0) {
+                return refuse(at() + " has attribute " + number(node->attribIndex) + " without a valid description");
+            }
         } else if (node->attribIndex >= 0 && !isScalarType(node->childCountOrType)) {
-            return false;
+            return refuse(at() + " has the unknown value type " + std::to_string(node->childCountOrType));
         }
         const int children = node->GetChildNum(this);
         if (children == 0) continue;
         const uint64_t first = static_cast<uint64_t>(m_pHeader->nodeAreaOffset) + node->childOffset;
-        if (!bodyHolds(first, static_cast<uint64_t>(children) * sizeof(ExportNode))) return false;
+        if (!bodyHolds(first, static_cast<uint64_t>(children) * sizeof(ExportNode))) {
+            return refuse(at() + " has " + std::to_string(children) + " children at body offset " + number(first) +
+                          ", outside the body");
+        }
         const auto* child = reinterpret_cast<const ExportNode*>(m_pBody + first);
         for (int i = children - 1; i >= 0; --i) pending.push_back({child + i, item.depth + 1});
     }

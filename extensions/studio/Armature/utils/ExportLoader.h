@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 namespace extension {
@@ -97,6 +98,9 @@ public:
     // body are read in place).  False when the file is refused; true, changing nothing, when a
     // file is already attached.
     bool ReadBinaryBuffer(const char* bytes, size_t size);
+    // Why the last ReadBinaryBuffer refused its file: the check that failed, with the offset
+    // in the file where it applies; empty after a file was attached.
+    const std::string& refusal() const { return m_refusal; }
 
     // The root node; a null node without children when no file is attached.
     const ExportNode* GetRootExportNode() const;
@@ -122,7 +126,9 @@ public:
 
 private:
     bool attach(const char* bytes, size_t size);
-    bool validateTree() const;
+    bool validateTree();
+    // Records why the file is refused; always false.
+    bool refuse(std::string reason);
 
     const ExportFileHeader* m_pHeader = nullptr;
     const ExportNode* m_pRoot = nullptr;
@@ -132,6 +138,7 @@ private:
     size_t m_bodySize = 0;
     // One past the last NUL of the string area, from the start of the string area.
     size_t m_stringLimit = 0;
+    std::string m_refusal;
 };
 
 }  // namespace extension

@@ -1,7 +1,10 @@
 // config-dump run as a user runs it, on the build's bundle and on copies of it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,60 @@ TEST(ConfigDump, AMissingTableIsOneLineAndStillExitsZero) {
     }
     EXPECT_EQ(lines, 1u);
     EXPECT_NE(run.err.find("config: cannot open config/XHorse.csv"), std::string::npos) << run.err;
+}
+
+// Standard output is data: no engine line reaches it, not even from static objects.
+TEST(ConfigDump, StandardOutputHoldsOnlyTheListing) {
+    enginetest::TempDir dir;
+    const auto run = enginetest::runTool(TOOL_CONFIG_DUMP, {}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expectedListing(enginetest::gameBundleDir()));
+}
+
+TEST(ConfigDump, ABundleThatIsNotAFolderIsNamedAndExitsOne) {
+    enginetest::TempDir dir;
+    ASSERT_TRUE(enginetest::writeFile(dir.file("file"), "x"));
+    const struct {
+        std::string bundle;
+        std::string message;
+    } cases[] = {
+        {"/nonexistent", "config-dump: --bundle /nonexistent: no such folder"},
+        {dir.file("file"), "config-dump: --bundle " + dir.file("file") + ": not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        const auto run = runTool({"--bundle", c.bundle}, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// A game.cfg that is there but gives nothing is named with the reason, beside the language
+// file's own line.
+TEST(ConfigDump, AnUnreadableGameCfgIsNamed) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "a folder"},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"empty", [](const std::string& path) { ASSERT_TRUE(enginetest::writeFile(path, "")); }, "empty file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::TempDir dir;
+        const std::string copy = dir.path() + "/bundle";
+        std::filesystem::copy(enginetest::gameBundleDir(), copy, std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(std::filesystem::remove(copy + "/game.cfg"));
+        c.make(copy + "/game.cfg");
+        const auto run = runTool({"--bundle", copy}, dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("game.cfg: " + copy + "/game.cfg: " + c.reason + "; every setting is empty"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST(ConfigDump, LookupsAndTexts) {

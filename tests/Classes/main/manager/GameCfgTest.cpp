@@ -34,6 +34,37 @@ TEST(GameCfgTest, ParsesKeyValueLinesAsTheyStand) {
     for (const auto& c : cases) EXPECT_EQ(GameCfg::parse(c.text), c.settings) << c.name;
 }
 
+// The game reads fewer than 20 keys: a file of millions is read up to its 4,096th setting
+// line, and the rest is ignored with one line naming the cap.  Comments and lines without
+// "=" do not count.
+TEST(GameCfgTest, ReadsAtMost4096SettingLines) {
+    auto settings = [](int keys, const std::string& tail) {
+        std::string text = ";comment\njunk\n";
+        for (int i = 0; i < keys; ++i) text += "K" + std::to_string(i) + "=v\n";
+        return text + tail;
+    };
+    const struct {
+        std::string text;
+        size_t keys;
+        bool capped;
+        const char* lastKey;
+    } rows[] = {
+        {settings(4096, ""), 4096, false, "K4095"},
+        {settings(4096, "LangFile=zh.xml\n"), 4096, true, "K4095"},
+        {settings(4096, ";note\nnothing here\n"), 4096, false, "K4095"},
+        {settings(300000, ""), 4096, true, "K4095"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text.size());
+        enginetest::LogCapture log;
+        const Settings parsed = GameCfg::parse(row.text);
+        EXPECT_EQ(parsed.size(), row.keys);
+        EXPECT_EQ(parsed.count(row.lastKey), 1u);
+        EXPECT_EQ(parsed.count("LangFile"), 0u);
+        EXPECT_EQ(log.count("game.cfg: more than 4096 settings; the rest of the file is ignored"), row.capped ? 1u : 0u);
+    }
+}
+
 TEST(GameCfgTest, SplitLinesKeepsEmptyLinesAndDropsComments) {
     std::vector<std::string> lines;
     GameCfg::splitLines("a\n\n;c\nd\n", lines);

@@ -411,4 +411,39 @@ TEST_F(ControlLoadersTest, AReadScreenDrawsItsFrameScrollViewAndButton) {
     enginetest::expectPixelNear(image, 125, kSize - 1 - 145, blue, 2);
 }
 
+// A title size the label could not take (its range is 1 to 1024 points) never reaches it:
+// each row is skipped with one line and the title keeps its size.
+TEST_F(ControlLoadersTest, ButtonTitleSizesOutsideTheLabelsRangeAreSkippedWithALine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float size;
+        const char* line;  // null: taken
+    } rows[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "Property 'titleTTFSize|1' is not a finite number: skipped"},
+        {inf, "Property 'titleTTFSize|1' is not a finite number: skipped"},
+        {-inf, "Property 'titleTTFSize|1' is not a finite number: skipped"},
+        {3.4e38f, "Property 'titleTTFSize|1' is 3.4e+38, outside 1 to 1024: skipped"},
+        {2147483647.0f, "Property 'titleTTFSize|1' is 2.14748e+09, outside 1 to 1024: skipped"},
+        {-1, "Property 'titleTTFSize|1' is -1, outside 1 to 1024: skipped"},
+        {0, "Property 'titleTTFSize|1' is 0, outside 1 to 1024: skipped"},
+        {1024.5f, "Property 'titleTTFSize|1' is 1024.5, outside 1 to 1024: skipped"},
+        {1, nullptr},
+        {1024, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        enginetest::LogCapture log;
+        auto* button = dynamic_cast<CCControlButton*>(
+            readNode(node("CCControlButton", {prop("titleTTFSize|1", ccbi::kFloatScale, ccbi::FloatUnit{row.size, 0})})));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(log.count("titleTTFSize"), row.line != nullptr ? 1u : 0u);
+        if (row.line != nullptr) {
+            EXPECT_EQ(log.count(row.line), 1u);
+            EXPECT_EQ(button->getTitleTTFSizeForState(CCControlStateNormal), 12);
+        } else {
+            EXPECT_EQ(button->getTitleTTFSizeForState(CCControlStateNormal), row.size);
+        }
+    }
+}
+
 }  // namespace

@@ -527,4 +527,72 @@ TEST_F(ArmatureAnimationTest, ChildMovementStartedByAKeyFrameMayRemoveItsBone) {
     armature->release();
 }
 
+// An export of integer extremes: every number the most negative integer (with the version as
+// well, which selects summed durations, and with it kept), and z orders the largest.  In every
+// form each armature plays each movement 60 frames, seeks to the extremes and plays on; a
+// signed overflow anywhere stops the sanitized test.  A file whose z orders or frame indexes
+// had to be clamped says so once.
+TEST_F(ArmatureAnimationTest, ExportsOfIntegerExtremesPlaySixtyFrames) {
+    const std::string kMin = "-2147483648";
+    const std::string kMax = "2147483647";
+    const V rig = exportTree({rigSpec()});
+    // Every numeric attribute of an XML export with `number` (the version kept at 2.0).
+    auto xml = [](const std::string& z, const std::string& number) {
+        return "<skeleton version=\"2.0\"><armatures><armature name=\"x\"><b name=\"body\" z=\"" + z +
+               "\" x=\"" + number + "\"><d name=\"body.png\"/></b><b name=\"arm\" parent=\"body\" z=\"" + z +
+               "\"><d name=\"arm.png\"/></b></armature></armatures><animations><animation name=\"x\"><mov "
+               "name=\"m\" dr=\"" + number + "\" to=\"" + number + "\" drTW=\"" + number + "\" lp=\"1\" twE=\"" +
+               number + "\"><b name=\"body\" sc=\"" + number + "\" dl=\"" + number + "\"><f engine_x=\"" + number +
+               "\" z=\"" + z + "\" dr=\"" + number + "\" dI=\"" + number + "\"/><f z=\"" + z + "\" dr=\"" + number +
+               "\" evt=\"e\"/></b><b name=\"arm\" dl=\"0\"><f dr=\"" + number + "\" z=\"" + z + "\"/><f dr=\"" +
+               number + "\"/></b></mov></animation></animations></skeleton>";
+    };
+    const struct {
+        const char* file;
+        std::string bytes;
+        bool clamped;
+    } cases[] = {
+        {"min.ExportJson", armaturewriters::toExportJson(armaturewriters::withNumbers(rig, kMin)), true},
+        {"min-v2.ExportJson",
+         armaturewriters::toExportJson(armaturewriters::withNumbers(rig, kMin, "", {"version"})), true},
+        {"zmax.ExportJson", armaturewriters::toExportJson(armaturewriters::withNumbers(rig, kMax, "z")), true},
+        {"min-v2.csb", armaturewriters::toCsb(armaturewriters::withNumbers(rig, kMin, "", {"version"}), true), true},
+        {"zmax.csb", armaturewriters::toCsb(armaturewriters::withNumbers(rig, kMax, "z"), false), true},
+        {"min.xml", xml(kMin, kMin), true},
+        {"zmax.xml", xml(kMax, "1"), true},
+        {"rig.ExportJson", armaturewriters::toExportJson(rig), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::extension::resetArmatureDataForTesting();
+        enginetest::LogCapture log;
+        put(c.file, c.bytes);
+        manager()->addArmatureFileInfo(c.file);
+        EXPECT_EQ(log.count(std::string("armature reader: ") + c.file + ": "), c.clamped ? 1u : 0u);
+        EXPECT_EQ(log.count("z orders or frame indexes clamped to -16777216 to 16777216"), c.clamped ? 1u : 0u);
+        std::vector<std::string> names;
+        engine::CCDictElement* element = nullptr;
+        CCDICT_FOREACH(manager()->getArmatureDatas(), element) names.emplace_back(element->getStrKey());
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            CCArmature* armature = make(name.c_str());
+            ASSERT_NE(armature, nullptr);
+            CCArmatureAnimation* animation = armature->getAnimation();
+            const int movements =
+                animation->getAnimationData() != nullptr ? animation->getAnimationData()->getMovementCount() : 0;
+            for (int m = 0; m < movements; ++m) {
+                for (const int loop : {-1, 0, 1}) {
+                    animation->playWithIndex(m, -1, -1, loop);
+                    for (int i = 0; i < 60; ++i) armature->update(kFrame);
+                }
+                for (const int frame : {-2147483647 - 1, 2147483647, -1, 16777216}) {
+                    animation->gotoAndPlay(frame);
+                    for (int i = 0; i < 5; ++i) armature->update(kFrame);
+                }
+            }
+        }
+        enginetest::drainPool();
+    }
+}
+
 }  // namespace

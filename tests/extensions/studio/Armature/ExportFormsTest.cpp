@@ -224,9 +224,10 @@ TEST_F(ExportFormsTest, NumbersBeyondEveryRange) {
         float expectFloat;
         int expectInt;
     };
-    // Binary values are texts; each is read as a float (x) and as an integer (z).
+    // Binary values are texts; each is read as a float (x) and as an integer (z, saturated, then
+    // clamped to ±2^24 as every z order is).
     const Row rows[] = {{"1e40", FLT_MAX, 1},          {"-1e40", -FLT_MAX, -1},
-                        {"99999999999", 99999999999.0f, INT_MAX}, {"-99999999999", -99999999999.0f, INT_MIN},
+                        {"99999999999", 99999999999.0f, 16777216}, {"-99999999999", -99999999999.0f, -16777216},
                         {"nan", 0.0f, 0},              {"inf", 0.0f, 0},
                         {"  12abc", 12.0f, 12},        {"abc", 0.0f, 0}};
     for (const Row& row : rows) {
@@ -249,8 +250,10 @@ TEST_F(ExportFormsTest, NumbersBeyondEveryRange) {
     readAs(tree, "compressed");
     CCMovementBoneData* t = manager()->getAnimationData("a")->getMovement("m")->getMovementBoneData("b");
     ASSERT_EQ(t->frameList.count(), 4u);
-    EXPECT_EQ(t->getFrameData(2)->frameID, INT_MAX);
-    EXPECT_EQ(t->getFrameData(3)->frameID, INT_MAX);
+    // The sums saturate; the starts made of them are clamped as frame indexes are.
+    EXPECT_EQ(t->getFrameData(2)->frameID, 16777216);
+    EXPECT_EQ(t->getFrameData(3)->frameID, 16777216);
+    EXPECT_EQ(t->duration, static_cast<float>(INT_MAX));
 }
 
 TEST_F(ExportFormsTest, RefusedBinaryStoresNothing) {

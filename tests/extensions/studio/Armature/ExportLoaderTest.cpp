@@ -119,16 +119,18 @@ TEST(ExportLoaderTest, OddAddress) {
     }
 }
 
+// The sample file (stored or compressed) with its header changed.
+std::string withHeader(bool compressed, const std::function<void(ExportFileHeader&)>& change) {
+    std::string file = sample().file(compressed);
+    ExportFileHeader h = armaturewriters::headerOf(file);
+    change(h);
+    armaturewriters::setHeader(file, h);
+    return file;
+}
+
 // One malformed file per row: each is refused, and the loader then answers a null root.
 TEST(ExportLoaderTest, MalformedFilesAreRefused) {
     using Mutator = std::function<std::string()>;
-    const auto withHeader = [](bool compressed, const std::function<void(ExportFileHeader&)>& change) {
-        std::string file = sample().file(compressed);
-        ExportFileHeader h = armaturewriters::headerOf(file);
-        change(h);
-        armaturewriters::setHeader(file, h);
-        return file;
-    };
     const auto withNodes = [](const std::function<void(RawCsb&)>& change) {
         RawCsb f = sample();
         change(f);
@@ -211,6 +213,40 @@ TEST(ExportLoaderTest, MalformedFilesAreRefused) {
         EXPECT_STREQ(root->GetValue(&loader), "") << row.what;
         EXPECT_EQ(loader.GetFileHeader(), nullptr) << row.what;
     }
+}
+
+// A refused file says which check failed and where, for the reader's log line.
+TEST(ExportLoaderTest, ARefusalNamesTheCheckAndItsOffset) {
+    std::string truncated = sample().file(false);
+    truncated.pop_back();
+    RawCsb wide = sample();
+    wide.nodes[3].childCountOrType = 200;
+    RawCsb deep;
+    deep.str("x");
+    for (int i = 0; i < 300; ++i) deep.node(-1, -1, 1, "", RawCsb::nodeOffset(i + 1));
+    deep.node(-1, 0, 6, "1");
+    const struct {
+        std::string file;
+        std::string reason;
+    } rows[] = {
+        {sample().file(false).substr(0, 60), "60 bytes, shorter than the 88-byte header"},
+        {truncated, "the header's body size (offset 64) is "},
+        {withHeader(true, [](ExportFileHeader& h) { h.bodySize += 1; }), "the compressed body at offset 88 does not inflate"},
+        {withHeader(false, [](ExportFileHeader& h) { h.stringAreaOffset = h.bodySize; }),
+         "the string area (header offset 84) starts at "},
+        {wide.file(false), " has 200 children at body offset "},
+        {deep.file(true), "is nested deeper than 256 levels"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reason);
+        ExportLoader loader;
+        EXPECT_FALSE(loader.ReadBinaryBuffer(row.file.data(), row.file.size()));
+        EXPECT_NE(loader.refusal().find(row.reason), std::string::npos) << loader.refusal();
+    }
+    const std::string good = sample().file(false);
+    ExportLoader loader;
+    EXPECT_TRUE(loader.ReadBinaryBuffer(good.data(), good.size()));
+    EXPECT_EQ(loader.refusal(), "");
 }
 
 TEST(ExportLoaderTest, NestingAtTheLimitIsAccepted) {

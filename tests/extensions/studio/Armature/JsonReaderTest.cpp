@@ -6,6 +6,7 @@
 #include <climits>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
@@ -41,6 +42,48 @@ std::string versioned(const std::string& version, const std::string& frames) {
            frames + "]}]}]}]}";
 }
 
+// Z orders and frame indexes are clamped to ±2^24 as they are read, with one line for the
+// file that needed it; values inside pass as they are.  Below 0.3 the summed starts are too.
+TEST_F(JsonReaderTest, ZOrdersAndFrameIndexesAreClampedToTwoToTheTwentyFour) {
+    const struct {
+        const char* value;
+        int kept;
+    } rows[] = {{"-2147483648", -16777216}, {"2147483647", 16777216}, {"-16777217", -16777216},
+                {"16777217", 16777216},      {"16777216", 16777216},   {"-16777216", -16777216},
+                {"5", 5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        resetArmatureDataForTesting();
+        enginetest::LogCapture log;
+        const std::string v = row.value;
+        read(R"({"armature_data":[{"name":"a","version":2.0,"bone_data":[{"name":"b","z":)" + v +
+                 R"(}]}],"animation_data":[{"name":"a","mov_data":[{"name":"m","mov_bone_data":[{"name":"b",)"
+                 R"("frame_data":[{"fi":)" + v + R"(,"z":)" + v + "}]}]}]}]}",
+             "fx/z.ExportJson");
+        EXPECT_EQ(manager()->getArmatureData("a")->getBoneData("b")->zOrder, row.kept);
+        CCFrameData* frame = frameAt(track("a", "m", "b"), 0);
+        EXPECT_EQ(frame->frameID, row.kept);
+        EXPECT_EQ(frame->zOrder, row.kept);
+        const bool clamped = row.kept != std::atoi(row.value);
+        EXPECT_EQ(log.count("armature reader: fx/z.ExportJson: 3 z orders or frame indexes clamped to -16777216 "
+                            "to 16777216"),
+                  clamped ? 1u : 0u);
+        EXPECT_EQ(log.count("clamped"), clamped ? 1u : 0u);
+    }
+    // Summed starts of an old file: 2,147,483,647 then beyond.
+    resetArmatureDataForTesting();
+    enginetest::LogCapture log;
+    read(versioned("0.25", R"({"dr":2147483647},{"dr":2147483647},{"dr":1})"), "fx/old.ExportJson");
+    CCMovementBoneData* t = track("a", "m", "b");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->frameList.count(), 4u);
+    EXPECT_EQ(frameAt(t, 0)->frameID, 0);
+    EXPECT_EQ(frameAt(t, 1)->frameID, 16777216);
+    EXPECT_EQ(frameAt(t, 2)->frameID, 16777216);
+    EXPECT_EQ(frameAt(t, 3)->frameID, 16777216);
+    EXPECT_EQ(log.count("armature reader: fx/old.ExportJson: 3 z orders or frame indexes clamped"), 1u);
+}
+
 TEST_F(JsonReaderTest, OldVersionsSumFrameStartsAndCloseTheTrack) {
     read(versioned("0.25", R"({"dr":2,"x":1},{"dr":3,"fi":40},{"dr":4,"x":7,"evt":"e"})"));
     CCMovementBoneData* t = track("a", "m", "b");
@@ -69,9 +112,11 @@ TEST_F(JsonReaderTest, DurationSumsSaturate) {
     read(versioned("0.2", R"({"dr":2147483647},{"dr":2147483647},{"dr":5})"));
     CCMovementBoneData* t = track("a", "m", "b");
     ASSERT_EQ(t->frameList.count(), 4u);
-    EXPECT_EQ(frameAt(t, 1)->frameID, INT_MAX);
-    EXPECT_EQ(frameAt(t, 2)->frameID, INT_MAX);
-    EXPECT_EQ(frameAt(t, 3)->frameID, INT_MAX);
+    // The sums saturate; the starts made of them are clamped as frame indexes are.
+    EXPECT_EQ(frameAt(t, 1)->frameID, 16777216);
+    EXPECT_EQ(frameAt(t, 2)->frameID, 16777216);
+    EXPECT_EQ(frameAt(t, 3)->frameID, 16777216);
+    EXPECT_EQ(t->duration, static_cast<float>(INT_MAX));
 }
 
 TEST_F(JsonReaderTest, SkewsContinuousBelowVersionOne) {

@@ -113,7 +113,7 @@ TEST_F(XmlReaderTest, Frames) {
         {"2.0", R"(cX="1e40" cY="nan" z="99999999999")", [](CCFrameData* f) {
              EXPECT_EQ(f->scaleX, FLT_MAX);
              EXPECT_EQ(f->scaleY, 0.0f);
-             EXPECT_EQ(f->zOrder, INT_MAX);
+             EXPECT_EQ(f->zOrder, 16777216);  // saturated, then clamped as every z order is
          }},
     };
     for (const Row& row : rows) {
@@ -221,6 +221,27 @@ TEST_F(XmlReaderTest, SubTexturesAndContours) {
     resetArmatureDataForTesting();
     read(R"(<s version="2.0"><TextureAtlas><SubTexture name="p" pX="1" engine_pX="10" engine_pY="30" width="40" height="40"/></TextureAtlas></s>)");
     EXPECT_EQ(manager()->getTextureData("p")->pivotX, 0.25f);
+}
+
+TEST_F(XmlReaderTest, ZOrdersAndSummedFrameStartsAreClampedToTwoToTheTwentyFour) {
+    enginetest::LogCapture log;
+    read(movementFile("2.0", "", "<b name=\"b\"><f z=\"-2147483648\" dr=\"2147483647\"/><f dr=\"5\"/></b>"),
+         "fx/z.xml");
+    ASSERT_NE(movement(), nullptr);
+    CCMovementBoneData* track = movement()->getMovementBoneData("b");
+    ASSERT_EQ(track->frameList.count(), 3u);  // with the closing frame
+    EXPECT_EQ(track->getFrameData(0)->zOrder, -16777216);
+    EXPECT_EQ(track->getFrameData(1)->frameID, 16777216);
+    EXPECT_EQ(track->getFrameData(2)->frameID, 16777216);
+    EXPECT_EQ(log.count("armature reader: fx/z.xml: 3 z orders or frame indexes clamped to -16777216 to 16777216"),
+              1u);
+    // A file with nothing to clamp has no such line; z 3 of the bone passes.
+    resetArmatureDataForTesting();
+    log.clear();
+    read(movementFile("2.0", "", "<b name=\"b\"><f z=\"16777216\" dr=\"4\"/></b>"), "fx/plain.xml");
+    EXPECT_EQ(manager()->getArmatureData("a")->getBoneData("b")->zOrder, 3);
+    EXPECT_EQ(firstFrame()->zOrder, 16777216);
+    EXPECT_EQ(log.count("clamped"), 0u);
 }
 
 TEST_F(XmlReaderTest, UnknownArmaturesAndBonesAreSkippedWithOneLine) {
