@@ -47,10 +47,20 @@ const UILoadingHooks& UILoading::hooks() {
 }
 
 void UILoading::showLoading(bool withTimeout, bool connecting) {
-    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    CCDirector* director = CCDirector::sharedDirector();
+    CCScene* scene = director->getRunningScene();
     CC_REFUSE_IF(scene == nullptr, "UILoading::showLoading: no running scene");
     if (scene->getChildByTag(kTag) != nullptr) return;
 
+    if (getScheduler() != director->getScheduler() || getActionManager() != director->getActionManager()) {
+        // The indicator lives for the whole process, but a node runs its timers and actions
+        // on the director it was made under: after that director has ended, neither would
+        // ever run again, so the time-out would never lift it.  It moves to the running
+        // director and starts over as at its first show (the spinner holds the old actions).
+        removeAllChildrenWithCleanup(true);
+        setScheduler(director->getScheduler());
+        setActionManager(director->getActionManager());
+    }
     if (getChildrenCount() == 0) {
         CCLayer::init();
         CCNode* spinner = engine::CCSprite::create("image/loading.png");
@@ -193,8 +203,13 @@ void UILoadingTouchLayer::onTick(float dt) {
 }
 
 void UILoadingOfLocal::showLoading(bool show, bool noTimeout) {
-    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    CCDirector* director = CCDirector::sharedDirector();
+    CCScene* scene = director->getRunningScene();
     CC_REFUSE_IF(scene == nullptr, "UILoadingOfLocal::showLoading: no running scene");
+    if (m_pLayer != nullptr && m_pLayer->getScheduler() != director->getScheduler()) {
+        // Made under a director that has ended: its timer would never lift it again.
+        dropLayer();
+    }
     if (m_pLayer == nullptr) {
         m_pLayer = UILoadingTouchLayer::create();
         if (m_pLayer == nullptr) return;
@@ -206,4 +221,15 @@ void UILoadingOfLocal::showLoading(bool show, bool noTimeout) {
         scene->addChild(m_pLayer, UILoading::kZOrder);
     }
     m_pLayer->setLoading(show, noTimeout);
+}
+
+void UILoadingOfLocal::dropLayer() {
+    if (m_pLayer == nullptr) return;
+    m_pLayer->removeFromParentAndCleanup(true);
+    m_pLayer->release();
+    m_pLayer = nullptr;
+}
+
+void UILoadingOfLocal::resetForTesting() {
+    dropLayer();
 }

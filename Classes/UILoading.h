@@ -16,7 +16,9 @@
 // only through hooks (UILoading::setHooks), which the game manager installs.  With a hook
 // missing, the step logs one line and does the rest of its work.
 //
-// Both refuse to show (one log line) while there is no running scene.  Main thread only.
+// Both refuse to show (one log line) while there is no running scene.  Both live for the whole
+// process: shown under a director other than the one they last ran on (that one has ended),
+// they move to it, as at their first show.  Main thread only.
 #include <functional>
 
 #include "Classes/Singleton.h"
@@ -101,9 +103,13 @@ public:
     // The blocker, or null before the first show.
     UILoadingTouchLayer* getLayer() const { return m_pLayer; }
 
+    // Tests only: forgets the blocker, as before the first show of the process.
+    void resetForTesting();
+
 private:
     friend class Singleton<UILoadingOfLocal>;
     UILoadingOfLocal() = default;
+    void dropLayer();
 
     // Held with a reference of its own, so a scene that goes never leaves it dangling.
     UILoadingTouchLayer* m_pLayer = nullptr;

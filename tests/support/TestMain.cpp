@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
+    // Run directly too, a test never opens the machine's sound device (CTest sets the same).
+    setenv("ALSOFT_DRIVERS", "null", 0);
 
     testing::InitGoogleMock(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");

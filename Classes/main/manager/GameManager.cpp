@@ -169,6 +169,12 @@ void GameManager::reconnect() {
     connect(s_account, s_password);
 }
 
+void GameManager::resetForTesting() {
+    s_account.clear();
+    s_password.clear();
+    s_autoReconnect = false;
+}
+
 void GameManager::closeSocket() {
     if (m_pSocket == nullptr) return;
     m_pSocket->close();

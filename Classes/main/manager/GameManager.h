@@ -83,6 +83,9 @@ public:
 
     // Tests only: sees each text handed to the connection (empty in production).
     void setSendObserver(std::function<void(const char*)> observer) { m_sendObserver = std::move(observer); }
+    // Tests only: the saved account and login token and the reconnect mark back to their
+    // start (empty, not a reconnect), as a process starts with them.
+    static void resetForTesting();
 
     // The 30-s connect check (then once more a second later): hides the indicator when the
     // connection is not up.

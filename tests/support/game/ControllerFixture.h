@@ -1,7 +1,9 @@
 #pragma once
 // The fixture of the controller tests: a running scene for the overlays (GL-free), the
-// language texts of the game bundle, an empty dispatcher queue, the message-box record
-// cleared, and the game manager's six controllers created once per process.
+// message-box record cleared, and what earlier cases of the process left put back
+// (resetSharedState: the language texts of the game bundle, no loaded tables, an empty
+// dispatcher queue, and the game manager's six controllers, created once per process,
+// observing the case's notification centre).
 //
 // A case that connects installs its own NetConfig; this fixture starts no connection.
 #include <gtest/gtest.h>
@@ -20,16 +22,7 @@ class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         enginetest::ensurePool();
-        {
-            enginetest::LogCapture quiet;
-            LangMgr::getInstance()->resetForTesting();
-            LangMgr::getInstance()->loadLangFile();
-        }
-        initGoogleProtoTypeNames();
-        retireConnectionGeneration(currentConnectionGeneration());
-        while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
-        GameManager* manager = GameManager::getInstance();
-        if (manager->getUserController() == nullptr) manager->createControllers();
+        resetSharedState();
         boxes.clear();
     }
 

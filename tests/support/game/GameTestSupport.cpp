@@ -5,14 +5,24 @@
 #include <cstring>
 
 #include "Classes/Singleton.h"
+#include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/standins/controllers/ActivityController.h"
+#include "Classes/standins/controllers/BattleController.h"
+#include "Classes/standins/controllers/CharacterController.h"
+#include "Classes/standins/controllers/ItemController.h"
+#include "Classes/standins/controllers/TempleController.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/model/ModelFixture.h"
 
 namespace gametest {
 
@@ -36,6 +46,31 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 }  // namespace
+
+void resetSharedState() {
+    {
+        enginetest::LogCapture quiet;
+        LangMgr::getInstance()->resetForTesting();
+        LangMgr::getInstance()->loadLangFile();
+        modeltest::clearLoadedTables();
+    }
+    initGoogleProtoTypeNames();
+    retireConnectionGeneration(currentConnectionGeneration());
+    while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
+    Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
+    GameManager::resetForTesting();
+
+    GameManager* manager = GameManager::getInstance();
+    if (manager->getUserController() == nullptr) {
+        manager->createControllers();
+        return;
+    }
+    engine::CCNode* const controllers[] = {
+        manager->getUserController(),   manager->getCharacterController(), manager->getItemController(),
+        manager->getBattleController(), manager->getTempleController(),    manager->getActivityController(),
+    };
+    for (engine::CCNode* controller : controllers) controller->init();
+}
 
 void dispatchBytes(const char* name, const std::string& bytes) {
     MessageHandler* handler = MessageHandler::getInstance();

@@ -30,6 +30,20 @@ class MessageLite;
 
 namespace gametest {
 
+// Puts back what the earlier cases of the process left in the game's shared state, as a
+// process of its own starts with it, so a test executable also passes run directly, every
+// case in one process (CTest runs each case alone).  Called from SetUp once the case's bundle
+// root and running scene are in place:
+// - the bundle's language texts loaded afresh and the loaded tables emptied, as the model
+//   fixtures do (the managers are never freed, and a reload only adds text ids);
+// - the protocol names; the dispatcher's queue drained and the messages of earlier
+//   connections dropped;
+// - the local blocker forgotten, and the game manager's saved login and reconnect mark;
+// - the game manager's six controllers, made at the first call of the process, observing the
+//   current notification centre: the director's purge at the end of a case ends the centre
+//   and every observer with it, so each controller's init registers its observers again.
+void resetSharedState();
+
 void dispatch(const char* name, const google::protobuf::MessageLite& message);
 void dispatchBytes(const char* name, const std::string& bytes);
 void dispatchEvent(const char* name);

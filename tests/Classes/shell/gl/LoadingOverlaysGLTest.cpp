@@ -36,6 +36,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         indicator()->hideLoading();
         indicator()->m_nTimeoutCount = 0;
+        Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     }
     void TearDown() override {
         indicator()->hideLoading();

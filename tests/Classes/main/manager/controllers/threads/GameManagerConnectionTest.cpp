@@ -11,8 +11,6 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
-#include "Classes/framework/net/GoogleProtoType.h"
-#include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -48,14 +46,7 @@ protected:
         fs::copy_file(source / "game.cfg", fs::path(bundle.path()) / "game.cfg");
         engine::CCFileUtilsLinux::setBundleRoot(bundle.path());
         engine::CCFileUtils::purgeFileUtils();
-        {
-            enginetest::LogCapture quiet;
-            LangMgr::getInstance()->resetForTesting();
-            LangMgr::getInstance()->loadLangFile();
-        }
-        initGoogleProtoTypeNames();
-        retireConnectionGeneration(currentConnectionGeneration());
-        while (MessageHandler::getInstance()->queuedCount() > 0) pump.step();
+        gametest::resetSharedState();
         pump.clear();
         engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
         GameInfo* info = GameInfo::getInstance();
@@ -65,7 +56,6 @@ protected:
         info->setLoginSent(false);
         info->setGuideMode(false);
         manager = GameManager::getInstance();
-        if (manager->getUserController() == nullptr) manager->createControllers();
     }
     void TearDown() override {
         manager->closeSocket();
