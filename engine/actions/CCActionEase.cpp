@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "engine/actions/CCActionEaseSupport.h"
 #include "engine/support/CCAssert.h"
 
 namespace engine {
 
 namespace {
+
+using easing::copyEase;
+using easing::makeEase;
+using easing::reversedInner;
 
 constexpr float kHalfPi = 1.5707964f;  // pi / 2 as a float
 constexpr float kPi = 3.1415927f;
@@ -16,55 +21,6 @@ constexpr float kBackOvershootPlusOne = 2.70158f;
 constexpr float kBackInOutOvershoot = 2.5949094f;  // 1.70158 * 1.525
 constexpr float kBackInOutOvershootPlusOne = 3.5949094f;
 constexpr float kElasticInOutDefaultPeriod = 0.3f * 1.5f;  // 0.45000002, one step above 0.45f
-
-// An autoreleased easing of class T over `inner`, or null (the object released) when the
-// set-up fails.
-template <class T>
-T* makeEase(CCActionInterval* inner) {
-    T* ease = new T();
-    if (!ease->initWithAction(inner)) {
-        ease->release();
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
-}
-
-template <class T>
-T* makeEase(CCActionInterval* inner, float parameter) {
-    T* ease = new T();
-    if (!ease->initWithAction(inner, parameter)) {
-        ease->release();
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
-}
-
-// The copy of an easing: the same class over a copy of the inner action.  The tag is not
-// carried over.
-template <class T>
-T* copyEase(CCZone* zone, CCActionInterval* inner) {
-    T* copy = zoneCopyTarget<T>(zone);
-    CCObject* innerCopy = inner->copy();
-    copy->initWithAction(static_cast<CCActionInterval*>(innerCopy));
-    innerCopy->release();
-    return copy;
-}
-
-template <class T>
-T* copyEase(CCZone* zone, CCActionInterval* inner, float parameter) {
-    T* copy = zoneCopyTarget<T>(zone);
-    CCObject* innerCopy = inner->copy();
-    copy->initWithAction(static_cast<CCActionInterval*>(innerCopy), parameter);
-    innerCopy->release();
-    return copy;
-}
-
-// The reverse of the inner action as an interval action (null when it has none).
-CCActionInterval* reversedInner(CCActionInterval* inner) {
-    return dynamic_cast<CCActionInterval*>(inner->reverse());
-}
 
 float elasticPeriodInOrOut(float period) {
     return period == 0.0f ? kCCEaseElasticDefaultPeriod : period;

@@ -2,34 +2,16 @@
 
 #include <cmath>
 
+#include "engine/actions/CCActionEaseSupport.h"
+
 namespace engine {
 namespace extension {
 
 namespace {
 
-template <class T>
-T* makeEase(CCActionInterval* inner) {
-    T* ease = new T();
-    if (!ease->initWithAction(inner)) {
-        ease->release();
-        return nullptr;
-    }
-    ease->autorelease();
-    return ease;
-}
-
-template <class T>
-T* copyEase(CCZone* zone, CCActionInterval* inner) {
-    T* copy = zoneCopyTarget<T>(zone);
-    CCObject* innerCopy = inner->copy();
-    copy->initWithAction(static_cast<CCActionInterval*>(innerCopy));
-    innerCopy->release();
-    return copy;
-}
-
-CCActionInterval* reversedInner(CCActionInterval* inner) {
-    return dynamic_cast<CCActionInterval*>(inner->reverse());
-}
+using easing::copyEase;
+using easing::makeEase;
+using easing::reversedInner;
 
 float circle(float x) { return static_cast<float>(std::sqrt(1.0 - static_cast<double>(x) * x)); }
 
