@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
@@ -176,6 +177,8 @@ void CharacterController::updatePersonInfo(const Q7::Protocol::CharacterInfo& in
     if (info.has_sectjobid()) me->setsectjobid(info.sectjobid());
     if (info.has_todaybuytaofalingtimes()) me->settodaybuytaofalingtimes(info.todaybuytaofalingtimes());
     if (info.has_activitytopupdollar()) me->setactivitytopupdollar(info.activitytopupdollar());
+
+    if (info.has_hasunopitionstatus()) Singleton<RemindManager>::getInstance()->setFlags(info.hasunopitionstatus());
 
     CCLog("me->ID==%s", me->id.c_str());
 }

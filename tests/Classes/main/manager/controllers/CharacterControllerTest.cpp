@@ -11,6 +11,7 @@
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
@@ -366,6 +367,21 @@ TEST_F(CharacterControllerTest, PlayerSnapshotValues) {
     EXPECT_TRUE(log.contains("activityopening: 25 flags, 20 kept"));
     EXPECT_TRUE(log.contains("info.sectjob()==长老 %s"));
     EXPECT_EQ(me->horseList->count(), 0u);
+}
+
+// The server's reminder word is stored whole, and only when the snapshot carries it.
+TEST_F(CharacterControllerTest, TheReminderFlagsFollowTheSnapshot) {
+    RemindManager* remind = Singleton<RemindManager>::getInstance();
+    remind->setFlags(0);
+    Q7::Protocol::CharacterInfo info = gametest::characterInfo(1);
+    info.set_hasunopitionstatus(0x15);
+    gametest::dispatch("CharacterUpProperty", update(info));
+    EXPECT_EQ(remind->getFlags(), 0x15);
+    gametest::dispatch("CharacterUpProperty", update(gametest::characterInfo(1)));
+    EXPECT_EQ(remind->getFlags(), 0x15);
+    info.set_hasunopitionstatus(0);
+    gametest::dispatch("CharacterUpProperty", update(info));
+    EXPECT_EQ(remind->getFlags(), 0);
 }
 
 TEST_F(CharacterControllerTest, TheBattlePowerPairStartsAtTheFirstValue) {
