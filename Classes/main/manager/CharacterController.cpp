@@ -41,6 +41,7 @@ const char* const kCreateCharacterResult = "CreateCharacterResult";
 const char* const kTopicLogin = "login";
 const char* const kTopicSnapshot = "snapshot";
 const char* const kTopicPlayer = "player";
+const char* const kTopicPossessions = "possessions";
 
 using Self = CharacterController;
 
@@ -57,8 +58,15 @@ const Self::ObserverRow kRows[] = {
     {kAllSpirit, &Self::getAllSpiritData, "Q7.Protocol.AllSpirit", kTopicSnapshot, true, true},
     {kAllHorse, &Self::getAllHorseData, "Q7.Protocol.AllHorse", kTopicSnapshot, true, true},
     {kAllFragment, &Self::getAllFragmentData, "", kTopicSnapshot, false, false},
+    {"NpcUpProperty", &Self::getNpcUpPropertyData, "Q7.Protocol.UpdateNpcProperty", kTopicPossessions, true, true},
     {kCharacterUpProperty, &Self::getCharacterUpPropertyData, "Q7.Protocol.UpdateCharacterProperty", kTopicPlayer,
      true, false},
+    {"EquipGet", &Self::getEquip, "Q7.Protocol.GetEquip", kTopicPossessions, true, true},
+    {"ItemGet", &Self::getItemGetData, "Q7.Protocol.GetItem", kTopicPossessions, true, true},
+    {"MagicGet", &Self::getMagic, "Q7.Protocol.GetMagic", kTopicPossessions, true, true},
+    {"HorseGet", &Self::getHorseGetData, "Q7.Protocol.GetHorse", kTopicPossessions, true, true},
+    {"DataGetSpirit", &Self::getSpiritData, "Q7.Protocol.GetSpirit", kTopicPossessions, true, true},
+    {"GetNpc", &Self::getNpcData, "Q7.Protocol.NewNpc", kTopicPossessions, true, true},
     {kCreateCharacterResult, &Self::createResult, "Q7.Protocol.CreateCharacterResult", kTopicLogin, true, false},
 };
 

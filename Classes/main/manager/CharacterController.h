@@ -79,6 +79,16 @@ public:
     void createResult(engine::CCObject* object);
     void getCharacterUpPropertyData(engine::CCObject* object);
 
+    // ---- Single gains and changes between snapshots ----
+    void getNpcUpPropertyData(engine::CCObject* object);
+    void getEquip(engine::CCObject* object);
+    void getItemGetData(engine::CCObject* object);
+    void getMagic(engine::CCObject* object);
+    void getHorseGetData(engine::CCObject* object);
+    void getSpiritData(engine::CCObject* object);
+    // A new companion and its innate weapon; also called directly by the tutorial.
+    void getNpcData(engine::CCObject* object);
+
     // ---- The player's own record ----
 
     // Copies the record into the current player, creating and registering it on first use.

@@ -24,13 +24,16 @@
 #include "engine/base/CCArray.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
+#include "tests/support/model/RecordBuild.h"
+#include "Classes/framework/net/Msg.h"
 
 namespace {
 
 using Post = gametest::PostRecorder::Post;
 
 const std::vector<std::string> kObserved = {"UILoginResult", "uiCreateHelpPage", "UICreateHeroResult",
-                                            "UIUpdatePersonData", "uiNewFun", "UICharacterShowNPC"};
+                                            "UIUpdatePersonData", "uiNewFun", "UICharacterShowNPC",
+                                            "UIUpdateNPC"};
 
 class CharacterControllerTest : public gametest::ModelControllerFixture {
 protected:
@@ -648,6 +651,189 @@ TEST_F(CharacterControllerTest, ADrawStopsAtAnUnknownCompanion) {
     EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"npc数据没有，所有数据==0"}));
 }
 
+// ---- Gains and changes between snapshots ----
+
+void seedCompanion(const char* id, const char* typeId, const char* position) {
+    NPC* npc = modeltest::npc(id, typeId, position);
+    PersonManager::getInstance()->getPerson()->addNpc(npc);
+    npc->release();
+    PersonManager::getInstance()->getPerson()->updateLineup();
+}
+
+Q7::Protocol::UpdateNpcProperty npcUpdate(int64_t id, int64_t typeId, int evolveLevel) {
+    Q7::Protocol::UpdateNpcProperty message;
+    *message.mutable_npc() = gametest::npc(id, typeId, 1);
+    message.mutable_npc()->set_evolvelevel(evolveLevel);
+    message.mutable_npc()->set_attack(321);
+    return message;
+}
+
+TEST_F(CharacterControllerTest, PossessionUpdatesOfACompanion) {
+    struct Row {
+        const char* label;
+        int64_t id;
+        int64_t typeId;
+        int evolveLevel;
+        const char* heldType;     // template of companion "1" afterwards
+        const char* attack;       // its attack afterwards
+        const char* consumeMerit; // its evolution value afterwards
+        const char* log;
+    };
+    const std::vector<Row> rows = {
+        {"same template", 1, 10002, 1, "10002", "321", "100", ""},
+        {"evolution level 0 copies the zero row", 1, 10002, 0, "10002", "321", "0", ""},
+        {"no evolution row", 1, 10002, 99, "10002", "321", "7", "copyHuashen: no evolution values"},
+        {"new template", 1, 10003, 2, "10003", "321", "200", ""},
+        {"unknown new template keeps the old", 1, 99999, 1, "10002", "", "7", "no companion template 99999"},
+        {"unknown companion", 5, 10002, 1, "10002", "", "7", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        resetModel();
+        seedCompanion("1", "10002", "1");
+        dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(0))->consumeMerit = "7";
+        posts.clear();
+        enginetest::LogCapture log;
+        gametest::dispatch("NpcUpProperty", npcUpdate(row.id, row.typeId, row.evolveLevel));
+        ASSERT_EQ(person()->getNpcList()->count(), 1u);
+        const NPC* held = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(0));
+        EXPECT_EQ(held->id, "1");
+        EXPECT_EQ(held->typeID, row.heldType);
+        EXPECT_EQ(held->attack, std::string(row.attack).empty() ? "0" : row.attack);
+        EXPECT_EQ(held->consumeMerit, row.consumeMerit);
+        EXPECT_EQ(person()->getLineup(false, 0)->count(), 1u);
+        EXPECT_EQ(posts.names(), (std::vector<std::string>{"UIUpdateNPC"}));
+        if (*row.log != '\0') {
+            EXPECT_EQ(log.count(row.log), 1u);
+        }
+    }
+}
+
+TEST_F(CharacterControllerTest, PossessionUpdatesOfItems) {
+    struct Row {
+        const char* label;
+        int64_t id;
+        int count;
+        std::vector<std::string> ids;
+        std::vector<std::string> counts;
+    };
+    const std::vector<Row> rows = {
+        {"held, new count", 41, 7, {"41"}, {"7"}},
+        {"held, count 0 removes it", 41, 0, {}, {}},
+        {"not held, count 0", 42, 0, {"41"}, {"2"}},
+        {"not held, added", 42, 5, {"41", "42"}, {"2", "5"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        resetModel();
+        sClient::Item* seeded = modeltest::item("41", "40016");
+        seeded->count = "2";
+        person()->addItem(seeded);
+        seeded->release();
+        Q7::Protocol::GetItem message;
+        *message.mutable_item() = gametest::item(row.id, 40013, row.count);
+        gametest::dispatch("ItemGet", message);
+        std::vector<std::string> ids;
+        std::vector<std::string> counts;
+        for (unsigned i = 0; i < person()->itemList->count(); ++i) {
+            auto* held = dynamic_cast<sClient::Item*>(person()->itemList->objectAtIndex(i));
+            ids.push_back(held->id);
+            counts.push_back(held->count);
+        }
+        EXPECT_EQ(ids, row.ids);
+        EXPECT_EQ(counts, row.counts);
+    }
+}
+
+TEST_F(CharacterControllerTest, PossessionUpdatesOfSoulStones) {
+    struct Row {
+        const char* label;
+        int64_t typeId;
+        int count;
+        std::vector<std::string> counts;  // of the stones held, in order
+    };
+    const std::vector<Row> rows = {
+        {"held, new count", 10002, 3, {"3"}},
+        {"held, count 0 removes it", 10002, 0, {}},
+        {"held, negative removes it", 10002, -1, {}},
+        {"not held, added even with 0", 10003, 0, {"4", "0"}},
+        {"unknown template", 99999, 2, {"4"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        resetModel();
+        auto* stone = new SoulNPC();
+        stone->typeID = "10002";
+        stone->count = "4";
+        person()->addSpirit(stone);
+        stone->release();
+        Q7::Protocol::GetSpirit message;
+        *message.mutable_spirit() = gametest::spirit(0, row.typeId, row.count);
+        gametest::dispatch("DataGetSpirit", message);
+        std::vector<std::string> counts;
+        for (unsigned i = 0; i < person()->getSpiritList()->count(); ++i) {
+            counts.push_back(dynamic_cast<SoulNPC*>(person()->getSpiritList()->objectAtIndex(i))->count);
+        }
+        EXPECT_EQ(counts, row.counts);
+    }
+}
+
+TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
+    Q7::Protocol::GetEquip equipment;
+    *equipment.mutable_equip() = gametest::equip(31, 30006, 0);
+    gametest::dispatch("EquipGet", equipment);
+    Q7::Protocol::GetMagic weapon;
+    *weapon.mutable_magic() = gametest::magic(21, 20002, 0);
+    gametest::dispatch("MagicGet", weapon);
+    Q7::Protocol::GetHorse mount;
+    *mount.mutable_horse() = gametest::horse(61, 60001, 0);
+    mount.set_index(0);
+    gametest::dispatch("HorseGet", mount);
+    gametest::dispatch("HorseGet", mount);  // a listed id is ignored
+    EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
+    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
+    EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
+    EXPECT_TRUE(posts.posts().empty());
+}
+
+Q7::Protocol::NewNpc newNpc(int64_t typeId) {
+    Q7::Protocol::NewNpc message;
+    *message.mutable_thenpc() = gametest::npc(7, typeId, 2);
+    message.mutable_thenpc()->set_npcclass(2);
+    *message.mutable_geniusmagic() = gametest::magic(70, 20002, 7);
+    return message;
+}
+
+// A new companion comes with its innate weapon, also when the tutorial calls the handler with
+// a message of no name; an unknown template adds neither.
+TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
+    seedCompanion("1", "10002", "1");
+    gametest::dispatch("GetNpc", newNpc(10003));
+    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7", "1"}));
+    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"70"}));
+    EXPECT_EQ(dynamic_cast<MagicWeapon*>(person()->getMagicList()->objectAtIndex(0))->equiptorid, "7");
+    EXPECT_EQ(person()->getLineup(false, 0)->count(), 2u);
+
+    resetModel();
+    enginetest::LogCapture log;
+    gametest::dispatch("GetNpc", newNpc(99999));
+    EXPECT_EQ(person()->getNpcList()->count(), 0u);
+    EXPECT_EQ(person()->getMagicList()->count(), 0u);
+    EXPECT_EQ(log.count("GetNpc: no companion template"), 1u);
+
+    resetModel();
+    std::string body;
+    ASSERT_TRUE(q7proto::serialize(newNpc(10002), &body));
+    auto* msg = new Msg();
+    msg->name = nullptr;
+    msg->length = static_cast<int>(body.size());
+    msg->data = new char[body.size()];
+    std::copy(body.begin(), body.end(), msg->data);
+    controller()->getNpcData(msg);
+    msg->release();
+    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7"}));
+}
+
 // ---- The observer table ----
 
 TEST_F(CharacterControllerTest, ControllerObserverTable) {
@@ -665,7 +851,14 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         {"AllSpirit", "Q7.Protocol.AllSpirit"},
         {"AllHorse", "Q7.Protocol.AllHorse"},
         {"AllFragment", ""},
+        {"NpcUpProperty", "Q7.Protocol.UpdateNpcProperty"},
         {"CharacterUpProperty", "Q7.Protocol.UpdateCharacterProperty"},
+        {"EquipGet", "Q7.Protocol.GetEquip"},
+        {"ItemGet", "Q7.Protocol.GetItem"},
+        {"MagicGet", "Q7.Protocol.GetMagic"},
+        {"HorseGet", "Q7.Protocol.GetHorse"},
+        {"DataGetSpirit", "Q7.Protocol.GetSpirit"},
+        {"GetNpc", "Q7.Protocol.NewNpc"},
         {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult"},
     };
     size_t count = 0;
