@@ -6,7 +6,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
-#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -193,10 +193,8 @@ void CharacterController::getAllNpcData(engine::CCObject* object) {
     person->clearNpcList();
     PersonManager* manager = PersonManager::getInstance();
     for (const Q7::Protocol::Npc& record : message.npclist()) {
-        Character* made = manager->createNpc(longToString(record.typeid_()), 1);
-        NPC* npc = dynamic_cast<NPC*>(made);
+        NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
         if (npc == nullptr) {
-            if (made != nullptr) made->release();
             CCLog("AllNpc: no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
             continue;
         }
@@ -271,10 +269,8 @@ void CharacterController::getAllSpiritData(engine::CCObject* object) {
     CCLog("携带灵魂石的数量为: %d", message.spiritlist_size());
     person->clearSpiritList();
     for (const Q7::Protocol::Spirit& record : message.spiritlist()) {
-        Character* made = PersonManager::getInstance()->createNpc(longToString(record.typeid_()), 2);
-        SoulNPC* spirit = dynamic_cast<SoulNPC*>(made);
+        SoulNPC* spirit = charactercontroller::createSoulStone(longToString(record.typeid_()));
         if (spirit == nullptr) {
-            if (made != nullptr) made->release();
             CCLog("配置表里没有该数据");
             continue;
         }
@@ -292,12 +288,8 @@ void CharacterController::getAllHorseData(engine::CCObject* object) {
     CCLog("携带坐骑的数量为：%d", message.horselist_size());
     person->clearHorseList();
     for (const Q7::Protocol::Horse& record : message.horselist()) {
-        HorseData* made = HorseManager::getInstance()->createHorse(longToString(record.typeid_()), 1);
-        HorseOne* horse = dynamic_cast<HorseOne*>(made);
-        if (horse == nullptr) {
-            if (made != nullptr) made->release();
-            continue;
-        }
+        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
+        if (horse == nullptr) continue;
         fillHorse(horse, record);
         person->addHorse(horse);
         horse->release();

@@ -8,6 +8,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
@@ -157,10 +158,8 @@ void CharacterController::applyRecruitResults(const Q7::Protocol::RecruitNpc& me
             const Q7::Protocol::ShadowEntity& stone = award.shadowentity();
             CCLog("为什么这里的打印count为零，000灵魂石 se.typeid_()===%" PRId64 ",count==%d",
                   static_cast<int64_t>(stone.typeid_()), stone.count());
-            Character* made = persons->createNpc(longToString(stone.typeid_()), 2);
-            SoulNPC* shown = dynamic_cast<SoulNPC*>(made);
+            SoulNPC* shown = charactercontroller::createSoulStone(longToString(stone.typeid_()));
             if (shown == nullptr) {
-                if (made != nullptr) made->release();
                 CCLog("applyRecruitResults: no soul stone template %" PRId64 ", skipped",
                       static_cast<int64_t>(stone.typeid_()));
                 continue;

@@ -8,6 +8,7 @@
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -41,14 +42,7 @@ Person* currentPerson() {
     return PersonManager::getInstance()->getPerson();
 }
 
-// A companion of the template, or null (with the made record released) when the template is
-// not a companion's.
-NPC* createCompanion(const std::string& typeId) {
-    Character* made = PersonManager::getInstance()->createNpc(typeId, 1);
-    NPC* npc = dynamic_cast<NPC*>(made);
-    if (npc == nullptr && made != nullptr) made->release();
-    return npc;
-}
+using charactercontroller::createCompanion;
 
 }  // namespace
 
@@ -117,12 +111,8 @@ void CharacterController::getHorseGetData(engine::CCObject* object) {
     if (!parseMsgBody(object, kHorseGet, &message)) return;
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "HorseGet: no player yet");
-    HorseData* made = HorseManager::getInstance()->createHorse(longToString(message.horse().typeid_()), 1);
-    HorseOne* horse = dynamic_cast<HorseOne*>(made);
-    if (horse == nullptr) {
-        if (made != nullptr) made->release();
-        return;
-    }
+    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(message.horse().typeid_()));
+    if (horse == nullptr) return;
     fillHorse(horse, message.horse());
     person->addHorse(horse);
     horse->release();
@@ -169,10 +159,8 @@ void CharacterController::getSpiritData(engine::CCObject* object) {
         }
         return;
     }
-    Character* made = PersonManager::getInstance()->createNpc(typeId, 2);
-    SoulNPC* spirit = dynamic_cast<SoulNPC*>(made);
+    SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
     if (spirit == nullptr) {
-        if (made != nullptr) made->release();
         CCLog("配置表里没有该数据");
         return;
     }
