@@ -72,6 +72,53 @@ Q7::Protocol::Login loginWith(int64_t id) {
     return login;
 }
 
+Q7::Protocol::UpdateNpcProperty npcUpdate(int64_t id, int64_t typeId, int evolveLevel) {
+    Q7::Protocol::UpdateNpcProperty message;
+    *message.mutable_npc() = gametest::npc(id, typeId, 1);
+    message.mutable_npc()->set_evolvelevel(evolveLevel);
+    message.mutable_npc()->set_attack(321);
+    return message;
+}
+
+Q7::Protocol::NewNpc newNpc(int64_t typeId) {
+    Q7::Protocol::NewNpc message;
+    *message.mutable_thenpc() = gametest::npc(7, typeId, 2);
+    message.mutable_thenpc()->set_npcclass(2);
+    *message.mutable_geniusmagic() = gametest::magic(70, 20002, 7);
+    return message;
+}
+
+Q7::Protocol::GetEquip equipGain() {
+    Q7::Protocol::GetEquip message;
+    *message.mutable_equip() = gametest::equip(31, 30006, 0);
+    return message;
+}
+
+Q7::Protocol::GetItem itemGain() {
+    Q7::Protocol::GetItem message;
+    *message.mutable_item() = gametest::item(41, 40013, 2);
+    return message;
+}
+
+Q7::Protocol::GetMagic magicGain() {
+    Q7::Protocol::GetMagic message;
+    *message.mutable_magic() = gametest::magic(21, 20002, 0);
+    return message;
+}
+
+Q7::Protocol::GetHorse horseGain() {
+    Q7::Protocol::GetHorse message;
+    *message.mutable_horse() = gametest::horse(61, 60001, 0);
+    message.set_index(0);
+    return message;
+}
+
+Q7::Protocol::GetSpirit spiritGain() {
+    Q7::Protocol::GetSpirit message;
+    *message.mutable_spirit() = gametest::spirit(0, 10002, 3);
+    return message;
+}
+
 // ---- Login and creation ----
 
 TEST_F(CharacterControllerTest, CharacterLogin) {
@@ -284,7 +331,7 @@ TEST_F(CharacterControllerTest, TheRowsThatReadNoField) {
     EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
 }
 
-// Before the first login reply there is no player: the list handlers are refused.
+// Before the first login reply there is no player: every handler that needs one is refused.
 TEST_F(CharacterControllerTest, ListsBeforeAnyLoginAreRefused) {
     dropPerson();
     const std::vector<std::pair<const char*, std::string>> bodies = {
@@ -294,6 +341,13 @@ TEST_F(CharacterControllerTest, ListsBeforeAnyLoginAreRefused) {
         {"AllItem", Q7::Protocol::AllItem().SerializeAsString()},
         {"AllSpirit", Q7::Protocol::AllSpirit().SerializeAsString()},
         {"AllHorse", Q7::Protocol::AllHorse().SerializeAsString()},
+        {"NpcUpProperty", npcUpdate(1, 10002, 1).SerializeAsString()},
+        {"EquipGet", equipGain().SerializeAsString()},
+        {"ItemGet", itemGain().SerializeAsString()},
+        {"MagicGet", magicGain().SerializeAsString()},
+        {"HorseGet", horseGain().SerializeAsString()},
+        {"DataGetSpirit", spiritGain().SerializeAsString()},
+        {"GetNpc", newNpc(10002).SerializeAsString()},
     };
     for (const auto& [name, body] : bodies) {
         SCOPED_TRACE(name);
@@ -660,14 +714,6 @@ void seedCompanion(const char* id, const char* typeId, const char* position) {
     PersonManager::getInstance()->getPerson()->updateLineup();
 }
 
-Q7::Protocol::UpdateNpcProperty npcUpdate(int64_t id, int64_t typeId, int evolveLevel) {
-    Q7::Protocol::UpdateNpcProperty message;
-    *message.mutable_npc() = gametest::npc(id, typeId, 1);
-    message.mutable_npc()->set_evolvelevel(evolveLevel);
-    message.mutable_npc()->set_attack(321);
-    return message;
-}
-
 TEST_F(CharacterControllerTest, PossessionUpdatesOfACompanion) {
     struct Row {
         const char* label;
@@ -779,29 +825,14 @@ TEST_F(CharacterControllerTest, PossessionUpdatesOfSoulStones) {
 }
 
 TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
-    Q7::Protocol::GetEquip equipment;
-    *equipment.mutable_equip() = gametest::equip(31, 30006, 0);
-    gametest::dispatch("EquipGet", equipment);
-    Q7::Protocol::GetMagic weapon;
-    *weapon.mutable_magic() = gametest::magic(21, 20002, 0);
-    gametest::dispatch("MagicGet", weapon);
-    Q7::Protocol::GetHorse mount;
-    *mount.mutable_horse() = gametest::horse(61, 60001, 0);
-    mount.set_index(0);
-    gametest::dispatch("HorseGet", mount);
-    gametest::dispatch("HorseGet", mount);  // a listed id is ignored
+    gametest::dispatch("EquipGet", equipGain());
+    gametest::dispatch("MagicGet", magicGain());
+    gametest::dispatch("HorseGet", horseGain());
+    gametest::dispatch("HorseGet", horseGain());  // a listed id is ignored
     EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
     EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
     EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
     EXPECT_TRUE(posts.posts().empty());
-}
-
-Q7::Protocol::NewNpc newNpc(int64_t typeId) {
-    Q7::Protocol::NewNpc message;
-    *message.mutable_thenpc() = gametest::npc(7, typeId, 2);
-    message.mutable_thenpc()->set_npcclass(2);
-    *message.mutable_geniusmagic() = gametest::magic(70, 20002, 7);
-    return message;
 }
 
 // A new companion comes with its innate weapon, also when the tutorial calls the handler with
