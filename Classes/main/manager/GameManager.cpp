@@ -1,11 +1,14 @@
 #include "Classes/main/manager/GameManager.h"
 
+#include "Classes/main/manager/CharacterController.h"
+
 #include "Classes/LocalNotificationHelper.h"
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/PlatformLogin.h"
@@ -13,7 +16,6 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/standins/controllers/BattleController.h"
-#include "Classes/standins/controllers/CharacterController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"

@@ -1,6 +1,8 @@
 #include "Classes/main/manager/TaskManager.h"
 
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/helper/GameClock.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCAssert.h"
@@ -216,5 +218,43 @@ engine::CCArray* TaskManager::getLevelTalks(int levelId) {
 
 void TaskManager::setSweepCoolDown(int64_t seconds) {
     m_sweepCoolDown = seconds;
-    setSweepSetTime(static_cast<int64_t>(std::time(nullptr)));
+    setSweepSetTime(gameclock::now());
+}
+
+void TaskManager::resetLevelRecords() {
+    engine::CCDictElement* element = nullptr;
+    if (m_taskDic != nullptr) {
+        CCDICT_FOREACH(m_taskDic, element) {
+            TaskLevel* level = dynamic_cast<TaskLevel*>(element->getObject());
+            if (level == nullptr) continue;
+            level->star = "0";
+            level->attackCountToday = "0";
+            if (TaskScene* scene = getTaskScene(engine::c_atoi(level->groupID.c_str()))) scene->peacheaten = false;
+        }
+    }
+    setSweepCoolDown(0);
+    setNeedRefresh(true);
+}
+
+TianyuanCollectData* TaskManager::findTianyuanCollect(const std::string& id) {
+    if (m_tianyuanList == nullptr) return nullptr;
+    for (unsigned i = 0; i < m_tianyuanList->count(); ++i) {
+        auto* row = dynamic_cast<TianyuanCollectData*>(m_tianyuanList->objectAtIndex(i));
+        if (row != nullptr && row->id == id) return row;
+    }
+    return nullptr;
+}
+
+bool TaskManager::compareTianyuan(engine::CCObject* a, engine::CCObject* b) {
+    auto* first = dynamic_cast<TianyuanCollectData*>(a);
+    auto* second = dynamic_cast<TianyuanCollectData*>(b);
+    if (first == nullptr || second == nullptr) return false;
+    if (first->hasTakenAward != second->hasTakenAward) return !first->hasTakenAward;
+    if (first->canTakeAward != second->canTakeAward) return first->canTakeAward;
+    return first->ownedNpcCount > second->ownedNpcCount;
+}
+
+void TaskManager::sortTianyuanList() {
+    if (m_tianyuanList == nullptr || m_tianyuanList->count() == 0) return;
+    GameHelper::sortArray(m_tianyuanList, &TaskManager::compareTianyuan);
 }

@@ -71,7 +71,7 @@ public:
     engine::CCArray* getLevelResetPriceList() const { return m_levelResetPriceList; }
 
     virtual int64_t getSweepCoolDown() { return m_sweepCoolDown; }
-    // Stores the seconds unchanged and the current wall-clock time as their start.
+    // Stores the seconds unchanged and the game clock's time as their start.
     virtual void setSweepCoolDown(int64_t seconds);
     virtual int64_t getSweepSetTime() { return m_sweepSetTime; }
     virtual void setSweepSetTime(int64_t time) { m_sweepSetTime = time; }
@@ -83,6 +83,20 @@ public:
     virtual engine::CCDictionary* getTaskDic() { return m_taskDic; }
     virtual engine::CCArray* getSignList() { return m_signList; }
     virtual engine::CCArray* getTianyuanList() { return m_tianyuanList; }
+
+    // ---- Run state ----
+
+    // Every stage back to no stars and no attacks today, every scene that owns a stage back
+    // to its peach not eaten (a new set of records follows), no sweep cool-down, and the
+    // records marked for reloading.
+    void resetLevelRecords();
+    // The collection reward row of that id, or null.
+    TianyuanCollectData* findTianyuanCollect(const std::string& id);
+    // Whether `a` goes before `b`: untaken awards first, then takeable ones, then more owned
+    // companions.  Rows equal under all three may end in either order.
+    static bool compareTianyuan(engine::CCObject* a, engine::CCObject* b);
+    // Sorts the collection reward rows with compareTianyuan; nothing without rows.
+    void sortTianyuanList();
 
     int getBoughtAttackTimes() { return getBoughtResetTimes(); }
     int64_t getSweepCoolDownStart() { return getSweepSetTime(); }

@@ -48,6 +48,31 @@ std::string RecordFill::awardString(const pb::Award& award) {
     return GameHelper::makeAwardString(award.entitytype(), text(shadow.typeid_()), shadow.count());
 }
 
+std::string RecordFill::awardToString(const pb::Award& award) {
+    const pb::ShadowEntity& shadow = award.shadowentity();
+    const int type = award.entitytype();
+    switch (type) {
+        case 2:
+        case 3:
+        case 5:
+        case 7:
+            return GameHelper::makeAwardString(type, text(shadow.typeid_()), shadow.count());
+        case 8:
+            return GameHelper::makeAwardString(type, text(shadow.typeid_()), 1);
+        case 10:
+            return GameHelper::makeAwardString(type, text(award.npc().typeid_()), 1);
+        case 12:
+            // The shadow of a fragment names its whole: the template id without its last digit.
+            return GameHelper::makeAwardString(type, text(shadow.typeid_() / 10), shadow.count());
+        case 101:
+            return GameHelper::makeAwardString(type, "40094", award.coin());
+        case 105:
+            return GameHelper::makeAwardString(type, "40095", award.dollar());
+        default:
+            return GameHelper::makeAwardString(type, "0", 0);
+    }
+}
+
 void RecordFill::mail(const pb::Mail& message, MailInfo* record) {
     if (!record) return;
     record->id = text(message.id());
@@ -131,7 +156,7 @@ engine::CCArray* RecordFill::sweepResults(const pb::SweepLevel& message) {
 
         CCLog("连闯Award个数＝＝%d", result.otherawardlist_size());
         for (int k = 0; k < result.otherawardlist_size(); ++k) {
-            record->otherAward = awardString(result.otherawardlist(k));
+            record->otherAward = awardToString(result.otherawardlist(k));
         }
     }
     return results;

@@ -51,6 +51,11 @@ public:
 
     // The award string of a protocol award: entity type, shadow entity template id and count.
     static std::string awardString(const Q7::Protocol::Award& award);
+    // The award string by entity type: 2, 3, 5 and 7 the shadow entity and its count, 8 the
+    // shadow entity once, 10 the companion once, 12 the shadow entity's id divided by 10 with
+    // its count, 101 the coin item "40094" with the coins, 105 the currency item "40095" with
+    // the currency; any other type "<type>:0:0".
+    static std::string awardToString(const Q7::Protocol::Award& award);
 
     // Every field, the optional ones only when present, the status last.
     static void mail(const Q7::Protocol::Mail& message, MailInfo* record);
@@ -66,7 +71,7 @@ public:
     static void npcExpAward(const Q7::Protocol::NpcExpAward& message, NpcExpAwardData* record);
     // A new autoreleased array of one TaskAttackAwardData per battle of the sweep: its index
     // from 1, the level, the coins, the first companion award's experience (empty when there
-    // is none) and the award string of the last other award.
+    // is none) and the awardToString text of the last other award.
     static engine::CCArray* sweepResults(const Q7::Protocol::SweepLevel& message);
     // The month card status as received; absent optional texts read "0".
     static void monthVipStatus(const Q7::Protocol::MonthVipStatus& message, YuekaData* record);

@@ -53,6 +53,24 @@ void NewPlayerGuideManager::setStep(int step) {
     record("setStep(" + std::to_string(step) + ")");
 }
 
+int NewPlayerGuideManager::checkFunctionOpen(int level) {
+    record("checkFunctionOpen(" + std::to_string(level) + ")");
+    const auto found = m_functionOpen.find(level);
+    if (found == m_functionOpen.end()) return -1;
+    // A function is announced once.
+    const int kind = found->second;
+    m_functionOpen.erase(found);
+    return kind;
+}
+
+void NewPlayerGuideManager::standinSetFunctionOpen(int level, int kind) {
+    if (kind == -1) {
+        m_functionOpen.erase(level);
+    } else {
+        m_functionOpen[level] = kind;
+    }
+}
+
 namespace {
 int g_resetCalls = 0;
 }

@@ -12,9 +12,15 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
+#include "tests/support/model/SampleDataFixture.h"
+#include "tests/support/model/ScopedGameClock.h"
 
 namespace gametest {
 
@@ -31,6 +37,49 @@ protected:
 
     enginetest::RunningScene running;
     BoxRecorder boxes;
+};
+
+// The fixture of the controllers that write the player model: the sample tables and texts
+// loaded through the real loaders, the six controllers created once per process, and a fresh
+// player for every case (resetModel).  The game clock is fixed for the case.
+class ModelControllerFixture : public modeltest::SampleDataFixture {
+protected:
+    void SetUp() override {
+        SampleDataFixture::SetUp();
+        load();
+        initGoogleProtoTypeNames();
+        retireConnectionGeneration(currentConnectionGeneration());
+        while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
+        GameManager* manager = GameManager::getInstance();
+        if (manager->getUserController() == nullptr) manager->createControllers();
+        resetModel();
+    }
+    void TearDown() override {
+        dropPerson();
+        SampleDataFixture::TearDown();
+    }
+
+    // A fresh player, the run's state record back at its start, nothing shown yet and the
+    // parse reports unlimited again.
+    void resetModel() {
+        dropPerson();
+        PersonManager::getInstance()->setPerson(new Person());
+        GameInfo::getInstance()->resetData();
+        q7proto::resetReportLimiter();
+        boxes.clear();
+    }
+    // No player at all, as before the first login reply.
+    static void dropPerson() {
+        Person* person = PersonManager::getInstance()->getPerson();
+        PersonManager::getInstance()->setPerson(nullptr);
+        if (person != nullptr) person->release();
+    }
+    static Person* person() { return PersonManager::getInstance()->getPerson(); }
+    static std::string text(int id) { return LangMgr::getInstance()->getText(id); }
+
+    enginetest::RunningScene running;
+    BoxRecorder boxes;
+    modeltest::ScopedGameClock clock{1700000000};
 };
 
 }  // namespace gametest

@@ -9,6 +9,7 @@
 #include "Classes/UILoading.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -17,7 +18,6 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/standins/controllers/BattleController.h"
-#include "Classes/standins/controllers/CharacterController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/main/model/Item.h"
@@ -44,8 +44,10 @@ TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
             EXPECT_LT(made[i - 1]->m_uID, made[i]->m_uID) << i;
         }
     }
-    const std::vector<std::string> order = {"CharacterController", "ItemController", "BattleController",
-                                            "TempleController", "ActivityController"};
+    // The character controller is the real one; the stand-ins follow it.
+    EXPECT_NE(dynamic_cast<CharacterController*>(made[1]), nullptr);
+    const std::vector<std::string> order = {"ItemController", "BattleController", "TempleController",
+                                            "ActivityController"};
     EXPECT_EQ(standinCreationOrder(), order);
     // Created autoreleased, and kept with one reference of the manager's own past the
     // frame's pool drain.

@@ -434,6 +434,58 @@ TEST(RecordFillTest, AwardStringOfAProtocolAward) {
     EXPECT_EQ(RecordFill::awardString(award(12, 200013, 1)), "12:200013:1");
     EXPECT_EQ(RecordFill::awardString(award(101, 0, 500)), "101:0:500");
     EXPECT_EQ(GameHelper::makeAwardString(7, "40001", 3), "7:40001:3");
+}
+
+// The award text by entity type: its id and count depend on the type.
+TEST(RecordFillTest, AwardToStringByEntityType) {
+    pb::Award coins = award(101, 0, 0);
+    coins.set_coin(500);
+    pb::Award dollars = award(105, 7, 7);
+    dollars.set_dollar(30);
+    pb::Award companion = award(10, 555, 4);
+    pb::Npc* npc = companion.mutable_npc();
+    npc->set_id(1);
+    npc->set_typeid_(10002);
+    npc->set_ismain(false);
+    npc->set_relation(0);
+    npc->set_battlepower(0);
+    npc->set_potential(0);
+    npc->set_evolvelevel(0);
+    npc->set_inxiulian(false);
+    npc->set_inhufa(false);
+    npc->set_activatedmifaindex(0);
+    const struct {
+        pb::Award award;
+        const char* text;
+    } rows[] = {
+        {award(3, 20001, 2), "3:20001:2"},   {award(5, 30012, 4), "5:30012:4"},
+        {award(7, 40001, 9), "7:40001:9"},   {award(2, 10003, 6), "2:10003:6"},
+        {award(12, 40125, 3), "12:4012:3"},  {coins, "101:40094:500"},
+        {dollars, "105:40095:30"},           {award(8, 40016, 5), "8:40016:1"},
+        {companion, "10:10002:1"},           {award(6, 40001, 9), "6:0:0"},
+        {award(102, 40001, 9), "102:0:0"},   {award(0, 40001, 9), "0:0:0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(RecordFill::awardToString(received(row.award)), row.text);
+    }
+}
+
+// A coin award of a sweep keeps its amount.
+TEST(RecordFillTest, SweepNamesACoinAwardWithItsAmount) {
+    pb::SweepLevel sweep;
+    sweep.set_levelid(1);
+    sweep.set_updatedattackcount(1);
+    sweep.set_nextsweeptime(0);
+    pb::Award coins = award(101, 0, 0);
+    coins.set_coin(250);
+    *sweep.add_resultlist() = sweepResult(10, {}, {coins});
+    enginetest::ensurePool();
+    engine::CCArray* results = RecordFill::sweepResults(received(sweep));
+    ASSERT_EQ(results->count(), 1u);
+    auto* record = static_cast<TaskAttackAwardData*>(results->objectAtIndex(0));
+    EXPECT_EQ(record->otherAward, "101:40094:250");
+    EXPECT_EQ(record->exp, "");
     EXPECT_EQ(GameHelper::makeAwardString(-1, "", -2), "-1::-2");
 }
 

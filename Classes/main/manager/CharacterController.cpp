@@ -1,0 +1,303 @@
+#include "Classes/main/manager/CharacterController.h"
+
+#include <cinttypes>
+#include <memory>
+#include <string>
+
+#include "Classes/Singleton.h"
+#include "Classes/framework/utils/Utils.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "engine/base/CCSelectors.h"
+#include "engine/base/CCString.h"
+#include "engine/support/CCAssert.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+
+namespace {
+
+const char* const kCharacterLogin = "CharacterLogin";
+const char* const kCharacterAllInfo = "CharacterAllInfo";
+const char* const kAllNpc = "AllNpc";
+const char* const kAllEquip = "AllEquip";
+const char* const kAllMagic = "AllMagic";
+const char* const kAllItem = "AllItem";
+const char* const kAllSpirit = "AllSpirit";
+const char* const kAllHorse = "AllHorse";
+const char* const kAllFragment = "AllFragment";
+const char* const kCharacterUpProperty = "CharacterUpProperty";
+const char* const kCreateCharacterResult = "CreateCharacterResult";
+
+const char* const kTopicLogin = "login";
+const char* const kTopicSnapshot = "snapshot";
+const char* const kTopicPlayer = "player";
+const char* const kTopicPossessions = "possessions";
+
+using Self = CharacterController;
+
+// Rows in the order the observers are registered.  "AllEquip" carries the magic-weapon list
+// and "AllMagic" the equipment list: the server sends equipment under 402 and magic weapons
+// under 403, whatever the names say.
+const Self::ObserverRow kRows[] = {
+    {kCharacterLogin, &Self::getCharacterLoginData, "Q7.Protocol.Login", kTopicLogin, true, false},
+    {kCharacterAllInfo, &Self::getCharacterAllInfoData, "Q7.Protocol.AllInfo", kTopicSnapshot, false, true},
+    {kAllNpc, &Self::getAllNpcData, "Q7.Protocol.AllNpc", kTopicSnapshot, true, true},
+    {kAllEquip, &Self::getAllEquipData, "Q7.Protocol.AllMagic", kTopicSnapshot, true, true},
+    {kAllMagic, &Self::getAllMagicData, "Q7.Protocol.AllEquip", kTopicSnapshot, true, true},
+    {kAllItem, &Self::getAllItemData, "Q7.Protocol.AllItem", kTopicSnapshot, true, true},
+    {kAllSpirit, &Self::getAllSpiritData, "Q7.Protocol.AllSpirit", kTopicSnapshot, true, true},
+    {kAllHorse, &Self::getAllHorseData, "Q7.Protocol.AllHorse", kTopicSnapshot, true, true},
+    {kAllFragment, &Self::getAllFragmentData, "", kTopicSnapshot, false, false},
+    {"NpcUpProperty", &Self::getNpcUpPropertyData, "Q7.Protocol.UpdateNpcProperty", kTopicPossessions, true, true},
+    {kCharacterUpProperty, &Self::getCharacterUpPropertyData, "Q7.Protocol.UpdateCharacterProperty", kTopicPlayer,
+     true, false},
+    {"EquipGet", &Self::getEquip, "Q7.Protocol.GetEquip", kTopicPossessions, true, true},
+    {"ItemGet", &Self::getItemGetData, "Q7.Protocol.GetItem", kTopicPossessions, true, true},
+    {"MagicGet", &Self::getMagic, "Q7.Protocol.GetMagic", kTopicPossessions, true, true},
+    {"HorseGet", &Self::getHorseGetData, "Q7.Protocol.GetHorse", kTopicPossessions, true, true},
+    {"DataGetSpirit", &Self::getSpiritData, "Q7.Protocol.GetSpirit", kTopicPossessions, true, true},
+    {"GetNpc", &Self::getNpcData, "Q7.Protocol.NewNpc", kTopicPossessions, true, true},
+    {kCreateCharacterResult, &Self::createResult, "Q7.Protocol.CreateCharacterResult", kTopicLogin, true, false},
+};
+
+Person* currentPerson() {
+    return PersonManager::getInstance()->getPerson();
+}
+
+// The boxes of this controller: mode 0, no target, dimmed, no close button.
+void showBox(const std::string& text) {
+    Singleton<MessageBoxManager>::getInstance()->show(text.c_str(), 0, nullptr, true, false);
+}
+
+std::string text(int id) {
+    return LangMgr::getInstance()->getText(id);
+}
+
+}  // namespace
+
+CharacterController* CharacterController::create() {
+    return createController<CharacterController>();
+}
+
+const CharacterController::ObserverRow* CharacterController::observerTable(size_t* count) {
+    if (count != nullptr) *count = sizeof(kRows) / sizeof(kRows[0]);
+    return kRows;
+}
+
+bool CharacterController::init() {
+    if (!Controller::init()) return false;
+    for (const ObserverRow& row : kRows) {
+        m_notificationCenter->addObserver(this, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
+    }
+    return true;
+}
+
+void CharacterController::msgBoxCallBackOK(engine::CCObject*) {
+    CCLog("CharacterController::msgBoxCallBackOK");
+}
+
+void CharacterController::msgBoxCallBackCancel(engine::CCObject*) {
+    CCLog("CharacterController::msgBoxCallBackCancel");
+}
+
+void CharacterController::msgBoxCallBackClose(engine::CCObject*) {
+    CCLog("CharacterController::msgBoxCallBackClose");
+}
+
+void CharacterController::getCharacterLoginData(engine::CCObject* object) {
+    Q7::Protocol::Login message;
+    if (!parseMsgBody(object, kCharacterLogin, &message)) {
+        m_notificationCenter->postNotification("UILoginResult", engine::CCString::create("0"));
+        return;
+    }
+    bool accepted = true;
+    if (message.has_error()) {
+        if (message.error() == Q7::Protocol::LOGIN_ERROR_REFUSED) {
+            showBox(text(246));
+            accepted = false;
+        } else if (message.error() == Q7::Protocol::LOGIN_ERROR_BANNED) {
+            CCLog("该帐号已被封");
+            accepted = false;
+        }
+    }
+    if (message.has_errormessage()) {
+        CCLog("errorMsg==%s", message.errormessage().c_str());
+        showBox(message.errormessage());
+        accepted = false;
+    }
+    if (accepted) {
+        // An accepted login without its record has nothing to apply; the parse already
+        // refused a record that lacks its required fields.
+        const Q7::Protocol::CharacterInfo& info = message.character();
+        CCLog("本大神的id号为%" PRId64, static_cast<int64_t>(info.id()));
+        updatePersonInfo(info);
+    }
+    if (message.has_needshowguide()) GameInfo::getInstance()->setNeedShowGuide(message.needshowguide());
+    m_notificationCenter->postNotification("UILoginResult", engine::CCString::create(accepted ? "1" : "0"));
+}
+
+void CharacterController::createResult(engine::CCObject* object) {
+    Q7::Protocol::CreateCharacterResult message;
+    if (!parseMsgBody(object, kCreateCharacterResult, &message)) return;
+    CCLog("CharacterController::createResult");
+    if (!message.has_error()) return;
+    switch (message.error()) {
+        case Q7::Protocol::CREATE_ACCOUNT_ERROR_NONE:
+            CCLog("正常创建，成功");
+            break;
+        case Q7::Protocol::CREATE_ACCOUNT_ERROR_REFUSED:
+            CCLog("%s", text(334).c_str());
+            showBox(text(334));
+            break;
+        case Q7::Protocol::CREATE_ACCOUNT_ERROR_INVALID_NAME:
+            CCLog("该名称不合法");
+            showBox(text(309));
+            break;
+        case Q7::Protocol::CREATE_ACCOUNT_ERROR_BLOCKED_WORD:
+            CCLog("该名称包含关键字");
+            showBox(text(269));
+            break;
+    }
+    m_notificationCenter->postNotification("UICreateHeroResult");
+}
+
+void CharacterController::getCharacterAllInfoData(engine::CCObject* object) {
+    // No field is read: the lists came with the snapshot messages before this one.
+    Q7::Protocol::AllInfo message;
+    parseMsgBody(object, kCharacterAllInfo, &message);
+    Person* person = currentPerson();
+    if (person != nullptr) {
+        person->sortAllLists();
+    } else {
+        CCLog("CharacterAllInfo: no player yet, nothing to sort");
+    }
+    m_notificationCenter->postNotification("uiCreateHelpPage");
+}
+
+void CharacterController::getAllNpcData(engine::CCObject* object) {
+    Q7::Protocol::AllNpc message;
+    if (!parseMsgBody(object, kAllNpc, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllNpc: no player yet");
+    CCLog("携带伙伴的数量为: %d", message.npclist_size());
+    person->clearNpcList();
+    PersonManager* manager = PersonManager::getInstance();
+    for (const Q7::Protocol::Npc& record : message.npclist()) {
+        NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
+        if (npc == nullptr) {
+            CCLog("AllNpc: no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
+            continue;
+        }
+        fillNpc(npc, record);
+        if (sortTextValue(npc->evolvelevel.c_str()) > 0) {
+            std::unique_ptr<HuashenAble> values = manager->createHuashenAble(npc->evolvelevel);
+            copyHuashen(npc, values.get());
+        }
+        person->addNpc(npc);
+        npc->release();
+    }
+    person->updateLineup();
+}
+
+void CharacterController::getAllEquipData(engine::CCObject* object) {
+    Q7::Protocol::AllMagic message;
+    if (!parseMsgBody(object, kAllEquip, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllEquip: no player yet");
+    CCLog("携带法宝的数量为: %d", message.magiclist_size());
+    person->clearMagicList();
+    for (const Q7::Protocol::Magic& record : message.magiclist()) {
+        if (record.typeid_() == 0) {
+            showBox("error,携带法宝typeid为零");
+            continue;
+        }
+        MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(record.typeid_()));
+        if (magic == nullptr) continue;
+        fillMagicWeapon(magic, record);
+        person->addMagic(magic);
+        magic->release();
+    }
+}
+
+void CharacterController::getAllMagicData(engine::CCObject* object) {
+    Q7::Protocol::AllEquip message;
+    if (!parseMsgBody(object, kAllMagic, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllMagic: no player yet");
+    CCLog("携带装备的数量为: %d", message.equiplist_size());
+    person->clearEquipList();
+    for (const Q7::Protocol::Equip& record : message.equiplist()) {
+        Equipe* equip = ItemManager::getInstance()->createEquipe(longToString(record.typeid_()));
+        if (equip == nullptr) continue;
+        fillEquipe(equip, record);
+        person->addEquip(equip);
+        equip->release();
+    }
+}
+
+void CharacterController::getAllItemData(engine::CCObject* object) {
+    Q7::Protocol::AllItem message;
+    if (!parseMsgBody(object, kAllItem, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllItem: no player yet");
+    CCLog("携带道具的数量为: %d", message.itemlist_size());
+    person->clearItemList();
+    for (const Q7::Protocol::Item& record : message.itemlist()) {
+        sClient::Item* item = ItemManager::getInstance()->createItem(longToString(record.typeid_()));
+        if (item == nullptr) continue;
+        fillItem(item, record);
+        person->addItem(item);
+        item->release();
+    }
+}
+
+void CharacterController::getAllSpiritData(engine::CCObject* object) {
+    Q7::Protocol::AllSpirit message;
+    if (!parseMsgBody(object, kAllSpirit, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllSpirit: no player yet");
+    CCLog("携带灵魂石的数量为: %d", message.spiritlist_size());
+    person->clearSpiritList();
+    for (const Q7::Protocol::Spirit& record : message.spiritlist()) {
+        SoulNPC* spirit = charactercontroller::createSoulStone(longToString(record.typeid_()));
+        if (spirit == nullptr) {
+            CCLog("配置表里没有该数据");
+            continue;
+        }
+        fillSpirit(spirit, record);
+        person->addSpirit(spirit);
+        spirit->release();
+    }
+}
+
+void CharacterController::getAllHorseData(engine::CCObject* object) {
+    Q7::Protocol::AllHorse message;
+    if (!parseMsgBody(object, kAllHorse, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "AllHorse: no player yet");
+    CCLog("携带坐骑的数量为：%d", message.horselist_size());
+    person->clearHorseList();
+    for (const Q7::Protocol::Horse& record : message.horselist()) {
+        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
+        if (horse == nullptr) continue;
+        fillHorse(horse, record);
+        person->addHorse(horse);
+        horse->release();
+    }
+}
+
+void CharacterController::getAllFragmentData(engine::CCObject*) {}
+
+void CharacterController::getCharacterUpPropertyData(engine::CCObject* object) {
+    updateCharacterProperty(object);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Turns the server's messages about the player into the player model: the login reply, the
+// snapshot lists that follow it (companions, equipment, magic weapons, items, soul stones,
+// mounts) and the partial updates of the player's own record.
+//
+// Every handler parses its body through parseMsgBody under its own name constant; a body that
+// does not parse changes nothing and posts nothing (the rows that read no field act anyway,
+// as the observer table says).  A handler that needs the player and finds none is refused
+// with one log line.  Indexes the server sends are bounded by the model's own arrays.
+//
+// The observers are one static table (observerTable), registered in its order by init.  Created
+// second of the six controllers by the game manager and kept for the run.  Main thread only;
+// nothing here sends a command.
+#include <cstddef>
+
+#include "Classes/main/manager/Controller.h"
+
+namespace Q7 {
+namespace Protocol {
+class CharacterInfo;
+class Equip;
+class GetRecruitInfo;
+class Horse;
+class Item;
+class Magic;
+class Npc;
+class RecruitNpc;
+class Spirit;
+}  // namespace Protocol
+}  // namespace Q7
+namespace sClient {
+class Item;
+}
+class Equipe;
+class HorseOne;
+class HuashenAble;
+class MagicWeapon;
+class NPC;
+class SoulNPC;
+
+class CharacterController : public Controller {
+public:
+    static CharacterController* create();
+    CharacterController() = default;
+
+    // Controller::init, then one observer per row of observerTable, in its order.  True.
+    bool init() override;
+
+    // One observed message: its name, the handler, the protocol class its body is parsed as
+    // ("" for a handler that parses nothing), the topic the row belongs to, and whether the
+    // handler reads any field of its body (a row that reads none acts whatever the parse gave).
+    struct ObserverRow {
+        const char* name;
+        void (CharacterController::*handler)(engine::CCObject*);
+        const char* messageClass;
+        const char* topic;
+        bool readsBody;
+        // The handler needs the player to exist.
+        bool needsPerson;
+    };
+    static const ObserverRow* observerTable(size_t* count);
+
+    void msgBoxCallBackOK(engine::CCObject* sender) override;
+    void msgBoxCallBackCancel(engine::CCObject* sender) override;
+    void msgBoxCallBackClose(engine::CCObject* sender) override;
+
+    // ---- Login and snapshots ----
+    void getCharacterLoginData(engine::CCObject* object);
+    void getCharacterAllInfoData(engine::CCObject* object);
+    void getAllNpcData(engine::CCObject* object);
+    // The magic-weapon snapshot, under the name "AllEquip" (see the table's pairing).
+    void getAllEquipData(engine::CCObject* object);
+    // The equipment snapshot, under the name "AllMagic".
+    void getAllMagicData(engine::CCObject* object);
+    void getAllItemData(engine::CCObject* object);
+    void getAllSpiritData(engine::CCObject* object);
+    void getAllHorseData(engine::CCObject* object);
+    void getAllFragmentData(engine::CCObject* object);
+    void createResult(engine::CCObject* object);
+    void getCharacterUpPropertyData(engine::CCObject* object);
+
+    // ---- Single gains and changes between snapshots ----
+    void getNpcUpPropertyData(engine::CCObject* object);
+    void getEquip(engine::CCObject* object);
+    void getItemGetData(engine::CCObject* object);
+    void getMagic(engine::CCObject* object);
+    void getHorseGetData(engine::CCObject* object);
+    void getSpiritData(engine::CCObject* object);
+    // A new companion and its innate weapon; also called directly by the tutorial.
+    void getNpcData(engine::CCObject* object);
+
+    // ---- The player's own record ----
+
+    // Copies the record into the current player, creating and registering it on first use.
+    void updatePersonInfo(const Q7::Protocol::CharacterInfo& info);
+    // "CharacterUpProperty": applies the carried record, then posts "UIUpdatePersonData".
+    void updateCharacterProperty(engine::CCObject* object);
+    // The recruiting state; refused without a player.
+    void applyRecruitInfo(const Q7::Protocol::GetRecruitInfo& info);
+
+    // ---- Conversions: each fills an existing record from its protocol record ----
+    void fillNpc(NPC* npc, const Q7::Protocol::Npc& message);
+    // Copies the six transformation texts; a null `from` copies nothing (one log line).
+    void copyHuashen(NPC* npc, const HuashenAble* from);
+    void fillMagicWeapon(MagicWeapon* magic, const Q7::Protocol::Magic& message);
+    void fillEquipe(Equipe* equip, const Q7::Protocol::Equip& message);
+    void fillItem(sClient::Item* item, const Q7::Protocol::Item& message);
+    void fillSpirit(SoulNPC* spirit, const Q7::Protocol::Spirit& message);
+    // Talents beyond the horse's slots are dropped, with one log line.
+    void fillHorse(HorseOne* horse, const Q7::Protocol::Horse& message);
+    // Shows each drawn companion and soul stone ("UICharacterShowNPC"); adds nothing.
+    void applyRecruitResults(const Q7::Protocol::RecruitNpc& message);
+};

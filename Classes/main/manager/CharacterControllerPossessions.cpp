@@ -1,0 +1,196 @@
+// Single records gained or changed between two snapshots: companions, equipment, magic
+// weapons, items, soul stones and mounts.
+#include <cinttypes>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Classes/framework/utils/Utils.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "engine/base/CCArray.h"
+#include "engine/support/CCAssert.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+
+namespace {
+
+const char* const kNpcUpProperty = "NpcUpProperty";
+const char* const kEquipGet = "EquipGet";
+const char* const kItemGet = "ItemGet";
+const char* const kMagicGet = "MagicGet";
+const char* const kHorseGet = "HorseGet";
+const char* const kGetSpirit = "DataGetSpirit";
+const char* const kGetNpc = "GetNpc";
+
+// Person::sortCollections kinds and order.
+constexpr int kSortEquipment = 0;
+constexpr int kSortMagic = 2;
+constexpr int kDescending = 1;
+
+Person* currentPerson() {
+    return PersonManager::getInstance()->getPerson();
+}
+
+using charactercontroller::createCompanion;
+
+}  // namespace
+
+void CharacterController::getNpcUpPropertyData(engine::CCObject* object) {
+    Q7::Protocol::UpdateNpcProperty message;
+    if (!parseMsgBody(object, kNpcUpProperty, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "NpcUpProperty: no player yet");
+    const Q7::Protocol::Npc& record = message.npc();
+    const std::string id = longToString(record.id());
+    CCLog("updataNpc data ,npcID==%s,npc.id()==%" PRId64, id.c_str(), static_cast<int64_t>(record.id()));
+    PersonManager* persons = PersonManager::getInstance();
+    if (NPC* held = person->findNpcById(id)) {
+        const std::string typeId = longToString(record.typeid_());
+        if (held->typeID == typeId) {
+            fillNpc(held, record);
+            std::unique_ptr<HuashenAble> values = persons->createHuashenAble(held->evolvelevel);
+            copyHuashen(held, values.get());
+        } else if (NPC* replacement = createCompanion(typeId)) {
+            // The new form is made before the old one goes, so an unknown template keeps it.
+            fillNpc(replacement, record);
+            std::unique_ptr<HuashenAble> values = persons->createHuashenAble(replacement->evolvelevel);
+            copyHuashen(replacement, values.get());
+            person->removeNpc(held);
+            person->addNpc(replacement);
+            person->updateLineup();
+            replacement->release();
+        } else {
+            CCLog("NpcUpProperty: no companion template %s, companion %s kept", typeId.c_str(), id.c_str());
+        }
+    }
+    GameHelper::sortArray(person->getNpcList(), &Person::compareNpc);
+    m_notificationCenter->postNotification("UIUpdateNPC");
+}
+
+void CharacterController::getEquip(engine::CCObject* object) {
+    Q7::Protocol::GetEquip message;
+    if (!parseMsgBody(object, kEquipGet, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "EquipGet: no player yet");
+    CCLog("CharacterController::getEquip");
+    Equipe* equip = ItemManager::getInstance()->createEquipe(longToString(message.equip().typeid_()));
+    if (equip == nullptr) return;
+    fillEquipe(equip, message.equip());
+    person->addEquip(equip);
+    equip->release();
+    Person::sortCollections(kSortEquipment, person->getEquipList(), kDescending);
+}
+
+void CharacterController::getMagic(engine::CCObject* object) {
+    Q7::Protocol::GetMagic message;
+    if (!parseMsgBody(object, kMagicGet, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "MagicGet: no player yet");
+    CCLog("CharacterController::getMagic");
+    MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(message.magic().typeid_()));
+    if (magic == nullptr) return;
+    fillMagicWeapon(magic, message.magic());
+    person->addMagic(magic);
+    magic->release();
+    Person::sortCollections(kSortMagic, person->getMagicList(), kDescending);
+}
+
+void CharacterController::getHorseGetData(engine::CCObject* object) {
+    Q7::Protocol::GetHorse message;
+    if (!parseMsgBody(object, kHorseGet, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "HorseGet: no player yet");
+    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(message.horse().typeid_()));
+    if (horse == nullptr) return;
+    fillHorse(horse, message.horse());
+    person->addHorse(horse);
+    horse->release();
+}
+
+void CharacterController::getItemGetData(engine::CCObject* object) {
+    Q7::Protocol::GetItem message;
+    if (!parseMsgBody(object, kItemGet, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "ItemGet: no player yet");
+    const Q7::Protocol::Item& record = message.item();
+    const std::string id = longToString(record.id());
+    sClient::Item* held = person->findItemById(id);
+    if (held != nullptr) {
+        if (record.count() != 0) {
+            fillItem(held, record);
+            CCLog("name==%s,nCount==%s", held->name.c_str(), held->count.c_str());
+        } else {
+            CCLog("haveItem->id==%s", id.c_str());
+            person->getItemList()->removeObject(held);
+        }
+        return;
+    }
+    if (record.count() == 0) return;
+    sClient::Item* item = ItemManager::getInstance()->createItem(longToString(record.typeid_()));
+    if (item == nullptr) return;
+    fillItem(item, record);
+    person->addItem(item);
+    item->release();
+}
+
+void CharacterController::getSpiritData(engine::CCObject* object) {
+    Q7::Protocol::GetSpirit message;
+    if (!parseMsgBody(object, kGetSpirit, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "DataGetSpirit: no player yet");
+    const Q7::Protocol::Spirit& record = message.spirit();
+    const std::string typeId = longToString(record.typeid_());
+    if (SoulNPC* held = person->findSpiritByTemplateId(typeId)) {
+        if (record.count() > 0) {
+            held->count = longToString(record.count());
+        } else {
+            person->getSpiritList()->removeObject(held);
+        }
+        return;
+    }
+    SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
+    if (spirit == nullptr) {
+        CCLog("配置表里没有该数据");
+        return;
+    }
+    fillSpirit(spirit, record);
+    person->addSpirit(spirit);
+    spirit->release();
+}
+
+void CharacterController::getNpcData(engine::CCObject* object) {
+    Q7::Protocol::NewNpc message;
+    if (!parseMsgBody(object, kGetNpc, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "GetNpc: no player yet");
+    const std::string typeId = longToString(message.thenpc().typeid_());
+    NPC* npc = createCompanion(typeId);
+    // Without the companion its innate weapon has nobody to belong to: neither is added.
+    CC_REFUSE_IF(npc == nullptr, "GetNpc: no companion template; neither the companion nor its weapon added");
+    fillNpc(npc, message.thenpc());
+    CCLog("addDisciple addNPC->npcClass==%s", npc->quality.c_str());
+    person->addNpc(npc);
+    npc->release();
+    GameHelper::sortArray(person->getNpcList(), &Person::compareNpc);
+
+    const Q7::Protocol::Magic& innate = message.geniusmagic();
+    MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(innate.typeid_()));
+    if (magic != nullptr) {
+        magic->id = longToString(innate.id());
+        fillMagicWeapon(magic, innate);
+        person->addMagic(magic);
+        magic->release();
+    }
+    person->updateLineup();
+}

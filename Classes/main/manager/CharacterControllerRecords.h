@@ -1,0 +1,33 @@
+#pragma once
+// What the character controller's files share: new owned records made from their templates,
+// each holding one reference for the caller, or null when the template has no row of that
+// kind (the made record, if any, is released).
+#include <string>
+
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
+
+namespace charactercontroller {
+
+template <class T, class Made>
+T* narrowOrRelease(Made* made) {
+    T* out = dynamic_cast<T*>(made);
+    if (out == nullptr && made != nullptr) made->release();
+    return out;
+}
+
+inline NPC* createCompanion(const std::string& typeId) {
+    return narrowOrRelease<NPC>(PersonManager::getInstance()->createNpc(typeId, 1));
+}
+
+inline SoulNPC* createSoulStone(const std::string& typeId) {
+    return narrowOrRelease<SoulNPC>(PersonManager::getInstance()->createNpc(typeId, 2));
+}
+
+inline HorseOne* createOwnedHorse(const std::string& typeId) {
+    return narrowOrRelease<HorseOne>(HorseManager::getInstance()->createHorse(typeId, 1));
+}
+
+}  // namespace charactercontroller
