@@ -65,6 +65,18 @@ protected:
         director->runWithScene(BootScene::scene());
     }
 
+    // The window manager's close request, as a close button sends it.
+    void sendCloseRequest() {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XFlush(x_);
+    }
+
     enginetest::Image frame_;
     WindowApp app_;
 };
@@ -120,16 +132,7 @@ TEST_F(DirectorWindow, TheCloseRequestEndsTheRunThroughThePurge) {
     });
     CCDirectorCaller::setAfterFrameHook([this]() {
         CCDirector* director = CCDirector::sharedDirector();
-        if (director->getTotalFrames() == 2) {
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window_;
-            event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-            XSendEvent(x_, window_, False, NoEventMask, &event);
-            XFlush(x_);
-        }
+        if (director->getTotalFrames() == 2) sendCloseRequest();
         if (director->getTotalFrames() > 300) {
             ADD_FAILURE() << "the close request did not end the run";
             director->end();
@@ -156,16 +159,7 @@ TEST_F(DirectorWindow, TheCloseRequestCallsTheEndRequestHook) {
     });
     CCDirectorCaller::setAfterFrameHook([this]() {
         CCDirector* director = CCDirector::sharedDirector();
-        if (director->getTotalFrames() == 2) {
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window_;
-            event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-            XSendEvent(x_, window_, False, NoEventMask, &event);
-            XFlush(x_);
-        }
+        if (director->getTotalFrames() == 2) sendCloseRequest();
         if (director->getTotalFrames() > 300) {
             ADD_FAILURE() << "the close request did not reach the hook";
             director->end();

@@ -30,6 +30,10 @@
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/GameTestSupport.h"
+#include "tools/netdemo/Loopback.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCUserDefault.h"
+#include "Classes/framework/net/Socket.h"
 
 namespace {
 
@@ -380,6 +384,7 @@ TEST_F(UIMainTest, AnEmptySlotMakesNoScreenAndLogsOnce) {
 }
 
 TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
+    RootScreens::clearAll();
     wireGameServices();
     const size_t before = UIEffectsManager::getInstance()->standinCalls().size();
     CCNode* node = CCNode::create();
@@ -395,6 +400,52 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
 }
+
+// ---- The quit path ----
+
+// Every cause ends through quitGame: the game connection is closed (its reader joined inside
+// the close) and the director ends; a second call changes nothing.
+class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
+    const std::string cause = GetParam();
+    netloop::FakeGameServer server;
+    engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
+    GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
+    GameInfo::getInstance()->setDefaultServerPort(server.port());
+    GameManager::getInstance()->connect("acc", "tok");
+    std::unique_ptr<netloop::Peer> peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_NE(GameManager::getInstance()->getSocket(), nullptr);
+
+    enginetest::LogCapture log;
+    CCDirectorCaller::setEndRequestHook(&AppDelegate::quitGame);
+    if (cause == "uiQuit") {
+        post("uiQuit");
+    } else if (cause == "exit box") {
+        gametest::BoxRecorder boxes;
+        layer->keyBackClicked();
+        ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+    } else {
+        // A stop request or the window's close: both reach the frame driver's end request.
+        CCDirectorCaller::requestEnd();
+    }
+    CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
+    EXPECT_TRUE(director()->isPurgePending());
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+    AppDelegate::quitGame();  // idempotent while the purge is pending
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest, ::testing::Values("uiQuit", "exit box", "end request"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
 
 // ---- The start-up from the bundle ----
 
@@ -424,7 +475,11 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     EXPECT_EQ(log.count("成功读取所有配置文件"), 1u);
     EXPECT_EQ(log.count("config: cannot open"), 0u);
     EXPECT_EQ(layer->getChildByTag(10), nullptr);
-    run(1.5);
+    // The fade ends 1.5 s after the load (each part of the sequence starts on the frame after
+    // the one before ended).
+    run(1.3);
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    run(0.3);
     CCNode* login = layer->getChildByTag(10);
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(LoginScreenStandin::isLoginScreen(login));
