@@ -1,49 +1,58 @@
 #include "Classes/AppDelegate.h"
 
-#include <string>
-#include <vector>
-
 #include "Classes/SmartRes.h"
-#include "Classes/boot/BootScene.h"
+#include "Classes/UIMain.h"
+#include "Classes/main/manager/GameManager.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCLog.h"
+#include "extensions/network/HttpClient.h"
 
 using namespace engine;
 
-CCSize AppDelegate::designSizeFor(const CCSize& pixels) {
-    return SmartRes::designSizeFor(pixels).getScreenSize();
+std::vector<std::string> AppDelegate::editSearchPaths(const std::vector<std::string>& paths,
+                                                      const std::string& writable) {
+    std::vector<std::string> edited = paths;
+    if (edited.empty()) {
+        // Nothing to remember: the writable folder alone.
+        if (!writable.empty()) edited.push_back(writable);
+        return edited;
+    }
+    const std::string first = edited.front();
+    edited.pop_back();
+    if (!writable.empty()) edited.push_back(writable);
+    edited.push_back(first);
+    return edited;
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     CCDirector* director = CCDirector::sharedDirector();
-    CCEGLView* view = CCEGLView::sharedOpenGLView();
-    director->setOpenGLView(view);
-
-    const CCSize pixels = director->getWinSizeInPixels();
-    CCLog("winSize width : %0.2f, winSize height: %0.2f", pixels.width, pixels.height);
-    const CCSize design = designSizeFor(pixels);
-    view->setDesignResolutionSize(design.width, design.height, kResolutionShowAll);
-    CCLog("Virtual width: %0.2f, Virtual height: %0.2f, scale: %0.2f", design.width, design.height,
-          view->getScaleX());
-
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    SmartRes::getInstance()->initResolution();
     director->setAnimationInterval(1.0 / 30);
     director->setDepthTest(false);
 
-    // The writable folder first, then the bundle: files in the writable folder win.
+    // Files in the writable folder win over the bundle's.
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::vector<std::string> paths = files->getSearchPaths();
-    std::string first = paths.empty() ? std::string() : paths.front();
-    if (!paths.empty()) paths.pop_back();
-    const std::string writable = files->getWritablePath();
-    if (!writable.empty()) paths.push_back(writable);  // empty: no home folder (logged)
-    paths.push_back(first);
-    files->setSearchPaths(paths);
+    files->setSearchPaths(editSearchPaths(files->getSearchPaths(), files->getWritablePath()));
 
-    director->runWithScene(BootScene::scene());
+    // The login screens read this key; it must exist.
+    CCUserDefault* defaults = CCUserDefault::sharedUserDefault();
+    if (!defaults->getBoolForKey("kirelhack")) {
+        defaults->setBoolForKey("kirelhack", false);
+        defaults->flush();
+    }
+
+    CCScene* scene = UIMain::scene();
+    if (scene == nullptr) {
+        CCLog("the root scene cannot be made");
+        return false;
+    }
+    director->runWithScene(scene);
     return true;
 }
 
@@ -61,4 +70,16 @@ void AppDelegate::applicationWillEnterForeground() {
     if (CCUserDefault::sharedUserDefault()->getBoolForKey("musicCtrl")) {
         audio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
     }
+}
+
+void AppDelegate::quitGame() {
+    CCDirector* director = CCDirector::existingDirector();
+    if (director != nullptr && director->isPurgePending()) return;  // already on the way out
+    CCLog("quit: closing the game connection and the HTTP client");
+    // The sockets' reader threads are joined here, before the purge frees what they post to.
+    GameManager::getInstance()->closeSocket();
+    audio::SimpleAudioEngine::end();
+    CCUserDefault::sharedUserDefault()->flush();
+    extension::CCHttpClient::shutdown();
+    if (director != nullptr) director->end();
 }

@@ -118,3 +118,52 @@ bool parseClientOptions(int argc, const char* const argv[], ClientOptions* optio
     *options = parsed;
     return true;
 }
+
+const char* standinUsage() {
+    return "  --standin-connect HOST:PORT  the game server to connect to (until the login screens land)\n"
+           "  --standin-account NAME       start the game with this account when the login screen shows;\n"
+           "                               the token comes from the environment variable STANDIN_LOGIN_TOKEN\n";
+}
+
+bool parseStandinOptions(int argc, const char* const argv[], StandinOptions* options, std::vector<std::string>* rest,
+                         std::string* error) {
+    StandinOptions parsed;
+    std::vector<std::string> left;
+    if (argc > 0) left.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--standin-connect" && arg != "--standin-account") {
+            left.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            *error = arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--standin-account") {
+            if (value.empty()) {
+                *error = "--standin-account needs a name";
+                return false;
+            }
+            parsed.account = value;
+            continue;
+        }
+        const size_t colon = value.rfind(':');
+        const std::string host = colon == std::string::npos ? std::string() : value.substr(0, colon);
+        const std::string port = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+        long number = 0;
+        bool digits = !port.empty() && port.size() <= 5;
+        for (char c : port) digits = digits && c >= '0' && c <= '9';
+        if (digits) number = strtol(port.c_str(), nullptr, 10);
+        if (host.empty() || !digits || number < 1 || number > 65535) {
+            *error = "--standin-connect \"" + value + "\": expected HOST:PORT with a port from 1 to 65535";
+            return false;
+        }
+        parsed.connectHost = host;
+        parsed.connectPort = static_cast<int>(number);
+    }
+    *options = parsed;
+    *rest = std::move(left);
+    return true;
+}

@@ -65,7 +65,7 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
 }  // namespace
 
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
-                         const char* windowTitle) {
+                         const char* windowTitle, std::function<void()> end) {
     std::string error;
     if (!options.resources.empty()) {
         struct stat info;
@@ -155,13 +155,15 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
         });
     }
+    if (!end) end = []() { CCDirector::sharedDirector()->end(); };
+    CCDirectorCaller::setEndRequestHook(end);
     const uint32_t frames = static_cast<uint32_t>(options.frames);
     if (frames > 0 || player) {
-        CCDirectorCaller::setAfterFrameHook([frames, &player]() {
+        CCDirectorCaller::setAfterFrameHook([frames, &player, &end]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr || director->isPurgePending()) return;
             if (frames > 0 && director->getTotalFrames() >= frames) {
-                director->end();
+                end();
             } else if (player) {
                 // The input of the next frame, so that its update sees it.
                 player->deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
@@ -181,6 +183,7 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     app.run();
     CCDirectorCaller::setWaitHook(nullptr);
     CCDirectorCaller::setAfterFrameHook(nullptr);
+    CCDirectorCaller::setEndRequestHook(nullptr);
 
     if (!options.screenshot.empty()) {
         if (!captured) {

@@ -3,17 +3,21 @@
 // view, the frame-count, screenshot and input-script hooks, the signals, the application's
 // frame loop until the director ends (frame count reached, window closed, SIGINT or
 // SIGTERM), then the screenshot.  Shared by the client and the developer demos.
+#include <functional>
+
 #include "proj.linux/ClientOptions.h"
 
 namespace engine {
 class CCApplication;
 }
 
-// Runs `app` as `options` say.  Messages on standard error start with "<program>: "; a
+// Runs `app` as `options` say.  `end` is how the run ends: it becomes the frame driver's
+// end-request hook (SIGINT, SIGTERM, the window's close) and is called after frame N of
+// --frames N.  Empty: the director's own end.  Messages on standard error start with "<program>: "; a
 // window is titled `windowTitle`.  Answers the exit status: 0 after a clean end, 1 when the
 // surface, the GL context or a screenshot fails, 2 for bad usage (a --resources that is not
 // a folder, a --size beyond the context's largest render buffer, an --input-script that
 // cannot be read or holds a bad line, checked before the surface is made).  `options.help`
 // is the caller's business.  Call on the main thread, after engine::markMainThread.
 int runClientApplication(const ClientOptions& options, engine::CCApplication& app, const char* program,
-                         const char* windowTitle);
+                         const char* windowTitle, std::function<void()> end = nullptr);

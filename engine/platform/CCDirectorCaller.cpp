@@ -13,6 +13,7 @@ namespace {
 CCDirectorCaller* g_caller = nullptr;
 CCDirectorCaller::WaitHook g_waitHook;
 CCDirectorCaller::FrameHook g_afterFrame;
+CCDirectorCaller::FrameHook g_endRequest;
 std::atomic<bool> g_stopRequested{false};
 
 }  // namespace
@@ -105,7 +106,7 @@ void CCDirectorCaller::runOnce() {
         }
         if (g_caller != this) return;  // the wait hook's events ended the run
     }
-    if (g_stopRequested.exchange(false)) CCDirector::sharedDirector()->end();
+    if (g_stopRequested.exchange(false)) requestEnd();
 
     const uint64_t generation = m_generation;
     doCaller();
@@ -132,6 +133,20 @@ void CCDirectorCaller::setWaitHook(WaitHook hook) {
 
 void CCDirectorCaller::setAfterFrameHook(FrameHook hook) {
     g_afterFrame = std::move(hook);
+}
+
+void CCDirectorCaller::setEndRequestHook(FrameHook hook) {
+    g_endRequest = std::move(hook);
+}
+
+void CCDirectorCaller::requestEnd() {
+    if (g_endRequest) {
+        // A copy: the hook may replace itself while it runs.
+        FrameHook hook = g_endRequest;
+        hook();
+    } else {
+        CCDirector::sharedDirector()->end();
+    }
 }
 
 void CCDirectorCaller::requestStop() {

@@ -61,6 +61,12 @@ public:
     // frames and takes screenshots here).  An empty function removes it.
     using FrameHook = std::function<void()>;
     static void setAfterFrameHook(FrameHook hook);
+    // How the platform ends the run: a pending stop request in runOnce and a window's close
+    // request call this hook, when one is set, instead of CCDirector::end (the client routes
+    // them through its quit path).  An empty function restores CCDirector::end.
+    static void setEndRequestHook(FrameHook hook);
+    // Calls the end-request hook, or CCDirector::end without one.
+    static void requestEnd();
 
     // Runs `callback` at the start of the next doCaller, before the frame (platform
     // notifications that must not re-enter the code that caused them, such as the keyboard's

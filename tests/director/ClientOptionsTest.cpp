@@ -58,4 +58,59 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
     }
 }
 
+// The login stand-in's two options are taken out before parseClientOptions; everything else
+// is left, in order, for it.
+TEST(StandinOptions, BothOptionsAreTakenOutAndTheRestLeftInOrder) {
+    const std::vector<const char*> argv{"client",          "--headless", "--standin-connect", "127.0.0.1:7100",
+                                        "--frames",        "400",        "--standin-account", "demo",
+                                        "--fixed-step"};
+    StandinOptions standin;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parseStandinOptions(static_cast<int>(argv.size()), argv.data(), &standin, &rest, &error)) << error;
+    EXPECT_EQ(standin.connectHost, "127.0.0.1");
+    EXPECT_EQ(standin.connectPort, 7100);
+    EXPECT_EQ(standin.account, "demo");
+    EXPECT_EQ(rest, (std::vector<std::string>{"client", "--headless", "--frames", "400", "--fixed-step"}));
+
+    std::vector<const char*> left;
+    for (const std::string& arg : rest) left.push_back(arg.c_str());
+    ClientOptions options;
+    ASSERT_TRUE(parseClientOptions(static_cast<int>(left.size()), left.data(), &options, &error)) << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 400);
+    EXPECT_TRUE(options.fixedStep);
+}
+
+TEST(StandinOptions, WithoutThemNothingChanges) {
+    const std::vector<const char*> argv{"client", "--size", "768x1024"};
+    StandinOptions standin;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parseStandinOptions(static_cast<int>(argv.size()), argv.data(), &standin, &rest, &error));
+    EXPECT_TRUE(standin.connectHost.empty());
+    EXPECT_EQ(standin.connectPort, 0);
+    EXPECT_TRUE(standin.account.empty());
+    EXPECT_EQ(rest, (std::vector<std::string>{"client", "--size", "768x1024"}));
+}
+
+TEST(StandinOptions, BadValuesAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"--standin-connect"},  {"--standin-account"},           {"--standin-account", ""},
+        {"--standin-connect", "7100"}, {"--standin-connect", ":7100"}, {"--standin-connect", "host:"},
+        {"--standin-connect", "host:0"}, {"--standin-connect", "host:65536"}, {"--standin-connect", "host:71x"},
+        {"--standin-connect", "host:-1"}, {"--standin-connect", "host:0000080"},
+    };
+    for (const std::vector<const char*>& row : rows) {
+        std::vector<const char*> argv{"client"};
+        argv.insert(argv.end(), row.begin(), row.end());
+        StandinOptions standin;
+        std::vector<std::string> rest;
+        std::string error;
+        EXPECT_FALSE(parseStandinOptions(static_cast<int>(argv.size()), argv.data(), &standin, &rest, &error))
+            << row[0] << " " << (row.size() > 1 ? row[1] : "");
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace

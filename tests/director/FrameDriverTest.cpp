@@ -114,6 +114,57 @@ TEST_F(FrameDriver, AStopRequestEndsTheRunThroughThePurge) {
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
 }
 
+// With an end-request hook the stop request reaches the hook once and never ends the director
+// itself; the hook decides (here it ends it on the next frame, as a quit path would).
+TEST_F(FrameDriver, AStopRequestCallsTheEndRequestHookInsteadOfEnd) {
+    app_.onLaunch = [&]() {
+        attachView(320, 480);
+        director()->startAnimation();
+        return true;
+    };
+    int hookCalls = 0;
+    bool endedByDirector = false;
+    CCDirectorCaller::setEndRequestHook([&]() { ++hookCalls; });
+    CCDirectorCaller::setAfterFrameHook([&]() {
+        const unsigned frames = director()->getTotalFrames();
+        if (frames == 2) CCDirectorCaller::requestStop();
+        // Still running two frames after the request: the request did not end it.
+        if (frames == 5) {
+            endedByDirector = director()->isPurgePending();
+            director()->end();
+        }
+    });
+    EXPECT_EQ(app_.run(), 0);
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_FALSE(endedByDirector);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+// An empty hook restores the director's own end.
+TEST_F(FrameDriver, AnEmptyEndRequestHookRestoresEnd) {
+    int hookCalls = 0;
+    CCDirectorCaller::setEndRequestHook([&]() { ++hookCalls; });
+    CCDirectorCaller::setEndRequestHook(nullptr);
+    app_.onLaunch = [&]() {
+        attachView(320, 480);
+        director()->startAnimation();
+        return true;
+    };
+    CCDirectorCaller::setAfterFrameHook([&]() {
+        if (director()->getTotalFrames() == 2) CCDirectorCaller::requestStop();
+        if (director()->getTotalFrames() > 10) {
+            ADD_FAILURE() << "the stop request did not end the run";
+            director()->end();
+        }
+    });
+    EXPECT_EQ(app_.run(), 0);
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
 TEST_F(FrameDriver, ALaunchAnsweringFalseGivesNoFrame) {
     enginetest::LogCapture capture;
     app_.launch = false;

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/boot/BootScene.h"
+#include "tests/support/boot/BootScene.h"
+#include "tools/gen_game_assets/Art.h"
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/GL.h"
@@ -166,16 +167,28 @@ TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
     EXPECT_EQ(image.width, 768);
     EXPECT_EQ(image.height, 1024);
     EXPECT_EQ(image.channels, 3);
-    // The left bar is exactly 42 pixels wide.
+    // The left bar is exactly 42 pixels wide: column 41 is the border, column 42 the logo
+    // layer's white.
     const size_t row = 500 * 768 * 3;
-    EXPECT_EQ(image.pixels[row + 41 * 3 + 2], 0);
-    EXPECT_NE(image.pixels[row + 42 * 3 + 2], 0);
+    const uint8_t* bar = &image.pixels[row + 41 * 3];
+    EXPECT_FALSE(bar[0] == 255 && bar[1] == 255 && bar[2] == 255);
+    const uint8_t* design = &image.pixels[row + 42 * 3];
+    EXPECT_EQ(design[0], 255);
+    EXPECT_EQ(design[1], 255);
+    EXPECT_EQ(design[2], 255);
 }
 
 TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {
-    // Frame N of a fixed-step run is frame N of the same scene stepped by the harness: the
-    // mover (and the blinker and the tint) must be where that frame put them.
-    for (int frames : {10, 45}) {
+    // The logo is held for 1 s, then fades over 1.5 s: with fixed steps frame 20 shows it whole
+    // and frame 45 part-way faded towards the white behind it.  A screenshot of another frame
+    // shows another colour.  The logo (256 points square) sits at the design centre; its
+    // quarter point is (w / 4, h / 4) from its top left.
+    const double scale = 1024.0 / 960.0;
+    const double left = (768.0 - 640.0 * scale) / 2.0;
+    const int x = static_cast<int>(left + (320.0 - 128.0 + 64.5) * scale);
+    const int y = static_cast<int>(1024.0 - (480.0 + 128.0 - 64.5) * scale);
+    const assetgen::Rgba logo = assetgen::assetColor("logo.png");
+    for (int frames : {20, 45}) {
         SCOPED_TRACE(frames);
         enginetest::TempDir dir;
         const std::string path = dir.file("shot.png");
@@ -185,28 +198,16 @@ TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {
         enginetest::PngImage shot;
         ASSERT_TRUE(enginetest::readPng(path, &shot));
         ASSERT_EQ(shot.channels, 3);
-
-        FrameHarness harness;
-        ASSERT_TRUE(harness.begin(768, 1024, 640, 960));
-        CCDirector::sharedDirector()->runWithScene(BootScene::scene());
-        for (int i = 0; i < frames; ++i) harness.step(1.0 / 30);
-        const Image& frame = harness.frame();
-        ASSERT_EQ(shot.width, frame.width);
-        ASSERT_EQ(shot.height, frame.height);
-        // Colours are compared within 2: the tint is interpolated from the measured frame time,
-        // which the client and the harness may round apart.  A frame off by one moves the tint
-        // by about 4 and the mover by 7 pixels.
-        size_t differing = 0;
-        for (size_t p = 0; p < static_cast<size_t>(frame.width) * frame.height; ++p) {
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(int(shot.pixels[p * 3 + c]) - int(frame.rgba[p * 4 + c])) > 2) {
-                    ++differing;
-                    break;
-                }
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 3];
+        const int want[3] = {logo.r, logo.g, logo.b};
+        for (int c = 0; c < 3; ++c) {
+            if (frames == 20) {
+                EXPECT_NEAR(p[c], want[c], 3) << "channel " << c;
+            } else if (want[c] < 250) {
+                EXPECT_GT(p[c], want[c] + 3) << "channel " << c;
+                EXPECT_LT(p[c], 252) << "channel " << c;
             }
         }
-        EXPECT_EQ(differing, 0u);
-        harness.end();
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/boot/BootScene.h"
+#include "tests/support/boot/BootScene.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCApplication.h"
@@ -65,6 +65,18 @@ protected:
         director->runWithScene(BootScene::scene());
     }
 
+    // The window manager's close request, as a close button sends it.
+    void sendCloseRequest() {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XFlush(x_);
+    }
+
     enginetest::Image frame_;
     WindowApp app_;
 };
@@ -120,22 +132,42 @@ TEST_F(DirectorWindow, TheCloseRequestEndsTheRunThroughThePurge) {
     });
     CCDirectorCaller::setAfterFrameHook([this]() {
         CCDirector* director = CCDirector::sharedDirector();
-        if (director->getTotalFrames() == 2) {
-            XEvent event = {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window_;
-            event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-            XSendEvent(x_, window_, False, NoEventMask, &event);
-            XFlush(x_);
-        }
+        if (director->getTotalFrames() == 2) sendCloseRequest();
         if (director->getTotalFrames() > 300) {
             ADD_FAILURE() << "the close request did not end the run";
             director->end();
         }
     });
     EXPECT_EQ(app_.run(), 0);
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+}
+
+// With an end-request hook set, the window's close request calls it instead of ending the
+// director; the hook ends it here, once.
+TEST_F(DirectorWindow, TheCloseRequestCallsTheEndRequestHook) {
+    app_.onLaunch = [this]() {
+        startDirector();
+        return true;
+    };
+    int hookCalls = 0;
+    CCDirectorCaller::setEndRequestHook([&]() {
+        ++hookCalls;
+        CCDirector::sharedDirector()->end();
+    });
+    CCDirectorCaller::setWaitHook([](int64_t deadline) {
+        if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
+    });
+    CCDirectorCaller::setAfterFrameHook([this]() {
+        CCDirector* director = CCDirector::sharedDirector();
+        if (director->getTotalFrames() == 2) sendCloseRequest();
+        if (director->getTotalFrames() > 300) {
+            ADD_FAILURE() << "the close request did not reach the hook";
+            director->end();
+        }
+    });
+    EXPECT_EQ(app_.run(), 0);
+    CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/AppDelegate.h"
+#include "Classes/SmartRes.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCApplication.h"
@@ -164,7 +164,7 @@ public:
         CCDirector* director = CCDirector::sharedDirector();
         CCEGLView* view = CCEGLView::sharedOpenGLView();
         director->setOpenGLView(view);
-        m_context.design = AppDelegate::designSizeFor(director->getWinSizeInPixels());
+        m_context.design = SmartRes::designSizeFor(director->getWinSizeInPixels()).getScreenSize();
         view->setDesignResolutionSize(m_context.design.width, m_context.design.height, kResolutionShowAll);
         director->setAnimationInterval(1.0 / 30);
         director->setDepthTest(false);
@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
     {
         SceneDemoApp app(*demo, demoOptions.context);
         const std::string title = std::string("scene-demo: ") + demo->name;
-        status = runClientApplication(options, app, kProgram, title.c_str());
+        status = runClientApplication(options, app, kProgram, title.c_str(),
+                                      []() { engine::CCDirector::sharedDirector()->end(); });
         if (app.failed()) status = 1;
     }
     setRandomSource(nullptr);

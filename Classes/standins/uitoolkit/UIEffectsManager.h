@@ -24,6 +24,10 @@ public:
     // Records the request to play effect `type` under `parent`.
     void playEffect(int type, engine::CCNode* parent, bool loop);
 
+    // The layer effects are shown over (the root layer); not retained.
+    void setUIMain(engine::CCNode* layer) { m_uiMain = layer; }
+    engine::CCNode* getUIMain() const { return m_uiMain; }
+
     // Stand-in only: the requests so far, in order.
     const std::vector<Call>& standinCalls() const { return m_calls; }
 
@@ -31,4 +35,5 @@ private:
     UIEffectsManager() = default;
 
     std::vector<Call> m_calls;
+    engine::CCNode* m_uiMain = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/base/CCDirector.h"
 #include "engine/base/FrameClock.h"
 #include "engine/platform/CCApplication.h"
+#include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/GLSurface.h"
 
@@ -240,7 +241,7 @@ void EAGLView::handleEvent(void* raw) {
             break;
         case ClientMessage:
             if (deleteAtom_ != 0 && static_cast<unsigned long>(event.xclient.data.l[0]) == deleteAtom_) {
-                CCDirector::sharedDirector()->end();
+                CCDirectorCaller::requestEnd();
             }
             break;
         case KeyPress:

@@ -14,7 +14,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/standins/controllers/BattleController.h"
-#include "Classes/standins/controllers/CharacterController.h"
+#include "Classes/main/manager/CharacterController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "engine/base/CCArray.h"

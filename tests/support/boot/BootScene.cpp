@@ -1,4 +1,4 @@
-#include "Classes/boot/BootScene.h"
+#include "tests/support/boot/BootScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,15 @@
+#include "Classes/AppWiring.h"
+
+#include "Classes/RootScreens.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+
+void wireGameServices() {
+    RootScreens::registerSource(RootScreens::Login, LoginScreenStandin::source());
+    RootScreens::registerSource(RootScreens::HeroCreate, HeroCreateStandin::source());
+    RootScreens::registerSource(RootScreens::OpeningComics, OpeningComicsStandin::source());
+    // The glow around a highlighted item is the toolkit's looping effect 9.
+    GameHelper::setGlowEffectPlayer(
+        [](engine::CCNode* node) { UIEffectsManager::getInstance()->playEffect(9, node, true); });
+}

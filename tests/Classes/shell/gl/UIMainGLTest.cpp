@@ -1,0 +1,509 @@
+// The root layer on the off-screen context: its notifications with recording screens in
+// every slot, the exit box, the quit path, and the start-up from the build's bundle (logo,
+// one-step load, the login screen stand-in).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/AppWiring.h"
+#include "Classes/RootScreens.h"
+#include "Classes/UIMain.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "engine/actions/CCActionInstant.h"
+#include "engine/base/CCArray.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "tests/Classes/shell/gl/ShellGLFixture.h"
+#include "tests/support/GameBundle.h"
+#include "tests/support/game/GameTestSupport.h"
+#include "tools/netdemo/Loopback.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCUserDefault.h"
+#include "Classes/framework/net/Socket.h"
+
+namespace {
+
+using namespace engine;
+
+// ---- Recording screens ----
+
+std::vector<std::string>& screenLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class RecordingScreen : public CCNode {
+public:
+    explicit RecordingScreen(const char* name) : name_(name) {}
+    const char* name_;
+};
+
+CCNode* makeScreen(const char* name) {
+    auto* node = new RecordingScreen(name);
+    node->autorelease();
+    screenLog().push_back(std::string("made ") + name);
+    return node;
+}
+
+class RecordingComics : public CCNode, public OpeningComicsPort {
+public:
+    void showStep(int step) override { screenLog().push_back("comics step " + std::to_string(step)); }
+};
+
+class BattleData : public CCObject {};
+
+class RecordingBattle : public CCNode, public BattleScreenPort {
+public:
+    ~RecordingBattle() override {
+        if (finish_ != nullptr) finish_->release();
+    }
+    void setBattleData(CCObject*) override { screenLog().push_back("battle data"); }
+    void setFinishCallback(CCCallFuncO* callback) override {
+        callback->retain();
+        finish_ = callback;
+    }
+    CCCallFuncO* finish_ = nullptr;
+};
+
+void registerRecordingScreens() {
+    RootScreens::clearAll();
+    ScreenSource login;
+    login.create = [] { return makeScreen("login"); };
+    RootScreens::registerSource(RootScreens::Login, login);
+    ScreenSource hero;
+    hero.create = [] { return makeScreen("hero"); };
+    RootScreens::registerSource(RootScreens::HeroCreate, hero);
+    ScreenSource hub;
+    hub.create = [] { return makeScreen("hub"); };
+    RootScreens::registerSource(RootScreens::Hub, hub);
+    ScreenSource comics;
+    comics.create = []() -> CCNode* {
+        auto* node = new RecordingComics();
+        node->autorelease();
+        screenLog().push_back("made comics");
+        return node;
+    };
+    RootScreens::registerSource(RootScreens::OpeningComics, comics);
+    ScreenSource battle;
+    battle.create = []() -> CCNode* {
+        auto* node = new RecordingBattle();
+        node->autorelease();
+        screenLog().push_back("made battle");
+        return node;
+    };
+    battle.acceptsData = [](CCObject* data) { return dynamic_cast<BattleData*>(data) != nullptr; };
+    RootScreens::registerSource(RootScreens::Battle, battle);
+}
+
+class UIMainTest : public shelltest::ShellGLTest {
+protected:
+    void SetUp() override {
+        ShellGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        screenLog().clear();
+        registerRecordingScreens();
+        GameInfo::getInstance()->setGuideMode(false);
+        {
+            enginetest::LogCapture quiet;
+            layer = UIMain::create();
+        }
+        ASSERT_NE(layer, nullptr);
+        scene->addChild(layer, 0, UIMain::kTag);
+        // Past the start-up: only the notifications are under test here.
+        layer->removeAllChildrenWithCleanup(true);
+        screenLog().clear();
+    }
+    void TearDown() override {
+        RootScreens::clearAll();
+        ShellGLTest::TearDown();
+    }
+    void post(const char* name, CCObject* object = nullptr) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+    }
+    // A player of `level`.
+    Person* givePlayer(const char* level) {
+        person = new Person();
+        person->autorelease();
+        person->retain();
+        person->level = level;
+        PersonManager::getInstance()->setPerson(person);
+        return person;
+    }
+    ~UIMainTest() override {
+        if (person != nullptr) {
+            PersonManager::getInstance()->setPerson(nullptr);
+            person->release();
+        }
+    }
+
+    UIMain* layer = nullptr;
+    Person* person = nullptr;
+};
+
+TEST_F(UIMainTest, TheLayerIsTheRootNodeAndTheEffectsHost) {
+    EXPECT_EQ(GameInfo::getInstance()->getRootNode(), layer);
+    EXPECT_EQ(UIEffectsManager::getInstance()->getUIMain(), layer);
+    EXPECT_FALSE(layer->isExitViewShown());
+}
+
+TEST_F(UIMainTest, APlayerPastTheFirstLevelGetsTheHubWhateverTheSegment) {
+    givePlayer("2");
+    NewPlayerGuideManager::getInstance()->startSegment(3);
+    layer->addChild(makeScreen("login"), 0, 10);
+    post("uiCreateHelpPage");
+    EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    ASSERT_NE(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(layer->getHelpPage(), layer->getChildByTag(12));
+    EXPECT_EQ(layer->getChildByTag(13), nullptr);
+    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "0");
+}
+
+// Without a player (no snapshot yet) the level counts as 0: the segment decides.
+TEST_F(UIMainTest, NoPlayerCountsAsLevelZero) {
+    PersonManager::getInstance()->setPerson(nullptr);
+    NewPlayerGuideManager::getInstance()->startSegment(11);
+    post("uiCreateHelpPage");
+    EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
+    EXPECT_NE(layer->getChildByTag(12), nullptr);
+}
+
+TEST_F(UIMainTest, AnEarlySegmentStartsTheTutorialWithTheComics) {
+    givePlayer("1");
+    NewPlayerGuideManager::getInstance()->startSegment(3);
+    post("uiCreateHelpPage");
+    EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
+    ASSERT_NE(layer->getChildByTag(13), nullptr);
+    EXPECT_EQ(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(screenLog(), (std::vector<std::string>{"made comics", "comics step 0"}));
+}
+
+TEST_F(UIMainTest, ASecondCreateHelpPageOnlyRemovesALeftoverHeroCreation) {
+    givePlayer("5");
+    post("uiCreateHelpPage");
+    CCNode* hub = layer->getChildByTag(12);
+    ASSERT_NE(hub, nullptr);
+    layer->addChild(makeScreen("hero"), 0, 11);
+    layer->addChild(makeScreen("login"), 0, 10);
+    screenLog().clear();
+    post("uiCreateHelpPage");
+    EXPECT_EQ(layer->getChildByTag(11), nullptr);
+    EXPECT_NE(layer->getChildByTag(10), nullptr);  // not touched the second time
+    EXPECT_EQ(layer->getChildByTag(12), hub);
+    EXPECT_TRUE(screenLog().empty());
+}
+
+TEST_F(UIMainTest, WrongObjectsAreIgnored) {
+    post("UI_Battle_Start", CCString::create("not a battle"));
+    post("UI_Battle_Start");
+    EXPECT_EQ(layer->getChildByTag(15), nullptr);
+    post("UIShowGameFroPreGuide", CCInteger::create(0));
+    EXPECT_EQ(layer->getChildByTag(12), nullptr);
+    EXPECT_TRUE(screenLog().empty());
+}
+
+TEST_F(UIMainTest, OneBattleAtATimeAndItsCodes) {
+    givePlayer("5");
+    post("uiCreateHelpPage");
+    CCNode* hub = layer->getChildByTag(12);
+    ASSERT_NE(hub, nullptr);
+    auto* data = new BattleData();
+    data->autorelease();
+    post("UI_Battle_Start", data);
+    auto* battle = dynamic_cast<RecordingBattle*>(layer->getChildByTag(15));
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->finish_, nullptr);
+    EXPECT_FALSE(hub->isVisible());
+    post("UI_Battle_Start", data);  // ignored: one battle screen at a time
+    EXPECT_EQ(layer->getChildByTag(15), battle);
+
+    struct Row {
+        int code;
+        std::vector<std::string> posts;
+    };
+    const std::vector<Row> rows = {
+        {1, {"uiChangePanel"}},
+        {2, {"uiChangePanel"}},
+        {6, {"uiChangePanel"}},
+        {-1, {"UI_UpdateArenaUI", "UIUpdateFightResult"}},
+        {0, {"UIUpdateFightResult"}},
+    };
+    for (const Row& row : rows) {
+        gametest::PostRecorder posts({"uiChangePanel", "UI_UpdateArenaUI", "UIUpdateFightResult"});
+        GameInfo::getInstance()->setInBattle(true);
+        hub->setVisible(false);
+        battle->finish_->setObject(CCInteger::create(row.code));
+        battle->finish_->execute();
+        EXPECT_EQ(posts.names(), row.posts) << row.code;
+        EXPECT_TRUE(hub->isVisible()) << row.code;
+        EXPECT_FALSE(GameInfo::getInstance()->isInBattle()) << row.code;
+    }
+}
+
+TEST_F(UIMainTest, QuitWithOneReturnsToTheLoginScreen) {
+    givePlayer("5");
+    post("uiCreateHelpPage");
+    layer->addChild(makeScreen("battle"), 0, 15);
+    layer->addChild(makeScreen("hero"), 0, 11);
+    gametest::PostRecorder posts({"uiLoadOK"});
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(layer->getChildByTag(15), nullptr);
+    EXPECT_EQ(layer->getChildByTag(11), nullptr);
+    EXPECT_EQ(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(layer->getHelpPage(), nullptr);
+    EXPECT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(posts.names(), std::vector<std::string>{"uiLoadOK"});
+    EXPECT_NE(CCDirector::existingDirector(), nullptr);
+    EXPECT_FALSE(director()->isPurgePending());
+}
+
+TEST_F(UIMainTest, QuitWhileTheLoginScreenShowsAddsNoSecondOne) {
+    layer->addChild(makeScreen("login"), 0, 10);
+    layer->addChild(makeScreen("battle"), 0, 15);
+    layer->addChild(makeScreen("hero"), 0, 11);
+    layer->addChild(makeScreen("other"), 0, 77);
+    gametest::PostRecorder posts({"uiLoadOK"});
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(layer->getChildByTag(15), nullptr);
+    EXPECT_EQ(layer->getChildByTag(11), nullptr);
+    EXPECT_NE(layer->getChildByTag(77), nullptr);  // only tags 15 and 11 go
+    EXPECT_EQ(layer->getChildrenCount(), 2u);
+    EXPECT_TRUE(posts.names().empty());
+}
+
+TEST_F(UIMainTest, QuitInTheTutorialEndsIt) {
+    GameInfo::getInstance()->setGuideMode(true);
+    layer->addChild(makeScreen("comics"), 0, 13);
+    enginetest::LogCapture log;
+    post("uiQuit", CCString::create("1"));
+    EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
+    EXPECT_EQ(layer->getChildByTag(13), nullptr);
+    EXPECT_EQ(log.count("移出了新手引导第2段"), 1u);
+}
+
+// Without a text the program ends, through the one quit path, even over the login screen.
+TEST_F(UIMainTest, QuitWithoutATextEndsTheDirector) {
+    layer->addChild(makeScreen("login"), 0, 10);
+    post("uiQuit");
+    EXPECT_TRUE(director()->isPurgePending());
+}
+
+TEST_F(UIMainTest, GuideValuesAndTheReleaseOfTheText) {
+    struct Row {
+        const char* value;
+        bool guiding;
+        bool hubVisible;
+        std::vector<std::string> posts;
+    };
+    const std::vector<Row> rows = {
+        {"0", false, false, {}},
+        {"1", true, true, {"uiChangePanel"}},
+        {"1", false, false, {}},
+        {"2", true, true, {}},
+        {"2", false, false, {}},
+        {"9", true, false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.value) + (row.guiding ? " guiding" : ""));
+        layer->removeAllChildrenWithCleanup(true);
+        post("uiQuit", CCString::create("1"));  // forgets the hub
+        layer->removeAllChildrenWithCleanup(true);
+        post("UIShowGameFroPreGuide", [] {
+            auto* t = new CCString("0");
+            t->autorelease();
+            t->retain();
+            return t;
+        }());
+        CCNode* hub = layer->getChildByTag(12);
+        ASSERT_NE(hub, nullptr);
+        EXPECT_FALSE(hub->isVisible());
+        GameInfo::getInstance()->setGuideMode(row.guiding);
+        gametest::PostRecorder posts({"uiChangePanel"});
+        auto* text = new CCString(row.value);
+        text->retain();  // the poster's reference, which the receiver releases
+        post("UIShowGameFroPreGuide", text);
+        EXPECT_EQ(text->retainCount(), 1u);
+        text->release();
+        EXPECT_EQ(hub->isVisible(), row.hubVisible);
+        EXPECT_EQ(posts.names(), row.posts);
+        GameInfo::getInstance()->setGuideMode(false);
+    }
+}
+
+TEST_F(UIMainTest, TheExitBoxOnceAgainAfterCancelNeverWhileTutoring) {
+    gametest::BoxRecorder boxes;
+    layer->keyBackClicked();
+    layer->keyMenuClicked();
+    ASSERT_EQ(boxes.boxTexts(), std::vector<std::string>{"是否退出游戏？"});
+    EXPECT_TRUE(layer->isExitViewShown());
+    enginetest::LogCapture log;
+    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Close));
+    EXPECT_EQ(log.count("MainInterface::msgBoxCallBackClose"), 1u);
+    layer->keyBackClicked();
+    EXPECT_EQ(boxes.boxTexts().size(), 1u);
+    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Cancel));
+    EXPECT_EQ(log.count("MainInterface::msgBoxCallBackCancel"), 1u);
+    layer->keyBackClicked();
+    EXPECT_EQ(boxes.boxTexts().size(), 2u);
+    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(1, MessageBoxManager::StandinAnswer::Cancel));
+
+    GameInfo::getInstance()->setGuideMode(true);
+    layer->keyBackClicked();
+    EXPECT_EQ(boxes.boxTexts().size(), 2u);
+    GameInfo::getInstance()->setGuideMode(false);
+
+    layer->keyBackClicked();
+    ASSERT_EQ(boxes.boxTexts().size(), 3u);
+    EXPECT_FALSE(director()->isPurgePending());
+    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(2, MessageBoxManager::StandinAnswer::Ok));
+    EXPECT_EQ(log.count("MainInterface::msgBoxCallBackOK"), 1u);
+    EXPECT_TRUE(director()->isPurgePending());
+}
+
+TEST_F(UIMainTest, AnEmptySlotMakesNoScreenAndLogsOnce) {
+    RootScreens::clear(RootScreens::Hub);
+    givePlayer("5");
+    enginetest::LogCapture log;
+    post("uiCreateHelpPage");
+    EXPECT_EQ(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(log.count("slot Hub is empty"), 1u);
+}
+
+TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
+    RootScreens::clearAll();
+    wireGameServices();
+    const size_t before = UIEffectsManager::getInstance()->standinCalls().size();
+    CCNode* node = CCNode::create();
+    GameHelper::setGlowEffect(node, true);
+    const std::vector<UIEffectsManager::Call>& calls = UIEffectsManager::getInstance()->standinCalls();
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().type, 9);
+    EXPECT_TRUE(calls.back().loop);
+    EXPECT_TRUE(RootScreens::has(RootScreens::Login));
+    EXPECT_TRUE(RootScreens::has(RootScreens::HeroCreate));
+    EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
+    EXPECT_FALSE(RootScreens::has(RootScreens::Hub));
+    EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
+    EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+}
+
+// ---- The quit path ----
+
+// Every cause ends through quitGame: the game connection is closed (its reader joined inside
+// the close) and the director ends; a second call changes nothing.
+class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
+    const std::string cause = GetParam();
+    netloop::FakeGameServer server;
+    engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
+    GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
+    GameInfo::getInstance()->setDefaultServerPort(server.port());
+    GameManager::getInstance()->connect("acc", "tok");
+    std::unique_ptr<netloop::Peer> peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_NE(GameManager::getInstance()->getSocket(), nullptr);
+
+    enginetest::LogCapture log;
+    CCDirectorCaller::setEndRequestHook(&AppDelegate::quitGame);
+    if (cause == "uiQuit") {
+        post("uiQuit");
+    } else if (cause == "exit box") {
+        gametest::BoxRecorder boxes;
+        layer->keyBackClicked();
+        ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+    } else {
+        // A stop request or the window's close: both reach the frame driver's end request.
+        CCDirectorCaller::requestEnd();
+    }
+    CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
+    EXPECT_TRUE(director()->isPurgePending());
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+    AppDelegate::quitGame();  // idempotent while the purge is pending
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest, ::testing::Values("uiQuit", "exit box", "end request"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
+
+// ---- The start-up from the bundle ----
+
+class UIMainStartupTest : public shelltest::ShellGLTest {
+protected:
+    void TearDown() override {
+        RootScreens::clearAll();
+        ShellGLTest::TearDown();
+    }
+    UIMain* start() {
+        wireGameServices();
+        UIMain* layer = UIMain::create();
+        if (layer != nullptr) scene->addChild(layer, 0, UIMain::kTag);
+        return layer;
+    }
+};
+
+TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
+    enginetest::LogCapture log;
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(log.count("Main UI has created!"), 1u);
+    run(0.9);
+    EXPECT_EQ(log.count("开始初始化!"), 0u);
+    run(0.2);
+    EXPECT_EQ(log.count("开始初始化!"), 1u);
+    EXPECT_EQ(log.count("成功读取所有配置文件"), 1u);
+    EXPECT_EQ(log.count("config: cannot open"), 0u);
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    // The fade ends 1.5 s after the load (each part of the sequence starts on the frame after
+    // the one before ended).
+    run(1.3);
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    run(0.3);
+    CCNode* login = layer->getChildByTag(10);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(LoginScreenStandin::isLoginScreen(login));
+    EXPECT_EQ(login->getPosition().x, 320);
+    EXPECT_EQ(login->getPosition().y, 480);
+    EXPECT_EQ(log.count("login screen stand-in shown"), 1u);
+    EXPECT_EQ(log.count("no corresponding node loader"), 0u);
+    EXPECT_EQ(log.count("refused"), 0u);
+}
+
+// Without "logo.png" the sequence runs on an empty node: the start-up still reaches the login
+// screen.
+TEST_F(UIMainStartupTest, AMissingLogoStillReachesTheLoginScreen) {
+    enginetest::TempDir copy;
+    std::filesystem::copy(enginetest::gameBundleDir(), copy.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(std::filesystem::path(copy.path()) / "logo.png");
+    CCFileUtilsLinux::setBundleRoot(copy.path());
+    enginetest::LogCapture log;
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    run(2.7);
+    EXPECT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(log.count("\"logo.png\" cannot be read"), 1u);
+    CCFileUtilsLinux::setBundleRoot("");
+}
+
+}  // namespace
