@@ -3,6 +3,7 @@
 #include "Classes/SmartRes.h"
 #include "Classes/UIMain.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/ui/GameLogin/Validation.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -81,5 +82,7 @@ void AppDelegate::quitGame() {
     audio::SimpleAudioEngine::end();
     CCUserDefault::sharedUserDefault()->flush();
     extension::CCHttpClient::shutdown();
+    // The account exchanges whose requests the shutdown dropped end without a reply.
+    Validation::endOpenExchanges();
     if (director != nullptr) director->end();
 }

@@ -2,6 +2,8 @@
 
 #include <json/json.h>
 
+#include <set>
+
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/model/GameInfo.h"
@@ -42,7 +44,19 @@ bool guestFieldUsable(const Json::Value& value) {
     return !text.empty() && text.size() <= kGuestFieldMaxLength && accountproto::isPrintableAscii(text);
 }
 
+// The exchanges waiting for a reply, each holding its own reference.
+std::set<Validation*>& openExchanges() {
+    static std::set<Validation*> open;
+    return open;
+}
+
 }  // namespace
+
+void Validation::endOpenExchanges() {
+    // A copy: ending one can destroy it.
+    const std::set<Validation*> open = openExchanges();
+    for (Validation* validation : open) validation->endExchange();
+}
 
 Validation* Validation::create() {
     auto* validation = new Validation();
@@ -74,6 +88,7 @@ void Validation::sendRequest(int kind, const std::string& name, const std::strin
     if (!m_exchangeOpen) {
         m_exchangeOpen = true;
         retain();
+        openExchanges().insert(this);
     }
     if (kind == kKindServerList) {
         const bool testChannel = engine::CCUserDefault::sharedUserDefault()->getBoolForKey("kirelhack");
@@ -272,6 +287,7 @@ void Validation::endExchange() {
     m_pSelector = nullptr;
     if (m_exchangeOpen) {
         m_exchangeOpen = false;
+        openExchanges().erase(this);
         release();
     }
 }

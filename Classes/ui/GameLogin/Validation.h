@@ -35,6 +35,10 @@ public:
     static constexpr int kMaxServers = 500;
 
     static Validation* create();
+    // Main thread, after the HTTP client was shut down: its waiting requests were dropped
+    // without calling back, so every exchange still open ends here, calling nothing, and lets
+    // go of its own reference.  Nothing when none is open.
+    static void endOpenExchanges();
     ~Validation() override;
 
     // The screen that receives the login or registration reply as an autoreleased CCString.

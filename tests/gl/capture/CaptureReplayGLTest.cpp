@@ -93,8 +93,9 @@ const Feature kFeatures[] = {
      [](const CapturedFrame& f) { return has(f, Entry::glUnmapBufferOES, CapturedCall::kDataIn); }},
     {"ui2d", "a stencil clip", [](const CapturedFrame& f) { return has(f, Entry::glStencilFunc); }},
     {"controls", "a scissor", [](const CapturedFrame& f) { return has(f, Entry::glScissor); }},
+    // The widgets demo is read from its widget file, which cannot name a clipping type: its
+    // clipping layouts all clip with the stencil.
     {"widgets", "a stencil clip of nested layers", [](const CapturedFrame& f) { return has(f, Entry::glStencilFunc); }},
-    {"widgets", "a scissor", [](const CapturedFrame& f) { return has(f, Entry::glScissor); }},
     {"label_upload", "a texture made, uploaded and deleted mid-frame",
      [](const CapturedFrame& f) {
          return has(f, Entry::glGenTextures) && has(f, Entry::glTexImage2D, CapturedCall::kDataIn) &&

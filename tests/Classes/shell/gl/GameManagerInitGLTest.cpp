@@ -73,7 +73,8 @@ TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     EXPECT_LT(start, sheet);
     EXPECT_LE(sheet + 1, servers);
     EXPECT_LE(servers, controllers);
-    EXPECT_EQ(standinCreationOrder().size(), 5u);
+    // The character controller is real; the other four are still stand-ins.
+    EXPECT_EQ(standinCreationOrder().size(), 4u);
     EXPECT_NE(GameManager::getInstance()->getUserController(), nullptr);
     // The reminders come last.
     ASSERT_EQ(backend.events().size(), 3u);

@@ -529,3 +529,32 @@ TEST_F(ValidationTest, LifeOfTheExchangeAndItsScreen) {
 }
 
 }  // namespace
+
+// The quit path shuts the HTTP client down with a login in flight: the dropped request calls
+// nothing back, and the exchange it belonged to ends without a reply and lets go of itself and
+// its screen, so nothing is left alive at exit.
+TEST_F(ValidationTest, AnExchangeDroppedByTheHttpShutdownEndsWithoutAReply) {
+    Fault slow;
+    slow.delayMs = 1500;
+    server.setFault(Endpoint::Login, slow);
+    auto* screen = new ScreenNode();
+    screen->onEnter();
+    Validation* validation = Validation::create();
+    validation->setRespone(screen, callfuncO_selector(ScreenNode::onReply));
+    validation->sendRequest(Validation::kKindLogin, "hero", "pass1234");
+    enginetest::drainPool();
+    ASSERT_GT(engine::extension::CCHttpClient::getInstance()->getPendingCount(), 0u);
+    // The worker takes the request to the server, which holds its answer back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    engine::extension::CCHttpClient::shutdown();
+    EXPECT_FALSE(log.contains("进入析构函数"));
+    Validation::endOpenExchanges();
+    EXPECT_TRUE(log.contains("进入析构函数"));
+    EXPECT_TRUE(screen->replies.empty());
+    Validation::endOpenExchanges();  // none open: nothing more happens
+    EXPECT_EQ(log.count("进入析构函数"), 1u);
+    screen->onExit();
+    EXPECT_EQ(screen->retainCount(), 1u);
+    screen->release();
+    secrets.push_back("pass1234");
+}
