@@ -77,6 +77,22 @@ protected:
         XFlush(x_);
     }
 
+    // Frames wait on the window's events; at frame 2 the close request is sent, and a run still
+    // going at frame 300 fails with `failure` and ends.
+    void closeAtTheSecondFrame(const char* failure) {
+        CCDirectorCaller::setWaitHook([](int64_t deadline) {
+            if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
+        });
+        CCDirectorCaller::setAfterFrameHook([this, failure]() {
+            CCDirector* director = CCDirector::sharedDirector();
+            if (director->getTotalFrames() == 2) sendCloseRequest();
+            if (director->getTotalFrames() > 300) {
+                ADD_FAILURE() << failure;
+                director->end();
+            }
+        });
+    }
+
     enginetest::Image frame_;
     WindowApp app_;
 };
@@ -127,17 +143,7 @@ TEST_F(DirectorWindow, TheCloseRequestEndsTheRunThroughThePurge) {
         startDirector();
         return true;
     };
-    CCDirectorCaller::setWaitHook([](int64_t deadline) {
-        if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
-    });
-    CCDirectorCaller::setAfterFrameHook([this]() {
-        CCDirector* director = CCDirector::sharedDirector();
-        if (director->getTotalFrames() == 2) sendCloseRequest();
-        if (director->getTotalFrames() > 300) {
-            ADD_FAILURE() << "the close request did not end the run";
-            director->end();
-        }
-    });
+    closeAtTheSecondFrame("the close request did not end the run");
     EXPECT_EQ(app_.run(), 0);
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
 }
@@ -154,17 +160,7 @@ TEST_F(DirectorWindow, TheCloseRequestCallsTheEndRequestHook) {
         ++hookCalls;
         CCDirector::sharedDirector()->end();
     });
-    CCDirectorCaller::setWaitHook([](int64_t deadline) {
-        if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
-    });
-    CCDirectorCaller::setAfterFrameHook([this]() {
-        CCDirector* director = CCDirector::sharedDirector();
-        if (director->getTotalFrames() == 2) sendCloseRequest();
-        if (director->getTotalFrames() > 300) {
-            ADD_FAILURE() << "the close request did not reach the hook";
-            director->end();
-        }
-    });
+    closeAtTheSecondFrame("the close request did not reach the hook");
     EXPECT_EQ(app_.run(), 0);
     CCDirectorCaller::setEndRequestHook(nullptr);
     EXPECT_EQ(hookCalls, 1);
