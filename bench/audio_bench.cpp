@@ -36,7 +36,7 @@ struct Fixtures {
     Fixtures() {
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("ALSOFT_LOGLEVEL", "0", 0);
-        char pattern[] = "/tmp/audio-bench.XXXXXX";
+        char pattern[] = "/tmp/audio-bench-XXXXXX";
         dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
         stereo2s = audiowriters::makeToneMp3(440, 2000, 44100, 2);
         music30s = audiowriters::makeToneMp3(440, 30000, 44100, 2);

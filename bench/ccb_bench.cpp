@@ -251,7 +251,7 @@ BENCHMARK(BM_FirstPassVsRead)->UseManualTime();
 struct CellFolder {
     std::filesystem::path dir;
     CellFolder() {
-        char pattern[] = "/tmp/ccb_bench.XXXXXX";
+        char pattern[] = "/tmp/ccb_bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
         dir = pattern;
     }

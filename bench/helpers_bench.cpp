@@ -31,7 +31,7 @@ namespace {
 // child nodes.
 const std::string& cellBundle() {
     static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "helpers_bench.XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "helpers_bench-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         const std::string dir = mkdtemp(buffer.data()) ? buffer.data() : "";

@@ -99,7 +99,7 @@ BENCHMARK(BM_InitWithImageRGBA4444)->UseManualTime()->Unit(benchmark::kMicroseco
 class PngFolder {
 public:
     PngFolder() {
-        char pattern[] = "/tmp/texture_bench.XXXXXX";
+        char pattern[] = "/tmp/texture_bench-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
         folder_ = pattern;
         const std::vector<uint8_t> pixels(16 * 16 * 4, 200);

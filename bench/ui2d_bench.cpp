@@ -71,7 +71,7 @@ BENCHMARK(BM_LabelTTFSetString)->UseManualTime()->Unit(benchmark::kMicrosecond);
 const std::string& fontFile() {
     static std::string path;
     if (path.empty()) {
-        char pattern[] = "/tmp/ui2d_bench.XXXXXX";
+        char pattern[] = "/tmp/ui2d_bench-XXXXXX";
         const char* dir = mkdtemp(pattern);
         if (dir == nullptr) return path;
         path = std::string(dir) + "/bench.fnt";

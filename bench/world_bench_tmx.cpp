@@ -37,7 +37,7 @@ bool haveContext(benchmark::State& state) {
 const std::string& mapFolder() {
     static std::string folder;
     if (folder.empty()) {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/world_bench_tmx.XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/world_bench_tmx-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (mkdtemp(buffer.data()) == nullptr) abort();

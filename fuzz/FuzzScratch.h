@@ -13,13 +13,13 @@ inline std::string& scratchRoot() {
     return root;
 }
 
-// Makes the folder "<base>/<prefix>.XXXXXX" and returns its path; aborts when it cannot.
+// Makes the folder "<base>/<prefix>-XXXXXX" and returns its path; aborts when it cannot.
 inline const std::string& makeScratchDir(const char* prefix) {
     const char* tmp = getenv("TMPDIR");
     std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     std::error_code ec;
     if ((tmp == nullptr || *tmp == '\0') && std::filesystem::is_directory("/dev/shm", ec)) base = "/dev/shm";
-    std::string pattern = base + "/" + prefix + ".XXXXXX";
+    std::string pattern = base + "/" + prefix + "-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr) abort();

@@ -24,7 +24,7 @@ namespace {
 // A scratch bundle with a few files, removed at exit.
 const std::string& scratchBundle() {
     static const std::string root = [] {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/bench-files.XXXXXX";
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/bench-files-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data()) == nullptr) std::abort();

@@ -89,7 +89,7 @@ void removeSandbox() {
 void makeSandbox() {
     const char* tmp = getenv("TMPDIR");
     std::string base = (tmp != nullptr && *tmp != '\0') ? tmp : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/engine-test.XXXXXX";
+    std::string pattern = base + "/engine-test-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr) {

@@ -19,7 +19,10 @@ std::string generatedPath(const std::string& relative) {
 }
 
 TempDir::TempDir() {
-    std::string pattern = sandboxPath() + "/tmp.XXXXXX";
+    // No dot before the random letters: the texture cache routes a file by any extension-like
+    // text in its full path, so a folder drawn as "tmp.PvrQ52" would send "blue.png" to the
+    // PVR loader.
+    std::string pattern = sandboxPath() + "/tmp-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -64,7 +64,7 @@ TEST(NetdemoTool, AllScenariosExitZeroWithTheSummaryAndNoSanitizerReport) {
     expectNoSanitizerReport(run);
     // The scratch folder of the failure logs is gone.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().rfind("netdemo.", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("netdemo-", 0), std::string::npos) << entry.path();
     }
 }
 

@@ -281,7 +281,7 @@ int request(CCHttpRequest::HttpRequestType type, const std::vector<std::string>&
 // ---- selftest ----
 
 int selftest() {
-    char folder[] = "/tmp/httpdemo.XXXXXX";
+    char folder[] = "/tmp/httpdemo-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         fprintf(stderr, "httpdemo: cannot make a scratch folder\n");
         return 1;

@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
     // the end.
     NetConfig config;
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/netdemo.XXXXXX";
+    std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/netdemo-XXXXXX";
     std::vector<char> folder(pattern.begin(), pattern.end());
     folder.push_back('\0');
     const bool scratch = mkdtemp(folder.data()) != nullptr;
