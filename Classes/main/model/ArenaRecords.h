@@ -1,9 +1,9 @@
 #pragma once
 // The records of other players met in the arena and among friends, and the arena rank reward
 // rows.  Arena is the identity of another player; ArenaData is one row of the arena list (an
-// opponent or the player's own row); FriendArena is a friend, fan or enemy with the temple
-// figures the ghost screens show; RewardRankData is a row of "XRewardRank.csv".  Numbers are
-// decimal text.  Every record starts value-initialised: empty texts, false flags, zero counts.
+// opponent or the player's own row); LiudaoArena is one row of the level-run rank list;
+// FriendArena is a friend, fan or enemy with the temple figures the ghost screens show;
+// RewardRankData is a row of "XRewardRank.csv".  Numbers are decimal text.  Every record starts value-initialised: empty texts, false flags, zero counts.
 //
 // Other names callers use for these members:
 //   FriendArena::id      (playerId)  FriendArena::haunted (state)
@@ -40,6 +40,10 @@ using TextList = std::vector<std::string>;
     X(std::string, todayghost, "")                 \
     X(bool, haunted, false)
 
+// levelId: the highest level-run stage the player reached (the server's 64-bit id, narrowed).
+#define LIUDAOARENA_FIELDS(X)                      \
+    X(int, levelId, 0)
+
 #define REWARDRANKDATA_FIELDS(X)                   \
     X(std::string, id, "")                         \
     X(std::string, rankingNum, "")                 \
@@ -60,6 +64,15 @@ public:
     ~ArenaData() override = default;
 
     ARENADATA_FIELDS(RECORD_DECLARE_FIELD)
+};
+
+// One row of the level-run rank list.
+class LiudaoArena : public Arena {
+public:
+    LiudaoArena() = default;
+    ~LiudaoArena() override = default;
+
+    LIUDAOARENA_FIELDS(RECORD_DECLARE_FIELD)
 };
 
 class FriendArena : public Arena {

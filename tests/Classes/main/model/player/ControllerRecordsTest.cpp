@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/ZhumoData.h"
+#include "engine/base/CCArray.h"
 #include "engine/platform/GLRecorder.h"
 #include "tests/support/TestSupport.h"
 
@@ -94,6 +96,47 @@ TEST(ControllerRecordsTest, AwardDataStartValues) {
     }
 }
 
+TEST(ControllerRecordsTest, GhostLordUnitsBelongToTheirList) {
+    ZhumoData* data = new ZhumoData();
+    EXPECT_EQ(data->summonRemaining, "");
+    EXPECT_EQ(data->coolDown, "");
+    EXPECT_EQ(data->getUnits(), nullptr);
+    data->clearUnits();  // no list yet: nothing to empty
+    EXPECT_EQ(data->getUnits(), nullptr);
+
+    const int64_t before = engine::CCObject::liveObjectCount();
+    // As the ghost-lord reply does: the list takes the unit, the maker lets go of its own
+    // reference, and the list's order is the order of the adds.
+    for (const char* id : {"mine", "friend"}) {
+        auto* unit = new ZhumoUnit();
+        EXPECT_EQ(unit->lordTypeId, "");
+        EXPECT_EQ(unit->numberRemaining, "");
+        unit->lordId = id;
+        data->addUnit(unit);
+        unit->release();
+    }
+    data->addUnit(nullptr);
+    ASSERT_NE(data->getUnits(), nullptr);
+    ASSERT_EQ(data->getUnits()->count(), 2u);
+    EXPECT_EQ(static_cast<ZhumoUnit*>(data->getUnits()->objectAtIndex(0))->lordId, "mine");
+    EXPECT_EQ(static_cast<ZhumoUnit*>(data->getUnits()->objectAtIndex(1))->lordId, "friend");
+    // The list, then the two units.
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before + 3);
+    data->clearUnits();
+    EXPECT_EQ(data->getUnits()->count(), 0u);
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before + 1);
+    data->release();
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), before - 1);
+}
+
+TEST(ControllerRecordsTest, ALevelRunRowIsAnArenaRowWithItsLevel) {
+    LiudaoArena row;
+    EXPECT_EQ(row.levelId, 0);
+    Arena& base = row;
+    EXPECT_EQ(base.id, "");
+    EXPECT_EQ(base.rank, "");
+}
+
 TEST(ControllerRecordsTest, EveryRecordDiesWithItsLastReference) {
     enginetest::ensurePool();
     // The first node of a process makes the director's shared objects; make them first.
@@ -102,7 +145,8 @@ TEST(ControllerRecordsTest, EveryRecordDiesWithItsLastReference) {
     std::vector<engine::CCObject*> records = {new MailInfo(),        new Speaks(),   new Announce(),
                                               new NpcExpAwardData(), new TaskAttackAwardData(),
                                               new YuekaData(),       new NoviceWelfareData(),
-                                              new AwardData(),       new ZhumoData()};
+                                              new AwardData(),       new ZhumoData(),
+                                              new ZhumoUnit(),       new LiudaoArena()};
     EXPECT_EQ(engine::CCObject::liveObjectCount(), before + static_cast<int64_t>(records.size()));
     for (engine::CCObject* record : records) record->release();
     EXPECT_EQ(engine::CCObject::liveObjectCount(), before);
