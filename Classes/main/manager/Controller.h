@@ -7,8 +7,8 @@
 // posts nothing that reports its content (the names that act without their body are listed
 // in Classes/main/protocol/README.md).
 //
-// Controllers are created once at start-up by the game manager and kept for the run; their
-// observers are never removed.  Main thread only.
+// Controllers are created once at start-up by the game manager and kept for the run.  Main
+// thread only.
 #include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
 #include "engine/base/CCNode.h"
 

@@ -15,7 +15,7 @@
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
-#include "Classes/standins/controllers/BattleController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"

@@ -13,7 +13,7 @@
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/controllers/ActivityController.h"
-#include "Classes/standins/controllers/BattleController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"

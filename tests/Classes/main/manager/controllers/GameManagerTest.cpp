@@ -17,7 +17,7 @@
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
-#include "Classes/standins/controllers/BattleController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/standins/controllers/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/main/model/Item.h"
@@ -44,10 +44,10 @@ TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
             EXPECT_LT(made[i - 1]->m_uID, made[i]->m_uID) << i;
         }
     }
-    // The character controller is the real one; the stand-ins follow it.
+    // The character and battle controllers are the real ones; the stand-ins fill the other slots.
     EXPECT_NE(dynamic_cast<CharacterController*>(made[1]), nullptr);
-    const std::vector<std::string> order = {"ItemController", "BattleController", "TempleController",
-                                            "ActivityController"};
+    EXPECT_NE(dynamic_cast<BattleController*>(made[3]), nullptr);
+    const std::vector<std::string> order = {"ItemController", "TempleController", "ActivityController"};
     EXPECT_EQ(standinCreationOrder(), order);
     // Created autoreleased, and kept with one reference of the manager's own past the
     // frame's pool drain.

@@ -1,0 +1,90 @@
+#include "Classes/main/manager/BattleController.h"
+
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
+#include "engine/base/CCSelectors.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+
+namespace {
+
+const char* const kBattleResult = "BattleResult";
+
+const char* const kTopicBattle = "battle";
+const char* const kTopicArena = "arena";
+const char* const kTopicLiudao = "liudao";
+const char* const kTopicGhostLord = "ghostlord";
+
+using Self = BattleController;
+
+// Rows in the order the observers are registered.
+const Self::ObserverRow kRows[] = {
+    {kBattleResult, &Self::getBattleResultData, "Q7.Protocol.BattleResult", kTopicBattle, true, false},
+    {"ArenaDataGet", &Self::getArenaDataGetData, "Q7.Protocol.MyArenaData", kTopicArena, true, true},
+    {"ArenaDataPointsGet", &Self::getArenaDataPointsGetData, "Q7.Protocol.ConvertPoints", kTopicArena, true, true},
+    {"ArenaDataAwardGet", &Self::getArenaDataAwardGetData, "Q7.Protocol.RetrieveFirstAchievedArenaAward",
+     kTopicArena, true, false},
+    {"GetLiudaoStatus", &Self::getLiudaoStatusData, "Q7.Protocol.LiudaoStatus", kTopicLiudao, true, false},
+    {"GetLiudaoSummary", &Self::getLiudaoSummaryData, "Q7.Protocol.LiudaoSummary", kTopicLiudao, true, false},
+    {"GetAttackLiudao", &Self::getAttackLiudaoData, "Q7.Protocol.AttackLiudao", kTopicLiudao, true, false},
+    {"Buy_LiudaoReviveTime", &Self::getBuyLiudaoReviveTimeData, "Q7.Protocol.BuyLiudaoReviveTime", kTopicLiudao,
+     true, false},
+    {"GetLiudaoRankList", &Self::getLiudaoRankListData, "Q7.Protocol.LiudaoRankList", kTopicLiudao, true, true},
+    {"DataAttackArena", &Self::getAttackArenaData, "Q7.Protocol.AttackArena", kTopicArena, true, true},
+    {"GetGhostLordList", &Self::getGhostLordListData, "Q7.Protocol.GetGhostLordList", kTopicGhostLord, true, true},
+    {"FightGhostLord", &Self::getFightGhostLordData, "Q7.Protocol.FightGhostLord", kTopicGhostLord, true, false},
+    {"SummonGhostLord", &Self::getSummonGhostLordData, "Q7.Protocol.SummonGhostLord", kTopicGhostLord, true, false},
+    {"DataTakeTopArenaAward", &Self::getTakeTopArenaAwardData, "Q7.Protocol.TakeArenaTopAward", kTopicArena, true,
+     false},
+};
+
+}  // namespace
+
+BattleController* BattleController::create() {
+    return createController<BattleController>();
+}
+
+BattleController::~BattleController() {
+    engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+}
+
+const BattleController::ObserverRow* BattleController::observerTable(size_t* count) {
+    if (count != nullptr) *count = sizeof(kRows) / sizeof(kRows[0]);
+    return kRows;
+}
+
+bool BattleController::init() {
+    if (!Controller::init()) return false;
+    for (const ObserverRow& row : kRows) {
+        m_notificationCenter->addObserver(this, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
+    }
+    return true;
+}
+
+void BattleController::msgBoxCallBackOK(engine::CCObject*) {
+    CCLog("BattleController::msgBoxCallBackOK");
+}
+
+void BattleController::msgBoxCallBackCancel(engine::CCObject*) {
+    CCLog("BattleController::msgBoxCallBackCancel");
+}
+
+void BattleController::msgBoxCallBackClose(engine::CCObject*) {
+    CCLog("BattleController::msgBoxCallBackClose");
+}
+
+void BattleController::getBattleResultData(engine::CCObject* object) {
+    Q7::Protocol::BattleResult message;
+    // A body that does not parse opens no battle, so it must not leave the run marked as in
+    // battle either: nothing would ever clear the mark.
+    if (!parseMsgBody(object, kBattleResult, &message)) return;
+    // Set before anything is built or posted: the award pop-up's observers already see it.
+    GameInfo::getInstance()->setInBattle(true);
+    DT_BattleResult* result = DT_BattleResult::fromProto(message);
+    // The extra awards are only shown here; the battle's own counts travel in the record for
+    // the battle and settlement screens.
+    GameHelper::takeAwards(message.otheraward(), nullptr, 0);
+    m_notificationCenter->postNotification("UI_Battle_Start", result);
+}
