@@ -16,7 +16,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
-#include "Classes/standins/controllers/ItemController.h"
+#include "Classes/main/manager/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "Classes/ui/GameLogin/ServerManager.h"

@@ -15,7 +15,7 @@
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
-#include "Classes/standins/controllers/ItemController.h"
+#include "Classes/main/manager/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"

@@ -18,7 +18,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
-#include "Classes/standins/controllers/ItemController.h"
+#include "Classes/main/manager/ItemController.h"
 #include "Classes/standins/controllers/TempleController.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
@@ -44,10 +44,12 @@ TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
             EXPECT_LT(made[i - 1]->m_uID, made[i]->m_uID) << i;
         }
     }
-    // The character and battle controllers are the real ones; the stand-ins fill the other slots.
+    // The character, item and battle controllers are the real ones; the stand-ins fill the
+    // other slots.
     EXPECT_NE(dynamic_cast<CharacterController*>(made[1]), nullptr);
+    EXPECT_NE(dynamic_cast<ItemController*>(made[2]), nullptr);
     EXPECT_NE(dynamic_cast<BattleController*>(made[3]), nullptr);
-    const std::vector<std::string> order = {"ItemController", "TempleController", "ActivityController"};
+    const std::vector<std::string> order = {"TempleController", "ActivityController"};
     EXPECT_EQ(standinCreationOrder(), order);
     // Created autoreleased, and kept with one reference of the manager's own past the
     // frame's pool drain.
