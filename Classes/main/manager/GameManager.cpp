@@ -17,7 +17,7 @@
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ItemController.h"
-#include "Classes/standins/controllers/TempleController.h"
+#include "Classes/main/manager/TempleController.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/base/CCDirector.h"

@@ -16,7 +16,7 @@
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/ItemController.h"
-#include "Classes/standins/controllers/TempleController.h"
+#include "Classes/main/manager/TempleController.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"

@@ -19,7 +19,7 @@
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ItemController.h"
-#include "Classes/standins/controllers/TempleController.h"
+#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
@@ -44,12 +44,13 @@ TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
             EXPECT_LT(made[i - 1]->m_uID, made[i]->m_uID) << i;
         }
     }
-    // The character, item and battle controllers are the real ones; the stand-ins fill the
-    // other slots.
+    // The character, item, battle and temple controllers are the real ones; a stand-in fills
+    // the last slot.
     EXPECT_NE(dynamic_cast<CharacterController*>(made[1]), nullptr);
     EXPECT_NE(dynamic_cast<ItemController*>(made[2]), nullptr);
     EXPECT_NE(dynamic_cast<BattleController*>(made[3]), nullptr);
-    const std::vector<std::string> order = {"TempleController", "ActivityController"};
+    EXPECT_NE(dynamic_cast<TempleController*>(made[4]), nullptr);
+    const std::vector<std::string> order = {"ActivityController"};
     EXPECT_EQ(standinCreationOrder(), order);
     // Created autoreleased, and kept with one reference of the manager's own past the
     // frame's pool drain.
