@@ -30,17 +30,8 @@ public:
     // Controller::init, then one observer per row of observerTable, in its order.  True.
     bool init() override;
 
-    // One observed message: its name, the handler, the protocol class its body is parsed as, the
-    // topic the row belongs to, whether the handler reads any field of its body, and whether it
-    // needs the player to exist.
-    struct ObserverRow {
-        const char* name;
-        void (BattleController::*handler)(engine::CCObject*);
-        const char* messageClass;
-        const char* topic;
-        bool readsBody;
-        bool needsPerson;
-    };
+    // The observed messages, as static data in registration order.
+    using ObserverRow = ControllerObserverRow<BattleController>;
     static const ObserverRow* observerTable(size_t* count);
 
     void msgBoxCallBackOK(engine::CCObject* sender) override;

@@ -9,13 +9,12 @@
 //
 // Controllers are created once at start-up by the game manager and kept for the run.  Main
 // thread only.
+#include <cstddef>
+
 #include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
 #include "engine/base/CCNode.h"
-
-namespace engine {
-class CCNotificationCenter;
-class CCObject;
-}  // namespace engine
+#include "engine/base/CCSelectors.h"
+#include "engine/support/CCNotificationCenter.h"
 
 namespace google {
 namespace protobuf {
@@ -54,4 +53,34 @@ T* createController() {
     }
     controller->autorelease();
     return controller;
+}
+
+// One observed message of a controller's static table: its name, the handler, the protocol
+// class its body is parsed as ("" for a handler that parses nothing), the topic the row
+// belongs to, whether the handler reads any field of its body (a row that reads none acts
+// whatever the parse gave), and whether it needs the player to exist.
+template <class T>
+struct ControllerObserverRow {
+    const char* name;
+    void (T::*handler)(engine::CCObject*);
+    const char* messageClass;
+    const char* topic;
+    bool readsBody;
+    bool needsPerson;
+};
+
+// The table and its length, for observerTable(size_t*).
+template <class T, size_t N>
+const ControllerObserverRow<T>* observerRows(const ControllerObserverRow<T> (&rows)[N], size_t* count) {
+    if (count != nullptr) *count = N;
+    return rows;
+}
+
+// One observer per row, in the table's order, target `controller`, no sender filter.
+template <class T, size_t N>
+void registerObserverRows(engine::CCNotificationCenter* centre, T* controller,
+                          const ControllerObserverRow<T> (&rows)[N]) {
+    for (const ControllerObserverRow<T>& row : rows) {
+        centre->addObserver(controller, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
+    }
 }

@@ -110,15 +110,12 @@ ItemController* ItemController::create() {
 }
 
 const ItemController::ObserverRow* ItemController::observerTable(size_t* count) {
-    if (count != nullptr) *count = sizeof(kRows) / sizeof(kRows[0]);
-    return kRows;
+    return observerRows(kRows, count);
 }
 
 bool ItemController::init() {
     if (!Controller::init()) return false;
-    for (const ObserverRow& row : kRows) {
-        m_notificationCenter->addObserver(this, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
-    }
+    registerObserverRows(m_notificationCenter, this, kRows);
     return true;
 }
 

@@ -121,16 +121,12 @@ TempleController* TempleController::create() {
 }
 
 const TempleController::ObserverRow* TempleController::observerTable(size_t* count) {
-    if (count != nullptr) *count = sizeof(kRows) / sizeof(kRows[0]);
-    return kRows;
+    return observerRows(kRows, count);
 }
 
 bool TempleController::init() {
     // The shared centre directly: the base's init is not run, and its centre stays unset.
-    engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
-    for (const ObserverRow& row : kRows) {
-        centre->addObserver(this, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
-    }
+    registerObserverRows(engine::CCNotificationCenter::sharedNotificationCenter(), this, kRows);
     return true;
 }
 

@@ -35,17 +35,8 @@ public:
     // One observer per row of observerTable, in its order, on the shared centre.  True.
     bool init() override;
 
-    // One observed message: its name, the handler, the protocol class its body is parsed as
-    // ("" for a handler that parses nothing), the topic the row belongs to, whether the
-    // handler reads any field of its body, and whether it needs the player to exist.
-    struct ObserverRow {
-        const char* name;
-        void (TempleController::*handler)(engine::CCObject*);
-        const char* messageClass;
-        const char* topic;
-        bool readsBody;
-        bool needsPerson;
-    };
+    // The observed messages, as static data in registration order.
+    using ObserverRow = ControllerObserverRow<TempleController>;
     static const ObserverRow* observerTable(size_t* count);
 
     // ---- Ghosts, tower and actor ranks ----

@@ -8,6 +8,9 @@
 // A case that connects installs its own NetConfig; this fixture starts no connection.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/main/manager/GameManager.h"
@@ -23,6 +26,16 @@
 #include "tests/support/model/ScopedGameClock.h"
 
 namespace gametest {
+
+// The names a controller's observer table registers, in its order.
+template <class Controller>
+std::vector<std::string> observedNames() {
+    size_t count = 0;
+    const auto* rows = Controller::observerTable(&count);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i) names.push_back(rows[i].name);
+    return names;
+}
 
 class ControllerFixture : public ::testing::Test {
 protected:

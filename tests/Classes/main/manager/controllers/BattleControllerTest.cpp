@@ -22,6 +22,7 @@
 #include "engine/base/CCArray.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/ControllerFixture.h"
+#include "tests/support/game/ProtoFactories.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/model/RecordBuild.h"
 
@@ -69,14 +70,6 @@ protected:
         }
         message.mutable_award()->set_coin(500);
         return message;
-    }
-    static void award(google::protobuf::RepeatedPtrField<pb::Award>* list, int type, int64_t id, int count) {
-        pb::Award* entry = list->Add();
-        entry->set_entitytype(static_cast<pb::EntityType>(type));
-        entry->mutable_shadowentity()->set_typeid_(id);
-        entry->mutable_shadowentity()->set_count(count);
-        entry->set_preview(false);
-        entry->set_satisfied(false);
     }
     static pb::MyArenaData arenaData() {
         pb::MyArenaData data;
@@ -128,11 +121,7 @@ protected:
 // ---- The observer table ----
 
 TEST_F(BattleControllerTest, ObserverTableInRegistrationOrder) {
-    size_t count = 0;
-    const BattleController::ObserverRow* rows = BattleController::observerTable(&count);
-    std::vector<std::string> got;
-    for (size_t i = 0; i < count; ++i) got.push_back(rows[i].name);
-    EXPECT_EQ(got, (std::vector<std::string>{"BattleResult", "ArenaDataGet", "ArenaDataPointsGet", "ArenaDataAwardGet",
+    EXPECT_EQ(gametest::observedNames<BattleController>(), (std::vector<std::string>{"BattleResult", "ArenaDataGet", "ArenaDataPointsGet", "ArenaDataAwardGet",
                                              "GetLiudaoStatus", "GetLiudaoSummary", "GetAttackLiudao",
                                              "Buy_LiudaoReviveTime", "GetLiudaoRankList", "DataAttackArena",
                                              "GetGhostLordList", "FightGhostLord", "SummonGhostLord",
@@ -163,8 +152,8 @@ TEST_F(BattleControllerTest, ABattleShowsItsExtraAwardsThenStartsTheBattleScreen
         message.set_levelid(50001);
         message.mutable_award()->set_cexp(40);
         if (withAwards) {
-            award(message.mutable_otheraward(), 7, 40001, 2);
-            award(message.mutable_otheraward(), 7, 40002, 1);
+            gametest::award(message.mutable_otheraward(), 7, 40001, 2);
+            gametest::award(message.mutable_otheraward(), 7, 40002, 1);
         }
         gametest::dispatch("BattleResult", message);
         // The award notice comes first, even empty; the battle's own counts are not applied.
@@ -279,7 +268,7 @@ TEST_F(BattleControllerTest, TheArenaListReadsOpponentsThenThePlayerThenTheLoser
     first->set_rankchange(3);
     opponent(data.mutable_canchallenge(), 8, 15);
     opponent(data.mutable_losers(), 9, 18);
-    award(data.mutable_awardlist(), 7, 40001, 1);
+    gametest::award(data.mutable_awardlist(), 7, 40001, 1);
     gametest::dispatch("ArenaDataGet", data);
 
     EXPECT_EQ(names(), (std::vector<std::string>{"uiArenaData", "UIGetAwardRemind"}));
@@ -391,7 +380,7 @@ TEST_F(BattleControllerTest, ArenaAwardRepliesUpdateTheFiguresAndTheScreen) {
 
     recorder.clear();
     pb::TakeArenaTopAward top;
-    award(top.mutable_awards(), 7, 40001, 3);
+    gametest::award(top.mutable_awards(), 7, 40001, 3);
     gametest::dispatch("DataTakeTopArenaAward", top);
     EXPECT_EQ(names(), (std::vector<std::string>{"UIGetAwardRemind", "UI_UpdateArenaUI"}));
 }
@@ -628,7 +617,7 @@ TEST_F(BattleControllerTest, GhostLordsOfThePlayerComeBeforeThoseOfFriends) {
 TEST_F(BattleControllerTest, GhostLordFightsOnlyShowTheirAwards) {
     pb::FightGhostLord fight;
     fight.set_lordid(1);
-    award(fight.mutable_awardlist(), 7, 40001, 1);
+    gametest::award(fight.mutable_awardlist(), 7, 40001, 1);
     gametest::dispatch("FightGhostLord", fight);
     pb::SummonGhostLord summon;
     summon.set_lordid(2);

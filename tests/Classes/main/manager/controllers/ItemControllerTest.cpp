@@ -52,16 +52,6 @@ protected:
         item->release();
         return item;
     }
-    static void award(google::protobuf::RepeatedPtrField<pb::Award>* list, int type, int64_t id, int count,
-                      int coin = 0) {
-        pb::Award* entry = list->Add();
-        entry->set_entitytype(static_cast<pb::EntityType>(type));
-        entry->mutable_shadowentity()->set_typeid_(id);
-        entry->mutable_shadowentity()->set_count(count);
-        if (coin != 0) entry->set_coin(coin);
-        entry->set_preview(false);
-        entry->set_satisfied(false);
-    }
     static std::vector<std::string> itemIds() {
         std::vector<std::string> out;
         engine::CCArray* list = person()->getItemList();
@@ -75,11 +65,7 @@ protected:
 };
 
 TEST_F(ItemControllerTest, ObserverTableInRegistrationOrder) {
-    size_t count = 0;
-    const ItemController::ObserverRow* rows = ItemController::observerTable(&count);
-    std::vector<std::string> got;
-    for (size_t i = 0; i < count; ++i) got.push_back(rows[i].name);
-    EXPECT_EQ(got, (std::vector<std::string>{"EquipEquip", "MagicEquip", "LvUpEquip", "ItemUse", "ItemBuy",
+    EXPECT_EQ(gametest::observedNames<ItemController>(), (std::vector<std::string>{"EquipEquip", "MagicEquip", "LvUpEquip", "ItemUse", "ItemBuy",
                                              "DataUpdateMagic", "UpdateEquip", "UpdateHorse", "GetFenbaoStatus",
                                              "GetFenbaoResult", "DataSaleList", "DataBuySaleItem",
                                              "DataEquipEvolve"}));
@@ -219,7 +205,7 @@ TEST_F(ItemControllerTest, UsingAnItemToZeroTakesItOutBeforeTheBagIsRedrawn) {
     message.set_newcount(0);
     message.set_consumeditemid(32);
     message.set_consumeditemnewcount(3);
-    award(message.mutable_awardlist(), 7, 40001, 2);
+    gametest::award(message.mutable_awardlist(), 7, 40001, 2);
     // The bag as the screen finds it when it redraws.
     struct BagWatcher : engine::CCObject {
         std::vector<std::string> seen;
@@ -313,10 +299,10 @@ TEST_F(ItemControllerTest, WorshipShowsTheMappedAwardsAndTheExperience) {
     state->set_totaldays(7);
     state->set_accdays(3);
     state->set_canfenbao(false);
-    award(state->mutable_awards(), 101, 0, 0, 250);
-    award(state->mutable_awards(), 6, 40001, 1);  // a type worship does not show
-    award(state->mutable_awards(), 7, 40001, 6);
-    award(message.mutable_awardlist(), 7, 40001, 1);
+    gametest::award(state->mutable_awards(), 101, 0, 0)->set_coin(250);
+    gametest::award(state->mutable_awards(), 6, 40001, 1);  // a type worship does not show
+    gametest::award(state->mutable_awards(), 7, 40001, 6);
+    gametest::award(message.mutable_awardlist(), 7, 40001, 1);
     message.set_exp(35);
     gametest::dispatch("GetFenbaoResult", message);
 
@@ -361,7 +347,7 @@ TEST_F(ItemControllerTest, AWorshipStatusStoresTheFlagsAndShowsItsAwards) {
     message.set_totaldays(5);
     message.set_accdays(5);
     message.set_canfenbao(true);
-    award(message.mutable_awards(), 6, 40001, 1);
+    gametest::award(message.mutable_awards(), 6, 40001, 1);
     gametest::dispatch("GetFenbaoStatus", message);
     EXPECT_EQ(recorder.posts(), (std::vector<Post>{{"UIGetFenbaoStatus", "CCArray", "0"}}));
     EXPECT_EQ(GameInfo::getInstance()->accdays, 5);
@@ -400,7 +386,7 @@ TEST_F(ItemControllerTest, TheSaleListIsReplacedAndSaysWhetherItHasEntries) {
     pb::BuySaleItem bought;
     bought.set_id(71);
     bought.mutable_list()->set_saleremainingseconds(10);
-    award(bought.mutable_items(), 7, 40001, 1);
+    gametest::award(bought.mutable_items(), 7, 40001, 1);
     gametest::dispatch("DataBuySaleItem", bought);
     EXPECT_EQ(items->getSaleItems()->count(), 0u);
     EXPECT_EQ(recorder.posts(), (std::vector<Post>{{"UIUpdateSaleList", "CCString", "1"},

@@ -19,6 +19,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/ControllerFixture.h"
+#include "tests/support/game/ProtoFactories.h"
 #include "tests/support/model/NotificationRecorder.h"
 
 namespace {
@@ -87,14 +88,6 @@ protected:
         info.set_serverid(1);
         return info;
     }
-    static void award(google::protobuf::RepeatedPtrField<pb::Award>* list, int type, int64_t id, int count) {
-        pb::Award* entry = list->Add();
-        entry->set_entitytype(static_cast<pb::EntityType>(type));
-        entry->mutable_shadowentity()->set_typeid_(id);
-        entry->mutable_shadowentity()->set_count(count);
-        entry->set_preview(false);
-        entry->set_satisfied(false);
-    }
     template <class T>
     static T* at(engine::CCArray* list, unsigned i) {
         return list != nullptr && i < list->count() ? dynamic_cast<T*>(list->objectAtIndex(i)) : nullptr;
@@ -104,11 +97,7 @@ protected:
 };
 
 TEST_F(TempleControllerTest, ObserverTableInRegistrationOrder) {
-    size_t count = 0;
-    const TempleController::ObserverRow* rows = TempleController::observerTable(&count);
-    std::vector<std::string> got;
-    for (size_t i = 0; i < count; ++i) got.push_back(rows[i].name);
-    EXPECT_EQ(got, (std::vector<std::string>{
+    EXPECT_EQ(gametest::observedNames<TempleController>(), (std::vector<std::string>{
                        "GhostStatus", "SendGhostResult", "KickGhost", "LevelUpTower", "DataGetTempleListOfMap",
                        "DataSelectSect", "DataChangeSect", "DataGetSectAllJobInfo", "DataGetSectItemList",
                        "DataBuySectItem", "DataTakeSectTitleAward", "DataChangeTempleMap", "DataGetSectRankInfo",
@@ -215,11 +204,11 @@ TEST_F(TempleControllerTest, KicksRanksAndTheTowerPostTheirResults) {
     reduce.set_issuccess(true);
     reduce.set_originalactorid(1);
     reduce.set_newactorid(2);
-    award(reduce.mutable_items(), 7, 40001, 1);
+    gametest::award(reduce.mutable_items(), 7, 40001, 1);
     gametest::dispatch("DataReduceActorRank", reduce);
     pb::TakeBelieverRankAward believers;
     believers.set_success(true);
-    award(believers.mutable_award(), 7, 40001, 2);
+    gametest::award(believers.mutable_award(), 7, 40001, 2);
     gametest::dispatch("DataTakeBelieverRankAward", believers);
 
     EXPECT_EQ(names(), (std::vector<std::string>{"uiKickGhost", "UILevelUpTower", "UI_AdvanceResult",
@@ -384,7 +373,7 @@ TEST_F(TempleControllerTest, CreditAwardsReplaceTheirViewsAndKeepTheRankTemples)
     rank.mutable_status()->set_hastakenallawards(false);
     rank.mutable_status()->set_cantakenextaward(true);
     rank.mutable_status()->set_nextawardneedcredit(40);
-    award(rank.mutable_status()->mutable_nextawardview(), 5, 301, 2);
+    gametest::award(rank.mutable_status()->mutable_nextawardview(), 5, 301, 2);
     gametest::dispatch("DataGetSectRankInfo", rank);
     EXPECT_EQ(person()->nextrefreshdate, 1700000000LL);
     EXPECT_TRUE(person()->getcantakenextaward());
@@ -394,7 +383,7 @@ TEST_F(TempleControllerTest, CreditAwardsReplaceTheirViewsAndKeepTheRankTemples)
     EXPECT_EQ(at<sectrankawardData>(person()->sectCreditAwardList, 0)->nextawardview, "5:301:2");
 
     pb::TakeSectCreditAward take;
-    award(take.mutable_awardview(), 5, 301, 2);
+    gametest::award(take.mutable_awardview(), 5, 301, 2);
     take.mutable_status()->set_hastakenallawards(true);
     take.mutable_status()->set_cantakenextaward(false);
     take.mutable_status()->set_nextawardneedcredit(0);
@@ -412,7 +401,7 @@ TEST_F(TempleControllerTest, TheSectShopIsReplacedAndAnEmptyOneStillShows) {
     pb::SectShopItem* entry = shop.add_shopitems();
     entry->set_index(1);
     entry->set_needfeat(30);
-    award(entry->mutable_awardview(), 7, 40001, 3);
+    gametest::award(entry->mutable_awardview(), 7, 40001, 3);
     pb::SectShopItem* bare = shop.add_shopitems();  // no award view: its award stays "0"
     bare->set_index(2);
     bare->set_needfeat(10);
@@ -423,7 +412,7 @@ TEST_F(TempleControllerTest, TheSectShopIsReplacedAndAnEmptyOneStillShows) {
     EXPECT_EQ(at<SectaeianitemData>(person()->sectShopItemList, 1)->awardview, "0");
 
     pb::BuySectShopItem bought;
-    award(bought.mutable_newitems(), 7, 40001, 3);
+    gametest::award(bought.mutable_newitems(), 7, 40001, 3);
     bought.mutable_status()->set_nowfeats(60);
     gametest::dispatch("DataBuySectItem", bought);
     EXPECT_EQ(person()->getsectfeats(), 60);
