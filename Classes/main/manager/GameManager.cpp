@@ -14,7 +14,7 @@
 #include "Classes/main/manager/PlatformLogin.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/controllers/ActivityController.h"
+#include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ItemController.h"
 #include "Classes/main/manager/TempleController.h"

@@ -12,7 +12,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/controllers/ActivityController.h"
+#include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/ItemController.h"

@@ -89,17 +89,21 @@ inline Q7::Protocol::CharacterInfo characterInfo(int64_t id) {
     return out;
 }
 
-// Appends an award of a type showing `count` of template `id` (the shadow entity), neither a
-// preview nor satisfied.
-inline Q7::Protocol::Award* award(google::protobuf::RepeatedPtrField<Q7::Protocol::Award>* list, int type,
-                                  int64_t id, int count) {
-    Q7::Protocol::Award* entry = list->Add();
+// Makes `entry` an award of a type showing `count` of template `id` (the shadow entity), neither
+// a preview nor satisfied.
+inline Q7::Protocol::Award* setAward(Q7::Protocol::Award* entry, int type, int64_t id, int count) {
     entry->set_entitytype(static_cast<Q7::Protocol::EntityType>(type));
     entry->mutable_shadowentity()->set_typeid_(id);
     entry->mutable_shadowentity()->set_count(count);
     entry->set_preview(false);
     entry->set_satisfied(false);
     return entry;
+}
+
+// Appends such an award.
+inline Q7::Protocol::Award* award(google::protobuf::RepeatedPtrField<Q7::Protocol::Award>* list, int type,
+                                  int64_t id, int count) {
+    return setAward(list->Add(), type, id, count);
 }
 
 }  // namespace gametest

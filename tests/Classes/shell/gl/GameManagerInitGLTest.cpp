@@ -8,7 +8,6 @@
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/GameManager.h"
-#include "Classes/standins/controllers/StandinCreationOrder.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/platform/CCUserDefault.h"
@@ -54,7 +53,12 @@ TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     enginetest::LogCapture log;
     // The request's place among the log lines.
     std::vector<size_t> requestedAt;
-    Singleton<ServerManager>::getInstance()->setRequestObserver([&] { requestedAt.push_back(log.lines().size()); });
+    // Whether the controllers existed when the list was requested (they come after it).
+    bool controllersAtRequest = false;
+    Singleton<ServerManager>::getInstance()->setRequestObserver([&] {
+        requestedAt.push_back(log.lines().size());
+        controllersAtRequest = GameManager::getInstance()->getActivityController() != nullptr;
+    });
     GameManager::getInstance()->init();
     Singleton<ServerManager>::getInstance()->setRequestObserver(nullptr);
     const std::vector<std::string> lines = log.lines();
@@ -67,15 +71,13 @@ TEST_F(GameManagerInitTest, TheStepsRunInTheirOrder) {
     };
     const int start = at("开始初始化!");
     const int sheet = at("资源初始化完毕");
-    const int controllers = at("controllers: stand-ins");
     ASSERT_EQ(requestedAt.size(), 1u);
     const int servers = static_cast<int>(requestedAt[0]);
     EXPECT_LT(start, sheet);
     EXPECT_LE(sheet + 1, servers);
-    EXPECT_LE(servers, controllers);
-    // The character controller is real; the other four are still stand-ins.
-    EXPECT_EQ(standinCreationOrder().size(), 4u);
+    EXPECT_FALSE(controllersAtRequest);
     EXPECT_NE(GameManager::getInstance()->getUserController(), nullptr);
+    EXPECT_NE(GameManager::getInstance()->getActivityController(), nullptr);
     // The reminders come last.
     ASSERT_EQ(backend.events().size(), 3u);
     EXPECT_EQ(backend.events()[0], "cancel");

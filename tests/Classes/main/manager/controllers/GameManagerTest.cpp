@@ -9,17 +9,17 @@
 #include "Classes/UILoading.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ActivityController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameCfg.h"
+#include "Classes/main/manager/ItemController.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PlatformLogin.h"
+#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/controllers/ActivityController.h"
-#include "Classes/main/manager/BattleController.h"
-#include "Classes/main/manager/ItemController.h"
-#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
@@ -44,14 +44,12 @@ TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
             EXPECT_LT(made[i - 1]->m_uID, made[i]->m_uID) << i;
         }
     }
-    // The character, item, battle and temple controllers are the real ones; a stand-in fills
-    // the last slot.
+    EXPECT_NE(dynamic_cast<UserController*>(made[0]), nullptr);
     EXPECT_NE(dynamic_cast<CharacterController*>(made[1]), nullptr);
     EXPECT_NE(dynamic_cast<ItemController*>(made[2]), nullptr);
     EXPECT_NE(dynamic_cast<BattleController*>(made[3]), nullptr);
     EXPECT_NE(dynamic_cast<TempleController*>(made[4]), nullptr);
-    const std::vector<std::string> order = {"ActivityController"};
-    EXPECT_EQ(standinCreationOrder(), order);
+    EXPECT_NE(dynamic_cast<ActivityController*>(made[5]), nullptr);
     // Created autoreleased, and kept with one reference of the manager's own past the
     // frame's pool drain.
     running.step(1.0 / 30);

@@ -1,0 +1,47 @@
+#pragma once
+// What the activity controller's two files share: posts on the shared centre, decimal texts,
+// the current player, and the one log line a message gets when its lists had to be cut.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "Classes/main/model/ActivityRecords.h"
+
+namespace engine {
+class CCObject;
+}
+namespace Q7 {
+namespace Protocol {
+class TopUpAward;
+}
+}  // namespace Q7
+class Person;
+
+namespace activitycontroller {
+
+void post(const char* name, engine::CCObject* object);
+std::string decimal(int64_t value);
+Person* currentPerson();
+
+// Notes, for one message, that lists of unequal length were walked to the shortest or that
+// entries had no slot or row; logs one line when it ends if anything was cut.
+class CutLog {
+public:
+    explicit CutLog(const char* name);
+    ~CutLog();
+    CutLog(const CutLog&) = delete;
+    CutLog& operator=(const CutLog&) = delete;
+
+    // The least of the sizes; unequal sizes count as a cut.
+    int shortest(std::initializer_list<int> sizes);
+    void note() { m_cut = true; }
+
+private:
+    const char* m_name;
+    bool m_cut = false;
+};
+
+// The award texts of a tier's entities, type, id and count side by side, into the slots.
+void fillTierAwards(const Q7::Protocol::TopUpAward& entry, TierAwardTexts* slots, CutLog& cuts);
+
+}  // namespace activitycontroller
