@@ -49,7 +49,10 @@ protected:
     gametest::PostRecorder recorder{kActivityPosts};
 };
 
-TEST_F(ActivityControllerTest, ObserverTableInRegistrationOrder) {
+using ActivityAwards = ActivityControllerTest;
+using ActivityShops = ActivityControllerTest;
+
+TEST_F(ActivityAwards, ObserverTableInRegistrationOrder) {
     EXPECT_EQ(gametest::observedNames<ActivityController>(),
               (std::vector<std::string>{
                   "CollectionAchievementStatus", "TakeCollectionAchievement", "TopUpAwardList", "TakeTopUpAward",
@@ -60,7 +63,7 @@ TEST_F(ActivityControllerTest, ObserverTableInRegistrationOrder) {
                   "GetConsumptionAwardList", "TakeConsumptionAward", "DataJubaopenStatus", "DataLevelUpJubaopen"}));
 }
 
-TEST_F(ActivityControllerTest, TopUpTiersAreRebuiltWithTheirThreeAwardSlots) {
+TEST_F(ActivityAwards, TopUpTiersAreRebuiltWithTheirThreeAwardSlots) {
     pb::TopUpAwardList list;
     list.set_remainingseconds(600);
     list.set_toppedup(120);
@@ -103,7 +106,7 @@ TEST_F(ActivityControllerTest, TopUpTiersAreRebuiltWithTheirThreeAwardSlots) {
                                                  "UITopUpAwardList"}));
 }
 
-TEST_F(ActivityControllerTest, ParallelListsOfUnequalLengthAreWalkedToTheShortest) {
+TEST_F(ActivityAwards, ParallelListsOfUnequalLengthAreWalkedToTheShortest) {
     pb::ConsumptionAwardList list;
     list.set_remainingseconds(60);
     list.set_consumeddollar(300);
@@ -123,7 +126,7 @@ TEST_F(ActivityControllerTest, ParallelListsOfUnequalLengthAreWalkedToTheShortes
     EXPECT_EQ(names(), std::vector<std::string>{"UICostAwardList"});
 }
 
-TEST_F(ActivityControllerTest, CollectionsUpdateTheirRowsByIdAndSkipMissingOnes) {
+TEST_F(ActivityAwards, CollectionsUpdateTheirRowsByIdAndSkipMissingOnes) {
     pb::TakeCollectionAchievement take;
     gametest::award(take.mutable_awards(), 7, 40001, 1);
     pb::CollectionAchievementStatus* status = take.mutable_status();
@@ -156,7 +159,7 @@ TEST_F(ActivityControllerTest, CollectionsUpdateTheirRowsByIdAndSkipMissingOnes)
     EXPECT_EQ(log.count("were cut"), 1u);
 }
 
-TEST_F(ActivityControllerTest, ALevelAwardWithVipExperienceIsAToastInsteadOfThePopUp) {
+TEST_F(ActivityAwards, ALevelAwardWithVipExperienceIsAToastInsteadOfThePopUp) {
     struct Row {
         int vipexp;  // 0: absent
         bool popUp;
@@ -183,7 +186,7 @@ TEST_F(ActivityControllerTest, ALevelAwardWithVipExperienceIsAToastInsteadOfTheP
     }
 }
 
-TEST_F(ActivityControllerTest, TheVipSalaryIsMarkedEvenWithoutAwards) {
+TEST_F(ActivityAwards, TheVipSalaryIsMarkedEvenWithoutAwards) {
     gametest::dispatch("CollectTodayVipSalary", pb::CollectTodayVipSalary());
     EXPECT_TRUE(person()->todaytaken);
     pb::VipSalaryStatus status;
@@ -195,7 +198,7 @@ TEST_F(ActivityControllerTest, TheVipSalaryIsMarkedEvenWithoutAwards) {
                                                    {"UIGetVipSalaryStatus", "none", ""}}));
 }
 
-TEST_F(ActivityControllerTest, TheOneTimeTopUpTakeShowsItsAwardsAfterTheRebuild) {
+TEST_F(ActivityShops, TheOneTimeTopUpTakeShowsItsAwardsAfterTheRebuild) {
     pb::TakeOnceTopUpAwards take;
     gametest::award(take.mutable_awards(), 7, 40001, 1);
     pb::GetAllOnceTopUpAwards* status = take.mutable_status();
@@ -219,7 +222,7 @@ TEST_F(ActivityControllerTest, TheOneTimeTopUpTakeShowsItsAwardsAfterTheRebuild)
     EXPECT_EQ(person()->onceTopUpRemainingSeconds, 30);
 }
 
-TEST_F(ActivityControllerTest, ShopsAndRulesKeepTheirSlotsAndFlags) {
+TEST_F(ActivityShops, ShopsAndRulesKeepTheirSlotsAndFlags) {
     pb::BuyVIPShopItem buy;
     gametest::award(buy.mutable_items(), 7, 40001, 1);
     pb::VIPShopItem* gift = buy.mutable_status()->add_itemlist();
@@ -271,7 +274,7 @@ TEST_F(ActivityControllerTest, ShopsAndRulesKeepTheirSlotsAndFlags) {
                                                  "UIGet_GemSaleList", "UIGet_GetTreasureAwardsList"}));
 }
 
-TEST_F(ActivityControllerTest, RankAwardLabelsCountFromOneAndAreCutWhole) {
+TEST_F(ActivityShops, RankAwardLabelsCountFromOneAndAreCutWhole) {
     // A name long enough to pass the 39-byte label, made of three-byte characters.
     rewrite("lang/zh.xml", "<t key=\"68\"><s>", "<t key=\"68\"><s>奖励奖励奖励奖励奖励奖励奖励奖励");
     load();
@@ -303,7 +306,7 @@ TEST_F(ActivityControllerTest, RankAwardLabelsCountFromOneAndAreCutWhole) {
     EXPECT_EQ(second->awardStr, "2:99999:1");
 }
 
-TEST_F(ActivityControllerTest, TheTreasureBowlAndTheFate) {
+TEST_F(ActivityShops, TheTreasureBowlAndTheFate) {
     pb::JubaopenStatus status;
     status.set_level(2);
     status.set_coin(300);
@@ -343,7 +346,7 @@ TEST_F(ActivityControllerTest, TheTreasureBowlAndTheFate) {
     EXPECT_EQ(activities->getTreasureBowlLevel(), 3);
 }
 
-TEST_F(ActivityControllerTest, HandlersThatNeedThePlayerRefuseWithoutOne) {
+TEST_F(ActivityAwards, HandlersThatNeedThePlayerRefuseWithoutOne) {
     dropPerson();
     pb::VipSalaryStatus status;
     status.set_todaytaken(true);

@@ -118,9 +118,12 @@ protected:
     gametest::PostRecorder recorder{kBattlePosts};
 };
 
+using ArenaLiudaoZhumo = BattleControllerTest;
+using BattleResultConversion = BattleControllerTest;
+
 // ---- The observer table ----
 
-TEST_F(BattleControllerTest, ObserverTableInRegistrationOrder) {
+TEST_F(BattleResultConversion, ObserverTableInRegistrationOrder) {
     EXPECT_EQ(gametest::observedNames<BattleController>(), (std::vector<std::string>{"BattleResult", "ArenaDataGet", "ArenaDataPointsGet", "ArenaDataAwardGet",
                                              "GetLiudaoStatus", "GetLiudaoSummary", "GetAttackLiudao",
                                              "Buy_LiudaoReviveTime", "GetLiudaoRankList", "DataAttackArena",
@@ -128,7 +131,7 @@ TEST_F(BattleControllerTest, ObserverTableInRegistrationOrder) {
                                              "DataTakeTopArenaAward"}));
 }
 
-TEST_F(BattleControllerTest, ADestroyedControllerStopsObserving) {
+TEST_F(BattleResultConversion, ADestroyedControllerStopsObserving) {
     auto* second = new BattleController();
     ASSERT_TRUE(second->init());
     second->release();
@@ -141,7 +144,7 @@ TEST_F(BattleControllerTest, ADestroyedControllerStopsObserving) {
 
 // ---- Battles ----
 
-TEST_F(BattleControllerTest, ABattleShowsItsExtraAwardsThenStartsTheBattleScreen) {
+TEST_F(BattleResultConversion, ABattleShowsItsExtraAwardsThenStartsTheBattleScreen) {
     modeltest::NotificationRecorder battles({"UI_Battle_Start"});
     person()->coin = "100";
     for (bool withAwards : {false, true}) {
@@ -174,7 +177,7 @@ TEST_F(BattleControllerTest, ABattleShowsItsExtraAwardsThenStartsTheBattleScreen
     EXPECT_EQ(result->getAttacker()->getLeaderName(), "Lead");
 }
 
-TEST_F(BattleControllerTest, ABattleThatDoesNotParseOpensNothingAndLeavesTheInBattleMark) {
+TEST_F(BattleResultConversion, ABattleThatDoesNotParseOpensNothingAndLeavesTheInBattleMark) {
     pb::BattleResult incomplete = battle();
     incomplete.mutable_rounds()->Add()->add_turns()->set_actorid(3);  // a turn without its kind
     for (bool before : {false, true}) {
@@ -187,7 +190,7 @@ TEST_F(BattleControllerTest, ABattleThatDoesNotParseOpensNothingAndLeavesTheInBa
     }
 }
 
-TEST_F(BattleControllerTest, ConsequencesNestUpToTheParsersLimit) {
+TEST_F(BattleResultConversion, ConsequencesNestUpToTheParsersLimit) {
     // A round, then a turn whose consequences nest: 99 action levels parse, 100 do not.
     auto nested = [](int levels) {
         pb::BattleResult message = battle();
@@ -227,7 +230,7 @@ TEST_F(BattleControllerTest, ConsequencesNestUpToTheParsersLimit) {
     EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
 }
 
-TEST_F(BattleControllerTest, TheTutorialsDirectCallWithANamelessMsgWorksTheSame) {
+TEST_F(BattleResultConversion, TheTutorialsDirectCallWithANamelessMsgWorksTheSame) {
     std::string body;
     ASSERT_TRUE(q7proto::serialize(battle(2), &body));
     auto* msg = new Msg();
@@ -243,7 +246,7 @@ TEST_F(BattleControllerTest, TheTutorialsDirectCallWithANamelessMsgWorksTheSame)
 
 // ---- Arena ----
 
-TEST_F(BattleControllerTest, TheArenaListReadsOpponentsThenThePlayerThenTheLosers) {
+TEST_F(ArenaLiudaoZhumo, TheArenaListReadsOpponentsThenThePlayerThenTheLosers) {
     person()->name = "Me";
     person()->level = "33";
     person()->battlepower = "4321";
@@ -317,7 +320,7 @@ TEST_F(BattleControllerTest, TheArenaListReadsOpponentsThenThePlayerThenTheLoser
     EXPECT_EQ(arenaRowNames(), (std::vector<std::string>{"Me"}));
 }
 
-TEST_F(BattleControllerTest, AnOpponentWithoutItsRankLeavesTheArenaAsItWas) {
+TEST_F(ArenaLiudaoZhumo, AnOpponentWithoutItsRankLeavesTheArenaAsItWas) {
     pb::MyArenaData data = arenaData();
     opponent(data.mutable_canchallenge(), 8, 15);
     gametest::dispatch("ArenaDataGet", data);
@@ -331,7 +334,7 @@ TEST_F(BattleControllerTest, AnOpponentWithoutItsRankLeavesTheArenaAsItWas) {
     EXPECT_EQ(arenaRowNames().size(), 2u);
 }
 
-TEST_F(BattleControllerTest, ConvertedPointsSetTheHeldArenaItemsCount) {
+TEST_F(ArenaLiudaoZhumo, ConvertedPointsSetTheHeldArenaItemsCount) {
     struct Row {
         const char* what;
         const char* heldTemplate;  // null: nothing held
@@ -368,7 +371,7 @@ TEST_F(BattleControllerTest, ConvertedPointsSetTheHeldArenaItemsCount) {
     }
 }
 
-TEST_F(BattleControllerTest, ArenaAwardRepliesUpdateTheFiguresAndTheScreen) {
+TEST_F(ArenaLiudaoZhumo, ArenaAwardRepliesUpdateTheFiguresAndTheScreen) {
     pb::RetrieveFirstAchievedArenaAward taken;
     taken.set_success(true);
     taken.set_arenaawardtookstatus(7);
@@ -387,7 +390,7 @@ TEST_F(BattleControllerTest, ArenaAwardRepliesUpdateTheFiguresAndTheScreen) {
 
 // ---- Level run ----
 
-TEST_F(BattleControllerTest, AStatusPostsOneOfTheThreeScreensAndCopiesTheRun) {
+TEST_F(ArenaLiudaoZhumo, AStatusPostsOneOfTheThreeScreensAndCopiesTheRun) {
     struct Row {
         bool merit, chooseBuff;
         const char* post;
@@ -434,7 +437,7 @@ TEST_F(BattleControllerTest, AStatusPostsOneOfTheThreeScreensAndCopiesTheRun) {
     }
 }
 
-TEST_F(BattleControllerTest, TheLevelIndexGivesTheLevelsLeftInItsFiveAndThree) {
+TEST_F(ArenaLiudaoZhumo, TheLevelIndexGivesTheLevelsLeftInItsFiveAndThree) {
     struct Row {
         int level, five, three;
     };
@@ -456,7 +459,7 @@ TEST_F(BattleControllerTest, TheLevelIndexGivesTheLevelsLeftInItsFiveAndThree) {
     EXPECT_TRUE(log.contains("no level row 987654"));
 }
 
-TEST_F(BattleControllerTest, HistoryStarsAndFirstWinsFillThreeSlots) {
+TEST_F(ArenaLiudaoZhumo, HistoryStarsAndFirstWinsFillThreeSlots) {
     LiudaoManager* run = LiudaoManager::getInstance();
     run->historystars = {7, 7, 7};
     run->firstwinawardtaken = {true, true, true};
@@ -473,7 +476,7 @@ TEST_F(BattleControllerTest, HistoryStarsAndFirstWinsFillThreeSlots) {
     EXPECT_EQ(run->historystars, (std::array<int, 3>{3, 2, 1}));
 }
 
-TEST_F(BattleControllerTest, SummaryAttackAndRevivalUpdateTheRun) {
+TEST_F(ArenaLiudaoZhumo, SummaryAttackAndRevivalUpdateTheRun) {
     LiudaoManager* run = LiudaoManager::getInstance();
     pb::LiudaoSummary summary;
     summary.set_yesterdaystars(21);
@@ -513,7 +516,7 @@ TEST_F(BattleControllerTest, SummaryAttackAndRevivalUpdateTheRun) {
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_LIUDAO_REFRESH", "UIGetAwardRemind", "UI_LIUDAO_REFRESH"}));
 }
 
-TEST_F(BattleControllerTest, TheRankListSkipsUnreachedLevelsAndFindsThePlayerByTheWholeId) {
+TEST_F(ArenaLiudaoZhumo, TheRankListSkipsUnreachedLevelsAndFindsThePlayerByTheWholeId) {
     struct Row {
         const char* playerId;
         int rank;  // the run's rank afterwards
@@ -567,7 +570,7 @@ TEST_F(BattleControllerTest, TheRankListSkipsUnreachedLevelsAndFindsThePlayerByT
 
 // ---- Ghost lords ----
 
-TEST_F(BattleControllerTest, GhostLordsOfThePlayerComeBeforeThoseOfFriends) {
+TEST_F(ArenaLiudaoZhumo, GhostLordsOfThePlayerComeBeforeThoseOfFriends) {
     auto lord = [](google::protobuf::RepeatedPtrField<pb::GhostLord>* list, int64_t id, const std::string& finder) {
         pb::GhostLord* entry = list->Add();
         entry->set_lordid(id);
@@ -614,7 +617,7 @@ TEST_F(BattleControllerTest, GhostLordsOfThePlayerComeBeforeThoseOfFriends) {
     EXPECT_EQ(names(), (std::vector<std::string>{"UIGetGhostLordList", "UIGetGhostLordList"}));
 }
 
-TEST_F(BattleControllerTest, GhostLordFightsOnlyShowTheirAwards) {
+TEST_F(ArenaLiudaoZhumo, GhostLordFightsOnlyShowTheirAwards) {
     pb::FightGhostLord fight;
     fight.set_lordid(1);
     gametest::award(fight.mutable_awardlist(), 7, 40001, 1);
@@ -633,7 +636,7 @@ TEST_F(BattleControllerTest, GhostLordFightsOnlyShowTheirAwards) {
     EXPECT_TRUE(names().empty());
 }
 
-TEST_F(BattleControllerTest, HandlersThatNeedThePlayerRefuseWithoutOne) {
+TEST_F(ArenaLiudaoZhumo, HandlersThatNeedThePlayerRefuseWithoutOne) {
     dropPerson();
     gametest::dispatch("ArenaDataGet", arenaData());
     pb::GetGhostLordList lords;

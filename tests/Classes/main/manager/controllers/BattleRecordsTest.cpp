@@ -18,7 +18,7 @@ namespace {
 
 namespace pb = Q7::Protocol;
 
-class BattleRecordsTest : public modeltest::SampleDataFixture {
+class BattleRecords : public modeltest::SampleDataFixture {
 protected:
     void SetUp() override {
         SampleDataFixture::SetUp();
@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(BattleRecordsTest, AFreshRecordIsEmptyWithNoStage) {
+TEST_F(BattleRecords, AFreshRecordIsEmptyWithNoStage) {
     DT_BattleResult* result = DT_BattleResult::create();
     EXPECT_EQ(result->getLevelId(), -1);
     EXPECT_EQ(result->getRounds(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(BattleRecordsTest, AFreshRecordIsEmptyWithNoStage) {
     EXPECT_EQ(step->getParentData(), nullptr);
 }
 
-TEST_F(BattleRecordsTest, TheRootCopiesItsScalarsAndGatesByBattleType) {
+TEST_F(BattleRecords, TheRootCopiesItsScalarsAndGatesByBattleType) {
     struct Row {
         int type;
         bool hasLevel;
@@ -134,7 +134,7 @@ TEST_F(BattleRecordsTest, TheRootCopiesItsScalarsAndGatesByBattleType) {
     }
 }
 
-TEST_F(BattleRecordsTest, RepeatedFieldsAreEmptyArraysButBuffTypesStayNull) {
+TEST_F(BattleRecords, RepeatedFieldsAreEmptyArraysButBuffTypesStayNull) {
     pb::BattleResult message = minimal(0);
     addActor(message.mutable_attacker(), 11, 10002);
     DT_BattleResult* result = DT_BattleResult::fromProto(message);
@@ -149,7 +149,7 @@ TEST_F(BattleRecordsTest, RepeatedFieldsAreEmptyArraysButBuffTypesStayNull) {
     EXPECT_EQ(actor->getBuffTypes(), nullptr);
 }
 
-TEST_F(BattleRecordsTest, SidesAwardsAndFailStatisticsAreCopiedInOrder) {
+TEST_F(BattleRecords, SidesAwardsAndFailStatisticsAreCopiedInOrder) {
     pb::BattleResult message = minimal(0);
     pb::BattleGroup* attacker = message.mutable_attacker();
     attacker->set_leaderid(4294967297LL);
@@ -234,7 +234,7 @@ TEST_F(BattleRecordsTest, SidesAwardsAndFailStatisticsAreCopiedInOrder) {
     EXPECT_EQ(stats->objectForKey(static_cast<intptr_t>(22)), nullptr);
 }
 
-TEST_F(BattleRecordsTest, FightersTakeTheirTextsFromTheirCodeOrTheirTemplate) {
+TEST_F(BattleRecords, FightersTakeTheirTextsFromTheirCodeOrTheirTemplate) {
     struct Row {
         const char* what;
         int64_t typeId;
@@ -272,7 +272,7 @@ TEST_F(BattleRecordsTest, FightersTakeTheirTextsFromTheirCodeOrTheirTemplate) {
     }
 }
 
-TEST_F(BattleRecordsTest, RoundsActionsConsequencesAndEffectsKeepTheirTreeAndOrder) {
+TEST_F(BattleRecords, RoundsActionsConsequencesAndEffectsKeepTheirTreeAndOrder) {
     pb::BattleResult message = minimal(0);
     pb::BattleRoundResult* round = message.add_rounds();
     round->set_finished(true);
@@ -354,7 +354,7 @@ TEST_F(BattleRecordsTest, RoundsActionsConsequencesAndEffectsKeepTheirTreeAndOrd
     EXPECT_EQ(at<DT_BattleActionResult>(first->getTurns(), 1)->getConsequence()->count(), 2u);
 }
 
-TEST_F(BattleRecordsTest, ObjectSettersRetainTheNewAndReleaseTheOld) {
+TEST_F(BattleRecords, ObjectSettersRetainTheNewAndReleaseTheOld) {
     DT_BattleResult* result = DT_BattleResult::create();
     DT_BattleGroup* a = DT_BattleGroup::create();
     DT_BattleGroup* b = DT_BattleGroup::create();

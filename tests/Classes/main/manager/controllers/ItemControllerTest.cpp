@@ -64,7 +64,9 @@ protected:
     gametest::PostRecorder recorder{kItemPosts};
 };
 
-TEST_F(ItemControllerTest, ObserverTableInRegistrationOrder) {
+using ItemControllerTables = ItemControllerTest;
+
+TEST_F(ItemControllerTables, ObserverTableInRegistrationOrder) {
     EXPECT_EQ(gametest::observedNames<ItemController>(), (std::vector<std::string>{"EquipEquip", "MagicEquip", "LvUpEquip", "ItemUse", "ItemBuy",
                                              "DataUpdateMagic", "UpdateEquip", "UpdateHorse", "GetFenbaoStatus",
                                              "GetFenbaoResult", "DataSaleList", "DataBuySaleItem",
@@ -73,7 +75,7 @@ TEST_F(ItemControllerTest, ObserverTableInRegistrationOrder) {
 
 // ---- Wearing ----
 
-TEST_F(ItemControllerTest, EquippingMovesThePieceAndFreesTheOldOneOnlyWhenNamed) {
+TEST_F(ItemControllerTables, EquippingMovesThePieceAndFreesTheOldOneOnlyWhenNamed) {
     struct Row {
         int64_t unequipped;
         const char* oldOwner;
@@ -98,7 +100,7 @@ TEST_F(ItemControllerTest, EquippingMovesThePieceAndFreesTheOldOneOnlyWhenNamed)
     }
 }
 
-TEST_F(ItemControllerTest, MagicWeaponsMoveWithTheirSlot) {
+TEST_F(ItemControllerTables, MagicWeaponsMoveWithTheirSlot) {
     MagicWeapon* old = modeltest::magic("21", "20003", "5", "2");
     person()->addMagic(old);
     old->release();
@@ -119,7 +121,7 @@ TEST_F(ItemControllerTest, MagicWeaponsMoveWithTheirSlot) {
     EXPECT_EQ(names(), std::vector<std::string>{"uiBackPanel"});
 }
 
-TEST_F(ItemControllerTest, StrengtheningShowsTheFirstPositiveStat) {
+TEST_F(ItemControllerTables, StrengtheningShowsTheFirstPositiveStat) {
     struct Row {
         const char* what;
         int attack, defense, magic, maxhp;
@@ -158,7 +160,7 @@ TEST_F(ItemControllerTest, StrengtheningShowsTheFirstPositiveStat) {
     }
 }
 
-TEST_F(ItemControllerTest, StrengtheningAPieceThePlayerLacksStillRefreshesTheList) {
+TEST_F(ItemControllerTables, StrengtheningAPieceThePlayerLacksStillRefreshesTheList) {
     enginetest::LogCapture log;
     pb::LevelUpEquip message;
     message.set_id(999);
@@ -170,7 +172,7 @@ TEST_F(ItemControllerTest, StrengtheningAPieceThePlayerLacksStillRefreshesTheLis
     EXPECT_TRUE(log.contains("LvUpEquip: no equipment 999 held"));
 }
 
-TEST_F(ItemControllerTest, AnEvolvedPieceIsShownButNotAdded) {
+TEST_F(ItemControllerTables, AnEvolvedPieceIsShownButNotAdded) {
     modeltest::NotificationRecorder shown({"UIShowQualityUpEqip"});
     holdEquip("11", "5");
     pb::EquipEvolve message;
@@ -197,7 +199,7 @@ TEST_F(ItemControllerTest, AnEvolvedPieceIsShownButNotAdded) {
 
 // ---- Items ----
 
-TEST_F(ItemControllerTest, UsingAnItemToZeroTakesItOutBeforeTheBagIsRedrawn) {
+TEST_F(ItemControllerTables, UsingAnItemToZeroTakesItOutBeforeTheBagIsRedrawn) {
     holdItem("31", "1");
     sClient::Item* consumed = holdItem("32", "5");
     pb::UseItem message;
@@ -234,7 +236,7 @@ TEST_F(ItemControllerTest, UsingAnItemToZeroTakesItOutBeforeTheBagIsRedrawn) {
     EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"opened"});
 }
 
-TEST_F(ItemControllerTest, AVipGiftIsRecordedOnceWhateverTheRepliesSay) {
+TEST_F(ItemControllerTables, AVipGiftIsRecordedOnceWhateverTheRepliesSay) {
     pb::Buy gift;
     gift.set_itemid(8);
     gift.set_isvipgift(true);
@@ -255,7 +257,7 @@ TEST_F(ItemControllerTest, AVipGiftIsRecordedOnceWhateverTheRepliesSay) {
 
 // ---- Bulk updates ----
 
-TEST_F(ItemControllerTest, BulkUpdatesOverwriteHeldRecordsAndAddNothing) {
+TEST_F(ItemControllerTables, BulkUpdatesOverwriteHeldRecordsAndAddNothing) {
     Equipe* piece = holdEquip("11", "0");
     pb::UpdateEquip equips;
     *equips.add_equip() = gametest::equip(11, 30001, 6);
@@ -292,7 +294,7 @@ TEST_F(ItemControllerTest, BulkUpdatesOverwriteHeldRecordsAndAddNothing) {
 
 // ---- Worship ----
 
-TEST_F(ItemControllerTest, WorshipShowsTheMappedAwardsAndTheExperience) {
+TEST_F(ItemControllerTables, WorshipShowsTheMappedAwardsAndTheExperience) {
     modeltest::NotificationRecorder status({"UIGetFenbaoStatus"});
     pb::FenbaoResult message;
     pb::FenbaoStatus* state = message.mutable_status();
@@ -328,7 +330,7 @@ TEST_F(ItemControllerTest, WorshipShowsTheMappedAwardsAndTheExperience) {
     EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本491:35"});
 }
 
-TEST_F(ItemControllerTest, AWorshipTextThatDoesNotFitItsNumberIsShownAsItIs) {
+TEST_F(ItemControllerTables, AWorshipTextThatDoesNotFitItsNumberIsShownAsItIs) {
     rewrite("lang/zh.xml", "<s>文本491:%d</s>", "<s>文本491:%s</s>");
     load();
     enginetest::LogCapture log;
@@ -342,7 +344,7 @@ TEST_F(ItemControllerTest, AWorshipTextThatDoesNotFitItsNumberIsShownAsItIs) {
     EXPECT_FALSE(log.lines().empty());
 }
 
-TEST_F(ItemControllerTest, AWorshipStatusStoresTheFlagsAndShowsItsAwards) {
+TEST_F(ItemControllerTables, AWorshipStatusStoresTheFlagsAndShowsItsAwards) {
     pb::FenbaoStatus message;
     message.set_totaldays(5);
     message.set_accdays(5);
@@ -355,7 +357,7 @@ TEST_F(ItemControllerTest, AWorshipStatusStoresTheFlagsAndShowsItsAwards) {
 
 // ---- The special sale ----
 
-TEST_F(ItemControllerTest, TheSaleListIsReplacedAndSaysWhetherItHasEntries) {
+TEST_F(ItemControllerTables, TheSaleListIsReplacedAndSaysWhetherItHasEntries) {
     ItemManager* items = ItemManager::getInstance();
     pb::SaleList list;
     list.set_saleremainingseconds(3600);
@@ -400,7 +402,7 @@ TEST_F(ItemControllerTest, TheSaleListIsReplacedAndSaysWhetherItHasEntries) {
     EXPECT_TRUE(names().empty());
 }
 
-TEST_F(ItemControllerTest, HandlersThatNeedThePlayerRefuseWithoutOne) {
+TEST_F(ItemControllerTables, HandlersThatNeedThePlayerRefuseWithoutOne) {
     dropPerson();
     pb::EquipEquip message;
     message.set_label(1);

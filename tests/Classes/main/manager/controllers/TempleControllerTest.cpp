@@ -96,7 +96,10 @@ protected:
     gametest::PostRecorder recorder{kTemplePosts};
 };
 
-TEST_F(TempleControllerTest, ObserverTableInRegistrationOrder) {
+using SectTempleMaps = TempleControllerTest;
+using TempleGhosts = TempleControllerTest;
+
+TEST_F(TempleGhosts, ObserverTableInRegistrationOrder) {
     EXPECT_EQ(gametest::observedNames<TempleController>(), (std::vector<std::string>{
                        "GhostStatus", "SendGhostResult", "KickGhost", "LevelUpTower", "DataGetTempleListOfMap",
                        "DataSelectSect", "DataChangeSect", "DataGetSectAllJobInfo", "DataGetSectItemList",
@@ -110,7 +113,7 @@ TEST_F(TempleControllerTest, ObserverTableInRegistrationOrder) {
 
 // ---- Ghosts ----
 
-TEST_F(TempleControllerTest, TheGhostStatusReplacesFriendsGhostsAndResults) {
+TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     pb::GhostStatus message;
     addFriend(&message, 2147483653LL, "far", 1);
     addFriend(&message, 8, "near", 3);
@@ -150,7 +153,7 @@ TEST_F(TempleControllerTest, TheGhostStatusReplacesFriendsGhostsAndResults) {
                                                  "uiShowTempleResult"}));
 }
 
-TEST_F(TempleControllerTest, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
+TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
     pb::GhostStatus status;
     addFriend(&status, 8, "near", 0);
     addFriend(&status, 9, "other", 0);
@@ -186,7 +189,7 @@ TEST_F(TempleControllerTest, ASentGhostMarksItsTargetsAndARefusalChangesNothing)
     EXPECT_EQ(names(), std::vector<std::string>{"uiUpdataXintu"});
 }
 
-TEST_F(TempleControllerTest, KicksRanksAndTheTowerPostTheirResults) {
+TEST_F(TempleGhosts, KicksRanksAndTheTowerPostTheirResults) {
     modeltest::NotificationRecorder objects({"uiKickGhost", "UI_AdvanceResult"});
     pb::KickGhost kick;
     kick.mutable_ghost()->set_senderid(31);
@@ -227,7 +230,7 @@ TEST_F(TempleControllerTest, KicksRanksAndTheTowerPostTheirResults) {
 
 // ---- Sect ----
 
-TEST_F(TempleControllerTest, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
+TEST_F(SectTempleMaps, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
     SectarianManager* sect = SectarianManager::getInstance();
     pb::ChangeTempleMap message;
     message.set_newmap(3);
@@ -261,7 +264,7 @@ TEST_F(TempleControllerTest, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
     EXPECT_EQ(person()->getmapoftemple(), 77);
 }
 
-TEST_F(TempleControllerTest, BuyingTokensPostsItsThreeScreensBeforeTheToast) {
+TEST_F(SectTempleMaps, BuyingTokensPostsItsThreeScreensBeforeTheToast) {
     struct Watcher : engine::CCObject {
         gametest::BoxRecorder* boxes = nullptr;
         std::vector<size_t> toastsAtPost;
@@ -286,7 +289,7 @@ TEST_F(TempleControllerTest, BuyingTokensPostsItsThreeScreensBeforeTheToast) {
     EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本324"});
 }
 
-TEST_F(TempleControllerTest, AnAttackRefreshesTheDefendersTempleOnTheMap) {
+TEST_F(SectTempleMaps, AnAttackRefreshesTheDefendersTempleOnTheMap) {
     pb::OtherTempleListInfo map;
     *map.add_temples() = sectInfo(4294967297LL, "defender");
     *map.add_temples() = sectInfo(6, "other");
@@ -327,7 +330,7 @@ TEST_F(TempleControllerTest, AnAttackRefreshesTheDefendersTempleOnTheMap) {
     EXPECT_EQ(person()->getsecttaofaling(), 4);
 }
 
-TEST_F(TempleControllerTest, StrikeBacksAndReports) {
+TEST_F(SectTempleMaps, StrikeBacksAndReports) {
     modeltest::NotificationRecorder target({"UISectStrikeback"});
     pb::SectAttackReportList reports;
     for (int64_t id : {51, 52}) {
@@ -366,7 +369,7 @@ TEST_F(TempleControllerTest, StrikeBacksAndReports) {
                                                  "UISectStrikebackResult", "UISectStrikebackResult"}));
 }
 
-TEST_F(TempleControllerTest, CreditAwardsReplaceTheirViewsAndKeepTheRankTemples) {
+TEST_F(SectTempleMaps, CreditAwardsReplaceTheirViewsAndKeepTheRankTemples) {
     pb::GetSectRankInfo rank;
     *rank.add_temples() = sectInfo(5, "first");
     rank.set_nextrefreshdate(1700000000LL);
@@ -395,7 +398,7 @@ TEST_F(TempleControllerTest, CreditAwardsReplaceTheirViewsAndKeepTheRankTemples)
                                                  "UIGet_GetSectRankInfo"}));
 }
 
-TEST_F(TempleControllerTest, TheSectShopIsReplacedAndAnEmptyOneStillShows) {
+TEST_F(SectTempleMaps, TheSectShopIsReplacedAndAnEmptyOneStillShows) {
     pb::GetSectShopItemList shop;
     shop.set_nowfeats(90);
     pb::SectShopItem* entry = shop.add_shopitems();
@@ -421,7 +424,7 @@ TEST_F(TempleControllerTest, TheSectShopIsReplacedAndAnEmptyOneStillShows) {
                                                  "UIGet_GetSectItemList"}));
 }
 
-TEST_F(TempleControllerTest, SectChoicesTitlesAndReturnsUpdateThePlayer) {
+TEST_F(SectTempleMaps, SectChoicesTitlesAndReturnsUpdateThePlayer) {
     pb::SelectSect select;
     select.set_newsecttype(2);
     gametest::dispatch("DataSelectSect", select);
@@ -451,7 +454,7 @@ TEST_F(TempleControllerTest, SectChoicesTitlesAndReturnsUpdateThePlayer) {
                                                  "UIAttackTempleNeedRefresh", "UISectTempleReturnToBase"}));
 }
 
-TEST_F(TempleControllerTest, HandlersThatNeedThePlayerRefuseWithoutOne) {
+TEST_F(SectTempleMaps, HandlersThatNeedThePlayerRefuseWithoutOne) {
     dropPerson();
     pb::SelectSect select;
     select.set_newsecttype(2);
