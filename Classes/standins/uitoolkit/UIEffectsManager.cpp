@@ -37,14 +37,12 @@ void UIEffectsManager::playEffect(int type, CCNode* parent, CCObject* target,
     if (target != nullptr) target->retain();
     m_pending.push_back({type, armature, target, selector});
     if (m_autoComplete) {
-        CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-            schedule_selector(UIEffectsManager::completeNextFrame), this, 0, false);
+        CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
     }
 }
 
-void UIEffectsManager::completeNextFrame(float) {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(UIEffectsManager::completeNextFrame), this);
+void UIEffectsManager::update(float) {
+    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
     // A callback may start another effect; that one waits for the frame after.
     std::vector<Pending> due;
     due.swap(m_pending);

@@ -66,7 +66,8 @@ private:
 
     UIEffectsManager() = default;
     void record(int type, engine::CCNode* parent, bool loop);
-    void completeNextFrame(float dt);
+    // The frame after an effect started: completes every effect still waiting.
+    void update(float dt) override;
     void complete(const Pending& pending);
 
     std::vector<Call> m_calls;
