@@ -60,6 +60,14 @@ public:
     // Every touch ends here: nothing below the modal sees it.
     bool ccTouchBegan(CCTouch*, CCEvent*) override { return true; }
 
+    // Leaving the stage (a press, or the scene's end) closes the keyboard, which ends the edit
+    // with a Return: that one answers nothing.
+    void onExit() override {
+        m_pressed = true;
+        if (m_field != nullptr) m_field->setDelegate(nullptr);
+        CCLayer::onExit();
+    }
+
     void onTextChanged(CCEditBox*, const std::string&) override {}
     // Return confirms, as button 1 does.
     void onReturn(CCEditBox*) override { press(1); }
@@ -90,7 +98,7 @@ private:
         addText(panel, title, 30, CCPoint(centreX, panelSize.height * 0.86f));
         addText(panel, message, 24, CCPoint(centreX, panelSize.height * 0.68f));
         if (withField) {
-            CCScale9Sprite* background = CCScale9Sprite::create("image/ui/common/disable/bg_052.jpg");
+            CCScale9Sprite* background = CCScale9Sprite::create("image/ui/common/disable/bg_023.png");
             if (background == nullptr) return false;
             m_field = CCEditBox::create(CCSize(panelSize.width * 0.86f, 56), background);
             if (m_field == nullptr) return false;
