@@ -34,6 +34,8 @@ namespace {
 // Gate toasts and award toasts keep at most 99 bytes, cut on a character boundary.
 constexpr size_t kToastBytes = 100;
 
+bool g_dropsUnusedTextures = true;
+
 CCNotificationCenter* notifications() {
     return CCNotificationCenter::sharedNotificationCenter();
 }
@@ -252,7 +254,11 @@ void HelpPage::buildPanel(int type) {
     }
     // The old panel is gone and the new one holds its textures: what only the cache holds now
     // belonged to the old panel alone.
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    if (g_dropsUnusedTextures) CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
+void HelpPage::setDropsUnusedTextures(bool on) {
+    g_dropsUnusedTextures = on;
 }
 
 void HelpPage::refreshCurrentPanel(CCObject*) {

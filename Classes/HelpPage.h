@@ -116,6 +116,10 @@ public:
     void showLevelUpAwardPanel(float dt);
     void fadeToOpening(float dt);
 
+    // Whether a build ends by dropping the textures only the cache holds (on by default; the
+    // benchmark measures the build without it too).
+    static void setDropsUnusedTextures(bool on);
+
     bool hasNewFun() const { return m_bNewFun; }
     engine::CCObject* getShowObject() const { return m_pShowObject; }
 
