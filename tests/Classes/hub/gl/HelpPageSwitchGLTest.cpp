@@ -8,6 +8,7 @@
 
 #include "Classes/framework/net/Msg.h"
 #include "engine/base/CCString.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
@@ -299,6 +300,44 @@ TEST_F(HubGLTest, AMissingBackgroundIsLoggedOnceAndNeverTouched) {
     hub = nullptr;
     engine::CCFileUtilsLinux::setBundleRoot("");
     engine::CCFileUtils::purgeFileUtils();
+}
+
+TEST_F(HubGLTest, AnAbsentTextShowsNoToastAndIsLoggedOnce) {
+    ASSERT_NE(makeHub(), nullptr);
+    LangMgr::getInstance()->resetForTesting();
+    gametest::BoxRecorder boxes;
+    enginetest::LogCapture log;
+    change(11);
+    change(2);
+    change(11);
+    givePlayer("1");
+    change(3);
+    change(3);
+    EXPECT_TRUE(boxes.toasts().empty());
+    EXPECT_EQ(log.count("lang: no text for id 577"), 1u);
+    EXPECT_EQ(log.count("lang: no text for id 63"), 1u);
+}
+
+// The result goes out after the new panel is made and before it is added: observers see the
+// old panel gone and no new one yet.
+TEST_F(HubGLTest, TheResultIsPostedBeforeTheNewPanelIsAdded) {
+    ASSERT_NE(makeHub(), nullptr);
+    struct Observer : public CCObject {
+        HelpPage* hub = nullptr;
+        std::vector<int> shownAtPost;
+        void seen(CCObject*) {
+            CCPanel* panel = hub->getCurrentPanel();
+            shownAtPost.push_back(panel != nullptr ? panel->getPanelType() : -1);
+        }
+    } observer;
+    observer.hub = hub;
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        &observer, callfuncO_selector(Observer::seen), "CHANGE_PANEL_RESULT", nullptr);
+    change(2);
+    change(3);
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&observer);
+    EXPECT_EQ(observer.shownAtPost, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(shownType(), 3);
 }
 
 }  // namespace
