@@ -57,33 +57,30 @@ void adopt(CCNode* parent, CCNode* node, int z) {
 
 namespace hubtoast {
 
-// The toast of language text `id` formatted with one integer; no toast (and one log line)
-// when the language file lacks the id.
-void withInt(int id, int value) {
+namespace {
+
+// Whether the language file has `id`; when not, the one log line of a missing id.
+bool known(int id) {
     LangMgr* lang = LangMgr::getInstance();
-    if (lang->getString(id) == nullptr) {
-        lang->getText(id);
-        return;
-    }
-    MessageBoxManager::getInstance()->toast(lang->formatText(id, "d", kToastBytes, value).c_str());
+    if (lang->getString(id) != nullptr) return true;
+    lang->getText(id);
+    return false;
+}
+
+}  // namespace
+
+void withInt(int id, int value) {
+    if (!known(id)) return;
+    MessageBoxManager::getInstance()->toast(LangMgr::getInstance()->formatText(id, "d", kToastBytes, value).c_str());
 }
 
 void withText(int id, const char* text) {
-    LangMgr* lang = LangMgr::getInstance();
-    if (lang->getString(id) == nullptr) {
-        lang->getText(id);
-        return;
-    }
-    MessageBoxManager::getInstance()->toast(lang->formatText(id, "s", kToastBytes, text).c_str());
+    if (!known(id)) return;
+    MessageBoxManager::getInstance()->toast(LangMgr::getInstance()->formatText(id, "s", kToastBytes, text).c_str());
 }
 
 void plain(int id) {
-    LangMgr* lang = LangMgr::getInstance();
-    if (lang->getString(id) == nullptr) {
-        lang->getText(id);
-        return;
-    }
-    MessageBoxManager::getInstance()->toast(lang->getString(id));
+    if (known(id)) MessageBoxManager::getInstance()->toast(LangMgr::getInstance()->getString(id));
 }
 
 }  // namespace hubtoast

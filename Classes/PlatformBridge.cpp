@@ -152,7 +152,7 @@ void PlatformBridge::saveGuestRecoveryPicture() {
     scene->release();
     const std::string folder = CCFileUtils::sharedFileUtils()->getWritablePath();
     if (!saved || folder.empty()) {
-        CCLog("guest recovery picture: cannot save MyCurScene3.png");
+        CCLog("guest recovery picture: cannot save it in the writable folder");
         return;
     }
     const std::string picture = folder + "MyCurScene3.png";
@@ -162,12 +162,12 @@ void PlatformBridge::saveGuestRecoveryPicture() {
     const std::string album = folder + "album";
     ::mkdir(album.c_str(), 0700);
     ::chmod(album.c_str(), 0700);
-    char stamp[32];
+    char name[64];
     const time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
-    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string copy = album + "/guest-recovery-" + stamp + ".png";
+    strftime(name, sizeof name, "guest-recovery-%Y%m%d-%H%M%S.png", &local);
+    const std::string copy = album + "/" + name;
     if (!copyPrivately(picture, copy)) {
         CCLog("guest recovery picture: cannot copy it to the album folder");
         return;
