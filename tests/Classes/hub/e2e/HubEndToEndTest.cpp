@@ -41,6 +41,7 @@ protected:
         RootScreens::clearAll();
         HubGLTest::TearDown();
     }
+    bool resetsSharedState() const override { return false; }
     HelpPage* rootHub() { return dynamic_cast<HelpPage*>(root->getChildByTag(UIMain::kTagHub)); }
     void expectCentre(int type) {
         harness.step(1.0 / 30);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ShellGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        gametest::resetSharedState();
+        if (resetsSharedState()) gametest::resetSharedState();
         engine::CCFileUtils::sharedFileUtils()->setSearchPaths({scratch.path()});
         HubRegistry::clearAll();
         clearEvents();
@@ -74,6 +74,9 @@ protected:
         engine::CCFileUtils::sharedFileUtils()->setSearchPaths({});
         ShellGLTest::TearDown();
     }
+
+    // The end-to-end cases start the game as the client does, which makes the controllers.
+    virtual bool resetsSharedState() const { return true; }
 
     void givePlayer(const char* level) {
         if (person == nullptr) {
