@@ -1,5 +1,6 @@
 #include "Classes/AppWiring.h"
 
+#include "Classes/HelpPage.h"
 #include "Classes/RootScreens.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
@@ -9,6 +10,12 @@ void wireGameServices() {
     RootScreens::registerSource(RootScreens::Login, LoginScreenStandin::source());
     RootScreens::registerSource(RootScreens::HeroCreate, HeroCreateStandin::source());
     RootScreens::registerSource(RootScreens::OpeningComics, OpeningComicsStandin::source());
+    // The hub; its panels, pop-ups and frame parts are registered by the screens that own
+    // them (HubRegistry).
+    ScreenSource hub;
+    hub.create = &HelpPage::createNode;
+    hub.isA = [](engine::CCNode* node) { return dynamic_cast<HelpPage*>(node) != nullptr; };
+    RootScreens::registerSource(RootScreens::Hub, hub);
     // The glow around a highlighted item is the toolkit's looping effect 9.
     GameHelper::setGlowEffectPlayer(
         [](engine::CCNode* node) { UIEffectsManager::getInstance()->playEffect(9, node, true); });

@@ -1,11 +1,35 @@
 #pragma once
-// The root layer's platform seams.  The back and menu keys ask for the exit box through
-// showExitView; onRootLayerExit is told how many observer registrations the root layer
-// dropped when it left the stage.
+// The small operations through which the game's screens reach the platform and the login
+// screens reach the shell.  Stateless; main thread only.
+#include <string>
+
 class PlatformBridge {
 public:
     // Posts "UI_SHOW_EXITVIEW" with no object.
     static void showExitView();
-    // Logs the count (nothing else to release on this platform).
+    // Posts "UI_LOGIN_DO_LOGIN" with no object.
+    static void doLogin();
+    // Posts "UI_LOGIN_SHOW_LOGIN" with no object.
+    static void showLogin();
+    // Whether an account-server login succeeded in this run.
+    static bool isLoggedIn();
+    // The user default "username" ("" when absent).
+    static std::string getSavedUsername();
+    // A copy of the login password the account-server login stored.
+    static std::string getPassword();
+    // Nothing to release on this platform, whatever the count.
     static void onRootLayerExit(int removedObservers);
+
+    // The text-input alerts (texts 378/400, 649/650 and 51/338; buttons 216 and 65 or 438;
+    // limits 255, 255 and 76).  The chat alert's argument is not used.
+    static void showNameInputAlert(const char* currentName);
+    static void showQuantityInputAlert(const char* currentQuantity);
+    static void showChatInputAlert(int unused);
+
+    // The rating prompt (RatingPrompt.h).
+    static void rateApp();
+    // The guest recovery picture: "MyCurScene3.png" in the writable folder (mode 0600), a copy
+    // in the private album folder "album/" (0700) as guest-recovery-YYYYmmdd-HHMMSS.png (0600),
+    // then the toast "随机生成的账号已截屏保存至相册".  Photo access is granted on this platform.
+    static void saveGuestRecoveryPicture();
 };

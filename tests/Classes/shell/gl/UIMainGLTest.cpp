@@ -396,7 +396,7 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::Login));
     EXPECT_TRUE(RootScreens::has(RootScreens::HeroCreate));
     EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
-    EXPECT_FALSE(RootScreens::has(RootScreens::Hub));
+    EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
 }

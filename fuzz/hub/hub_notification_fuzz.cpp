@@ -1,0 +1,239 @@
+// The hub over plain panels and pop-ups of every port: the bytes pick notifications among the
+// twenty it observes, their objects (integers, texts with "%n", award lists of any mode, type
+// and count, temple-task bodies, wrong types) and time steps of its scheduler.  No frame is
+// drawn.  Checks: no sanitizer report, and once the hub is gone, the pop-up host emptied, the
+// effects completed and the pool drained, the live-object count is back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Classes/HelpPage.h"
+#include "Classes/HubPorts.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/PanelFactory.h"
+#include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScheduler.h"
+#include "engine/base/CCString.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/support/MainThread.h"
+#include "fuzz/model/ModelFuzzSupport.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kNames[HelpPage::kObservedCount] = {
+    "MailResponse",      "UICharacterShowNPC", "UI_HuashenOk",        "UIShowShilianchouNPC", "uiLevelUpAward",
+    "uiNewFun",          "UIGetAwardRemind",   "UISweepLevel",        "uiBackPanel",          "UIChangeToRecharge",
+    "UI_ShowCombineBudda", "UIVIPAwardList",   "UIUpdateFightResult", "UINewPlaerGuide",      "CurrentTempleTask",
+    "UIShowNPCInfo",     "UIViewTeam",         "UIShowNewFunAfterLvUp", "UIReturnGiftTaken",  "uiChangePanel",
+};
+
+class Panel : public CCPanel, public TempleScreenPort {
+public:
+    static CCPanel* create() { return panelCreate<Panel>(); }
+    void updateTempleInfo() override {}
+    void showCatchHorse(int64_t, int) override {}
+};
+
+class Popup : public CCLayer, public AwardListPort, public SingleAwardPort, public CardPort,
+              public SweepResultPort, public MailWriterPort, public NpcInfoPort, public LevelUpAwardPort,
+              public NewFunPort {
+public:
+    static CCNode* create() { return panelCreate<Popup>(); }
+    ~Popup() override {
+        if (m_kept != nullptr) m_kept->release();
+    }
+    void setAwardList(CCArray* list) override { keep(list); }
+    void setTitle(const char*, bool) override {}
+    void setSubTitle(const char*, bool) override {}
+    void setButtonsVisible(bool) override {}
+    void setAwardData(AwardData* award, int) override { keep(award); }
+    void showNpc(Character* companion) override { keep(companion); }
+    void showSoulNpc(SoulNPC* soul) override { keep(soul); }
+    void setReplyTarget(CCObject* target) override { keep(target); }
+    void showLineupNpc(int, int) override {}
+    void showNpc(NPC* companion, int) override { keep(companion); }
+    void showNpcTemplate(Character* record, int) override { keep(record); }
+    void setLevel(int) override {}
+    void setFunType(int, CCObject*) override {}
+
+private:
+    void keep(CCObject* object) {
+        if (object != nullptr) object->retain();
+        if (m_kept != nullptr) m_kept->release();
+        m_kept = object;
+    }
+    CCObject* m_kept = nullptr;
+};
+
+// The bytes as a stream; past the end every read answers 0.
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    bool more() const { return at < size; }
+    uint8_t byte() { return at < size ? data[at++] : 0; }
+    int32_t word() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | byte();
+        return static_cast<int32_t>(v);
+    }
+    std::string text() {
+        const size_t n = byte() % 24;
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out.push_back(static_cast<char>(byte()));
+        return out;
+    }
+};
+
+CCObject* makeObject(Reader& in) {
+    switch (in.byte() % 7) {
+        case 0: return nullptr;
+        case 1: return CCInteger::create(in.byte() % 2 == 0 ? static_cast<int>(in.byte()) - 3 : in.word());
+        case 2: return CCString::create(in.byte() % 2 == 0 ? "%n%s%d" : in.text());
+        case 3: {
+            CCArray* awards = CCArray::create();
+            const int n = in.byte() % 4;
+            for (int i = 0; i < n; ++i) {
+                auto* award = new AwardData();
+                award->displayMode = in.byte() % 3;
+                const int types[] = {102, 103, 107, 108, 110, 7, -1};
+                award->type = types[in.byte() % 7];
+                award->count = in.text();
+                awards->addObject(award);
+                award->release();
+            }
+            return awards;
+        }
+        case 4: {
+            auto* msg = new Msg();
+            const std::string body = in.text();
+            msg->data = new char[body.size() + 1];
+            std::memcpy(msg->data, body.data(), body.size());
+            msg->length = static_cast<int>(body.size());
+            msg->autorelease();
+            return msg;
+        }
+        case 5: {
+            Character* record = in.byte() % 2 == 0 ? static_cast<Character*>(new SoulNPC()) : new NPC();
+            record->npcKind = in.byte() % 4;
+            record->name = in.text();
+            record->autorelease();
+            return record;
+        }
+        default: return CCArray::create();  // an empty list, or a list where none is expected
+    }
+}
+
+void settle() {
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    for (int i = 0; i < 3; ++i) {
+        scheduler->update(1.0f / 30);
+        modelfuzz::drain();
+    }
+}
+
+}  // namespace
+
+void runOnce(const uint8_t* data, size_t size);
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    markMainThread();
+    modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
+    for (int type : {0, 1, 2, 3, 5, 6, 12, 13, 16, 17, 19, 26}) {
+        PanelMaker maker;
+        if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) continue;  // no files here
+        maker.create = &Panel::create;
+        HubRegistry::registerPanel(type, maker);
+    }
+    for (PopupKind kind : {PopupKind::Card, PopupKind::TenDraw, PopupKind::SweepResult}) {
+        PopupMaker maker;
+        maker.create = &Popup::create;
+        HubRegistry::registerPopup(kind, maker);
+    }
+    static Person* person = new Person();
+    PersonManager::getInstance()->setPerson(person);
+    // What is made on first use (the host, the caches, the stand-ins' records) exists before
+    // the counting starts.
+    TipManager::getInstance()->getTipLayer();
+    CCDirector::sharedDirector()->getScheduler();
+    // Every name with every kind of object once.
+    std::string warmUp;
+    for (int name = 0; name < HelpPage::kObservedCount; ++name) {
+        for (int kind = 0; kind < 7; ++kind) warmUp += std::string{0, static_cast<char>(name), static_cast<char>(kind), 1, 1, 1};
+    }
+    runOnce(reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    return 0;
+}
+
+void runOnce(const uint8_t* data, size_t size) {
+    Reader in{data, size};
+    GameInfo* info = GameInfo::getInstance();
+    info->setGuideMode(false);
+    HelpPage* hub = HelpPage::create();
+    if (hub == nullptr) abort();
+    hub->retain();
+    hub->onEnter();
+    CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
+    for (int steps = 0; steps < 32 && in.more(); ++steps) {
+        const uint8_t op = in.byte();
+        if (op % 8 == 7) {
+            // Time passes: the level-up pop-up's delay, the tutorial's fade, effect ends.
+            CCDirector::sharedDirector()->getScheduler()->update(static_cast<float>(in.byte()) / 20.0f);
+            continue;
+        }
+        if (op % 8 == 6) {
+            PersonManager::getInstance()->setInfoMode(in.byte() % 5);
+            PersonManager::getInstance()->setInfoNpcId(in.text());
+            PersonManager::getInstance()->getPerson()->level = std::to_string(in.byte());
+            info->setLevelUpAward0(in.byte() % 2 == 0);
+            info->setInBattle(in.byte() % 4 == 0);
+            continue;
+        }
+        const char* name = kNames[in.byte() % HelpPage::kObservedCount];
+        // Tutorial step 13 sends commands; the fuzzer has no connection.
+        CCObject* object = makeObject(in);
+        if (std::strcmp(name, "UINewPlaerGuide") == 0) {
+            auto* step = dynamic_cast<CCString*>(object);
+            if (step != nullptr && atoi(step->getCString()) == 13) continue;
+        }
+        centre->postNotification(name, object);
+    }
+    // "uiQuit": the root layer removes the hub and releases the host.
+    hub->onExit();
+    hub->release();
+    UIEffectsManager::getInstance()->removeBlockLayer();
+    TipManager::getInstance()->removeAllTips();
+    info->setInBattle(false);
+    info->setRechargeOpen(false);
+    info->setForcePanelSwitch(false);
+    Singleton<MessageBoxManager>::getInstance()->standinClear();
+    settle();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    settle();
+    const int64_t live = CCObject::liveObjectCount();
+    runOnce(data, size);
+    if (CCObject::liveObjectCount() != live) {
+        std::fprintf(stderr, "hub_notification_fuzz: %lld objects alive, %lld before\n",
+                     static_cast<long long>(CCObject::liveObjectCount()), static_cast<long long>(live));
+        abort();
+    }
+    return 0;
+}

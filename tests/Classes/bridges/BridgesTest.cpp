@@ -1,0 +1,169 @@
+// The platform bridge's operations, the text-input alerts and the rating prompt through a
+// recording dialog backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/PlatformBridge.h"
+#include "Classes/PlatformDialogs.h"
+#include "Classes/RatingPrompt.h"
+#include "Classes/UIAlertViewManage.h"
+#include "Classes/main/model/GameInfo.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/support/BundleFixture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
+
+namespace {
+
+using namespace engine;
+
+// Records every alert and keeps its handler, so a test can press its buttons.
+class RecordingDialogs : public PlatformDialogs {
+public:
+    struct Alert {
+        std::string title, message, button0, button1, initial;
+        int limit;
+        bool input;
+        InputHandler handler;
+    };
+    RecordingDialogs() { PlatformDialogs::install(this); }
+    ~RecordingDialogs() override { PlatformDialogs::install(nullptr); }
+    void showAlert(const std::string& title, const std::string& message, const std::string& button0,
+                   const std::string& button1, ButtonHandler onButton) override {
+        alerts.push_back({title, message, button0, button1, "", 0, false, [onButton](int i, const std::string&) {
+                              if (onButton) onButton(i);
+                          }});
+    }
+    void showInputAlert(const std::string& title, const std::string& message, const std::string& button0,
+                        const std::string& button1, const std::string& initial, int limit,
+                        InputHandler onButton) override {
+        alerts.push_back({title, message, button0, button1, initial, limit, true, onButton});
+    }
+    void press(size_t alert, int index, const std::string& text = "") { alerts.at(alert).handler(index, text); }
+    std::vector<Alert> alerts;
+};
+
+class BridgesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        enginetest::ensurePool();
+        gametest::resetSharedState();
+    }
+    void TearDown() override { enginetest::drainPool(); }
+};
+
+TEST_F(BridgesTest, TheBridgeOperations) {
+    gametest::PostRecorder posts({"UI_SHOW_EXITVIEW", "UI_LOGIN_DO_LOGIN", "UI_LOGIN_SHOW_LOGIN"});
+    PlatformBridge::showExitView();
+    PlatformBridge::doLogin();
+    PlatformBridge::showLogin();
+    EXPECT_EQ(posts.posts(), (std::vector<gametest::PostRecorder::Post>{{"UI_SHOW_EXITVIEW", "none", ""},
+                                                                        {"UI_LOGIN_DO_LOGIN", "none", ""},
+                                                                        {"UI_LOGIN_SHOW_LOGIN", "none", ""}}));
+    GameInfo::getInstance()->setAccountLoggedIn(false);
+    EXPECT_FALSE(PlatformBridge::isLoggedIn());
+    GameInfo::getInstance()->setAccountLoggedIn(true);
+    EXPECT_TRUE(PlatformBridge::isLoggedIn());
+    GameInfo::getInstance()->setAccountLoggedIn(false);
+    CCUserDefault::sharedUserDefault()->setStringForKey("username", "");
+    EXPECT_EQ(PlatformBridge::getSavedUsername(), "");
+    CCUserDefault::sharedUserDefault()->setStringForKey("username", "甲乙");
+    EXPECT_EQ(PlatformBridge::getSavedUsername(), "甲乙");
+    GameInfo::getInstance()->setLoginToken("tok");
+    EXPECT_EQ(PlatformBridge::getPassword(), "tok");
+    GameInfo::getInstance()->setLoginToken("");
+
+    enginetest::LogCapture log;
+    for (int count : {0, 20, -1}) PlatformBridge::onRootLayerExit(count);
+    EXPECT_TRUE(enginetest::messageLines(log).empty());
+}
+
+TEST_F(BridgesTest, TheThreeInputAlertsTheirTextsAndLimits) {
+    RecordingDialogs dialogs;
+    PlatformBridge::showNameInputAlert("旧名");
+    PlatformBridge::showQuantityInputAlert("12");
+    PlatformBridge::showChatInputAlert(7);
+    PlatformBridge::showChatInputAlert(-3);
+    ASSERT_EQ(dialogs.alerts.size(), 4u);
+    const struct {
+        const char* title;
+        const char* message;
+        const char* button1;
+        const char* initial;
+        int limit;
+    } expected[] = {{"文本378", "文本400", "文本65", "旧名", 255},
+                    {"文本649", "文本650", "文本65", "12", 255},
+                    {"文本51", "文本338", "文本438", "", 76},
+                    {"文本51", "文本338", "文本438", "", 76}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(dialogs.alerts[i].input);
+        EXPECT_EQ(dialogs.alerts[i].title, expected[i].title);
+        EXPECT_EQ(dialogs.alerts[i].message, expected[i].message);
+        EXPECT_EQ(dialogs.alerts[i].button0, "文本216");
+        EXPECT_EQ(dialogs.alerts[i].button1, expected[i].button1);
+        EXPECT_EQ(dialogs.alerts[i].initial, expected[i].initial);
+        EXPECT_EQ(dialogs.alerts[i].limit, expected[i].limit);
+    }
+}
+
+TEST_F(BridgesTest, ButtonOnePostsTheTextButtonZeroNothing) {
+    RecordingDialogs dialogs;
+    gametest::PostRecorder posts({"Data_FromUIAlertView"});
+    PlatformBridge::showNameInputAlert("");
+    enginetest::LogCapture log;
+    dialogs.press(0, 0, "ignored");
+    EXPECT_TRUE(posts.posts().empty());
+    dialogs.press(0, 1, "");
+    dialogs.press(0, 1, "%s%n 你好");
+    EXPECT_EQ(posts.posts(), (std::vector<gametest::PostRecorder::Post>{{"Data_FromUIAlertView", "CCString", ""},
+                                                                        {"Data_FromUIAlertView", "CCString", "%s%n 你好"}}));
+    EXPECT_EQ(log.count("clickButtonAtIndex:0"), 1u);
+    EXPECT_EQ(log.count("clickButtonAtIndex:1"), 2u);
+}
+
+TEST_F(BridgesTest, TheLimitCountsUtf16UnitsAndTheLastOpenedAlertRules) {
+    RecordingDialogs dialogs;
+    PlatformBridge::showChatInputAlert(0);
+    ASSERT_EQ(UIAlertViewManage::characterLimit(), 76);
+    const std::string full(76, 'a');
+    const std::string almost(75, 'a');
+    EXPECT_TRUE(UIAlertViewManage::allowsEdit(almost, almost.size(), 0, "b"));
+    EXPECT_FALSE(UIAlertViewManage::allowsEdit(full, full.size(), 0, "b")) << "the 77th unit";
+    EXPECT_FALSE(UIAlertViewManage::allowsEdit("", 0, 0, std::string(77, 'p'))) << "a paste over the limit, whole";
+    EXPECT_TRUE(UIAlertViewManage::allowsEdit(full, 0, 2, "cd")) << "a replacement of the same length";
+    const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
+    EXPECT_EQ(UIAlertViewManage::textLength(emoji), 2);
+    EXPECT_EQ(UIAlertViewManage::textLength("你好"), 2);
+    EXPECT_TRUE(UIAlertViewManage::allowsEdit(std::string(74, 'a'), 74, 0, emoji));
+    EXPECT_FALSE(UIAlertViewManage::allowsEdit(almost, almost.size(), 0, emoji));
+    EXPECT_FALSE(UIAlertViewManage::allowsEdit("ab", 3, 0, "c")) << "a range outside the text";
+    EXPECT_FALSE(UIAlertViewManage::allowsEdit("ab", 1, 0, "\xC3")) << "no valid UTF-8";
+
+    PlatformBridge::showNameInputAlert("x");
+    EXPECT_EQ(UIAlertViewManage::characterLimit(), 255);
+    EXPECT_TRUE(UIAlertViewManage::allowsEdit(full, full.size(), 0, "b")) << "the name alert, opened last, rules";
+}
+
+TEST_F(BridgesTest, TheRatingPromptOpensNothingAndOnlyItsSecondButtonLogs) {
+    RecordingDialogs dialogs;
+    PlatformBridge::rateApp();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_FALSE(dialogs.alerts[0].input);
+    EXPECT_EQ(dialogs.alerts[0].title, "去给Kelvoran打分吧！");
+    EXPECT_EQ(dialogs.alerts[0].message, "请给我们五星好评，我们会把游戏做的更好玩！");
+    EXPECT_EQ(dialogs.alerts[0].button0, "下次再评");
+    EXPECT_EQ(dialogs.alerts[0].button1, "前往好评");
+    enginetest::LogCapture log;
+    dialogs.press(0, 0);
+    EXPECT_TRUE(enginetest::messageLines(log).empty());
+    dialogs.press(0, 1);
+    EXPECT_EQ(enginetest::messageLines(log),
+              std::vector<std::string>{"Engine: rating: store page for id 0 is not opened on this platform"});
+}
+
+}  // namespace
