@@ -3,7 +3,11 @@
 // one-step load, the login screen stand-in).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,11 @@
 #include "tools/netdemo/Loopback.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCUserDefault.h"
+#include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/net/Socket.h"
+#include "engine/base/PurgeRegistry.h"
+#include "extensions/network/HttpClient.h"
+#include "tools/httpdemo/loopback/HttpLoopback.h"
 
 namespace {
 
@@ -403,12 +411,87 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
 
 // ---- The quit path ----
 
-// Every cause ends through quitGame: the game connection is closed (its reader joined inside
-// the close) and the director ends; a second call changes nothing.
-class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {};
+// What the director's purge saw of the game connection: whether its reader thread had ended
+// (set by the thread itself, through the connection's thread starter) and whether the socket
+// was gone; and whether an HTTP callback had run by then.
+std::atomic<bool> g_readerEnded{false};
+bool g_purgeRan = false;
+bool g_readerEndedAtPurge = false;
+bool g_socketGoneAtPurge = false;
+int g_httpCallbacks = 0;
 
-TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
+void probePurge() {
+    g_purgeRan = true;
+    g_readerEndedAtPurge = g_readerEnded.load();
+    g_socketGoneAtPurge = GameManager::getInstance()->getSocket() == nullptr;
+}
+
+// Holds, for the probe, a purge rank that nothing in this process registered.
+class PurgeProbe {
+public:
+    PurgeProbe() {
+        const PurgeRank ranks[] = {PurgeRank::BitmapFontConfigurations, PurgeRank::PrimitiveDrawing,
+                                   PurgeRank::AnimationCache, PurgeRank::SpriteFrameCache, PurgeRank::TextureCache};
+        for (PurgeRank rank : ranks) {
+            if (registerPurge(rank, &probePurge)) {
+                rank_ = rank;
+                registered_ = true;
+                return;
+            }
+        }
+    }
+    ~PurgeProbe() {
+        if (registered_) unregisterPurgeForTesting(rank_);
+    }
+    bool registered() const { return registered_; }
+
+private:
+    PurgeRank rank_ = PurgeRank::Count;
+    bool registered_ = false;
+};
+
+class HttpReceiver : public CCObject {
+public:
+    void onResponse(extension::CCHttpClient*, extension::CCHttpResponse*) { ++g_httpCallbacks; }
+};
+
+// Every cause ends through quitGame: the game connection is closed and its reader joined
+// before the director's purge, a transfer in flight is aborted without its callback, and the
+// director ends once.
+class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        // The connection's reader reports its own end (no Socket exists yet).
+        g_readerEnded = false;
+        NetConfig config;
+        config.threadStarter = [](std::function<void()> body, std::thread* out) {
+            if (out == nullptr) {
+                std::thread(std::move(body)).detach();
+            } else {
+                *out = std::thread([body = std::move(body)] {
+                    body();
+                    g_readerEnded = true;
+                });
+            }
+            return true;
+        };
+        setNetConfig(config);
+        UIMainTest::SetUp();
+    }
+    void TearDown() override {
+        extension::CCHttpClient::shutdown();
+        UIMainTest::TearDown();
+        setNetConfig(NetConfig());
+    }
+};
+
+TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAborted) {
     const std::string cause = GetParam();
+    g_purgeRan = false;
+    g_httpCallbacks = 0;
+    PurgeProbe probe;
+    ASSERT_TRUE(probe.registered());
+
     netloop::FakeGameServer server;
     engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
@@ -418,27 +501,66 @@ TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
     ASSERT_TRUE(peer);
     ASSERT_NE(GameManager::getInstance()->getSocket(), nullptr);
 
+    // A reply that takes 3 s, still on its way when the program ends.
+    httploop::Server http;
+    ASSERT_TRUE(http.start());
+    httploop::Reply slow = httploop::Reply::text(200, "late");
+    slow.delayMs = 3000;
+    http.on("GET", "/slow", {slow});
+    auto* receiver = new HttpReceiver();
+    auto* request = new extension::CCHttpRequest();
+    request->setRequestType(extension::CCHttpRequest::kHttpRequestGet);
+    request->setUrl(http.url("/slow").c_str());
+    request->setResponseCallback(receiver, httpresponse_selector(HttpReceiver::onResponse));
+    extension::CCHttpClient::getInstance()->send(request);
+    request->release();
+    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_FALSE(g_readerEnded);
+
     enginetest::LogCapture log;
     CCDirectorCaller::setEndRequestHook(&AppDelegate::quitGame);
+    const auto start = std::chrono::steady_clock::now();
     if (cause == "uiQuit") {
         post("uiQuit");
     } else if (cause == "exit box") {
         gametest::BoxRecorder boxes;
         layer->keyBackClicked();
         ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+    } else if (cause == "stop request") {
+        // SIGINT and SIGTERM: the frame driver turns the request into an end at its next
+        // wake-up, and that frame's loop runs the purge.
+        CCDirectorCaller::requestStop();
+        CCDirectorCaller::sharedDirectorCaller()->runOnce();
     } else {
-        // A stop request or the window's close: both reach the frame driver's end request.
+        // The window's close request, as the view makes it.
         CCDirectorCaller::requestEnd();
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
     EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
-    EXPECT_TRUE(director()->isPurgePending());
-    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
-    AppDelegate::quitGame();  // idempotent while the purge is pending
-    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+    EXPECT_TRUE(g_readerEnded);
+
+    if (CCDirector* d = CCDirector::existingDirector()) {
+        EXPECT_TRUE(d->isPurgePending());
+        AppDelegate::quitGame();  // idempotent while the purge is pending
+        EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+        d->mainLoop();
+    }
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    EXPECT_TRUE(g_purgeRan);
+    EXPECT_TRUE(g_readerEndedAtPurge);
+    EXPECT_TRUE(g_socketGoneAtPurge);
+
+    // The transfer was aborted inside the quit: no worker is left to answer, and nothing
+    // called back up to and through the purge.
+    EXPECT_FALSE(extension::CCHttpClient::workerRunningForTesting());
+    EXPECT_EQ(g_httpCallbacks, 0);
+    receiver->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest, ::testing::Values("uiQuit", "exit box", "end request"),
+INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest,
+                         ::testing::Values("uiQuit", "exit box", "stop request", "window close"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name) {
