@@ -42,6 +42,16 @@
 #include "engine/base/PurgeRegistry.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
+#include "tools/ccbi/Writer.h"
+#include "tools/gen_game_assets/Art.h"
+#include "tests/support/SpriteShowing.h"
+#include "tests/support/GLPixels.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/platform/CCEGLView.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/layers/CCLayer.h"
 
 namespace {
 
@@ -409,6 +419,107 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
 }
 
+// ---- A scene-file source ----
+
+// The owners the reader was given, one per read of the test's file.
+std::vector<CCObject*>& readOwners() {
+    static std::vector<CCObject*> owners;
+    return owners;
+}
+
+class SceneLogin : public CCLayer {};
+
+// Reads the file's root as a SceneLogin and records the reader's owner.
+class SceneLoginLoader : public CCNodeLoader {
+public:
+    static CCNodeLoader* make() {
+        auto* loader = new SceneLoginLoader();
+        loader->autorelease();
+        return loader;
+    }
+
+protected:
+    CCNode* createNode(CCNode*, CCBReader* reader) override {
+        readOwners().push_back(reader->getOwner());
+        auto* node = new SceneLogin();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+};
+
+class SceneSourceTest : public UIMainTest {
+protected:
+    void SetUp() override {
+        UIMainTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        readOwners().clear();
+        ccbi::File file;
+        file.root.cls = "ShellSceneLogin";
+        ccbi::Node child;
+        child.cls = "CCNode";
+        file.root.children.push_back(child);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(ccbi::write(file, bytes, error)) << error;
+        std::filesystem::create_directories(std::filesystem::path(files.path()) / "ccb");
+        ASSERT_TRUE(enginetest::writeFile(files.path() + "/ccb/ShellSceneLogin.ccbi",
+                                          std::string(bytes.begin(), bytes.end())));
+        savedPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+        CCFileUtils::sharedFileUtils()->addSearchPath(files.path().c_str());
+    }
+    void TearDown() override {
+        CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths);
+        UIMainTest::TearDown();
+    }
+    void registerLogin(bool (*isA)(CCNode*)) {
+        ScreenSource source;
+        source.sceneFile = "ShellSceneLogin";
+        source.loader = &SceneLoginLoader::make;
+        source.isA = isA;
+        RootScreens::registerSource(RootScreens::Login, source);
+    }
+
+    enginetest::TempDir files;
+    std::vector<std::string> savedPaths;
+};
+
+// At start-up the file is read with no owner; after "uiQuit" with this layer as its owner.
+TEST_F(SceneSourceTest, ReadWithoutOwnerAtStartUpAndWithTheLayerAfterQuit) {
+    registerLogin([](CCNode* node) { return dynamic_cast<SceneLogin*>(node) != nullptr; });
+    {
+        enginetest::LogCapture quiet;
+        layer->showLoginPanel();
+    }
+    auto* first = dynamic_cast<SceneLogin*>(layer->getChildByTag(10));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_EQ(first->getPosition().x, 320);
+    EXPECT_EQ(first->getPosition().y, 480);
+    EXPECT_EQ(readOwners(), std::vector<CCObject*>{nullptr});
+
+    layer->removeChildByTag(10, true);
+    post("uiQuit", CCString::create("1"));
+    auto* second = dynamic_cast<SceneLogin*>(layer->getChildByTag(10));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPosition().x, 320);
+    EXPECT_EQ(second->getPosition().y, 480);
+    EXPECT_EQ(readOwners(), (std::vector<CCObject*>{nullptr, layer}));
+}
+
+// A root that is not the slot's screen gives no screen, at start-up and after "uiQuit".
+TEST_F(SceneSourceTest, ARootFailingTheTestGivesNoScreen) {
+    registerLogin([](CCNode*) { return false; });
+    {
+        enginetest::LogCapture quiet;
+        layer->showLoginPanel();
+    }
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(readOwners().size(), 2u);  // read both times, refused both times
+}
+
 // ---- The quit path ----
 
 // What the director's purge saw of the game connection: whether its reader thread had ended
@@ -610,6 +721,56 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     EXPECT_EQ(log.count("login screen stand-in shown"), 1u);
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
+}
+
+// The login screen from the bundle, drawn and touched: the stand-in read from
+// "ccb/LoginPanel.ccbi" shows the generated pictures of its sheet, and a touch on the start
+// button reaches its callback.
+TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnStart) {
+    enginetest::LogCapture log;
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    run(2.7);
+    CCNode* login = layer->getChildByTag(10);
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(LoginScreenStandin::isLoginScreen(login));
+    EXPECT_EQ(log.count("no corresponding node loader"), 0u);
+    EXPECT_EQ(log.count("refused"), 0u);
+    harness.step(1.0 / 30);
+    const enginetest::Image& image = harness.frame();
+
+    // Design points to frame pixels (rows top first): the frame shows the design area whole.
+    const float scale = CCEGLView::sharedOpenGLView()->getScaleX();
+    const CCRect& viewport = CCEGLView::sharedOpenGLView()->getViewPortRect();
+    auto toFrame = [&](const CCPoint& p) {
+        return CCPoint(viewport.origin.x + p.x * scale, image.height - (viewport.origin.y + p.y * scale));
+    };
+    CCPoint startCentre;
+    for (const char* name : {"bg_denglu_01.png", "ft_denglu_01.png", "bt_normal_kaishi.png"}) {
+        SCOPED_TRACE(name);
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        CCSprite* sprite = enginetest::spriteShowing(login, frame);
+        ASSERT_NE(sprite, nullptr);
+        const CCPoint quarter = toFrame(enginetest::quarterPointInWorld(sprite));
+        const assetgen::Rgba c = assetgen::assetColor(name);
+        enginetest::expectPixelNear(image, static_cast<int>(quarter.x), static_cast<int>(quarter.y),
+                                    enginetest::Rgba{c.r, c.g, c.b, 255}, 8);
+        const CCSize size = sprite->getContentSize();
+        startCentre = sprite->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+
+    // A touch at the start button's centre, in frame pixels as the window reports it.
+    const CCPoint at = toFrame(startCentre);
+    int id = 1;
+    float x = at.x;
+    float y = at.y;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+    harness.step(1.0 / 30);
+    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
+    EXPECT_EQ(log.count("login screen stand-in: no account server yet"), 1u);
 }
 
 // Without "logo.png" the sequence runs on an empty node: the start-up still reaches the login
