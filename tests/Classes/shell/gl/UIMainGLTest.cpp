@@ -31,15 +31,14 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "tests/Classes/shell/ShutdownWatch.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tools/netdemo/Loopback.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCUserDefault.h"
-#include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/net/Socket.h"
-#include "engine/base/PurgeRegistry.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 #include "tools/ccbi/Writer.h"
@@ -522,44 +521,7 @@ TEST_F(SceneSourceTest, ARootFailingTheTestGivesNoScreen) {
 
 // ---- The quit path ----
 
-// What the director's purge saw of the game connection: whether its reader thread had ended
-// (set by the thread itself, through the connection's thread starter) and whether the socket
-// was gone; and whether an HTTP callback had run by then.
-std::atomic<bool> g_readerEnded{false};
-bool g_purgeRan = false;
-bool g_readerEndedAtPurge = false;
-bool g_socketGoneAtPurge = false;
 int g_httpCallbacks = 0;
-
-void probePurge() {
-    g_purgeRan = true;
-    g_readerEndedAtPurge = g_readerEnded.load();
-    g_socketGoneAtPurge = GameManager::getInstance()->getSocket() == nullptr;
-}
-
-// Holds, for the probe, a purge rank that nothing in this process registered.
-class PurgeProbe {
-public:
-    PurgeProbe() {
-        const PurgeRank ranks[] = {PurgeRank::BitmapFontConfigurations, PurgeRank::PrimitiveDrawing,
-                                   PurgeRank::AnimationCache, PurgeRank::SpriteFrameCache, PurgeRank::TextureCache};
-        for (PurgeRank rank : ranks) {
-            if (registerPurge(rank, &probePurge)) {
-                rank_ = rank;
-                registered_ = true;
-                return;
-            }
-        }
-    }
-    ~PurgeProbe() {
-        if (registered_) unregisterPurgeForTesting(rank_);
-    }
-    bool registered() const { return registered_; }
-
-private:
-    PurgeRank rank_ = PurgeRank::Count;
-    bool registered_ = false;
-};
 
 class HttpReceiver : public CCObject {
 public:
@@ -572,36 +534,22 @@ public:
 class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        // The connection's reader reports its own end (no Socket exists yet).
-        g_readerEnded = false;
-        NetConfig config;
-        config.threadStarter = [](std::function<void()> body, std::thread* out) {
-            if (out == nullptr) {
-                std::thread(std::move(body)).detach();
-            } else {
-                *out = std::thread([body = std::move(body)] {
-                    body();
-                    g_readerEnded = true;
-                });
-            }
-            return true;
-        };
-        setNetConfig(config);
+        // Before the fixture: no Socket may exist when the watch installs its thread starter.
+        watch = std::make_unique<shelltest::ShutdownWatch>();
         UIMainTest::SetUp();
     }
     void TearDown() override {
         extension::CCHttpClient::shutdown();
         UIMainTest::TearDown();
-        setNetConfig(NetConfig());
+        watch.reset();
     }
+    std::unique_ptr<shelltest::ShutdownWatch> watch;
 };
 
 TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAborted) {
     const std::string cause = GetParam();
-    g_purgeRan = false;
     g_httpCallbacks = 0;
-    PurgeProbe probe;
-    ASSERT_TRUE(probe.registered());
+    ASSERT_TRUE(watch->registered());
 
     netloop::FakeGameServer server;
     engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
@@ -626,7 +574,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     extension::CCHttpClient::getInstance()->send(request);
     request->release();
     ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
-    EXPECT_FALSE(g_readerEnded);
+    EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
 
     enginetest::LogCapture log;
     CCDirectorCaller::setEndRequestHook(&AppDelegate::quitGame);
@@ -650,7 +598,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     CCDirectorCaller::setEndRequestHook(nullptr);
     EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
     EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
-    EXPECT_TRUE(g_readerEnded);
+    EXPECT_TRUE(shelltest::ShutdownWatch::readerHasEnded());
 
     if (CCDirector* d = CCDirector::existingDirector()) {
         EXPECT_TRUE(d->isPurgePending());
@@ -659,9 +607,9 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
         d->mainLoop();
     }
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
-    EXPECT_TRUE(g_purgeRan);
-    EXPECT_TRUE(g_readerEndedAtPurge);
-    EXPECT_TRUE(g_socketGoneAtPurge);
+    EXPECT_TRUE(shelltest::ShutdownWatch::purgeHasRun());
+    EXPECT_TRUE(shelltest::ShutdownWatch::readerEndedAtPurge());
+    EXPECT_TRUE(shelltest::ShutdownWatch::socketGoneAtPurge());
 
     // The transfer was aborted inside the quit: no worker is left to answer, and nothing
     // called back up to and through the purge.
