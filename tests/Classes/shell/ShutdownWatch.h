@@ -15,11 +15,10 @@ namespace shelltest {
 
 class ShutdownWatch {
 public:
-    // Installs the thread starter (before any Socket exists) and the purge probe.
-    ShutdownWatch() {
+    // Installs `config` with the thread starter (before any Socket exists) and the purge probe.
+    explicit ShutdownWatch(NetConfig config = NetConfig()) {
         readerEnded() = false;
         purgeRan() = false;
-        NetConfig config;
         config.threadStarter = [](std::function<void()> body, std::thread* out) {
             if (out == nullptr) {
                 std::thread(std::move(body)).detach();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/GameManager.h"
@@ -54,6 +56,17 @@ constexpr int kFrameWidth = 768;
 constexpr int kFrameHeight = 1024;
 constexpr int kGeneralError = 1001;
 constexpr int kKickedOff = 1005;
+
+// The number the server gives a reply of `name`.
+int replyNumber(const char* name) {
+    size_t count = 0;
+    const GoogleProtoTypeEntry* entries = googleProtoTypeEntries(&count);
+    for (size_t i = 0; i < count; ++i) {
+        if (strcmp(entries[i].name, name) == 0) return entries[i].number;
+    }
+    ADD_FAILURE() << "no reply " << name;
+    return -1;
+}
 
 enginetest::Rgba opaque(const assetgen::Rgba& c) {
     return enginetest::Rgba{c.r, c.g, c.b, 255};
@@ -108,7 +121,11 @@ protected:
         enginetest::ensurePool();
         // No account server here: the server list ends without a transfer.
         accountproto::setSettingReader([](const std::string&) { return std::string(); });
-        watch = std::make_unique<shelltest::ShutdownWatch>();
+        // A connect to the full server must not give up on the wall clock while the frames
+        // step through its 30-s check, however slow the machine.
+        NetConfig config;
+        config.connectTimeoutMs = 10 * 60 * 1000;
+        watch = std::make_unique<shelltest::ShutdownWatch>(config);
         wireGameServices();
         // No design size: the delegate sets it.
         ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
@@ -130,6 +147,15 @@ protected:
     // Frames of 1/30 s until `seconds` reaches `until`.
     void runUntil(double until) {
         while (seconds + 1e-9 < until) frame();
+    }
+    // Idle time where nothing under test happens, in whole-second frames (every frame of
+    // this run is read back, which is what makes a frame cost).
+    void idleUntil(double until) {
+        while (seconds + 1.0 + 1e-9 < until) {
+            harness.step(1.0);
+            seconds += 1.0;
+        }
+        runUntil(until);
     }
     // Zero-time frames until `done` holds, within 10 s of wall time.
     bool pumpUntil(const std::function<bool()>& done) {
@@ -272,12 +298,90 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     EXPECT_NE(body.find("\"Reconnect\":\"1\""), std::string::npos) << body;
     EXPECT_TRUE(GameInfo::getInstance()->isLoginSent());
 
+    // 6. Two ordinary commands the server never answers: the first wait's time-out tells the
+    // player, the second reconnects silently with both marks cleared, in the reconnect form.
+    const char* const kPlainToast = "您当前的网络不稳定，请稍后重试操作";
+    const char* const kConnectingToast = "暂时无法回到仙界，重试中";
+    auto toastsOf = [&](const char* text) {
+        size_t n = 0;
+        for (const std::string& t : boxes.toasts()) n += t == text;
+        return n;
+    };
+    UILoading* indicator = Singleton<UILoading>::getInstance();
+    GameInfo* info = GameInfo::getInstance();
+    // A reply ends the connecting wait first.
+    ASSERT_TRUE(second->send(netloop::serverFrame(replyNumber("ItemGet"), 0, "")));
+    EXPECT_TRUE(pumpUntil([&] { return indicator->getParent() == nullptr; }));
+    GameManager::getInstance()->sendCommand("GetMyCollections", false);
+    ASSERT_TRUE(readFrame(*second, &body));
+    EXPECT_NE(body.find("GetMyCollections"), std::string::npos) << body;
+    const double firstWait = seconds;
+    runUntil(firstWait + 4.2);
+    EXPECT_EQ(toastsOf(kPlainToast), 1u);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    info->setAnotherOnlineFatal(true);
+    const size_t reconnects = log.count("自动重连服务器");  // the one after the close above
+    GameManager::getInstance()->sendCommand("GetMyCollections", false);
+    const double secondWait = seconds;
+    while (log.count("自动重连服务器") == reconnects && seconds < secondWait + 4.5) frame();
+    ASSERT_EQ(log.count("自动重连服务器"), reconnects + 1);
+    const double reconnectAt = seconds;
+    EXPECT_FALSE(info->isLoginSent());
+    EXPECT_FALSE(info->isAnotherOnlineFatal());
+    runUntil(secondWait + 8.2);
+    EXPECT_EQ(toastsOf(kPlainToast), 1u);
+    std::unique_ptr<netloop::Peer> third = acceptPumping(server);
+    ASSERT_TRUE(third);
+    std::string reconnectLogin;
+    for (int i = 0; i < 3 && reconnectLogin.empty(); ++i) {
+        // The old connection's second command may come first.
+        if (!readFrame(*third, &body)) break;
+        if (body.find("PlatformLogin") != std::string::npos) reconnectLogin = body;
+    }
+    EXPECT_NE(reconnectLogin.find("\"Reconnect\":\"1\""), std::string::npos) << reconnectLogin;
+
+    // 7. A server whose backlog is full: one 8-s step ends the connecting wait with its toast
+    // and the count at 0.  The connect check comes 30 s later (a scheduler timer counts from
+    // the frame after the one that scheduled it, here the 8-s step).  An ordinary command 3 s
+    // before it shows the indicator; the check hides it, so the command's own time-out a
+    // second after the check says nothing.
+    // The reconnect's own check (30 s, then once more a second later while connected) ends
+    // first: a connect while it runs keeps its timer rather than starting a new one.
+    idleUntil(reconnectAt + 32.0);
+    netloop::FakeGameServer::Options full;
+    full.fullBacklog = true;
+    netloop::FakeGameServer blocked(full);
+    info->setDefaultServerPort(blocked.port());
+    const double connectAt = seconds;
+    GameManager::getInstance()->connect("acc", "tok");
+    harness.step(8.0);
+    seconds += 8.0;
+    EXPECT_EQ(toastsOf(kConnectingToast), 1u);
+    EXPECT_EQ(indicator->m_nTimeoutCount, 0);
+    const double checkAt = connectAt + 8.0 + 30.0;
+    idleUntil(checkAt - 3.0);
+    GameManager::getInstance()->sendCommand("GetMyCollections", false);
+    EXPECT_NE(indicator->getParent(), nullptr);
+    runUntil(checkAt - 0.2);
+    EXPECT_NE(indicator->getParent(), nullptr);
+    runUntil(checkAt + 0.2);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    runUntil(checkAt + 1.3);
+    EXPECT_EQ(toastsOf(kPlainToast), 1u);
+
+    // Back to the answering server for the rest.
+    info->setDefaultServerPort(server.port());
+    login->standinStartGame("acc", "tok");
+    std::unique_ptr<netloop::Peer> fourth = acceptPumping(server);
+    ASSERT_TRUE(fourth);
+    ASSERT_TRUE(readFrame(*fourth, &body));
+
     // 8. Kicked off: the box with the server's text, the connection closed, the login screen
     // still the only one, and no "uiLoadOK".
     modeltest::NotificationRecorder loadOk({"uiLoadOK"});
     Q7::Protocol::KickedOff kicked;
     kicked.set_message("bye");
-    ASSERT_TRUE(second->send(netloop::serverFrame(kKickedOff, 0, bytesOf(kicked))));
+    ASSERT_TRUE(fourth->send(netloop::serverFrame(kKickedOff, 0, bytesOf(kicked))));
     EXPECT_TRUE(pumpUntil([&] {
         for (const std::string& t : boxes.boxTexts()) {
             if (t == "bye") return true;
@@ -291,9 +395,9 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     // 9. "uiQuit" without a text ends the program through the quit path: a live connection is
     // closed and joined before the purge, and the director goes.
     login->standinStartGame("acc", "tok");
-    std::unique_ptr<netloop::Peer> third = acceptPumping(server);
-    ASSERT_TRUE(third);
-    ASSERT_TRUE(readFrame(*third, &body));
+    std::unique_ptr<netloop::Peer> fifth = acceptPumping(server);
+    ASSERT_TRUE(fifth);
+    ASSERT_TRUE(readFrame(*fifth, &body));
     shelltest::ShutdownWatch::forgetEndedReaders();  // the earlier connections' readers
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
     CCNotificationCenter::sharedNotificationCenter()->postNotification("uiQuit");
