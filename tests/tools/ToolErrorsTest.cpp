@@ -121,13 +121,14 @@ std::string clientFrameBytes(const std::string& body) {
 TEST(NetdemoTool, TheWatchingServerPrintsFramesButNeverTheLoginsBody) {
     TempDir dir;
     const std::string outPath = dir.file("serve.txt");
-    const std::string command = std::string("exec ") + TOOL_NETDEMO + " --serve 0 --close-after-login 0 >" + outPath +
-                                " 2>&1 & echo $!";
-    FILE* shell = popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
-    int pid = 0;
-    ASSERT_EQ(fscanf(shell, "%d", &pid), 1);
-    pclose(shell);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FILE* out = freopen(outPath.c_str(), "w", stdout);
+        if (out == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
+        execl(TOOL_NETDEMO, TOOL_NETDEMO, "--serve", "0", "--close-after-login", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
     int port = 0;
     for (int i = 0; i < 500 && port == 0; ++i) {
         const std::string text = readFile(outPath);
