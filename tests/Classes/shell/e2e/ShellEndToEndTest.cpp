@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -105,6 +106,10 @@ bool isEdgePixel(const enginetest::Rgba& p) {
         if (near(p, c)) return true;
     }
     return false;
+}
+
+bool holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 std::string bytesOf(const google::protobuf::MessageLite& message) {
@@ -282,12 +287,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     error.set_error(static_cast<Q7::Protocol::ProtoError>(0));
     error.set_message("hello");
     ASSERT_TRUE(peer->send(netloop::serverFrame(kGeneralError, 0, bytesOf(error))));
-    EXPECT_TRUE(pumpUntil([&] {
-        for (const std::string& t : boxes.toasts()) {
-            if (t == "hello") return true;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(pumpUntil([&] { return holds(boxes.toasts(), "hello"); }));
 
     // 5. The server closes: the client reconnects with the reconnect form.
     GameInfo::getInstance()->setLoginSent(false);
@@ -382,12 +382,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     Q7::Protocol::KickedOff kicked;
     kicked.set_message("bye");
     ASSERT_TRUE(fourth->send(netloop::serverFrame(kKickedOff, 0, bytesOf(kicked))));
-    EXPECT_TRUE(pumpUntil([&] {
-        for (const std::string& t : boxes.boxTexts()) {
-            if (t == "bye") return true;
-        }
-        return false;
-    }));
+    EXPECT_TRUE(pumpUntil([&] { return holds(boxes.boxTexts(), "bye"); }));
     EXPECT_TRUE(pumpUntil([] { return !GameManager::getInstance()->isConnected(); }));
     EXPECT_EQ(loginScreens(), 1);
     EXPECT_TRUE(loadOk.entries().empty());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "Classes/AppDelegate.h"
@@ -61,6 +62,10 @@ struct LaunchRow {
     const char* kirelhackBefore;  // null: absent
     bool kirelhackAfter;
 };
+
+void PrintTo(const LaunchRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class AppLaunchRows : public AppLaunchTest, public ::testing::WithParamInterface<LaunchRow> {};
 
