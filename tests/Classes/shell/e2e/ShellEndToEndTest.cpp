@@ -3,6 +3,7 @@
 // explicit 1/30-s steps; network waits pump frames with a zero step.  Beside it, the client
 // program itself, headless, and what its screenshots show.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -171,9 +172,14 @@ protected:
         }
         return done();
     }
-    // The next client frame of `peer`, pumping frames while it is on its way.
+    // The next client frame of `peer`, pumping frames until its first byte is there; then the
+    // whole frame with a generous deadline, so a slow machine never splits one.
     bool readFrame(netloop::Peer& peer, std::string* body) {
-        return pumpUntil([&] { return peer.readClientFrame(body, 5); });
+        const bool arrived = pumpUntil([&] {
+            pollfd p{peer.fd(), POLLIN, 0};
+            return ::poll(&p, 1, 5) > 0;
+        });
+        return arrived && peer.readClientFrame(body, 10000);
     }
     // The next connection, pumping frames while the client makes it.
     std::unique_ptr<netloop::Peer> acceptPumping(netloop::FakeGameServer& server) {
@@ -333,12 +339,13 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     std::unique_ptr<netloop::Peer> third = acceptPumping(server);
     ASSERT_TRUE(third);
     std::string reconnectLogin;
+    std::string seen;
     for (int i = 0; i < 3 && reconnectLogin.empty(); ++i) {
-        // The old connection's second command may come first.
         if (!readFrame(*third, &body)) break;
+        seen += body + "\n";
         if (body.find("PlatformLogin") != std::string::npos) reconnectLogin = body;
     }
-    EXPECT_NE(reconnectLogin.find("\"Reconnect\":\"1\""), std::string::npos) << reconnectLogin;
+    EXPECT_NE(reconnectLogin.find("\"Reconnect\":\"1\""), std::string::npos) << seen;
 
     // 7. A server whose backlog is full: one 8-s step ends the connecting wait with its toast
     // and the count at 0.  The connect check comes 30 s later (a scheduler timer counts from
