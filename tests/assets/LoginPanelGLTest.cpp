@@ -25,24 +25,13 @@
 #include "tests/support/BundleSceneGLTest.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/GameBundle.h"
+#include "tests/support/SpriteShowing.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gen_game_assets/Art.h"
 
 namespace {
 
 using namespace engine;
-
-// The sprite under `node` (itself included) that shows the frame `name`; null when none.
-CCSprite* spriteShowing(CCNode* node, CCSpriteFrame* frame) {
-    if (auto* sprite = dynamic_cast<CCSprite*>(node)) {
-        if (sprite->isFrameDisplayed(frame)) return sprite;
-    }
-    CCArray* children = node->getChildren();
-    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
-        if (CCSprite* found = spriteShowing(static_cast<CCNode*>(children->objectAtIndex(i)), frame)) return found;
-    }
-    return nullptr;
-}
 
 class LoginPanelGLTest : public enginetest::BundleSceneGLTest {
 protected:
@@ -81,14 +70,10 @@ TEST_F(LoginPanelGLTest, SpritesShowTheirGeneratedColoursAtTheirQuarterPoints) {
         SCOPED_TRACE(name);
         CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
         ASSERT_NE(frame, nullptr);
-        CCSprite* sprite = spriteShowing(root, frame);
+        CCSprite* sprite = enginetest::spriteShowing(root, frame);
         ASSERT_NE(sprite, nullptr);
-        const int w = static_cast<int>(sprite->getContentSize().width);
-        const int h = static_cast<int>(sprite->getContentSize().height);
-        // The centre of the frame's quarter pixel (w / 4, h / 4), counted from its top left, in
-        // screen points, which are pixels here.
-        const CCPoint quarter = sprite->convertToWorldSpace(
-            CCPoint(static_cast<float>(w / 4) + 0.5f, static_cast<float>(h - h / 4) - 0.5f));
+        // Screen points are pixels here.
+        const CCPoint quarter = enginetest::quarterPointInWorld(sprite);
         const int x = static_cast<int>(quarter.x);
         const int y = image.height - 1 - static_cast<int>(quarter.y);
         const assetgen::Rgba c = assetgen::assetColor(name);

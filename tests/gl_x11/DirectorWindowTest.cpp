@@ -65,18 +65,6 @@ protected:
         director->runWithScene(BootScene::scene());
     }
 
-    // The window manager's close request, as a close button sends it.
-    void sendCloseRequest() {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
-        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-        XSendEvent(x_, window_, False, NoEventMask, &event);
-        XFlush(x_);
-    }
-
     // Frames wait on the window's events; at frame 2 the close request is sent, and a run still
     // going at frame 300 fails with `failure` and ends.
     void closeAtTheSecondFrame(const char* failure) {

@@ -88,6 +88,18 @@ protected:
         return done();
     }
 
+    // The window manager's close request, as a close button sends it.
+    void sendCloseRequest() {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XFlush(x_);
+    }
+
     // A left click at window pixel (x, y), origin top left.
     void click(int x, int y) {
         int rootX = 0;

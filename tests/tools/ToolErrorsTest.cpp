@@ -1,13 +1,18 @@
 // The developer tools and the client as a new user meets them: each failure says what failed
 // and exits non-zero; nothing is reported as success, and nothing is left behind.
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +84,10 @@ TEST(NetdemoTool, HelpAndBadArguments) {
         {"--connect", "127.0.0.1:1", "--seconds", "-1"},
         {"--connect", "127.0.0.1:1", "--seconds", ""},
         {"--bogus"},
+        {"--serve", "65536"},
+        {"--serve", "-1"},
+        {"--serve", "7100", "--close-after-login", "x"},
+        {"--close-after-login", "3"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -96,6 +105,70 @@ TEST(NetdemoTool, AConnectErrorSaysWhyWithoutVerbose) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("netdemo: connect failed: Server refused the Connection"));
     expectNoSanitizerReport(run);
+}
+
+// A client frame: marker 10000 and the body's length, little-endian, then the body.
+std::string clientFrameBytes(const std::string& body) {
+    std::string out;
+    for (uint32_t word : {10000u, static_cast<uint32_t>(body.size())}) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((word >> (8 * i)) & 0xff);
+    }
+    return out + body;
+}
+
+// The watching server: each frame's first words and length, a login without its body, the
+// close after the login, and the end on SIGTERM.
+TEST(NetdemoTool, TheWatchingServerPrintsFramesButNeverTheLoginsBody) {
+    TempDir dir;
+    const std::string outPath = dir.file("serve.txt");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        FILE* out = freopen(outPath.c_str(), "w", stdout);
+        if (out == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
+        execl(TOOL_NETDEMO, TOOL_NETDEMO, "--serve", "0", "--close-after-login", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int port = 0;
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        const std::string text = readFile(outPath);
+        const size_t at = text.find("serving on 127.0.0.1:");
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos) {
+            port = atoi(text.c_str() + at + strlen("serving on 127.0.0.1:"));
+        } else {
+            usleep(20000);
+        }
+    }
+    ASSERT_GT(port, 0) << readFile(outPath);
+
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string login =
+        "{\"Command\":\"PlatformLogin\",\"Account\":\"a\",\"Password\":\"pw-secret\",\"Reconnect\":\"1\"}";
+    const std::string bytes = clientFrameBytes("-1 GetMyCollections extra words") + clientFrameBytes(login) +
+                              clientFrameBytes("-1 AfterTheLogin");
+    ASSERT_EQ(send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    // The server closes the connection right after the login.
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+    close(fd);
+    kill(pid, SIGTERM);
+    int status = 0;
+    int waited = 0;
+    for (int i = 0; i < 250 && (waited = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(20000);
+    ASSERT_EQ(waited, pid) << "still serving after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string out = readFile(outPath);
+    EXPECT_THAT(out, HasSubstr("connection 1 accepted\n-1 GetMyCollections 31 bytes\n"));
+    EXPECT_THAT(out, HasSubstr("PlatformLogin " + std::to_string(login.size()) + " bytes reconnect=1\n"));
+    EXPECT_THAT(out, HasSubstr("connection 1 closed (after the login)"));
+    EXPECT_THAT(out, Not(HasSubstr("pw-secret")));
+    EXPECT_THAT(out, Not(HasSubstr("Sanitizer")));
 }
 
 // ---- sndplay ----

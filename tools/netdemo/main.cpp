@@ -4,6 +4,12 @@
 //                                     server and checks every post against its expected list
 //   netdemo --connect HOST:PORT [--send LINE]... [--raw-send TEXT] [--seconds N]
 //                                     connects the real client side to an outside server
+//   netdemo --serve PORT [--close-after-login S]
+//                                     listens on 127.0.0.1:PORT (0: a free port), prints each
+//                                     client frame's first words and length (a login as
+//                                     "PlatformLogin <n> bytes reconnect=<0|1>", never its
+//                                     body) and answers nothing; closes a connection S seconds
+//                                     after its login; ends on SIGINT or SIGTERM
 //   netdemo --flood BYTES [--seconds N]
 //                                     a loopback server sends frames with BYTES-byte bodies as
 //                                     fast as the client reads while the client posts one
@@ -13,6 +19,7 @@
 // One line per post: generation, name, body length, sequence.  Exit 0 when every scenario
 // matched (or, with --connect, when the connection came up).
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +42,7 @@
 #include "engine/support/MainThread.h"
 #include "tools/common/StderrLog.h"
 #include "tools/netdemo/Loopback.h"
+#include "tools/netdemo/Serve.h"
 
 namespace {
 
@@ -386,7 +394,33 @@ void usage(FILE* out = stderr) {
                  "usage: netdemo --scenario all|login|burst|split|hostile-length|reset|half-open|kicked|"
                  "stale-generation|refused [--verbose]\n"
                  "       netdemo --connect HOST:PORT [--send LINE]... [--raw-send TEXT] [--seconds N] [--verbose]\n"
+                 "       netdemo --serve PORT [--close-after-login S]\n"
                  "       netdemo --flood BYTES [--seconds N] [--verbose]\n");
+}
+
+std::atomic<bool> g_stopServing{false};
+
+void stopServing(int) {
+    g_stopServing = true;
+}
+
+// A whole number from `low` to `high`, or -1.
+long wholeNumber(const std::string& text, long low, long high) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || parsed < low || parsed > high) return -1;
+    return parsed;
+}
+
+int runServe(long port, long closeAfterLogin) {
+    struct sigaction action {};
+    action.sa_handler = stopServing;  // no SA_RESTART: the wait returns at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return netloop::serve(static_cast<int>(port), static_cast<int>(closeAfterLogin), g_stopServing, stdout);
 }
 
 }  // namespace
@@ -400,6 +434,8 @@ int main(int argc, char** argv) {
     int seconds = 5;
     bool verbose = false;
     long flood = -1;
+    long servePort = -1;
+    long closeAfterLogin = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -421,6 +457,17 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+        }
+        else if (arg == "--serve" || arg == "--close-after-login") {
+            const std::string text = value();
+            const long parsed = arg == "--serve" ? wholeNumber(text, 0, 65535) : wholeNumber(text, 0, 86400);
+            if (parsed < 0) {
+                std::fprintf(stderr, "netdemo: %s needs a whole number (%s), not \"%s\"\n", arg.c_str(),
+                             arg == "--serve" ? "a port from 0 to 65535" : "seconds from 0 to 86400", text.c_str());
+                usage();
+                return 2;
+            }
+            (arg == "--serve" ? servePort : closeAfterLogin) = parsed;
         }
         else if (arg == "--send") lines.push_back(value());
         else if (arg == "--raw-send") raws.push_back(value());
@@ -446,6 +493,12 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
+    }
+    if (servePort >= 0) return runServe(servePort, closeAfterLogin);
+    if (closeAfterLogin >= 0) {
+        std::fprintf(stderr, "netdemo: --close-after-login goes with --serve\n");
+        usage();
+        return 2;
     }
     // Static: objects made from here on may still log while the process exits.
     static ConnectErrorSink connectErrors;

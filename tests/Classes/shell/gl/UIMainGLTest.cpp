@@ -3,7 +3,11 @@
 // one-step load, the login screen stand-in).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "tests/Classes/shell/ShutdownWatch.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/GameTestSupport.h"
@@ -34,6 +39,18 @@
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCUserDefault.h"
 #include "Classes/framework/net/Socket.h"
+#include "extensions/network/HttpClient.h"
+#include "tools/httpdemo/loopback/HttpLoopback.h"
+#include "tools/ccbi/Writer.h"
+#include "tools/gen_game_assets/Art.h"
+#include "tests/support/SpriteShowing.h"
+#include "tests/support/GLPixels.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/platform/CCEGLView.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/CCNodeLoader.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/layers/CCLayer.h"
 
 namespace {
 
@@ -401,14 +418,139 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
 }
 
+// ---- A scene-file source ----
+
+// The owners the reader was given, one per read of the test's file.
+std::vector<CCObject*>& readOwners() {
+    static std::vector<CCObject*> owners;
+    return owners;
+}
+
+class SceneLogin : public CCLayer {};
+
+// Reads the file's root as a SceneLogin and records the reader's owner.
+class SceneLoginLoader : public CCNodeLoader {
+public:
+    static CCNodeLoader* make() {
+        auto* loader = new SceneLoginLoader();
+        loader->autorelease();
+        return loader;
+    }
+
+protected:
+    CCNode* createNode(CCNode*, CCBReader* reader) override {
+        readOwners().push_back(reader->getOwner());
+        auto* node = new SceneLogin();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+};
+
+class SceneSourceTest : public UIMainTest {
+protected:
+    void SetUp() override {
+        UIMainTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        readOwners().clear();
+        ccbi::File file;
+        file.root.cls = "ShellSceneLogin";
+        ccbi::Node child;
+        child.cls = "CCNode";
+        file.root.children.push_back(child);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(ccbi::write(file, bytes, error)) << error;
+        std::filesystem::create_directories(std::filesystem::path(files.path()) / "ccb");
+        ASSERT_TRUE(enginetest::writeFile(files.path() + "/ccb/ShellSceneLogin.ccbi",
+                                          std::string(bytes.begin(), bytes.end())));
+        savedPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+        CCFileUtils::sharedFileUtils()->addSearchPath(files.path().c_str());
+    }
+    void TearDown() override {
+        CCFileUtils::sharedFileUtils()->setSearchPaths(savedPaths);
+        UIMainTest::TearDown();
+    }
+    void registerLogin(bool (*isA)(CCNode*)) {
+        ScreenSource source;
+        source.sceneFile = "ShellSceneLogin";
+        source.loader = &SceneLoginLoader::make;
+        source.isA = isA;
+        RootScreens::registerSource(RootScreens::Login, source);
+    }
+
+    enginetest::TempDir files;
+    std::vector<std::string> savedPaths;
+};
+
+// At start-up the file is read with no owner; after "uiQuit" with this layer as its owner.
+TEST_F(SceneSourceTest, ReadWithoutOwnerAtStartUpAndWithTheLayerAfterQuit) {
+    registerLogin([](CCNode* node) { return dynamic_cast<SceneLogin*>(node) != nullptr; });
+    {
+        enginetest::LogCapture quiet;
+        layer->showLoginPanel();
+    }
+    auto* first = dynamic_cast<SceneLogin*>(layer->getChildByTag(10));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_EQ(first->getPosition().x, 320);
+    EXPECT_EQ(first->getPosition().y, 480);
+    EXPECT_EQ(readOwners(), std::vector<CCObject*>{nullptr});
+
+    layer->removeChildByTag(10, true);
+    post("uiQuit", CCString::create("1"));
+    auto* second = dynamic_cast<SceneLogin*>(layer->getChildByTag(10));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPosition().x, 320);
+    EXPECT_EQ(second->getPosition().y, 480);
+    EXPECT_EQ(readOwners(), (std::vector<CCObject*>{nullptr, layer}));
+}
+
+// A root that is not the slot's screen gives no screen, at start-up and after "uiQuit".
+TEST_F(SceneSourceTest, ARootFailingTheTestGivesNoScreen) {
+    registerLogin([](CCNode*) { return false; });
+    {
+        enginetest::LogCapture quiet;
+        layer->showLoginPanel();
+    }
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(readOwners().size(), 2u);  // read both times, refused both times
+}
+
 // ---- The quit path ----
 
-// Every cause ends through quitGame: the game connection is closed (its reader joined inside
-// the close) and the director ends; a second call changes nothing.
-class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {};
+int g_httpCallbacks = 0;
 
-TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
+class HttpReceiver : public CCObject {
+public:
+    void onResponse(extension::CCHttpClient*, extension::CCHttpResponse*) { ++g_httpCallbacks; }
+};
+
+// Every cause ends through quitGame: the game connection is closed and its reader joined
+// before the director's purge, a transfer in flight is aborted without its callback, and the
+// director ends once.
+class QuitPathTest : public UIMainTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        // Before the fixture: no Socket may exist when the watch installs its thread starter.
+        watch = std::make_unique<shelltest::ShutdownWatch>();
+        UIMainTest::SetUp();
+    }
+    void TearDown() override {
+        extension::CCHttpClient::shutdown();
+        UIMainTest::TearDown();
+        watch.reset();
+    }
+    std::unique_ptr<shelltest::ShutdownWatch> watch;
+};
+
+TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAborted) {
     const std::string cause = GetParam();
+    g_httpCallbacks = 0;
+    ASSERT_TRUE(watch->registered());
+
     netloop::FakeGameServer server;
     engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
@@ -418,27 +560,66 @@ TEST_P(QuitPathTest, TheConnectionIsClosedAndTheDirectorEndsOnce) {
     ASSERT_TRUE(peer);
     ASSERT_NE(GameManager::getInstance()->getSocket(), nullptr);
 
+    // A reply that takes 3 s, still on its way when the program ends.
+    httploop::Server http;
+    ASSERT_TRUE(http.start());
+    httploop::Reply slow = httploop::Reply::text(200, "late");
+    slow.delayMs = 3000;
+    http.on("GET", "/slow", {slow});
+    auto* receiver = new HttpReceiver();
+    auto* request = new extension::CCHttpRequest();
+    request->setRequestType(extension::CCHttpRequest::kHttpRequestGet);
+    request->setUrl(http.url("/slow").c_str());
+    request->setResponseCallback(receiver, httpresponse_selector(HttpReceiver::onResponse));
+    extension::CCHttpClient::getInstance()->send(request);
+    request->release();
+    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
+
     enginetest::LogCapture log;
     CCDirectorCaller::setEndRequestHook(&AppDelegate::quitGame);
+    const auto start = std::chrono::steady_clock::now();
     if (cause == "uiQuit") {
         post("uiQuit");
     } else if (cause == "exit box") {
         gametest::BoxRecorder boxes;
         layer->keyBackClicked();
         ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+    } else if (cause == "stop request") {
+        // SIGINT and SIGTERM: the frame driver turns the request into an end at its next
+        // wake-up, and that frame's loop runs the purge.
+        CCDirectorCaller::requestStop();
+        CCDirectorCaller::sharedDirectorCaller()->runOnce();
     } else {
-        // A stop request or the window's close: both reach the frame driver's end request.
+        // The window's close request, as the view makes it.
         CCDirectorCaller::requestEnd();
     }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     CCDirectorCaller::setEndRequestHook(nullptr);
+    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
     EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
-    EXPECT_TRUE(director()->isPurgePending());
-    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
-    AppDelegate::quitGame();  // idempotent while the purge is pending
-    EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+    EXPECT_TRUE(shelltest::ShutdownWatch::readerHasEnded());
+
+    if (CCDirector* d = CCDirector::existingDirector()) {
+        EXPECT_TRUE(d->isPurgePending());
+        AppDelegate::quitGame();  // idempotent while the purge is pending
+        EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
+        d->mainLoop();
+    }
+    EXPECT_EQ(CCDirector::existingDirector(), nullptr);
+    EXPECT_TRUE(shelltest::ShutdownWatch::purgeHasRun());
+    EXPECT_TRUE(shelltest::ShutdownWatch::readerEndedAtPurge());
+    EXPECT_TRUE(shelltest::ShutdownWatch::socketGoneAtPurge());
+
+    // The transfer was aborted inside the quit: no worker is left to answer, and nothing
+    // called back up to and through the purge.
+    EXPECT_FALSE(extension::CCHttpClient::workerRunningForTesting());
+    EXPECT_EQ(g_httpCallbacks, 0);
+    receiver->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest, ::testing::Values("uiQuit", "exit box", "end request"),
+INSTANTIATE_TEST_SUITE_P(Causes, QuitPathTest,
+                         ::testing::Values("uiQuit", "exit box", "stop request", "window close"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name) {
@@ -488,6 +669,56 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     EXPECT_EQ(log.count("login screen stand-in shown"), 1u);
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
+}
+
+// The login screen from the bundle, drawn and touched: the stand-in read from
+// "ccb/LoginPanel.ccbi" shows the generated pictures of its sheet, and a touch on the start
+// button reaches its callback.
+TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnStart) {
+    enginetest::LogCapture log;
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    run(2.7);
+    CCNode* login = layer->getChildByTag(10);
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(LoginScreenStandin::isLoginScreen(login));
+    EXPECT_EQ(log.count("no corresponding node loader"), 0u);
+    EXPECT_EQ(log.count("refused"), 0u);
+    harness.step(1.0 / 30);
+    const enginetest::Image& image = harness.frame();
+
+    // Design points to frame pixels (rows top first): the frame shows the design area whole.
+    const float scale = CCEGLView::sharedOpenGLView()->getScaleX();
+    const CCRect& viewport = CCEGLView::sharedOpenGLView()->getViewPortRect();
+    auto toFrame = [&](const CCPoint& p) {
+        return CCPoint(viewport.origin.x + p.x * scale, image.height - (viewport.origin.y + p.y * scale));
+    };
+    CCPoint startCentre;
+    for (const char* name : {"bg_denglu_01.png", "ft_denglu_01.png", "bt_normal_kaishi.png"}) {
+        SCOPED_TRACE(name);
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        CCSprite* sprite = enginetest::spriteShowing(login, frame);
+        ASSERT_NE(sprite, nullptr);
+        const CCPoint quarter = toFrame(enginetest::quarterPointInWorld(sprite));
+        const assetgen::Rgba c = assetgen::assetColor(name);
+        enginetest::expectPixelNear(image, static_cast<int>(quarter.x), static_cast<int>(quarter.y),
+                                    enginetest::Rgba{c.r, c.g, c.b, 255}, 8);
+        const CCSize size = sprite->getContentSize();
+        startCentre = sprite->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+
+    // A touch at the start button's centre, in frame pixels as the window reports it.
+    const CCPoint at = toFrame(startCentre);
+    int id = 1;
+    float x = at.x;
+    float y = at.y;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+    harness.step(1.0 / 30);
+    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
+    EXPECT_EQ(log.count("login screen stand-in: no account server yet"), 1u);
 }
 
 // Without "logo.png" the sequence runs on an empty node: the start-up still reaches the login
