@@ -15,7 +15,7 @@ void WidgetTouch::press(const engine::CCPoint& from, const engine::CCPoint& to, 
 }
 
 std::ostream& operator<<(std::ostream& out, const ListenerEvent& e) {
-    static const char* const kinds[] = {"touch", "scroll", "list", "page"};
+    static const char* const kinds[] = {"touch", "scroll", "list", "page", "check box", "slider"};
     return out << kinds[e.kind] << "(" << e.sender << ", " << e.event << ")";
 }
 
@@ -30,6 +30,12 @@ void ListenerRecorder::listenTo(engine::ui::Widget* widget) {
     }
     if (auto* page = dynamic_cast<PageView*>(widget)) {
         page->setPageViewEventListener(this, pagevieweventselector(ListenerRecorder::onPage));
+    }
+    if (auto* box = dynamic_cast<CheckBox*>(widget)) {
+        box->setSelectedEventListener(this, checkboxselectedeventselector(ListenerRecorder::onCheckBox));
+    }
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        slider->setPercentEventListener(this, sliderpercentchangedselector(ListenerRecorder::onSlider));
     }
 }
 
