@@ -4,8 +4,6 @@
 // (images that do not load and zero cells among them).
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/labels/CCLabelBMFont.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "extensions/widgets/Label.h"
@@ -19,24 +17,12 @@ using widgetstest::near;
 
 namespace {
 
-// A font of the digits 1, 2 and 3, each 10 points wide, lines 20 high.
-const char* kDigitsFont =
-    "info face=\"d\" size=20 bold=0 padding=0,0,0,0 spacing=0,0\n"
-    "common lineHeight=20 base=16 scaleW=32 scaleH=32 pages=1 packed=0\n"
-    "page id=0 file=\"digits-page.png\"\n"
-    "chars count=3\n"
-    "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
-    "char id=50 x=10 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
-    "char id=51 x=20 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
-
 class LabelWidgetsTest : public widgetstest::ImageWidgetTest {
 protected:
     void SetUp() override {
         ImageWidgetTest::SetUp();
-        std::string page;
-        image(page, "digits-page.png", 32, 32, 255, 255, 255);
+        ASSERT_TRUE(widgetstest::writeDigitsFont(dir_.path(), "digits.fnt"));
         font_ = dir_.file("digits.fnt");
-        std::ofstream(font_) << kDigitsFont;
         // Ten 8 x 12 cells, "0" first.
         image(charMap_, "charmap.png", 80, 12, 255, 255, 255);
     }

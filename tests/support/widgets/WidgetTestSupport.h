@@ -86,6 +86,9 @@ public:
 
 // A w x h PNG of one colour (RGBA, straight alpha).
 bool writeSolidPng(const std::string& path, int w, int h, const unsigned char rgba[4]);
+// A bitmap font of the digits 1, 2 and 3 (each 10 points wide, lines 20 high, all white) in
+// `folder`: `name` and its page `name` + ".png".
+bool writeDigitsFont(const std::string& folder, const std::string& name);
 using controlstest::blockColor;
 using controlstest::NineSliceCaps;
 using controlstest::writeNineSlicePng;
