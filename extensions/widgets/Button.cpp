@@ -140,13 +140,7 @@ void Button::setScale9Enabled(bool enabled) {
     CCNodeRGBA::addChild(m_buttonNormalRenderer, -2, -1);
     CCNodeRGBA::addChild(m_buttonClickedRenderer, -2, -1);
     CCNodeRGBA::addChild(m_buttonDisableRenderer, -2, -1);
-    if (enabled) {
-        const bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    renderers::switchSizeFollowing(this, enabled, m_prevIgnoreSize);
     setCapInsetsNormalRenderer(m_capInsetsNormal);
     setCapInsetsPressedRenderer(m_capInsetsPressed);
     setCapInsetsDisabledRenderer(m_capInsetsDisabled);

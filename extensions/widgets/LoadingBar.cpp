@@ -72,13 +72,7 @@ void LoadingBar::setScale9Enabled(bool enabled) {
     m_barRenderer = renderers::newImage(enabled);
     loadTexture(m_textureFile.c_str(), m_renderBarTexType);
     CCNodeRGBA::addChild(m_barRenderer, -1, -1);
-    if (enabled) {
-        const bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    renderers::switchSizeFollowing(this, enabled, m_prevIgnoreSize);
     setCapInsets(m_capInsets);
     setPercent(m_percent);
 }

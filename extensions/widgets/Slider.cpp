@@ -112,13 +112,7 @@ void Slider::setScale9Enabled(bool enabled) {
     loadProgressBarTexture(m_progressBarTextureFile.c_str(), m_progressBarTexType);
     CCNodeRGBA::addChild(m_barRenderer, -3, -1);
     CCNodeRGBA::addChild(m_progressBarRenderer, -2, -1);
-    if (enabled) {
-        const bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    renderers::switchSizeFollowing(this, enabled, m_prevIgnoreSize);
     setCapInsetsBarRenderer(m_capInsetsBarRenderer);
     setCapInsetsProgressBarRenderer(m_capInsetsProgressBarRenderer);
 }

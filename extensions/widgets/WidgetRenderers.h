@@ -85,6 +85,19 @@ inline void cutWidth(CCNode* renderer, float fullWidth, float fraction) {
     sprite->setTextureRect(rect, sprite->isTextureRectRotated(), rect.size);
 }
 
+// Nine-slice mode keeps the widget at its custom size: turning it on remembers the setting in
+// force and turns size-following off; turning it off restores what was remembered.  The widget's
+// own ignoreContentAdaptWithSize stores each accepted request in `previous`, so it is set after.
+inline void switchSizeFollowing(Widget* widget, bool nineSlice, bool& previous) {
+    if (nineSlice) {
+        const bool before = widget->isIgnoreContentAdaptWithSize();
+        widget->ignoreContentAdaptWithSize(false);
+        previous = before;
+    } else {
+        widget->ignoreContentAdaptWithSize(previous);
+    }
+}
+
 }  // namespace renderers
 }  // namespace ui
 }  // namespace engine
