@@ -450,6 +450,9 @@ void BM_WidgetDraw(benchmark::State& state) {
         plain->visit();
         engine::gl::api().glFinish();
     };
+    // One untimed frame each: the first draw of a texture or program pays for its upload.
+    drawWidgets();
+    drawPlain();
     runAgainstBaseline(state, drawWidgets, drawPlain);
     state.counters["widgets"] = static_cast<double>(widgets.size());
     state.counters["nodes"] = static_cast<double>(plain->getChildrenCount());
