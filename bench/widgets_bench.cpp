@@ -8,7 +8,13 @@
 //    of sprite frames, a scroll and a list view, with the common keys, layout parameters and
 //    backgrounds an editor writes) read from memory through GUIReader's data entries, against
 //    building the same tree in code with the same setters.  The tree is released inside the
-//    loop on both sides.
+//    loop on both sides;
+//  - BM_WidgetDraw/mixed: visit and draw of 50 buttons with titles, 50 check boxes, 50 sliders
+//    and 50 loading bars (plain images, frames of one sheet) in a layout, against the same
+//    sprites and title labels (textures, rectangles, positions, anchors and scales taken from
+//    the widgets' visible renderers) as plain nodes under one node;
+//  - BM_ReadWidgetFile/mixed-json and /mixed-csb: a file of 210 widgets, 30 of each of the
+//    seven plain kinds with their keys, in a layout, against the same tree built in code.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +25,7 @@
 
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCNode.h"
 #include "engine/base/RefPtr.h"
@@ -28,7 +35,15 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/ImageView.h"
+#include "extensions/widgets/Label.h"
+#include "extensions/widgets/LabelAtlas.h"
+#include "extensions/widgets/LabelBMFont.h"
+#include "extensions/widgets/LoadingBar.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/ScrollView.h"
@@ -335,5 +350,259 @@ void BM_ReadWidgetFile(benchmark::State& state, bool binary) {
 }
 BENCHMARK_CAPTURE(BM_ReadWidgetFile, json, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadWidgetFile, csb, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- the plain kinds ----
+
+// Frames of one sheet (the 16 x 16 image): the kinds' images as named rectangles of it.
+struct SheetFrame {
+    const char* name;
+    float x, y, w, h;
+};
+const SheetFrame kSheetFrames[] = {
+    {"bench_button.png", 0, 0, 16, 8},  {"bench_box.png", 0, 8, 8, 8},    {"bench_cross.png", 8, 8, 4, 4},
+    {"bench_track.png", 0, 0, 16, 4},   {"bench_progress.png", 0, 4, 16, 4}, {"bench_thumb.png", 12, 8, 4, 8},
+    {"bench_bar.png", 0, 12, 16, 4},
+};
+
+void addSheetFrames() {
+    engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage(imageFile().c_str());
+    for (const SheetFrame& f : kSheetFrames) {
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+            engine::CCSpriteFrame::createWithTexture(texture, engine::CCRect(f.x, f.y, f.w, f.h)), f.name);
+    }
+}
+
+// A plain node standing for a visible renderer: same texture, rectangle, place and scale.
+void addTwin(engine::CCNode* renderer, const CCPoint& origin, engine::CCNode* into) {
+    if (!renderer->isVisible()) return;
+    const CCPoint at(origin.x + renderer->getPosition().x, origin.y + renderer->getPosition().y);
+    engine::CCNode* twin = nullptr;
+    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(renderer)) {
+        twin = engine::CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+    } else if (auto* sprite = dynamic_cast<engine::CCSprite*>(renderer)) {
+        twin = engine::CCSprite::createWithTextureRect(sprite->getTexture(), sprite->getTextureRect());
+    } else {
+        // A plain holder (the slider's thumb node): its children stand in its place.
+        for (unsigned i = 0; renderer->getChildren() != nullptr && i < renderer->getChildren()->count(); ++i) {
+            addTwin(static_cast<engine::CCNode*>(renderer->getChildren()->objectAtIndex(i)), at, into);
+        }
+        return;
+    }
+    twin->setAnchorPoint(renderer->getAnchorPoint());
+    twin->setScaleX(renderer->getScaleX());
+    twin->setScaleY(renderer->getScaleY());
+    twin->setPosition(at);
+    into->addChild(twin);
+}
+
+void BM_WidgetDraw(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    benchgl::useSurfaceProjection();
+    addSheetFrames();
+    const auto frame = kTextureResSpriteFrame;
+    RefPtr<engine::CCNode> running = RefPtr<engine::CCNode>::adopt(new engine::CCNode());
+    running->onEnter();
+    Layout* layout = Layout::create();
+    layout->setSize(CCSize(200, 200));
+    running->addChild(layout);
+    std::vector<Widget*> widgets;
+    for (int i = 0; i < 50; ++i) {
+        const float x = static_cast<float>(i % 10) * 20 + 10;
+        const float y = static_cast<float>(i / 10) * 8 + 4;
+        Button* button = Button::create();
+        button->loadTextures("bench_button.png", "bench_button.png", "bench_button.png", frame);
+        button->setTitleText("Ok");
+        button->setPosition(CCPoint(x, y));
+        CheckBox* box = CheckBox::create();
+        box->loadTextures("bench_box.png", "bench_box.png", "bench_cross.png", "bench_box.png", "bench_cross.png", frame);
+        box->setPosition(CCPoint(x, y + 50));
+        Slider* slider = Slider::create();
+        slider->loadBarTexture("bench_track.png", frame);
+        slider->loadProgressBarTexture("bench_progress.png", frame);
+        slider->loadBallTextures("bench_thumb.png", "bench_thumb.png", "bench_thumb.png", frame);
+        slider->setPercent(i * 2);
+        slider->setPosition(CCPoint(x, y + 100));
+        LoadingBar* bar = LoadingBar::create();
+        bar->loadTexture("bench_bar.png", frame);
+        bar->setPercent(i * 2);
+        bar->setPosition(CCPoint(x, y + 150));
+        for (Widget* w : {static_cast<Widget*>(button), static_cast<Widget*>(box), static_cast<Widget*>(slider),
+                          static_cast<Widget*>(bar)}) {
+            layout->addChild(w);
+            widgets.push_back(w);
+        }
+    }
+    RefPtr<engine::CCNode> plain = RefPtr<engine::CCNode>::adopt(new engine::CCNode());
+    for (Widget* widget : widgets) {
+        engine::CCArray* renderers = static_cast<engine::CCNode*>(widget)->engine::CCNode::getChildren();
+        std::vector<engine::CCNode*> sorted;
+        for (unsigned i = 0; renderers != nullptr && i < renderers->count(); ++i) {
+            sorted.push_back(static_cast<engine::CCNode*>(renderers->objectAtIndex(i)));
+        }
+        for (engine::CCNode* renderer : sorted) addTwin(renderer, widget->getPosition(), plain.get());
+    }
+    auto drawWidgets = [&] {
+        layout->visit();
+        engine::gl::api().glFinish();
+    };
+    auto drawPlain = [&] {
+        plain->visit();
+        engine::gl::api().glFinish();
+    };
+    // One untimed frame each: the first draw of a texture or program pays for its upload.
+    drawWidgets();
+    drawPlain();
+    runAgainstBaseline(state, drawWidgets, drawPlain);
+    state.counters["widgets"] = static_cast<double>(widgets.size());
+    state.counters["nodes"] = static_cast<double>(plain->getChildrenCount());
+    running->onExit();
+    running->removeAllChildrenWithCleanup(true);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_WidgetDraw)->Name("BM_WidgetDraw/mixed")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 30 of each plain kind: its options in a file, and the same setters in code.
+std::vector<widgetwriters::ExportValue> mixedOptions(int i) {
+    using widgetwriters::ExportValue;
+    using widgetwriters::resource;
+    auto common = [i](widgetwriters::Members more) {
+        widgetwriters::Members o = {{"name", ExportValue::string("w")},
+                                    {"tag", ExportValue::number(i)},
+                                    {"x", ExportValue::number(10 + i % 20 * 10)},
+                                    {"y", ExportValue::number(10 + i / 20 * 10)},
+                                    {"touchAble", ExportValue::boolean(true)}};
+        for (auto& m : more) o.push_back(std::move(m));
+        return ExportValue::object(std::move(o));
+    };
+    return {
+        common({{"normalData", resource(1, "bench_button.png")}, {"pressedData", resource(1, "bench_button.png")},
+                {"text", ExportValue::string("Ok")}, {"fontSize", ExportValue::number(12)},
+                {"fontName", ExportValue::string("Helvetica")}}),
+        common({{"backGroundBoxData", resource(1, "bench_box.png")}, {"frontCrossData", resource(1, "bench_cross.png")}}),
+        common({{"barFileNameData", resource(1, "bench_track.png")}, {"ballNormalData", resource(1, "bench_thumb.png")},
+                {"percent", ExportValue::number(40)}, {"progressBarData", resource(1, "bench_progress.png")}}),
+        common({{"textureData", resource(1, "bench_bar.png")}, {"percent", ExportValue::number(60)}}),
+        common({{"text", ExportValue::string("12")}}),
+        common({{"text", ExportValue::string("Ab")}, {"fontSize", ExportValue::number(12)},
+                {"fontName", ExportValue::string("Helvetica")}}),
+        common({{"stringValue", ExportValue::string("0123")}, {"itemWidth", ExportValue::number(4)},
+                {"itemHeight", ExportValue::number(4)}, {"startCharMap", ExportValue::string("0")}}),
+    };
+}
+
+const char* const kKinds[] = {"Button", "CheckBox", "Slider", "LoadingBar", "LabelBMFont", "Label", "LabelAtlas"};
+
+Widget* buildMixed(int kind, int i) {
+    const auto frame = kTextureResSpriteFrame;
+    Widget* widget = nullptr;
+    switch (kind) {
+        case 0: {
+            Button* b = Button::create();
+            b->loadTextureNormal("bench_button.png", frame);
+            b->loadTexturePressed("bench_button.png", frame);
+            b->setTitleText("Ok");
+            b->setTitleFontSize(12);
+            b->setTitleFontName("Helvetica");
+            widget = b;
+            break;
+        }
+        case 1: {
+            CheckBox* c = CheckBox::create();
+            c->loadTextureBackGround("bench_box.png", frame);
+            c->loadTextureFrontCross("bench_cross.png", frame);
+            widget = c;
+            break;
+        }
+        case 2: {
+            Slider* s = Slider::create();
+            s->loadBarTexture("bench_track.png", frame);
+            s->loadBallTextureNormal("bench_thumb.png", frame);
+            s->setPercent(40);
+            s->loadProgressBarTexture("bench_progress.png", frame);
+            widget = s;
+            break;
+        }
+        case 3: {
+            LoadingBar* l = LoadingBar::create();
+            l->loadTexture("bench_bar.png", frame);
+            l->setPercent(60);
+            widget = l;
+            break;
+        }
+        case 4: {
+            LabelBMFont* f = LabelBMFont::create();
+            f->setText("12");
+            widget = f;
+            break;
+        }
+        case 5: {
+            Label* t = Label::create();
+            t->setText("Ab");
+            t->setFontSize(12);
+            t->setFontName("Helvetica");
+            widget = t;
+            break;
+        }
+        default: {
+            LabelAtlas* a = LabelAtlas::create();
+            a->setProperty("0123", "/bench/", 4, 4, "0");
+            widget = a;
+            break;
+        }
+    }
+    widget->setName("w");
+    widget->setTag(i);
+    widget->setPosition(CCPoint(10.0f + static_cast<float>(i % 20 * 10), 10.0f + static_cast<float>(i / 20 * 10)));
+    widget->setTouchEnabled(true);
+    return widget;
+}
+
+void BM_ReadMixedFile(benchmark::State& state, bool binary) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    addSheetFrames();
+    constexpr int kEach = 30;
+    std::vector<widgetwriters::ExportValue> children;
+    for (int i = 0; i < kEach; ++i) {
+        std::vector<widgetwriters::ExportValue> options = mixedOptions(i);
+        for (int kind = 0; kind < 7; ++kind) children.push_back(widgetwriters::widget(kKinds[kind], options[kind]));
+    }
+    using widgetwriters::ExportValue;
+    const ExportValue root = widgetwriters::widget(
+        "Layout", ExportValue::object({{"width", ExportValue::number(480)}, {"height", ExportValue::number(320)}}),
+        std::move(children));
+    const ExportValue file = widgetwriters::widgetFile("1.2.0.0", 480, 320, {}, root);
+    const std::string bytes = binary ? widgetwriters::toWidgetCsb(file, false) : widgetwriters::toWidgetJson(file);
+    engine::extension::GUIReader* reader = engine::extension::GUIReader::getInstance();
+    auto readFile = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Widget* tree = binary ? reader->widgetFromBinaryData(bytes.data(), bytes.size(), "bench.csb", "/bench/")
+                              : reader->widgetFromJsonData(bytes.data(), bytes.size(), "bench.json", "/bench/");
+        benchmark::DoNotOptimize(tree);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    auto buildInCode = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Layout* tree = Layout::create();
+        tree->setSize(CCSize(480, 320));
+        for (int i = 0; i < kEach; ++i) {
+            for (int kind = 0; kind < 7; ++kind) tree->addChild(buildMixed(kind, i));
+        }
+        benchmark::DoNotOptimize(tree);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    runAgainstBaseline(state, readFile, buildInCode);
+    state.counters["widgets"] = kEach * 7;
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK_CAPTURE(BM_ReadMixedFile, json, false)
+    ->Name("BM_ReadWidgetFile/mixed-json")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadMixedFile, csb, true)
+    ->Name("BM_ReadWidgetFile/mixed-csb")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

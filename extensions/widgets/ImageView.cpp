@@ -2,6 +2,7 @@
 
 #include "engine/sprites/CCSprite.h"
 #include "extensions/controls/CCScale9Sprite.h"
+#include "extensions/widgets/WidgetRenderers.h"
 
 namespace engine {
 namespace ui {
@@ -35,22 +36,9 @@ void ImageView::loadTexture(const char* fileName, TextureResType texType) {
     if (fileName == nullptr || fileName[0] == '\0') return;
     m_textureFile = fileName;
     m_imageTexType = texType;
-    if (m_scale9Enabled) {
-        auto* sprite = static_cast<CCScale9Sprite*>(m_imageRenderer);
-        if (texType == kTextureResLocal) {
-            sprite->initWithFile(fileName);
-            sprite->setCapInsets(m_capInsets);
-        } else if (texType == kTextureResSpriteFrame) {
-            sprite->initWithSpriteFrameName(fileName);
-            sprite->setCapInsets(m_capInsets);
-        }
-    } else {
-        auto* sprite = static_cast<CCSprite*>(m_imageRenderer);
-        if (texType == kTextureResLocal) {
-            sprite->initWithFile(fileName);
-        } else if (texType == kTextureResSpriteFrame) {
-            sprite->initWithSpriteFrameName(fileName);
-        }
+    renderers::loadImage(m_imageRenderer, m_scale9Enabled, fileName, texType);
+    if (m_scale9Enabled && (texType == kTextureResLocal || texType == kTextureResSpriteFrame)) {
+        renderers::nineSlice(m_imageRenderer)->setCapInsets(m_capInsets);
     }
     m_imageTextureSize = m_imageRenderer->getContentSize();
     imageTextureScaleChangedWithSize();
@@ -71,13 +59,7 @@ void ImageView::setScale9Enabled(bool enabled) {
     }
     loadTexture(m_textureFile.c_str(), m_imageTexType);
     CCNodeRGBA::addChild(m_imageRenderer, -1, -1);
-    if (enabled) {
-        const bool ignoreBefore = m_ignoreSize;
-        ignoreContentAdaptWithSize(false);
-        m_prevIgnoreSize = ignoreBefore;
-    } else {
-        ignoreContentAdaptWithSize(m_prevIgnoreSize);
-    }
+    renderers::switchSizeFollowing(this, enabled, m_prevIgnoreSize);
     setCapInsets(m_capInsets);
 }
 
@@ -114,13 +96,7 @@ void ImageView::imageTextureScaleChangedWithSize() {
         static_cast<CCScale9Sprite*>(m_imageRenderer)->setPreferredSize(m_size);
         return;
     }
-    const CCSize& texture = m_imageRenderer->getContentSize();
-    if (texture.width <= 0 || texture.height <= 0) {
-        m_imageRenderer->setScale(1.0f);
-        return;
-    }
-    m_imageRenderer->setScaleX(m_size.width / texture.width);
-    m_imageRenderer->setScaleY(m_size.height / texture.height);
+    renderers::scaleToFit(m_imageRenderer, m_imageRenderer->getContentSize(), m_size);
 }
 
 void ImageView::updateTextureColor() { updateColorToRenderer(m_imageRenderer); }
@@ -129,21 +105,9 @@ void ImageView::updateTextureOpacity() { updateOpacityToRenderer(m_imageRenderer
 
 void ImageView::updateTextureRGBA() { updateRGBAToRenderer(m_imageRenderer); }
 
-void ImageView::updateFlippedX() {
-    if (m_scale9Enabled) {
-        m_imageRenderer->setScaleX(m_flipX ? -1.0f : 1.0f);
-    } else {
-        static_cast<CCSprite*>(m_imageRenderer)->setFlipX(m_flipX);
-    }
-}
+void ImageView::updateFlippedX() { renderers::flipX(m_imageRenderer, m_scale9Enabled, m_flipX); }
 
-void ImageView::updateFlippedY() {
-    if (m_scale9Enabled) {
-        m_imageRenderer->setScaleY(m_flipY ? -1.0f : 1.0f);
-    } else {
-        static_cast<CCSprite*>(m_imageRenderer)->setFlipY(m_flipY);
-    }
-}
+void ImageView::updateFlippedY() { renderers::flipY(m_imageRenderer, m_scale9Enabled, m_flipY); }
 
 Widget* ImageView::createCloneInstance() { return create(); }
 

@@ -1,8 +1,10 @@
 // Bytes build a tree of layouts of the four types (absolute, linear vertical and horizontal,
 // relative) with children of chosen sizes, anchors, margins, gravities, aligns 0 to 25 and
 // relative names from a four-letter alphabet (so reference cycles come easily), percent sizes
-// and positions, clipping, and then run a script of relayouts, resizes, removals, draws and
-// touches through a host layer.  Every layout pass must end; with the finite inputs used here
+// and positions, clipping, children of every plain kind (buttons, check boxes, sliders,
+// loading bars and the three labels, in either image mode), and then run a script of
+// relayouts, resizes, removals, draws, touches through a host layer and the kinds' own
+// operations (percents, modes, directions, texts, clones).  Every layout pass must end; with the finite inputs used here
 // every position must stay finite; nothing may crash or leak.  No GL: a recorder stands in.
 #include <cmath>
 #include <cstddef>
@@ -20,7 +22,14 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "engine/touch/CCTouch.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
+#include "extensions/widgets/Label.h"
+#include "extensions/widgets/LabelAtlas.h"
+#include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/Layout.h"
+#include "extensions/widgets/LoadingBar.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/TouchGroup.h"
 
 namespace {
@@ -84,6 +93,58 @@ void configureChild(Widget* child, Cursor& in) {
     }
 }
 
+// The kinds' own operations, chosen by a byte; values are bytes, some far out of range.
+void operate(Widget* widget, Cursor& in) {
+    const uint8_t op = in.byte();
+    const int value = static_cast<int>(in.signedSmall()) * 2;
+    if (auto* button = dynamic_cast<Button*>(widget)) {
+        if (op & 1) button->setScale9Enabled(!button->isScale9Enabled());
+        if (op & 2) button->setPressedActionEnabled(!button->isPressedActionEnabled());
+        if (op & 4) button->setCapInsets(engine::CCRect(in.byte(), in.byte(), in.byte(), in.byte()));
+        if (op & 8) button->setTitleText(op & 16 ? "" : "Ok");
+        if (op & 32) button->setBright(!button->isBright());
+    } else if (auto* box = dynamic_cast<CheckBox*>(widget)) {
+        box->setSelectedState((op & 1) != 0);
+        if (op & 2) box->setBright(!box->isBright());
+    } else if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        if (op & 1) slider->setScale9Enabled(!slider->isScale9Enabled());
+        slider->setPercent(value);
+    } else if (auto* bar = dynamic_cast<LoadingBar*>(widget)) {
+        if (op & 1) bar->setScale9Enabled(!bar->isScale9Enabled());
+        if (op & 2) bar->setDirection(in.byte() % 3);
+        bar->setPercent(value);
+    } else if (auto* bitmap = dynamic_cast<LabelBMFont*>(widget)) {
+        if (op & 1) bitmap->setFntFile("none.fnt");
+        bitmap->setText(op & 2 ? "" : "12");
+    } else if (auto* label = dynamic_cast<Label*>(widget)) {
+        label->setTouchScaleChangeEnabled((op & 1) != 0);
+        if (op & 2) label->setText(op & 4 ? "" : "Ab");
+        if (op & 8) label->setTextAreaSize(CCSize(in.byte(), in.byte()));
+    } else if (auto* atlas = dynamic_cast<LabelAtlas*>(widget)) {
+        atlas->setProperty(op & 1 ? "0123" : "", op & 2 ? "none.png" : "", value, in.byte(), op & 4 ? "0" : "");
+    }
+    if (op & 64) widget->ignoreContentAdaptWithSize(!widget->isIgnoreContentAdaptWithSize());
+    if (op & 128) widget->setFlipX(!widget->isFlipX());
+}
+
+// A child of one of the palette's kinds.
+Widget* makeChild(Cursor& in) {
+    Widget* child = nullptr;
+    switch (in.byte() % 8) {
+        case 1: child = Button::create(); break;
+        case 2: child = CheckBox::create(); break;
+        case 3: child = Slider::create(); break;
+        case 4: child = LoadingBar::create(); break;
+        case 5: child = LabelBMFont::create(); break;
+        case 6: child = Label::create(); break;
+        case 7: child = LabelAtlas::create(); break;
+        default: child = Widget::create(); break;
+    }
+    configureChild(child, in);
+    operate(child, in);
+    return child;
+}
+
 void checkFinite(Widget* widget, int step) {
     const CCPoint& p = widget->getPosition();
     const CCSize& s = widget->getSize();
@@ -125,11 +186,7 @@ void run(const uint8_t* data, size_t size) {
         layout->setClippingEnabled((clipping & 2) != 0);
         layout->setTouchEnabled((clipping & 4) != 0);
         const int children = in.byte() % (kMaxChildren + 1);
-        for (int c = 0; c < children; ++c) {
-            Widget* child = Widget::create();
-            configureChild(child, in);
-            layout->addChild(child);
-        }
+        for (int c = 0; c < children; ++c) layout->addChild(makeChild(in));
         const size_t parent = in.byte() % (layouts.size() + 1);
         if (parent == layouts.size()) {
             group->addWidget(layout);
@@ -142,7 +199,8 @@ void run(const uint8_t* data, size_t size) {
     engine::CCTouch* touch = new engine::CCTouch();
     for (int step = 0; step < kMaxSteps && in.more(); ++step) {
         Layout* target = layouts[in.byte() % layouts.size()];
-        switch (in.byte() % 9) {
+        const int action = in.byte() % 11;
+        switch (action) {
             case 0:
                 layOut(group->getRootWidget());
                 checkFinite(group->getRootWidget(), step);
@@ -153,12 +211,9 @@ void run(const uint8_t* data, size_t size) {
             case 2:
                 target->setLayoutType(static_cast<LayoutType>(in.byte() % 4));
                 break;
-            case 3: {
-                Widget* child = Widget::create();
-                configureChild(child, in);
-                target->addChild(child);
+            case 3:
+                target->addChild(makeChild(in));
                 break;
-            }
             case 4: {
                 engine::CCArray* children = target->getChildren();
                 if (children->count() > 0) {
@@ -189,6 +244,19 @@ void run(const uint8_t* data, size_t size) {
             case 8:
                 engine::CCDirector::sharedDirector()->getScheduler()->update(1.0f / 30);
                 break;
+            case 9:
+            case 10: {
+                engine::CCArray* children = target->getChildren();
+                if (children->count() == 0) break;
+                Widget* child = static_cast<Widget*>(children->objectAtIndex(in.byte() % children->count()));
+                if (child->getWidgetType() == kWidgetTypeContainer) break;
+                if (action == 9) {
+                    operate(child, in);
+                } else if (target->getChildrenCount() < kMaxChildren * 2) {
+                    target->addChild(child->clone());
+                }
+                break;
+            }
         }
     }
     layOut(group->getRootWidget());

@@ -9,6 +9,6 @@ SCENE_DEMO(scenefile, makeSceneFileDemo, "a compiled scene file read like a scre
 SCENE_DEMO(controls, makeControlsDemo, "a 100-row table in a clipped scroll view (rows log \"cell touched N\"), nine-slice frames, buttons in their normal, highlighted and disabled looks")
 SCENE_DEMO(helpers, makeHelpersDemo, "the game helpers: digit nodes, quality frames and colours, the shared shadow, the selection mark")
 SCENE_DEMO(armature, makeArmatureDemo, "a rig playing \"swing\" and \"loop\" in a loop, a nested armature, a particle display, collider outlines (--file F.ExportJson, --armature NAME, --movement NAME|INDEX, --speed S)")
-SCENE_DEMO(widgets, makeWidgetsDemo, "editor widgets: absolute, linear and relative layouts, stencil and scissor clipping, backgrounds, image views, a scroll view, a list view and a page view that take drags")
+SCENE_DEMO(widgets, makeWidgetsDemo, "editor widgets: absolute, linear and relative layouts, stencil and scissor clipping, backgrounds, image views, buttons, check boxes, sliders, loading bars and labels (their events logged), a scroll view, a list view and a page view that take drags")
 SCENE_DEMO(loading, makeLoadingDemo, "the loading overlays on the client's design size and border: the spinner, the toast of a plain wait near 4.5 s and of a connect near 13 s")
 SCENE_DEMO(hub, makeHubDemo, "the hub over demo panels: switches with their gate toasts and the no-panel toast, an award list pop-up, the Linux text-input alert (--type TEXT)")

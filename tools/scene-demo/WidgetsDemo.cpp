@@ -1,8 +1,9 @@
 // The demo "widgets": the widget demo read from its widget file (widgets/demo.json, written
 // by gen_widget_assets) through GUIReader over a dark background, its tile animated by the
 // file's action list; --file F reads another widget file (.json or .csb).  The layouts, the
-// clipping, backgrounds, image views, and a scroll view, a list view and a page view take
-// drags.
+// clipping, backgrounds, image views, buttons, check boxes, sliders, loading bars and labels,
+// and a scroll view, a list view and a page view that take drags.  Every button, check box and
+// slider logs its events: scene-demo: widget "NAME": EVENT.
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "extensions/widgets/reader/actions/ActionManager.h"
 #include "extensions/widgets/reader/actions/ActionObject.h"
 #include "tools/scene-demo/Demos.h"
+#include "tools/widgets/WidgetsDemo.h"
 
 namespace scenedemo {
 
@@ -72,6 +74,11 @@ engine::CCScene* makeWidgetsDemo(const DemoContext& context) {
         std::fprintf(stderr, "scene-demo: the widget file %s could not be read\n", file.c_str());
         return scene;
     }
+    widgetdemo::applyDemoStates(root);
+    widgetdemo::logWidgetEvents(root, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     engine::ui::TouchGroup* group = engine::ui::TouchGroup::create();
     group->addWidget(root);
     scene->addChild(group);

@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <vector>
 
+#include <fstream>
+
+#include "engine/platform/CCFPSImages.h"
 #include "engine/platform/PngWriter.h"
+#include "tools/gen_bitmap_font/DemoFont.h"
 #include "tools/sprites/SpriteWriters.h"
 
 namespace widgetdemo {
@@ -14,6 +18,18 @@ spritewriters::Rgba opaque(Colour c) { return spritewriters::Rgba{c.r, c.g, c.b,
 
 bool writeSolid(const std::string& path, int side, Colour colour) {
     return spritewriters::writeEdgeTile(path, side, side, opaque(colour), opaque(colour));
+}
+
+bool writeFlat(const std::string& path, int width, int height, Colour colour) {
+    return spritewriters::writeEdgeTile(path, width, height, opaque(colour), opaque(colour));
+}
+
+// The engine's own digit strip, the image the other demos know as digits.png.
+bool writeDigits(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(engine::cc_fps_images_png()),
+              static_cast<std::streamsize>(engine::cc_fps_images_len()));
+    return static_cast<bool>(out.flush());
 }
 
 // The frame: a border of kFrameCap pixels around a different centre.
@@ -49,9 +65,32 @@ bool writeWidgetDemoAssets(const std::string& folder) {
               writeSolid(base + kYellowTile, kTileSide, kYellow) &&
               writeSolid(base + kWhiteTile, kTileSide, kWhite) &&
               writeSolid(base + kPanelImage, kPanelSide, kPanel);
-    return ok && writeFrame(base + kFrameImage) &&
-           spritewriters::writeEdgeTile(base + kPictureImage, kPictureWidth, kPictureHeight,
-                                        opaque(kPictureLeft), opaque(kPictureRight));
+    ok = ok && writeFrame(base + kFrameImage) &&
+         spritewriters::writeEdgeTile(base + kPictureImage, kPictureWidth, kPictureHeight, opaque(kPictureLeft),
+                                      opaque(kPictureRight));
+    struct Flat {
+        const char* name;
+        int width, height;
+        Colour colour;
+    };
+    const Flat flats[] = {
+        {kButtonNormalImage, kButtonWidth, kButtonHeight, kButtonNormalColour},
+        {kButtonPressedImage, kButtonWidth, kButtonHeight, kButtonPressedColour},
+        {kButtonDisabledImage, kButtonWidth, kButtonHeight, kButtonDisabledColour},
+        {kBoxNormalImage, kBoxSide, kBoxSide, kBoxNormalColour},
+        {kBoxPressedImage, kBoxSide, kBoxSide, kBoxPressedColour},
+        {kBoxDisabledImage, kBoxSide, kBoxSide, kBoxDisabledColour},
+        {kCrossImage, kCrossSide, kCrossSide, kCrossColour},
+        {kCrossDisabledImage, kCrossSide, kCrossSide, kCrossDisabledColour},
+        {kTrackImage, kTrackWidth, kTrackHeight, kTrackColour},
+        {kProgressImage, kTrackWidth, kTrackHeight, kProgressColour},
+        {kThumbNormalImage, kThumbWidth, kThumbHeight, kThumbNormalColour},
+        {kThumbPressedImage, kThumbWidth, kThumbHeight, kThumbPressedColour},
+        {kThumbDisabledImage, kThumbWidth, kThumbHeight, kThumbDisabledColour},
+        {kBarImage, kBarWidth, kBarHeight, kBarColour},
+    };
+    for (const Flat& flat : flats) ok = ok && writeFlat(base + flat.name, flat.width, flat.height, flat.colour);
+    return ok && writeDigits(base + kDigitsImage) && demofont::writeDemoFont(dir);
 }
 
 }  // namespace widgetdemo

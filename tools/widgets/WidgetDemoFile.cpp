@@ -135,6 +135,104 @@ ExportValue pulse() {
                                                at(20, 35, 1, 180, 255, 255, 255, 255)})})});
 }
 
+// A plain widget at a middle point: its size follows its content unless `w` and `h` are given.
+Members at(const char* name, float x, float y, bool touch, float w = 0, float h = 0) {
+    Members members = placed(x, y, w, h);
+    add(members, {{"name", str(name)}, {"ignoreSize", flag(!(w > 0 && h > 0))}, {"touchAble", flag(touch)}});
+    return members;
+}
+
+ExportValue res(const char* name) { return widgetwriters::resource(0, local(name)); }
+
+// Title keys every button states (the forms' defaults differ).
+void title(Members& members, const char* text) {
+    add(members, {{"text", str(text)}, {"fontName", str(kLabelFont)}, {"fontSize", num(16)},
+                  {"textColorR", num(20)}, {"textColorG", num(20)}, {"textColorB", num(20)}});
+}
+
+void addPlainWidgets(std::vector<ExportValue>& top) {
+    for (const auto& [name, box] : {std::pair<const char*, Box>{kButtonPlainName, kButtonPlain},
+                                    std::pair<const char*, Box>{kButtonDisabledName, kButtonDisabled},
+                                    std::pair<const char*, Box>{kButtonTitledName, kButtonTitled}}) {
+        Members m = at(name, box.midX(), box.midY(), true);
+        add(m, {{"normalData", res(kButtonNormalImage)}, {"pressedData", res(kButtonPressedImage)},
+                {"disabledData", res(kButtonDisabledImage)}, {"scale9Enable", flag(false)}});
+        const bool titled = std::string(name) == kButtonTitledName;
+        title(m, titled ? kButtonTitle : "");
+        top.push_back(widget("Button", ExportValue::object(std::move(m))));
+    }
+    {
+        Members m = at(kButtonNineSliceName, kButtonNineSlice.midX(), kButtonNineSlice.midY(), true, kButtonNineSlice.w,
+                       kButtonNineSlice.h);
+        add(m, {{"scale9Enable", flag(true)}, {"normalData", res(kFrameImage)}, {"scale9Width", num(kButtonNineSlice.w)},
+                {"scale9Height", num(kButtonNineSlice.h)}});
+        title(m, "");
+        top.push_back(widget("Button", cap9(std::move(m))));
+    }
+    for (const auto& [name, box] : {std::pair<const char*, Box>{kCheckUnselectedName, kCheckUnselected},
+                                    std::pair<const char*, Box>{kCheckSelectedName, kCheckSelected},
+                                    std::pair<const char*, Box>{kCheckDisabledName, kCheckDisabled}}) {
+        Members m = at(name, box.midX(), box.midY(), true);
+        add(m, {{"backGroundBoxData", res(kBoxNormalImage)}, {"backGroundBoxSelectedData", res(kBoxPressedImage)},
+                {"frontCrossData", res(kCrossImage)}, {"backGroundBoxDisabledData", res(kBoxDisabledImage)},
+                {"frontCrossDisabledData", res(kCrossDisabledImage)}});
+        top.push_back(widget("CheckBox", ExportValue::object(std::move(m))));
+    }
+    {
+        Members m = at(kSliderPlainName, kSliderPlain.midX(), kSliderPlain.midY(), true);
+        add(m, {{"scale9Enable", flag(false)}, {"barFileNameData", res(kTrackImage)}, {"ballNormalData", res(kThumbNormalImage)},
+                {"ballPressedData", res(kThumbPressedImage)}, {"ballDisabledData", res(kThumbDisabledImage)},
+                {"percent", num(0)}, {"progressBarData", res(kProgressImage)}});
+        top.push_back(widget("Slider", ExportValue::object(std::move(m))));
+        Members n = at(kSliderNineSliceName, kSliderNineSlice.midX(), kSliderNineSlice.midY(), true, kSliderNineSlice.w,
+                       kSliderNineSlice.h);
+        add(n, {{"scale9Enable", flag(true)}, {"length", num(kSliderNineSlice.w)}, {"barFileNameData", res(kTrackImage)},
+                {"ballNormalData", res(kThumbNormalImage)}, {"ballPressedData", res(kThumbPressedImage)},
+                {"ballDisabledData", res(kThumbDisabledImage)}, {"percent", num(kSliderNineSlicePercent)},
+                {"progressBarData", res(kProgressImage)}});
+        top.push_back(widget("Slider", ExportValue::object(std::move(n))));
+    }
+    {
+        Members left = at(kBarLeftName, kBarLeft.midX(), kBarLeft.midY(), false);
+        add(left, {{"textureData", res(kBarImage)}, {"scale9Enable", flag(false)}, {"direction", num(0)},
+                   {"percent", num(kBarLeftPercent)}});
+        top.push_back(widget("LoadingBar", ExportValue::object(std::move(left))));
+        Members right = at(kBarRightName, kBarRight.midX(), kBarRight.midY(), false);
+        add(right, {{"textureData", res(kBarImage)}, {"scale9Enable", flag(false)}, {"direction", num(1)},
+                    {"percent", num(kBarRightPercent)}});
+        top.push_back(widget("LoadingBar", ExportValue::object(std::move(right))));
+        Members nine = at(kBarNineSliceName, kBarNineSlice.midX(), kBarNineSlice.midY(), false, kBarNineSlice.w,
+                          kBarNineSlice.h);
+        add(nine, {{"textureData", res(kBarImage)}, {"scale9Enable", flag(true)}, {"capInsetsX", num(4)},
+                   {"capInsetsY", num(4)}, {"capInsetsWidth", num(kBarWidth - 8)}, {"capInsetsHeight", num(kBarHeight - 8)},
+                   {"direction", num(0)}, {"percent", num(kBarNineSlicePercent)}});
+        top.push_back(widget("LoadingBar", ExportValue::object(std::move(nine))));
+    }
+    struct Text {
+        const char* name;
+        float x;
+        const char* text;
+        const char* font;
+        bool touchScale;
+    };
+    const Text texts[] = {{kLabelLatinName, kLabelLatinX, kLabelLatinText, kLabelFont, false},
+                          {kLabelChineseName, kLabelChineseX, kLabelChineseText, kLabelChineseFont, false},
+                          {kLabelTouchName, kLabelTouchX, kLabelTouchText, kLabelFont, true}};
+    for (const Text& text : texts) {
+        Members m = at(text.name, text.x, kLabelRowY, text.touchScale);
+        add(m, {{"touchScaleEnable", flag(text.touchScale)}, {"text", str(text.text)}, {"fontSize", num(kLabelFontSize)},
+                {"fontName", str(text.font)}});
+        top.push_back(widget("Label", ExportValue::object(std::move(m))));
+    }
+    Members bitmap = at(kBitmapLabelName, kBitmapLabelX, kLabelRowY, false);
+    add(bitmap, {{"fileNameData", res(kDemoFont)}, {"text", str(kBitmapLabelText)}});
+    top.push_back(widget("LabelBMFont", ExportValue::object(std::move(bitmap))));
+    Members atlas = at(kAtlasLabelName, kAtlasLabelX, kLabelRowY, false);
+    add(atlas, {{"stringValue", str(kAtlasLabelText)}, {"charMapFileData", res(kDigitsImage)}, {"itemWidth", num(kDigitWidth)},
+                {"itemHeight", num(kDigitHeight)}, {"startCharMap", str(".")}});
+    top.push_back(widget("LabelAtlas", ExportValue::object(std::move(atlas))));
+}
+
 }  // namespace
 
 ExportValue demoFileTree() {
@@ -196,6 +294,8 @@ ExportValue demoFileTree() {
                      {"capInsetsHeight", num(inner)}});
         top.push_back(layout(kBackgroundNineSlice, framed));
     }
+
+    addPlainWidgets(top);
 
     std::vector<ExportValue> bands;
     const int bandCount = static_cast<int>(kScrollContentHeight / kScrollBandHeight);

@@ -1,10 +1,21 @@
 #include "tools/widgets/WidgetsDemo.h"
 
+#include <memory>
+#include <vector>
+
+#include "engine/base/CCArray.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/ImageView.h"
+#include "extensions/widgets/Label.h"
+#include "extensions/widgets/LabelAtlas.h"
+#include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
+#include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/TouchGroup.h"
 #include "tools/widgets/WidgetDemoAssets.h"
 
@@ -197,6 +208,185 @@ void addScrolling(TouchGroup* group) {
     group->addWidget(pages);
 }
 
+template <class T>
+T* placed(T* widget, const char* name, float x, float y) {
+    widget->setName(name);
+    widget->setPosition(CCPoint(x, y));
+    return widget;
+}
+
+CCRect frameInsets() {
+    return CCRect(kFrameCap, kFrameCap, kFrameSide - 2 * kFrameCap, kFrameSide - 2 * kFrameCap);
+}
+
+void addButtons(TouchGroup* group) {
+    Button* plain = placed(Button::create(), kButtonPlainName, kButtonPlain.midX(), kButtonPlain.midY());
+    plain->loadTextures(kButtonNormalImage, kButtonPressedImage, kButtonDisabledImage);
+    group->addWidget(plain);
+
+    Button* nine = placed(Button::create(), kButtonNineSliceName, kButtonNineSlice.midX(), kButtonNineSlice.midY());
+    nine->setScale9Enabled(true);
+    nine->loadTextureNormal(kFrameImage);
+    nine->setCapInsets(frameInsets());
+    nine->setSize(CCSize(kButtonNineSlice.w, kButtonNineSlice.h));
+    group->addWidget(nine);
+
+    Button* off = placed(Button::create(), kButtonDisabledName, kButtonDisabled.midX(), kButtonDisabled.midY());
+    off->loadTextures(kButtonNormalImage, kButtonPressedImage, kButtonDisabledImage);
+    group->addWidget(off);
+
+    Button* titled = placed(Button::create(), kButtonTitledName, kButtonTitled.midX(), kButtonTitled.midY());
+    titled->loadTextures(kButtonNormalImage, kButtonPressedImage, kButtonDisabledImage);
+    titled->setTitleText(kButtonTitle);
+    titled->setTitleFontName(kLabelFont);
+    titled->setTitleFontSize(16);
+    titled->setTitleColor(ccc3(20, 20, 20));
+    group->addWidget(titled);
+}
+
+void addCheckBoxes(TouchGroup* group) {
+    const std::pair<const char*, Box> boxes[] = {{kCheckUnselectedName, kCheckUnselected},
+                                                 {kCheckSelectedName, kCheckSelected},
+                                                 {kCheckDisabledName, kCheckDisabled}};
+    for (const auto& [name, box] : boxes) {
+        CheckBox* check = placed(CheckBox::create(), name, box.midX(), box.midY());
+        check->loadTextures(kBoxNormalImage, kBoxPressedImage, kCrossImage, kBoxDisabledImage, kCrossDisabledImage);
+        group->addWidget(check);
+    }
+}
+
+void addSlidersAndBars(TouchGroup* group) {
+    Slider* plain = placed(Slider::create(), kSliderPlainName, kSliderPlain.midX(), kSliderPlain.midY());
+    plain->loadBarTexture(kTrackImage);
+    plain->loadProgressBarTexture(kProgressImage);
+    plain->loadBallTextures(kThumbNormalImage, kThumbPressedImage, kThumbDisabledImage);
+    group->addWidget(plain);
+
+    Slider* nine = placed(Slider::create(), kSliderNineSliceName, kSliderNineSlice.midX(), kSliderNineSlice.midY());
+    nine->setScale9Enabled(true);
+    nine->loadBarTexture(kTrackImage);
+    nine->loadProgressBarTexture(kProgressImage);
+    nine->loadBallTextures(kThumbNormalImage, kThumbPressedImage, kThumbDisabledImage);
+    nine->setSize(CCSize(kSliderNineSlice.w, kSliderNineSlice.h));
+    nine->setPercent(kSliderNineSlicePercent);
+    group->addWidget(nine);
+
+    LoadingBar* left = placed(LoadingBar::create(), kBarLeftName, kBarLeft.midX(), kBarLeft.midY());
+    left->loadTexture(kBarImage);
+    left->setPercent(kBarLeftPercent);
+    group->addWidget(left);
+
+    LoadingBar* right = placed(LoadingBar::create(), kBarRightName, kBarRight.midX(), kBarRight.midY());
+    right->loadTexture(kBarImage);
+    right->setDirection(kLoadingBarTypeRight);
+    right->setPercent(kBarRightPercent);
+    group->addWidget(right);
+
+    LoadingBar* nineBar = placed(LoadingBar::create(), kBarNineSliceName, kBarNineSlice.midX(), kBarNineSlice.midY());
+    nineBar->loadTexture(kBarImage);
+    nineBar->setScale9Enabled(true);
+    nineBar->setCapInsets(CCRect(4, 4, kBarWidth - 8, kBarHeight - 8));
+    nineBar->setSize(CCSize(kBarNineSlice.w, kBarNineSlice.h));
+    nineBar->setPercent(kBarNineSlicePercent);
+    group->addWidget(nineBar);
+}
+
+void addLabels(TouchGroup* group) {
+    struct Text {
+        const char* name;
+        float x;
+        const char* text;
+        const char* font;
+        bool touchScale;
+    };
+    const Text texts[] = {{kLabelLatinName, kLabelLatinX, kLabelLatinText, kLabelFont, false},
+                          {kLabelChineseName, kLabelChineseX, kLabelChineseText, kLabelChineseFont, false},
+                          {kLabelTouchName, kLabelTouchX, kLabelTouchText, kLabelFont, true}};
+    for (const Text& text : texts) {
+        Label* label = placed(Label::create(), text.name, text.x, kLabelRowY);
+        label->setTouchScaleChangeEnabled(text.touchScale);
+        label->setTouchEnabled(text.touchScale);
+        label->setText(text.text);
+        label->setFontSize(kLabelFontSize);
+        label->setFontName(text.font);
+        group->addWidget(label);
+    }
+    LabelBMFont* bitmap = placed(LabelBMFont::create(), kBitmapLabelName, kBitmapLabelX, kLabelRowY);
+    bitmap->setFntFile(kDemoFont);
+    bitmap->setText(kBitmapLabelText);
+    group->addWidget(bitmap);
+    LabelAtlas* atlas = placed(LabelAtlas::create(), kAtlasLabelName, kAtlasLabelX, kLabelRowY);
+    atlas->setProperty(kAtlasLabelText, kDigitsImage, kDigitWidth, kDigitHeight, ".");
+    group->addWidget(atlas);
+}
+
+Widget* findNamed(Widget* root, const char* name) {
+    if (root == nullptr) return nullptr;
+    if (std::string(root->getName()) == name) return root;
+    engine::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (Widget* found = findNamed(Widget::asWidget(static_cast<engine::CCNode*>(children->objectAtIndex(i))), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// What a widget file cannot say: the disabled look, the selected state and the press zoom.
+void applyStates(Widget* root) {
+    if (auto* titled = dynamic_cast<Button*>(findNamed(root, kButtonTitledName))) titled->setPressedActionEnabled(true);
+    if (auto* off = dynamic_cast<Button*>(findNamed(root, kButtonDisabledName))) {
+        off->setBright(false);
+        off->setTouchEnabled(false);
+    }
+    if (auto* on = dynamic_cast<CheckBox*>(findNamed(root, kCheckSelectedName))) on->setSelectedState(true);
+    if (auto* off = dynamic_cast<CheckBox*>(findNamed(root, kCheckDisabledName))) {
+        off->setSelectedState(true);
+        off->setBright(false);
+        off->setTouchEnabled(false);
+    }
+}
+
+// The listener target of logWidgetEvents.
+class EventLog : public engine::CCObject {
+public:
+    explicit EventLog(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
+    void onTouch(Widget* sender, TouchEventType event) {
+        static const char* const kPhases[] = {"began", "moved", "ended", "canceled"};
+        write(sender, event >= 0 && event <= 3 ? kPhases[event] : "touch");
+    }
+    void onSelect(engine::CCObject* sender, CheckBoxEventType event) {
+        write(static_cast<Widget*>(sender), event == kCheckBoxStateEventSelected ? "selected" : "unselected");
+    }
+    void onPercent(engine::CCObject* sender, SliderEventType) {
+        auto* slider = static_cast<Slider*>(sender);
+        write(slider, "percent " + std::to_string(slider->getPercent()));
+    }
+
+private:
+    void write(Widget* sender, const std::string& event) {
+        if (sink_) sink_(std::string("scene-demo: widget \"") + sender->getName() + "\": " + event);
+    }
+    std::function<void(const std::string&)> sink_;
+};
+
+void listen(Widget* widget, EventLog* log) {
+    if (widget == nullptr) return;
+    if (auto* button = dynamic_cast<Button*>(widget)) {
+        button->setTouchEventListener(log, toucheventselector(EventLog::onTouch));
+    } else if (auto* box = dynamic_cast<CheckBox*>(widget)) {
+        box->setTouchEventListener(log, toucheventselector(EventLog::onTouch));
+        box->setSelectedEventListener(log, checkboxselectedeventselector(EventLog::onSelect));
+    } else if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        slider->setTouchEventListener(log, toucheventselector(EventLog::onTouch));
+        slider->setPercentEventListener(log, sliderpercentchangedselector(EventLog::onPercent));
+    }
+    engine::CCArray* children = widget->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        listen(Widget::asWidget(static_cast<engine::CCNode*>(children->objectAtIndex(i))), log);
+    }
+}
+
 }  // namespace
 
 TouchGroup* createWidgetsDemo() {
@@ -205,8 +395,22 @@ TouchGroup* createWidgetsDemo() {
     addClipping(group, kStencil, kLayoutClippingStencil, kRedTile, kGreenTile);
     addClipping(group, kScissor, kLayoutClippingScissor, kYellowTile, kBlueTile);
     addImagesAndBackgrounds(group);
+    addButtons(group);
+    addCheckBoxes(group);
+    addSlidersAndBars(group);
+    addLabels(group);
     addScrolling(group);
+    applyDemoStates(group->getRootWidget());
     return group;
+}
+
+void applyDemoStates(Widget* root) { applyStates(root); }
+
+void logWidgetEvents(Widget* root, std::function<void(const std::string&)> sink) {
+    // Listeners keep no reference to their target: the log lives for the program.
+    static std::vector<std::unique_ptr<EventLog>>* logs = new std::vector<std::unique_ptr<EventLog>>();
+    logs->push_back(std::make_unique<EventLog>(std::move(sink)));
+    listen(root, logs->back().get());
 }
 
 }  // namespace widgetdemo

@@ -11,18 +11,32 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 #include "extensions/studio/Armature/utils/DictionaryHelper.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/ImageView.h"
+#include "extensions/widgets/Label.h"
+#include "extensions/widgets/LabelAtlas.h"
+#include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
+#include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/Widget.h"
+#include "extensions/widgets/reader/ButtonReader.h"
+#include "extensions/widgets/reader/CheckBoxReader.h"
 #include "extensions/widgets/reader/ImageViewReader.h"
+#include "extensions/widgets/reader/LabelAtlasReader.h"
+#include "extensions/widgets/reader/LabelBMFontReader.h"
+#include "extensions/widgets/reader/LabelReader.h"
 #include "extensions/widgets/reader/LayoutReader.h"
 #include "extensions/widgets/reader/ListViewReader.h"
+#include "extensions/widgets/reader/LoadingBarReader.h"
 #include "extensions/widgets/reader/ObjectFactory.h"
 #include "extensions/widgets/reader/PageViewReader.h"
 #include "extensions/widgets/reader/ScrollViewReader.h"
+#include "extensions/widgets/reader/SliderReader.h"
 #include "extensions/widgets/reader/WidgetPropertiesReader.h"
 
 namespace engine {
@@ -51,11 +65,30 @@ GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
     // order (each record registers itself); the first registration of a name wins, so this
     // changes nothing.
     const ObjectFactory::TInfo again[] = {
-        {"ImageViewReader", &ImageViewReader::createInstance}, {"LayoutReader", &LayoutReader::createInstance},
-        {"PageViewReader", &PageViewReader::createInstance},   {"ScrollViewReader", &ScrollViewReader::createInstance},
-        {"ListViewReader", &ListViewReader::createInstance},   {"ImageView", &ui::ImageView::createInstance},
-        {"Layout", &ui::Layout::createInstance},               {"ListView", &ui::ListView::createInstance},
-        {"PageView", &ui::PageView::createInstance},           {"ScrollView", &ui::ScrollView::createInstance},
+        {"ButtonReader", &ButtonReader::createInstance},
+        {"CheckBoxReader", &CheckBoxReader::createInstance},
+        {"SliderReader", &SliderReader::createInstance},
+        {"ImageViewReader", &ImageViewReader::createInstance},
+        {"LoadingBarReader", &LoadingBarReader::createInstance},
+        {"LabelAtlasReader", &LabelAtlasReader::createInstance},
+        {"LabelReader", &LabelReader::createInstance},
+        {"LabelBMFontReader", &LabelBMFontReader::createInstance},
+        {"LayoutReader", &LayoutReader::createInstance},
+        {"PageViewReader", &PageViewReader::createInstance},
+        {"ScrollViewReader", &ScrollViewReader::createInstance},
+        {"ListViewReader", &ListViewReader::createInstance},
+        {"Button", &ui::Button::createInstance},
+        {"CheckBox", &ui::CheckBox::createInstance},
+        {"ImageView", &ui::ImageView::createInstance},
+        {"LabelAtlas", &ui::LabelAtlas::createInstance},
+        {"LabelBMFont", &ui::LabelBMFont::createInstance},
+        {"LoadingBar", &ui::LoadingBar::createInstance},
+        {"Slider", &ui::Slider::createInstance},
+        {"Label", &ui::Label::createInstance},
+        {"Layout", &ui::Layout::createInstance},
+        {"ListView", &ui::ListView::createInstance},
+        {"PageView", &ui::PageView::createInstance},
+        {"ScrollView", &ui::ScrollView::createInstance},
     };
     (void)again;
 }

@@ -11,7 +11,14 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/ResourceName.h"
 #include "extensions/studio/Armature/utils/DictionaryHelper.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/ImageView.h"
+#include "extensions/widgets/Label.h"
+#include "extensions/widgets/LabelAtlas.h"
+#include "extensions/widgets/LabelBMFont.h"
+#include "extensions/widgets/LoadingBar.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/PageView.h"
@@ -66,6 +73,13 @@ std::string WidgetPropertiesReader::getWidgetReaderClassName(const std::string& 
 std::string WidgetPropertiesReader::getWidgetReaderClassName(ui::Widget* widget) {
     if (widget == nullptr) return std::string();
     // Most derived first: a list view is a scroll view, and both views are layouts.
+    if (dynamic_cast<ui::Button*>(widget) != nullptr) return "ButtonReader";
+    if (dynamic_cast<ui::CheckBox*>(widget) != nullptr) return "CheckBoxReader";
+    if (dynamic_cast<ui::Slider*>(widget) != nullptr) return "SliderReader";
+    if (dynamic_cast<ui::LoadingBar*>(widget) != nullptr) return "LoadingBarReader";
+    if (dynamic_cast<ui::LabelBMFont*>(widget) != nullptr) return "LabelBMFontReader";
+    if (dynamic_cast<ui::Label*>(widget) != nullptr) return "LabelReader";
+    if (dynamic_cast<ui::LabelAtlas*>(widget) != nullptr) return "LabelAtlasReader";
     if (dynamic_cast<ui::ImageView*>(widget) != nullptr) return "ImageViewReader";
     if (dynamic_cast<ui::ListView*>(widget) != nullptr) return "ListViewReader";
     if (dynamic_cast<ui::ScrollView*>(widget) != nullptr) return "ScrollViewReader";

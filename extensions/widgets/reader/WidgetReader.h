@@ -72,6 +72,19 @@ protected:
     // Logs that a file name from the widget file was refused.
     static void refuseResourceName(const char* key);
 
+    // The binary loop of the widget readers: every option child in file order, the common keys
+    // of the staging frame handled here and the others handed to fn(key, value, child).
+    template <typename Fn>
+    void forEachOption(ui::Widget* widget, ExportLoader* loader, const ExportNode* options, Fn fn) {
+        const int count = options != nullptr ? options->GetChildNum(loader) : 0;
+        const ExportNode* children = count > 0 ? options->GetChildArray(loader) : nullptr;
+        for (int i = 0; i < count; ++i) {
+            const ExportNode* child = &children[i];
+            if (setBasicPropFromBinary(widget, loader, child)) continue;
+            fn(child->GetName(loader), child->GetValue(loader), child);
+        }
+    }
+
     float m_sizePercentX = 0;
     float m_sizePercentY = 0;
     float m_positionPercentX = 0;

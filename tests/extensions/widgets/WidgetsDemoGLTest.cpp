@@ -1,12 +1,20 @@
 // The widget demo drawn over the images its generator writes (640 x 960 frames, points equal
 // to pixels): one probe per region, then a drag that scrolls the scroll view and one that
-// turns the page, each checked by the content's position and by pixels.
+// turns the page, each checked by the content's position and by pixels; the plain widgets
+// shown, a button tapped, a check box toggled and a slider dragged, with their logged events.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/base/CCArray.h"
 #include "engine/layers/CCLayerColor.h"
+#include "extensions/widgets/Button.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/Slider.h"
 #include "tests/support/widgets/WidgetStage.h"
 #include "tools/widgets/WidgetDemoAssets.h"
 #include "tools/widgets/WidgetsDemo.h"
@@ -116,6 +124,68 @@ TEST_F(WidgetsDemoGL, ADragTurnsThePage) {
     const enginetest::Image& image = frame();
     expectAt(image, kPage.x + 10, kPage.midY(), rgba(kGreen));
     expectAt(image, kPage.x + kPage.w + 5, kPage.midY(), kBackdrop);
+}
+
+TEST_F(WidgetsDemoGL, PlainWidgetsShow) {
+    const enginetest::Image& image = frame();
+    expectAt(image, kButtonPlain.midX(), kButtonPlain.midY(), rgba(kButtonNormalColour));
+    expectAt(image, kButtonDisabled.midX(), kButtonDisabled.midY(), rgba(kButtonDisabledColour));
+    expectAt(image, kButtonTitled.x + 3, kButtonTitled.y + 3, rgba(kButtonNormalColour));
+    expectAt(image, kButtonNineSlice.x + 2, kButtonNineSlice.y + 2, rgba(kFrameBorder));
+    expectAt(image, kButtonNineSlice.midX(), kButtonNineSlice.midY(), rgba(kFrameCentre));
+    expectAt(image, kCheckUnselected.midX(), kCheckUnselected.midY(), rgba(kBoxNormalColour));
+    expectAt(image, kCheckSelected.midX(), kCheckSelected.midY(), rgba(kCrossColour));
+    expectAt(image, kCheckSelected.x + 3, kCheckSelected.midY(), rgba(kBoxNormalColour));
+    expectAt(image, kCheckDisabled.midX(), kCheckDisabled.midY(), rgba(kCrossDisabledColour));
+    expectAt(image, kCheckDisabled.x + 3, kCheckDisabled.midY(), rgba(kBoxDisabledColour));
+    // Sliders: the plain one at 0 (track only), the nine-slice one at 30 %.
+    expectAt(image, kSliderPlain.x + 40, kSliderPlain.midY(), rgba(kTrackColour));
+    expectAt(image, kSliderNineSlice.x + 30, kSliderNineSlice.midY(), rgba(kProgressColour));
+    expectAt(image, kSliderNineSlice.x + 70, kSliderNineSlice.midY(), rgba(kTrackColour));
+    // Bars: 25 % from the left, 75 % from the right, 50 % nine-slice.
+    expectAt(image, kBarLeft.x + 15, kBarLeft.midY(), rgba(kBarColour));
+    expectAt(image, kBarLeft.x + 25, kBarLeft.midY(), kBackdrop);
+    expectAt(image, kBarRight.x + 25, kBarRight.midY(), rgba(kBarColour));
+    expectAt(image, kBarRight.x + 15, kBarRight.midY(), kBackdrop);
+    expectAt(image, kBarNineSlice.x + 35, kBarNineSlice.midY(), rgba(kBarColour));
+    expectAt(image, kBarNineSlice.x + 45, kBarNineSlice.midY(), kBackdrop);
+}
+
+TEST_F(WidgetsDemoGL, TapToggleAndDragWithTheirEvents) {
+    std::vector<std::string> lines;
+    logWidgetEvents(demo_->getRootWidget(), [&lines](const std::string& line) { lines.push_back(line); });
+    frame();
+    // The button: the pressed image while held, its events logged.
+    touch(0, CCPoint(kButtonPlain.midX(), kButtonPlain.midY()));
+    expectAt(frame(), kButtonPlain.midX(), kButtonPlain.midY(), rgba(kButtonPressedColour));
+    touch(2, CCPoint(kButtonPlain.midX(), kButtonPlain.midY()));
+    expectAt(frame(), kButtonPlain.midX(), kButtonPlain.midY(), rgba(kButtonNormalColour));
+    EXPECT_EQ(lines, (std::vector<std::string>{"scene-demo: widget \"demo.button\": began",
+                                               "scene-demo: widget \"demo.button\": ended"}));
+    // The check box: selected by a tap, the cross shown.
+    lines.clear();
+    auto* box = dynamic_cast<CheckBox*>(named(kCheckUnselectedName));
+    ASSERT_NE(box, nullptr);
+    tap(CCPoint(kCheckUnselected.midX(), kCheckUnselected.midY()));
+    EXPECT_TRUE(box->getSelectedState());
+    expectAt(frame(), kCheckUnselected.midX(), kCheckUnselected.midY(), rgba(kCrossColour));
+    EXPECT_EQ(lines.back(), "scene-demo: widget \"demo.check\": selected");
+    // The slider: dragged to about 75 %.
+    lines.clear();
+    auto* slider = dynamic_cast<Slider*>(named(kSliderPlainName));
+    ASSERT_NE(slider, nullptr);
+    drag(CCPoint(kSliderPlain.x + 10, kSliderPlain.midY()), CCPoint(kSliderPlain.x + 0.75f * kSliderPlain.w, kSliderPlain.midY()),
+         5);
+    EXPECT_NEAR(slider->getPercent(), 75, 1);
+    const enginetest::Image& image = frame();
+    expectAt(image, kSliderPlain.x + 0.6f * kSliderPlain.w, kSliderPlain.midY() - 4, rgba(kProgressColour));
+    expectAt(image, kSliderPlain.x + 0.9f * kSliderPlain.w, kSliderPlain.midY() - 4, rgba(kTrackColour));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "scene-demo: widget \"demo.slider\": began");
+    EXPECT_EQ(lines.back(), "scene-demo: widget \"demo.slider\": ended");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "scene-demo: widget \"demo.slider\": percent " + std::to_string(slider->getPercent())),
+              lines.end());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/widgets/WidgetTestSupport.h"
 
+#include <fstream>
 #include <ostream>
 
 #include "tests/support/writers/ImageWriters.h"
@@ -15,7 +16,7 @@ void WidgetTouch::press(const engine::CCPoint& from, const engine::CCPoint& to, 
 }
 
 std::ostream& operator<<(std::ostream& out, const ListenerEvent& e) {
-    static const char* const kinds[] = {"touch", "scroll", "list", "page"};
+    static const char* const kinds[] = {"touch", "scroll", "list", "page", "check box", "slider"};
     return out << kinds[e.kind] << "(" << e.sender << ", " << e.event << ")";
 }
 
@@ -30,6 +31,12 @@ void ListenerRecorder::listenTo(engine::ui::Widget* widget) {
     }
     if (auto* page = dynamic_cast<PageView*>(widget)) {
         page->setPageViewEventListener(this, pagevieweventselector(ListenerRecorder::onPage));
+    }
+    if (auto* box = dynamic_cast<CheckBox*>(widget)) {
+        box->setSelectedEventListener(this, checkboxselectedeventselector(ListenerRecorder::onCheckBox));
+    }
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        slider->setPercentEventListener(this, sliderpercentchangedselector(ListenerRecorder::onSlider));
     }
 }
 
@@ -55,6 +62,21 @@ bool writeSolidPng(const std::string& path, int w, int h, const unsigned char rg
         for (int c = 0; c < 4; ++c) pixels[i + static_cast<size_t>(c)] = rgba[c];
     }
     return enginetest::writePngPixels(path, w, h, 4, pixels);
+}
+
+bool writeDigitsFont(const std::string& folder, const std::string& name) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    if (!writeSolidPng(folder + "/" + name + ".png", 32, 32, white)) return false;
+    std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+    out << "info face=\"d\" size=20 bold=0 padding=0,0,0,0 spacing=0,0\n"
+           "common lineHeight=20 base=16 scaleW=32 scaleH=32 pages=1 packed=0\n"
+           "page id=0 file=\""
+        << name << ".png\"\n"
+        << "chars count=3\n"
+           "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
+           "char id=50 x=10 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n"
+           "char id=51 x=20 y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+    return static_cast<bool>(out);
 }
 
 }  // namespace widgetstest

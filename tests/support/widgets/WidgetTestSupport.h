@@ -7,9 +7,11 @@
 
 #include "engine/base/CCObject.h"
 #include "engine/math/CCGeometry.h"
+#include "extensions/widgets/CheckBox.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/Slider.h"
 #include "extensions/widgets/Widget.h"
 #include "tests/support/controls/ControlsTestSupport.h"
 
@@ -38,7 +40,7 @@ private:
 
 // One event of any listener kind.
 struct ListenerEvent {
-    enum Kind { Touch, Scroll, List, Page };
+    enum Kind { Touch, Scroll, List, Page, CheckBox, Slider };
     Kind kind;
     engine::CCObject* sender;
     int event;
@@ -63,6 +65,12 @@ public:
     void onPage(engine::CCObject* sender, engine::ui::PageViewEventType event) {
         events.push_back({ListenerEvent::Page, sender, event});
     }
+    void onCheckBox(engine::CCObject* sender, engine::ui::CheckBoxEventType event) {
+        events.push_back({ListenerEvent::CheckBox, sender, event});
+    }
+    void onSlider(engine::CCObject* sender, engine::ui::SliderEventType event) {
+        events.push_back({ListenerEvent::Slider, sender, event});
+    }
 
     // Sets this recorder as the listener of the widget (and its view kind, if any).
     void listenTo(engine::ui::Widget* widget);
@@ -78,6 +86,9 @@ public:
 
 // A w x h PNG of one colour (RGBA, straight alpha).
 bool writeSolidPng(const std::string& path, int w, int h, const unsigned char rgba[4]);
+// A bitmap font of the digits 1, 2 and 3 (each 10 points wide, lines 20 high, all white) in
+// `folder`: `name` and its page `name` + ".png".
+bool writeDigitsFont(const std::string& folder, const std::string& name);
 using controlstest::blockColor;
 using controlstest::NineSliceCaps;
 using controlstest::writeNineSlicePng;

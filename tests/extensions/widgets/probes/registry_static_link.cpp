@@ -8,7 +8,11 @@
 int main() {
     static const char* const kNames[] = {"Layout",           "ScrollView",     "ListView",       "PageView",
                                          "ImageView",        "WidgetReader",   "LayoutReader",   "ScrollViewReader",
-                                         "ListViewReader",   "PageViewReader", "ImageViewReader"};
+                                         "ListViewReader",   "PageViewReader", "ImageViewReader",
+                                         "Button",           "CheckBox",       "Slider",         "LoadingBar",
+                                         "LabelBMFont",      "Label",          "LabelAtlas",     "ButtonReader",
+                                         "CheckBoxReader",   "SliderReader",   "LoadingBarReader", "LabelBMFontReader",
+                                         "LabelReader",      "LabelAtlasReader"};
     int found = 0;
     for (const char* name : kNames) {
         if (engine::extension::ObjectFactory::getInstance()->createObject(name) != nullptr) {

@@ -403,7 +403,14 @@ TEST_F(TreeWalkTest, DemoFileInBothForms) {
     for (Form form : {Form::Json, Form::Compressed}) {
         Widget* root = readFile(file, form, "widgets/demo.json", "/demo/widgets/");
         ASSERT_NE(root, nullptr) << formName(form);
-        EXPECT_EQ(root->getChildrenCount(), 16u) << formName(form);
+        // 16 containers and image views, and the 17 plain widgets (4 buttons, 3 check boxes,
+        // 2 sliders, 3 loading bars, 3 labels, a bitmap-font and an atlas label).
+        EXPECT_EQ(root->getChildrenCount(), 33u) << formName(form);
+        for (const char* name : {widgetdemo::kButtonTitledName, widgetdemo::kCheckSelectedName,
+                                 widgetdemo::kSliderNineSliceName, widgetdemo::kBarRightName, widgetdemo::kLabelTouchName,
+                                 widgetdemo::kBitmapLabelName, widgetdemo::kAtlasLabelName}) {
+            EXPECT_NE(root->getChildByName(name), nullptr) << name << " " << formName(form);
+        }
         auto* list = dynamic_cast<engine::ui::ListView*>(root->getChildByName(widgetdemo::kListName));
         auto* pages = dynamic_cast<engine::ui::PageView*>(root->getChildByName(widgetdemo::kPageName));
         ASSERT_NE(list, nullptr) << formName(form);

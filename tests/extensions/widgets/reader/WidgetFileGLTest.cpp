@@ -65,6 +65,8 @@ protected:
         extension::GUIReader* reader = extension::GUIReader::getInstance();
         ui::Widget* root = binary ? reader->widgetFromBinaryFile(fileName) : reader->widgetFromJsonFile(fileName);
         ASSERT_NE(root, nullptr);
+        // As scene-demo does: the states a widget file cannot carry.
+        applyDemoStates(root);
         show(root);
         const enginetest::Image read = frame();
         ASSERT_EQ(read.width, reference.width);
