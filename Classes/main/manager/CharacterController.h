@@ -19,6 +19,7 @@ namespace Q7 {
 namespace Protocol {
 class CharacterInfo;
 class Equip;
+class GetNewcomerAwardList;
 class GetRecruitInfo;
 class Horse;
 class Item;
@@ -26,6 +27,7 @@ class Magic;
 class Npc;
 class RecruitNpc;
 class Spirit;
+class TeamInfo;
 }  // namespace Protocol
 }  // namespace Q7
 namespace sClient {
@@ -88,6 +90,67 @@ public:
     void getSpiritData(engine::CCObject* object);
     // A new companion and its innate weapon; also called directly by the tutorial.
     void getNpcData(engine::CCObject* object);
+
+    // ---- Line-up moves, mounts and consumed companions ----
+    void getChangeNpcPositionData(engine::CCObject* object);
+    void getRearrangeNpcData(engine::CCObject* object);
+    void getEquipHorseData(engine::CCObject* object);
+    void getUpdateHorsePropertyData(engine::CCObject* object);
+    void getSellHorseData(engine::CCObject* object);
+    void getNpcEatenData(engine::CCObject* object);
+
+    // ---- Captures, gained batches, companion list changes, talents, draws, team views ----
+    // Also called directly by the tutorial.
+    void getCaptureHorseResultData(engine::CCObject* object);
+    void getAllAwardListData(engine::CCObject* object);
+    void getUpdateNpcListData(engine::CCObject* object);
+    void getActivateHorseGeniusData(engine::CCObject* object);
+    void getRefreshHorseGeniusData(engine::CCObject* object);
+    void getDeleteNpcData(engine::CCObject* object);
+    void getDessembleEquipData(engine::CCObject* object);
+    void getDessembleMagicData(engine::CCObject* object);
+    void getCombineEquipData(engine::CCObject* object);
+    void getShilianchouData(engine::CCObject* object);
+    void getSectViewTeamData(engine::CCObject* object);
+    void getUpdateBattlePowerData(engine::CCObject* object);
+    // Replaces the viewed team of another player (ArenaManager) list by list, then posts
+    // "UIViewTeam".  Unknown companion templates and evolution levels without a row are skipped.
+    void showViewTeam(const Q7::Protocol::TeamInfo& team);
+
+    // ---- Recruiting and companion growth ----
+    void getRecruitInfoData(engine::CCObject* object);
+    void getRecruitBySpiritNPCData(engine::CCObject* object);
+    void getRecruitNpcData(engine::CCObject* object);
+    // Posts "UIMagicWeaponExpAward" with an autoreleased NpcExpAwardData: an observer that
+    // keeps the record retains it, and never releases what it did not retain.
+    void getLevelUpMagicData(engine::CCObject* object);
+    void getReleaseSoulData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getEvolveLevelData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getEvolveData(engine::CCObject* object);
+    void geCombineBuddaData(engine::CCObject* object);
+
+    // ---- Quests, stages and daily rewards ----
+    void getNewcomerAwardListData(engine::CCObject* object);
+    void getTakeNewcomerAwardData(engine::CCObject* object);
+    void getCurrentTaskData(engine::CCObject* object);
+    void getTaskAwardData(engine::CCObject* object);
+    void getNotifyTaskComplishedData(engine::CCObject* object);
+    void getAwardGetData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getLevelRecordsData(engine::CCObject* object);
+    void getAttackLevelData(engine::CCObject* object);
+    void getSweepLevelResData(engine::CCObject* object);
+    void getCoolDownSweepLevelData(engine::CCObject* object);
+    void getBuyAttackLevelTimesData(engine::CCObject* object);
+    void getEatDailyPeachData(engine::CCObject* object);
+    void getTodayPeachStatusData(engine::CCObject* object);
+    void getSignTodayData(engine::CCObject* object);
+    void getEatPeachData(engine::CCObject* object);
+    // Rebuilds the newcomer award days that are not taken yet, stores the login day count and
+    // posts "UINewcomerAwardList".
+    void updateNewcomerAwards(const Q7::Protocol::GetNewcomerAwardList& list);
 
     // ---- The player's own record ----
 

@@ -75,9 +75,7 @@ void CharacterController::fillMagicWeapon(MagicWeapon* magic, const Q7::Protocol
     for (size_t kind = 0; kind < std::size(buffs); ++kind) {
         if (buffs[kind] > 0) {
             magic->buffType = static_cast<int>(kind) + 1;
-            // Values past the range of a 64-bit integer are kept at its edge, not undefined.
-            const double value = buffs[kind] < 9.2e18 ? buffs[kind] : 9.2e18;
-            magic->buffValue = longToString(static_cast<long>(value));
+            magic->buffValue = charactercontroller::truncatedBuff(buffs[kind]);
         }
     }
     magic->magicpower = longToString(message.magicpower());

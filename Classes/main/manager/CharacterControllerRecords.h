@@ -26,6 +26,13 @@ inline SoulNPC* createSoulStone(const std::string& typeId) {
     return narrowOrRelease<SoulNPC>(PersonManager::getInstance()->createNpc(typeId, 2));
 }
 
+// The decimal text of a positive buff value truncated toward zero; values past the range of a
+// 64-bit integer are kept at its edge instead of being undefined.
+inline std::string truncatedBuff(double value) {
+    const double kept = value < 9.2e18 ? value : 9.2e18;
+    return std::to_string(static_cast<long long>(kept));
+}
+
 inline HorseOne* createOwnedHorse(const std::string& typeId) {
     return narrowOrRelease<HorseOne>(HorseManager::getInstance()->createHorse(typeId, 1));
 }
