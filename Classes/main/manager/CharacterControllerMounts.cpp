@@ -332,12 +332,11 @@ void CharacterController::getShilianchouData(engine::CCObject* object) {
             shown->quality = row->quality;
             shown->description = row->description;
             shown->count = "1";
-            shown->id = row->id;
+            shown->id = row->typeID;
             shown->displayMode = 0;
             shown->iconStyle = "0";
             shown->isSoul = false;
-            person->addShilianchouAward(shown);
-            shown->release();
+            person->addShilianchouAward(shown);  // the list takes over the reference
         } else if (award.entitytype() == kAwardSoulStone) {
             SoulNPC* stone = charactercontroller::createSoulStone(typeId);
             if (stone == nullptr) {
@@ -351,13 +350,12 @@ void CharacterController::getShilianchouData(engine::CCObject* object) {
             shown->code = stone->code;
             shown->quality = stone->quality;
             shown->description = stone->description;
-            shown->id = stone->id;
+            shown->id = stone->typeID;
             shown->count = stone->count;
             shown->displayMode = 0;
             shown->iconStyle = "0";
             shown->isSoul = true;
-            person->addShilianchouAward(shown);
-            shown->release();
+            person->addShilianchouAward(shown);  // the list takes over the reference
             stone->release();
         }
     }
