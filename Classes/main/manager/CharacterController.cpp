@@ -236,18 +236,9 @@ void CharacterController::getAllNpcData(engine::CCObject* object) {
     CC_REFUSE_IF(person == nullptr, "AllNpc: no player yet");
     CCLog("携带伙伴的数量为: %d", message.npclist_size());
     person->clearNpcList();
-    PersonManager* manager = PersonManager::getInstance();
     for (const Q7::Protocol::Npc& record : message.npclist()) {
-        NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
-        if (npc == nullptr) {
-            CCLog("AllNpc: no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
-            continue;
-        }
-        fillNpc(npc, record);
-        if (sortTextValue(npc->evolvelevel.c_str()) > 0) {
-            std::unique_ptr<HuashenAble> values = manager->createHuashenAble(npc->evolvelevel);
-            copyHuashen(npc, values.get());
-        }
+        NPC* npc = makeCompanion(record, true);
+        if (npc == nullptr) continue;
         person->addNpc(npc);
         npc->release();
     }
@@ -262,13 +253,8 @@ void CharacterController::getAllEquipData(engine::CCObject* object) {
     CCLog("携带法宝的数量为: %d", message.magiclist_size());
     person->clearMagicList();
     for (const Q7::Protocol::Magic& record : message.magiclist()) {
-        if (record.typeid_() == 0) {
-            showBox("error,携带法宝typeid为零");
-            continue;
-        }
-        MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(record.typeid_()));
+        MagicWeapon* magic = makeMagicWeapon(record);
         if (magic == nullptr) continue;
-        fillMagicWeapon(magic, record);
         person->addMagic(magic);
         magic->release();
     }
@@ -282,9 +268,8 @@ void CharacterController::getAllMagicData(engine::CCObject* object) {
     CCLog("携带装备的数量为: %d", message.equiplist_size());
     person->clearEquipList();
     for (const Q7::Protocol::Equip& record : message.equiplist()) {
-        Equipe* equip = ItemManager::getInstance()->createEquipe(longToString(record.typeid_()));
+        Equipe* equip = makeEquipe(record);
         if (equip == nullptr) continue;
-        fillEquipe(equip, record);
         person->addEquip(equip);
         equip->release();
     }
@@ -333,9 +318,8 @@ void CharacterController::getAllHorseData(engine::CCObject* object) {
     CCLog("携带坐骑的数量为：%d", message.horselist_size());
     person->clearHorseList();
     for (const Q7::Protocol::Horse& record : message.horselist()) {
-        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
+        HorseOne* horse = makeHorse(record);
         if (horse == nullptr) continue;
-        fillHorse(horse, record);
         person->addHorse(horse);
         horse->release();
     }

@@ -38,6 +38,7 @@ class HorseOne;
 class HuashenAble;
 class MagicWeapon;
 class NPC;
+class Person;
 class SoulNPC;
 
 class CharacterController : public Controller {
@@ -173,4 +174,17 @@ public:
     void fillHorse(HorseOne* horse, const Q7::Protocol::Horse& message);
     // Shows each drawn companion and soul stone ("UICharacterShowNPC"); adds nothing.
     void applyRecruitResults(const Q7::Protocol::RecruitNpc& message);
+
+private:
+    // Records made from their templates and filled from the server's record, each holding one
+    // reference for the caller; null when no template fits (one log line).  A companion gets
+    // the evolution values of its level when the level reads above 0 (`aboveZeroOnly`) or
+    // other than 0.  A magic weapon of template 0 shows the box "error,携带法宝typeid为零".
+    NPC* makeCompanion(const Q7::Protocol::Npc& record, bool aboveZeroOnly);
+    MagicWeapon* makeMagicWeapon(const Q7::Protocol::Magic& record);
+    Equipe* makeEquipe(const Q7::Protocol::Equip& record);
+    HorseOne* makeHorse(const Q7::Protocol::Horse& record);
+    // A soul-stone change: a held stone takes a positive count or leaves the list; a stone not
+    // held is added whatever its count.  True when a stone was added.
+    bool applySpiritChange(Person* person, const Q7::Protocol::Spirit& record);
 };

@@ -62,8 +62,6 @@ constexpr int kAwardCompanion = 10;
 // A text of the capture reply keeps at most this many bytes, its end included.
 constexpr size_t kCaptureTextBytes = 100;
 
-const char* const kMagicWithoutTemplate = "error,携带法宝typeid为零";
-
 Person* currentPerson() {
     return PersonManager::getInstance()->getPerson();
 }
@@ -92,6 +90,23 @@ void setTalent(HorseOne* horse, int index, int64_t geniusId, const char* name) {
     horse->setGeniusId(index, longToString(geniusId));
 }
 
+// One entry of the ten-fold draw's list, shown with the companion look (one reference, which
+// Person::addShilianchouAward takes over).
+AwardData* drawAward(int type, const Character* from, const std::string& name, const std::string& count) {
+    auto* shown = new AwardData();
+    shown->type = type;
+    shown->name = name;
+    shown->code = from->code;
+    shown->quality = from->quality;
+    shown->description = from->description;
+    shown->id = from->typeID;
+    shown->count = count;
+    shown->displayMode = 0;
+    shown->iconStyle = "0";
+    shown->isSoul = type == kAwardSoulStone;
+    return shown;
+}
+
 }  // namespace
 
 void CharacterController::getCaptureHorseResultData(engine::CCObject* object) {
@@ -108,13 +123,8 @@ void CharacterController::getCaptureHorseResultData(engine::CCObject* object) {
         showBox(texts->formatText(0, "", kCaptureTextBytes));
     }
     if (!message.has_horse()) return;
-    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(message.horse().typeid_()));
-    if (horse == nullptr) {
-        CCLog("DataCaptureHorseResult: no mount template %" PRId64 ", not added",
-              static_cast<int64_t>(message.horse().typeid_()));
-        return;
-    }
-    fillHorse(horse, message.horse());
+    HorseOne* horse = makeHorse(message.horse());
+    if (horse == nullptr) return;
     person->addHorse(horse);
     engine::CCString* shown = engine::CCString::createWithFormat("%s", horse->id.c_str());
     horse->release();
@@ -154,50 +164,26 @@ void CharacterController::getAllAwardListData(engine::CCObject* object) {
         }
     }
     for (const Q7::Protocol::Horse& record : message.horses()) {
-        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
-        if (horse == nullptr) continue;
-        fillHorse(horse, record);
-        person->addHorse(horse);
-        horse->release();
+        if (HorseOne* horse = makeHorse(record)) {
+            person->addHorse(horse);
+            horse->release();
+        }
     }
     for (const Q7::Protocol::Equip& record : message.equips()) {
-        Equipe* equip = items->createEquipe(longToString(record.typeid_()));
-        if (equip == nullptr) continue;
-        fillEquipe(equip, record);
-        person->addEquip(equip);
-        equip->release();
+        if (Equipe* equip = makeEquipe(record)) {
+            person->addEquip(equip);
+            equip->release();
+        }
     }
     for (const Q7::Protocol::Magic& record : message.magics()) {
-        if (record.typeid_() == 0) {
-            showBox(kMagicWithoutTemplate);
-            continue;
+        if (MagicWeapon* magic = makeMagicWeapon(record)) {
+            person->addMagic(magic);
+            magic->release();
         }
-        MagicWeapon* magic = items->createMagicWeapon(longToString(record.typeid_()));
-        if (magic == nullptr) continue;
-        fillMagicWeapon(magic, record);
-        person->addMagic(magic);
-        magic->release();
     }
     bool spiritAdded = false;
     for (const Q7::Protocol::Spirit& record : message.spirits()) {
-        const std::string typeId = longToString(record.typeid_());
-        if (SoulNPC* held = person->findSpiritByTemplateId(typeId)) {
-            if (record.count() > 0) {
-                held->count = longToString(record.count());
-            } else {
-                person->getSpiritList()->removeObject(held);
-            }
-            continue;
-        }
-        SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
-        if (spirit == nullptr) {
-            CCLog("配置表里没有该数据");
-            continue;
-        }
-        fillSpirit(spirit, record);
-        person->addSpirit(spirit);
-        spirit->release();
-        spiritAdded = true;
+        if (applySpiritChange(person, record)) spiritAdded = true;
     }
     if (message.items_size() > 0 && itemAdded) Person::sortByBattlePower(person->getItemList(), kDescending);
     if (message.equips_size() > 0) Person::sortCollections(kSortEquipment, person->getEquipList(), kDescending);
@@ -325,18 +311,7 @@ void CharacterController::getShilianchouData(engine::CCObject* object) {
                 CCLog("DataShilianchou: no companion template %s, entry skipped", typeId.c_str());
                 continue;
             }
-            auto* shown = new AwardData();
-            shown->type = kAwardCompanion;
-            shown->name = row->name;
-            shown->code = row->code;
-            shown->quality = row->quality;
-            shown->description = row->description;
-            shown->count = "1";
-            shown->id = row->typeID;
-            shown->displayMode = 0;
-            shown->iconStyle = "0";
-            shown->isSoul = false;
-            person->addShilianchouAward(shown);  // the list takes over the reference
+            person->addShilianchouAward(drawAward(kAwardCompanion, row, row->name, "1"));
         } else if (award.entitytype() == kAwardSoulStone) {
             SoulNPC* stone = charactercontroller::createSoulStone(typeId);
             if (stone == nullptr) {
@@ -344,18 +319,8 @@ void CharacterController::getShilianchouData(engine::CCObject* object) {
                 continue;
             }
             stone->count = longToString(shadow.count());
-            auto* shown = new AwardData();
-            shown->type = kAwardSoulStone;
-            shown->name = stone->name + LangMgr::getInstance()->getText(94);
-            shown->code = stone->code;
-            shown->quality = stone->quality;
-            shown->description = stone->description;
-            shown->id = stone->typeID;
-            shown->count = stone->count;
-            shown->displayMode = 0;
-            shown->iconStyle = "0";
-            shown->isSoul = true;
-            person->addShilianchouAward(shown);  // the list takes over the reference
+            person->addShilianchouAward(
+                drawAward(kAwardSoulStone, stone, stone->name + LangMgr::getInstance()->getText(94), stone->count));
             stone->release();
         }
     }
@@ -373,60 +338,43 @@ void CharacterController::getSectViewTeamData(engine::CCObject* object) {
 void CharacterController::showViewTeam(const Q7::Protocol::TeamInfo& team) {
     const Q7::Protocol::AllInfo& info = team.info();
     ArenaManager* arena = ArenaManager::getInstance();
-    ItemManager* items = ItemManager::getInstance();
     arena->exp = longToString(info.exp());
     arena->nextlevelexp = longToString(info.nextlevelexp());
 
     CCLog("携带伙伴的数量为: %d", info.npclist_size());
     arena->clearViewNpcs();
-    PersonManager* persons = PersonManager::getInstance();
     for (const Q7::Protocol::Npc& record : info.npclist()) {
-        NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
-        if (npc == nullptr) {
-            CCLog("showViewTeam: no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
-            continue;
+        if (NPC* npc = makeCompanion(record, false)) {
+            arena->addViewNpc(npc);
+            npc->release();
         }
-        fillNpc(npc, record);
-        if (sortTextValue(npc->evolvelevel.c_str()) != 0) {
-            std::unique_ptr<HuashenAble> values = persons->createHuashenAble(npc->evolvelevel);
-            copyHuashen(npc, values.get());
-        }
-        arena->addViewNpc(npc);
-        npc->release();
     }
 
     CCLog("携带装备的数量为: %d", info.equiplist_size());
     arena->clearViewEquips();
     for (const Q7::Protocol::Equip& record : info.equiplist()) {
-        Equipe* equip = items->createEquipe(longToString(record.typeid_()));
-        if (equip == nullptr) continue;
-        fillEquipe(equip, record);
-        arena->addViewEquip(equip);
-        equip->release();
+        if (Equipe* equip = makeEquipe(record)) {
+            arena->addViewEquip(equip);
+            equip->release();
+        }
     }
 
     CCLog("携带法宝的数量为: %d", info.magiclist_size());
     arena->clearViewMagics();
     for (const Q7::Protocol::Magic& record : info.magiclist()) {
-        if (record.typeid_() == 0) {
-            showBox(kMagicWithoutTemplate);
-            continue;
+        if (MagicWeapon* magic = makeMagicWeapon(record)) {
+            arena->addViewMagic(magic);
+            magic->release();
         }
-        MagicWeapon* magic = items->createMagicWeapon(longToString(record.typeid_()));
-        if (magic == nullptr) continue;
-        fillMagicWeapon(magic, record);
-        arena->addViewMagic(magic);
-        magic->release();
     }
 
     CCLog("携带坐骑的数量为：%d", info.horselist_size());
     arena->clearViewHorses();
     for (const Q7::Protocol::Horse& record : info.horselist()) {
-        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
-        if (horse == nullptr) continue;
-        fillHorse(horse, record);
-        arena->addViewHorse(horse);
-        horse->release();
+        if (HorseOne* horse = makeHorse(record)) {
+            arena->addViewHorse(horse);
+            horse->release();
+        }
     }
     m_notificationCenter->postNotification("UIViewTeam");
 }

@@ -125,9 +125,8 @@ void CharacterController::getHorseGetData(engine::CCObject* object) {
     if (!parseMsgBody(object, kHorseGet, &message)) return;
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "HorseGet: no player yet");
-    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(message.horse().typeid_()));
+    HorseOne* horse = makeHorse(message.horse());
     if (horse == nullptr) return;
-    fillHorse(horse, message.horse());
     person->addHorse(horse);
     horse->release();
 }
@@ -163,24 +162,7 @@ void CharacterController::getSpiritData(engine::CCObject* object) {
     if (!parseMsgBody(object, kGetSpirit, &message)) return;
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "DataGetSpirit: no player yet");
-    const Q7::Protocol::Spirit& record = message.spirit();
-    const std::string typeId = longToString(record.typeid_());
-    if (SoulNPC* held = person->findSpiritByTemplateId(typeId)) {
-        if (record.count() > 0) {
-            held->count = longToString(record.count());
-        } else {
-            person->getSpiritList()->removeObject(held);
-        }
-        return;
-    }
-    SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
-    if (spirit == nullptr) {
-        CCLog("配置表里没有该数据");
-        return;
-    }
-    fillSpirit(spirit, record);
-    person->addSpirit(spirit);
-    spirit->release();
+    applySpiritChange(person, message.spirit());
 }
 
 void CharacterController::getNpcData(engine::CCObject* object) {

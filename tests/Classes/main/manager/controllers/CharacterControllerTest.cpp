@@ -613,19 +613,7 @@ TEST_F(CharacterControllerTest, HorseTalents) {
 
 // ---- Recruiting ----
 
-Q7::Protocol::GetRecruitInfo recruitInfo(int usedToday) {
-    Q7::Protocol::GetRecruitInfo info;
-    info.set_donefirstrecruitmiddle(true);
-    info.set_donefirstrecruithigh(false);
-    info.set_nextrecruitlowtime(60);
-    info.set_nextrecruitmiddletime(120);
-    info.set_nextrecruithightime(180);
-    info.set_todayrecruitlowcount(usedToday);
-    info.set_highrecruititemcount(1);
-    info.set_midrecruititemcount(2);
-    info.set_lowrecruititemcount(3);
-    return info;
-}
+using charhandlers::recruitInfo;
 
 TEST_F(CharacterControllerTest, RecruitInfoHasNoFloorOnFreeDraws) {
     for (const auto& [used, left] : std::vector<std::pair<int, int>>{{2, 3}, {7, -2}, {0, 5}}) {

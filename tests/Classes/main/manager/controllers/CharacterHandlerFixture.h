@@ -5,10 +5,12 @@
 // the handlers write (so a row can say "nothing changed").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Classes/framework/net/Msg.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -23,6 +25,7 @@
 #include "engine/base/CCDictionary.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
+#include "tests/support/model/ProtoBuild.h"
 #include "tests/support/model/RecordBuild.h"
 
 namespace charhandlers {
@@ -65,17 +68,6 @@ inline std::string bytesOf(const google::protobuf::MessageLite& message) {
     std::string bytes;
     EXPECT_TRUE(q7proto::serialize(message, &bytes));
     return bytes;
-}
-
-// Protocol award of an entity type with its shadow entity.
-inline Q7::Protocol::Award award(int type, int64_t typeId, int count) {
-    Q7::Protocol::Award out;
-    out.set_entitytype(static_cast<Q7::Protocol::EntityType>(type));
-    out.mutable_shadowentity()->set_typeid_(typeId);
-    out.mutable_shadowentity()->set_count(count);
-    out.set_preview(false);
-    out.set_satisfied(false);
-    return out;
 }
 
 inline Q7::Protocol::GetRecruitInfo recruitInfo(int usedToday) {
@@ -175,7 +167,7 @@ inline std::map<std::string, std::string> validBodies() {
     *accomplished.mutable_task() = task(5, true);
     out["Notify_TaskComplished"] = bytesOf(accomplished);
     GetAward awards;
-    *awards.add_awardlist() = award(7, 40013, 1);
+    *awards.add_awardlist() = modeltest::award(7, 40013, 1);
     out["AwardGet"] = bytesOf(awards);
     out["DataGetRecruitInfo"] = bytesOf(recruitInfo(1));
     RecruitBySpirit bySpirit;
@@ -263,7 +255,7 @@ inline std::map<std::string, std::string> validBodies() {
     out["EatDailyPeach"] = bytesOf(dailyPeach);
     out["DataTodayPeachStatus"] = bytesOf(peachStatus(true, true, 100));
     SignToday sign;
-    *sign.add_awardlist() = award(7, 40013, 1);
+    *sign.add_awardlist() = modeltest::award(7, 40013, 1);
     out["DataSignToday"] = bytesOf(sign);
     EatPeach peach;
     peach.set_sceneid(1);
@@ -435,6 +427,18 @@ protected:
     static std::string truncated(const google::protobuf::MessageLite& message) {
         const std::string bytes = bytesOf(message);
         return bytes.substr(0, bytes.size() - 1);
+    }
+    // Calls a handler directly with a name-less Msg, as the tutorial does.
+    void callDirectly(void (CharacterController::*handler)(engine::CCObject*),
+                      const google::protobuf::MessageLite& message) {
+        const std::string body = bytesOf(message);
+        auto* msg = new Msg();
+        msg->name = nullptr;
+        msg->length = static_cast<int>(body.size());
+        msg->data = new char[body.size()];
+        std::copy(body.begin(), body.end(), msg->data);
+        (controller()->*handler)(msg);
+        msg->release();
     }
     // The body without its required fields.
     static std::string partial(const google::protobuf::MessageLite& message) {

@@ -82,9 +82,9 @@ TEST_F(CharacterTableRows, BodiesMissingARequiredField) {
     };
     TeamInfo team;  // no info
     RecruitNpcsList tenfold;  // no recruitinfo
-    *tenfold.add_awardlist() = charhandlers::award(10, 10002, 1);
+    *tenfold.add_awardlist() = modeltest::award(10, 10002, 1);
     RecruitNpc draw;  // no recruitinfo
-    *draw.add_awardlist() = charhandlers::award(2, 10003, 1);
+    *draw.add_awardlist() = modeltest::award(2, 10003, 1);
     UpdateBattlePower power;  // no value
     LevelUpMagic levelUp;  // no expaward
     levelUp.set_id(21);
@@ -127,7 +127,7 @@ TEST_F(CharacterTableRows, BodiesMissingARequiredField) {
     combine.set_targetid(10003);
     combine.add_consumednpc(1);
     TakeNewcomerAward taken;  // no status
-    *taken.add_awards() = charhandlers::award(7, 40013, 1);
+    *taken.add_awards() = modeltest::award(7, 40013, 1);
     const std::vector<Row> rows = {
         {"DataSectViewTeam", team.SerializePartialAsString()},
         {"DataShilianchou", tenfold.SerializePartialAsString()},

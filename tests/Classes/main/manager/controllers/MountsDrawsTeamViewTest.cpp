@@ -262,12 +262,12 @@ TEST_F(MountsDrawsTeamView, TakingApartAndCombining) {
     };
     Q7::Protocol::DessembleEquip equip;
     equip.set_equipid(31);
-    *equip.add_awards() = charhandlers::award(7, 40013, 3);
+    *equip.add_awards() = modeltest::award(7, 40013, 3);
     Q7::Protocol::DessembleMagic magic;
     magic.set_magicid(21);
-    *magic.add_awards() = charhandlers::award(7, 40013, 3);
+    *magic.add_awards() = modeltest::award(7, 40013, 3);
     Q7::Protocol::CombineEquip combine;
-    *combine.add_awards() = charhandlers::award(7, 40013, 3);
+    *combine.add_awards() = modeltest::award(7, 40013, 3);
     const std::vector<Row> rows = {
         {"DessembleEquip", charhandlers::bytesOf(equip), "UIUpdateEquip", {}, {"21", "22"}},
         {"DessembleMagic", charhandlers::bytesOf(magic), "UIUpdateMagic", {"31"}, {"22"}},
@@ -291,12 +291,12 @@ TEST_F(MountsDrawsTeamView, TenfoldDrawOfSevenCompanionsAndThreeStones) {
     const int64_t companions[] = {10002, 10003, 99999, 10004, 10005, 10006, 10002};
     for (int64_t id : companions) {
         message.add_npcids(id);
-        *message.add_awardlist() = charhandlers::award(10, id, 1);
+        *message.add_awardlist() = modeltest::award(10, id, 1);
     }
-    *message.add_awardlist() = charhandlers::award(2, 10003, 8);
-    *message.add_awardlist() = charhandlers::award(2, 10004, 9);
-    *message.add_awardlist() = charhandlers::award(2, 10005, 10);
-    *message.add_awardlist() = charhandlers::award(7, 40013, 1);  // neither: nothing
+    *message.add_awardlist() = modeltest::award(2, 10003, 8);
+    *message.add_awardlist() = modeltest::award(2, 10004, 9);
+    *message.add_awardlist() = modeltest::award(2, 10005, 10);
+    *message.add_awardlist() = modeltest::award(7, 40013, 1);  // neither: nothing
     gametest::AnalyticsRecorder analytics;
     gametest::dispatch("DataShilianchou", message);
 
@@ -326,8 +326,8 @@ TEST_F(MountsDrawsTeamView, TenfoldDrawOfSevenCompanionsAndThreeStones) {
     // The next draw replaces the lists; an unknown soul stone is skipped.
     Q7::Protocol::RecruitNpcsList second;
     *second.mutable_recruitinfo() = charhandlers::recruitInfo(2);
-    *second.add_awardlist() = charhandlers::award(2, 99999, 1);
-    *second.add_awardlist() = charhandlers::award(2, 10003, 1);
+    *second.add_awardlist() = modeltest::award(2, 99999, 1);
+    *second.add_awardlist() = modeltest::award(2, 10003, 1);
     enginetest::LogCapture log;
     gametest::dispatch("DataShilianchou", second);
     EXPECT_EQ(person()->getShilianchouNpcs()->count(), 0u);

@@ -202,7 +202,7 @@ TEST_F(PossessionUpdates, DataSellHorse) {
         for (int64_t id : row.ids) message.add_id(id);
         message.set_soldmerit(10);
         message.set_newmerit(20);
-        *message.add_awardlist() = charhandlers::award(7, 40013, 2);
+        *message.add_awardlist() = modeltest::award(7, 40013, 2);
         gametest::dispatch("DataSellHorse", message);
         EXPECT_EQ(charhandlers::ids<HorseOne>(person()->horseList), row.left);
         EXPECT_EQ(posts.posts(), (std::vector<Post>{{"UIGetAwardRemind", "CCArray", "1"},

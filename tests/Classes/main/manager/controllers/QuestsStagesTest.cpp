@@ -97,14 +97,7 @@ TEST_F(QuestsStages, RecordsPerScene) {
 
 // The tutorial calls the handler with a name-less message; it behaves the same.
 TEST_F(QuestsStages, RecordsFromTheTutorial) {
-    const std::string body = charhandlers::bytesOf(records({record(50003, 2, 1, -1)}, 8));
-    auto* msg = new Msg();
-    msg->name = nullptr;
-    msg->length = static_cast<int>(body.size());
-    msg->data = new char[body.size()];
-    std::copy(body.begin(), body.end(), msg->data);
-    controller()->getLevelRecordsData(msg);
-    msg->release();
+    callDirectly(&CharacterController::getLevelRecordsData, records({record(50003, 2, 1, -1)}, 8));
     EXPECT_EQ(stars(50003), "2/1");
     EXPECT_EQ(TaskManager::getInstance()->getSweepCoolDown(), 8);
 }
@@ -169,9 +162,9 @@ TEST_F(QuestsStages, SweepOfThreeBattles) {
     message.set_levelid(50002);
     message.set_updatedattackcount(3);
     message.set_nextsweeptime(0);
-    *message.add_resultlist() = battle(100, {15, 16}, {charhandlers::award(7, 40013, 1)});
+    *message.add_resultlist() = battle(100, {15, 16}, {modeltest::award(7, 40013, 1)});
     *message.add_resultlist() = battle(110, {}, {coin});
-    *message.add_resultlist() = battle(120, {17}, {charhandlers::award(7, 40013, 1), charhandlers::award(5, 30006, 2)});
+    *message.add_resultlist() = battle(120, {17}, {modeltest::award(7, 40013, 1), modeltest::award(5, 30006, 2)});
     modeltest::NotificationRecorder shown({"UISweepLevel"});
     TaskManager::getInstance()->setSweepCoolDown(99);
     gametest::dispatch("SweepLevelRes", message);
@@ -252,7 +245,7 @@ TEST_F(QuestsStages, ScenePeachAndSignIn) {
     peach.set_sceneid(2);
     peach.set_stamina(5);
     peach.set_newstamina(60);
-    *peach.add_awardlist() = charhandlers::award(7, 40013, 1);
+    *peach.add_awardlist() = modeltest::award(7, 40013, 1);
     gametest::dispatch("DataEatPeach", peach);
     EXPECT_TRUE(scene(2)->peacheaten);
     EXPECT_EQ(person()->stamina, "");  // the stamina figures are not read
@@ -263,8 +256,8 @@ TEST_F(QuestsStages, ScenePeachAndSignIn) {
     EXPECT_EQ(log.count("no scene 777 in the tables"), 1u);
 
     Q7::Protocol::SignToday sign;
-    *sign.add_awardlist() = charhandlers::award(7, 40013, 2);
-    *sign.add_awardlist() = charhandlers::award(7, 40016, 2);
+    *sign.add_awardlist() = modeltest::award(7, 40013, 2);
+    *sign.add_awardlist() = modeltest::award(7, 40016, 2);
     gametest::dispatch("DataSignToday", sign);
     EXPECT_EQ(posts.posts(),
               (std::vector<Post>{{"UIGetAwardRemind", "CCArray", "1"}, {"UIGetLevelRecord", "none", ""},
@@ -294,14 +287,14 @@ TEST_F(QuestsStages, QuestState) {
     EXPECT_TRUE(person()->currentTaskStatus);
 
     Q7::Protocol::TakeTaskAward award;
-    *award.add_awards() = charhandlers::award(7, 40013, 1);
+    *award.add_awards() = modeltest::award(7, 40013, 1);
     gametest::dispatch("Get_TaskAward", award);  // no new task: only the awards
     *award.mutable_newtask() = charhandlers::task(14, false);
     gametest::dispatch("Get_TaskAward", award);
     EXPECT_EQ(person()->currentTaskId, 14);
 
     Q7::Protocol::GetAward general;
-    *general.add_awardlist() = charhandlers::award(7, 40013, 1);
+    *general.add_awardlist() = modeltest::award(7, 40013, 1);
     gametest::dispatch("AwardGet", general);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"UICurrentTask", "UICurrentTask", "UIGetAwardRemind",
                                                        "UIGetAwardRemind", "UICurrentTaskUI", "UICurrentTask",
@@ -315,7 +308,7 @@ Q7::Protocol::NewcomerAward day(int index, bool taken, bool canTake, int awards)
     out.set_logindayindex(index);
     out.set_istaken(taken);
     out.set_cantake(canTake);
-    for (int i = 0; i < awards; ++i) *out.add_awards() = charhandlers::award(7, 40013 + i, i + 1);
+    for (int i = 0; i < awards; ++i) *out.add_awards() = modeltest::award(7, 40013 + i, i + 1);
     return out;
 }
 
@@ -342,7 +335,7 @@ TEST_F(QuestsStages, NewcomerAwardDays) {
     // Taking a day announces its awards, then stores the new status.
     posts.clear();
     Q7::Protocol::TakeNewcomerAward taken;
-    *taken.add_awards() = charhandlers::award(7, 40013, 1);
+    *taken.add_awards() = modeltest::award(7, 40013, 1);
     *taken.mutable_status() = charhandlers::newcomerList(4);
     *taken.mutable_status()->add_award() = day(2, true, false, 5);
     gametest::dispatch("DataTakeNewcomerAward", taken);

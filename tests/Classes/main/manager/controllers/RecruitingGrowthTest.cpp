@@ -26,18 +26,6 @@ using Post = gametest::PostRecorder::Post;
 
 class RecruitingGrowth : public charhandlers::CharacterHandlerFixture {
 protected:
-    // Calls a handler directly with a name-less Msg, as the tutorial does.
-    void callDirectly(void (CharacterController::*handler)(engine::CCObject*),
-                      const google::protobuf::MessageLite& message) {
-        const std::string body = charhandlers::bytesOf(message);
-        auto* msg = new Msg();
-        msg->name = nullptr;
-        msg->length = static_cast<int>(body.size());
-        msg->data = new char[body.size()];
-        std::copy(body.begin(), body.end(), msg->data);
-        (controller()->*handler)(msg);
-        msg->release();
-    }
     // Drains the autorelease pool as a frame does.
     void drain() { running.step(1.0 / 30); }
 };
@@ -73,7 +61,7 @@ TEST_F(RecruitingGrowth, DrawReportsThePendingPurchase) {
         gametest::AnalyticsRecorder analytics;
         Q7::Protocol::RecruitNpc message;
         *message.mutable_recruitinfo() = charhandlers::recruitInfo(1);
-        *message.add_awardlist() = charhandlers::award(2, 10003, 4);
+        *message.add_awardlist() = modeltest::award(2, 10003, 4);
         gametest::dispatch("DataRecruitNpc", message);
         EXPECT_EQ(analytics.texts(), row.reports);
         EXPECT_EQ(facade->m_nPendingDraw, row.pending == 1 ? 0 : row.pending);
