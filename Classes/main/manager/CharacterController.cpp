@@ -26,6 +26,12 @@
 
 namespace {
 
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
+
 const char* const kCharacterLogin = "CharacterLogin";
 const char* const kCharacterAllInfo = "CharacterAllInfo";
 const char* const kAllNpc = "AllNpc";
@@ -114,10 +120,6 @@ const Self::ObserverRow kRows[] = {
     {"DataSectViewTeam", &Self::getSectViewTeamData, "Q7.Protocol.TeamInfo", kTopicMounts, true, false},
     {"DataUpdateBattlePower", &Self::getUpdateBattlePowerData, "Q7.Protocol.UpdateBattlePower", kTopicMounts, true, true},
 };
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.
 void showBox(const std::string& text) {

@@ -37,6 +37,12 @@
 
 namespace {
 
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
+
 const char* const kCaptureHorseResult = "DataCaptureHorseResult";
 const char* const kGetAllAwardList = "DataGetAllAwardList";
 const char* const kUpdateNpcList = "DataUpdateNpcList";
@@ -50,21 +56,11 @@ const char* const kShilianchou = "DataShilianchou";
 const char* const kSectViewTeam = "DataSectViewTeam";
 const char* const kUpdateBattlePower = "DataUpdateBattlePower";
 
-// GameHelper::takeAwards kind that announces the awards ("UIGetAwardRemind").
-constexpr int kAnnounceAwards = 0;
-// Person::sortCollections kinds; order 1 is best first.
-constexpr int kSortEquipment = 0;
-constexpr int kSortMagic = 2;
-constexpr int kDescending = 1;
 // Award entity types of the ten-fold draw.
 constexpr int kAwardSoulStone = 2;
 constexpr int kAwardCompanion = 10;
 // A text of the capture reply keeps at most this many bytes, its end included.
 constexpr size_t kCaptureTextBytes = 100;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.
 void showBox(const std::string& text) {

@@ -29,6 +29,12 @@
 
 namespace {
 
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
+
 const char* const kNpcUpProperty = "NpcUpProperty";
 const char* const kEquipGet = "EquipGet";
 const char* const kItemGet = "ItemGet";
@@ -43,18 +49,8 @@ const char* const kUpdateHorseProperty = "DataUpdateHorseProperty";
 const char* const kSellHorse = "DataSellHorse";
 const char* const kNpcEaten = "DataNpcEaten";
 
-// Person::sortCollections kinds and order.
-constexpr int kSortEquipment = 0;
-constexpr int kSortMagic = 2;
-constexpr int kDescending = 1;
 // Person::getHorseList order that keeps the list as held.
 constexpr int kHeldOrder = 2;
-// GameHelper::takeAwards kind that announces the awards ("UIGetAwardRemind").
-constexpr int kAnnounceAwards = 0;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 using charactercontroller::createCompanion;
 

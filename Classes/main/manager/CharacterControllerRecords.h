@@ -8,8 +8,21 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Person.h"
 
 namespace charactercontroller {
+
+// GameHelper::takeAwards kind that announces the awards ("UIGetAwardRemind").
+constexpr int kAnnounceAwards = 0;
+// Person::sortCollections kinds, and the order that puts the best first.
+constexpr int kSortEquipment = 0;
+constexpr int kSortMagic = 2;
+constexpr int kDescending = 1;
+
+// The current player, null before the first login reply.
+inline Person* currentPerson() {
+    return PersonManager::getInstance()->getPerson();
+}
 
 template <class T, class Made>
 T* narrowOrRelease(Made* made) {

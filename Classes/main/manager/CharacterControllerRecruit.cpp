@@ -32,6 +32,12 @@
 
 namespace {
 
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
+
 const char* const kGetRecruitInfo = "DataGetRecruitInfo";
 const char* const kRecruitBySpirit = "RecruitBySpiritNPC";
 const char* const kRecruitNpc = "DataRecruitNpc";
@@ -41,18 +47,11 @@ const char* const kEvolveLevel = "DataEvolveLevel";
 const char* const kEvolve = "DataEvolve";
 const char* const kCombineBudda = "DataCombineBudda";
 
-// Person::sortCollections kind of the magic weapons, best first.
-constexpr int kSortMagic = 2;
-constexpr int kDescending = 1;
 // Main buff kinds of a magic weapon.
 constexpr int kBuffAttack = 1;
 constexpr int kBuffDefense = 2;
 constexpr int kBuffMagic = 3;
 constexpr int kBuffHp = 4;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 // The analytics item of a single draw bought at that price.
 const char* drawItem(int price) {

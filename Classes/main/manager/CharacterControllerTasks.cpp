@@ -11,6 +11,7 @@
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/CharacterControllerRecords.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/ControllerRecords.h"
@@ -24,6 +25,12 @@
 #include "engine/support/CCNotificationCenter.h"
 
 namespace {
+
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
 
 const char* const kGetNewcomerAwardList = "DataGetNewcomerAwardList";
 const char* const kTakeNewcomerAward = "DataTakeNewcomerAward";
@@ -41,12 +48,6 @@ const char* const kTodayPeachStatus = "DataTodayPeachStatus";
 const char* const kSignToday = "DataSignToday";
 const char* const kEatPeach = "DataEatPeach";
 
-// GameHelper::takeAwards kind that announces the awards ("UIGetAwardRemind").
-constexpr int kAnnounceAwards = 0;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 // The stage row of a server stage id, or null with one log line.
 TaskLevel* stageOf(int64_t levelId, const char* name) {

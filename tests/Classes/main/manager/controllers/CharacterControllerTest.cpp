@@ -53,15 +53,6 @@ protected:
     gametest::CommandRecorder commands;
 };
 
-template <class T>
-std::vector<std::string> ids(engine::CCArray* list) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
-        T* record = dynamic_cast<T*>(list->objectAtIndex(i));
-        out.push_back(record != nullptr ? record->id : "?");
-    }
-    return out;
-}
 
 Q7::Protocol::Login loginWith(int64_t id) {
     Q7::Protocol::Login login;
@@ -229,8 +220,8 @@ TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup
     *message.add_npclist() = noEvolutionRow;
     enginetest::LogCapture log;
     gametest::dispatch("AllNpc", message);
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "3", "4"}));
-    EXPECT_EQ(ids<NPC>(person()->getLineup(false, 0)), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "3", "4"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getLineup(false, 0)), (std::vector<std::string>{"1", "3"}));
     const NPC* first = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(0));
     const NPC* third = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(1));
     const NPC* fourth = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(2));
@@ -246,7 +237,7 @@ TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup
     Q7::Protocol::AllNpc second;
     *second.add_npclist() = gametest::npc(8, 10002, 1);
     gametest::dispatch("AllNpc", second);
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"8"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"8"}));
 }
 
 // "AllEquip" carries magic weapons and "AllMagic" equipment; the other pairing never parses.
@@ -270,9 +261,9 @@ TEST_F(CharacterControllerTest, TheEquipmentAndMagicNamesAreCrossed) {
     }
     gametest::dispatch("AllMagic", equipment);
     gametest::dispatch("AllEquip", magics);
-    EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31", "32"}));
+    EXPECT_EQ(charhandlers::ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31", "32"}));
     EXPECT_EQ(dynamic_cast<Equipe*>(person()->getEquipList()->objectAtIndex(1))->typeID, "30012");
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21", "24"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21", "24"}));
     EXPECT_EQ(boxes.boxTexts(),
               (std::vector<std::string>{"error,携带法宝typeid为零", "error,携带法宝typeid为零"}));
     EXPECT_TRUE(posts.posts().empty());
@@ -299,7 +290,7 @@ TEST_F(CharacterControllerTest, ItemsSpiritsAndHorses) {
     *spirits.add_spiritlist() = gametest::spirit(52, 99999, 4);
     enginetest::LogCapture log;
     gametest::dispatch("AllSpirit", spirits);
-    ASSERT_EQ(ids<SoulNPC>(person()->getSpiritList()), (std::vector<std::string>{"51"}));
+    ASSERT_EQ(charhandlers::ids<SoulNPC>(person()->getSpiritList()), (std::vector<std::string>{"51"}));
     EXPECT_EQ(dynamic_cast<SoulNPC*>(person()->getSpiritList()->objectAtIndex(0))->count, "4");
     EXPECT_TRUE(log.contains("配置表里没有该数据"));
 
@@ -308,7 +299,7 @@ TEST_F(CharacterControllerTest, ItemsSpiritsAndHorses) {
     *horses.add_horselist() = gametest::horse(61, 60015, 0);  // a listed id is ignored
     *horses.add_horselist() = gametest::horse(62, 60002, 0);  // fallback template
     gametest::dispatch("AllHorse", horses);
-    EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61", "62"}));
+    EXPECT_EQ(charhandlers::ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61", "62"}));
     EXPECT_EQ(dynamic_cast<HorseOne*>(person()->horseList->objectAtIndex(0))->typeID, "60001");
     EXPECT_EQ(dynamic_cast<HorseOne*>(person()->horseList->objectAtIndex(1))->typeID, "60009");
     EXPECT_TRUE(posts.posts().empty());
@@ -323,11 +314,11 @@ TEST_F(CharacterControllerTest, TheRowsThatReadNoField) {
     gametest::dispatch("AllNpc", message);
     gametest::dispatchBytes("CharacterAllInfo", std::string("\xff\xff", 2));
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"uiCreateHelpPage"}));
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
     posts.clear();
     gametest::dispatchBytes("AllFragment", std::string("\x01", 1));
     EXPECT_TRUE(posts.posts().empty());
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
 }
 
 // Before the first login reply there is no player: every handler that needs one is refused.
@@ -816,9 +807,9 @@ TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
     gametest::dispatch("MagicGet", magicGain());
     gametest::dispatch("HorseGet", horseGain());
     gametest::dispatch("HorseGet", horseGain());  // a listed id is ignored
-    EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
-    EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
+    EXPECT_EQ(charhandlers::ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
+    EXPECT_EQ(charhandlers::ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
     EXPECT_TRUE(posts.posts().empty());
 }
 
@@ -827,8 +818,8 @@ TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
 TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
     seedCompanion("1", "10002", "1");
     gametest::dispatch("GetNpc", newNpc(10003));
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7", "1"}));
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"70"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7", "1"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"70"}));
     EXPECT_EQ(dynamic_cast<MagicWeapon*>(person()->getMagicList()->objectAtIndex(0))->equiptorid, "7");
     EXPECT_EQ(person()->getLineup(false, 0)->count(), 2u);
 
@@ -849,7 +840,7 @@ TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
     std::copy(body.begin(), body.end(), msg->data);
     controller()->getNpcData(msg);
     msg->release();
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7"}));
 }
 
 // ---- The observer table ----
