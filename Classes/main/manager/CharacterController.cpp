@@ -26,6 +26,12 @@
 
 namespace {
 
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
+
 const char* const kCharacterLogin = "CharacterLogin";
 const char* const kCharacterAllInfo = "CharacterAllInfo";
 const char* const kAllNpc = "AllNpc";
@@ -42,10 +48,14 @@ const char* const kTopicLogin = "login";
 const char* const kTopicSnapshot = "snapshot";
 const char* const kTopicPlayer = "player";
 const char* const kTopicPossessions = "possessions";
+const char* const kTopicMounts = "mounts";
+const char* const kTopicRecruiting = "recruiting";
+const char* const kTopicQuests = "quests";
 
 using Self = CharacterController;
 
-// Rows in the order the observers are registered.  "AllEquip" carries the magic-weapon list
+// Rows in the order the observers are registered.  The rows of the mail, friends, status and
+// purchase handlers take their places between these when those handlers come.  "AllEquip" carries the magic-weapon list
 // and "AllMagic" the equipment list: the server sends equipment under 402 and magic weapons
 // under 403, whatever the names say.
 const Self::ObserverRow kRows[] = {
@@ -65,14 +75,51 @@ const Self::ObserverRow kRows[] = {
     {"ItemGet", &Self::getItemGetData, "Q7.Protocol.GetItem", kTopicPossessions, true, true},
     {"MagicGet", &Self::getMagic, "Q7.Protocol.GetMagic", kTopicPossessions, true, true},
     {"HorseGet", &Self::getHorseGetData, "Q7.Protocol.GetHorse", kTopicPossessions, true, true},
+    {"DataGetNewcomerAwardList", &Self::getNewcomerAwardListData, "Q7.Protocol.GetNewcomerAwardList", kTopicQuests, true, false},
+    {"DataTakeNewcomerAward", &Self::getTakeNewcomerAwardData, "Q7.Protocol.TakeNewcomerAward", kTopicQuests, true, false},
+    {"Get_CurrentTask", &Self::getCurrentTaskData, "Q7.Protocol.CurrentTask", kTopicQuests, true, true},
+    {"Get_TaskAward", &Self::getTaskAwardData, "Q7.Protocol.TakeTaskAward", kTopicQuests, true, true},
+    {"Notify_TaskComplished", &Self::getNotifyTaskComplishedData, "Q7.Protocol.TaskAccomplished", kTopicQuests, true, true},
+    {"AwardGet", &Self::getAwardGetData, "Q7.Protocol.GetAward", kTopicQuests, true, false},
+    {"DataGetRecruitInfo", &Self::getRecruitInfoData, "Q7.Protocol.GetRecruitInfo", kTopicRecruiting, true, true},
+    {"RecruitBySpiritNPC", &Self::getRecruitBySpiritNPCData, "Q7.Protocol.RecruitBySpirit", kTopicRecruiting, true, true},
     {"DataGetSpirit", &Self::getSpiritData, "Q7.Protocol.GetSpirit", kTopicPossessions, true, true},
+    {"DataRecruitNpc", &Self::getRecruitNpcData, "Q7.Protocol.RecruitNpc", kTopicRecruiting, true, true},
     {"GetNpc", &Self::getNpcData, "Q7.Protocol.NewNpc", kTopicPossessions, true, true},
     {kCreateCharacterResult, &Self::createResult, "Q7.Protocol.CreateCharacterResult", kTopicLogin, true, false},
+    {"GetLevelRecordsToClient", &Self::getLevelRecordsData, "Q7.Protocol.GetLevelRecords", kTopicQuests, true, false},
+    {"ChangeNpcPosition", &Self::getChangeNpcPositionData, "Q7.Protocol.ChangeNpcPosition", kTopicPossessions, true, true},
+    {"RearrangeNpc", &Self::getRearrangeNpcData, "Q7.Protocol.RearrangeNpc", kTopicPossessions, true, true},
+    {"DataEquipHorse", &Self::getEquipHorseData, "Q7.Protocol.EquipHorse", kTopicPossessions, true, true},
+    {"DataUpdateHorseProperty", &Self::getUpdateHorsePropertyData, "Q7.Protocol.UpdateHorseProperty", kTopicPossessions, true, true},
+    {"DataSellHorse", &Self::getSellHorseData, "Q7.Protocol.SellHorse", kTopicPossessions, true, true},
+    {"DataNpcEaten", &Self::getNpcEatenData, "Q7.Protocol.NpcEaten", kTopicPossessions, true, true},
+    {"DataAttackLevel", &Self::getAttackLevelData, "Q7.Protocol.AttackLevel", kTopicQuests, true, false},
+    {"SweepLevelRes", &Self::getSweepLevelResData, "Q7.Protocol.SweepLevel", kTopicQuests, true, false},
+    {"CoolDownSweepLevel", &Self::getCoolDownSweepLevelData, "Q7.Protocol.CoolDownSweepLevel", kTopicQuests, true, true},
+    {"BuyAttackLevelTimes", &Self::getBuyAttackLevelTimesData, "Q7.Protocol.BuyAttackLevelTimes", kTopicQuests, true, true},
+    {"DataLevelUpMagic", &Self::getLevelUpMagicData, "Q7.Protocol.LevelUpMagic", kTopicRecruiting, true, true},
+    {"DataReleaseSoul", &Self::getReleaseSoulData, "Q7.Protocol.ReleaseSoul", kTopicRecruiting, true, true},
+    {"DataEvolveLevel", &Self::getEvolveLevelData, "Q7.Protocol.EvolveLevel", kTopicRecruiting, true, false},
+    {"DataEvolve", &Self::getEvolveData, "Q7.Protocol.Evolve", kTopicRecruiting, true, true},
+    {"DataCombineBudda", &Self::geCombineBuddaData, "Q7.Protocol.CombineBudda", kTopicRecruiting, true, true},
+    {"EatDailyPeach", &Self::getEatDailyPeachData, "Q7.Protocol.EatDailyPeach", kTopicQuests, true, true},
+    {"DataTodayPeachStatus", &Self::getTodayPeachStatusData, "Q7.Protocol.TodayPeachStatus", kTopicQuests, true, true},
+    {"DataSignToday", &Self::getSignTodayData, "Q7.Protocol.SignToday", kTopicQuests, true, false},
+    {"DataEatPeach", &Self::getEatPeachData, "Q7.Protocol.EatPeach", kTopicQuests, true, false},
+    {"DataCaptureHorseResult", &Self::getCaptureHorseResultData, "Q7.Protocol.CaptureHorseResult", kTopicMounts, true, true},
+    {"DataGetAllAwardList", &Self::getAllAwardListData, "Q7.Protocol.GetAwardList", kTopicMounts, true, true},
+    {"DataUpdateNpcList", &Self::getUpdateNpcListData, "Q7.Protocol.UpdateNpcList", kTopicMounts, true, true},
+    {"DataActivateHorseGenius", &Self::getActivateHorseGeniusData, "Q7.Protocol.ActivateHorseGenius", kTopicMounts, true, true},
+    {"DataRefreshHorseGenius", &Self::getRefreshHorseGeniusData, "Q7.Protocol.RefreshHorseGenius", kTopicMounts, true, true},
+    {"DataDeleteNpc", &Self::getDeleteNpcData, "Q7.Protocol.DeleteNpc", kTopicMounts, true, true},
+    {"DessembleEquip", &Self::getDessembleEquipData, "Q7.Protocol.DessembleEquip", kTopicMounts, true, true},
+    {"DessembleMagic", &Self::getDessembleMagicData, "Q7.Protocol.DessembleMagic", kTopicMounts, true, true},
+    {"CombineEquip", &Self::getCombineEquipData, "Q7.Protocol.CombineEquip", kTopicMounts, true, false},
+    {"DataShilianchou", &Self::getShilianchouData, "Q7.Protocol.RecruitNpcsList", kTopicMounts, true, true},
+    {"DataSectViewTeam", &Self::getSectViewTeamData, "Q7.Protocol.TeamInfo", kTopicMounts, true, false},
+    {"DataUpdateBattlePower", &Self::getUpdateBattlePowerData, "Q7.Protocol.UpdateBattlePower", kTopicMounts, true, true},
 };
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.
 void showBox(const std::string& text) {
@@ -191,18 +238,9 @@ void CharacterController::getAllNpcData(engine::CCObject* object) {
     CC_REFUSE_IF(person == nullptr, "AllNpc: no player yet");
     CCLog("携带伙伴的数量为: %d", message.npclist_size());
     person->clearNpcList();
-    PersonManager* manager = PersonManager::getInstance();
     for (const Q7::Protocol::Npc& record : message.npclist()) {
-        NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
-        if (npc == nullptr) {
-            CCLog("AllNpc: no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
-            continue;
-        }
-        fillNpc(npc, record);
-        if (sortTextValue(npc->evolvelevel.c_str()) > 0) {
-            std::unique_ptr<HuashenAble> values = manager->createHuashenAble(npc->evolvelevel);
-            copyHuashen(npc, values.get());
-        }
+        NPC* npc = makeCompanion(record, true);
+        if (npc == nullptr) continue;
         person->addNpc(npc);
         npc->release();
     }
@@ -217,13 +255,8 @@ void CharacterController::getAllEquipData(engine::CCObject* object) {
     CCLog("携带法宝的数量为: %d", message.magiclist_size());
     person->clearMagicList();
     for (const Q7::Protocol::Magic& record : message.magiclist()) {
-        if (record.typeid_() == 0) {
-            showBox("error,携带法宝typeid为零");
-            continue;
-        }
-        MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(record.typeid_()));
+        MagicWeapon* magic = makeMagicWeapon(record);
         if (magic == nullptr) continue;
-        fillMagicWeapon(magic, record);
         person->addMagic(magic);
         magic->release();
     }
@@ -237,9 +270,8 @@ void CharacterController::getAllMagicData(engine::CCObject* object) {
     CCLog("携带装备的数量为: %d", message.equiplist_size());
     person->clearEquipList();
     for (const Q7::Protocol::Equip& record : message.equiplist()) {
-        Equipe* equip = ItemManager::getInstance()->createEquipe(longToString(record.typeid_()));
+        Equipe* equip = makeEquipe(record);
         if (equip == nullptr) continue;
-        fillEquipe(equip, record);
         person->addEquip(equip);
         equip->release();
     }
@@ -288,9 +320,8 @@ void CharacterController::getAllHorseData(engine::CCObject* object) {
     CCLog("携带坐骑的数量为：%d", message.horselist_size());
     person->clearHorseList();
     for (const Q7::Protocol::Horse& record : message.horselist()) {
-        HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
+        HorseOne* horse = makeHorse(record);
         if (horse == nullptr) continue;
-        fillHorse(horse, record);
         person->addHorse(horse);
         horse->release();
     }

@@ -19,6 +19,7 @@ namespace Q7 {
 namespace Protocol {
 class CharacterInfo;
 class Equip;
+class GetNewcomerAwardList;
 class GetRecruitInfo;
 class Horse;
 class Item;
@@ -26,6 +27,7 @@ class Magic;
 class Npc;
 class RecruitNpc;
 class Spirit;
+class TeamInfo;
 }  // namespace Protocol
 }  // namespace Q7
 namespace sClient {
@@ -36,6 +38,7 @@ class HorseOne;
 class HuashenAble;
 class MagicWeapon;
 class NPC;
+class Person;
 class SoulNPC;
 
 class CharacterController : public Controller {
@@ -89,6 +92,67 @@ public:
     // A new companion and its innate weapon; also called directly by the tutorial.
     void getNpcData(engine::CCObject* object);
 
+    // ---- Line-up moves, mounts and consumed companions ----
+    void getChangeNpcPositionData(engine::CCObject* object);
+    void getRearrangeNpcData(engine::CCObject* object);
+    void getEquipHorseData(engine::CCObject* object);
+    void getUpdateHorsePropertyData(engine::CCObject* object);
+    void getSellHorseData(engine::CCObject* object);
+    void getNpcEatenData(engine::CCObject* object);
+
+    // ---- Captures, gained batches, companion list changes, talents, draws, team views ----
+    // Also called directly by the tutorial.
+    void getCaptureHorseResultData(engine::CCObject* object);
+    void getAllAwardListData(engine::CCObject* object);
+    void getUpdateNpcListData(engine::CCObject* object);
+    void getActivateHorseGeniusData(engine::CCObject* object);
+    void getRefreshHorseGeniusData(engine::CCObject* object);
+    void getDeleteNpcData(engine::CCObject* object);
+    void getDessembleEquipData(engine::CCObject* object);
+    void getDessembleMagicData(engine::CCObject* object);
+    void getCombineEquipData(engine::CCObject* object);
+    void getShilianchouData(engine::CCObject* object);
+    void getSectViewTeamData(engine::CCObject* object);
+    void getUpdateBattlePowerData(engine::CCObject* object);
+    // Replaces the viewed team of another player (ArenaManager) list by list, then posts
+    // "UIViewTeam".  Unknown companion templates and evolution levels without a row are skipped.
+    void showViewTeam(const Q7::Protocol::TeamInfo& team);
+
+    // ---- Recruiting and companion growth ----
+    void getRecruitInfoData(engine::CCObject* object);
+    void getRecruitBySpiritNPCData(engine::CCObject* object);
+    void getRecruitNpcData(engine::CCObject* object);
+    // Posts "UIMagicWeaponExpAward" with an autoreleased NpcExpAwardData: an observer that
+    // keeps the record retains it, and never releases what it did not retain.
+    void getLevelUpMagicData(engine::CCObject* object);
+    void getReleaseSoulData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getEvolveLevelData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getEvolveData(engine::CCObject* object);
+    void geCombineBuddaData(engine::CCObject* object);
+
+    // ---- Quests, stages and daily rewards ----
+    void getNewcomerAwardListData(engine::CCObject* object);
+    void getTakeNewcomerAwardData(engine::CCObject* object);
+    void getCurrentTaskData(engine::CCObject* object);
+    void getTaskAwardData(engine::CCObject* object);
+    void getNotifyTaskComplishedData(engine::CCObject* object);
+    void getAwardGetData(engine::CCObject* object);
+    // Also called directly by the tutorial.
+    void getLevelRecordsData(engine::CCObject* object);
+    void getAttackLevelData(engine::CCObject* object);
+    void getSweepLevelResData(engine::CCObject* object);
+    void getCoolDownSweepLevelData(engine::CCObject* object);
+    void getBuyAttackLevelTimesData(engine::CCObject* object);
+    void getEatDailyPeachData(engine::CCObject* object);
+    void getTodayPeachStatusData(engine::CCObject* object);
+    void getSignTodayData(engine::CCObject* object);
+    void getEatPeachData(engine::CCObject* object);
+    // Rebuilds the newcomer award days that are not taken yet, stores the login day count and
+    // posts "UINewcomerAwardList".
+    void updateNewcomerAwards(const Q7::Protocol::GetNewcomerAwardList& list);
+
     // ---- The player's own record ----
 
     // Copies the record into the current player, creating and registering it on first use.
@@ -110,4 +174,17 @@ public:
     void fillHorse(HorseOne* horse, const Q7::Protocol::Horse& message);
     // Shows each drawn companion and soul stone ("UICharacterShowNPC"); adds nothing.
     void applyRecruitResults(const Q7::Protocol::RecruitNpc& message);
+
+private:
+    // Records made from their templates and filled from the server's record, each holding one
+    // reference for the caller; null when no template fits (one log line).  A companion gets
+    // the evolution values of its level when the level reads above 0 (`aboveZeroOnly`) or
+    // other than 0.  A magic weapon of template 0 shows the box "error,携带法宝typeid为零".
+    NPC* makeCompanion(const Q7::Protocol::Npc& record, bool aboveZeroOnly);
+    MagicWeapon* makeMagicWeapon(const Q7::Protocol::Magic& record);
+    Equipe* makeEquipe(const Q7::Protocol::Equip& record);
+    HorseOne* makeHorse(const Q7::Protocol::Horse& record);
+    // A soul-stone change: a held stone takes a positive count or leaves the list; a stone not
+    // held is added whatever its count.  True when a stone was added.
+    bool applySpiritChange(Person* person, const Q7::Protocol::Spirit& record);
 };

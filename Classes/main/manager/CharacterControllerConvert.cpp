@@ -4,18 +4,23 @@
 #include <cinttypes>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/MagicWeapon.h"
+#include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "engine/base/CCArray.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 
@@ -75,9 +80,7 @@ void CharacterController::fillMagicWeapon(MagicWeapon* magic, const Q7::Protocol
     for (size_t kind = 0; kind < std::size(buffs); ++kind) {
         if (buffs[kind] > 0) {
             magic->buffType = static_cast<int>(kind) + 1;
-            // Values past the range of a 64-bit integer are kept at its edge, not undefined.
-            const double value = buffs[kind] < 9.2e18 ? buffs[kind] : 9.2e18;
-            magic->buffValue = longToString(static_cast<long>(value));
+            magic->buffValue = charactercontroller::truncatedBuff(buffs[kind]);
         }
     }
     magic->magicpower = longToString(message.magicpower());
@@ -137,6 +140,76 @@ void CharacterController::fillHorse(HorseOne* horse, const Q7::Protocol::Horse& 
         CCLog("fillHorse: horse %s has %d talents, %d kept", horse->id.c_str(), message.geniusids_size(), room);
     }
     horse->satisfied = message.satisfied();
+}
+
+NPC* CharacterController::makeCompanion(const Q7::Protocol::Npc& record, bool aboveZeroOnly) {
+    NPC* npc = charactercontroller::createCompanion(longToString(record.typeid_()));
+    if (npc == nullptr) {
+        CCLog("no companion template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
+        return nullptr;
+    }
+    fillNpc(npc, record);
+    const int level = sortTextValue(npc->evolvelevel.c_str());
+    if (aboveZeroOnly ? level > 0 : level != 0) {
+        std::unique_ptr<HuashenAble> values = PersonManager::getInstance()->createHuashenAble(npc->evolvelevel);
+        copyHuashen(npc, values.get());
+    }
+    return npc;
+}
+
+MagicWeapon* CharacterController::makeMagicWeapon(const Q7::Protocol::Magic& record) {
+    if (record.typeid_() == 0) {
+        Singleton<MessageBoxManager>::getInstance()->show("error,携带法宝typeid为零", 0, nullptr, true, false);
+        return nullptr;
+    }
+    MagicWeapon* magic = ItemManager::getInstance()->createMagicWeapon(longToString(record.typeid_()));
+    if (magic == nullptr) {
+        CCLog("no magic weapon template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
+        return nullptr;
+    }
+    fillMagicWeapon(magic, record);
+    return magic;
+}
+
+Equipe* CharacterController::makeEquipe(const Q7::Protocol::Equip& record) {
+    Equipe* equip = ItemManager::getInstance()->createEquipe(longToString(record.typeid_()));
+    if (equip == nullptr) {
+        CCLog("no equipment template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
+        return nullptr;
+    }
+    fillEquipe(equip, record);
+    return equip;
+}
+
+HorseOne* CharacterController::makeHorse(const Q7::Protocol::Horse& record) {
+    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(record.typeid_()));
+    if (horse == nullptr) {
+        CCLog("no mount template %" PRId64 ", skipped", static_cast<int64_t>(record.typeid_()));
+        return nullptr;
+    }
+    fillHorse(horse, record);
+    return horse;
+}
+
+bool CharacterController::applySpiritChange(Person* person, const Q7::Protocol::Spirit& record) {
+    const std::string typeId = longToString(record.typeid_());
+    if (SoulNPC* held = person->findSpiritByTemplateId(typeId)) {
+        if (record.count() > 0) {
+            held->count = longToString(record.count());
+        } else {
+            person->getSpiritList()->removeObject(held);
+        }
+        return false;
+    }
+    SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
+    if (spirit == nullptr) {
+        CCLog("配置表里没有该数据");
+        return false;
+    }
+    fillSpirit(spirit, record);
+    person->addSpirit(spirit);
+    spirit->release();
+    return true;
 }
 
 void CharacterController::applyRecruitResults(const Q7::Protocol::RecruitNpc& message) {

@@ -1,5 +1,7 @@
 // Single records gained or changed between two snapshots: companions, equipment, magic
-// weapons, items, soul stones and mounts.
+// weapons, items, soul stones and mounts; line-up moves, mounts equipped, updated or released,
+// and companions consumed.  A record the server names but the player does not hold is
+// skipped with a log line; the posts stay.
 #include <cinttypes>
 #include <cstdint>
 #include <memory>
@@ -13,17 +15,25 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 
 namespace {
+
+using charactercontroller::currentPerson;
+using charactercontroller::kAnnounceAwards;
+using charactercontroller::kDescending;
+using charactercontroller::kSortEquipment;
+using charactercontroller::kSortMagic;
 
 const char* const kNpcUpProperty = "NpcUpProperty";
 const char* const kEquipGet = "EquipGet";
@@ -32,15 +42,15 @@ const char* const kMagicGet = "MagicGet";
 const char* const kHorseGet = "HorseGet";
 const char* const kGetSpirit = "DataGetSpirit";
 const char* const kGetNpc = "GetNpc";
+const char* const kChangeNpcPosition = "ChangeNpcPosition";
+const char* const kRearrangeNpc = "RearrangeNpc";
+const char* const kEquipHorse = "DataEquipHorse";
+const char* const kUpdateHorseProperty = "DataUpdateHorseProperty";
+const char* const kSellHorse = "DataSellHorse";
+const char* const kNpcEaten = "DataNpcEaten";
 
-// Person::sortCollections kinds and order.
-constexpr int kSortEquipment = 0;
-constexpr int kSortMagic = 2;
-constexpr int kDescending = 1;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
+// Person::getHorseList order that keeps the list as held.
+constexpr int kHeldOrder = 2;
 
 using charactercontroller::createCompanion;
 
@@ -111,9 +121,8 @@ void CharacterController::getHorseGetData(engine::CCObject* object) {
     if (!parseMsgBody(object, kHorseGet, &message)) return;
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "HorseGet: no player yet");
-    HorseOne* horse = charactercontroller::createOwnedHorse(longToString(message.horse().typeid_()));
+    HorseOne* horse = makeHorse(message.horse());
     if (horse == nullptr) return;
-    fillHorse(horse, message.horse());
     person->addHorse(horse);
     horse->release();
 }
@@ -149,24 +158,7 @@ void CharacterController::getSpiritData(engine::CCObject* object) {
     if (!parseMsgBody(object, kGetSpirit, &message)) return;
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "DataGetSpirit: no player yet");
-    const Q7::Protocol::Spirit& record = message.spirit();
-    const std::string typeId = longToString(record.typeid_());
-    if (SoulNPC* held = person->findSpiritByTemplateId(typeId)) {
-        if (record.count() > 0) {
-            held->count = longToString(record.count());
-        } else {
-            person->getSpiritList()->removeObject(held);
-        }
-        return;
-    }
-    SoulNPC* spirit = charactercontroller::createSoulStone(typeId);
-    if (spirit == nullptr) {
-        CCLog("配置表里没有该数据");
-        return;
-    }
-    fillSpirit(spirit, record);
-    person->addSpirit(spirit);
-    spirit->release();
+    applySpiritChange(person, message.spirit());
 }
 
 void CharacterController::getNpcData(engine::CCObject* object) {
@@ -193,4 +185,128 @@ void CharacterController::getNpcData(engine::CCObject* object) {
         magic->release();
     }
     person->updateLineup();
+}
+
+void CharacterController::getChangeNpcPositionData(engine::CCObject* object) {
+    Q7::Protocol::ChangeNpcPosition message;
+    if (!parseMsgBody(object, kChangeNpcPosition, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "ChangeNpcPosition: no player yet");
+    NPC* moved = person->findNpcById(longToString(message.id()));
+    NPC* affected = nullptr;
+    if (message.has_affectednpcid() && message.affectednpcid() != 0) {
+        affected = person->findNpcById(longToString(message.affectednpcid()));
+        if (affected == nullptr) {
+            CCLog("ChangeNpcPosition: affected companion %" PRId64 " not held, nothing transferred",
+                  static_cast<int64_t>(message.affectednpcid()));
+        }
+    }
+    if (moved == nullptr) {
+        // Without the moved companion nobody can take the place or the gear: nothing moves.
+        CCLog("ChangeNpcPosition: companion %" PRId64 " not held, nothing moved", static_cast<int64_t>(message.id()));
+        m_notificationCenter->postNotification("uiBackPanel");
+        return;
+    }
+    if (affected != nullptr) affected->position = longToString(message.affectednpcposition());
+    moved->position = longToString(message.position());
+    person->updateLineup();
+    if (affected != nullptr && affected != moved) {
+        // The three collections are taken before any owner changes.
+        engine::CCArray* equips = person->getNpcEquips(affected->id);
+        engine::CCArray* magics = person->getNpcMagicList(affected->id);
+        HorseOne* horse = person->findHorseByOwner(affected->id);
+        for (unsigned i = 0; i < equips->count(); ++i) {
+            static_cast<Equipe*>(equips->objectAtIndex(i))->equiptorid = moved->id;
+        }
+        for (unsigned i = 0; i < magics->count(); ++i) {
+            static_cast<MagicWeapon*>(magics->objectAtIndex(i))->equiptorid = moved->id;
+        }
+        if (horse != nullptr) horse->equiptorid = moved->id;
+    }
+    m_notificationCenter->postNotification("uiBackPanel");
+    GameInfo::getInstance()->setRedDotDirty(true);
+}
+
+void CharacterController::getRearrangeNpcData(engine::CCObject* object) {
+    Q7::Protocol::RearrangeNpc message;
+    if (!parseMsgBody(object, kRearrangeNpc, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "RearrangeNpc: no player yet");
+    for (int i = 0; i < message.npcidlist_size(); ++i) {
+        if (NPC* npc = person->findNpcById(longToString(message.npcidlist(i)))) {
+            npc->position = longToString(i + 1);
+        } else {
+            CCLog("RearrangeNpc: companion %" PRId64 " not held, skipped", static_cast<int64_t>(message.npcidlist(i)));
+        }
+    }
+    person->updateLineup();
+    m_notificationCenter->postNotification("uiBackPanel");
+}
+
+void CharacterController::getEquipHorseData(engine::CCObject* object) {
+    Q7::Protocol::EquipHorse message;
+    if (!parseMsgBody(object, kEquipHorse, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "DataEquipHorse: no player yet");
+    const std::string unequipped = longToString(message.unequipedequip());
+    if (unequipped != "0") {
+        if (HorseOne* previous = person->findHorseById(unequipped)) {
+            previous->equiptorid = "0";
+        } else {
+            CCLog("DataEquipHorse: unequipped mount %s not held", unequipped.c_str());
+        }
+    }
+    const std::string rider = longToString(message.equiptorid());
+    if (HorseOne* horse = person->findHorseById(longToString(message.equipid()))) {
+        horse->equiptorid = rider;
+        CCLog("装备npc的id==%s", horse->equiptorid.c_str());
+    } else {
+        CCLog("DataEquipHorse: mount %" PRId64 " not held, not equipped", static_cast<int64_t>(message.equipid()));
+    }
+    m_notificationCenter->postNotification("uiBackPanel");
+    GameInfo::getInstance()->setRedDotDirty(true);
+}
+
+void CharacterController::getUpdateHorsePropertyData(engine::CCObject* object) {
+    Q7::Protocol::UpdateHorseProperty message;
+    if (!parseMsgBody(object, kUpdateHorseProperty, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "DataUpdateHorseProperty: no player yet");
+    CCLog("更新坐骑数据");
+    HorseOne* horse = person->findHorseById(longToString(message.horse().id()));
+    if (horse == nullptr) {
+        CCLog("DataUpdateHorseProperty: mount %" PRId64 " not held, not updated",
+              static_cast<int64_t>(message.horse().id()));
+        return;
+    }
+    fillHorse(horse, message.horse());
+}
+
+void CharacterController::getSellHorseData(engine::CCObject* object) {
+    Q7::Protocol::SellHorse message;
+    if (!parseMsgBody(object, kSellHorse, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "DataSellHorse: no player yet");
+    CCLog("放生坐骑数据");
+    // The server names at least one mount; an empty list reads as mount "0", which nobody holds.
+    const int64_t first = message.id_size() > 0 ? message.id(0) : 0;
+    engine::CCString* payload = engine::CCString::createWithFormat("%" PRId64, first);
+    engine::CCArray* horses = person->getHorseList(kHeldOrder);
+    for (int64_t id : message.id()) {
+        if (HorseOne* horse = person->findHorseById(longToString(id))) horses->removeObject(horse);
+    }
+    GameHelper::takeAwards(message.awardlist(), nullptr, kAnnounceAwards);
+    m_notificationCenter->postNotification("UIUpdateHorseList", payload);
+}
+
+void CharacterController::getNpcEatenData(engine::CCObject* object) {
+    Q7::Protocol::NpcEaten message;
+    if (!parseMsgBody(object, kNpcEaten, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "DataNpcEaten: no player yet");
+    CCLog("getNpcEatenData吞噬伙伴,更新伙伴和灵魂石数据");
+    for (int64_t id : message.npcids()) {
+        if (NPC* npc = person->findNpcById(longToString(id))) person->removeNpc(npc);
+    }
+    GameHelper::sortArray(person->getNpcList(), &Person::compareNpc);
 }

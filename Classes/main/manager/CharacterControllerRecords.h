@@ -8,8 +8,21 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Person.h"
 
 namespace charactercontroller {
+
+// GameHelper::takeAwards kind that announces the awards ("UIGetAwardRemind").
+constexpr int kAnnounceAwards = 0;
+// Person::sortCollections kinds, and the order that puts the best first.
+constexpr int kSortEquipment = 0;
+constexpr int kSortMagic = 2;
+constexpr int kDescending = 1;
+
+// The current player, null before the first login reply.
+inline Person* currentPerson() {
+    return PersonManager::getInstance()->getPerson();
+}
 
 template <class T, class Made>
 T* narrowOrRelease(Made* made) {
@@ -24,6 +37,13 @@ inline NPC* createCompanion(const std::string& typeId) {
 
 inline SoulNPC* createSoulStone(const std::string& typeId) {
     return narrowOrRelease<SoulNPC>(PersonManager::getInstance()->createNpc(typeId, 2));
+}
+
+// The decimal text of a positive buff value truncated toward zero; values past the range of a
+// 64-bit integer are kept at its edge instead of being undefined.
+inline std::string truncatedBuff(double value) {
+    const double kept = value < 9.2e18 ? value : 9.2e18;
+    return std::to_string(static_cast<long long>(kept));
 }
 
 inline HorseOne* createOwnedHorse(const std::string& typeId) {

@@ -22,6 +22,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "engine/base/CCArray.h"
+#include "tests/Classes/main/manager/controllers/CharacterHandlerFixture.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
 #include "tests/support/model/RecordBuild.h"
@@ -31,9 +32,7 @@ namespace {
 
 using Post = gametest::PostRecorder::Post;
 
-const std::vector<std::string> kObserved = {"UILoginResult", "uiCreateHelpPage", "UICreateHeroResult",
-                                            "UIUpdatePersonData", "uiNewFun", "UICharacterShowNPC",
-                                            "UIUpdateNPC"};
+const std::vector<std::string>& kObserved = charhandlers::postedNames();
 
 class CharacterControllerTest : public gametest::ModelControllerFixture {
 protected:
@@ -54,15 +53,6 @@ protected:
     gametest::CommandRecorder commands;
 };
 
-template <class T>
-std::vector<std::string> ids(engine::CCArray* list) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
-        T* record = dynamic_cast<T*>(list->objectAtIndex(i));
-        out.push_back(record != nullptr ? record->id : "?");
-    }
-    return out;
-}
 
 Q7::Protocol::Login loginWith(int64_t id) {
     Q7::Protocol::Login login;
@@ -230,8 +220,8 @@ TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup
     *message.add_npclist() = noEvolutionRow;
     enginetest::LogCapture log;
     gametest::dispatch("AllNpc", message);
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "3", "4"}));
-    EXPECT_EQ(ids<NPC>(person()->getLineup(false, 0)), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "3", "4"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getLineup(false, 0)), (std::vector<std::string>{"1", "3"}));
     const NPC* first = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(0));
     const NPC* third = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(1));
     const NPC* fourth = dynamic_cast<NPC*>(person()->getNpcList()->objectAtIndex(2));
@@ -247,7 +237,7 @@ TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup
     Q7::Protocol::AllNpc second;
     *second.add_npclist() = gametest::npc(8, 10002, 1);
     gametest::dispatch("AllNpc", second);
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"8"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"8"}));
 }
 
 // "AllEquip" carries magic weapons and "AllMagic" equipment; the other pairing never parses.
@@ -271,9 +261,9 @@ TEST_F(CharacterControllerTest, TheEquipmentAndMagicNamesAreCrossed) {
     }
     gametest::dispatch("AllMagic", equipment);
     gametest::dispatch("AllEquip", magics);
-    EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31", "32"}));
+    EXPECT_EQ(charhandlers::ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31", "32"}));
     EXPECT_EQ(dynamic_cast<Equipe*>(person()->getEquipList()->objectAtIndex(1))->typeID, "30012");
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21", "24"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21", "24"}));
     EXPECT_EQ(boxes.boxTexts(),
               (std::vector<std::string>{"error,携带法宝typeid为零", "error,携带法宝typeid为零"}));
     EXPECT_TRUE(posts.posts().empty());
@@ -300,7 +290,7 @@ TEST_F(CharacterControllerTest, ItemsSpiritsAndHorses) {
     *spirits.add_spiritlist() = gametest::spirit(52, 99999, 4);
     enginetest::LogCapture log;
     gametest::dispatch("AllSpirit", spirits);
-    ASSERT_EQ(ids<SoulNPC>(person()->getSpiritList()), (std::vector<std::string>{"51"}));
+    ASSERT_EQ(charhandlers::ids<SoulNPC>(person()->getSpiritList()), (std::vector<std::string>{"51"}));
     EXPECT_EQ(dynamic_cast<SoulNPC*>(person()->getSpiritList()->objectAtIndex(0))->count, "4");
     EXPECT_TRUE(log.contains("配置表里没有该数据"));
 
@@ -309,7 +299,7 @@ TEST_F(CharacterControllerTest, ItemsSpiritsAndHorses) {
     *horses.add_horselist() = gametest::horse(61, 60015, 0);  // a listed id is ignored
     *horses.add_horselist() = gametest::horse(62, 60002, 0);  // fallback template
     gametest::dispatch("AllHorse", horses);
-    EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61", "62"}));
+    EXPECT_EQ(charhandlers::ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61", "62"}));
     EXPECT_EQ(dynamic_cast<HorseOne*>(person()->horseList->objectAtIndex(0))->typeID, "60001");
     EXPECT_EQ(dynamic_cast<HorseOne*>(person()->horseList->objectAtIndex(1))->typeID, "60009");
     EXPECT_TRUE(posts.posts().empty());
@@ -324,11 +314,11 @@ TEST_F(CharacterControllerTest, TheRowsThatReadNoField) {
     gametest::dispatch("AllNpc", message);
     gametest::dispatchBytes("CharacterAllInfo", std::string("\xff\xff", 2));
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"uiCreateHelpPage"}));
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
     posts.clear();
     gametest::dispatchBytes("AllFragment", std::string("\x01", 1));
     EXPECT_TRUE(posts.posts().empty());
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
 }
 
 // Before the first login reply there is no player: every handler that needs one is refused.
@@ -614,19 +604,7 @@ TEST_F(CharacterControllerTest, HorseTalents) {
 
 // ---- Recruiting ----
 
-Q7::Protocol::GetRecruitInfo recruitInfo(int usedToday) {
-    Q7::Protocol::GetRecruitInfo info;
-    info.set_donefirstrecruitmiddle(true);
-    info.set_donefirstrecruithigh(false);
-    info.set_nextrecruitlowtime(60);
-    info.set_nextrecruitmiddletime(120);
-    info.set_nextrecruithightime(180);
-    info.set_todayrecruitlowcount(usedToday);
-    info.set_highrecruititemcount(1);
-    info.set_midrecruititemcount(2);
-    info.set_lowrecruititemcount(3);
-    return info;
-}
+using charhandlers::recruitInfo;
 
 TEST_F(CharacterControllerTest, RecruitInfoHasNoFloorOnFreeDraws) {
     for (const auto& [used, left] : std::vector<std::pair<int, int>>{{2, 3}, {7, -2}, {0, 5}}) {
@@ -829,9 +807,9 @@ TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
     gametest::dispatch("MagicGet", magicGain());
     gametest::dispatch("HorseGet", horseGain());
     gametest::dispatch("HorseGet", horseGain());  // a listed id is ignored
-    EXPECT_EQ(ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
-    EXPECT_EQ(ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
+    EXPECT_EQ(charhandlers::ids<Equipe>(person()->getEquipList()), (std::vector<std::string>{"31"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"21"}));
+    EXPECT_EQ(charhandlers::ids<HorseOne>(person()->horseList), (std::vector<std::string>{"61"}));
     EXPECT_TRUE(posts.posts().empty());
 }
 
@@ -840,8 +818,8 @@ TEST_F(CharacterControllerTest, SingleGainsOfEquipmentWeaponsAndMounts) {
 TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
     seedCompanion("1", "10002", "1");
     gametest::dispatch("GetNpc", newNpc(10003));
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7", "1"}));
-    EXPECT_EQ(ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"70"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7", "1"}));
+    EXPECT_EQ(charhandlers::ids<MagicWeapon>(person()->getMagicList()), (std::vector<std::string>{"70"}));
     EXPECT_EQ(dynamic_cast<MagicWeapon*>(person()->getMagicList()->objectAtIndex(0))->equiptorid, "7");
     EXPECT_EQ(person()->getLineup(false, 0)->count(), 2u);
 
@@ -862,36 +840,123 @@ TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
     std::copy(body.begin(), body.end(), msg->data);
     controller()->getNpcData(msg);
     msg->release();
-    EXPECT_EQ(ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"7"}));
 }
 
 // ---- The observer table ----
 
+// The whole table of the character controller, in registration order: name, the class its body
+// is parsed as, and whether its handler is built yet (the mail, friends, status and purchase
+// handlers take their places later).  The registered table is exactly the built rows, in this
+// order.
 TEST_F(CharacterControllerTest, ControllerObserverTable) {
     struct Expected {
         const char* name;
         const char* messageClass;
+        bool built;
     };
-    const std::vector<Expected> expected = {
-        {"CharacterLogin", "Q7.Protocol.Login"},
-        {"CharacterAllInfo", "Q7.Protocol.AllInfo"},
-        {"AllNpc", "Q7.Protocol.AllNpc"},
-        {"AllEquip", "Q7.Protocol.AllMagic"},
-        {"AllMagic", "Q7.Protocol.AllEquip"},
-        {"AllItem", "Q7.Protocol.AllItem"},
-        {"AllSpirit", "Q7.Protocol.AllSpirit"},
-        {"AllHorse", "Q7.Protocol.AllHorse"},
-        {"AllFragment", ""},
-        {"NpcUpProperty", "Q7.Protocol.UpdateNpcProperty"},
-        {"CharacterUpProperty", "Q7.Protocol.UpdateCharacterProperty"},
-        {"EquipGet", "Q7.Protocol.GetEquip"},
-        {"ItemGet", "Q7.Protocol.GetItem"},
-        {"MagicGet", "Q7.Protocol.GetMagic"},
-        {"HorseGet", "Q7.Protocol.GetHorse"},
-        {"DataGetSpirit", "Q7.Protocol.GetSpirit"},
-        {"GetNpc", "Q7.Protocol.NewNpc"},
-        {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult"},
+    const std::vector<Expected> all = {
+        {"CharacterLogin", "Q7.Protocol.Login", true},
+        {"CharacterAllInfo", "Q7.Protocol.AllInfo", true},
+        {"AllNpc", "Q7.Protocol.AllNpc", true},
+        {"AllEquip", "Q7.Protocol.AllMagic", true},
+        {"AllMagic", "Q7.Protocol.AllEquip", true},
+        {"AllItem", "Q7.Protocol.AllItem", true},
+        {"AllSpirit", "Q7.Protocol.AllSpirit", true},
+        {"AllHorse", "Q7.Protocol.AllHorse", true},
+        {"AllFragment", "", true},
+        {"NpcUpProperty", "Q7.Protocol.UpdateNpcProperty", true},
+        {"CharacterUpProperty", "Q7.Protocol.UpdateCharacterProperty", true},
+        {"EquipGet", "Q7.Protocol.GetEquip", true},
+        {"ItemGet", "Q7.Protocol.GetItem", true},
+        {"MagicGet", "Q7.Protocol.GetMagic", true},
+        {"HorseGet", "Q7.Protocol.GetHorse", true},
+        {"DataGetNewcomerAwardList", "Q7.Protocol.GetNewcomerAwardList", true},
+        {"DataTakeNewcomerAward", "Q7.Protocol.TakeNewcomerAward", true},
+        {"Get_CurrentTask", "Q7.Protocol.CurrentTask", true},
+        {"Get_TaskAward", "Q7.Protocol.TakeTaskAward", true},
+        {"Notify_TaskComplished", "Q7.Protocol.TaskAccomplished", true},
+        {"AwardGet", "Q7.Protocol.GetAward", true},
+        {"DataGetRecruitInfo", "Q7.Protocol.GetRecruitInfo", true},
+        {"RecruitBySpiritNPC", "Q7.Protocol.RecruitBySpirit", true},
+        {"DataGetSpirit", "Q7.Protocol.GetSpirit", true},
+        {"DataRecruitNpc", "Q7.Protocol.RecruitNpc", true},
+        {"MailGetMail", "Q7.Protocol.GetMails", false},
+        {"SendMail", "Q7.Protocol.SendMail", false},
+        {"MailReceived", "Q7.Protocol.MailReceived", false},
+        {"DataGetAttach", "Q7.Protocol.GetAttach", false},
+        {"GetNpc", "Q7.Protocol.NewNpc", true},
+        {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult", true},
+        {"GetFriendsToClient", "Q7.Protocol.GetFriends", false},
+        {"AddFriendsToClient", "Q7.Protocol.AddFriend", false},
+        {"DataDeleteFriend", "Q7.Protocol.DeleteFriend", false},
+        {"DataGetFans", "Q7.Protocol.GetFans", false},
+        {"GetLevelRecordsToClient", "Q7.Protocol.GetLevelRecords", true},
+        {"Speak", "Q7.Protocol.Speak", false},
+        {"AllAnnouncements", "Q7.Protocol.AllAnnouncements", false},
+        {"ChangeNpcPosition", "Q7.Protocol.ChangeNpcPosition", true},
+        {"RearrangeNpc", "Q7.Protocol.RearrangeNpc", true},
+        {"DataEquipHorse", "Q7.Protocol.EquipHorse", true},
+        {"DataUpdateHorseProperty", "Q7.Protocol.UpdateHorseProperty", true},
+        {"DataSellHorse", "Q7.Protocol.SellHorse", true},
+        {"DataNpcEaten", "Q7.Protocol.NpcEaten", true},
+        {"DataAttackLevel", "Q7.Protocol.AttackLevel", true},
+        {"SweepLevelRes", "Q7.Protocol.SweepLevel", true},
+        {"CoolDownSweepLevel", "Q7.Protocol.CoolDownSweepLevel", true},
+        {"BuyAttackLevelTimes", "Q7.Protocol.BuyAttackLevelTimes", true},
+        {"DataLevelUpMagic", "Q7.Protocol.LevelUpMagic", true},
+        {"DataReleaseSoul", "Q7.Protocol.ReleaseSoul", true},
+        {"DataEvolveLevel", "Q7.Protocol.EvolveLevel", true},
+        {"DataEvolve", "Q7.Protocol.Evolve", true},
+        {"DataCombineBudda", "Q7.Protocol.CombineBudda", true},
+        {"DataBoughtVipGifts", "Q7.Protocol.BoughtVipGifts", false},
+        {"EatDailyPeach", "Q7.Protocol.EatDailyPeach", true},
+        {"DataTodayPeachStatus", "Q7.Protocol.TodayPeachStatus", true},
+        {"DataSignToday", "Q7.Protocol.SignToday", true},
+        {"DataEatPeach", "Q7.Protocol.EatPeach", true},
+        {"DataGetFirstTopUpAward", "Q7.Protocol.GetFirstTopUpAward", false},
+        {"DataGetSecondTopUpAward", "Q7.Protocol.GetSecondTopUpAward", false},
+        {"DataBuyStamina", "Q7.Protocol.BuyStamina", false},
+        {"DataViewTeam", "Q7.Protocol.TeamInfo", false},
+        {"DataTopUp", "Q7.Protocol.TopUp", false},
+        {"DataBuyQi", "Q7.Protocol.BuyQi", false},
+        {"DataBuyGodStamina", "Q7.Protocol.BuyGodStamina", false},
+        {"ReadMaikl", "Q7.Protocol.ReadMail", false},
+        {"DataCaptureHorseResult", "Q7.Protocol.CaptureHorseResult", true},
+        {"DataFinishGuide", "Q7.Protocol.FinishGuide", false},
+        {"DataGetAllAwardList", "Q7.Protocol.GetAwardList", true},
+        {"DataUpdateNpcList", "Q7.Protocol.UpdateNpcList", true},
+        {"LiudaoNextDay", "", false},
+        {"DataActivateHorseGenius", "Q7.Protocol.ActivateHorseGenius", true},
+        {"DataRefreshHorseGenius", "Q7.Protocol.RefreshHorseGenius", true},
+        {"DataDeleteNpc", "Q7.Protocol.DeleteNpc", true},
+        {"DataChangeName", "Q7.Protocol.ChangeName", false},
+        {"DataLundaoStatus", "Q7.Protocol.LundaoStatus", false},
+        {"DataAdmireLundao", "Q7.Protocol.AdmireLundao", false},
+        {"DataAttackLundao", "Q7.Protocol.AttackLundao", false},
+        {"DataTaskFinished", "", false},
+        {"MonthVipStatus", "Q7.Protocol.MonthVipStatus", false},
+        {"TakeDailyMonthVipAward", "Q7.Protocol.TakeDailyMonthVipAward", false},
+        {"DessembleEquip", "Q7.Protocol.DessembleEquip", true},
+        {"DessembleMagic", "Q7.Protocol.DessembleMagic", true},
+        {"CombineEquip", "Q7.Protocol.CombineEquip", true},
+        {"DataShilianchou", "Q7.Protocol.RecruitNpcsList", true},
+        {"DataGetDailyTopUpAward", "Q7.Protocol.GetDailyTopUpAward", false},
+        {"DataTianYuanCollectStatus", "Q7.Protocol.TianYuanCollectStatus", false},
+        {"DataTakeTianYuanCollectAward", "Q7.Protocol.TakeTianYuanCollectAward", false},
+        {"ReturnGiftTaken", "Q7.Protocol.ReturnGiftTaken", false},
+        {"DataSectViewTeam", "Q7.Protocol.TeamInfo", true},
+        {"DataUpdateBattlePower", "Q7.Protocol.UpdateBattlePower", true},
+        {"DataGetAlchimestStatus", "Q7.Protocol.AlchemistStatus", false},
+        {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist", false},
+        {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus", false},
+        {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList", false},
     };
+    ASSERT_EQ(all.size(), 95u);
+    std::vector<Expected> expected;
+    for (const Expected& row : all) {
+        if (row.built) expected.push_back(row);
+    }
     size_t count = 0;
     const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);
     ASSERT_EQ(count, expected.size());
@@ -900,10 +965,11 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         EXPECT_STREQ(rows[i].name, expected[i].name);
         EXPECT_STREQ(rows[i].messageClass, expected[i].messageClass);
         EXPECT_NE(rows[i].handler, nullptr);
+        EXPECT_NE(std::string(rows[i].topic), "");
+        // Only the two no-body rows read no field.
+        const std::string name = rows[i].name;
+        EXPECT_EQ(rows[i].readsBody, name != "CharacterAllInfo" && name != "AllFragment");
     }
-    // The two no-body rows are the ones that read no field.
-    EXPECT_FALSE(rows[1].readsBody);
-    EXPECT_FALSE(rows[8].readsBody);
 }
 
 // Every row that reads its body: a cut body changes nothing, posts and shows nothing
