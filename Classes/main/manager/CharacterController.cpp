@@ -137,15 +137,12 @@ CharacterController* CharacterController::create() {
 }
 
 const CharacterController::ObserverRow* CharacterController::observerTable(size_t* count) {
-    if (count != nullptr) *count = sizeof(kRows) / sizeof(kRows[0]);
-    return kRows;
+    return observerRows(kRows, count);
 }
 
 bool CharacterController::init() {
     if (!Controller::init()) return false;
-    for (const ObserverRow& row : kRows) {
-        m_notificationCenter->addObserver(this, static_cast<engine::SEL_CallFuncO>(row.handler), row.name, nullptr);
-    }
+    registerObserverRows(m_notificationCenter, this, kRows);
     return true;
 }
 

@@ -49,18 +49,8 @@ public:
     // Controller::init, then one observer per row of observerTable, in its order.  True.
     bool init() override;
 
-    // One observed message: its name, the handler, the protocol class its body is parsed as
-    // ("" for a handler that parses nothing), the topic the row belongs to, and whether the
-    // handler reads any field of its body (a row that reads none acts whatever the parse gave).
-    struct ObserverRow {
-        const char* name;
-        void (CharacterController::*handler)(engine::CCObject*);
-        const char* messageClass;
-        const char* topic;
-        bool readsBody;
-        // The handler needs the player to exist.
-        bool needsPerson;
-    };
+    // The observed messages, as static data in registration order.
+    using ObserverRow = ControllerObserverRow<CharacterController>;
     static const ObserverRow* observerTable(size_t* count);
 
     void msgBoxCallBackOK(engine::CCObject* sender) override;
