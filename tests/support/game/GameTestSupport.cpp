@@ -23,6 +23,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/ModelFixture.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace gametest {
 
@@ -98,6 +99,8 @@ void post(const char* name, const std::string& bytes) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, msg);
     msg->release();
 }
+
+PostRecorder::PostRecorder() : recorder_(controllerprobe::postedNames()) {}
 
 std::vector<PostRecorder::Post> PostRecorder::posts() const {
     std::vector<Post> out;

@@ -49,7 +49,8 @@ void dispatchBytes(const char* name, const std::string& bytes);
 void dispatchEvent(const char* name);
 void post(const char* name, const std::string& bytes);
 
-// The notifications of the names it observes, in order, with their payload: kind "none",
+// The notifications of the names it observes (by default every name a controller posts), in
+// order, with their payload: kind "none",
 // "CCString", "CCInteger", "CCBool", "CCArray", "Msg" or "other"; text the string, the
 // number, "true"/"false", the element count or the Msg's name ("" otherwise).
 class PostRecorder {
@@ -63,6 +64,11 @@ public:
         }
     };
     explicit PostRecorder(const std::vector<std::string>& names) : recorder_(names) {}
+    // Every screen notification of PostedNames.inc.
+    PostRecorder();
+
+    // The posts with their payloads (retained until clear()).
+    const std::vector<modeltest::NotificationRecorder::Entry>& entries() const { return recorder_.entries(); }
 
     std::vector<Post> posts() const;
     std::vector<std::string> names() const;
