@@ -10,6 +10,7 @@
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/controllers/ActivityController.h"
 #include "Classes/standins/controllers/BattleController.h"
 #include "Classes/standins/controllers/ItemController.h"
@@ -21,6 +22,7 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/GLRecorder.h"
+#include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
@@ -170,6 +172,15 @@ void HandlerCaseTest::runRow(const HandlerCase& row) {
         }
     }
     resetModel();
+    // What resetData leaves and these handlers write, so no row sees what an earlier one set;
+    // and every refusal site reports again.
+    GameInfo* info = GameInfo::getInstance();
+    info->setRedDotDirty(false);
+    info->setNeedShowGuide(false);
+    info->activityopening0 = false;
+    info->activityopening6 = false;
+    info->newFunctionId = -1;
+    engine::resetRefusalOnceFlags();
     NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
     PostRecorder posts;
     CommandRecorder commands;

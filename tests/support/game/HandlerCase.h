@@ -8,13 +8,15 @@
 // digest keys that changed, or both) and a log fragment seen exactly once.
 //
 // HandlerCaseTest::run loops over the rows of one topic under SCOPED_TRACE, each from a fresh
-// model (resetModel).  Every row also checks that nothing was sent, that no GL call was made,
+// model (resetModel, plus the run flags resetData leaves: red dot, guide, activity and new
+// function marks), with every refusal site reporting again.  Every row also checks that nothing was sent, that no GL call was made,
 // that the handler neither kept nor released the Msg, and that once the pool is drained and
 // the player dropped, no object made by the handler stays alive (posted records are
 // autoreleased; an observer that keeps one retains it).
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <google/protobuf/message_lite.h>
@@ -63,8 +65,27 @@ std::string truncatedBody(const google::protobuf::MessageLite& message);
 std::string partialBody(const google::protobuf::MessageLite& message);
 
 struct HandlerCase {
+    HandlerCase() = default;
+    HandlerCase(std::string label, const char* message, std::string topic, std::string body)
+        : label(std::move(label)), message(message), topic(std::move(topic)), body(std::move(body)) {}
+
+    // Chained settings of a row:
+    //   HandlerCase("error 1", "CharacterLogin", "login", gametest::body(reply))
+    //       .expectPosts({gametest::postedText("UILoginResult", "0")}).expectChanged({});
+    HandlerCase& withGiven(std::function<void(controllerprobe::ModelSeed&)> seed) { given = std::move(seed); return *this; }
+    HandlerCase& expectPosts(std::vector<PostMatch> v) { posts = std::move(v); return *this; }
+    HandlerCase& expectBoxes(std::vector<std::string> v) { boxes = std::move(v); return *this; }
+    HandlerCase& expectToasts(std::vector<std::string> v) { toasts = std::move(v); return *this; }
+    HandlerCase& expectCommands(std::vector<std::string> v) { commands = std::move(v); return *this; }
+    HandlerCase& expectAnalytics(std::vector<std::string> v) { analytics = std::move(v); return *this; }
+    HandlerCase& expectGuide(std::vector<std::string> v) { guide = std::move(v); return *this; }
+    HandlerCase& expectModel(std::function<bool()> check) { model = std::move(check); return *this; }
+    HandlerCase& expectChanged(std::vector<std::string> keys) { changed = std::move(keys); return *this; }
+    HandlerCase& expectLog(std::string fragment) { log = std::move(fragment); return *this; }
+    HandlerCase& directCall() { direct = true; return *this; }
+
     std::string label;
-    const char* message;  // static storage: the Msg keeps the pointer
+    const char* message = "";  // static storage: the Msg keeps the pointer
     std::string topic;
     std::function<void(controllerprobe::ModelSeed&)> given;
     std::string body;

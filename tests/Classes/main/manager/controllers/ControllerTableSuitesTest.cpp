@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/main/manager/CharacterController.h"
+#include "engine/support/CCAssert.h"
 #include "tests/main/protocol/generated_builders.h"
 #include "tests/support/game/HandlerCase.h"
 #include "tools/controller-replay/ModelDigest.h"
@@ -156,6 +157,7 @@ TEST_F(ControllerNoPerson, EveryRowThatNeedsThePlayer) {
         }
         resetModel();
         dropPerson();
+        engine::resetRefusalOnceFlags();
         gametest::PostRecorder posts;
         const ModelDigest before = ModelDigest::take();
         enginetest::LogCapture log;
