@@ -9,12 +9,9 @@
 // - Person::addItem of 500 items of different templates, against appending them to a list.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "Classes/framework/net/MessageHandler.h"
-#include "Classes/framework/net/Msg.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/HorseManager.h"
@@ -58,16 +55,7 @@ void freshPlayer() {
 }
 
 void dispatch(const char* name, const std::string& body) {
-    Msg* msg = new Msg();
-    msg->name = name;
-    msg->length = static_cast<int>(body.size());
-    if (!body.empty()) {
-        msg->data = new char[body.size()];
-        std::memcpy(msg->data, body.data(), body.size());
-    }
-    MessageHandler::getInstance()->pushMsg(msg);
-    msg->release();
-    MessageHandler::getInstance()->update(1.0f / 30);
+    controllerprobe::dispatch(name, body.data(), body.size());
 }
 
 std::string serialised(const google::protobuf::MessageLite& message) {
@@ -76,13 +64,21 @@ std::string serialised(const google::protobuf::MessageLite& message) {
     return out;
 }
 
-struct Burst {
+// The six snapshot lists, in the order the burst sends them.
+struct Lists {
     Q7::Protocol::AllNpc npcs;
     Q7::Protocol::AllEquip equips;
     Q7::Protocol::AllMagic magics;
     Q7::Protocol::AllItem items;
     Q7::Protocol::AllSpirit spirits;
     Q7::Protocol::AllHorse horses;
+    google::protobuf::MessageLite* at(size_t i) {
+        google::protobuf::MessageLite* all[] = {&npcs, &equips, &magics, &items, &spirits, &horses};
+        return all[i];
+    }
+};
+
+struct Burst : Lists {
     std::vector<std::pair<const char*, std::string>> bodies;
 };
 
@@ -168,17 +164,17 @@ T* narrow(Made* made) {
 // The same records as the burst, made from their templates and appended directly, after the
 // parse of the same bodies.
 void appendDirectly(const Burst& b) {
-    Q7::Protocol::AllNpc npcs;
-    Q7::Protocol::AllEquip equips;
-    Q7::Protocol::AllMagic magics;
-    Q7::Protocol::AllItem items;
-    Q7::Protocol::AllSpirit spirits;
-    Q7::Protocol::AllHorse horses;
-    google::protobuf::MessageLite* parsed[] = {&npcs, &equips, &magics, &items, &spirits, &horses};
+    Lists parsed;
     for (size_t i = 0; i < 6; ++i) {
         const std::string& body = b.bodies[i].second;
-        q7proto::parse(body.data(), body.size(), parsed[i]);
+        q7proto::parse(body.data(), body.size(), parsed.at(i));
     }
+    const Q7::Protocol::AllNpc& npcs = parsed.npcs;
+    const Q7::Protocol::AllEquip& equips = parsed.equips;
+    const Q7::Protocol::AllMagic& magics = parsed.magics;
+    const Q7::Protocol::AllItem& items = parsed.items;
+    const Q7::Protocol::AllSpirit& spirits = parsed.spirits;
+    const Q7::Protocol::AllHorse& horses = parsed.horses;
     Person* person = PersonManager::getInstance()->getPerson();
     for (const auto& r : npcs.npclist()) {
         if (NPC* npc = narrow<NPC>(PersonManager::getInstance()->createNpc(std::to_string(r.typeid_()), 1))) {
@@ -229,14 +225,19 @@ void drain() {
 static void BM_LoginBurst(benchmark::State& state) {
     setUp();
     const Burst& b = burst();
+    // Each side starts from a fresh player; dropping the other side's records is not timed.
+    freshPlayer();
     runAgainstBaselineBetween(
         state,
         [&] {
-            freshPlayer();
             for (const auto& [name, body] : b.bodies) dispatch(name, body);
             drain();
         },
-        [] { freshPlayer(); }, [&] { appendDirectly(b); }, [] { drain(); });
+        [] { freshPlayer(); }, [&] { appendDirectly(b); },
+        [] {
+            drain();
+            freshPlayer();
+        });
 }
 BENCHMARK(BM_LoginBurst)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -39,16 +38,7 @@ void dropPlayer() {
 }
 
 void dispatch(const char* name, const uint8_t* body, size_t size) {
-    Msg* msg = new Msg();
-    msg->name = name;
-    msg->length = static_cast<int>(size);
-    if (size > 0) {
-        msg->data = new char[size];
-        std::memcpy(msg->data, body, size);
-    }
-    MessageHandler::getInstance()->pushMsg(msg);
-    msg->release();
-    MessageHandler::getInstance()->update(1.0f / 30);
+    controllerprobe::dispatch(name, body, size);
     Singleton<MessageBoxManager>::getInstance()->standinClear();
     modelfuzz::drain();
 }

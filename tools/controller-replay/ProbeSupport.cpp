@@ -5,6 +5,7 @@
 
 #include <google/protobuf/message_lite.h>
 
+#include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
@@ -61,6 +62,24 @@ std::string record(engine::CCObject* object) {
 }
 
 }  // namespace
+
+Msg* newMsg(const char* name, const void* data, size_t size) {
+    Msg* msg = new Msg();
+    msg->name = name;
+    msg->length = static_cast<int>(size);
+    if (size > 0) {
+        msg->data = new char[size];
+        std::memcpy(msg->data, data, size);
+    }
+    return msg;
+}
+
+void dispatch(const char* name, const void* data, size_t size) {
+    Msg* msg = newMsg(name, data, size);
+    MessageHandler::getInstance()->pushMsg(msg);
+    msg->release();
+    MessageHandler::getInstance()->update(1.0f / 30);
+}
 
 const std::vector<std::string>& postedNames() {
     static const std::vector<std::string> names(std::begin(kPostedNames), std::end(kPostedNames));

@@ -9,6 +9,7 @@
 
 #include "Classes/main/manager/CharacterController.h"
 
+class Msg;
 namespace engine {
 class CCObject;
 }
@@ -19,6 +20,13 @@ class MessageLite;
 }  // namespace google
 
 namespace controllerprobe {
+
+// A Msg holding a copy of the `size` bytes at `data`, with one reference for the caller.
+// `name` must outlive it (the Msg keeps the pointer); null makes a name-less Msg.
+Msg* newMsg(const char* name, const void* data, size_t size);
+// A new Msg pushed to the dispatcher and one update run, as a received frame: the real
+// dispatcher posts it.
+void dispatch(const char* name, const void* data, size_t size);
 
 // Every name of PostedNames.inc, in its order.
 const std::vector<std::string>& postedNames();

@@ -19,7 +19,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -147,19 +146,7 @@ private:
 };
 
 void dispatchDirect(const std::vector<Line>& lines) {
-    MessageHandler* handler = MessageHandler::getInstance();
-    for (const Line& line : lines) {
-        Msg* msg = new Msg();
-        msg->name = line.name.c_str();
-        msg->length = static_cast<int>(line.body.size());
-        if (!line.body.empty()) {
-            msg->data = new char[line.body.size()];
-            std::memcpy(msg->data, line.body.data(), line.body.size());
-        }
-        handler->pushMsg(msg);
-        msg->release();
-        handler->update(1.0f / 30);
-    }
+    for (const Line& line : lines) controllerprobe::dispatch(line.name.c_str(), line.body.data(), line.body.size());
 }
 
 int protocolNumber(const std::string& name) {

@@ -44,6 +44,10 @@ namespace gametest {
 //   and every observer with it, so each controller's init registers its observers again.
 void resetSharedState();
 
+// Copies the built game bundle's tables, language files and "game.cfg" into `folder` and makes
+// it the bundle root (the file lookups forgotten).
+void useGameBundleCopy(const std::string& folder);
+
 void dispatch(const char* name, const google::protobuf::MessageLite& message);
 void dispatchBytes(const char* name, const std::string& bytes);
 void dispatchEvent(const char* name);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
@@ -104,16 +103,8 @@ void expectOnlyChanged(const controllerprobe::ModelDigest& before, const control
 
 namespace {
 
-// A Msg holding `bytes`, with one reference for the caller.
 Msg* newMsg(const char* name, const std::string& bytes) {
-    Msg* msg = new Msg();
-    msg->name = name;
-    msg->length = static_cast<int>(bytes.size());
-    if (!bytes.empty()) {
-        msg->data = new char[bytes.size()];
-        std::memcpy(msg->data, bytes.data(), bytes.size());
-    }
-    return msg;
+    return controllerprobe::newMsg(name, bytes.data(), bytes.size());
 }
 
 // Through the real dispatcher, or straight to the observers with a name-less Msg.
