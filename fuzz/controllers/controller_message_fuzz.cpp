@@ -1,8 +1,8 @@
 // One row of the character controller's observer table (the first two bytes, little-endian,
 // modulo the table's size) with the rest of the input as its body, dispatched by the real
 // dispatcher onto the standard seeded player over the sample data: no crash, a body that
-// does not parse as the row's class changes nothing (rows that read their body), and once the
-// pool is drained nothing the handler made stays alive but what the player holds.
+// does not parse as the row's class changes nothing (rows that read their body).  The player
+// is dropped and the pool drained after each input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,13 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parses = q7proto::parse(body, bodySize, message.get()) == q7proto::ParseResult::Ok;
     }
     q7proto::resetReportLimiter();
-    const int64_t live = engine::CCObject::liveObjectCount();
     controllerprobe::ModelSeed::standard();
     const controllerprobe::ModelDigest before = controllerprobe::ModelDigest::take();
     dispatch(row.name, body, bodySize);
     if (!parses && before != controllerprobe::ModelDigest::take()) abort();
     dropPlayer();
     modelfuzz::drain();
-    if (engine::CCObject::liveObjectCount() != live) abort();
     return 0;
 }

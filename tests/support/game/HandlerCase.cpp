@@ -225,7 +225,7 @@ void HandlerCaseTest::runRow(const HandlerCase& row) {
     posts.clear();
     dropPerson();
     running.step(1.0 / 30);
-    EXPECT_EQ(engine::CCObject::liveObjectCount(), live) << "objects left alive";
+    EXPECT_EQ(engine::CCObject::liveObjectCount(), live + row.kept) << "objects left alive";
 }
 
 }  // namespace gametest

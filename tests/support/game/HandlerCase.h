@@ -13,6 +13,7 @@
 // that the handler neither kept nor released the Msg, and that once the pool is drained and
 // the player dropped, no object made by the handler stays alive (posted records are
 // autoreleased; an observer that keeps one retains it).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,6 +84,7 @@ struct HandlerCase {
     HandlerCase& expectChanged(std::vector<std::string> keys) { changed = std::move(keys); return *this; }
     HandlerCase& expectLog(std::string fragment) { log = std::move(fragment); return *this; }
     HandlerCase& directCall() { direct = true; return *this; }
+    HandlerCase& expectKept(int64_t objects) { kept = objects; return *this; }
 
     std::string label;
     const char* message = "";  // static storage: the Msg keeps the pointer
@@ -100,6 +102,9 @@ struct HandlerCase {
     std::string log;                                  // seen exactly once
     // Posted straight to the handler with a name-less Msg, as the tutorial calls it.
     bool direct = false;
+    // Objects the row leaves in the model outside the player (a list a manager keeps), which
+    // the live-object check allows.
+    int64_t kept = 0;
 };
 
 // EXPECTs that exactly `keys` (in any order) changed from `before` to `after`.
