@@ -10,9 +10,14 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
 #include "tests/support/game/HandlerCase.h"
 #include "tests/support/game/ProtoFactories.h"
 #include "tools/controller-replay/ModelDigest.h"
@@ -80,6 +85,40 @@ TEST_F(HandlerHarness, ThePostedNamesAreTheScreenNotifications) {
     }
     // Message names are observed, not posted.
     for (const char* name : {"CharacterLogin", "DataBuyQi", "AllNpc"}) EXPECT_FALSE(controllerprobe::isPostedName(name));
+}
+
+TEST_F(HandlerHarness, PayloadMatchers) {
+    auto* text = engine::CCString::create("1");
+    auto* number = engine::CCInteger::create(4);
+    auto* flag = engine::CCBool::create(true);
+    auto* list = engine::CCArray::create();
+    auto* first = new AwardData();
+    first->type = 3;
+    first->id = "40016";
+    first->count = "2";
+    list->addObject(first);
+    first->release();
+    auto* npc = new NPC();
+    npc->id = "7";
+    npc->autorelease();
+
+    EXPECT_TRUE(gametest::posted("x").matches(nullptr));
+    EXPECT_FALSE(gametest::posted("x").matches(text));
+    EXPECT_TRUE(gametest::postedText("x", "1").matches(text));
+    EXPECT_FALSE(gametest::postedText("x", "0").matches(text));
+    EXPECT_FALSE(gametest::postedText("x", "1").matches(number));
+    EXPECT_TRUE(gametest::postedInteger("x", 4).matches(number));
+    EXPECT_FALSE(gametest::postedInteger("x", 5).matches(number));
+    EXPECT_TRUE(gametest::postedFlag("x", true).matches(flag));
+    EXPECT_FALSE(gametest::postedFlag("x", false).matches(flag));
+    EXPECT_TRUE(gametest::postedArray("x", {gametest::award(3, "40016", "2")}).matches(list));
+    EXPECT_FALSE(gametest::postedArray("x", {gametest::award(3, "40016", "3")}).matches(list));
+    EXPECT_FALSE(gametest::postedArray("x", {}).matches(list));
+    const auto seven = gametest::postedRecord<NPC>("x", "NPC 7", [](const NPC& r) { return r.id == "7"; });
+    EXPECT_TRUE(seven.matches(npc));
+    EXPECT_FALSE(seven.matches(first));
+    EXPECT_EQ(controllerprobe::summarize(list), "CCArray 1 [AwardData type=3 id=40016 count=2]");
+    EXPECT_EQ(controllerprobe::summarize(npc), "NPC id=7 typeID=");
 }
 
 gametest::HandlerCase loginRow() {
