@@ -58,6 +58,10 @@ void resetSharedState() {
     Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     GameManager::resetForTesting();
 
+    observeWithControllers();
+}
+
+void observeWithControllers() {
     GameManager* manager = GameManager::getInstance();
     if (manager->getUserController() == nullptr) {
         manager->createControllers();

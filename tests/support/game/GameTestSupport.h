@@ -43,6 +43,9 @@ namespace gametest {
 //   current notification centre: the director's purge at the end of a case ends the centre
 //   and every observer with it, so each controller's init registers its observers again.
 void resetSharedState();
+// The six controllers, made at the first call of the process, observing the current
+// notification centre (the last step of resetSharedState).
+void observeWithControllers();
 
 // Copies the built game bundle's tables, language files and "game.cfg" into `folder` and makes
 // it the bundle root (the file lookups forgotten).

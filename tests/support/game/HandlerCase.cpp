@@ -6,15 +6,8 @@
 
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
-#include "Classes/main/manager/CharacterController.h"
-#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/controllers/ActivityController.h"
-#include "Classes/standins/controllers/BattleController.h"
-#include "Classes/standins/controllers/ItemController.h"
-#include "Classes/standins/controllers/TempleController.h"
-#include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "engine/base/CCArray.h"
@@ -129,12 +122,7 @@ std::string describe(const PostRecorder& recorder) {
 
 void HandlerCaseTest::SetUp() {
     ModelControllerFixture::SetUp();
-    GameManager* manager = GameManager::getInstance();
-    engine::CCNode* const controllers[] = {
-        manager->getUserController(),   manager->getCharacterController(), manager->getItemController(),
-        manager->getBattleController(), manager->getTempleController(),    manager->getActivityController(),
-    };
-    for (engine::CCNode* controller : controllers) controller->init();
+    observeWithControllers();
 }
 
 void HandlerCaseTest::run(const std::vector<HandlerCase>& rows) {
