@@ -14,6 +14,7 @@
 #include "engine/base/CCObject.h"
 #include "engine/support/MainThread.h"
 #include "fuzz/model/ModelFuzzSupport.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ const char* const kNotices[] = {
 constexpr size_t kNoticeCount = sizeof(kNotices) / sizeof(kNotices[0]);
 
 void dispatchNotice(const char* name, const uint8_t* body, size_t size) {
-    Msg* msg = new Msg();
-    msg->name = name;
-    msg->length = static_cast<int>(size);
-    if (size > 0) {
-        msg->data = new char[size];
-        std::memcpy(msg->data, body, size);
-    }
-    MessageHandler::getInstance()->pushMsg(msg);
-    msg->release();
-    MessageHandler::getInstance()->update(1.0f / 30);
+    controllerprobe::dispatch(name, body, size);
     Singleton<MessageBoxManager>::getInstance()->standinClear();
     modelfuzz::drain();
 }

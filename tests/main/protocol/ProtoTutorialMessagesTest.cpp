@@ -8,7 +8,7 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "tests/Classes/main/protocol/support/TutorialMessages.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "tests/main/protocol/support/RoundTrip.h"
 
 namespace {

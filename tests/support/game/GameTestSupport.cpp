@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/GoogleProtoType.h"
@@ -21,22 +22,19 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/ModelFixture.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace gametest {
 
 namespace {
 
 Msg* newMsg(const char* name, const std::string& bytes) {
-    Msg* msg = new Msg();
-    msg->name = name;
-    msg->length = static_cast<int>(bytes.size());
-    if (!bytes.empty()) {
-        msg->data = new char[bytes.size()];
-        std::memcpy(msg->data, bytes.data(), bytes.size());
-    }
-    return msg;
+    return controllerprobe::newMsg(name, bytes.data(), bytes.size());
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -60,6 +58,10 @@ void resetSharedState() {
     Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     GameManager::resetForTesting();
 
+    observeWithControllers();
+}
+
+void observeWithControllers() {
     GameManager* manager = GameManager::getInstance();
     if (manager->getUserController() == nullptr) {
         manager->createControllers();
@@ -70,6 +72,16 @@ void resetSharedState() {
         manager->getBattleController(), manager->getTempleController(),    manager->getActivityController(),
     };
     for (engine::CCNode* controller : controllers) controller->init();
+}
+
+void useGameBundleCopy(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path source = enginetest::gameBundleDir();
+    fs::copy(source / "config", fs::path(folder) / "config", fs::copy_options::recursive);
+    fs::copy(source / "lang", fs::path(folder) / "lang", fs::copy_options::recursive);
+    fs::copy_file(source / "game.cfg", fs::path(folder) / "game.cfg");
+    engine::CCFileUtilsLinux::setBundleRoot(folder);
+    engine::CCFileUtils::purgeFileUtils();
 }
 
 void dispatchBytes(const char* name, const std::string& bytes) {
@@ -98,6 +110,8 @@ void post(const char* name, const std::string& bytes) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, msg);
     msg->release();
 }
+
+PostRecorder::PostRecorder() : recorder_(controllerprobe::postedNames()) {}
 
 std::vector<PostRecorder::Post> PostRecorder::posts() const {
     std::vector<Post> out;

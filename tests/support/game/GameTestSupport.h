@@ -43,13 +43,21 @@ namespace gametest {
 //   current notification centre: the director's purge at the end of a case ends the centre
 //   and every observer with it, so each controller's init registers its observers again.
 void resetSharedState();
+// The six controllers, made at the first call of the process, observing the current
+// notification centre (the last step of resetSharedState).
+void observeWithControllers();
+
+// Copies the built game bundle's tables, language files and "game.cfg" into `folder` and makes
+// it the bundle root (the file lookups forgotten).
+void useGameBundleCopy(const std::string& folder);
 
 void dispatch(const char* name, const google::protobuf::MessageLite& message);
 void dispatchBytes(const char* name, const std::string& bytes);
 void dispatchEvent(const char* name);
 void post(const char* name, const std::string& bytes);
 
-// The notifications of the names it observes, in order, with their payload: kind "none",
+// The notifications of the names it observes (by default every name a controller posts), in
+// order, with their payload: kind "none",
 // "CCString", "CCInteger", "CCBool", "CCArray", "Msg" or "other"; text the string, the
 // number, "true"/"false", the element count or the Msg's name ("" otherwise).
 class PostRecorder {
@@ -63,6 +71,11 @@ public:
         }
     };
     explicit PostRecorder(const std::vector<std::string>& names) : recorder_(names) {}
+    // Every screen notification of PostedNames.inc.
+    PostRecorder();
+
+    // The posts with their payloads (retained until clear()).
+    const std::vector<modeltest::NotificationRecorder::Entry>& entries() const { return recorder_.entries(); }
 
     std::vector<Post> posts() const;
     std::vector<std::string> names() const;

@@ -39,13 +39,7 @@ class GameManagerConnection : public ::testing::Test {
 protected:
     void SetUp() override {
         enginetest::ensurePool();
-        namespace fs = std::filesystem;
-        const fs::path source = enginetest::gameBundleDir();
-        fs::copy(source / "config", fs::path(bundle.path()) / "config", fs::copy_options::recursive);
-        fs::copy(source / "lang", fs::path(bundle.path()) / "lang", fs::copy_options::recursive);
-        fs::copy_file(source / "game.cfg", fs::path(bundle.path()) / "game.cfg");
-        engine::CCFileUtilsLinux::setBundleRoot(bundle.path());
-        engine::CCFileUtils::purgeFileUtils();
+        gametest::useGameBundleCopy(bundle.path());
         gametest::resetSharedState();
         pump.clear();
         engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");

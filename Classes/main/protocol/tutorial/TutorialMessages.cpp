@@ -1,4 +1,4 @@
-#include "tests/Classes/main/protocol/support/TutorialMessages.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
 
 namespace q7tutorial {
 

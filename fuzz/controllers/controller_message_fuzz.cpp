@@ -1,0 +1,83 @@
+// One row of the character controller's observer table (the first two bytes, little-endian,
+// modulo the table's size) with the rest of the input as its body, dispatched by the real
+// dispatcher onto the standard seeded player over the sample data: no crash, a body that
+// does not parse as the row's class changes nothing (rows that read their body).  The player
+// is dropped and the pool drained after each input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <google/protobuf/message_lite.h>
+
+#include "Classes/Singleton.h"
+#include "Classes/framework/net/MessageHandler.h"
+#include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "engine/support/MainThread.h"
+#include "fuzz/model/ModelFuzzSupport.h"
+#include "tools/controller-replay/ModelDigest.h"
+#include "tools/controller-replay/ModelSeed.h"
+#include "tools/controller-replay/ProbeSupport.h"
+
+namespace {
+
+const CharacterController::ObserverRow* g_rows = nullptr;
+size_t g_rowCount = 0;
+
+void dropPlayer() {
+    Person* person = PersonManager::getInstance()->getPerson();
+    PersonManager::getInstance()->setPerson(nullptr);
+    if (person != nullptr) person->release();
+}
+
+void dispatch(const char* name, const uint8_t* body, size_t size) {
+    controllerprobe::dispatch(name, body, size);
+    Singleton<MessageBoxManager>::getInstance()->standinClear();
+    modelfuzz::drain();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    engine::markMainThread();
+    modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
+    GameManager::getInstance()->createControllers();
+    g_rows = CharacterController::observerTable(&g_rowCount);
+    // Every row once, so what a handler makes on first use exists before the inputs run.
+    for (size_t i = 0; i < g_rowCount; ++i) {
+        controllerprobe::ModelSeed::standard();
+        dispatch(g_rows[i].name, nullptr, 0);
+        dropPlayer();
+        modelfuzz::drain();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2 || g_rowCount == 0) return 0;
+    const CharacterController::ObserverRow& row = g_rows[(data[0] | (data[1] << 8)) % g_rowCount];
+    const uint8_t* body = data + 2;
+    const size_t bodySize = size - 2;
+
+    bool parses = true;
+    if (row.readsBody && *row.messageClass != '\0') {
+        std::unique_ptr<google::protobuf::MessageLite> message = controllerprobe::newMessage(row.messageClass);
+        if (!message) abort();  // a row whose class the catalogue does not build
+        parses = q7proto::parse(body, bodySize, message.get()) == q7proto::ParseResult::Ok;
+    }
+    q7proto::resetReportLimiter();
+    controllerprobe::ModelSeed::standard();
+    const controllerprobe::ModelDigest before = controllerprobe::ModelDigest::take();
+    dispatch(row.name, body, bodySize);
+    if (!parses && before != controllerprobe::ModelDigest::take()) abort();
+    dropPlayer();
+    modelfuzz::drain();
+    return 0;
+}

@@ -1,0 +1,289 @@
+#include "tools/controller-replay/ModelDigest.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "Classes/Singleton.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
+#include "Classes/main/model/Person.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDictionary.h"
+
+namespace controllerprobe {
+
+namespace {
+
+// Server text may hold blanks and line breaks; a digest line stays one line.
+std::string show(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+std::string show(bool value) { return value ? "true" : "false"; }
+std::string show(int value) { return std::to_string(value); }
+std::string show(int64_t value) { return std::to_string(value); }
+template <size_t N>
+std::string show(const std::array<std::string, N>& values) {
+    std::string out;
+    for (size_t i = 0; i < N; ++i) out += (i ? "," : "") + show(values[i]);
+    return out;
+}
+template <size_t N>
+std::string show(const std::array<bool, N>& values) {
+    std::string out;
+    for (bool value : values) out += value ? '1' : '0';
+    return out;
+}
+
+// " name=value" of one field of `r`, for the field lists of the records.
+#define DIGEST_FIELD(type, name, init) out += " " #name "=" + show(r->name);
+
+std::string npcEntry(const NPC* r) {
+    std::string out = "id=" + show(r->id) + " typeID=" + show(r->typeID) + " name=" + show(r->name) +
+                      " quality=" + show(r->quality) + " battlepower=" + show(r->battlepower) +
+                      " potential=" + show(r->potential) + " activatedmifaindex=" + show(r->activatedmifaindex);
+    NPC_FIELDS(DIGEST_FIELD)
+    HUASHENABLE_FIELDS(DIGEST_FIELD)
+    return out;
+}
+
+std::string equipEntry(const Equipe* r) {
+    std::string out = "id=" + show(r->id) + " typeID=" + show(r->typeID) + " equiptorid=" + show(r->equiptorid) +
+                      " level=" + show(r->level) + " quality=" + show(r->quality) + " type=" + show(r->type) +
+                      " battlepower=" + show(r->battlepower) + " mainAttrType=" + show(r->mainAttrType) +
+                      " mainAttrValue=" + show(r->mainAttrValue) + " satisfied=" + show(r->satisfied);
+    return out;
+}
+
+std::string magicEntry(const MagicWeapon* r) {
+    std::string out;
+    MAGICWEAPON_FIELDS(DIGEST_FIELD)
+    return out.substr(1) + " typeID=" + show(r->typeID) + " equiptorid=" + show(r->equiptorid) +
+           " quality=" + show(r->quality) + " satisfied=" + show(r->satisfied);
+}
+
+std::string itemEntry(const sClient::Item* r) {
+    return "id=" + show(r->id) + " typeID=" + show(r->typeID) + " count=" + show(r->count) +
+           " quality=" + show(r->quality);
+}
+
+std::string spiritEntry(const SoulNPC* r) {
+    return "id=" + show(r->id) + " typeID=" + show(r->typeID) + " count=" + show(r->count) +
+           " quality=" + show(r->quality);
+}
+
+std::string horseEntry(const HorseOne* r) {
+    std::string out;
+    HORSEONE_FIELDS(DIGEST_FIELD)
+    return out.substr(1) + " typeID=" + show(r->typeID) + " equiptorid=" + show(r->equiptorid) +
+           " quality=" + show(r->quality) + " geniusids=" + show(r->geniusids);
+}
+
+std::string mailEntry(const MailInfo* r) {
+    std::string out;
+    MAILINFO_FIELDS(DIGEST_FIELD)
+    return out.empty() ? out : out.substr(1);
+}
+
+std::string noviceEntry(const NoviceWelfareData* r) {
+    std::string out;
+    NOVICEWELFAREDATA_FIELDS(DIGEST_FIELD)
+    return out.substr(1);
+}
+
+#undef DIGEST_FIELD
+
+template <class T>
+void addList(ModelDigest* digest, const char* key, engine::CCArray* list, std::string (*entry)(const T*)) {
+    for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
+        const T* record = dynamic_cast<const T*>(list->objectAtIndex(i));
+        digest->add(std::string(key) + "[" + std::to_string(i) + "]", record != nullptr ? entry(record) : "?");
+    }
+}
+
+std::string ids(engine::CCArray* list) {
+    std::string out;
+    for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
+        const NPC* npc = dynamic_cast<const NPC*>(list->objectAtIndex(i));
+        out += (i ? "," : "") + (npc != nullptr ? npc->id : std::string("?"));
+    }
+    return out;
+}
+
+void addPerson(ModelDigest* d, Person* p) {
+#define DIGEST_PROPERTY(type, name, Suffix, start, after) d->add("person." #name, show(p->get##Suffix()));
+    PERSON_PROPERTIES(DIGEST_PROPERTY)
+#undef DIGEST_PROPERTY
+#define DIGEST_VALUE(name) d->add("person." #name, show(p->name));
+    DIGEST_VALUE(id) DIGEST_VALUE(name) DIGEST_VALUE(level) DIGEST_VALUE(exp) DIGEST_VALUE(dollar)
+    DIGEST_VALUE(coin) DIGEST_VALUE(vip) DIGEST_VALUE(stamina) DIGEST_VALUE(qi) DIGEST_VALUE(qishi)
+    DIGEST_VALUE(nextlevelexp) DIGEST_VALUE(merit) DIGEST_VALUE(vipexp) DIGEST_VALUE(battlepower)
+    DIGEST_VALUE(battlePowerBefore) DIGEST_VALUE(battlePowerAfter) DIGEST_VALUE(levelawardretrieved)
+    DIGEST_VALUE(buystaminatime) DIGEST_VALUE(buyqitime) DIGEST_VALUE(hastoppedup)
+    DIGEST_VALUE(hastakenfirsttopupaward) DIGEST_VALUE(secondtoppedup) DIGEST_VALUE(hastakensecondtopupaward)
+    DIGEST_VALUE(towerlevel) DIGEST_VALUE(jinshenlevel) DIGEST_VALUE(templelevel) DIGEST_VALUE(believernumber)
+    DIGEST_VALUE(godstamina) DIGEST_VALUE(buygodstaminatime) DIGEST_VALUE(collectionRemainingSeconds)
+    DIGEST_VALUE(topUpAwardRemainingSeconds) DIGEST_VALUE(consumptionAwardRemainingSeconds)
+    DIGEST_VALUE(toppedup) DIGEST_VALUE(consumptionAwardDollar) DIGEST_VALUE(onceTopUpRemainingSeconds)
+    DIGEST_VALUE(gemSaleRemainingSeconds) DIGEST_VALUE(treasureRemainingSeconds)
+    DIGEST_VALUE(topConsumptionRemainingSeconds) DIGEST_VALUE(activityopening) DIGEST_VALUE(todaytaken)
+    DIGEST_VALUE(maincharacterskillenabled) DIGEST_VALUE(monthvipactivated) DIGEST_VALUE(invitationcodeentered)
+    DIGEST_VALUE(currentTaskId) DIGEST_VALUE(currentTaskStatus) DIGEST_VALUE(nextrefreshdate)
+#undef DIGEST_VALUE
+
+    addList<NPC>(d, "npc", p->npcList, npcEntry);
+    addList<Equipe>(d, "equip", p->equipList, equipEntry);
+    addList<MagicWeapon>(d, "magic", p->magicList, magicEntry);
+    addList<sClient::Item>(d, "item", p->itemList, itemEntry);
+    addList<SoulNPC>(d, "spirit", p->spiritList, spiritEntry);
+    addList<HorseOne>(d, "horse", p->horseList, horseEntry);
+    addList<MailInfo>(d, "mail", p->mailList, mailEntry);
+    d->add("lineup", ids(p->lineupList));
+    d->add("bench", ids(p->benchList));
+}
+
+void addGameInfo(ModelDigest* d, const GameInfo* g) {
+#define DIGEST_FLAG(key, expression) d->add("gameinfo." key, show(expression));
+    DIGEST_FLAG("shopPage", g->getShopPage())
+    DIGEST_FLAG("xianyouPage", g->getXianyouPage())
+    DIGEST_FLAG("equipPage", g->getEquipPage())
+    DIGEST_FLAG("adventruePage", g->getAdventruePage())
+    DIGEST_FLAG("lilianPage", g->getLilianPage())
+    DIGEST_FLAG("bagPage", g->getBagPage())
+    DIGEST_FLAG("bagRowShift", g->getBagRowShift())
+    DIGEST_FLAG("renwuSubPage", g->getRenwuSubPage())
+    DIGEST_FLAG("magicLevelUpId", g->getMagicLevelUpId())
+    DIGEST_FLAG("selectedNpcId", g->getSelectedNpcId())
+    DIGEST_FLAG("talentHorseId", g->getTalentHorseId())
+    DIGEST_FLAG("levelUpAward0", g->isLevelUpAward0())
+    DIGEST_FLAG("levelUpAward1", g->isLevelUpAward1())
+    DIGEST_FLAG("levelUpAward2", g->isLevelUpAward2())
+    DIGEST_FLAG("levelUpAwardKind", g->getLevelUpAwardKind())
+    DIGEST_FLAG("forcePanelSwitch", g->isForcePanelSwitch())
+    DIGEST_FLAG("creatingCharacter", g->isCreatingCharacter())
+    DIGEST_FLAG("inBattle", g->isInBattle())
+    DIGEST_FLAG("templeActionPlaying", g->isTempleActionPlaying())
+    DIGEST_FLAG("needShowGuide", g->isNeedShowGuide())
+    DIGEST_FLAG("showBattlePowerChange", g->isShowBattlePowerChange())
+    DIGEST_FLAG("redDotDirty", g->isRedDotDirty())
+    DIGEST_FLAG("guideMode", g->isGuideMode())
+    DIGEST_FLAG("newFunGuide", g->isNewFunGuide())
+    DIGEST_FLAG("rechargeOpen", g->isRechargeOpen())
+    DIGEST_FLAG("newFunctionId", g->newFunctionId)
+    DIGEST_FLAG("mainButtonsHidden", g->mainButtonsHidden)
+    DIGEST_FLAG("activityopening0", g->activityopening0)
+    DIGEST_FLAG("activityopening6", g->activityopening6)
+    DIGEST_FLAG("canfenbao", g->canfenbao)
+    DIGEST_FLAG("totaldays", g->totaldays)
+    DIGEST_FLAG("accdays", g->accdays)
+    DIGEST_FLAG("exp", g->exp)
+#undef DIGEST_FLAG
+}
+
+// Keys of a table in ascending numeric order (text order among equal numbers).
+std::vector<std::pair<std::string, engine::CCObject*>> sortedRows(engine::CCDictionary* table) {
+    std::vector<std::pair<std::string, engine::CCObject*>> rows;
+    if (table == nullptr) return rows;
+    engine::CCDictElement* element = nullptr;
+    CCDICT_FOREACH(table, element) {
+        if (element->getStrKey() != nullptr) rows.emplace_back(element->getStrKey(), element->getObject());
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        const long long x = std::atoll(a.first.c_str());
+        const long long y = std::atoll(b.first.c_str());
+        return x != y ? x < y : a.first < b.first;
+    });
+    return rows;
+}
+
+void addTasks(ModelDigest* d, TaskManager* t) {
+    d->add("task.sweepCoolDown", show(t->getSweepCoolDown()));
+    d->add("task.sweepSetTime", show(t->getSweepSetTime()));
+    d->add("task.needRefresh", show(t->isNeedRefresh()));
+    d->add("task.boughtResetTimes", show(t->getBoughtResetTimes()));
+    for (const auto& [key, object] : sortedRows(t->getTaskDic())) {
+        const TaskLevel* level = dynamic_cast<const TaskLevel*>(object);
+        if (level == nullptr || (level->star.empty() && level->attackCountToday.empty())) continue;
+        d->add("task.stage." + key, "star=" + show(level->star) + " attackCountToday=" + show(level->attackCountToday));
+    }
+    for (const auto& [key, object] : sortedRows(t->getSceneDic())) {
+        const TaskScene* scene = dynamic_cast<const TaskScene*>(object);
+        if (scene != nullptr && scene->peacheaten) d->add("task.scene." + key + ".peacheaten", "true");
+    }
+}
+
+}  // namespace
+
+ModelDigest ModelDigest::take() {
+    ModelDigest digest;
+    PersonManager* people = PersonManager::getInstance();
+    Person* person = people->getPerson();
+    if (person == nullptr) {
+        digest.add("person", "none");
+    } else {
+        addPerson(&digest, person);
+    }
+    addGameInfo(&digest, GameInfo::getInstance());
+    addTasks(&digest, TaskManager::getInstance());
+    digest.add("remind.flags", show(static_cast<int>(Singleton<RemindManager>::getInstance()->getFlags())));
+    digest.add("newcomer.days", show(people->getLoginDayCount()));
+    addList<NoviceWelfareData>(&digest, "newcomer", people->getNewcomerAwardList(), noviceEntry);
+    return digest;
+}
+
+std::string ModelDigest::value(const std::string& key) const {
+    for (const auto& entry : m_entries) {
+        if (entry.first == key) return entry.second;
+    }
+    return "";
+}
+
+bool ModelDigest::has(const std::string& key) const {
+    for (const auto& entry : m_entries) {
+        if (entry.first == key) return true;
+    }
+    return false;
+}
+
+std::string ModelDigest::text() const {
+    std::string out;
+    for (const auto& [key, value] : m_entries) out += key + "=" + value + "\n";
+    return out;
+}
+
+std::vector<std::string> ModelDigest::changedKeys(const ModelDigest& after) const {
+    std::map<std::string, const std::string*> later;
+    for (const auto& entry : after.m_entries) later.emplace(entry.first, &entry.second);
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const auto& [key, value] : m_entries) {
+        seen.insert(key);
+        auto found = later.find(key);
+        if (found == later.end() || *found->second != value) out.push_back(key);
+    }
+    for (const auto& entry : after.m_entries) {
+        if (seen.count(entry.first) == 0) out.push_back(entry.first);
+    }
+    return out;
+}
+
+}  // namespace controllerprobe

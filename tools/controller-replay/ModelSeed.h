@@ -1,0 +1,51 @@
+#pragma once
+// Builds player state through the model's own API, so a case or a fuzz input starts from a
+// known player without running any handler: companions at positions, gear with owners,
+// items, soul stones, mounts, mails and stage progress.  Records are made the way the
+// controllers make owned records (one reference, handed to the player's list).
+//
+//   controllerprobe::ModelSeed().player("1001", "甲", "20").companion("1", "10002", "1").lineup();
+//
+// Works on the current player and makes one (registered with PersonManager) when there is
+// none.  Main thread.
+#include <string>
+
+class Person;
+
+namespace controllerprobe {
+
+class ModelSeed {
+public:
+    ModelSeed();
+
+    Person* person() const { return m_person; }
+
+    ModelSeed& player(const std::string& id, const std::string& name, const std::string& level);
+    ModelSeed& companion(const std::string& id, const std::string& typeId, const std::string& position,
+                         const std::string& level = "1", const std::string& evolveLevel = "0", bool isMain = false);
+    ModelSeed& equip(const std::string& id, const std::string& typeId, const std::string& owner,
+                     const std::string& level = "1", const std::string& type = "1");
+    ModelSeed& magic(const std::string& id, const std::string& typeId, const std::string& owner,
+                     const std::string& part = "0", const std::string& level = "1");
+    ModelSeed& horse(const std::string& id, const std::string& typeId, const std::string& owner,
+                     const std::string& level = "1");
+    ModelSeed& item(const std::string& id, const std::string& typeId, const std::string& count);
+    ModelSeed& spirit(const std::string& typeId, const std::string& count);
+    ModelSeed& mail(const std::string& id, const std::string& subject, int type = 0);
+    // The loaded stage's star and today's attacks; nothing for a stage the tables lack.
+    ModelSeed& stage(const std::string& levelId, const std::string& star, const std::string& attacks);
+    // The loaded scene's peach mark; nothing for a scene the tables lack.
+    ModelSeed& scenePeach(const std::string& sceneId, bool eaten);
+    // Rebuilds the line-up from the companions' positions.
+    ModelSeed& lineup();
+
+    // The player most cases and the fuzz target start from: the player's own character and two
+    // companions in the line-up, one on the bench, gear worn and unworn, two weapons, two
+    // mounts, two items, a soul stone, a mail and a stage with stars, on the sample tables.
+    static ModelSeed standard();
+
+private:
+    Person* m_person;
+};
+
+}  // namespace controllerprobe
