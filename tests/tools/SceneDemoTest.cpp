@@ -425,7 +425,7 @@ TEST(SceneDemoProgram, PlacedSubFilesStopAtTheReadsNodeBudget) {
         ASSERT_TRUE(writeFile(dir.file(name), std::string(bytes.begin(), bytes.end())));
     };
     save("big.ccbi", big);
-    for (const int times : {5, 6, 64}) {
+    for (const int times : {0, 5, 6, 64}) {
         ccbi::File top;
         top.root.cls = "CCNode";
         for (int i = 0; i < times; ++i) {
@@ -440,20 +440,29 @@ TEST(SceneDemoProgram, PlacedSubFilesStopAtTheReadsNodeBudget) {
         }
         save("top" + std::to_string(times) + ".ccbi", top);
     }
+    // The sub-file is found in the bundle, here the test's folder.  The sanitizer's quarantine
+    // of freed blocks would count as resident memory.
+    auto read = [&](int times) {
+        const std::string file = "top" + std::to_string(times) + ".ccbi";
+        return runTool("/usr/bin/env",
+                       {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0", "/usr/bin/time", "-v", TOOL_SCENE_DEMO,
+                        "--demo", "scenefile", "--file", file, "--resources", dir.path(), "--headless", "--frames",
+                        "1"},
+                       dir, dir.path());
+    };
+    // What the program takes reading a file that places nothing: the budget bounds what the
+    // placements add on top (the sanitizer build's own start-up is several times a release's).
+    const ToolRun empty = read(0);
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    const long base = peakKilobytes(empty.err);
+    ASSERT_GT(base, 0) << empty.err;
     const struct {
         int times;
         bool refused;
     } cases[] = {{5, false}, {6, true}, {64, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.times);
-        const std::string file = "top" + std::to_string(c.times) + ".ccbi";
-        // The sub-file is found in the bundle, here the test's folder.  The sanitizer's
-        // quarantine of freed blocks would count as resident memory.
-        const ToolRun run = runTool("/usr/bin/env",
-                                    {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=0", "/usr/bin/time", "-v",
-                                     TOOL_SCENE_DEMO, "--demo", "scenefile", "--file", file, "--resources",
-                                     dir.path(), "--headless", "--frames", "1"},
-                                    dir, dir.path());
+        const ToolRun run = read(c.times);
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string refusal = "CCBReader: sub-file " + dir.file("big.ccbi") +
                                     " refused (its 20000 nodes would take the read past its budget of 100000 "
@@ -461,7 +470,7 @@ TEST(SceneDemoProgram, PlacedSubFilesStopAtTheReadsNodeBudget) {
         EXPECT_EQ(run.out.find(refusal) != std::string::npos, c.refused) << run.out.substr(0, 2000);
         const long peak = peakKilobytes(run.err);
         EXPECT_GT(peak, 0) << run.err;
-        EXPECT_LT(peak, 300 * 1024);
+        EXPECT_LT(peak - base, 300 * 1024);
     }
 }
 
