@@ -53,6 +53,11 @@ protected:
     gametest::CommandRecorder commands;
 };
 
+// The suites by topic; the rest stay under the fixture's own name.
+using CharacterLogin = CharacterControllerTest;
+using PlayerSnapshot = CharacterControllerTest;
+using RecordConversions = CharacterControllerTest;
+
 
 Q7::Protocol::Login loginWith(int64_t id) {
     Q7::Protocol::Login login;
@@ -111,7 +116,7 @@ Q7::Protocol::GetSpirit spiritGain() {
 
 // ---- Login and creation ----
 
-TEST_F(CharacterControllerTest, CharacterLogin) {
+TEST_F(CharacterLogin, CharacterLogin) {
     struct Row {
         const char* label;
         std::function<void(Q7::Protocol::Login&)> edit;
@@ -154,7 +159,7 @@ TEST_F(CharacterControllerTest, CharacterLogin) {
     EXPECT_TRUE(commands.commands().empty());
 }
 
-TEST_F(CharacterControllerTest, LoginCreatesThePlayerAndKeepsTheGuideFlagWhenAbsent) {
+TEST_F(CharacterLogin, LoginCreatesThePlayerAndKeepsTheGuideFlagWhenAbsent) {
     dropPerson();
     GameInfo::getInstance()->setNeedShowGuide(true);
     gametest::dispatch("CharacterLogin", loginWith(5));
@@ -170,7 +175,7 @@ TEST_F(CharacterControllerTest, LoginCreatesThePlayerAndKeepsTheGuideFlagWhenAbs
 
 // A login whose record lacks a required field, or a cut body, changes nothing and only
 // reports the refusal.
-TEST_F(CharacterControllerTest, LoginThatDoesNotParse) {
+TEST_F(CharacterLogin, LoginThatDoesNotParse) {
     Q7::Protocol::Login incomplete = loginWith(9);
     incomplete.mutable_character()->clear_horseinterferecount();
     for (const std::string& body : {partial(incomplete), truncated(loginWith(9))}) {
@@ -185,7 +190,7 @@ TEST_F(CharacterControllerTest, LoginThatDoesNotParse) {
     }
 }
 
-TEST_F(CharacterControllerTest, CreateCharacterResult) {
+TEST_F(CharacterLogin, CreateCharacterResult) {
     struct Row {
         int error;  // -1: absent
         std::vector<std::string> boxes;
@@ -208,7 +213,7 @@ TEST_F(CharacterControllerTest, CreateCharacterResult) {
 
 // ---- Snapshot lists ----
 
-TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup) {
+TEST_F(PlayerSnapshot, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup) {
     Q7::Protocol::AllNpc message;
     *message.add_npclist() = gametest::npc(1, 10002, 1);
     *message.add_npclist() = gametest::npc(2, 99999, 2);
@@ -241,7 +246,7 @@ TEST_F(CharacterControllerTest, AllNpcSkipsAnUnknownTemplateAndRebuildsTheLineup
 }
 
 // "AllEquip" carries magic weapons and "AllMagic" equipment; the other pairing never parses.
-TEST_F(CharacterControllerTest, TheEquipmentAndMagicNamesAreCrossed) {
+TEST_F(PlayerSnapshot, TheEquipmentAndMagicNamesAreCrossed) {
     Q7::Protocol::AllEquip equipment;
     *equipment.add_equiplist() = gametest::equip(31, 30006, 0);
     *equipment.add_equiplist() = gametest::equip(32, 39999, 1);  // fallback template
@@ -269,7 +274,7 @@ TEST_F(CharacterControllerTest, TheEquipmentAndMagicNamesAreCrossed) {
     EXPECT_TRUE(posts.posts().empty());
 }
 
-TEST_F(CharacterControllerTest, ItemsSpiritsAndHorses) {
+TEST_F(PlayerSnapshot, ItemsSpiritsAndHorses) {
     Q7::Protocol::AllItem items;
     *items.add_itemlist() = gametest::item(41, 40016, 3);
     *items.add_itemlist() = gametest::item(42, 40013, 1);
@@ -322,7 +327,7 @@ TEST_F(CharacterControllerTest, TheRowsThatReadNoField) {
 }
 
 // Before the first login reply there is no player: every handler that needs one is refused.
-TEST_F(CharacterControllerTest, ListsBeforeAnyLoginAreRefused) {
+TEST_F(CharacterLogin, ListsBeforeAnyLoginAreRefused) {
     dropPerson();
     const std::vector<std::pair<const char*, std::string>> bodies = {
         {"AllNpc", Q7::Protocol::AllNpc().SerializeAsString()},
@@ -357,7 +362,7 @@ Q7::Protocol::UpdateCharacterProperty update(const Q7::Protocol::CharacterInfo& 
     return message;
 }
 
-TEST_F(CharacterControllerTest, OnlyTheIdClearsTheSkillAndDailyFlags) {
+TEST_F(PlayerSnapshot, OnlyTheIdClearsTheSkillAndDailyFlags) {
     Person* me = person();
     me->name = "keep";
     me->dollar = "12";
@@ -377,7 +382,7 @@ TEST_F(CharacterControllerTest, OnlyTheIdClearsTheSkillAndDailyFlags) {
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"UIUpdatePersonData"}));
 }
 
-TEST_F(CharacterControllerTest, PlayerSnapshotValues) {
+TEST_F(PlayerSnapshot, PlayerSnapshotValues) {
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(42);
     info.set_qi(-3);
     info.set_dollar(-5);
@@ -417,7 +422,7 @@ TEST_F(CharacterControllerTest, PlayerSnapshotValues) {
 }
 
 // The server's reminder word is stored whole, and only when the snapshot carries it.
-TEST_F(CharacterControllerTest, TheReminderFlagsFollowTheSnapshot) {
+TEST_F(PlayerSnapshot, TheReminderFlagsFollowTheSnapshot) {
     RemindManager* remind = Singleton<RemindManager>::getInstance();
     remind->setFlags(0);
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(1);
@@ -431,7 +436,7 @@ TEST_F(CharacterControllerTest, TheReminderFlagsFollowTheSnapshot) {
     EXPECT_EQ(remind->getFlags(), 0);
 }
 
-TEST_F(CharacterControllerTest, TheBattlePowerPairStartsAtTheFirstValue) {
+TEST_F(PlayerSnapshot, TheBattlePowerPairStartsAtTheFirstValue) {
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(1);
     info.set_battlepower(1200);
     gametest::dispatch("CharacterUpProperty", update(info));
@@ -445,7 +450,7 @@ TEST_F(CharacterControllerTest, TheBattlePowerPairStartsAtTheFirstValue) {
     EXPECT_EQ(person()->battlePowerAfter, "1200");
 }
 
-TEST_F(CharacterControllerTest, ANewFunctionAtALevelIsAnnouncedOnce) {
+TEST_F(PlayerSnapshot, ANewFunctionAtALevelIsAnnouncedOnce) {
     NewPlayerGuideManager::getInstance()->standinSetFunctionOpen(10, 4);
     gametest::AnalyticsRecorder analytics;
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(3);
@@ -464,7 +469,7 @@ TEST_F(CharacterControllerTest, ANewFunctionAtALevelIsAnnouncedOnce) {
     EXPECT_TRUE(levelSeen);
 }
 
-TEST_F(CharacterControllerTest, TheGuideStepStartsOnlyWhileGuiding) {
+TEST_F(CharacterLogin, TheGuideStepStartsOnlyWhileGuiding) {
     NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(3);
     info.set_userguidestep(6);
@@ -481,7 +486,7 @@ TEST_F(CharacterControllerTest, TheGuideStepStartsOnlyWhileGuiding) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setGuideTouchEnable(false)"), calls.end());
 }
 
-TEST_F(CharacterControllerTest, AnUpdateWithoutItsRequiredCountersIsNotApplied) {
+TEST_F(PlayerSnapshot, AnUpdateWithoutItsRequiredCountersIsNotApplied) {
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(8);
     info.set_dollar(100);
     info.clear_horsegeniusinterferecount();
@@ -495,7 +500,7 @@ TEST_F(CharacterControllerTest, AnUpdateWithoutItsRequiredCountersIsNotApplied) 
 
 // ---- Conversions ----
 
-TEST_F(CharacterControllerTest, EquipmentShowsItsFirstPositiveStat) {
+TEST_F(RecordConversions, EquipmentShowsItsFirstPositiveStat) {
     struct Row {
         int attack, defense, magic, hp;
         int type;
@@ -525,7 +530,7 @@ TEST_F(CharacterControllerTest, EquipmentShowsItsFirstPositiveStat) {
     }
 }
 
-TEST_F(CharacterControllerTest, AMagicWeaponShowsItsLastPositiveBuff) {
+TEST_F(RecordConversions, AMagicWeaponShowsItsLastPositiveBuff) {
     struct Row {
         double attack, defense, magic, hp;
         int type;
@@ -558,7 +563,7 @@ TEST_F(CharacterControllerTest, AMagicWeaponShowsItsLastPositiveBuff) {
     EXPECT_EQ(top.equiptorid, "4");
 }
 
-TEST_F(CharacterControllerTest, ACompanionKeepsItsTemplateNameWithoutOne) {
+TEST_F(RecordConversions, ACompanionKeepsItsTemplateNameWithoutOne) {
     NPC target;
     target.name = "模板";
     Q7::Protocol::Npc message = gametest::npc(9, 10002, 0);
@@ -579,7 +584,7 @@ TEST_F(CharacterControllerTest, ACompanionKeepsItsTemplateNameWithoutOne) {
 }
 
 // Talents fill the horse's slots from the first; more than it has are dropped.
-TEST_F(CharacterControllerTest, HorseTalents) {
+TEST_F(RecordConversions, HorseTalents) {
     struct Row {
         int count;
         GeniusIds expected;
@@ -606,7 +611,7 @@ TEST_F(CharacterControllerTest, HorseTalents) {
 
 using charhandlers::recruitInfo;
 
-TEST_F(CharacterControllerTest, RecruitInfoHasNoFloorOnFreeDraws) {
+TEST_F(PlayerSnapshot, RecruitInfoHasNoFloorOnFreeDraws) {
     for (const auto& [used, left] : std::vector<std::pair<int, int>>{{2, 3}, {7, -2}, {0, 5}}) {
         SCOPED_TRACE(used);
         resetModel();

@@ -30,8 +30,9 @@
 namespace {
 
 using GameManagerTest = gametest::ControllerFixture;
+using ControllerCreationOrder = gametest::ControllerFixture;
 
-TEST_F(GameManagerTest, TheSixControllersAreCreatedInTheirOrderAndKept) {
+TEST_F(ControllerCreationOrder, TheSixControllersAreCreatedInTheirOrderAndKept) {
     GameManager* manager = GameManager::getInstance();
     const std::vector<engine::CCObject*> made = {
         manager->getUserController(),       manager->getCharacterController(), manager->getItemController(),
