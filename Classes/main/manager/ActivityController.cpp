@@ -125,18 +125,6 @@ void applyTaken(engine::CCArray* list, const google::protobuf::RepeatedField<boo
 
 namespace activitycontroller {
 
-void post(const char* name, engine::CCObject* object) {
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
-}
-
-std::string decimal(int64_t value) {
-    return longToString(static_cast<long>(value));
-}
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
-
 CutLog::CutLog(const char* name) : m_name(name) {}
 
 CutLog::~CutLog() {

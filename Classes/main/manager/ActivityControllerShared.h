@@ -1,10 +1,11 @@
 #pragma once
-// What the activity controller's two files share: posts on the shared centre, decimal texts,
-// the current player, and the one log line a message gets when its lists had to be cut.
+// What the activity controller's two files share besides the controllers' helpers: the one log
+// line a message gets when its lists had to be cut, and the tiers' award texts.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
+#include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/model/ActivityRecords.h"
 
 namespace engine {
@@ -19,9 +20,9 @@ class Person;
 
 namespace activitycontroller {
 
-void post(const char* name, engine::CCObject* object);
-std::string decimal(int64_t value);
-Person* currentPerson();
+using controllers::currentPerson;
+using controllers::decimal;
+using controllers::post;
 
 // Notes, for one message, that lists of unequal length were walked to the shortest or that
 // entries had no slot or row; logs one line when it ends if anything was cut.

@@ -4,6 +4,7 @@
 
 #include "Classes/framework/utils/Utils.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/LiudaoManager.h"
@@ -23,6 +24,8 @@
 namespace {
 
 namespace pb = Q7::Protocol;
+using controllers::currentPerson;
+using controllers::decimal;
 
 const char* const kArenaDataGet = "ArenaDataGet";
 const char* const kAttackArena = "DataAttackArena";
@@ -42,14 +45,6 @@ const char* const kSummonGhostLord = "SummonGhostLord";
 constexpr int kArenaItemKind = 2;
 // The line-up positions whose companions the player's own arena row shows.
 constexpr int kArenaLineupPositions = 3;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
-
-std::string decimal(int64_t value) {
-    return longToString(static_cast<long>(value));
-}
 
 ArenaData* opponentRow(const pb::Others& entry) {
     auto* row = new ArenaData();

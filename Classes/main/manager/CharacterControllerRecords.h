@@ -4,6 +4,7 @@
 // kind (the made record, if any, is released).
 #include <string>
 
+#include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
@@ -19,10 +20,7 @@ constexpr int kSortEquipment = 0;
 constexpr int kSortMagic = 2;
 constexpr int kDescending = 1;
 
-// The current player, null before the first login reply.
-inline Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
+using controllers::currentPerson;
 
 template <class T, class Made>
 T* narrowOrRelease(Made* made) {

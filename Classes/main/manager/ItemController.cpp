@@ -1,3 +1,4 @@
+#include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/ItemController.h"
 
 #include <cinttypes>
@@ -29,6 +30,8 @@
 namespace {
 
 namespace pb = Q7::Protocol;
+using controllers::currentPerson;
+using controllers::decimal;
 
 const char* const kEquipEquip = "EquipEquip";
 const char* const kMagicEquip = "MagicEquip";
@@ -75,14 +78,6 @@ constexpr size_t kWorshipExpBytes = 256;
 constexpr int kVipGiftBoughtText = 324;
 // Award type whose amount is the award's coin field.
 constexpr int kCoinAward = 101;
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
-}
-
-std::string decimal(int64_t value) {
-    return longToString(static_cast<long>(value));
-}
 
 void toast(const std::string& text) {
     Singleton<MessageBoxManager>::getInstance()->toast(text.c_str());

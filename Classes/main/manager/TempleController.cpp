@@ -93,14 +93,6 @@ constexpr int kGhostEscaped = 2;
 
 namespace templecontroller {
 
-void post(const char* name, engine::CCObject* object) {
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
-}
-
-std::string decimal(int64_t value) {
-    return longToString(static_cast<long>(value));
-}
-
 void toast(int textId) {
     Singleton<MessageBoxManager>::getInstance()->toast(LangMgr::getInstance()->getText(textId).c_str());
 }
@@ -108,10 +100,6 @@ void toast(int textId) {
 void box(int textId) {
     Singleton<MessageBoxManager>::getInstance()->show(LangMgr::getInstance()->getText(textId).c_str(), 0, nullptr,
                                                       true, false);
-}
-
-Person* currentPerson() {
-    return PersonManager::getInstance()->getPerson();
 }
 
 }  // namespace templecontroller
