@@ -8,7 +8,11 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ActivityController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/ItemController.h"
+#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
@@ -160,6 +164,40 @@ const CharacterController::ObserverRow* findObserverRow(const std::string& name)
     const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);
     for (size_t i = 0; i < count; ++i) {
         if (name == rows[i].name) return &rows[i];
+    }
+    return nullptr;
+}
+
+namespace {
+
+template <class Controller>
+void appendRows(const char* controller, std::vector<AnyObserverRow>* out) {
+    size_t count = 0;
+    const auto* rows = Controller::observerTable(&count);
+    for (size_t i = 0; i < count; ++i) {
+        out->push_back({controller, rows[i].name, rows[i].messageClass, rows[i].topic, rows[i].handler != nullptr,
+                        rows[i].readsBody, rows[i].needsPerson});
+    }
+}
+
+}  // namespace
+
+const std::vector<AnyObserverRow>& allObserverRows() {
+    static const std::vector<AnyObserverRow> rows = [] {
+        std::vector<AnyObserverRow> out;
+        appendRows<CharacterController>("CharacterController", &out);
+        appendRows<ItemController>("ItemController", &out);
+        appendRows<BattleController>("BattleController", &out);
+        appendRows<TempleController>("TempleController", &out);
+        appendRows<ActivityController>("ActivityController", &out);
+        return out;
+    }();
+    return rows;
+}
+
+const AnyObserverRow* findAnyObserverRow(const std::string& name) {
+    for (const AnyObserverRow& row : allObserverRows()) {
+        if (name == row.name) return &row;
     }
     return nullptr;
 }
