@@ -21,6 +21,7 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/protocol/ProtocolCatalogue.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCSelectors.h"
@@ -39,7 +40,22 @@ const char* const kPostedNames[] = {
 #undef POSTED_NAME
 };
 
+// "attacker=1001 \"Replay\" power=2082 actors=2" of one side of a battle record.
+std::string side(const char* label, const DT_BattleGroup* group) {
+    if (group == nullptr) return std::string(label) + "=none";
+    return std::string(label) + "=" + std::to_string(group->getLeaderId()) + " \"" + group->getLeaderName() +
+           "\" power=" + std::to_string(group->getBattlePower()) +
+           " actors=" + std::to_string(group->getActors() != nullptr ? group->getActors()->count() : 0);
+}
+
 std::string record(engine::CCObject* object) {
+    if (auto* battle = dynamic_cast<DT_BattleResult*>(object)) {
+        return "DT_BattleResult type=" + std::to_string(battle->getBattleType()) +
+               " win=" + (battle->getWin() ? "true" : "false") + " star=" + std::to_string(battle->getStar()) +
+               " levelId=" + std::to_string(battle->getLevelId()) + " " + side("attacker", battle->getAttacker()) +
+               " " + side("defender", battle->getDefender()) +
+               " rounds=" + std::to_string(battle->getRounds() != nullptr ? battle->getRounds()->count() : 0);
+    }
     if (auto* npc = dynamic_cast<NPC*>(object)) return "NPC id=" + npc->id + " typeID=" + npc->typeID;
     if (auto* soul = dynamic_cast<SoulNPC*>(object)) return "SoulNPC typeID=" + soul->typeID + " count=" + soul->count;
     if (auto* character = dynamic_cast<Character*>(object)) return "Character typeID=" + character->typeID;

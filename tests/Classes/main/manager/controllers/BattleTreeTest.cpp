@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -338,6 +339,23 @@ TEST_F(BattleTree, AThreeLevelConsequenceTreeWithEffectsAndBuffs) {
     actor->set_quality(6);
     message = reparsed(message);
     EXPECT_EQ(walk(message, DT_BattleResult::fromProto(message)), std::vector<std::string>{});
+}
+
+// The tutorial battle of controller-replay's battle.script is the tutorial's own, built for the
+// player and companion of the script's login.
+TEST_F(BattleTree, TheReplayScriptsTutorialBattleIsTheTutorialsOwn) {
+    const std::filesystem::path bin =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "controller-replay-bodies/tutorialbattle.bin";
+    const std::string bytes = enginetest::readFile(bin.string());
+    ASSERT_FALSE(bytes.empty()) << bin;
+    pb::BattleResult scripted;
+    ASSERT_EQ(q7proto::parse(bytes.data(), bytes.size(), &scripted), q7proto::ParseResult::Ok);
+    std::string expected;
+    ASSERT_TRUE(q7proto::serialize(q7tutorial::firstBattle({1001, 10001, "Replay"}, {1002, 10002, "Guide"}, "Bandit"),
+                                   &expected));
+    std::string got;
+    ASSERT_TRUE(q7proto::serialize(scripted, &got));
+    EXPECT_EQ(got, expected);
 }
 
 // The walk itself: one field changed in the tree, or a list made null, is named by its path.
