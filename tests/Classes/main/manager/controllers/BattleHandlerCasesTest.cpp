@@ -19,6 +19,7 @@ namespace {
 namespace pb = Q7::Protocol;
 using gametest::HandlerCase;
 using holdercases::given;
+using holdercases::with;
 
 class BattleHandlerCases : public holdercases::HolderCaseTest {};
 
@@ -119,11 +120,6 @@ const std::vector<std::string> kArenaFigures = {"arena.myrank",       "arena.buy
                                                 "arena.lefttimes",    "arena.arenapoints",
                                                 "arena.arenaawardactivated", "arena.arenaawardtookstatus",
                                                 "arena.yesterdayarenarank"};
-
-std::vector<std::string> with(std::vector<std::string> keys, const std::vector<std::string>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
 
 TEST_F(BattleHandlerCases, Arena) {
     pb::MyArenaData alone = arena();

@@ -87,6 +87,12 @@ inline std::function<void(controllerprobe::ModelSeed&)> given(
     };
 }
 
+// The digest keys of `keys` and then of `more`.
+inline std::vector<std::string> with(std::vector<std::string> keys, const std::vector<std::string>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
 class HolderCaseTest : public gametest::HandlerCaseTest {
 protected:
     // Each row on its own, from fresh holders (see the header's comment).
