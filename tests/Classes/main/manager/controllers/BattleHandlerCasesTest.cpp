@@ -12,6 +12,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
+#include "tests/Classes/main/manager/controllers/BattleMessages.h"
 #include "tests/Classes/main/manager/controllers/HolderCases.h"
 
 namespace {
@@ -24,19 +25,8 @@ using holdercases::with;
 class BattleHandlerCases : public holdercases::HolderCaseTest {};
 
 pb::BattleResult battle(int type) {
-    pb::BattleResult message;
-    message.set_win(true);
+    pb::BattleResult message = battlemessages::battle(type);
     message.set_star(2);
-    message.set_attackerfirst(true);
-    message.set_battletype(static_cast<pb::BattleType>(type));
-    message.set_battlename("Ridge");
-    message.set_tripleaward(false);
-    for (pb::BattleGroup* group : {message.mutable_attacker(), message.mutable_defender()}) {
-        group->set_leaderid(1);
-        group->set_battlepower(10);
-        group->set_leadername("Lead");
-    }
-    message.mutable_award()->set_coin(500);
     message.set_liudaolevelstar(3);
     message.set_beststar(2);
     return message;
@@ -87,26 +77,8 @@ TEST_F(BattleHandlerCases, Battle) {
     });
 }
 
-pb::MyArenaData arena() {
-    pb::MyArenaData data;
-    data.set_myrank(17);
-    data.set_lefttimes(4);
-    data.set_buytimes(1);
-    data.set_arenapoints(300);
-    data.set_arenaawardactivated(3);
-    data.set_arenaawardtookstatus(1);
-    data.set_yesterdayarenarank(20);
-    return data;
-}
-
-pb::Others* opponent(google::protobuf::RepeatedPtrField<pb::Others>* list, int64_t id, int rank) {
-    pb::Others* entry = list->Add();
-    entry->set_id(id);
-    entry->set_name("P" + std::to_string(id));
-    entry->set_level(30);
-    entry->set_rank(rank);
-    return entry;
-}
+using battlemessages::arenaData;
+using battlemessages::opponent;
 
 pb::ConvertPoints points(int total) {
     pb::ConvertPoints message;
@@ -122,13 +94,13 @@ const std::vector<std::string> kArenaFigures = {"arena.myrank",       "arena.buy
                                                 "arena.yesterdayarenarank"};
 
 TEST_F(BattleHandlerCases, Arena) {
-    pb::MyArenaData alone = arena();
+    pb::MyArenaData alone = arenaData();
     opponent(alone.mutable_losers(), 9, 18);
-    pb::MyArenaData full = arena();
+    pb::MyArenaData full = arenaData();
     opponent(full.mutable_canchallenge(), 7, 15);
     opponent(full.mutable_canchallenge(), 8, 16);
     opponent(full.mutable_losers(), 9, 18);
-    pb::MyArenaData noRank = arena();
+    pb::MyArenaData noRank = arenaData();
     opponent(noRank.mutable_canchallenge(), 7, 15)->clear_rank();
     runEach({
         HandlerCase("no opponents: the player's row, then the losers", "ArenaDataGet", "arena", gametest::body(alone))
@@ -171,20 +143,7 @@ TEST_F(BattleHandlerCases, Arena) {
     });
 }
 
-pb::LiudaoStatus status(int64_t levelId) {
-    pb::LiudaoStatus message;
-    message.set_levelid(levelId);
-    message.set_allstars(12);
-    message.set_remainingstars(5);
-    message.set_currentrank(3);
-    message.set_buffattack(1);
-    message.set_buffdefense(2);
-    message.set_buffhp(3);
-    message.set_buffmagic(4);
-    message.set_revivetime(2);
-    message.set_starsforaward(9);
-    return message;
-}
+pb::LiudaoStatus status(int64_t levelId) { return battlemessages::liudaoStatus(levelId); }
 
 const std::vector<std::string> kStatusFigures = {"liudao.levelid",   "liudao.allstars",  "liudao.remainingstars",
                                                  "liudao.buffattack", "liudao.buffdefense", "liudao.buffhp",

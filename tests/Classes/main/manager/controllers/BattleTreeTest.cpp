@@ -20,6 +20,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/support/NumberParse.h"
+#include "tests/Classes/main/manager/controllers/BattleMessages.h"
 #include "tests/main/protocol/generated_builders.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/SampleDataFixture.h"
@@ -243,22 +244,6 @@ pb::BattleResult generatedFull() {
     return {};
 }
 
-pb::BattleResult base(int type) {
-    pb::BattleResult message;
-    message.set_win(true);
-    message.set_attackerfirst(true);
-    message.set_battletype(static_cast<pb::BattleType>(type));
-    message.set_battlename("Ridge");
-    message.set_tripleaward(false);
-    for (pb::BattleGroup* group : {message.mutable_attacker(), message.mutable_defender()}) {
-        group->set_leaderid(1);
-        group->set_battlepower(10);
-        group->set_leadername("Lead");
-    }
-    message.mutable_award()->set_coin(5);
-    return message;
-}
-
 pb::BattleActionResult* chainAction(pb::BattleActionResult* action, int64_t actor) {
     action->set_leaderid(1);
     action->set_actorid(actor);
@@ -269,7 +254,7 @@ pb::BattleActionResult* chainAction(pb::BattleActionResult* action, int64_t acto
 
 // A round whose first turn carries `levels` action levels in all, the turn included.
 pb::BattleResult chain(int levels) {
-    pb::BattleResult message = base(4);
+    pb::BattleResult message = battlemessages::battle(4);
     pb::BattleRoundResult* round = message.add_rounds();
     round->set_finished(true);
     pb::BattleActionResult* action = chainAction(round->add_turns(), 1);
