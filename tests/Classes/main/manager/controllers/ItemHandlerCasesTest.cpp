@@ -46,6 +46,9 @@ pb::LevelUpEquip strengthen(int64_t piece, int attack, int defense) {
 }
 
 TEST_F(ItemHandlerCases, Wear) {
+    const std::vector<gametest::PostMatch> strengthened = {
+        gametest::postedRecord<Equipe>("UIQianghuaUpdate", "piece 31", [](const Equipe& e) { return e.id == "31"; }),
+        gametest::posted("UIUpdateEquip")};
     runEach({
         HandlerCase("unequipped 0 takes nothing off", "EquipEquip", "wear", gametest::body(wear(32, 2, 0)))
             .expectPosts({gametest::posted("uiBackPanel")})
@@ -63,9 +66,7 @@ TEST_F(ItemHandlerCases, Wear) {
             }),
         HandlerCase("defence 5 after attack 0 sets the defence", "LvUpEquip", "wear",
                     gametest::body(strengthen(31, 0, 5)))
-            .expectPosts({gametest::postedRecord<Equipe>("UIQianghuaUpdate", "piece 31",
-                                                         [](const Equipe& e) { return e.id == "31"; }),
-                          gametest::posted("UIUpdateEquip")})
+            .expectPosts(strengthened)
             .expectChanged({"equip[0]"})
             .expectModel([] {
                 Equipe* piece = player()->findEquipById("31");
@@ -77,9 +78,7 @@ TEST_F(ItemHandlerCases, Wear) {
                 piece->mainAttrType = 4;
                 piece->mainAttrValue = "70";
             }))
-            .expectPosts({gametest::postedRecord<Equipe>("UIQianghuaUpdate", "piece 31",
-                                                         [](const Equipe& e) { return e.id == "31"; }),
-                          gametest::posted("UIUpdateEquip")})
+            .expectPosts(strengthened)
             .expectChanged({"equip[0]"})
             .expectModel([] {
                 Equipe* piece = player()->findEquipById("31");

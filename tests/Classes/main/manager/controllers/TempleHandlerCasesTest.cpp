@@ -145,6 +145,12 @@ TEST_F(TempleHandlerCases, MapsAndSect) {
     known.set_isstrikeback(true);
     pb::SectStrikebackResult unknown = known;
     unknown.set_id(12);
+    // Report 11 on the sect's list (the list takes over the reference).
+    const auto reportEleven = given([](controllerprobe::ModelSeed&) {
+        auto* report = new AttackReportData();
+        report->id = "11";
+        Singleton<SectarianManager>::getInstance()->addAttackReport(report);
+    });
     pb::GetSectShopItemList shop;
     shop.set_nowfeats(500);
     shopItem(&shop, 1);
@@ -169,20 +175,12 @@ TEST_F(TempleHandlerCases, MapsAndSect) {
             .expectChanged({"person.secttaofaling", "person.todaybuytaofalingtimes"}),
         HandlerCase("a strike-back on a known report marks it", "DataSectStrikebackResult", "attacks",
                     gametest::body(known))
-            .withGiven(given([](controllerprobe::ModelSeed&) {
-                auto* report = new AttackReportData();
-                report->id = "11";
-                Singleton<SectarianManager>::getInstance()->addAttackReport(report);
-            }))
+            .withGiven(reportEleven)
             .expectPosts({gametest::posted("UISectStrikebackResult")})
             .expectChanged({"sect.report[0]"}),
         HandlerCase("a strike-back on an unknown report still posts", "DataSectStrikebackResult", "attacks",
                     gametest::body(unknown))
-            .withGiven(given([](controllerprobe::ModelSeed&) {
-                auto* report = new AttackReportData();
-                report->id = "11";
-                Singleton<SectarianManager>::getInstance()->addAttackReport(report);
-            }))
+            .withGiven(reportEleven)
             .expectPosts({gametest::posted("UISectStrikebackResult")})
             .expectChanged({}),
         HandlerCase("a shop entry without an award view reads \"0\"", "DataGetSectItemList", "sect",
