@@ -121,6 +121,10 @@ TEST_F(ActivityHandlerCases, Achievements) {
                     gametest::body(levelAward(0)))
             .expectPosts({gametest::postedArray("UIGetAwardRemind", {}), gametest::posted("UILevelAchievementStatus")})
             .expectChanged({"activity.levelawardtaken"}),
+        HandlerCase("the VIP salary is marked even without awards", "CollectTodayVipSalary", "topup",
+                    gametest::body(pb::CollectTodayVipSalary()))
+            .expectPosts({gametest::postedArray("UIGetAwardRemind", {}), gametest::posted("UIGetCollectTodayVipSalary")})
+            .expectChanged({"person.todaytaken"}),
         HandlerCase("taken marks past the table are cut, logged", "LevelAchievementStatus", "achievements",
                     gametest::body(longer))
             .expectPosts({gametest::posted("UILevelAchievementStatus")})

@@ -74,7 +74,10 @@ inline void freshHolders() {
     for (unsigned i = 0; levels != nullptr && i < levels->count(); ++i) {
         if (auto* row = dynamic_cast<VipAwardV*>(levels->objectAtIndex(i))) row->taken = false;
     }
-    GameInfo::getInstance()->setInBattle(false);
+    GameInfo* info = GameInfo::getInstance();
+    info->setInBattle(false);
+    info->canfenbao = true;
+    info->totaldays = info->accdays = info->exp = 0;
 }
 
 // The standard player and fresh holders, then the row's own seeding.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
@@ -42,6 +43,19 @@ pb::LevelUpEquip strengthen(int64_t piece, int attack, int defense) {
     message.set_maxhp(0);
     message.set_magic(0);
     message.set_battlepower(900);
+    return message;
+}
+
+pb::EquipEvolve evolve() {
+    pb::EquipEvolve message;
+    message.set_issuccess(true);
+    pb::Equip* piece = message.mutable_newequip();
+    piece->set_id(33);
+    piece->set_equiptorid(1);
+    piece->set_typeid_(30006);
+    piece->set_level(3);
+    piece->set_battlepower(40);
+    piece->set_satisfied(true);
     return message;
 }
 
@@ -84,6 +98,11 @@ TEST_F(ItemHandlerCases, Wear) {
                 Equipe* piece = player()->findEquipById("31");
                 return piece->level == "5" && piece->mainAttrType == 4 && piece->mainAttrValue == "70";
             }),
+        HandlerCase("an evolved piece is shown, not added", "DataEquipEvolve", "wear", gametest::body(evolve()))
+            .expectPosts({gametest::postedRecord<Equipe>("UIShowQualityUpEqip", "template 30006",
+                                                         [](const Equipe& e) { return e.typeID == "30006"; }),
+                          gametest::posted("UIUpdateEquipPanelList")})
+            .expectChanged({}),
         HandlerCase("a piece the player lacks: logged, the list still refreshed", "LvUpEquip", "wear",
                     gametest::body(strengthen(999, 3, 0)))
             .expectPosts({gametest::posted("UIUpdateEquip")})
@@ -127,6 +146,40 @@ TEST_F(ItemHandlerCases, Items) {
             .expectPosts({gametest::posted("uiUpdataBag")})
             .expectToasts({bought})
             .expectChanged({}),
+    });
+}
+
+pb::Award* worshipAward(pb::FenbaoStatus* status, int type, int64_t id, int amount) {
+    pb::Award* award = status->add_awards();
+    award->set_entitytype(static_cast<pb::EntityType>(type));
+    award->set_preview(true);
+    award->set_satisfied(true);
+    if (type == pb::ENTITY_TYPE_COIN) {
+        award->set_coin(amount);
+    } else {
+        award->mutable_shadowentity()->set_typeid_(id);
+        award->mutable_shadowentity()->set_count(amount);
+    }
+    return award;
+}
+
+TEST_F(ItemHandlerCases, Worship) {
+    pb::FenbaoResult result;
+    pb::FenbaoStatus* status = result.mutable_status();
+    status->set_totaldays(7);
+    status->set_accdays(3);
+    status->set_canfenbao(false);
+    worshipAward(status, pb::ENTITY_TYPE_COIN, 0, 50);
+    worshipAward(status, pb::ENTITY_TYPE_ITEM, 40001, 2);
+    result.set_exp(30);
+    const auto any = [](engine::CCObject*) { return true; };
+    runEach({
+        HandlerCase("coins and an item shown, the experience told", "GetFenbaoResult",
+                    "worship", gametest::body(result))
+            .expectPosts({gametest::postedArray("UIGetAwardRemind", {}),
+                          gametest::postedArray("UIGetFenbaoStatus", {any, any})})
+            .expectToasts({LangMgr::getInstance()->formatText(491, "d", 256, 30)})
+            .expectChanged({"gameinfo.canfenbao", "gameinfo.totaldays", "gameinfo.accdays", "gameinfo.exp"}),
     });
 }
 

@@ -151,6 +151,16 @@ TEST_F(TempleHandlerCases, MapsAndSect) {
         report->id = "11";
         Singleton<SectarianManager>::getInstance()->addAttackReport(report);
     });
+    pb::TakeSectCreditAward credit;
+    credit.mutable_status()->set_hastakenallawards(false);
+    credit.mutable_status()->set_cantakenextaward(true);
+    credit.mutable_status()->set_nextawardneedcredit(800);
+    pb::Award* view = credit.mutable_status()->add_nextawardview();
+    view->mutable_shadowentity()->set_typeid_(40001);
+    view->mutable_shadowentity()->set_count(3);
+    view->set_entitytype(pb::ENTITY_TYPE_ITEM);
+    view->set_preview(true);
+    view->set_satisfied(true);
     pb::GetSectShopItemList shop;
     shop.set_nowfeats(500);
     shopItem(&shop, 1);
@@ -183,6 +193,17 @@ TEST_F(TempleHandlerCases, MapsAndSect) {
             .withGiven(reportEleven)
             .expectPosts({gametest::posted("UISectStrikebackResult")})
             .expectChanged({}),
+        HandlerCase("a credit award replaces the award views and keeps the rank temples", "DataTakeSectCreditAward",
+                    "sect", gametest::body(credit))
+            .withGiven(given([](controllerprobe::ModelSeed& seed) {
+                auto* temple = new TempleOneInfoData();
+                temple->id = "4001";
+                seed.person()->sectRankTempleList->addObject(temple);
+                temple->release();
+            }))
+            .expectPosts({gametest::postedArray("UIGetAwardRemind", {}), gametest::posted("UIGet_GetSectRankInfo")})
+            .expectChanged({"person.cantakenextaward", "person.nextawardneedcredit", "sect.creditaward[0]"})
+            .expectModel([] { return PersonManager::getInstance()->getPerson()->sectRankTempleList->count() == 1; }),
         HandlerCase("a shop entry without an award view reads \"0\"", "DataGetSectItemList", "sect",
                     gametest::body(shop))
             .expectPosts({gametest::posted("UIGet_GetSectItemList")})
