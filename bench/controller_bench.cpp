@@ -6,7 +6,10 @@
 // - "GetLevelRecordsToClient" with 300 records over 300 stages, against resetLevelRecords and
 //   300 look-ups (registered once that handler is in the table);
 // - updatePersonInfo of a full player record, against its parse alone;
-// - Person::addItem of 500 items of different templates, against appending them to a list.
+// - Person::addItem of 500 items of different templates, against appending them to a list;
+// - "BattleResult" of 8 against 8 fighters, 20 rounds of 8 turns with two-level consequence
+//   chains (proto_bench's battle) through the real dispatcher, against its parse plus making
+//   and draining as many objects and arrays as its record tree holds.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -26,10 +29,12 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "bench/BattleBenchBody.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCObject.h"
 #include "engine/support/MainThread.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
@@ -311,6 +316,77 @@ static void BM_AddItem500(benchmark::State& state) {
     drain();
 }
 BENCHMARK(BM_AddItem500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The objects (records and buff-type texts) and the lists (arrays and the statistics table) of
+// the record tree a battle becomes.
+struct TreeSize {
+    int objects = 0;
+    int lists = 0;
+    void buffs(int count) {
+        objects += count;
+        lists += 1;
+    }
+    void action(const Q7::Protocol::BattleActionResult& a) {
+        objects += 1;
+        buffs(a.prebuffeffect_size());
+        buffs(a.postbuffeffect_size());
+        lists += 1;
+        for (const auto& next : a.consequence()) action(next);
+    }
+    void group(const Q7::Protocol::BattleGroup& g) {
+        objects += 1;
+        lists += 1;
+        for (const auto& actor : g.actors()) {
+            objects += 1 + actor.bufftype_size();
+            if (actor.bufftype_size() > 0) lists += 1;
+        }
+    }
+    explicit TreeSize(const Q7::Protocol::BattleResult& b) {
+        objects += 1 + 1 + b.award().npcawards_size() + b.failstat_size();
+        lists += 1 + 1;  // the award's list and the statistics table
+        group(b.attacker());
+        group(b.defender());
+        lists += 1;
+        for (const auto& round : b.rounds()) {
+            objects += 1;
+            buffs(round.prebuffeffect_size());
+            lists += 1;
+            for (const auto& turn : round.turns()) action(turn);
+        }
+    }
+};
+
+}  // namespace
+
+static void BM_BattleResult(benchmark::State& state) {
+    setUp();
+    static const std::string body = benchbattle::battleBody();
+    Q7::Protocol::BattleResult message;
+    if (q7proto::parse(body.data(), body.size(), &message) != q7proto::ParseResult::Ok) {
+        state.SkipWithError("the battle body does not parse");
+        return;
+    }
+    const TreeSize size(message);
+    runAgainstBaseline(
+        state,
+        [&] {
+            dispatch("BattleResult", body);
+            drain();
+        },
+        [&] {
+            Q7::Protocol::BattleResult parsed;
+            q7proto::parse(body.data(), body.size(), &parsed);
+            benchmark::DoNotOptimize(parsed);
+            for (int i = 0; i < size.objects; ++i) (new engine::CCObject())->autorelease();
+            for (int i = 0; i < size.lists; ++i) benchmark::DoNotOptimize(engine::CCArray::create());
+            drain();
+        });
+    state.counters["objects"] = size.objects;
+    state.counters["lists"] = size.lists;
+}
+BENCHMARK(BM_BattleResult)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -1,5 +1,5 @@
-// One row of the character controller's observer table (the first two bytes, little-endian,
-// modulo the table's size) with the rest of the input as its body, dispatched by the real
+// One row of the character, item, battle, temple and activity controllers' observer tables
+// (controllerprobe::allObserverRows; the first two bytes, little-endian, modulo their count) with the rest of the input as its body, dispatched by the real
 // dispatcher onto the standard seeded player over the sample data: no crash, a body that
 // does not parse as the row's class changes nothing (rows that read their body).  The player
 // is dropped and the pool drained after each input.
@@ -14,7 +14,6 @@
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
-#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
@@ -28,7 +27,7 @@
 
 namespace {
 
-const CharacterController::ObserverRow* g_rows = nullptr;
+const controllerprobe::AnyObserverRow* g_rows = nullptr;
 size_t g_rowCount = 0;
 
 void dropPlayer() {
@@ -49,7 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     engine::markMainThread();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     GameManager::getInstance()->createControllers();
-    g_rows = CharacterController::observerTable(&g_rowCount);
+    g_rows = controllerprobe::allObserverRows().data();
+    g_rowCount = controllerprobe::allObserverRows().size();
     // Every row once, so what a handler makes on first use exists before the inputs run.
     for (size_t i = 0; i < g_rowCount; ++i) {
         controllerprobe::ModelSeed::standard();
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || g_rowCount == 0) return 0;
-    const CharacterController::ObserverRow& row = g_rows[(data[0] | (data[1] << 8)) % g_rowCount];
+    const controllerprobe::AnyObserverRow& row = g_rows[(data[0] | (data[1] << 8)) % g_rowCount];
     const uint8_t* body = data + 2;
     const size_t bodySize = size - 2;
 

@@ -7,9 +7,18 @@
 #include <set>
 
 #include "Classes/Singleton.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/manager/RemindManager.h"
+#include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/model/ActivityRecords.h"
+#include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/GameInfo.h"
@@ -17,8 +26,11 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/model/Person.h"
+#include "Classes/main/model/TempleRecords.h"
+#include "Classes/main/model/ZhumoData.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
+#include "engine/base/CCString.h"
 
 namespace controllerprobe {
 
@@ -43,6 +55,17 @@ std::string show(int value) { return std::to_string(value); }
 std::string show(int64_t value) { return std::to_string(value); }
 template <size_t N>
 std::string show(const std::array<std::string, N>& values) {
+    std::string out;
+    for (size_t i = 0; i < N; ++i) out += (i ? "," : "") + show(values[i]);
+    return out;
+}
+std::string show(const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + show(values[i]);
+    return out;
+}
+template <size_t N>
+std::string show(const std::array<int, N>& values) {
     std::string out;
     for (size_t i = 0; i < N; ++i) out += (i ? "," : "") + show(values[i]);
     return out;
@@ -109,6 +132,36 @@ std::string noviceEntry(const NoviceWelfareData* r) {
     NOVICEWELFAREDATA_FIELDS(DIGEST_FIELD)
     return out.substr(1);
 }
+
+// The records of the battle, item, activity and temple controllers: every field of their
+// field lists, in list order.
+#define DIGEST_RECORD(Name, Class, ...)        \
+    std::string Name(const Class* r) {         \
+        std::string out;                       \
+        __VA_ARGS__                            \
+        return out.empty() ? out : out.substr(1); \
+    }
+DIGEST_RECORD(arenaEntry, ArenaData, ARENA_FIELDS(DIGEST_FIELD) ARENADATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(liudaoEntry, LiudaoArena, ARENA_FIELDS(DIGEST_FIELD) LIUDAOARENA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(friendArenaEntry, FriendArena, ARENA_FIELDS(DIGEST_FIELD) FRIENDARENA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(zhumoEntry, ZhumoUnit, ZHUMOUNIT_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(saleEntry, sClient::SaleItemData,
+              out += " typeID=" + show(r->typeID) + " count=" + show(r->count); SALEITEMDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(templeEntry, TempleOneInfoData, TEMPLEONEINFODATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(reportEntry, AttackReportData, ATTACKREPORTDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(ghostEntry, TempleGhostInMy, TEMPLEGHOSTINMY_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(sentGhostEntry, TempleGoastResult, TEMPLEGOASTRESULT_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(sectShopEntry, SectaeianitemData, SECTAEIANITEMDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(sectRankAwardEntry, sectrankawardData, SECTRANKAWARDDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(collectionEntry, CollectHeroAward, COLLECTHEROAWARD_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(tierEntry, TopUpAwardData, COLLECTHEROAWARD_FIELDS(DIGEST_FIELD) out += " awardArr=" + show(r->awardArr);)
+DIGEST_RECORD(onceTierEntry, TopUpOnceAwardData, TOPUPONCEAWARDDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(vipShopEntry, VIPShopItemData, VIPSHOPITEMDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(gemEntry, BaoyuData, BAOYUDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(treasureEntry, XianbaoData, XIANBAODATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(rankingEntry, ConsumptionData, CONSUMPTIONDATA_FIELDS(DIGEST_FIELD))
+DIGEST_RECORD(rankAwardEntry, xiaohaoawardData, XIAOHAOAWARDDATA_FIELDS(DIGEST_FIELD))
+#undef DIGEST_RECORD
 
 #undef DIGEST_FIELD
 
@@ -231,6 +284,107 @@ void addTasks(ModelDigest* d, TaskManager* t) {
     }
 }
 
+// The arena standing and list, the level run and its current levels.
+void addArenaAndLiudao(ModelDigest* d) {
+    ArenaManager* arena = ArenaManager::getInstance();
+#define DIGEST_VALUE(name) d->add("arena." #name, show(arena->name));
+    DIGEST_VALUE(myrank) DIGEST_VALUE(buytimes) DIGEST_VALUE(lefttimes) DIGEST_VALUE(arenapoints)
+    DIGEST_VALUE(arenaawardactivated) DIGEST_VALUE(arenaawardtookstatus) DIGEST_VALUE(yesterdayarenarank)
+    DIGEST_VALUE(exp) DIGEST_VALUE(nextlevelexp)
+#undef DIGEST_VALUE
+    addList<ArenaData>(d, "arena", arena->getArenaList(), arenaEntry);
+
+    LiudaoManager* run = LiudaoManager::getInstance();
+#define DIGEST_VALUE(name) d->add("liudao." #name, show(run->name));
+    DIGEST_VALUE(levelid) DIGEST_VALUE(allstars) DIGEST_VALUE(remainingstars) DIGEST_VALUE(buffattack)
+    DIGEST_VALUE(buffdefense) DIGEST_VALUE(buffhp) DIGEST_VALUE(buffmagic) DIGEST_VALUE(revivetime)
+    DIGEST_VALUE(yesterdaystars) DIGEST_VALUE(yesterdayrank) DIGEST_VALUE(inheritedbuff)
+    DIGEST_VALUE(yesterdaysceneid) DIGEST_VALUE(yesterdaylevelid) DIGEST_VALUE(three) DIGEST_VALUE(fifteen)
+    DIGEST_VALUE(thirty) DIGEST_VALUE(historystars) DIGEST_VALUE(firstwinawardtaken) DIGEST_VALUE(levelIndex)
+    DIGEST_VALUE(levelsLeftInFive) DIGEST_VALUE(levelsLeftInThree) DIGEST_VALUE(merit) DIGEST_VALUE(stars)
+    DIGEST_VALUE(isfirstwin) DIGEST_VALUE(starsforaward) DIGEST_VALUE(coin) DIGEST_VALUE(gainedMerit)
+    DIGEST_VALUE(choosebuff)
+#undef DIGEST_VALUE
+    addList<LiudaoArena>(d, "liudao.current", dynamic_cast<engine::CCArray*>(run->getCurrentData()), liudaoEntry);
+}
+
+// The ghost lords of the player (only once the player has them).
+void addZhumo(ModelDigest* d, const Person* p) {
+    if (p->zhumoData == nullptr) return;
+    d->add("zhumo.summonRemaining", show(p->zhumoData->summonRemaining));
+    d->add("zhumo.coolDown", show(p->zhumoData->coolDown));
+    addList<ZhumoUnit>(d, "zhumo", p->zhumoData->getUnits(), zhumoEntry);
+}
+
+// The player's event lists, sect lists and bought VIP gifts.
+void addPersonEvents(ModelDigest* d, const Person* p) {
+    addList<CollectHeroAward>(d, "event.collection", p->collectionStatusList, collectionEntry);
+    addList<TopUpAwardData>(d, "event.topup", p->topUpAwardList, tierEntry);
+    addList<TopUpAwardData>(d, "event.consumption", p->consumptionAwardList, tierEntry);
+    addList<TopUpOnceAwardData>(d, "event.oncetopup", p->onceTopUpAwardList, onceTierEntry);
+    addList<BaoyuData>(d, "event.gem", p->gemItemList, gemEntry);
+    addList<XianbaoData>(d, "event.treasure", p->treasureAwardList, treasureEntry);
+    addList<ConsumptionData>(d, "event.ranking", p->topConsumptionList, rankingEntry);
+    addList<xiaohaoawardData>(d, "event.rankaward", p->topConsumptionAwardList, rankAwardEntry);
+    addList<SectaeianitemData>(d, "sect.shop", p->sectShopItemList, sectShopEntry);
+    addList<TempleOneInfoData>(d, "sect.ranktemple", p->sectRankTempleList, templeEntry);
+    addList<sectrankawardData>(d, "sect.creditaward", p->sectCreditAwardList, sectRankAwardEntry);
+    std::string gifts;
+    for (unsigned i = 0; p->boughtVipGiftList != nullptr && i < p->boughtVipGiftList->count(); ++i) {
+        const auto* gift = dynamic_cast<const engine::CCString*>(p->boughtVipGiftList->objectAtIndex(i));
+        gifts += (i ? "," : "") + std::string(gift != nullptr ? gift->getCString() : "?");
+    }
+    d->add("person.boughtVipGifts", gifts);
+}
+
+// The temple's ghosts and friends, the sect's figures and lists, and the map rows' temple counts.
+void addTempleAndSect(ModelDigest* d) {
+    TempleManager* temple = TempleManager::getInstance();
+    d->add("temple.currentTaskId", show(temple->currentTaskId));
+    d->add("temple.ghostsInMyTempleCount", show(temple->ghostsInMyTempleCount));
+    d->add("temple.sentGhostCount", show(temple->sentGhostCount));
+    addList<FriendArena>(d, "temple.friend", temple->getFriendArenaList(), friendArenaEntry);
+    addList<TempleGhostInMy>(d, "temple.ghost", temple->getGhostsInMyTemple(), ghostEntry);
+    addList<TempleGoastResult>(d, "temple.sent", temple->getSentGhosts(), sentGhostEntry);
+
+    SectarianManager* sect = Singleton<SectarianManager>::getInstance();
+    d->add("sect.sectValue", show(sect->sectValue));
+    d->add("sect.strikebackTarget", show(sect->strikebackTarget));
+    addList<TempleOneInfoData>(d, "sect.job", sect->sectJobs, templeEntry);
+    addList<TempleOneInfoData>(d, "sect.maptemple", sect->mapTemples, templeEntry);
+    addList<AttackReportData>(d, "sect.report", sect->attackReports, reportEntry);
+    std::string counts;
+    for (const auto& [key, object] : sortedRows(sect->sectMaps)) {
+        const auto* row = dynamic_cast<const SectarianMapData*>(object);
+        counts += (counts.empty() ? "" : ",") + key + ":" + (row != nullptr ? row->templeCount : "?");
+    }
+    d->add("sect.map.templeCount", counts);
+}
+
+// The activity holders outside the player, the level rewards' taken marks and the sale list.
+void addActivityAndSale(ModelDigest* d) {
+    ActivityManager* activity = ActivityManager::getInstance();
+    d->add("activity.fateId", show(activity->getFateId()));
+    d->add("activity.feeFateUsed", show(activity->isFeeFateUsed()));
+    d->add("activity.treasureBowlLevel", show(activity->getTreasureBowlLevel()));
+    d->add("activity.treasureBowlCoin", show(activity->getTreasureBowlCoin()));
+    d->add("activity.treasureBowlRemainingSeconds", show(activity->getTreasureBowlRemainingSeconds()));
+    d->add("activity.treasureBowlMaxLevel", show(activity->getTreasureBowlMaxLevel()));
+    d->add("activity.treasureBowlAwardDollar", show(activity->getTreasureBowlAwardDollar()));
+    addList<VIPShopItemData>(d, "activity.vipshop", activity->getVIPShopItemList(), vipShopEntry);
+    std::string taken;
+    engine::CCArray* levels = PersonManager::getInstance()->getRewardLevelList();
+    for (unsigned i = 0; levels != nullptr && i < levels->count(); ++i) {
+        const auto* row = dynamic_cast<const VipAwardV*>(levels->objectAtIndex(i));
+        taken += row != nullptr && row->taken ? '1' : '0';
+    }
+    d->add("activity.levelawardtaken", taken);
+
+    ItemManager* items = ItemManager::getInstance();
+    d->add("sale.refreshTime", show(items->getSaleRefreshTime()));
+    addList<sClient::SaleItemData>(d, "sale", items->getSaleItems(), saleEntry);
+}
+
 }  // namespace
 
 ModelDigest ModelDigest::take() {
@@ -241,12 +395,17 @@ ModelDigest ModelDigest::take() {
         digest.add("person", "none");
     } else {
         addPerson(&digest, person);
+        addZhumo(&digest, person);
+        addPersonEvents(&digest, person);
     }
     addGameInfo(&digest, GameInfo::getInstance());
     addTasks(&digest, TaskManager::getInstance());
     digest.add("remind.flags", show(static_cast<int>(Singleton<RemindManager>::getInstance()->getFlags())));
     digest.add("newcomer.days", show(people->getLoginDayCount()));
     addList<NoviceWelfareData>(&digest, "newcomer", people->getNewcomerAwardList(), noviceEntry);
+    addArenaAndLiudao(&digest);
+    addTempleAndSect(&digest);
+    addActivityAndSale(&digest);
     return digest;
 }
 

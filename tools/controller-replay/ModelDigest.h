@@ -15,7 +15,18 @@
 //   task.scene.<id>.peacheaten   each scene whose peach was eaten
 //   remind.flags                 the reminder word
 //   newcomer.days, newcomer[i]   the login day count and the newcomer award days
-// With no player the person and list keys are absent and "person" is "none".
+//   zhumo.*, zhumo[i]            the player's ghost-lord figures and units
+//   event.<list>[i]              the player's event lists (collection, topup, consumption,
+//                                oncetopup, gem, treasure, ranking, rankaward)
+//   sect.shop[i], sect.ranktemple[i], sect.creditaward[i], person.boughtVipGifts
+//   arena.<value>, arena[i]      the arena standing and list
+//   liudao.<value>, liudao.current[i]   the level run and its current levels
+//   temple.<value>, temple.friend[i] (haunted), temple.ghost[i], temple.sent[i]
+//   sect.<value>, sect.job[i], sect.maptemple[i], sect.report[i], sect.map.templeCount
+//   activity.<value>, activity.vipshop[i], activity.levelawardtaken
+//   sale.refreshTime, sale[i]    the special sale
+// With no player the person and list keys are absent and "person" is "none"; the holders
+// outside the player (arena on) are always there.
 //
 // Later controllers add their keys here.  Main thread; reads only.
 #include <string>

@@ -8,7 +8,11 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ActivityController.h"
+#include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/ItemController.h"
+#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
@@ -17,6 +21,7 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/protocol/ProtocolCatalogue.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCSelectors.h"
@@ -35,7 +40,22 @@ const char* const kPostedNames[] = {
 #undef POSTED_NAME
 };
 
+// "attacker=1001 \"Replay\" power=2082 actors=2" of one side of a battle record.
+std::string side(const char* label, const DT_BattleGroup* group) {
+    if (group == nullptr) return std::string(label) + "=none";
+    return std::string(label) + "=" + std::to_string(group->getLeaderId()) + " \"" + group->getLeaderName() +
+           "\" power=" + std::to_string(group->getBattlePower()) +
+           " actors=" + std::to_string(group->getActors() != nullptr ? group->getActors()->count() : 0);
+}
+
 std::string record(engine::CCObject* object) {
+    if (auto* battle = dynamic_cast<DT_BattleResult*>(object)) {
+        return "DT_BattleResult type=" + std::to_string(battle->getBattleType()) +
+               " win=" + (battle->getWin() ? "true" : "false") + " star=" + std::to_string(battle->getStar()) +
+               " levelId=" + std::to_string(battle->getLevelId()) + " " + side("attacker", battle->getAttacker()) +
+               " " + side("defender", battle->getDefender()) +
+               " rounds=" + std::to_string(battle->getRounds() != nullptr ? battle->getRounds()->count() : 0);
+    }
     if (auto* npc = dynamic_cast<NPC*>(object)) return "NPC id=" + npc->id + " typeID=" + npc->typeID;
     if (auto* soul = dynamic_cast<SoulNPC*>(object)) return "SoulNPC typeID=" + soul->typeID + " count=" + soul->count;
     if (auto* character = dynamic_cast<Character*>(object)) return "Character typeID=" + character->typeID;
@@ -160,6 +180,40 @@ const CharacterController::ObserverRow* findObserverRow(const std::string& name)
     const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);
     for (size_t i = 0; i < count; ++i) {
         if (name == rows[i].name) return &rows[i];
+    }
+    return nullptr;
+}
+
+namespace {
+
+template <class Controller>
+void appendRows(const char* controller, std::vector<AnyObserverRow>* out) {
+    size_t count = 0;
+    const auto* rows = Controller::observerTable(&count);
+    for (size_t i = 0; i < count; ++i) {
+        out->push_back({controller, rows[i].name, rows[i].messageClass, rows[i].topic, rows[i].handler != nullptr,
+                        rows[i].readsBody, rows[i].needsPerson});
+    }
+}
+
+}  // namespace
+
+const std::vector<AnyObserverRow>& allObserverRows() {
+    static const std::vector<AnyObserverRow> rows = [] {
+        std::vector<AnyObserverRow> out;
+        appendRows<CharacterController>("CharacterController", &out);
+        appendRows<ItemController>("ItemController", &out);
+        appendRows<BattleController>("BattleController", &out);
+        appendRows<TempleController>("TempleController", &out);
+        appendRows<ActivityController>("ActivityController", &out);
+        return out;
+    }();
+    return rows;
+}
+
+const AnyObserverRow* findAnyObserverRow(const std::string& name) {
+    for (const AnyObserverRow& row : allObserverRows()) {
+        if (name == row.name) return &row;
     }
     return nullptr;
 }

@@ -68,6 +68,22 @@ bool loadGameData(const std::string& dir, std::string* error);
 
 // The character controller's row of an observed name, or null.
 const CharacterController::ObserverRow* findObserverRow(const std::string& name);
+// A row of any controller's observer table, without its handler's type.
+struct AnyObserverRow {
+    const char* controller;  // "CharacterController", ...
+    const char* name;
+    const char* messageClass;  // "" for a row that parses nothing
+    const char* topic;
+    bool hasHandler;
+    bool readsBody;
+    bool needsPerson;
+};
+// The rows of the character, item, battle, temple and activity controllers, each table in its
+// order, the tables in that order.
+const std::vector<AnyObserverRow>& allObserverRows();
+// The row of an observed name in any of them, or null.
+const AnyObserverRow* findAnyObserverRow(const std::string& name);
+
 // A new, empty message of a class ("Q7.Protocol.Login"), or null for an unknown class.
 std::unique_ptr<google::protobuf::MessageLite> newMessage(const std::string& className);
 

@@ -1,5 +1,5 @@
 // controller-seeds DIR: writes the seeds of controller_message_fuzz, one file per row of the
-// character controller's observer table: two bytes naming the row (little-endian), then a
+// observer tables the target covers (controllerprobe::allObserverRows): two bytes naming the row (little-endian), then a
 // body of the row's class with every field set (the protocol tests' generated builders), or
 // no body for a row that parses nothing.  Files are named "<row>-<message name>".  Exit 0, 1
 // when a file cannot be written, 2 for bad usage.
@@ -8,11 +8,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "tests/main/protocol/generated_builders.h"
 #include "tools/common/StderrLog.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    size_t count = 0;
-    const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);
-    for (size_t i = 0; i < count; ++i) {
+    const std::vector<controllerprobe::AnyObserverRow>& rows = controllerprobe::allObserverRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
         std::string bytes;
         bytes += static_cast<char>(i & 0xff);
         bytes += static_cast<char>((i >> 8) & 0xff);

@@ -20,6 +20,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/base/CCArray.h"
+#include "tests/Classes/main/manager/controllers/BattleMessages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
@@ -56,56 +57,17 @@ protected:
     std::vector<std::string> names() const { return recorder.names(); }
 
     // The smallest complete battle of a kind.
-    static pb::BattleResult battle(int type = 0) {
-        pb::BattleResult message;
-        message.set_win(true);
-        message.set_attackerfirst(true);
-        message.set_battletype(static_cast<pb::BattleType>(type));
-        message.set_battlename("Ridge");
-        message.set_tripleaward(false);
-        for (pb::BattleGroup* group : {message.mutable_attacker(), message.mutable_defender()}) {
-            group->set_leaderid(1);
-            group->set_battlepower(10);
-            group->set_leadername("Lead");
-        }
-        message.mutable_award()->set_coin(500);
-        return message;
-    }
+    static pb::BattleResult battle(int type = 0) { return battlemessages::battle(type); }
     static pb::MyArenaData arenaData() {
-        pb::MyArenaData data;
-        data.set_myrank(17);
-        data.set_lefttimes(4);
-        data.set_buytimes(1);
-        data.set_arenapoints(300);
-        data.set_arenaawardactivated(3);
-        data.set_arenaawardtookstatus(1);
-        data.set_yesterdayarenarank(20);
+        pb::MyArenaData data = battlemessages::arenaData();
         data.set_isluck(true);
         data.set_rankchange(-2);
         return data;
     }
     static pb::Others* opponent(google::protobuf::RepeatedPtrField<pb::Others>* list, int64_t id, int rank) {
-        pb::Others* entry = list->Add();
-        entry->set_id(id);
-        entry->set_name("P" + std::to_string(id));
-        entry->set_level(30);
-        entry->set_rank(rank);
-        return entry;
+        return battlemessages::opponent(list, id, rank);
     }
-    static pb::LiudaoStatus status(int64_t levelId) {
-        pb::LiudaoStatus message;
-        message.set_levelid(levelId);
-        message.set_allstars(12);
-        message.set_remainingstars(5);
-        message.set_currentrank(3);
-        message.set_buffattack(1);
-        message.set_buffdefense(2);
-        message.set_buffhp(3);
-        message.set_buffmagic(4);
-        message.set_revivetime(2);
-        message.set_starsforaward(9);
-        return message;
-    }
+    static pb::LiudaoStatus status(int64_t levelId) { return battlemessages::liudaoStatus(levelId); }
     static std::vector<std::string> arenaRowNames() {
         std::vector<std::string> out;
         engine::CCArray* list = ArenaManager::getInstance()->getArenaList();

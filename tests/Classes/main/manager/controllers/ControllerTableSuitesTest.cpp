@@ -1,5 +1,5 @@
-// Suites generated from the character controller's observer table: every row gets a fully
-// filled body of its declared class (the generated builders of the protocol tests), a cut
+// Suites generated from the observer tables of the character, item, battle, temple and activity
+// controllers: every row gets a fully filled body of its declared class (the generated builders of the protocol tests), a cut
 // body, a body missing a required field, and a dispatch before any player exists.
 #include <gtest/gtest.h>
 
@@ -7,24 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "engine/support/CCAssert.h"
 #include "tests/main/protocol/generated_builders.h"
 #include "tests/support/game/HandlerCase.h"
 #include "tools/controller-replay/ModelDigest.h"
 #include "tools/controller-replay/ModelSeed.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
 
 using controllerprobe::ModelDigest;
 using controllerprobe::ModelSeed;
-using Row = CharacterController::ObserverRow;
+using Row = controllerprobe::AnyObserverRow;
 
 std::vector<const Row*> tableRows() {
-    size_t count = 0;
-    const Row* rows = CharacterController::observerTable(&count);
     std::vector<const Row*> out;
-    for (size_t i = 0; i < count; ++i) out.push_back(&rows[i]);
+    for (const Row& row : controllerprobe::allObserverRows()) out.push_back(&row);
     return out;
 }
 
@@ -77,7 +76,7 @@ class ControllerNoPerson : public gametest::HandlerCaseTest {};
 TEST_F(ControllerObserverTable, EveryRowAppliesAFilledBodyOfItsClass) {
     for (const Row* row : tableRows()) {
         SCOPED_TRACE(row->name);
-        EXPECT_NE(row->handler, nullptr);
+        EXPECT_TRUE(row->hasHandler);
         EXPECT_NE(row->topic, nullptr);
         if (*row->messageClass == '\0') {
             EXPECT_FALSE(row->readsBody) << "a row that parses nothing reads no field";
@@ -132,10 +131,20 @@ TEST_F(ControllerParseFailure, TheRowsThatReadNoFieldActWhateverTheBody) {
         broken.topic = row->topic;
         broken.given = [](ModelSeed&) { ModelSeed::standard(); };
         broken.body = std::string("\x0a\x05\x08", 3);
-        if (std::string(row->name) == "CharacterAllInfo") {
+        const std::string name = row->name;
+        broken.changed = std::vector<std::string>{};
+        if (name == "CharacterAllInfo") {
             broken.posts = {gametest::posted("uiCreateHelpPage")};
-        } else {
-            broken.changed = std::vector<std::string>{};
+            broken.changed.reset();
+        } else if (name == "LevelUpTower") {
+            broken.posts = {gametest::posted("UILevelUpTower")};
+        } else if (name == "DataTakeSectTitleAward") {
+            broken.posts = {gametest::posted("UITakeSectTitleAward")};
+            broken.toasts = {LangMgr::getInstance()->getText(125)};
+            broken.changed = std::vector<std::string>{"person.hastakesecttitledailyaward"};
+        } else if (name == "DataAttackTempleNeedRefresh") {
+            broken.posts = {gametest::posted("UIAttackTempleNeedRefresh")};
+            broken.toasts = {LangMgr::getInstance()->getText(335)};
         }
         cases.push_back(broken);
     }
