@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -851,9 +852,8 @@ TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
 // ---- The observer table ----
 
 // The whole table of the character controller, in registration order: name, the class its body
-// is parsed as, and whether its handler is built yet (the mail, friends, status and purchase
-// handlers take their places later).  The registered table is exactly the built rows, in this
-// order.
+// is parsed as, and whether its handler is built.  The registered table is exactly the built
+// rows, in this order.
 TEST_F(CharacterControllerTest, ControllerObserverTable) {
     struct Expected {
         const char* name;
@@ -886,19 +886,19 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         {"RecruitBySpiritNPC", "Q7.Protocol.RecruitBySpirit", true},
         {"DataGetSpirit", "Q7.Protocol.GetSpirit", true},
         {"DataRecruitNpc", "Q7.Protocol.RecruitNpc", true},
-        {"MailGetMail", "Q7.Protocol.GetMails", false},
-        {"SendMail", "Q7.Protocol.SendMail", false},
-        {"MailReceived", "Q7.Protocol.MailReceived", false},
-        {"DataGetAttach", "Q7.Protocol.GetAttach", false},
+        {"MailGetMail", "Q7.Protocol.GetMails", true},
+        {"SendMail", "Q7.Protocol.SendMail", true},
+        {"MailReceived", "Q7.Protocol.MailReceived", true},
+        {"DataGetAttach", "Q7.Protocol.GetAttach", true},
         {"GetNpc", "Q7.Protocol.NewNpc", true},
         {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult", true},
-        {"GetFriendsToClient", "Q7.Protocol.GetFriends", false},
-        {"AddFriendsToClient", "Q7.Protocol.AddFriend", false},
-        {"DataDeleteFriend", "Q7.Protocol.DeleteFriend", false},
-        {"DataGetFans", "Q7.Protocol.GetFans", false},
+        {"GetFriendsToClient", "Q7.Protocol.GetFriends", true},
+        {"AddFriendsToClient", "Q7.Protocol.AddFriend", true},
+        {"DataDeleteFriend", "Q7.Protocol.DeleteFriend", true},
+        {"DataGetFans", "Q7.Protocol.GetFans", true},
         {"GetLevelRecordsToClient", "Q7.Protocol.GetLevelRecords", true},
-        {"Speak", "Q7.Protocol.Speak", false},
-        {"AllAnnouncements", "Q7.Protocol.AllAnnouncements", false},
+        {"Speak", "Q7.Protocol.Speak", true},
+        {"AllAnnouncements", "Q7.Protocol.AllAnnouncements", true},
         {"ChangeNpcPosition", "Q7.Protocol.ChangeNpcPosition", true},
         {"RearrangeNpc", "Q7.Protocol.RearrangeNpc", true},
         {"DataEquipHorse", "Q7.Protocol.EquipHorse", true},
@@ -914,48 +914,48 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         {"DataEvolveLevel", "Q7.Protocol.EvolveLevel", true},
         {"DataEvolve", "Q7.Protocol.Evolve", true},
         {"DataCombineBudda", "Q7.Protocol.CombineBudda", true},
-        {"DataBoughtVipGifts", "Q7.Protocol.BoughtVipGifts", false},
+        {"DataBoughtVipGifts", "Q7.Protocol.BoughtVipGifts", true},
         {"EatDailyPeach", "Q7.Protocol.EatDailyPeach", true},
         {"DataTodayPeachStatus", "Q7.Protocol.TodayPeachStatus", true},
         {"DataSignToday", "Q7.Protocol.SignToday", true},
         {"DataEatPeach", "Q7.Protocol.EatPeach", true},
-        {"DataGetFirstTopUpAward", "Q7.Protocol.GetFirstTopUpAward", false},
-        {"DataGetSecondTopUpAward", "Q7.Protocol.GetSecondTopUpAward", false},
-        {"DataBuyStamina", "Q7.Protocol.BuyStamina", false},
-        {"DataViewTeam", "Q7.Protocol.TeamInfo", false},
-        {"DataTopUp", "Q7.Protocol.TopUp", false},
-        {"DataBuyQi", "Q7.Protocol.BuyQi", false},
-        {"DataBuyGodStamina", "Q7.Protocol.BuyGodStamina", false},
-        {"ReadMaikl", "Q7.Protocol.ReadMail", false},
+        {"DataGetFirstTopUpAward", "Q7.Protocol.GetFirstTopUpAward", true},
+        {"DataGetSecondTopUpAward", "Q7.Protocol.GetSecondTopUpAward", true},
+        {"DataBuyStamina", "Q7.Protocol.BuyStamina", true},
+        {"DataViewTeam", "Q7.Protocol.TeamInfo", true},
+        {"DataTopUp", "Q7.Protocol.TopUp", true},
+        {"DataBuyQi", "Q7.Protocol.BuyQi", true},
+        {"DataBuyGodStamina", "Q7.Protocol.BuyGodStamina", true},
+        {"ReadMaikl", "Q7.Protocol.ReadMail", true},
         {"DataCaptureHorseResult", "Q7.Protocol.CaptureHorseResult", true},
-        {"DataFinishGuide", "Q7.Protocol.FinishGuide", false},
+        {"DataFinishGuide", "Q7.Protocol.FinishGuide", true},
         {"DataGetAllAwardList", "Q7.Protocol.GetAwardList", true},
         {"DataUpdateNpcList", "Q7.Protocol.UpdateNpcList", true},
-        {"LiudaoNextDay", "", false},
+        {"LiudaoNextDay", "", true},
         {"DataActivateHorseGenius", "Q7.Protocol.ActivateHorseGenius", true},
         {"DataRefreshHorseGenius", "Q7.Protocol.RefreshHorseGenius", true},
         {"DataDeleteNpc", "Q7.Protocol.DeleteNpc", true},
-        {"DataChangeName", "Q7.Protocol.ChangeName", false},
-        {"DataLundaoStatus", "Q7.Protocol.LundaoStatus", false},
-        {"DataAdmireLundao", "Q7.Protocol.AdmireLundao", false},
-        {"DataAttackLundao", "Q7.Protocol.AttackLundao", false},
-        {"DataTaskFinished", "", false},
-        {"MonthVipStatus", "Q7.Protocol.MonthVipStatus", false},
-        {"TakeDailyMonthVipAward", "Q7.Protocol.TakeDailyMonthVipAward", false},
+        {"DataChangeName", "Q7.Protocol.ChangeName", true},
+        {"DataLundaoStatus", "Q7.Protocol.LundaoStatus", true},
+        {"DataAdmireLundao", "Q7.Protocol.AdmireLundao", true},
+        {"DataAttackLundao", "Q7.Protocol.AttackLundao", true},
+        {"DataTaskFinished", "", true},
+        {"MonthVipStatus", "Q7.Protocol.MonthVipStatus", true},
+        {"TakeDailyMonthVipAward", "Q7.Protocol.TakeDailyMonthVipAward", true},
         {"DessembleEquip", "Q7.Protocol.DessembleEquip", true},
         {"DessembleMagic", "Q7.Protocol.DessembleMagic", true},
         {"CombineEquip", "Q7.Protocol.CombineEquip", true},
         {"DataShilianchou", "Q7.Protocol.RecruitNpcsList", true},
-        {"DataGetDailyTopUpAward", "Q7.Protocol.GetDailyTopUpAward", false},
-        {"DataTianYuanCollectStatus", "Q7.Protocol.TianYuanCollectStatus", false},
-        {"DataTakeTianYuanCollectAward", "Q7.Protocol.TakeTianYuanCollectAward", false},
-        {"ReturnGiftTaken", "Q7.Protocol.ReturnGiftTaken", false},
+        {"DataGetDailyTopUpAward", "Q7.Protocol.GetDailyTopUpAward", true},
+        {"DataTianYuanCollectStatus", "Q7.Protocol.TianYuanCollectStatus", true},
+        {"DataTakeTianYuanCollectAward", "Q7.Protocol.TakeTianYuanCollectAward", true},
+        {"ReturnGiftTaken", "Q7.Protocol.ReturnGiftTaken", true},
         {"DataSectViewTeam", "Q7.Protocol.TeamInfo", true},
         {"DataUpdateBattlePower", "Q7.Protocol.UpdateBattlePower", true},
-        {"DataGetAlchimestStatus", "Q7.Protocol.AlchemistStatus", false},
-        {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist", false},
-        {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus", false},
-        {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList", false},
+        {"DataGetAlchimestStatus", "Q7.Protocol.AlchemistStatus", true},
+        {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist", true},
+        {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus", true},
+        {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList", true},
     };
     ASSERT_EQ(all.size(), 95u);
     std::vector<Expected> expected;
@@ -971,9 +971,12 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         EXPECT_STREQ(rows[i].messageClass, expected[i].messageClass);
         EXPECT_NE(rows[i].handler, nullptr);
         EXPECT_NE(std::string(rows[i].topic), "");
-        // Only the two no-body rows read no field.
+        // Only these rows read no field: they act whatever the parse gave.
         const std::string name = rows[i].name;
-        EXPECT_EQ(rows[i].readsBody, name != "CharacterAllInfo" && name != "AllFragment");
+        const std::set<std::string> readNothing = {"CharacterAllInfo", "AllFragment",   "DataFinishGuide",
+                                                   "LiudaoNextDay",    "DataChangeName", "DataAdmireLundao",
+                                                   "DataTaskFinished"};
+        EXPECT_EQ(rows[i].readsBody, readNothing.count(name) == 0);
     }
 }
 
