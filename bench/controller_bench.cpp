@@ -6,9 +6,13 @@
 // - "GetLevelRecordsToClient" with 300 records over 300 stages, against resetLevelRecords and
 //   300 look-ups (registered once that handler is in the table);
 // - updatePersonInfo of a full player record, against its parse alone;
-// - Person::addItem of 500 items of different templates, against appending them to a list.
+// - Person::addItem of 500 items of different templates, against appending them to a list;
+// - RemindManager::getLineupRemind over 6 line-up companions, 500 equipment pieces, 500 magic
+//   weapons and 100 horses where no check finds anything (every list is scanned, every free
+//   weapon logged), against one linear pass over the three lists.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
@@ -31,6 +36,7 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/support/MainThread.h"
+#include "tools/controller-replay/ModelSeed.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
@@ -311,6 +317,49 @@ static void BM_AddItem500(benchmark::State& state) {
     drain();
 }
 BENCHMARK(BM_AddItem500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The bottom menu's 3-second check on a large player where nothing is found: no piece is free,
+// every free weapon has a template its companion already wears (so each one is logged), every
+// companion rides, and the line-up fills every open position.
+static void BM_LineupRemind(benchmark::State& state) {
+    setUp();
+    freshPlayer();
+    controllerprobe::ModelSeed seed;
+    seed.player("1001", "玩家", "50");
+    for (int i = 1; i <= 6; ++i) {
+        const std::string id = std::to_string(i);
+        seed.companion(id, std::to_string(10000 + i), id).magic("w" + id, "20010", id).horse("h" + id, "60001", id);
+    }
+    for (int i = 0; i < 500; ++i) seed.equip("e" + std::to_string(i), "30006", "99", "1", std::to_string(1 + i % 3));
+    for (int i = 6; i < 500; ++i) seed.magic("w" + std::to_string(i + 1), "20010", "0");
+    for (int i = 6; i < 100; ++i) seed.horse("h" + std::to_string(i + 1), "60001", "99");
+    seed.lineup();
+    Person* person = PersonManager::getInstance()->getPerson();
+    RemindManager* remind = Singleton<RemindManager>::getInstance();
+    if (remind->getLineupRemind() != 0) {
+        state.SkipWithError("the seeded player should give no reminder");
+        return;
+    }
+    runAgainstBaseline(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(remind->getLineupRemind());
+            drain();
+        },
+        [&] {
+            int free = 0;
+            for (engine::CCArray* list : {person->equipList, person->magicList, person->horseList}) {
+                for (unsigned i = 0; i < list->count(); ++i) {
+                    const auto* owned = dynamic_cast<EquipeAble*>(list->objectAtIndex(i));
+                    free += owned != nullptr && std::atoi(owned->equiptorid.c_str()) == 0;
+                }
+            }
+            benchmark::DoNotOptimize(free);
+        });
+    freshPlayer();
+    drain();
+}
+BENCHMARK(BM_LineupRemind)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -59,8 +59,8 @@ TEST_F(RemindChecks, Equipment) {
                    twoPlaced(s).equip("31", "30006", "1", "1", "1").equip("32", "30006", "1", "1", "2");
                    s.equip("33", "30006", "1", "1", "3").equip("40", "30006", "0", "1", "2");
                }, 2},
-              {"three worn pieces and nobody else", [](ModelSeed& s) {
-                   s.companion("1", "10001", "1").equip("31", "30006", "1", "1", "1").equip("32", "30006", "1", "1", "2");
+              {"three worn pieces, two of one kind: skipped though kind 2 is free", [](ModelSeed& s) {
+                   s.companion("1", "10001", "1").equip("31", "30006", "1", "1", "1").equip("32", "30006", "1", "1", "1");
                    s.equip("33", "30006", "1", "1", "3").equip("40", "30006", "0", "1", "2");
                }, 0},
               {"an empty line-up", [](ModelSeed& s) { s.companion("3", "10003", "0").equip("40", "30006", "0"); }, 0},
