@@ -41,10 +41,17 @@ unsigned countOf(engine::CCArray* list) {
     return list != nullptr ? list->count() : 0;
 }
 
-// The companions of the main line-up in line-up order; null without a player.
-engine::CCArray* lineup() {
+// The line-up position of the first companion, in line-up order, for which `qualifies` holds;
+// 0 when none does or there is no player.
+template <class Check>
+int firstQualifying(Check qualifies) {
     Person* person = player();
-    return person != nullptr ? person->getLineup(false, 1) : nullptr;
+    engine::CCArray* companions = person != nullptr ? person->getLineup(false, 1) : nullptr;
+    for (unsigned n = 0; n < countOf(companions); ++n) {
+        const NPC* npc = at<NPC>(companions, n);
+        if (npc != nullptr && qualifies(person, npc)) return positionOf(npc);
+    }
+    return 0;
 }
 
 bool hasFreeEquipOfType(Person* person, int type) {
@@ -67,13 +74,9 @@ int RemindManager::getLineupRemind() const {
 }
 
 int RemindManager::checkLineupEquips() const {
-    engine::CCArray* companions = lineup();
-    for (unsigned n = 0; n < countOf(companions); ++n) {
-        const NPC* npc = at<NPC>(companions, n);
-        if (npc == nullptr) continue;
-        Person* person = player();
+    return firstQualifying([](Person* person, const NPC* npc) {
         engine::CCArray* worn = person->getNpcEquips(npc->id);
-        if (countOf(worn) >= kFullSlots) continue;
+        if (countOf(worn) >= kFullSlots) return false;
         std::array<bool, kFullSlots> missing{true, true, true};  // kinds 1, 2, 3
         for (unsigned i = 0; i < countOf(worn); ++i) {
             const Equipe* equip = at<Equipe>(worn, i);
@@ -81,20 +84,16 @@ int RemindManager::checkLineupEquips() const {
             if (type >= 1 && type <= static_cast<int>(missing.size())) missing[type - 1] = false;
         }
         for (size_t kind = 0; kind < missing.size(); ++kind) {
-            if (missing[kind] && hasFreeEquipOfType(person, static_cast<int>(kind) + 1)) return positionOf(npc);
+            if (missing[kind] && hasFreeEquipOfType(person, static_cast<int>(kind) + 1)) return true;
         }
-    }
-    return 0;
+        return false;
+    });
 }
 
 int RemindManager::checkLineupMagics() const {
-    engine::CCArray* companions = lineup();
-    for (unsigned n = 0; n < countOf(companions); ++n) {
-        const NPC* npc = at<NPC>(companions, n);
-        if (npc == nullptr) continue;
-        Person* person = player();
+    return firstQualifying([](Person* person, const NPC* npc) {
         engine::CCArray* worn = person->getNpcMagicListAll(npc->id);
-        if (countOf(worn) >= kFullSlots) continue;
+        if (countOf(worn) >= kFullSlots) return false;
         engine::CCArray* magics = person->getMagicList();
         for (unsigned i = 0; i < countOf(magics); ++i) {
             const MagicWeapon* magic = at<MagicWeapon>(magics, i);
@@ -106,27 +105,23 @@ int RemindManager::checkLineupMagics() const {
                 const MagicWeapon* held = at<MagicWeapon>(worn, w);
                 wornAlready = held != nullptr && held->typeID == magic->typeID;
             }
-            if (!wornAlready) return positionOf(npc);
+            if (!wornAlready) return true;
         }
-    }
-    return 0;
+        return false;
+    });
 }
 
 int RemindManager::checkLineupHorses() const {
-    engine::CCArray* companions = lineup();
-    for (unsigned n = 0; n < countOf(companions); ++n) {
-        const NPC* npc = at<NPC>(companions, n);
-        if (npc == nullptr) continue;
-        Person* person = player();
-        if (person->findHorseByOwner(npc->id) != nullptr) continue;
+    return firstQualifying([](Person* person, const NPC* npc) {
+        if (person->findHorseByOwner(npc->id) != nullptr) return false;
         // Read in place: whether a free horse exists does not depend on the list's order.
         engine::CCArray* horses = person->horseList;
         for (unsigned i = 0; i < countOf(horses); ++i) {
             const HorseOne* horse = at<HorseOne>(horses, i);
-            if (horse != nullptr && isFree(horse->equiptorid)) return positionOf(npc);
+            if (horse != nullptr && isFree(horse->equiptorid)) return true;
         }
-    }
-    return 0;
+        return false;
+    });
 }
 
 int RemindManager::checkLineupSlots() const {
