@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Classes/main/manager/CharacterController.h"
@@ -319,8 +320,10 @@ static void BM_AddItem500(benchmark::State& state) {
 BENCHMARK(BM_AddItem500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The bottom menu's 3-second check on a large player where nothing is found: no piece is free,
-// every free weapon has a template its companion already wears (so each one is logged), every
-// companion rides, and the line-up fills every open position.
+// every companion rides, and the line-up fills every open position.  With argument 1 the 494
+// spare weapons are free with a template their companion already wears, so each companion
+// logs each of them; with 0 they are worn by someone outside the line-up and nothing is
+// logged, which shows what the per-weapon line costs.
 static void BM_LineupRemind(benchmark::State& state) {
     setUp();
     freshPlayer();
@@ -331,7 +334,8 @@ static void BM_LineupRemind(benchmark::State& state) {
         seed.companion(id, std::to_string(10000 + i), id).magic("w" + id, "20010", id).horse("h" + id, "60001", id);
     }
     for (int i = 0; i < 500; ++i) seed.equip("e" + std::to_string(i), "30006", "99", "1", std::to_string(1 + i % 3));
-    for (int i = 6; i < 500; ++i) seed.magic("w" + std::to_string(i + 1), "20010", "0");
+    const std::string spareOwner = state.range(0) != 0 ? "0" : "99";
+    for (int i = 6; i < 500; ++i) seed.magic("w" + std::to_string(i + 1), "20010", spareOwner);
     for (int i = 6; i < 100; ++i) seed.horse("h" + std::to_string(i + 1), "60001", "99");
     seed.lineup();
     Person* person = PersonManager::getInstance()->getPerson();
@@ -348,18 +352,21 @@ static void BM_LineupRemind(benchmark::State& state) {
         },
         [&] {
             int free = 0;
-            for (engine::CCArray* list : {person->equipList, person->magicList, person->horseList}) {
+            auto pass = [&free](engine::CCArray* list, auto* kind) {
+                using Record = std::remove_pointer_t<decltype(kind)>;
                 for (unsigned i = 0; i < list->count(); ++i) {
-                    const auto* owned = dynamic_cast<EquipeAble*>(list->objectAtIndex(i));
-                    free += owned != nullptr && std::atoi(owned->equiptorid.c_str()) == 0;
+                    free += std::atoi(static_cast<Record*>(list->objectAtIndex(i))->equiptorid.c_str()) == 0;
                 }
-            }
+            };
+            pass(person->equipList, static_cast<Equipe*>(nullptr));
+            pass(person->magicList, static_cast<MagicWeapon*>(nullptr));
+            pass(person->horseList, static_cast<HorseOne*>(nullptr));
             benchmark::DoNotOptimize(free);
         });
     freshPlayer();
     drain();
 }
-BENCHMARK(BM_LineupRemind)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineupRemind)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 
