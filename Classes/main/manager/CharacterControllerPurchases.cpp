@@ -10,6 +10,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/support/CCAssert.h"
@@ -34,11 +35,6 @@ const char* const kBuyGodStamina = "DataBuyGodStamina";
 
 // The stamina one purchase gives, as the stamina text states it.
 constexpr int kStaminaPerPurchase = 10;
-
-// A language text with one integer in it.
-std::string withNumber(int id, int value) {
-    return LangMgr::getInstance()->formatText(id, "d", kFormattedTextBytes, value);
-}
 
 }  // namespace
 
@@ -80,7 +76,7 @@ void CharacterController::getBuyStaminaData(engine::CCObject* object) {
     person->stamina = controllers::decimal(message.newstamina());
     person->dollar = controllers::decimal(message.newdollar());
     person->buystaminatime = controllers::decimal(message.boughttime());
-    showToast(withNumber(172, kStaminaPerPurchase));
+    showToast(LangMgr::getInstance()->formatText(172, "d", kFormattedTextBytes, kStaminaPerPurchase));
     m_notificationCenter->postNotification("UIGetLevelRecord");
     m_notificationCenter->postNotification("UIBuyStamina");
     m_notificationCenter->postNotification("UIUpdatePersonData");
@@ -91,7 +87,7 @@ void CharacterController::getTopUpData(engine::CCObject* object) {
     Q7::Protocol::TopUp message;
     if (!parseMsgBody(object, kTopUp, &message)) return;
     // The gold arrives with the player's record; this only tells the player.
-    showMessageBox(withNumber(46, message.dollar()));
+    showMessageBox(LangMgr::getInstance()->formatText(46, "d", kFormattedTextBytes, message.dollar()));
     Singleton<Kelvoran_Analytics>::getInstance()->onTopUpSuccess();
     m_notificationCenter->postNotification("UITopUp");
 }
@@ -104,7 +100,7 @@ void CharacterController::getBuyQiData(engine::CCObject* object) {
     person->qi = controllers::decimal(message.newqi());
     person->dollar = controllers::decimal(message.newdollar());
     person->buyqitime = controllers::decimal(message.boughttime());
-    showToast(withNumber(225, message.qibought()));
+    showToast(LangMgr::getInstance()->formatText(225, "d", kFormattedTextBytes, message.qibought()));
     m_notificationCenter->postNotification("UIBuyQi");
     m_notificationCenter->postNotification("UIUpdatePersonData");
 }
@@ -117,7 +113,7 @@ void CharacterController::getBuyGodStaminaData(engine::CCObject* object) {
     person->godstamina = controllers::decimal(message.newstamina());
     person->dollar = controllers::decimal(message.newdollar());
     person->buygodstaminatime = controllers::decimal(message.boughttime());
-    showToast(withNumber(160, message.staminabought()));
+    showToast(LangMgr::getInstance()->formatText(160, "d", kFormattedTextBytes, message.staminabought()));
     m_notificationCenter->postNotification("UIUpdatePersonData");
     m_notificationCenter->postNotification("UIBuyGodStamina");
 }

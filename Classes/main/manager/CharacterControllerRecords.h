@@ -8,7 +8,6 @@
 #include "Classes/Singleton.h"
 #include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/HorseManager.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
@@ -26,13 +25,8 @@ constexpr int kDescending = 1;
 
 using controllers::currentPerson;
 
-// The language texts shown as boxes or toasts; a text used as a format goes through
-// LangMgr::formatText with this room (99 bytes kept).
+// The room of a language text used as a format (LangMgr::formatText keeps 99 bytes).
 constexpr size_t kFormattedTextBytes = 100;
-
-inline std::string langText(int id) {
-    return LangMgr::getInstance()->getText(id);
-}
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.
 inline void showMessageBox(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/GameInfo.h"
@@ -26,7 +27,6 @@ namespace {
 
 using charactercontroller::currentPerson;
 using charactercontroller::kAnnounceAwards;
-using charactercontroller::langText;
 using charactercontroller::showMessageBox;
 using charactercontroller::showToast;
 
@@ -82,9 +82,9 @@ void CharacterController::sendMailResult(engine::CCObject* object) {
     // Only a mail that went out is reported as sent; a refused one gets the not-sent toast.
     if (message.success()) {
         CCLog("CharacterController::sendMailResult 邮件发送成功");
-        showMessageBox(langText(213));
+        showMessageBox(LangMgr::getInstance()->getText(213));
     } else {
-        showToast(langText(446));
+        showToast(LangMgr::getInstance()->getText(446));
     }
 }
 
@@ -153,7 +153,14 @@ void CharacterController::getAddFriendsData(engine::CCObject* object) {
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "AddFriendsToClient: no player yet");
     CCLog("friendAddFriend");
-    showToast(langText(message.success() ? 473 : (message.has_friend_() ? 159 : 462)));
+    LangMgr* texts = LangMgr::getInstance();
+    if (message.success()) {
+        showToast(texts->getText(473));
+    } else if (message.has_friend_()) {
+        showToast(texts->getText(159));
+    } else {
+        showToast(texts->getText(462));
+    }
     if (message.has_friend_()) {
         const Q7::Protocol::Others& other = message.friend_();
         if (message.success()) addFriendEntry(person, other)->relationType = kRelationFriend;
@@ -182,7 +189,7 @@ void CharacterController::getDeleteFriendData(engine::CCObject* object) {
         // Logged before the list lets go of the entry.
         CCLog("friend focus name==%s,type==%d", entry->name.c_str(), entry->relationType);
         person->getFriendList()->removeObject(entry);
-        showMessageBox(langText(214));
+        showMessageBox(LangMgr::getInstance()->getText(214));
     }
     m_notificationCenter->postNotification("UIUpdataAllFriend");
 }

@@ -16,6 +16,7 @@
 #include "Classes/main/manager/AlchemyManager.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/CharacterControllerRecords.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/LundaoManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
@@ -36,7 +37,6 @@ namespace {
 
 using charactercontroller::currentPerson;
 using charactercontroller::kAnnounceAwards;
-using charactercontroller::langText;
 using charactercontroller::showToast;
 
 // GameHelper::takeAwards kind that posts "UIReturnGiftTaken".
@@ -99,7 +99,7 @@ void CharacterController::getChangeNameData(engine::CCObject* object) {
     // No field is read; the new name comes with the player's record.
     Q7::Protocol::ChangeName message;
     parseMsgBody(object, kChangeName, &message);
-    showToast(langText(273));
+    showToast(LangMgr::getInstance()->getText(273));
     m_notificationCenter->postNotification("UIUpdatePersonData");
     m_notificationCenter->postNotification("UIUpdateChangeName");
 }
@@ -120,16 +120,16 @@ void CharacterController::getAdmireLundaoData(engine::CCObject* object) {
     Q7::Protocol::AdmireLundao message;
     parseMsgBody(object, kAdmireLundao, &message);
     Singleton<LundaoManager>::getInstance()->getStatusData()->setCanadmire(false);
-    showToast(langText(215));
+    showToast(LangMgr::getInstance()->getText(215));
     m_notificationCenter->postNotification("UIUpdateAdmireLundao");
 }
 
 void CharacterController::getAttackLundaoData(engine::CCObject* object) {
     Q7::Protocol::AttackLundao message;
     if (!parseMsgBody(object, kAttackLundao, &message)) return;
-    if (message.emptyposition()) showToast(langText(117));
+    if (message.emptyposition()) showToast(LangMgr::getInstance()->getText(117));
     updateLundao(message.status());
-    if (message.needrefresh()) showToast(langText(90));
+    if (message.needrefresh()) showToast(LangMgr::getInstance()->getText(90));
 }
 
 void CharacterController::getTaskFinishedData(engine::CCObject*) {
