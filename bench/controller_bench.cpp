@@ -10,9 +10,14 @@
 // - "BattleResult" of 8 against 8 fighters, 20 rounds of 8 turns with two-level consequence
 //   chains (proto_bench's battle) through the real dispatcher, against its parse plus making
 //   and draining as many objects and arrays as its record tree holds.
+// - RemindManager::getLineupRemind over 6 line-up companions, 500 equipment pieces, 500 magic
+//   weapons and 100 horses where no check finds anything (every list is scanned, every free
+//   weapon logged), against one linear pass over the three lists.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Classes/main/manager/CharacterController.h"
@@ -20,6 +25,7 @@
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
@@ -36,6 +42,7 @@
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCObject.h"
 #include "engine/support/MainThread.h"
+#include "tools/controller-replay/ModelSeed.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
@@ -316,6 +323,55 @@ static void BM_AddItem500(benchmark::State& state) {
     drain();
 }
 BENCHMARK(BM_AddItem500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The bottom menu's 3-second check on a large player where nothing is found: no piece is free,
+// every companion rides, and the line-up fills every open position.  With argument 1 the 494
+// spare weapons are free with a template their companion already wears, so each companion
+// logs each of them; with 0 they are worn by someone outside the line-up and nothing is
+// logged, which shows what the per-weapon line costs.
+static void BM_LineupRemind(benchmark::State& state) {
+    setUp();
+    freshPlayer();
+    controllerprobe::ModelSeed seed;
+    seed.player("1001", "玩家", "50");
+    for (int i = 1; i <= 6; ++i) {
+        const std::string id = std::to_string(i);
+        seed.companion(id, std::to_string(10000 + i), id).magic("w" + id, "20010", id).horse("h" + id, "60001", id);
+    }
+    for (int i = 0; i < 500; ++i) seed.equip("e" + std::to_string(i), "30006", "99", "1", std::to_string(1 + i % 3));
+    const std::string spareOwner = state.range(0) != 0 ? "0" : "99";
+    for (int i = 6; i < 500; ++i) seed.magic("w" + std::to_string(i + 1), "20010", spareOwner);
+    for (int i = 6; i < 100; ++i) seed.horse("h" + std::to_string(i + 1), "60001", "99");
+    seed.lineup();
+    Person* person = PersonManager::getInstance()->getPerson();
+    RemindManager* remind = Singleton<RemindManager>::getInstance();
+    if (remind->getLineupRemind() != 0) {
+        state.SkipWithError("the seeded player should give no reminder");
+        return;
+    }
+    runAgainstBaseline(
+        state,
+        [&] {
+            benchmark::DoNotOptimize(remind->getLineupRemind());
+            drain();
+        },
+        [&] {
+            int free = 0;
+            auto pass = [&free](engine::CCArray* list, auto* kind) {
+                using Record = std::remove_pointer_t<decltype(kind)>;
+                for (unsigned i = 0; i < list->count(); ++i) {
+                    free += std::atoi(static_cast<Record*>(list->objectAtIndex(i))->equiptorid.c_str()) == 0;
+                }
+            };
+            pass(person->equipList, static_cast<Equipe*>(nullptr));
+            pass(person->magicList, static_cast<MagicWeapon*>(nullptr));
+            pass(person->horseList, static_cast<HorseOne*>(nullptr));
+            benchmark::DoNotOptimize(free);
+        });
+    freshPlayer();
+    drain();
+}
+BENCHMARK(BM_LineupRemind)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/manager/LundaoManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/manager/RemindManager.h"
@@ -24,6 +26,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
+#include "Classes/main/model/LundaoRecords.h"
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/model/TempleRecords.h"
@@ -162,8 +165,53 @@ DIGEST_RECORD(treasureEntry, XianbaoData, XIANBAODATA_FIELDS(DIGEST_FIELD))
 DIGEST_RECORD(rankingEntry, ConsumptionData, CONSUMPTIONDATA_FIELDS(DIGEST_FIELD))
 DIGEST_RECORD(rankAwardEntry, xiaohaoawardData, XIAOHAOAWARDDATA_FIELDS(DIGEST_FIELD))
 #undef DIGEST_RECORD
+std::string friendEntry(const FriendArena* r) {
+    std::string out;
+    ARENA_FIELDS(DIGEST_FIELD)
+    FRIENDARENA_FIELDS(DIGEST_FIELD)
+    return out.substr(1);
+}
+
+std::string speakEntry(const Speaks* r) {
+    std::string out;
+    SPEAKS_FIELDS(DIGEST_FIELD)
+    return out.substr(1);
+}
+
+std::string announceEntry(const Announce* r) {
+    std::string lines;
+    for (size_t i = 0; i < r->content.size(); ++i) lines += (i ? "|" : "") + show(r->content[i]);
+    return "subject=" + show(r->subject) + " content=" + lines + " gotopanel=" + show(r->gotopanel) +
+           " seq=" + show(r->seq);
+}
+
+std::string yuekaEntry(const YuekaData* r) {
+    std::string out;
+    YUEKADATA_FIELDS(DIGEST_FIELD)
+    return out.substr(1);
+}
+
+std::string rechargeEntry(const RechargeData* r) {
+    std::string out;
+    RECHARGEDATA_FIELDS(DIGEST_FIELD)
+    return out.substr(1);
+}
+
+std::string giftEntry(const engine::CCString* r) { return r->getCString(); }
 
 #undef DIGEST_FIELD
+
+std::string cardEntry(const OtherPlayerData* r) {
+    return "actortypeid=" + show(r->getActortypeid()) + " name=" + show(r->getName()) +
+           " battlepower=" + show(r->getBattlepower()) + " level=" + show(r->getLevel()) +
+           " actorid=" + show(r->getActorid());
+}
+
+std::string seatEntry(const LundaoPositionStatusData* r) {
+    return "position=" + show(r->getPosition()) + " occupiedminutes=" + show(r->getOccupiedminutes()) +
+           " debuffvalue=" + show(r->getDebuffvalue()) + " ganwu=" + show(r->getGanwu()) +
+           " hasPlayer=" + show(r->getHasPlayer()) + " " + cardEntry(r->getOther());
+}
 
 template <class T>
 void addList(ModelDigest* digest, const char* key, engine::CCArray* list, std::string (*entry)(const T*)) {
@@ -210,6 +258,11 @@ void addPerson(ModelDigest* d, Person* p) {
     addList<SoulNPC>(d, "spirit", p->spiritList, spiritEntry);
     addList<HorseOne>(d, "horse", p->horseList, horseEntry);
     addList<MailInfo>(d, "mail", p->mailList, mailEntry);
+    addList<FriendArena>(d, "friend", p->friendList, friendEntry);
+    addList<Speaks>(d, "speak", p->speakList, speakEntry);
+    addList<Announce>(d, "announce", p->announcementList, announceEntry);
+    addList<engine::CCString>(d, "vipgift", p->boughtVipGiftList, giftEntry);
+    if (p->yuekaData != nullptr) d->add("yueka", yuekaEntry(p->yuekaData));
     d->add("lineup", ids(p->lineupList));
     d->add("bench", ids(p->benchList));
 }
@@ -316,7 +369,7 @@ void addZhumo(ModelDigest* d, const Person* p) {
     addList<ZhumoUnit>(d, "zhumo", p->zhumoData->getUnits(), zhumoEntry);
 }
 
-// The player's event lists, sect lists and bought VIP gifts.
+// The player's event lists and sect lists.
 void addPersonEvents(ModelDigest* d, const Person* p) {
     addList<CollectHeroAward>(d, "event.collection", p->collectionStatusList, collectionEntry);
     addList<TopUpAwardData>(d, "event.topup", p->topUpAwardList, tierEntry);
@@ -329,12 +382,6 @@ void addPersonEvents(ModelDigest* d, const Person* p) {
     addList<SectaeianitemData>(d, "sect.shop", p->sectShopItemList, sectShopEntry);
     addList<TempleOneInfoData>(d, "sect.ranktemple", p->sectRankTempleList, templeEntry);
     addList<sectrankawardData>(d, "sect.creditaward", p->sectCreditAwardList, sectRankAwardEntry);
-    std::string gifts;
-    for (unsigned i = 0; p->boughtVipGiftList != nullptr && i < p->boughtVipGiftList->count(); ++i) {
-        const auto* gift = dynamic_cast<const engine::CCString*>(p->boughtVipGiftList->objectAtIndex(i));
-        gifts += (i ? "," : "") + std::string(gift != nullptr ? gift->getCString() : "?");
-    }
-    d->add("person.boughtVipGifts", gifts);
 }
 
 // The temple's ghosts and friends, the sect's figures and lists, and the map rows' temple counts.
@@ -383,6 +430,31 @@ void addActivityAndSale(ModelDigest* d) {
     ItemManager* items = ItemManager::getInstance();
     d->add("sale.refreshTime", show(items->getSaleRefreshTime()));
     addList<sClient::SaleItemData>(d, "sale", items->getSaleItems(), saleEntry);
+// The event state outside the player: the debate status with its seats, alchemy, the
+// recharge goods and the collection rows the server has reported on.
+void addEventState(ModelDigest* d) {
+    const LundaoStatusData* lundao = Singleton<LundaoManager>::getInstance()->getStatusData();
+    d->add("lundao.canfight", show(lundao->getCanfight()));
+    d->add("lundao.endtime", show(lundao->getEndtime()));
+    d->add("lundao.canadmire", show(lundao->getCanadmire()));
+    d->add("lundao.admire", cardEntry(lundao->getOtherPlayer()));
+    const LundaoFightStatusData* fight = lundao->getFightStatus();
+    d->add("lundao.fight", "ganwutoday=" + show(fight->getGanwutoday()) + " jinxianlingcount=" +
+                               show(fight->getJinxianlingcount()) + " topplayerganwu=" +
+                               show(fight->getTopplayerganwu()) + " hasTopplayer=" + show(fight->getHasTopplayer()) +
+                               " " + cardEntry(fight->getOtherPlayer()));
+    addList<LundaoPositionStatusData>(d, "lundao.seat", fight->getPositions(), seatEntry);
+    AlchemyManager* alchemy = Singleton<AlchemyManager>::getInstance();
+    d->add("alchemy", "level=" + show(alchemy->getAlchemyLevel()) + " exp=" + show(alchemy->getAlchemyExp()));
+    addList<RechargeData>(d, "recharge", PersonManager::getInstance()->getRechargeList(), rechargeEntry);
+    engine::CCArray* rows = TaskManager::getInstance()->getTianyuanList();
+    for (unsigned i = 0; rows != nullptr && i < rows->count(); ++i) {
+        const TianyuanCollectData* row = dynamic_cast<const TianyuanCollectData*>(rows->objectAtIndex(i));
+        if (row == nullptr || (!row->hasTakenAward && !row->canTakeAward && row->ownedNpcCount == 0)) continue;
+        d->add("tianyuan." + row->id, "hasTakenAward=" + show(row->hasTakenAward) + " canTakeAward=" +
+                                          show(row->canTakeAward) + " ownedNpcIds=" + show(row->ownedNpcIds) +
+                                          " ownedNpcCount=" + show(row->ownedNpcCount));
+    }
 }
 
 }  // namespace
@@ -400,6 +472,7 @@ ModelDigest ModelDigest::take() {
     }
     addGameInfo(&digest, GameInfo::getInstance());
     addTasks(&digest, TaskManager::getInstance());
+    addEventState(&digest);
     digest.add("remind.flags", show(static_cast<int>(Singleton<RemindManager>::getInstance()->getFlags())));
     digest.add("newcomer.days", show(people->getLoginDayCount()));
     addList<NoviceWelfareData>(&digest, "newcomer", people->getNewcomerAwardList(), noviceEntry);

@@ -18,7 +18,7 @@
 //   zhumo.*, zhumo[i]            the player's ghost-lord figures and units
 //   event.<list>[i]              the player's event lists (collection, topup, consumption,
 //                                oncetopup, gem, treasure, ranking, rankaward)
-//   sect.shop[i], sect.ranktemple[i], sect.creditaward[i], person.boughtVipGifts
+//   sect.shop[i], sect.ranktemple[i], sect.creditaward[i]
 //   arena.<value>, arena[i]      the arena standing and list
 //   liudao.<value>, liudao.current[i]   the level run and its current levels
 //   temple.<value>, temple.friend[i] (haunted), temple.ghost[i], temple.sent[i]

@@ -78,6 +78,7 @@ std::string record(engine::CCObject* object) {
     if (auto* day = dynamic_cast<NoviceWelfareData*>(object)) {
         return "NoviceWelfareData day=" + std::to_string(day->logindayindex);
     }
+    if (auto* line = dynamic_cast<Speaks*>(object)) return "Speaks speakerid=" + line->speakerid;
     return "object";
 }
 

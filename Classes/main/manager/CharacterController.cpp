@@ -51,11 +51,13 @@ const char* const kTopicPossessions = "possessions";
 const char* const kTopicMounts = "mounts";
 const char* const kTopicRecruiting = "recruiting";
 const char* const kTopicQuests = "quests";
+const char* const kTopicSocial = "social";
+const char* const kTopicStatus = "status";
+const char* const kTopicPurchases = "purchases";
 
 using Self = CharacterController;
 
-// Rows in the order the observers are registered.  The rows of the mail, friends, status and
-// purchase handlers take their places between these when those handlers come.  "AllEquip" carries the magic-weapon list
+// Rows in the order the observers are registered.  "AllEquip" carries the magic-weapon list
 // and "AllMagic" the equipment list: the server sends equipment under 402 and magic weapons
 // under 403, whatever the names say.
 const Self::ObserverRow kRows[] = {
@@ -85,9 +87,19 @@ const Self::ObserverRow kRows[] = {
     {"RecruitBySpiritNPC", &Self::getRecruitBySpiritNPCData, "Q7.Protocol.RecruitBySpirit", kTopicRecruiting, true, true},
     {"DataGetSpirit", &Self::getSpiritData, "Q7.Protocol.GetSpirit", kTopicPossessions, true, true},
     {"DataRecruitNpc", &Self::getRecruitNpcData, "Q7.Protocol.RecruitNpc", kTopicRecruiting, true, true},
+    {"MailGetMail", &Self::getMailGetMailData, "Q7.Protocol.GetMails", kTopicSocial, true, true},
+    {"SendMail", &Self::sendMailResult, "Q7.Protocol.SendMail", kTopicSocial, true, false},
+    {"MailReceived", &Self::getMailReceivedData, "Q7.Protocol.MailReceived", kTopicSocial, true, true},
+    {"DataGetAttach", &Self::getAttachData, "Q7.Protocol.GetAttach", kTopicSocial, true, true},
     {"GetNpc", &Self::getNpcData, "Q7.Protocol.NewNpc", kTopicPossessions, true, true},
     {kCreateCharacterResult, &Self::createResult, "Q7.Protocol.CreateCharacterResult", kTopicLogin, true, false},
+    {"GetFriendsToClient", &Self::getFriendsData, "Q7.Protocol.GetFriends", kTopicSocial, true, true},
+    {"AddFriendsToClient", &Self::getAddFriendsData, "Q7.Protocol.AddFriend", kTopicSocial, true, true},
+    {"DataDeleteFriend", &Self::getDeleteFriendData, "Q7.Protocol.DeleteFriend", kTopicSocial, true, true},
+    {"DataGetFans", &Self::getFansData, "Q7.Protocol.GetFans", kTopicSocial, true, true},
     {"GetLevelRecordsToClient", &Self::getLevelRecordsData, "Q7.Protocol.GetLevelRecords", kTopicQuests, true, false},
+    {"Speak", &Self::getSpeakData, "Q7.Protocol.Speak", kTopicSocial, true, true},
+    {"AllAnnouncements", &Self::getAllAnnouncementsData, "Q7.Protocol.AllAnnouncements", kTopicSocial, true, true},
     {"ChangeNpcPosition", &Self::getChangeNpcPositionData, "Q7.Protocol.ChangeNpcPosition", kTopicPossessions, true, true},
     {"RearrangeNpc", &Self::getRearrangeNpcData, "Q7.Protocol.RearrangeNpc", kTopicPossessions, true, true},
     {"DataEquipHorse", &Self::getEquipHorseData, "Q7.Protocol.EquipHorse", kTopicPossessions, true, true},
@@ -103,22 +115,52 @@ const Self::ObserverRow kRows[] = {
     {"DataEvolveLevel", &Self::getEvolveLevelData, "Q7.Protocol.EvolveLevel", kTopicRecruiting, true, false},
     {"DataEvolve", &Self::getEvolveData, "Q7.Protocol.Evolve", kTopicRecruiting, true, true},
     {"DataCombineBudda", &Self::geCombineBuddaData, "Q7.Protocol.CombineBudda", kTopicRecruiting, true, true},
+    {"DataBoughtVipGifts", &Self::getBoughtVipGiftsData, "Q7.Protocol.BoughtVipGifts", kTopicPurchases, true, true},
     {"EatDailyPeach", &Self::getEatDailyPeachData, "Q7.Protocol.EatDailyPeach", kTopicQuests, true, true},
     {"DataTodayPeachStatus", &Self::getTodayPeachStatusData, "Q7.Protocol.TodayPeachStatus", kTopicQuests, true, true},
     {"DataSignToday", &Self::getSignTodayData, "Q7.Protocol.SignToday", kTopicQuests, true, false},
     {"DataEatPeach", &Self::getEatPeachData, "Q7.Protocol.EatPeach", kTopicQuests, true, false},
+    {"DataGetFirstTopUpAward", &Self::getFirstTopUpAwardData, "Q7.Protocol.GetFirstTopUpAward", kTopicPurchases, true, false},
+    {"DataGetSecondTopUpAward", &Self::getSecondTopUpAwardData, "Q7.Protocol.GetSecondTopUpAward", kTopicPurchases, true, false},
+    {"DataBuyStamina", &Self::getBuyStaminaData, "Q7.Protocol.BuyStamina", kTopicPurchases, true, true},
+    {"DataViewTeam", &Self::getViewTeamData, "Q7.Protocol.TeamInfo", kTopicSocial, true, false},
+    {"DataTopUp", &Self::getTopUpData, "Q7.Protocol.TopUp", kTopicPurchases, true, false},
+    {"DataBuyQi", &Self::getBuyQiData, "Q7.Protocol.BuyQi", kTopicPurchases, true, true},
+    {"DataBuyGodStamina", &Self::getBuyGodStaminaData, "Q7.Protocol.BuyGodStamina", kTopicPurchases, true, true},
+    {"ReadMaikl", &Self::getReadMaiklData, "Q7.Protocol.ReadMail", kTopicStatus, true, true},
     {"DataCaptureHorseResult", &Self::getCaptureHorseResultData, "Q7.Protocol.CaptureHorseResult", kTopicMounts, true, true},
+    {"DataFinishGuide", &Self::getFinishGuideData, "Q7.Protocol.FinishGuide", kTopicStatus, false, false},
     {"DataGetAllAwardList", &Self::getAllAwardListData, "Q7.Protocol.GetAwardList", kTopicMounts, true, true},
     {"DataUpdateNpcList", &Self::getUpdateNpcListData, "Q7.Protocol.UpdateNpcList", kTopicMounts, true, true},
+    {"LiudaoNextDay", &Self::getLiudaoNextDayData, "", kTopicStatus, false, false},
     {"DataActivateHorseGenius", &Self::getActivateHorseGeniusData, "Q7.Protocol.ActivateHorseGenius", kTopicMounts, true, true},
     {"DataRefreshHorseGenius", &Self::getRefreshHorseGeniusData, "Q7.Protocol.RefreshHorseGenius", kTopicMounts, true, true},
     {"DataDeleteNpc", &Self::getDeleteNpcData, "Q7.Protocol.DeleteNpc", kTopicMounts, true, true},
+    {"DataChangeName", &Self::getChangeNameData, "Q7.Protocol.ChangeName", kTopicStatus, false, false},
+    {"DataLundaoStatus", &Self::getLundaoStatusData, "Q7.Protocol.LundaoStatus", kTopicStatus, true, false},
+    {"DataAdmireLundao", &Self::getAdmireLundaoData, "Q7.Protocol.AdmireLundao", kTopicStatus, false, false},
+    {"DataAttackLundao", &Self::getAttackLundaoData, "Q7.Protocol.AttackLundao", kTopicStatus, true, false},
+    {"DataTaskFinished", &Self::getTaskFinishedData, "", kTopicStatus, false, false},
+    {"MonthVipStatus", &Self::getMonthVipStatusData, "Q7.Protocol.MonthVipStatus", kTopicStatus, true, true},
+    {"TakeDailyMonthVipAward", &Self::getTakeDailyMonthVipAwardData, "Q7.Protocol.TakeDailyMonthVipAward", kTopicStatus,
+     true, true},
     {"DessembleEquip", &Self::getDessembleEquipData, "Q7.Protocol.DessembleEquip", kTopicMounts, true, true},
     {"DessembleMagic", &Self::getDessembleMagicData, "Q7.Protocol.DessembleMagic", kTopicMounts, true, true},
     {"CombineEquip", &Self::getCombineEquipData, "Q7.Protocol.CombineEquip", kTopicMounts, true, false},
     {"DataShilianchou", &Self::getShilianchouData, "Q7.Protocol.RecruitNpcsList", kTopicMounts, true, true},
+    {"DataGetDailyTopUpAward", &Self::getDailyTopUpAwardData, "Q7.Protocol.GetDailyTopUpAward", kTopicStatus, true, false},
+    {"DataTianYuanCollectStatus", &Self::getTianYuanCollectStatusData, "Q7.Protocol.TianYuanCollectStatus", kTopicStatus,
+     true, false},
+    {"DataTakeTianYuanCollectAward", &Self::getTakeTianYuanCollectAwardData, "Q7.Protocol.TakeTianYuanCollectAward",
+     kTopicStatus, true, false},
+    {"ReturnGiftTaken", &Self::getReturnGiftTakenData, "Q7.Protocol.ReturnGiftTaken", kTopicStatus, true, false},
     {"DataSectViewTeam", &Self::getSectViewTeamData, "Q7.Protocol.TeamInfo", kTopicMounts, true, false},
     {"DataUpdateBattlePower", &Self::getUpdateBattlePowerData, "Q7.Protocol.UpdateBattlePower", kTopicMounts, true, true},
+    {"DataGetAlchimestStatus", &Self::getAlchimestStatusData, "Q7.Protocol.AlchemistStatus", kTopicStatus, true, false},
+    {"DataMakeAlchimest", &Self::getMakeAlchimestData, "Q7.Protocol.MakeAlchemist", kTopicStatus, true, false},
+    {"DataHasUnopitionStatus", &Self::getHasUnopitionStatusData, "Q7.Protocol.HasUnOpitionStatus", kTopicStatus, true,
+     false},
+    {"DataTopUpGoodList", &Self::getTopUpGoodListData, "Q7.Protocol.TopUpGoodList", kTopicStatus, true, false},
 };
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.

@@ -21,6 +21,8 @@ class CharacterInfo;
 class Equip;
 class GetNewcomerAwardList;
 class GetRecruitInfo;
+class LundaoStatus;
+class TianYuanCollectStatus;
 class Horse;
 class Item;
 class Magic;
@@ -142,6 +144,59 @@ public:
     // Rebuilds the newcomer award days that are not taken yet, stores the login day count and
     // posts "UINewcomerAwardList".
     void updateNewcomerAwards(const Q7::Protocol::GetNewcomerAwardList& list);
+
+    // ---- Mail, friends, chat, announcements and viewed teams ----
+    void getMailGetMailData(engine::CCObject* object);
+    // Text 213 in a box when the mail went out, toast 446 when it did not.
+    void sendMailResult(engine::CCObject* object);
+    void getMailReceivedData(engine::CCObject* object);
+    // A mail id that is not in the mail box skips the mail step (one log line); the awards,
+    // the post and the red dot stay.
+    void getAttachData(engine::CCObject* object);
+    void getFriendsData(engine::CCObject* object);
+    void getAddFriendsData(engine::CCObject* object);
+    void getDeleteFriendData(engine::CCObject* object);
+    void getFansData(engine::CCObject* object);
+    void getSpeakData(engine::CCObject* object);
+    void getAllAnnouncementsData(engine::CCObject* object);
+    void getViewTeamData(engine::CCObject* object);
+
+    // ---- Status, events, Lundao ----
+    void getReadMaiklData(engine::CCObject* object);
+    void getFinishGuideData(engine::CCObject* object);
+    void getLiudaoNextDayData(engine::CCObject* object);
+    void getChangeNameData(engine::CCObject* object);
+    void getLundaoStatusData(engine::CCObject* object);
+    void getAdmireLundaoData(engine::CCObject* object);
+    void getAttackLundaoData(engine::CCObject* object);
+    void getTaskFinishedData(engine::CCObject* object);
+    void getMonthVipStatusData(engine::CCObject* object);
+    void getTakeDailyMonthVipAwardData(engine::CCObject* object);
+    void getDailyTopUpAwardData(engine::CCObject* object);
+    void getTianYuanCollectStatusData(engine::CCObject* object);
+    void getTakeTianYuanCollectAwardData(engine::CCObject* object);
+    void getReturnGiftTakenData(engine::CCObject* object);
+    void getAlchimestStatusData(engine::CCObject* object);
+    void getMakeAlchimestData(engine::CCObject* object);
+    void getHasUnopitionStatusData(engine::CCObject* object);
+    // A non-empty list resizes the recharge list to its goods; an empty one keeps it.
+    void getTopUpGoodListData(engine::CCObject* object);
+    // Resets LundaoManager's record and fills it from the status, then posts "UIUpdateLundao".
+    void updateLundao(const Q7::Protocol::LundaoStatus& status);
+    // The collection rows the status names; at most the row's eight owned companions are
+    // kept.  Then sorts the rows and posts "UIGetTianYuanList".
+    void updateTianyuanStatus(const Q7::Protocol::TianYuanCollectStatus& status);
+
+    // ---- VIP gifts, top-up and purchases ----
+    // Ids already listed are skipped (the list is re-sent on every shop visit).
+    void getBoughtVipGiftsData(engine::CCObject* object);
+    void getFirstTopUpAwardData(engine::CCObject* object);
+    void getSecondTopUpAwardData(engine::CCObject* object);
+    void getBuyStaminaData(engine::CCObject* object);
+    // Shows the credited amount; the player's gold is not changed here.
+    void getTopUpData(engine::CCObject* object);
+    void getBuyQiData(engine::CCObject* object);
+    void getBuyGodStaminaData(engine::CCObject* object);
 
     // ---- The player's own record ----
 

@@ -2,14 +2,17 @@
 // What the character controller's files share: new owned records made from their templates,
 // each holding one reference for the caller, or null when the template has no row of that
 // kind (the made record, if any, is released).
+#include <cstddef>
 #include <string>
 
+#include "Classes/Singleton.h"
 #include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Person.h"
+#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 
 namespace charactercontroller {
 
@@ -21,6 +24,18 @@ constexpr int kSortMagic = 2;
 constexpr int kDescending = 1;
 
 using controllers::currentPerson;
+
+// The room of a language text used as a format (LangMgr::formatText keeps 99 bytes).
+constexpr size_t kFormattedTextBytes = 100;
+
+// The boxes of this controller: mode 0, no target, dimmed, no close button.
+inline void showMessageBox(const std::string& text) {
+    Singleton<MessageBoxManager>::getInstance()->show(text.c_str(), 0, nullptr, true, false);
+}
+
+inline void showToast(const std::string& text) {
+    Singleton<MessageBoxManager>::getInstance()->toast(text.c_str());
+}
 
 template <class T, class Made>
 T* narrowOrRelease(Made* made) {

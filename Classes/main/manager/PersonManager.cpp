@@ -344,6 +344,11 @@ RechargeData* PersonManager::getRechargeData(int index) {
     return static_cast<RechargeData*>(list->objectAtIndex(static_cast<unsigned>(index)));
 }
 
+void PersonManager::truncateRechargeList(size_t size) {
+    if (m_rechargeList == nullptr) return;
+    while (m_rechargeList->count() > size) m_rechargeList->removeObjectAtIndex(m_rechargeList->count() - 1);
+}
+
 void PersonManager::setNewcomerAwardList(engine::CCArray* list) {
     if (list == m_newcomerAwardList) return;
     if (list != nullptr) list->retain();

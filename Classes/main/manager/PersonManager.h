@@ -13,6 +13,7 @@
 // Other names callers use for these members:
 //   getRewardLevelList, getLevelAwardList  -> addCollectionStatus
 //   getNewcomerAwards, setNewcomerAwards   -> getNewcomerAwardList, setNewcomerAwardList
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,9 @@ public:
     // The recharge row at `index`, appending default rows until it exists; null (with a log
     // line) for a negative index.
     RechargeData* getRechargeData(int index);
+    // Drops the recharge rows from `size` on, so a shorter goods list offers no stale goods;
+    // nothing when the list is no longer than that.
+    void truncateRechargeList(size_t size);
 
     void setInfoMode(int mode) { m_infoMode = mode; }
     int getInfoMode() const { return m_infoMode; }

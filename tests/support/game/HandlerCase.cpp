@@ -130,6 +130,7 @@ void HandlerCaseTest::run(const std::vector<HandlerCase>& rows) {
     // (texts, singletons) then exists before any row counts live objects.
     {
         enginetest::LogCapture quiet;
+        controllerprobe::ModelDigest::take();  // the managers the digest reads
         for (const HandlerCase& row : rows) {
             resetModel();
             controllerprobe::ModelSeed seed;

@@ -298,6 +298,20 @@ TEST_F(PersonManagerTest, RechargeRowsAreAppendedUpToTheIndex) {
     EXPECT_EQ(persons->getRechargeList()->count(), 6u);
 }
 
+// A shorter goods list drops the rows past its end and keeps the rows before it.
+TEST_F(PersonManagerTest, RechargeListIsCutToASize) {
+    persons->truncateRechargeList(2);  // no list yet: nothing
+    persons->getRechargeData(3);
+    RechargeData* kept = persons->getRechargeData(1);
+    persons->truncateRechargeList(5);
+    EXPECT_EQ(persons->getRechargeList()->count(), 4u);
+    persons->truncateRechargeList(2);
+    EXPECT_EQ(persons->getRechargeList()->count(), 2u);
+    EXPECT_EQ(persons->getRechargeList()->objectAtIndex(1), kept);
+    persons->truncateRechargeList(0);
+    EXPECT_EQ(persons->getRechargeList()->count(), 0u);
+}
+
 TEST_F(PersonManagerTest, TypeTextsByTheFirstCharacter) {
     put("game.cfg", "LangFile=t.xml\n");
     put("lang/t.xml", "<r><e key=\"234\"><t>t0</t></e><e key=\"206\"><t>t1</t></e><e key=\"109\"><t>t2</t></e>"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -850,118 +851,112 @@ TEST_F(CharacterControllerTest, ANewCompanionAndItsWeapon) {
 
 // ---- The observer table ----
 
-// The whole table of the character controller, in registration order: name, the class its body
-// is parsed as, and whether its handler is built yet (the mail, friends, status and purchase
-// handlers take their places later).  The registered table is exactly the built rows, in this
-// order.
+// The whole table of the character controller, in registration order: name and the class its
+// body is parsed as.  The registered table is exactly these rows, in this order.
 TEST_F(CharacterControllerTest, ControllerObserverTable) {
     struct Expected {
         const char* name;
         const char* messageClass;
-        bool built;
     };
     const std::vector<Expected> all = {
-        {"CharacterLogin", "Q7.Protocol.Login", true},
-        {"CharacterAllInfo", "Q7.Protocol.AllInfo", true},
-        {"AllNpc", "Q7.Protocol.AllNpc", true},
-        {"AllEquip", "Q7.Protocol.AllMagic", true},
-        {"AllMagic", "Q7.Protocol.AllEquip", true},
-        {"AllItem", "Q7.Protocol.AllItem", true},
-        {"AllSpirit", "Q7.Protocol.AllSpirit", true},
-        {"AllHorse", "Q7.Protocol.AllHorse", true},
-        {"AllFragment", "", true},
-        {"NpcUpProperty", "Q7.Protocol.UpdateNpcProperty", true},
-        {"CharacterUpProperty", "Q7.Protocol.UpdateCharacterProperty", true},
-        {"EquipGet", "Q7.Protocol.GetEquip", true},
-        {"ItemGet", "Q7.Protocol.GetItem", true},
-        {"MagicGet", "Q7.Protocol.GetMagic", true},
-        {"HorseGet", "Q7.Protocol.GetHorse", true},
-        {"DataGetNewcomerAwardList", "Q7.Protocol.GetNewcomerAwardList", true},
-        {"DataTakeNewcomerAward", "Q7.Protocol.TakeNewcomerAward", true},
-        {"Get_CurrentTask", "Q7.Protocol.CurrentTask", true},
-        {"Get_TaskAward", "Q7.Protocol.TakeTaskAward", true},
-        {"Notify_TaskComplished", "Q7.Protocol.TaskAccomplished", true},
-        {"AwardGet", "Q7.Protocol.GetAward", true},
-        {"DataGetRecruitInfo", "Q7.Protocol.GetRecruitInfo", true},
-        {"RecruitBySpiritNPC", "Q7.Protocol.RecruitBySpirit", true},
-        {"DataGetSpirit", "Q7.Protocol.GetSpirit", true},
-        {"DataRecruitNpc", "Q7.Protocol.RecruitNpc", true},
-        {"MailGetMail", "Q7.Protocol.GetMails", false},
-        {"SendMail", "Q7.Protocol.SendMail", false},
-        {"MailReceived", "Q7.Protocol.MailReceived", false},
-        {"DataGetAttach", "Q7.Protocol.GetAttach", false},
-        {"GetNpc", "Q7.Protocol.NewNpc", true},
-        {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult", true},
-        {"GetFriendsToClient", "Q7.Protocol.GetFriends", false},
-        {"AddFriendsToClient", "Q7.Protocol.AddFriend", false},
-        {"DataDeleteFriend", "Q7.Protocol.DeleteFriend", false},
-        {"DataGetFans", "Q7.Protocol.GetFans", false},
-        {"GetLevelRecordsToClient", "Q7.Protocol.GetLevelRecords", true},
-        {"Speak", "Q7.Protocol.Speak", false},
-        {"AllAnnouncements", "Q7.Protocol.AllAnnouncements", false},
-        {"ChangeNpcPosition", "Q7.Protocol.ChangeNpcPosition", true},
-        {"RearrangeNpc", "Q7.Protocol.RearrangeNpc", true},
-        {"DataEquipHorse", "Q7.Protocol.EquipHorse", true},
-        {"DataUpdateHorseProperty", "Q7.Protocol.UpdateHorseProperty", true},
-        {"DataSellHorse", "Q7.Protocol.SellHorse", true},
-        {"DataNpcEaten", "Q7.Protocol.NpcEaten", true},
-        {"DataAttackLevel", "Q7.Protocol.AttackLevel", true},
-        {"SweepLevelRes", "Q7.Protocol.SweepLevel", true},
-        {"CoolDownSweepLevel", "Q7.Protocol.CoolDownSweepLevel", true},
-        {"BuyAttackLevelTimes", "Q7.Protocol.BuyAttackLevelTimes", true},
-        {"DataLevelUpMagic", "Q7.Protocol.LevelUpMagic", true},
-        {"DataReleaseSoul", "Q7.Protocol.ReleaseSoul", true},
-        {"DataEvolveLevel", "Q7.Protocol.EvolveLevel", true},
-        {"DataEvolve", "Q7.Protocol.Evolve", true},
-        {"DataCombineBudda", "Q7.Protocol.CombineBudda", true},
-        {"DataBoughtVipGifts", "Q7.Protocol.BoughtVipGifts", false},
-        {"EatDailyPeach", "Q7.Protocol.EatDailyPeach", true},
-        {"DataTodayPeachStatus", "Q7.Protocol.TodayPeachStatus", true},
-        {"DataSignToday", "Q7.Protocol.SignToday", true},
-        {"DataEatPeach", "Q7.Protocol.EatPeach", true},
-        {"DataGetFirstTopUpAward", "Q7.Protocol.GetFirstTopUpAward", false},
-        {"DataGetSecondTopUpAward", "Q7.Protocol.GetSecondTopUpAward", false},
-        {"DataBuyStamina", "Q7.Protocol.BuyStamina", false},
-        {"DataViewTeam", "Q7.Protocol.TeamInfo", false},
-        {"DataTopUp", "Q7.Protocol.TopUp", false},
-        {"DataBuyQi", "Q7.Protocol.BuyQi", false},
-        {"DataBuyGodStamina", "Q7.Protocol.BuyGodStamina", false},
-        {"ReadMaikl", "Q7.Protocol.ReadMail", false},
-        {"DataCaptureHorseResult", "Q7.Protocol.CaptureHorseResult", true},
-        {"DataFinishGuide", "Q7.Protocol.FinishGuide", false},
-        {"DataGetAllAwardList", "Q7.Protocol.GetAwardList", true},
-        {"DataUpdateNpcList", "Q7.Protocol.UpdateNpcList", true},
-        {"LiudaoNextDay", "", false},
-        {"DataActivateHorseGenius", "Q7.Protocol.ActivateHorseGenius", true},
-        {"DataRefreshHorseGenius", "Q7.Protocol.RefreshHorseGenius", true},
-        {"DataDeleteNpc", "Q7.Protocol.DeleteNpc", true},
-        {"DataChangeName", "Q7.Protocol.ChangeName", false},
-        {"DataLundaoStatus", "Q7.Protocol.LundaoStatus", false},
-        {"DataAdmireLundao", "Q7.Protocol.AdmireLundao", false},
-        {"DataAttackLundao", "Q7.Protocol.AttackLundao", false},
-        {"DataTaskFinished", "", false},
-        {"MonthVipStatus", "Q7.Protocol.MonthVipStatus", false},
-        {"TakeDailyMonthVipAward", "Q7.Protocol.TakeDailyMonthVipAward", false},
-        {"DessembleEquip", "Q7.Protocol.DessembleEquip", true},
-        {"DessembleMagic", "Q7.Protocol.DessembleMagic", true},
-        {"CombineEquip", "Q7.Protocol.CombineEquip", true},
-        {"DataShilianchou", "Q7.Protocol.RecruitNpcsList", true},
-        {"DataGetDailyTopUpAward", "Q7.Protocol.GetDailyTopUpAward", false},
-        {"DataTianYuanCollectStatus", "Q7.Protocol.TianYuanCollectStatus", false},
-        {"DataTakeTianYuanCollectAward", "Q7.Protocol.TakeTianYuanCollectAward", false},
-        {"ReturnGiftTaken", "Q7.Protocol.ReturnGiftTaken", false},
-        {"DataSectViewTeam", "Q7.Protocol.TeamInfo", true},
-        {"DataUpdateBattlePower", "Q7.Protocol.UpdateBattlePower", true},
-        {"DataGetAlchimestStatus", "Q7.Protocol.AlchemistStatus", false},
-        {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist", false},
-        {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus", false},
-        {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList", false},
+        {"CharacterLogin", "Q7.Protocol.Login"},
+        {"CharacterAllInfo", "Q7.Protocol.AllInfo"},
+        {"AllNpc", "Q7.Protocol.AllNpc"},
+        {"AllEquip", "Q7.Protocol.AllMagic"},
+        {"AllMagic", "Q7.Protocol.AllEquip"},
+        {"AllItem", "Q7.Protocol.AllItem"},
+        {"AllSpirit", "Q7.Protocol.AllSpirit"},
+        {"AllHorse", "Q7.Protocol.AllHorse"},
+        {"AllFragment", ""},
+        {"NpcUpProperty", "Q7.Protocol.UpdateNpcProperty"},
+        {"CharacterUpProperty", "Q7.Protocol.UpdateCharacterProperty"},
+        {"EquipGet", "Q7.Protocol.GetEquip"},
+        {"ItemGet", "Q7.Protocol.GetItem"},
+        {"MagicGet", "Q7.Protocol.GetMagic"},
+        {"HorseGet", "Q7.Protocol.GetHorse"},
+        {"DataGetNewcomerAwardList", "Q7.Protocol.GetNewcomerAwardList"},
+        {"DataTakeNewcomerAward", "Q7.Protocol.TakeNewcomerAward"},
+        {"Get_CurrentTask", "Q7.Protocol.CurrentTask"},
+        {"Get_TaskAward", "Q7.Protocol.TakeTaskAward"},
+        {"Notify_TaskComplished", "Q7.Protocol.TaskAccomplished"},
+        {"AwardGet", "Q7.Protocol.GetAward"},
+        {"DataGetRecruitInfo", "Q7.Protocol.GetRecruitInfo"},
+        {"RecruitBySpiritNPC", "Q7.Protocol.RecruitBySpirit"},
+        {"DataGetSpirit", "Q7.Protocol.GetSpirit"},
+        {"DataRecruitNpc", "Q7.Protocol.RecruitNpc"},
+        {"MailGetMail", "Q7.Protocol.GetMails"},
+        {"SendMail", "Q7.Protocol.SendMail"},
+        {"MailReceived", "Q7.Protocol.MailReceived"},
+        {"DataGetAttach", "Q7.Protocol.GetAttach"},
+        {"GetNpc", "Q7.Protocol.NewNpc"},
+        {"CreateCharacterResult", "Q7.Protocol.CreateCharacterResult"},
+        {"GetFriendsToClient", "Q7.Protocol.GetFriends"},
+        {"AddFriendsToClient", "Q7.Protocol.AddFriend"},
+        {"DataDeleteFriend", "Q7.Protocol.DeleteFriend"},
+        {"DataGetFans", "Q7.Protocol.GetFans"},
+        {"GetLevelRecordsToClient", "Q7.Protocol.GetLevelRecords"},
+        {"Speak", "Q7.Protocol.Speak"},
+        {"AllAnnouncements", "Q7.Protocol.AllAnnouncements"},
+        {"ChangeNpcPosition", "Q7.Protocol.ChangeNpcPosition"},
+        {"RearrangeNpc", "Q7.Protocol.RearrangeNpc"},
+        {"DataEquipHorse", "Q7.Protocol.EquipHorse"},
+        {"DataUpdateHorseProperty", "Q7.Protocol.UpdateHorseProperty"},
+        {"DataSellHorse", "Q7.Protocol.SellHorse"},
+        {"DataNpcEaten", "Q7.Protocol.NpcEaten"},
+        {"DataAttackLevel", "Q7.Protocol.AttackLevel"},
+        {"SweepLevelRes", "Q7.Protocol.SweepLevel"},
+        {"CoolDownSweepLevel", "Q7.Protocol.CoolDownSweepLevel"},
+        {"BuyAttackLevelTimes", "Q7.Protocol.BuyAttackLevelTimes"},
+        {"DataLevelUpMagic", "Q7.Protocol.LevelUpMagic"},
+        {"DataReleaseSoul", "Q7.Protocol.ReleaseSoul"},
+        {"DataEvolveLevel", "Q7.Protocol.EvolveLevel"},
+        {"DataEvolve", "Q7.Protocol.Evolve"},
+        {"DataCombineBudda", "Q7.Protocol.CombineBudda"},
+        {"DataBoughtVipGifts", "Q7.Protocol.BoughtVipGifts"},
+        {"EatDailyPeach", "Q7.Protocol.EatDailyPeach"},
+        {"DataTodayPeachStatus", "Q7.Protocol.TodayPeachStatus"},
+        {"DataSignToday", "Q7.Protocol.SignToday"},
+        {"DataEatPeach", "Q7.Protocol.EatPeach"},
+        {"DataGetFirstTopUpAward", "Q7.Protocol.GetFirstTopUpAward"},
+        {"DataGetSecondTopUpAward", "Q7.Protocol.GetSecondTopUpAward"},
+        {"DataBuyStamina", "Q7.Protocol.BuyStamina"},
+        {"DataViewTeam", "Q7.Protocol.TeamInfo"},
+        {"DataTopUp", "Q7.Protocol.TopUp"},
+        {"DataBuyQi", "Q7.Protocol.BuyQi"},
+        {"DataBuyGodStamina", "Q7.Protocol.BuyGodStamina"},
+        {"ReadMaikl", "Q7.Protocol.ReadMail"},
+        {"DataCaptureHorseResult", "Q7.Protocol.CaptureHorseResult"},
+        {"DataFinishGuide", "Q7.Protocol.FinishGuide"},
+        {"DataGetAllAwardList", "Q7.Protocol.GetAwardList"},
+        {"DataUpdateNpcList", "Q7.Protocol.UpdateNpcList"},
+        {"LiudaoNextDay", ""},
+        {"DataActivateHorseGenius", "Q7.Protocol.ActivateHorseGenius"},
+        {"DataRefreshHorseGenius", "Q7.Protocol.RefreshHorseGenius"},
+        {"DataDeleteNpc", "Q7.Protocol.DeleteNpc"},
+        {"DataChangeName", "Q7.Protocol.ChangeName"},
+        {"DataLundaoStatus", "Q7.Protocol.LundaoStatus"},
+        {"DataAdmireLundao", "Q7.Protocol.AdmireLundao"},
+        {"DataAttackLundao", "Q7.Protocol.AttackLundao"},
+        {"DataTaskFinished", ""},
+        {"MonthVipStatus", "Q7.Protocol.MonthVipStatus"},
+        {"TakeDailyMonthVipAward", "Q7.Protocol.TakeDailyMonthVipAward"},
+        {"DessembleEquip", "Q7.Protocol.DessembleEquip"},
+        {"DessembleMagic", "Q7.Protocol.DessembleMagic"},
+        {"CombineEquip", "Q7.Protocol.CombineEquip"},
+        {"DataShilianchou", "Q7.Protocol.RecruitNpcsList"},
+        {"DataGetDailyTopUpAward", "Q7.Protocol.GetDailyTopUpAward"},
+        {"DataTianYuanCollectStatus", "Q7.Protocol.TianYuanCollectStatus"},
+        {"DataTakeTianYuanCollectAward", "Q7.Protocol.TakeTianYuanCollectAward"},
+        {"ReturnGiftTaken", "Q7.Protocol.ReturnGiftTaken"},
+        {"DataSectViewTeam", "Q7.Protocol.TeamInfo"},
+        {"DataUpdateBattlePower", "Q7.Protocol.UpdateBattlePower"},
+        {"DataGetAlchimestStatus", "Q7.Protocol.AlchemistStatus"},
+        {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist"},
+        {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus"},
+        {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList"},
     };
     ASSERT_EQ(all.size(), 95u);
-    std::vector<Expected> expected;
-    for (const Expected& row : all) {
-        if (row.built) expected.push_back(row);
-    }
+    const std::vector<Expected>& expected = all;
     size_t count = 0;
     const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);
     ASSERT_EQ(count, expected.size());
@@ -971,9 +966,12 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         EXPECT_STREQ(rows[i].messageClass, expected[i].messageClass);
         EXPECT_NE(rows[i].handler, nullptr);
         EXPECT_NE(std::string(rows[i].topic), "");
-        // Only the two no-body rows read no field.
+        // Only these rows read no field: they act whatever the parse gave.
         const std::string name = rows[i].name;
-        EXPECT_EQ(rows[i].readsBody, name != "CharacterAllInfo" && name != "AllFragment");
+        const std::set<std::string> readNothing = {"CharacterAllInfo", "AllFragment",   "DataFinishGuide",
+                                                   "LiudaoNextDay",    "DataChangeName", "DataAdmireLundao",
+                                                   "DataTaskFinished"};
+        EXPECT_EQ(rows[i].readsBody, readNothing.count(name) == 0);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
+#include "tests/Classes/main/manager/controllers/SocialStatusMessages.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
 #include "tests/support/model/ProtoBuild.h"
@@ -302,6 +303,8 @@ inline std::map<std::string, std::string> validBodies() {
     UpdateBattlePower power;
     power.set_battlepower(777);
     out["DataUpdateBattlePower"] = bytesOf(power);
+    out["DataViewTeam"] = out["DataSectViewTeam"];
+    socialmsg::addValidBodies(&out);
     return out;
 }
 

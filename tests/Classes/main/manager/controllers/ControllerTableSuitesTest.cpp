@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Singleton.h"
+#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/LundaoManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/LundaoRecords.h"
 #include "engine/support/CCAssert.h"
 #include "tests/main/protocol/generated_builders.h"
 #include "tests/support/game/HandlerCase.h"
@@ -145,6 +150,24 @@ TEST_F(ControllerParseFailure, TheRowsThatReadNoFieldActWhateverTheBody) {
         } else if (name == "DataAttackTempleNeedRefresh") {
             broken.posts = {gametest::posted("UIAttackTempleNeedRefresh")};
             broken.toasts = {LangMgr::getInstance()->getText(335)};
+        } else if (name == "LiudaoNextDay") {
+            broken.posts = {gametest::posted("UILiudaoNewDay")};
+            broken.changed = std::vector<std::string>{};
+        } else if (name == "DataChangeName") {
+            broken.posts = {gametest::posted("UIUpdatePersonData"), gametest::posted("UIUpdateChangeName")};
+            broken.toasts = {LangMgr::getInstance()->getText(273)};
+            broken.changed = std::vector<std::string>{};
+        } else if (name == "DataAdmireLundao") {
+            broken.given = [](ModelSeed&) {
+                ModelSeed::standard();
+                Singleton<LundaoManager>::getInstance()->getStatusData()->setCanadmire(true);
+            };
+            broken.posts = {gametest::posted("UIUpdateAdmireLundao")};
+            broken.toasts = {LangMgr::getInstance()->getText(215)};
+            broken.changed = std::vector<std::string>{"lundao.canadmire"};
+        } else if (name == "DataTaskFinished") {
+            broken.model = [] { return GameInfo::getInstance()->takePendingFlag(); };
+            broken.changed = std::vector<std::string>{};
         }
         cases.push_back(broken);
     }

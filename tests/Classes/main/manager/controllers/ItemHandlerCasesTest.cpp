@@ -140,7 +140,7 @@ TEST_F(ItemHandlerCases, Items) {
         HandlerCase("a VIP gift is recorded", "ItemBuy", "items", gametest::body(buy(7, true)))
             .expectPosts({gametest::posted("uiUpdataBag")})
             .expectToasts({bought})
-            .expectChanged({"person.boughtVipGifts"}),
+            .expectChanged({"vipgift[0]"}),
         HandlerCase("the same gift again is recorded once", "ItemBuy", "items", gametest::body(buy(7, true)))
             .withGiven(given([](controllerprobe::ModelSeed& seed) { seed.person()->addBoughtVipGift(7); }))
             .expectPosts({gametest::posted("uiUpdataBag")})
