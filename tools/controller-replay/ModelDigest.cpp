@@ -430,6 +430,8 @@ void addActivityAndSale(ModelDigest* d) {
     ItemManager* items = ItemManager::getInstance();
     d->add("sale.refreshTime", show(items->getSaleRefreshTime()));
     addList<sClient::SaleItemData>(d, "sale", items->getSaleItems(), saleEntry);
+}
+
 // The event state outside the player: the debate status with its seats, alchemy, the
 // recharge goods and the collection rows the server has reported on.
 void addEventState(ModelDigest* d) {
