@@ -1,6 +1,7 @@
 // The director's GL side: the view, the GL defaults, the projections, view-to-GL conversion
 // and the statistics display.
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -288,13 +289,15 @@ void CCDirector::showStats() {
 
 void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, bool tilesForTopAndBottom) {
     CC_REFUSE_IF(border == nullptr || m_pobOpenGLView == nullptr, "setLetterboxBorder: no node or no view");
-    const CCRect& viewport = m_pobOpenGLView->getViewPortRect();
-    const int ox = static_cast<int>(viewport.origin.x);
-    const int oy = static_cast<int>(viewport.origin.y);
-    if (ox == 0 && oy == 0) return;
-
     const CCSize frame = m_pobOpenGLView->getFrameSize();
     const CCSize design = m_pobOpenGLView->getDesignResolutionSize();
+    // The design area's pixels as its viewport truncates them: the bars cover every column
+    // (or row) outside, so the far bar may be a pixel wider than the near one.
+    const std::array<int, 4> viewport = m_pobOpenGLView->pixelBoxInPoints(0, 0, design.width, design.height);
+    const int ox = viewport[0];
+    const int oy = viewport[1];
+    if (ox == 0 && oy == 0) return;
+
     CCSprite* probe = CCSprite::createWithTexture(border->getTexture());
     const int tw = probe != nullptr ? static_cast<int>(probe->getContentSize().width) : 0;
     const int th = probe != nullptr ? static_cast<int>(probe->getContentSize().height) : 0;
@@ -306,8 +309,13 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
     const bool sides = ox != 0;
     const bool turned = sides == tilesForTopAndBottom;
     const float along = sides ? frame.height : frame.width;
-    const float t = sides ? static_cast<float>(ox) / static_cast<float>(turned ? th : tw)
-                          : static_cast<float>(oy) / static_cast<float>(turned ? tw : th);
+    const float across = static_cast<float>(sides ? (turned ? th : tw) : (turned ? tw : th));
+    const float x0 = static_cast<float>(ox);
+    const float x1 = static_cast<float>(ox + viewport[2]);
+    const float y0 = static_cast<float>(oy);
+    const float y1 = static_cast<float>(oy + viewport[3]);
+    const float t = (sides ? x0 : y0) / across;
+    const float farBar = sides ? frame.width - x1 : frame.height - y1;
     const float tileAlong = static_cast<float>(sides ? (turned ? tw : th) : (turned ? th : tw));
     const double count = std::ceil(static_cast<double>(along) / (static_cast<double>(tileAlong) * t));
     if (!(count >= 0) || count * 2 > 16384) {
@@ -326,13 +334,13 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
     m_fBorderScaleX = m_fBorderScaleY = d;
 
     const float c = u * t;
-    const float x0 = static_cast<float>(ox);
-    const float x1 = static_cast<float>(ox) + viewport.size.width;
-    const float y0 = static_cast<float>(oy);
-    const float y1 = static_cast<float>(oy) + viewport.size.height;
     const float ftw = static_cast<float>(tw);
     const float fth = static_cast<float>(th);
+    // Along the bar both sides step alike, so the mirrored tiles face each other; across, each
+    // side's tiles fill its own bar.
+    const bool acrossIsX = sides != turned;
     for (int side = 0; side < 2; ++side) {
+        const float cAcross = side == 0 ? c : u * farBar / across;
         for (int k = 0; k < n; ++k) {
             const float fk = static_cast<float>(k);
             CCSprite* tile = CCSprite::createWithTexture(border->getTexture());
@@ -344,7 +352,8 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
             if (sides && turned) {
                 rotation = -90;
                 anchor = side == 0 ? CCPoint(1, 0) : CCPoint(0, 0);
-                position = side == 0 ? CCPoint(u * x0, c * (fk + 1) * ftw) : CCPoint(c * fth + u * x1, c * fk * ftw);
+                position = side == 0 ? CCPoint(u * x0, c * (fk + 1) * ftw)
+                                     : CCPoint(cAcross * fth + u * x1, c * fk * ftw);
                 flipY = mirrorMode == (side == 0 ? 1 : 2);
             } else if (sides) {
                 anchor = side == 0 ? CCPoint(1, 0) : CCPoint(0, 0);
@@ -353,7 +362,8 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
             } else if (turned) {
                 rotation = 90;
                 anchor = side == 0 ? CCPoint(0, 1) : CCPoint(0, 0);
-                position = side == 0 ? CCPoint(c * (fk + 1) * fth, u * y0) : CCPoint(c * fk * fth, c * ftw + u * y1);
+                position = side == 0 ? CCPoint(c * (fk + 1) * fth, u * y0)
+                                     : CCPoint(c * fk * fth, cAcross * ftw + u * y1);
                 flipX = mirrorMode == (side == 0 ? 4 : 3);
             } else {
                 anchor = side == 0 ? CCPoint(0, 1) : CCPoint(0, 0);
@@ -365,7 +375,8 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
             tile->setPosition(position);
             tile->setFlipX(flipX);
             tile->setFlipY(flipY);
-            tile->setScale(c);
+            tile->setScaleX(acrossIsX ? cAcross : c);
+            tile->setScaleY(acrossIsX ? c : cAcross);
             border->addChild(tile);
         }
     }
@@ -373,9 +384,32 @@ void CCDirector::setLetterboxBorder(CCSpriteBatchNode* border, int mirrorMode, b
 
 void CCDirector::drawLetterboxBorder() {
     if (m_pBorderNode == nullptr || m_pobOpenGLView == nullptr) return;
-    gl::api().glViewport(0, 0, static_cast<GLsizei>(m_obBorderDesignSize.width * m_fBorderScaleX),
-                         static_cast<GLsizei>(m_obBorderDesignSize.height * m_fBorderScaleY));
+    // Rounded, not truncated: on the axis the scale comes from, design × scale is the frame's
+    // size give or take a float step, and 999.99994 truncated would lose the frame's last row.
+    const GLsizei width = static_cast<GLsizei>(std::lround(m_obBorderDesignSize.width * m_fBorderScaleX));
+    const GLsizei height = static_cast<GLsizei>(std::lround(m_obBorderDesignSize.height * m_fBorderScaleY));
+    gl::api().glViewport(0, 0, width, height);
+    // The tiles' edges sit on the design viewport's pixel boundaries (drawing units are frame
+    // pixels × u), so they are drawn with exactly that flat mapping, whatever the scene's
+    // projection: the 3D one shows its depth-0 plane about 0.16 % enlarged about the centre,
+    // which pulled each bar's inner edge half a pixel off the design area.
+    const float u = std::min(m_obBorderDesignSize.width / m_obBorderFrameSize.width,
+                             m_obBorderDesignSize.height / m_obBorderFrameSize.height);
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    kmMat4 ortho;
+    kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(width) * u, 0, static_cast<float>(height) * u,
+                                 -1024, 1024);
+    kmGLMultMatrix(&ortho);
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
     m_pBorderNode->visit();
+    kmGLPopMatrix();
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPopMatrix();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
     m_pobOpenGLView->setViewPortInPoints(0, 0, m_obBorderDesignSize.width, m_obBorderDesignSize.height);
 }
 

@@ -80,16 +80,20 @@ void CCEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* delegate) {
     m_pDelegate = delegate;
 }
 
+std::array<int, 4> CCEGLViewProtocol::pixelBoxInPoints(float x, float y, float w, float h) const {
+    return {static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
+            static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
+            static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY)};
+}
+
 void CCEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
-    gl::api().glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-                         static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-                         static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    const std::array<int, 4> box = pixelBoxInPoints(x, y, w, h);
+    gl::api().glViewport(box[0], box[1], box[2], box[3]);
 }
 
 void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
-    gl::api().glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
-                        static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y),
-                        static_cast<GLsizei>(w * m_fScaleX), static_cast<GLsizei>(h * m_fScaleY));
+    const std::array<int, 4> box = pixelBoxInPoints(x, y, w, h);
+    gl::api().glScissor(box[0], box[1], box[2], box[3]);
 }
 
 bool CCEGLViewProtocol::isScissorEnabled() {

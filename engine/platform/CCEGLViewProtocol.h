@@ -3,6 +3,7 @@
 // the scale factors and the viewport that map one onto the other under a resolution policy,
 // GL viewports and scissor boxes given in design points, and the touch entries that hand the
 // platform's touches to the touch slots.
+#include <array>
 #include <string>
 
 #include "engine/math/CCGeometry.h"
@@ -56,6 +57,9 @@ public:
     // toward zero.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // The frame pixels {x, y, width, height} those two give a rectangle in design points: what
+    // must meet it exactly (the letterbox bars) asks here rather than rounding on its own.
+    std::array<int, 4> pixelBoxInPoints(float x, float y, float w, float h) const;
     virtual bool isScissorEnabled();
     // The GL scissor box converted back to design points.
     virtual CCRect getScissorRect();

@@ -4,7 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "tests/support/boot/BootScene.h"
@@ -151,6 +153,32 @@ int runClient(const std::string& arguments, const std::string& environment = "-u
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A 768 × 1024 client frame (RGB) shows the design area in columns 42 to 723, as its viewport
+// truncates 42.67 and 682.67 pixels, and an "edge.png" tile pixel in every column outside,
+// right up to it: columns 41 and 724 and the frame's own edges. Row 500 is clear of the logo.
+void expectBarsMeetTheDesignArea(const enginetest::PngImage& shot) {
+    ASSERT_EQ(shot.width, 768);
+    ASSERT_EQ(shot.channels, 3);
+    const assetgen::Rgba fill = assetgen::assetColor("edge.png");
+    const assetgen::Rgba border = assetgen::borderColor("edge.png");
+    auto pixel = [&](int x) {
+        const uint8_t* p = &shot.pixels[(static_cast<size_t>(500) * 768 + static_cast<size_t>(x)) * 3];
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    auto show = [](assetgen::Rgba c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    const std::string edgeColours[] = {show(fill), show(border), show(assetgen::complementOf(fill)),
+                                       show(assetgen::complementOf(border))};
+    for (int x : {0, 41, 724, 767}) {
+        SCOPED_TRACE("column " + std::to_string(x));
+        const bool edge =
+            std::find(std::begin(edgeColours), std::end(edgeColours), pixel(x)) != std::end(edgeColours);
+        EXPECT_TRUE(edge) << pixel(x);
+    }
+    for (int x : {42, 723}) EXPECT_EQ(pixel(x), "255,255,255") << "column " << x;
+}
+
 TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
     enginetest::TempDir dir;
     const std::string a = dir.file("a.png");
@@ -167,15 +195,7 @@ TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
     EXPECT_EQ(image.width, 768);
     EXPECT_EQ(image.height, 1024);
     EXPECT_EQ(image.channels, 3);
-    // The left bar is exactly 42 pixels wide: column 41 is the border, column 42 the logo
-    // layer's white.
-    const size_t row = 500 * 768 * 3;
-    const uint8_t* bar = &image.pixels[row + 41 * 3];
-    EXPECT_FALSE(bar[0] == 255 && bar[1] == 255 && bar[2] == 255);
-    const uint8_t* design = &image.pixels[row + 42 * 3];
-    EXPECT_EQ(design[0], 255);
-    EXPECT_EQ(design[1], 255);
-    EXPECT_EQ(design[2], 255);
+    expectBarsMeetTheDesignArea(image);
 }
 
 TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {
@@ -198,6 +218,7 @@ TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {
         enginetest::PngImage shot;
         ASSERT_TRUE(enginetest::readPng(path, &shot));
         ASSERT_EQ(shot.channels, 3);
+        expectBarsMeetTheDesignArea(shot);
         const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 3];
         const int want[3] = {logo.r, logo.g, logo.b};
         for (int c = 0; c < 3; ++c) {

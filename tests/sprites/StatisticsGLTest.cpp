@@ -9,6 +9,7 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelAtlas.h"
+#include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFPSImages.h"
 #include "engine/platform/CCImage.h"
 #include "engine/platform/PngWriter.h"
@@ -171,6 +172,55 @@ TEST_F(StatisticsGLTest, SideBarsAreTiledAsMirrors) {
     engine::CCSpriteBatchNode* second = engine::CCSpriteBatchNode::create(edge.c_str());
     director()->setLetterboxBorder(second, 1, true);
     EXPECT_EQ(director()->getLetterboxBorder(), second);
+}
+
+// The bars end exactly where the design viewport's truncated pixels begin, on both sides, with
+// the default (3D) projection: no clear-coloured seam, no tile over the design area. Rows of
+// frames whose viewport edges are fractional (42.67 and 43.17 pixels in), and of whole-number
+// scales. The design area is white; a bar pixel is a red, green or blended tile pixel.
+TEST_F(StatisticsGLTest, TheBarsMeetTheDesignViewportsPixelsExactly) {
+    enginetest::TempDir dir;
+    const std::string edge = writeEdgeTile(dir);
+    const struct {
+        int width, height;
+        bool sides;       // bars at left and right, else at top and bottom
+        int first, last;  // the design area's first and last column (or row from the top)
+    } cases[] = {
+        {768, 1024, true, 42, 723},
+        {769, 1024, true, 43, 724},
+        {900, 960, true, 130, 769},
+        {640, 1000, false, 20, 979},
+        {1280, 2400, false, 240, 2159},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+        enginetest::FrameHarness harness;
+        ASSERT_TRUE(harness.begin(row.width, row.height, 640, 960));
+        engine::CCScene* scene = engine::CCScene::create();
+        scene->addChild(engine::CCLayerColor::create(engine::ccc4(255, 255, 255, 255)));
+        director()->runWithScene(scene);
+        director()->setLetterboxBorder(engine::CCSpriteBatchNode::create(edge.c_str()), 2, true);
+        ASSERT_NE(director()->getLetterboxBorder(), nullptr);
+        harness.step(1.0 / 30);
+        harness.step(1.0 / 30);
+        const enginetest::Image& frame = harness.frame();
+        const int across = row.sides ? row.width : row.height;
+        const int along = row.sides ? row.height : row.width;
+        for (int at : {0, along / 2, along - 1}) {
+            int wrong = 0;
+            for (int i = 0; i < across && wrong < 3; ++i) {
+                const enginetest::Rgba p = row.sides ? frame.at(i, at) : frame.at(at, i);
+                const bool design = i >= row.first && i <= row.last;
+                const bool white = p.r == 255 && p.g == 255 && p.b == 255;
+                const bool bar = p.b < 8 && p.r + p.g > 240;
+                if (design ? !white : !bar) {
+                    ADD_FAILURE() << (row.sides ? "column " : "row ") << i << " at " << at << " shows "
+                                  << int(p.r) << "," << int(p.g) << "," << int(p.b);
+                    ++wrong;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StatisticsGLTest, TopAndBottomBarsTurnTheTilesWhenTheFlagIsOff) {

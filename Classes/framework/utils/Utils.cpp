@@ -1,9 +1,11 @@
 #include "Classes/framework/utils/Utils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Classes/main/model/SortAble.h"
 #include "engine/base/CCArray.h"
@@ -48,23 +50,25 @@ int sortValueOf(engine::CCObject* element) {
 }  // namespace
 
 engine::CCArray* sortNumericStringArray(engine::CCArray* array, int order) {
-    if (array == nullptr) return array;
+    if (array == nullptr || (order != 0 && order != 1)) return array;
+    // A stable sort on keys read once gives what exchanging unequal neighbours would, without
+    // two casts and two parses for each of n² comparisons (a login sorts hundreds).
+    struct Entry {
+        int key;
+        engine::CCObject* object;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(array->count());
     for (unsigned int i = 0; i < array->count(); ++i) {
-        for (unsigned int j = 0; j + 1 + i < array->count(); ++j) {
-            engine::CCObject* first = array->objectAtIndex(j);
-            engine::CCObject* second = array->objectAtIndex(j + 1);
-            second->retain();
-            int a = sortValueOf(first);
-            int b = sortValueOf(second);
-            bool exchange = (order == 0 && a > b) || (order == 1 && a < b);
-            if (exchange) {
-                first->retain();
-                array->replaceObjectAtIndex(j + 1, first);
-                array->replaceObjectAtIndex(j, second);
-                first->release();
-            }
-            second->release();
-        }
+        engine::CCObject* object = array->objectAtIndex(i);
+        entries.push_back({sortValueOf(object), object});
     }
+    std::stable_sort(entries.begin(), entries.end(), [order](const Entry& a, const Entry& b) {
+        return order == 0 ? a.key < b.key : a.key > b.key;
+    });
+    // The extra hold keeps every element alive while the slots are rewritten.
+    for (const Entry& entry : entries) entry.object->retain();
+    for (unsigned int i = 0; i < entries.size(); ++i) array->replaceObjectAtIndex(i, entries[i].object);
+    for (const Entry& entry : entries) entry.object->release();
     return array;
 }

@@ -17,7 +17,7 @@ bool isBigEndian();
 // The value as printf's "%ld" writes it.  Safe on any thread (no autorelease pool involved).
 std::string longToString(long value);
 
-// Bubble-sorts `array` in place by the integer value of each element's SortAble sort text:
+// Sorts `array` in place by the integer value of each element's SortAble sort text:
 // order 0 ascending, 1 descending, anything else leaves it alone.  Stable.  An element
 // without the SortAble part sorts as 0.  Returns `array`.
 engine::CCArray* sortNumericStringArray(engine::CCArray* array, int order);

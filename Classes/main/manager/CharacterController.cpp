@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/utils/Utils.h"
@@ -323,13 +324,16 @@ void CharacterController::getAllItemData(engine::CCObject* object) {
     CC_REFUSE_IF(person == nullptr, "AllItem: no player yet");
     CCLog("携带道具的数量为: %d", message.itemlist_size());
     person->clearItemList();
+    std::vector<sClient::Item*> items;
+    items.reserve(static_cast<size_t>(message.itemlist_size()));
     for (const Q7::Protocol::Item& record : message.itemlist()) {
         sClient::Item* item = ItemManager::getInstance()->createItem(longToString(record.typeid_()));
         if (item == nullptr) continue;
         fillItem(item, record);
-        person->addItem(item);
-        item->release();
+        items.push_back(item);
     }
+    person->addItems(items);
+    for (sClient::Item* item : items) item->release();
 }
 
 void CharacterController::getAllSpiritData(engine::CCObject* object) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <vector>
 #include <string>
 
@@ -408,6 +409,25 @@ void Person::addItem(sClient::Item* item) {
         }
     }
     itemList->addObject(item);
+}
+
+void Person::addItems(const std::vector<sClient::Item*>& items) {
+    if (!itemList) itemList = newList();
+    // The first held entry of each template, as addItem's scan finds it.
+    std::unordered_map<std::string, unsigned> held;
+    for (unsigned i = 0; i < itemList->count(); ++i) {
+        auto* item = dynamic_cast<sClient::Item*>(itemList->objectAtIndex(i));
+        if (item) held.emplace(item->typeID, i);
+    }
+    for (sClient::Item* item : items) {
+        if (!item) continue;
+        const auto [at, added] = held.emplace(item->typeID, itemList->count());
+        if (added) {
+            itemList->addObject(item);
+        } else {
+            itemList->replaceObjectAtIndex(at->second, item);
+        }
+    }
 }
 
 CCArray* Person::getItemList() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Classes/main/helper/GameClock.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -195,6 +196,9 @@ public:
 
     // Replaces the held item of the same template in its place, or appends.
     void addItem(sClient::Item* item);
+    // addItem for each of `items` in order, with one look-up table for the batch: a snapshot
+    // brings hundreds, and a scan of the list for each would be quadratic.
+    void addItems(const std::vector<sClient::Item*>& items);
     // The item list, sorted by its sort index first.
     engine::CCArray* getItemList();
     static void sortItems(engine::CCArray* list);

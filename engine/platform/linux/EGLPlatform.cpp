@@ -1,8 +1,12 @@
 #include "engine/platform/linux/EGLPlatform.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -27,6 +31,27 @@ EGLint attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     EGLint value = 0;
     if (eglGetConfigAttrib(display, config, name, &value) != EGL_TRUE) return -1;
     return value;
+}
+
+// Terminating an X11 display unloads Mesa's driver. What the driver still holds then, reachable
+// only from its own globals, goes unfreed, and the sanitizer builds report it as leaked from
+// frames in code no longer mapped (misattributed, so no suppression can name the library).
+// Marked not to be unloaded, the drivers and what they hold stay in place until the process
+// ends; a later display reuses them.
+void keepDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr) {
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& path : drivers) {
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (handle != nullptr) dlclose(handle);
+    }
 }
 
 }  // namespace
@@ -106,6 +131,7 @@ EGLDisplay acquireDisplay(EGLenum platform, void* nativeDisplay, std::string* er
         setError(error, "eglInitialize failed: " + lastError());
         return EGL_NO_DISPLAY;
     }
+    keepDriversLoaded();
     g_displays.push_back(DisplayRef{display, platform, 1});
     return display;
 }

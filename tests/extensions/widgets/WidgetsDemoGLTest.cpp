@@ -151,6 +151,43 @@ TEST_F(WidgetsDemoGL, PlainWidgetsShow) {
     expectAt(image, kBarNineSlice.x + 45, kBarNineSlice.midY(), kBackdrop);
 }
 
+// The touch-scale label's inked extent (light pixels on the backdrop) in design points: the
+// box runs from past the Chinese label to short of the bitmap-font label.
+struct Extent {
+    int width = 0;
+    int height = 0;
+};
+
+TEST_F(WidgetsDemoGL, TheTouchScaleLabelGrowsWhilePressed) {
+    auto extent = [this](const enginetest::Image& image) {
+        int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+        for (int y = static_cast<int>(kLabelRowY) - 25; y <= static_cast<int>(kLabelRowY) + 25; ++y) {
+            for (int x = 200; x < 302; ++x) {
+                const Rgba p = at(image, static_cast<float>(x), static_cast<float>(y));
+                if (p.r < 120 || p.g < 120 || p.b < 120) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+        return right < 0 ? Extent{} : Extent{right - left + 1, top - bottom + 1};
+    };
+    const CCPoint label(kLabelTouchX, kLabelRowY);
+    const Extent normal = extent(frame());
+    ASSERT_GT(normal.width, 30);
+    ASSERT_GT(normal.height, 8);
+    touch(0, label);
+    const Extent pressed = extent(frame());
+    // Scale 1 + 0.5 while pressed, about the label's middle.
+    EXPECT_NEAR(pressed.width, normal.width * 1.5, 4);
+    EXPECT_NEAR(pressed.height, normal.height * 1.5, 3);
+    touch(2, label);
+    const Extent released = extent(frame());
+    EXPECT_EQ(released.width, normal.width);
+    EXPECT_EQ(released.height, normal.height);
+}
+
 TEST_F(WidgetsDemoGL, TapToggleAndDragWithTheirEvents) {
     std::vector<std::string> lines;
     logWidgetEvents(demo_->getRootWidget(), [&lines](const std::string& line) { lines.push_back(line); });

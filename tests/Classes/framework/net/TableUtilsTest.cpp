@@ -181,6 +181,30 @@ TEST(SortNumericStringArrayTest, Orders) {
     enginetest::drainPool();
 }
 
+// Long enough that an unstable sort would reorder equal keys; each element keeps its hold.
+TEST(SortNumericStringArrayTest, EqualKeysKeepTheirOrderInALongArray) {
+    enginetest::ensurePool();
+    const char* const keys[] = {"2", "0", "1"};
+    std::vector<std::pair<const char*, int>> items;
+    for (int i = 1; i <= 60; ++i) items.emplace_back(keys[i % 3], i);
+    for (int order : {0, 1}) {
+        engine::CCArray* array = makeArray(items);
+        sortNumericStringArray(array, order);
+        std::string expected;
+        for (int group = 0; group < 3; ++group) {
+            const int wanted = order == 0 ? group : 2 - group;
+            for (int i = 1; i <= 60; ++i) {
+                if (std::string(keys[i % 3]) != std::to_string(wanted)) continue;
+                if (!expected.empty()) expected += ",";
+                expected += std::to_string(wanted) + "#" + std::to_string(i);
+            }
+        }
+        EXPECT_EQ(describe(array), expected) << "order " << order;
+        for (unsigned int i = 0; i < array->count(); ++i) EXPECT_EQ(array->objectAtIndex(i)->retainCount(), 1u);
+    }
+    enginetest::drainPool();
+}
+
 TEST(SortNumericStringArrayTest, ElementWithoutSortAblePartSortsAsZero) {
     enginetest::ensurePool();
     enginetest::drainPool();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -98,13 +99,25 @@ FramePoint logoQuarter() {
 }
 
 // The colours an "edge.png" tile shows: its fill, its border, their complements and the
-// caption's colour.
+// caption's colour, and where the scaled tile's filtering meets two of them, a mix of the two.
 bool isEdgePixel(const enginetest::Rgba& p) {
     const assetgen::Rgba fill = assetgen::assetColor("edge.png");
     const assetgen::Rgba border = assetgen::borderColor("edge.png");
-    for (const assetgen::Rgba& c : {fill, border, assetgen::complementOf(fill), assetgen::complementOf(border),
-                                    assetgen::captionColor(fill)}) {
-        if (near(p, c)) return true;
+    const assetgen::Rgba colours[] = {fill, border, assetgen::complementOf(fill),
+                                      assetgen::complementOf(border), assetgen::captionColor(fill)};
+    for (const assetgen::Rgba& a : colours) {
+        for (const assetgen::Rgba& b : colours) {
+            // The mix a + t (b - a) nearest to p.
+            const double d[3] = {double(b.r - a.r), double(b.g - a.g), double(b.b - a.b)};
+            const double o[3] = {double(p.r - a.r), double(p.g - a.g), double(p.b - a.b)};
+            const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            const double t =
+                dd > 0 ? std::clamp((o[0] * d[0] + o[1] * d[1] + o[2] * d[2]) / dd, 0.0, 1.0) : 0.0;
+            if (std::abs(o[0] - t * d[0]) <= 3 && std::abs(o[1] - t * d[1]) <= 3 &&
+                std::abs(o[2] - t * d[2]) <= 3) {
+                return true;
+            }
+        }
     }
     return false;
 }

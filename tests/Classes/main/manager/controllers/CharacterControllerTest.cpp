@@ -280,6 +280,8 @@ TEST_F(PlayerSnapshot, ItemsSpiritsAndHorses) {
     *items.add_itemlist() = gametest::item(41, 40016, 3);
     *items.add_itemlist() = gametest::item(42, 40013, 1);
     *items.add_itemlist() = gametest::item(43, 40016, 9);  // same template: replaces the first
+    *items.add_itemlist() = gametest::item(44, 40017, 2);
+    *items.add_itemlist() = gametest::item(45, 40013, 7);  // and the second, in its place
     gametest::dispatch("AllItem", items);
     std::vector<std::string> itemIds;
     std::vector<std::string> counts;
@@ -288,8 +290,8 @@ TEST_F(PlayerSnapshot, ItemsSpiritsAndHorses) {
         itemIds.push_back(held->id);
         counts.push_back(held->count);
     }
-    EXPECT_EQ(itemIds, (std::vector<std::string>{"43", "42"}));
-    EXPECT_EQ(counts, (std::vector<std::string>{"9", "1"}));
+    EXPECT_EQ(itemIds, (std::vector<std::string>{"43", "45", "44"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{"9", "7", "2"}));
 
     Q7::Protocol::AllSpirit spirits;
     *spirits.add_spiritlist() = gametest::spirit(51, 10002, 4);

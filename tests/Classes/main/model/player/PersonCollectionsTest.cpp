@@ -319,6 +319,50 @@ TEST_F(PersonCollectionsTest, ItemsReplaceInPlaceAndSortBySortIndex) {
     EXPECT_EQ(ids(person->getItemList()), (Ids{"d2", "b", "c", "a"}));
 }
 
+// A snapshot's batch keeps addItem's rule: one entry per template, the later one in the
+// earlier one's place, whether that was held before or came earlier in the batch.
+TEST_F(PersonCollectionsTest, ABatchOfItemsEndsAsTheSameAddsOneByOne) {
+    using Rows = std::vector<std::pair<std::string, std::string>>;  // id, template
+    const struct {
+        const char* name;
+        Rows held;
+        Rows batch;
+        Ids want;
+    } cases[] = {
+        {"new templates append", {}, {{"a", "1"}, {"b", "2"}}, {"a", "b"}},
+        {"repeats in the batch",
+         {},
+         {{"a", "1"}, {"b", "2"}, {"c", "1"}, {"d", "3"}, {"e", "2"}, {"f", "1"}},
+         {"f", "e", "d"}},
+        {"held entries replaced in place",
+         {{"h1", "1"}, {"h2", "2"}, {"h3", "3"}},
+         {{"a", "2"}, {"b", "4"}, {"c", "4"}},
+         {"h1", "a", "h3", "c"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Ids got[2];
+        for (int batched = 0; batched < 2; ++batched) {
+            person->clearItemList();
+            for (const auto& [id, type] : row.held) addItem(item(id, type));
+            std::vector<sClient::Item*> batch;
+            for (const auto& [id, type] : row.batch) batch.push_back(item(id, type));
+            if (batched == 1) {
+                batch.insert(batch.begin() + 1, nullptr);
+                person->addItems(batch);
+            } else {
+                for (sClient::Item* one : batch) person->addItem(one);
+            }
+            for (sClient::Item* one : batch) {
+                if (one != nullptr) one->release();
+            }
+            got[batched] = ids(person->itemList);
+        }
+        EXPECT_EQ(got[0], row.want);
+        EXPECT_EQ(got[1], row.want);
+    }
+}
+
 TEST_F(PersonCollectionsTest, ConsumeItemsByKind) {
     sClient::Item* kind0 = addItem(item("x", "40016"));
     sClient::Item* kind1 = addItem(item("y", "40017"));
