@@ -23,6 +23,7 @@
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "extensions/widgets/Widget.h"
 #include "extensions/widgets/reader/ButtonReader.h"
 #include "extensions/widgets/reader/CheckBoxReader.h"
@@ -37,6 +38,7 @@
 #include "extensions/widgets/reader/PageViewReader.h"
 #include "extensions/widgets/reader/ScrollViewReader.h"
 #include "extensions/widgets/reader/SliderReader.h"
+#include "extensions/widgets/reader/TextFieldReader.h"
 #include "extensions/widgets/reader/WidgetPropertiesReader.h"
 
 namespace engine {
@@ -77,6 +79,7 @@ GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
         {"PageViewReader", &PageViewReader::createInstance},
         {"ScrollViewReader", &ScrollViewReader::createInstance},
         {"ListViewReader", &ListViewReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
         {"Button", &ui::Button::createInstance},
         {"CheckBox", &ui::CheckBox::createInstance},
         {"ImageView", &ui::ImageView::createInstance},
@@ -89,6 +92,7 @@ GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
         {"ListView", &ui::ListView::createInstance},
         {"PageView", &ui::PageView::createInstance},
         {"ScrollView", &ui::ScrollView::createInstance},
+        {"TextField", &ui::TextField::createInstance},
     };
     (void)again;
 }

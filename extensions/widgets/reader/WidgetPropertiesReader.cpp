@@ -19,6 +19,7 @@
 #include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/PageView.h"
@@ -80,6 +81,7 @@ std::string WidgetPropertiesReader::getWidgetReaderClassName(ui::Widget* widget)
     if (dynamic_cast<ui::LabelBMFont*>(widget) != nullptr) return "LabelBMFontReader";
     if (dynamic_cast<ui::Label*>(widget) != nullptr) return "LabelReader";
     if (dynamic_cast<ui::LabelAtlas*>(widget) != nullptr) return "LabelAtlasReader";
+    if (dynamic_cast<ui::TextField*>(widget) != nullptr) return "TextFieldReader";
     if (dynamic_cast<ui::ImageView*>(widget) != nullptr) return "ImageViewReader";
     if (dynamic_cast<ui::ListView*>(widget) != nullptr) return "ListViewReader";
     if (dynamic_cast<ui::ScrollView*>(widget) != nullptr) return "ScrollViewReader";
