@@ -28,6 +28,10 @@
 #include "extensions/widgets/reader/PageViewReader.h"
 #include "extensions/widgets/reader/ScrollViewReader.h"
 #include "extensions/widgets/reader/WidgetReader.h"
+#include "extensions/widgets/reader/components/CCComAttribute.h"
+#include "extensions/widgets/reader/components/CCComAudio.h"
+#include "extensions/widgets/reader/components/CCComController.h"
+#include "extensions/widgets/reader/components/CCComRender.h"
 
 namespace engine {
 namespace extension {
@@ -60,6 +64,12 @@ constexpr BuiltInType kReaderTypes[] = {
     {"LabelAtlasReader", &LabelAtlasReader::createInstance}, {"TextFieldReader", &TextFieldReader::createInstance},
 };
 
+// The editor scene components, each also registered by a record in its own file.
+constexpr BuiltInType kComponentTypes[] = {
+    {"CCComAttribute", &CCComAttribute::createInstance},   {"CCComAudio", &CCComAudio::createInstance},
+    {"CCComController", &CCComController::createInstance}, {"CCComRender", &CCComRender::createInstance},
+};
+
 const ObjectFactory::TInfo kImageViewRecord(kWidgetTypes[0].name, kWidgetTypes[0].creator);
 const ObjectFactory::TInfo kLayoutRecord(kWidgetTypes[1].name, kWidgetTypes[1].creator);
 const ObjectFactory::TInfo kScrollViewRecord(kWidgetTypes[2].name, kWidgetTypes[2].creator);
@@ -85,6 +95,7 @@ void ObjectFactory::registerBuiltInTypes(ObjectFactory& factory) {
     };
     for (const BuiltInType& type : kWidgetTypes) add(type);
     for (const BuiltInType& type : kReaderTypes) add(type);
+    for (const BuiltInType& type : kComponentTypes) add(type);
 }
 
 }  // namespace extension
