@@ -51,7 +51,20 @@ public:
     static WidgetReaderProtocol* createWidgetReaderProtocol(const std::string& readerName);
 
 protected:
+    // Counts the walk's depth; false (logging once per file) past kMaxDepth.
+    bool enter();
+    void leave() { --m_depth; }
+    // Loads one sprite sheet named in the file, relative to its folder.
+    void loadSheet(const char* name);
+    // The JSON file walk both generations share: the sprite sheets, the design size, the tree
+    // through widgetFromJsonDictionary, the root's size, then the actions.
+    ui::Widget* readJsonFile(const rapidjson::Value& root, const char* folder, const char* fileName);
+
     std::string m_filePath;
+
+private:
+    int m_depth = 0;
+    bool m_depthReported = false;
 };
 
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
@@ -68,16 +81,8 @@ public:
                                         const ExportNode* options) override;
 
 private:
-    // Counts the walk's depth; false (logging once per file) past kMaxDepth.
-    bool enter();
-    void leave() { --m_depth; }
     // Attaches a read child the way its parent takes children.
     static void attachChild(ui::Widget* parent, ui::Widget* child);
-    // Loads one sprite sheet named in the file, relative to its folder.
-    void loadSheet(const char* name);
-
-    int m_depth = 0;
-    bool m_depthReported = false;
 };
 
 }  // namespace extension
