@@ -17,32 +17,19 @@
 #include "extensions/widgets/ScrollView.h"
 #include "extensions/widgets/Slider.h"
 #include "extensions/widgets/TextField.h"
+#include "extensions/widgets/reader/DirectProperties.h"
 #include "extensions/widgets/reader/WidgetReader.h"
 
 namespace engine {
 namespace extension {
 
+using direct::has;
+
 namespace {
 
 DictionaryHelper& json() { return *DictionaryHelper::getInstance(); }
 
-uint8_t lowByte(int value) { return static_cast<uint8_t>(value); }
-
-ccColor3B colourOf(const rapidjson::Value& options, const char* r, const char* g, const char* b, int fallback) {
-    DictionaryHelper& d = json();
-    return ccc3(lowByte(d.getIntValue(options, r, fallback)), lowByte(d.getIntValue(options, g, fallback)),
-                lowByte(d.getIntValue(options, b, fallback)));
-}
-
 ui::TextureResType textureType(bool merged) { return merged ? ui::kTextureResSpriteFrame : ui::kTextureResLocal; }
-
-bool has(const rapidjson::Value& options, const char* key) { return json().checkObjectExist(options, key); }
-
-CCRect capInsets(const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
-    return CCRect(d.getFloatValue(options, "capInsetsX"), d.getFloatValue(options, "capInsetsY"),
-                  d.getFloatValue(options, "capInsetsWidth"), d.getFloatValue(options, "capInsetsHeight"));
-}
 
 // Widget kinds by class name, in the order the names are compared.
 enum class Kind { Button, CheckBox, Label, LabelAtlas, LoadingBar, ScrollView, TextField, ImageView, Layout, Slider, LabelBMFont };
@@ -186,29 +173,12 @@ void WidgetPropertiesReader0250::setPropsForWidgetFromJsonDictionary(ui::Widget*
     DictionaryHelper& d = json();
     if (has(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(d.getBooleanValue(options, "ignoreSize"));
     widget->setSize(CCSize(d.getFloatValue(options, "width"), d.getFloatValue(options, "height")));
-    widget->setTag(d.getIntValue(options, "tag"));
-    widget->setActionTag(d.getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(d.getBooleanValue(options, "touchAble"));
-    widget->setName(d.getStringValue(options, "name", "default"));
-    widget->setPosition(CCPoint(d.getFloatValue(options, "x"), d.getFloatValue(options, "y")));
-    if (has(options, "scaleX")) widget->setScaleX(d.getFloatValue(options, "scaleX"));
-    if (has(options, "scaleY")) widget->setScaleY(d.getFloatValue(options, "scaleY"));
-    if (has(options, "rotation")) widget->setRotation(d.getFloatValue(options, "rotation"));
-    if (has(options, "visible")) widget->setVisible(d.getBooleanValue(options, "visible"));
-    widget->setZOrder(d.getIntValue(options, "ZOrder"));
+    direct::sharedCommonKeys(widget, options);
 }
 
 void WidgetPropertiesReader0250::setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget,
                                                                           const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
-    if (has(options, "opacity")) widget->setOpacity(lowByte(d.getIntValue(options, "opacity")));
-    widget->setColor(colourOf(options, "colorR", "colorG", "colorB", 255));
-    const float fallback = widget->getWidgetType() == ui::kWidgetTypePlain ? 0.5f : 0.0f;
-    const float x = has(options, "anchorPointX") ? d.getFloatValue(options, "anchorPointX") : fallback;
-    const float y = has(options, "anchorPointY") ? d.getFloatValue(options, "anchorPointY") : fallback;
-    widget->setAnchorPoint(CCPoint(x, y));
-    widget->setFlipX(d.getBooleanValue(options, "flipX"));
-    widget->setFlipY(d.getBooleanValue(options, "flipY"));
+    direct::colourKeys(widget, options);
 }
 
 // ---- kinds ----
@@ -226,15 +196,12 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
     const Image disabled = image(options, "disabled", merged);
     button->loadTextures(normal.get(), pressed.get(), disabled.get(), textureType(merged));
     if (scale9) {
-        button->setCapInsets(capInsets(options));
+        button->setCapInsets(direct::capInsets(options));
         if (has(options, "scale9Width") && has(options, "scale9Height")) {
             button->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
         }
     }
-    if (const char* text = d.getStringValue(options, "text", nullptr)) button->setTitleText(text);
-    button->setTitleColor(colourOf(options, "textColorR", "textColorG", "textColorB", 255));
-    if (has(options, "fontSize")) button->setTitleFontSize(static_cast<float>(d.getIntValue(options, "fontSize")));
-    if (const char* font = d.getStringValue(options, "fontName", nullptr)) button->setTitleFontName(font);
+    direct::buttonTitleKeys(button, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -265,7 +232,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
         if (has(options, "scale9Width") && has(options, "scale9Height")) {
             view->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
         }
-        view->setCapInsets(capInsets(options));
+        view->setCapInsets(direct::capInsets(options));
     }
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -273,17 +240,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
 void WidgetPropertiesReader0250::setPropsForLabelFromJsonDictionary(ui::Widget* widget,
                                                                     const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    auto* label = static_cast<ui::Label*>(widget);
-    DictionaryHelper& d = json();
-    label->setTouchScaleChangeEnabled(d.getBooleanValue(options, "touchScaleEnable"));
-    if (const char* text = d.getStringValue(options, "text", nullptr)) label->setText(text);
-    if (has(options, "fontSize")) label->setFontSize(d.getIntValue(options, "fontSize"));
-    if (const char* font = d.getStringValue(options, "fontName", nullptr)) label->setFontName(font);
-    if (has(options, "areaWidth") && has(options, "areaHeight")) {
-        label->setTextAreaSize(CCSize(d.getFloatValue(options, "areaWidth"), d.getFloatValue(options, "areaHeight")));
-    }
-    if (has(options, "hAlignment")) label->setTextHorizontalAlignment(d.getIntValue(options, "hAlignment"));
-    if (has(options, "vAlignment")) label->setTextVerticalAlignment(d.getIntValue(options, "vAlignment"));
+    direct::labelKeys(static_cast<ui::Label*>(widget), options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -354,22 +311,7 @@ void WidgetPropertiesReader0250::setPropsForSliderFromJsonDictionary(ui::Widget*
 void WidgetPropertiesReader0250::setPropsForTextFieldFromJsonDictionary(ui::Widget* widget,
                                                                         const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    auto* field = static_cast<ui::TextField*>(widget);
-    DictionaryHelper& d = json();
-    if (const char* placeHolder = d.getStringValue(options, "placeHolder", nullptr)) field->setPlaceHolder(placeHolder);
-    if (const char* text = d.getStringValue(options, "text", nullptr)) field->setText(text);
-    if (has(options, "fontSize")) field->setFontSize(d.getIntValue(options, "fontSize"));
-    if (const char* font = d.getStringValue(options, "fontName", nullptr)) field->setFontName(font);
-    if (has(options, "touchSizeWidth") && has(options, "touchSizeHeight")) {
-        field->setTouchSize(
-            CCSize(d.getFloatValue(options, "touchSizeWidth"), d.getFloatValue(options, "touchSizeHeight")));
-    }
-    const bool maxLength = d.getBooleanValue(options, "maxLengthEnable");
-    field->setMaxLengthEnabled(maxLength);
-    if (maxLength) field->setMaxLength(d.getIntValue(options, "maxLength"));
-    const bool password = d.getBooleanValue(options, "passwordEnable");
-    field->setPasswordEnabled(password);
-    if (password) field->setPasswordStyleText(d.getStringValue(options, "passwordStyleText", nullptr));
+    direct::textFieldKeys(static_cast<ui::TextField*>(widget), options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -377,24 +319,10 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* layout = static_cast<ui::Layout*>(widget);
-    DictionaryHelper& d = json();
-    if (dynamic_cast<ui::ScrollView*>(widget) == nullptr) {
-        layout->setClippingEnabled(d.getBooleanValue(options, "clipAble"));
-    }
-    const bool scale9 = d.getBooleanValue(options, "backGroundScale9Enable");
-    layout->setBackGroundImageScale9Enabled(scale9);
-    const ccColor3B solid = colourOf(options, "bgColorR", "bgColorG", "bgColorB", 0);
-    const ccColor3B start = colourOf(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", 0);
-    const ccColor3B end = colourOf(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", 0);
-    layout->setBackGroundColorVector(CCPoint(d.getFloatValue(options, "vectorX"), d.getFloatValue(options, "vectorY")));
-    const int opacity = d.getIntValue(options, "bgColorOpacity");
-    layout->setBackGroundColorType(static_cast<ui::LayoutBackGroundColorType>(d.getIntValue(options, "colorType")));
-    layout->setBackGroundGradientColors(start, end);
-    layout->setBackGroundColor(solid);
-    layout->setBackGroundColorOpacity(lowByte(opacity));
-    const bool merged = d.getBooleanValue(options, "useMergedTexture");
+    const bool scale9 = direct::layoutBackgroundKeys(layout, options);
+    const bool merged = json().getBooleanValue(options, "useMergedTexture");
     layout->setBackGroundImage(image(options, "backGroundImage", merged).get(), textureType(merged));
-    if (scale9) layout->setBackGroundImageCapInsets(capInsets(options));
+    if (scale9) layout->setBackGroundImageCapInsets(direct::capInsets(options));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -402,10 +330,8 @@ void WidgetPropertiesReader0250::setPropsForScrollViewFromJsonDictionary(ui::Wid
                                                                          const rapidjson::Value& options) {
     setPropsForLayoutFromJsonDictionary(widget, options);
     auto* view = static_cast<ui::ScrollView*>(widget);
-    DictionaryHelper& d = json();
-    view->setInnerContainerSize(CCSize(d.getFloatValue(options, "innerWidth"), d.getFloatValue(options, "innerHeight")));
-    view->setDirection(static_cast<ui::ScrollViewDirection>(truncToInt(d.getFloatValue(options, "direction"))));
-    view->setBounceEnabled(d.getBooleanValue(options, "bounceEnable"));
+    direct::scrollKeys(view, options);
+    view->setBounceEnabled(json().getBooleanValue(options, "bounceEnable"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
