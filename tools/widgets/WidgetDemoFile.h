@@ -14,4 +14,13 @@ constexpr const char* kPulseAction = "pulse";
 
 widgetwriters::ExportValue demoFileTree();
 
+// A file of the old 0.2.5 generation (version 0.2.4.0) in the demo's folder: a "Panel"
+// holding a "DragPanel" of bands, a "TextButton", a "LabelAtlas" of the digit strip and an
+// "ImageView" with "useMergedTexture" naming the frame kOldFrameName, which the reader of the
+// file puts into the frame cache first.  Images are plain names, positions absolute.
+constexpr const char* kOldFrameName = "demo025.frame";
+constexpr float kOldWidth = 300;
+constexpr float kOldHeight = 120;
+widgetwriters::ExportValue demo025FileTree();
+
 }  // namespace widgetdemo
