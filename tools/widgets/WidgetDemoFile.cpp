@@ -358,7 +358,7 @@ ExportValue demo025FileTree() {
                                                                     {"charMapFile", str(local(kDigitsImage))},
                                                                     {"itemWidth", num(kDigitWidth)},
                                                                     {"itemHeight", num(kDigitHeight)},
-                                                                    {"startCharMap", str("0")}})));
+                                                                    {"startCharMap", str(".")}})));
     children.push_back(widget("ImageView", with(at(255, 60, 0, 0), {{"name", str("old.merged")},
                                                                    {"fileName", str(kOldFrameName)},
                                                                    {"useMergedTexture", flag(true)}})));
@@ -368,6 +368,25 @@ ExportValue demo025FileTree() {
                                     {"bgColorG", num(40)}, {"bgColorB", num(20)}, {"bgColorOpacity", num(255)}}),
                               std::move(children));
     return widgetwriters::widgetFile("0.2.4.0", kOldWidth, kOldHeight, {}, std::move(root));
+}
+
+ExportValue demoFieldsFileTree() {
+    const auto field = [](const char* name, float y, Members more) {
+        Members members = {{"name", str(name)},         {"x", num(150)},           {"y", num(y)},
+                           {"ignoreSize", flag(false)}, {"width", num(280)},       {"height", num(30)},
+                           {"placeHolder", str("")},    {"text", str("")},         {"fontName", str("Helvetica")},
+                           {"fontSize", num(20)},       {"touchAble", flag(true)}};
+        add(members, std::move(more));
+        return widget("TextField", ExportValue::object(std::move(members)));
+    };
+    std::vector<ExportValue> fields;
+    fields.push_back(field(kFieldName, 60, {{"maxLengthEnable", flag(true)}, {"maxLength", num(8)}}));
+    fields.push_back(field(kPasswordFieldName, 20, {{"passwordEnable", flag(true)}, {"passwordStyleText", str("*")}}));
+    ExportValue root = layout(Box{0, 0, kFieldsWidth, kFieldsHeight},
+                              {{"name", str("fields.root")}, {"colorType", num(1)}, {"bgColorR", num(40)},
+                               {"bgColorG", num(40)}, {"bgColorB", num(60)}},
+                              std::move(fields));
+    return widgetwriters::widgetFile("1.2.0.0", kFieldsWidth, kFieldsHeight, {}, std::move(root));
 }
 
 }  // namespace widgetdemo

@@ -23,4 +23,12 @@ constexpr float kOldWidth = 300;
 constexpr float kOldHeight = 120;
 widgetwriters::ExportValue demo025FileTree();
 
+// Two text fields in a 300 x 80 layout (version 1.2.0.0): kFieldName, plain with a maximum of
+// 8 characters, above kPasswordFieldName, in password mode.
+constexpr const char* kFieldName = "demo.field";
+constexpr const char* kPasswordFieldName = "demo.password";
+constexpr float kFieldsWidth = 300;
+constexpr float kFieldsHeight = 80;
+widgetwriters::ExportValue demoFieldsFileTree();
+
 }  // namespace widgetdemo
