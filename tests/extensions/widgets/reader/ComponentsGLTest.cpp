@@ -14,7 +14,12 @@
 #include "tests/support/widgets/WidgetStage.h"
 #include "tests/support/widgets/WidgetTestSupport.h"
 #include "tools/armature/ExportWriter.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/linux/TextInputLinux.h"
+#include "extensions/widgets/TextField.h"
+#include "extensions/widgets/TouchGroup.h"
 #include "tools/sprites/SpriteWriters.h"
+#include "tools/widgets/WidgetDemoFile.h"
 #include "tools/widgets/WidgetWriter.h"
 #include "tools/world/ParticleWriters.h"
 #include "tools/world/TmxWriters.h"
@@ -131,6 +136,59 @@ TEST_F(RenderComponentsGL, WidgetFileInItsHost) {
     EXPECT_EQ(litIn(image, 0, 0, 100, 100), 30 * 30);
     owner_->removeComponent("GUIComponent");
     EXPECT_EQ(litIn(frame(), 0, 0, 100, 100), 0);
+}
+
+// The demo's text fields read through a render component, as the widgets demo shows them:
+// a tap on the first field, "abc" and Return typed through the Linux text bridge.
+class FieldLog : public engine::CCObject {
+public:
+    void on(engine::CCObject* sender, engine::ui::TextFieldEventType event) {
+        seen.push_back(static_cast<engine::ui::TextField*>(sender)->getName() + std::string(":") + std::to_string(event));
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(RenderComponentsGL, DemoFieldsTypedInto) {
+    ASSERT_TRUE(widgetwriters::writeBytes(dir_.path() + "/ui/fields.json",
+                                          widgetwriters::toWidgetJson(widgetdemo::demoFieldsFileTree())));
+    // Installed for the test's life, whatever its checks find.
+    struct Bridge {
+        Bridge() { engine::platform::TextInputBridge::install(); }
+        ~Bridge() {
+            engine::platform::TextInputBridge::uninstall();
+            engine::CCDirectorCaller::clearDeferredCallbacks();
+        }
+    } bridge;
+    CCComRender* component = render("GUIComponent", "ui/fields.json", "", 0, 0, 0);
+    auto* host = static_cast<engine::ui::TouchGroup*>(component->getNode());
+    engine::ui::Widget* root = host->getRootWidget()->getChildByName("fields.root");
+    ASSERT_NE(root, nullptr);
+    auto* field = dynamic_cast<engine::ui::TextField*>(root->getChildByName(widgetdemo::kFieldName));
+    auto* secret = dynamic_cast<engine::ui::TextField*>(root->getChildByName(widgetdemo::kPasswordFieldName));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(secret, nullptr);
+    FieldLog log;
+    field->setTextFieldEventListener(&log, textfieldeventselector(FieldLog::on));
+    secret->setTextFieldEventListener(&log, textfieldeventselector(FieldLog::on));
+    // White text on the fields' dark blue background.
+    auto bright = [this](const enginetest::Image& image) {
+        int count = 0;
+        for (float y = 45; y < 75; y += 1) {
+            for (float x = 20; x < 280; x += 1) {
+                if (at(image, x, y).r > 150) ++count;
+            }
+        }
+        return count;
+    };
+    step();
+    EXPECT_EQ(bright(frame()), 0);
+    tap(CCPoint(150, 60));
+    engine::platform::TextInputBridge::typeText("abc\n", 4);
+    step(2);
+    EXPECT_STREQ(field->getStringValue(), "abc");
+    EXPECT_FALSE(engine::platform::TextInputBridge::isActive());
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"demo.field:0", "demo.field:1", "demo.field:2"}));
+    EXPECT_GT(bright(frame()), 20);
 }
 
 }  // namespace componentsgl
