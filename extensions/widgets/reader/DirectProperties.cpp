@@ -5,6 +5,7 @@
 #include "engine/support/Saturate.h"
 #include "extensions/studio/Armature/utils/DictionaryHelper.h"
 #include "extensions/widgets/Button.h"
+#include "extensions/widgets/ImageView.h"
 #include "extensions/widgets/Label.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ScrollView.h"
@@ -57,6 +58,26 @@ void colourKeys(ui::Widget* widget, const rapidjson::Value& options) {
     widget->setAnchorPoint(CCPoint(x, y));
     widget->setFlipX(d.getBooleanValue(options, "flipX"));
     widget->setFlipY(d.getBooleanValue(options, "flipY"));
+}
+
+namespace {
+bool scale9Size(const rapidjson::Value& options, CCSize* size) {
+    if (!has(options, "scale9Width") || !has(options, "scale9Height")) return false;
+    *size = CCSize(json().getFloatValue(options, "scale9Width"), json().getFloatValue(options, "scale9Height"));
+    return true;
+}
+}  // namespace
+
+void buttonScale9Keys(ui::Button* button, const rapidjson::Value& options) {
+    button->setCapInsets(capInsets(options));
+    CCSize size;
+    if (scale9Size(options, &size)) button->setSize(size);
+}
+
+void imageViewScale9Keys(ui::ImageView* view, const rapidjson::Value& options) {
+    CCSize size;
+    if (scale9Size(options, &size)) view->setSize(size);
+    view->setCapInsets(capInsets(options));
 }
 
 void buttonTitleKeys(ui::Button* button, const rapidjson::Value& options) {

@@ -10,6 +10,7 @@
 namespace engine {
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 class Layout;
 class ScrollView;
@@ -30,6 +31,10 @@ void sharedCommonKeys(ui::Widget* widget, const rapidjson::Value& options);
 // "opacity", "colorR"/"colorG"/"colorB" (255 each), the anchor (0.5, or 0 for a container,
 // where absent), "flipX", "flipY".
 void colourKeys(ui::Widget* widget, const rapidjson::Value& options);
+// Nine-slice steps: a button's cap insets, then "scale9Width"/"scale9Height" (both present) as
+// its size; an image view's size first, then its cap insets.
+void buttonScale9Keys(ui::Button* button, const rapidjson::Value& options);
+void imageViewScale9Keys(ui::ImageView* view, const rapidjson::Value& options);
 // "text", "textColorR/G/B", "fontSize", "fontName" of a button's title.
 void buttonTitleKeys(ui::Button* button, const rapidjson::Value& options);
 // A missing or non-text "text" skips setText.

@@ -195,12 +195,7 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
     const Image pressed = image(options, "pressed", merged);
     const Image disabled = image(options, "disabled", merged);
     button->loadTextures(normal.get(), pressed.get(), disabled.get(), textureType(merged));
-    if (scale9) {
-        button->setCapInsets(direct::capInsets(options));
-        if (has(options, "scale9Width") && has(options, "scale9Height")) {
-            button->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
-        }
-    }
+    if (scale9) direct::buttonScale9Keys(button, options);
     direct::buttonTitleKeys(button, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -228,12 +223,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
     view->setScale9Enabled(scale9);
     const bool merged = d.getBooleanValue(options, "useMergedTexture");
     view->loadTexture(image(options, "fileName", merged).get(), textureType(merged));
-    if (scale9) {
-        if (has(options, "scale9Width") && has(options, "scale9Height")) {
-            view->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
-        }
-        view->setCapInsets(direct::capInsets(options));
-    }
+    if (scale9) direct::imageViewScale9Keys(view, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

@@ -84,12 +84,7 @@ void WidgetPropertiesReader0300::setPropsForButtonFromJsonDictionary(ui::Widget*
     if (pressed.load) button->loadTexturePressed(pressed.get(), texType(pressed.type));
     const Resource disabled = resource(options, "disabledData");
     if (disabled.load) button->loadTextureDisabled(disabled.get(), texType(disabled.type));
-    if (scale9) {
-        button->setCapInsets(direct::capInsets(options));
-        if (has(options, "scale9Width") && has(options, "scale9Height")) {
-            button->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
-        }
-    }
+    if (scale9) direct::buttonScale9Keys(button, options);
     direct::buttonTitleKeys(button, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
@@ -125,12 +120,7 @@ void WidgetPropertiesReader0300::setPropsForImageViewFromJsonDictionary(ui::Widg
     if (image.load) view->loadTexture(image.get(), texType(image.type));
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
     view->setScale9Enabled(scale9);
-    if (scale9) {
-        if (has(options, "scale9Width") && has(options, "scale9Height")) {
-            view->setSize(CCSize(d.getFloatValue(options, "scale9Width"), d.getFloatValue(options, "scale9Height")));
-        }
-        view->setCapInsets(direct::capInsets(options));
-    }
+    if (scale9) direct::imageViewScale9Keys(view, options);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
