@@ -1,6 +1,5 @@
 #include "extensions/widgets/UICCTextField.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -46,9 +45,16 @@ int UICCTextField::calcCharCount(const char* text) {
 int UICCTextField::bytesOfCharacters(const char* text, int length, int characters) {
     int offset = 0;
     for (int i = 0; i < characters && offset < length; ++i) {
-        offset += leadLength(static_cast<unsigned char>(text[offset]));
+        // The lead byte, then the continuation bytes it announces that are really there: a
+        // lead cut short by another lead (invalid input) never swallows that next character.
+        const int announced = leadLength(static_cast<unsigned char>(text[offset]));
+        ++offset;
+        for (int k = 1; k < announced && offset < length; ++k) {
+            if ((static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80) break;
+            ++offset;
+        }
     }
-    return std::min(offset, length);
+    return offset;
 }
 
 void UICCTextField::insertText(const char* text, int length) {

@@ -25,7 +25,8 @@ public:
     // Characters of a zero-terminated UTF-8 text: bytes that are not continuation bytes.
     static int calcCharCount(const char* text);
     // Bytes of the first `characters` characters of text[0, length), stepping by what each lead
-    // byte announces and never past the end, so a cut never splits a character.
+    // byte announces (only over continuation bytes) and never past the end, so a cut never
+    // splits a character and keeps at most `characters` of them.
     static int bytesOfCharacters(const char* text, int length, int characters);
 
     // Shows the style text once per character of `text` (at most the maximum while the switch

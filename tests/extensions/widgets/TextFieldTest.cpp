@@ -132,6 +132,9 @@ TEST_F(TextFieldTest, TypedTextIsCutByWholeCharacters) {
         {"", "\x80" "ab", 1, "\x80"},
         {"", "\x80" "abc", 2, "\x80" "a"},
         {"", "\x80" "abcd", 3, "\x80" "ab"},
+        // A lead byte without its continuation byte does not swallow the next character.
+        {"", "\xCD" "aaaa", 2, "\xCD" "a"},
+        {"", "\xF0" "\x9F" "ab", 2, "\xF0\x9F" "a"},
         // The worked examples of the plain cut.
         {"abc", "defg", 5, "abcde"},
         {"ab", "中文字", 4, "ab中文"},
@@ -269,6 +272,7 @@ TEST_F(TextFieldTest, SetTextIsCutByWholeCharacters) {
         {"", "éééé", 3, "ééé"},
         {"", "a😀é中", 3, "a😀é"},
         {"", "abc", 0, ""},
+        {"", "\xCD" "aaaa", 2, "\xCD" "a"},
     };
     for (const SetCut& row : rows) {
         SCOPED_TRACE(std::string(row.held) + " / " + row.text + " max " + std::to_string(row.max));
@@ -279,7 +283,10 @@ TEST_F(TextFieldTest, SetTextIsCutByWholeCharacters) {
         field->setText(row.text);
         const std::string stored = field->getStringValue();
         EXPECT_EQ(stored, row.kept);
-        EXPECT_TRUE(validUtf8(stored));
+        EXPECT_LE(UICCTextField::calcCharCount(stored.c_str()), row.max);
+        if (validUtf8(row.text)) {
+            EXPECT_TRUE(validUtf8(stored));
+        }
     }
 }
 
