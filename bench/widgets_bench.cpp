@@ -14,7 +14,13 @@
 //    sprites and title labels (textures, rectangles, positions, anchors and scales taken from
 //    the widgets' visible renderers) as plain nodes under one node;
 //  - BM_ReadWidgetFile/mixed-json and /mixed-csb: a file of 210 widgets, 30 of each of the
-//    seven plain kinds with their keys, in a layout, against the same tree built in code.
+//    seven plain kinds with their keys, in a layout, against the same tree built in code;
+//  - BM_ReadWidgetFile/json025: the file tree of BM_ReadWidgetFile in the old 0.2.5
+//    generation (panels, drag panels, image views of a merged frame; the list is a drag panel
+//    and there are no layout parameters) against the same tree built in code;
+//  - BM_RenderComponentGui: serialize of a render component whose "GUIComponent" record names
+//    the binary file of BM_ReadWidgetFile on disk, against GUIReader::widgetFromBinaryFile of
+//    the same file added to a new host layer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -47,7 +53,11 @@
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/ScrollView.h"
+#include "extensions/widgets/TouchGroup.h"
 #include "extensions/widgets/reader/GUIReader.h"
+#include "extensions/widgets/reader/components/CCComRender.h"
+#include "extensions/widgets/reader/components/SerializeData.h"
+#include "engine/platform/CCFileUtils.h"
 #include "tools/widgets/WidgetWriter.h"
 
 namespace {
@@ -321,12 +331,16 @@ Widget* build(const Spec& spec) {
     return widget;
 }
 
-void BM_ReadWidgetFile(benchmark::State& state, bool binary) {
-    if (!benchgl::haveContext(state)) return;
-    engine::CCPoolManager::sharedPoolManager()->push();
+void addBenchFrame() {
     engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage(imageFile().c_str());
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
         engine::CCSpriteFrame::createWithTexture(texture, engine::CCRect(0, 0, 16, 16)), kFrameName);
+}
+
+void BM_ReadWidgetFile(benchmark::State& state, bool binary) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    addBenchFrame();
     const Spec tree = benchTree();
     const widgetwriters::ExportValue file = widgetwriters::widgetFile("1.2.0.0", 480, 320, {}, toFile(tree));
     const std::string bytes = binary ? widgetwriters::toWidgetCsb(file, false) : widgetwriters::toWidgetJson(file);
@@ -350,6 +364,119 @@ void BM_ReadWidgetFile(benchmark::State& state, bool binary) {
 }
 BENCHMARK_CAPTURE(BM_ReadWidgetFile, json, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadWidgetFile, csb, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The benchmark tree as the old generation can say it: the list becomes a scroll view (a
+// "DragPanel") and no node has a layout parameter.
+Spec oldTree() {
+    Spec tree = benchTree();
+    std::vector<Spec*> pending = {&tree};
+    while (!pending.empty()) {
+        Spec* spec = pending.back();
+        pending.pop_back();
+        if (std::string(spec->classname) == "ListView") spec->classname = "ScrollView";
+        spec->gravity = 0;
+        for (Spec& child : spec->children) pending.push_back(&child);
+    }
+    return tree;
+}
+
+widgetwriters::ExportValue toOldFile(const Spec& spec) {
+    using widgetwriters::ExportValue;
+    const std::string classname = spec.classname;
+    widgetwriters::Members o = {{"name", ExportValue::string(spec.classname)},
+                                {"tag", ExportValue::number(spec.tag)},
+                                {"ignoreSize", ExportValue::boolean(false)},
+                                {"x", ExportValue::number(spec.x)},
+                                {"y", ExportValue::number(spec.y)},
+                                {"width", ExportValue::number(spec.w)},
+                                {"height", ExportValue::number(spec.h)},
+                                {"anchorPointX", ExportValue::number(0.5)},
+                                {"anchorPointY", ExportValue::number(0.5)},
+                                {"opacity", ExportValue::number(255)}};
+    if (spec.frame) {
+        o.push_back({"fileName", ExportValue::string(kFrameName)});
+        o.push_back({"useMergedTexture", ExportValue::boolean(true)});
+    }
+    if (classname != "ImageView") {
+        o.push_back({"colorType", ExportValue::number(spec.background ? 1 : 0)});
+        o.push_back({"bgColorR", ExportValue::number(40)});
+        o.push_back({"bgColorG", ExportValue::number(60)});
+        o.push_back({"bgColorB", ExportValue::number(80)});
+        o.push_back({"bgColorOpacity", ExportValue::number(255)});
+    }
+    std::vector<ExportValue> children;
+    for (const Spec& child : spec.children) children.push_back(toOldFile(child));
+    const char* oldName = classname == "Layout" ? "Panel" : classname == "ScrollView" ? "DragPanel" : spec.classname;
+    return widgetwriters::widget(oldName, ExportValue::object(std::move(o)), std::move(children));
+}
+
+void BM_ReadOldWidgetFile(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    addBenchFrame();
+    const Spec tree = oldTree();
+    const std::string bytes = widgetwriters::toWidgetJson(widgetwriters::widgetFile("0.2.4.0", 480, 320, {}, toOldFile(tree)));
+    engine::extension::GUIReader* reader = engine::extension::GUIReader::getInstance();
+    auto readFile = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Widget* root = reader->widgetFromJsonData(bytes.data(), bytes.size(), "bench025.json", "/bench/");
+        benchmark::DoNotOptimize(root);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    auto buildInCode = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        Widget* root = build(tree);
+        benchmark::DoNotOptimize(root);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    runAgainstBaseline(state, readFile, buildInCode);
+    state.counters["widgets"] = countSpecs(tree);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_ReadOldWidgetFile)->Name("BM_ReadWidgetFile/json025")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RenderComponentGui(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    addBenchFrame();
+    // The file beside the scratch image, found through a search path by its plain name (a
+    // record names files relative to the resources).
+    const std::string folder = imageFile().substr(0, imageFile().rfind('/') + 1);
+    const std::string name = "widgets_bench_gui.csb";
+    const widgetwriters::ExportValue file = widgetwriters::widgetFile("1.2.0.0", 480, 320, {}, toFile(benchTree()));
+    static std::string path;
+    if (path.empty()) {
+        path = folder + name;
+        std::atexit([] { std::remove(path.c_str()); });
+    }
+    widgetwriters::writeBytes(path, widgetwriters::toWidgetCsb(file, false));
+    engine::CCFileUtils::sharedFileUtils()->addSearchPath(folder.c_str());
+    const std::string text = "{\"classname\": \"GUIComponent\", \"fileData\": {\"path\": \"" + name +
+                             "\", \"resourceType\": 0}}";
+    rapidjson::Document document;
+    engine::extension::DictionaryHelper::parse(document, text.data(), text.size());
+    engine::extension::SerializeData record;
+    record.value = &document;
+    const std::string fullPath = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
+    engine::extension::GUIReader* reader = engine::extension::GUIReader::getInstance();
+    auto viaComponent = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        engine::extension::CCComRender* render = engine::extension::CCComRender::create();
+        const bool built = render->serialize(&record);
+        benchmark::DoNotOptimize(built);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    auto direct = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        TouchGroup* host = TouchGroup::create();
+        if (Widget* root = reader->widgetFromBinaryFile(fullPath.c_str())) host->addWidget(root);
+        benchmark::DoNotOptimize(host);
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    runAgainstBaseline(state, viaComponent, direct);
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_RenderComponentGui)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- the plain kinds ----
 

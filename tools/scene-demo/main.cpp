@@ -5,7 +5,7 @@
 //   scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [client options]
 //   scene-demo --demo armature [--file F.ExportJson --armature NAME --movement NAME|INDEX
 //              --speed S] [client options]
-//   scene-demo --demo widgets [--file F.json|F.csb] [client options]
+//   scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,14 +43,15 @@ std::string usage() {
         "       scene-demo --demo scenefile --file F.ccbi [--class NAME=BASE]... [options]\n"
         "       scene-demo --demo armature [--file F.ExportJson] [--armature NAME]\n"
         "                  [--movement NAME|INDEX] [--speed S] [options]\n"
-        "       scene-demo --demo widgets [--file F.json|F.csb] [options]\n"
+        "       scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
         "  --stats              show the statistics display\n"
         "  --seed S             seed of the demo's pseudo-random draws (0 to 4294967295, default 1)\n"
         "  --type TEXT          ui2d: typed into the text field once it is attached; controls:\n"
-        "                       typed into the account box, opened at the first frame; the two\n"
+        "                       typed into the account box, opened at the first frame; widgets:\n"
+        "                       typed into the first text field once it is on stage; the two\n"
         "                       characters \\n stand for Return, which ends input\n"
         "  --file F.ccbi        scenefile: the compiled scene file to preview\n"
         "  --class NAME=BASE    scenefile: read the game class NAME with the loader of the\n"

@@ -329,4 +329,64 @@ ExportValue demoFileTree() {
     return widgetwriters::widgetFile("1.2.0.0", kDesignWidth, kDesignHeight, {}, std::move(root), pulse());
 }
 
+ExportValue demo025FileTree() {
+    const auto at = [](float x, float y, float w, float h) {
+        return Members{{"x", num(x)}, {"y", num(y)}, {"width", num(w)}, {"height", num(h)}};
+    };
+    const auto with = [](Members members, Members more) {
+        add(members, std::move(more));
+        return ExportValue::object(std::move(members));
+    };
+    std::vector<ExportValue> bands;
+    for (int i = 0; i < 4; ++i) {
+        bands.push_back(widget("ImageView", with(at(45, 25 + 50 * static_cast<float>(i), 90, 50),
+                                                 {{"fileName", str(local(kTiles[i % 3]))}})));
+    }
+    std::vector<ExportValue> children;
+    children.push_back(widget("DragPanel",
+                              with(at(10, 10, 90, 100), {{"name", str("old.drag")}, {"clipAble", flag(true)},
+                                                         {"innerWidth", num(90)}, {"innerHeight", num(200)},
+                                                         {"direction", num(1)}, {"bounceEnable", flag(true)}}),
+                              std::move(bands)));
+    children.push_back(widget("TextButton", with(at(160, 90, 64, 32), {{"name", str("old.button")},
+                                                                       {"normal", str(local(kButtonNormalImage))},
+                                                                       {"pressed", str(local(kButtonPressedImage))},
+                                                                       {"text", str("OLD")},
+                                                                       {"fontSize", num(14)}})));
+    children.push_back(widget("LabelAtlas", with(at(160, 40, 0, 0), {{"name", str("old.atlas")},
+                                                                    {"stringValue", str("025")},
+                                                                    {"charMapFile", str(local(kDigitsImage))},
+                                                                    {"itemWidth", num(kDigitWidth)},
+                                                                    {"itemHeight", num(kDigitHeight)},
+                                                                    {"startCharMap", str(".")}})));
+    children.push_back(widget("ImageView", with(at(255, 60, 0, 0), {{"name", str("old.merged")},
+                                                                   {"fileName", str(kOldFrameName)},
+                                                                   {"useMergedTexture", flag(true)}})));
+    ExportValue root = widget("Panel",
+                              with(at(0, 0, kOldWidth, kOldHeight),
+                                   {{"name", str("old.root")}, {"colorType", num(1)}, {"bgColorR", num(60)},
+                                    {"bgColorG", num(40)}, {"bgColorB", num(20)}, {"bgColorOpacity", num(255)}}),
+                              std::move(children));
+    return widgetwriters::widgetFile("0.2.4.0", kOldWidth, kOldHeight, {}, std::move(root));
+}
+
+ExportValue demoFieldsFileTree() {
+    const auto field = [](const char* name, float y, Members more) {
+        Members members = {{"name", str(name)},         {"x", num(150)},           {"y", num(y)},
+                           {"ignoreSize", flag(false)}, {"width", num(280)},       {"height", num(30)},
+                           {"placeHolder", str("")},    {"text", str("")},         {"fontName", str("Helvetica")},
+                           {"fontSize", num(20)},       {"touchAble", flag(true)}};
+        add(members, std::move(more));
+        return widget("TextField", ExportValue::object(std::move(members)));
+    };
+    std::vector<ExportValue> fields;
+    fields.push_back(field(kFieldName, 60, {{"maxLengthEnable", flag(true)}, {"maxLength", num(8)}}));
+    fields.push_back(field(kPasswordFieldName, 20, {{"passwordEnable", flag(true)}, {"passwordStyleText", str("*")}}));
+    ExportValue root = layout(Box{0, 0, kFieldsWidth, kFieldsHeight},
+                              {{"name", str("fields.root")}, {"colorType", num(1)}, {"bgColorR", num(40)},
+                               {"bgColorG", num(40)}, {"bgColorB", num(60)}},
+                              std::move(fields));
+    return widgetwriters::widgetFile("1.2.0.0", kFieldsWidth, kFieldsHeight, {}, std::move(root));
+}
+
 }  // namespace widgetdemo

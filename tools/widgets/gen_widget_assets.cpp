@@ -1,5 +1,6 @@
 // gen_widget_assets: writes the widget demo's images and its widget file (demo.json and
-// demo.csb, the same tree in both forms) into OUTPUT_DIR/widgets/.
+// demo.csb, the same tree in both forms) into OUTPUT_DIR/widgets/, with the old-generation
+// file demo025.json and the text fields' file demo_fields.json.
 // usage: gen_widget_assets OUTPUT_DIR
 #include <cstdio>
 #include <string>
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     }
     const std::string folder = std::string(argv[1]) + "/widgets/";
     if (!widgetwriters::writeBytes(folder + "demo.json", widgetwriters::toWidgetJson(file)) ||
-        !widgetwriters::writeBytes(folder + "demo.csb", csb)) {
+        !widgetwriters::writeBytes(folder + "demo.csb", csb) ||
+        !widgetwriters::writeBytes(folder + "demo025.json", widgetwriters::toWidgetJson(widgetdemo::demo025FileTree())) ||
+        !widgetwriters::writeBytes(folder + "demo_fields.json",
+                                   widgetwriters::toWidgetJson(widgetdemo::demoFieldsFileTree()))) {
         std::fprintf(stderr, "gen_widget_assets: cannot write the demo file into %s\n", folder.c_str());
         return 1;
     }

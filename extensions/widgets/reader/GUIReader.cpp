@@ -23,6 +23,7 @@
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "extensions/widgets/Widget.h"
 #include "extensions/widgets/reader/ButtonReader.h"
 #include "extensions/widgets/reader/CheckBoxReader.h"
@@ -37,7 +38,9 @@
 #include "extensions/widgets/reader/PageViewReader.h"
 #include "extensions/widgets/reader/ScrollViewReader.h"
 #include "extensions/widgets/reader/SliderReader.h"
+#include "extensions/widgets/reader/TextFieldReader.h"
 #include "extensions/widgets/reader/WidgetPropertiesReader.h"
+#include "extensions/widgets/reader/WidgetPropertiesReader0250.h"
 
 namespace engine {
 namespace extension {
@@ -46,11 +49,6 @@ namespace {
 
 // The lowest version the 0.3 generation reads; older files are read by the 0.2.5 one.
 constexpr int kVersion0300 = 250;
-
-void reportOldGeneration(const char* fileName, const char* version) {
-    CCLog("Widget file %s: version \"%s\" is older than 0.2.5.0 or missing; files of that generation are not read",
-          fileName, version != nullptr ? version : "");
-}
 
 }  // namespace
 
@@ -77,6 +75,7 @@ GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
         {"PageViewReader", &PageViewReader::createInstance},
         {"ScrollViewReader", &ScrollViewReader::createInstance},
         {"ListViewReader", &ListViewReader::createInstance},
+        {"TextFieldReader", &TextFieldReader::createInstance},
         {"Button", &ui::Button::createInstance},
         {"CheckBox", &ui::CheckBox::createInstance},
         {"ImageView", &ui::ImageView::createInstance},
@@ -89,6 +88,7 @@ GUIReader::GUIReader() : m_fileDesignSizes(CCDictionary::create()) {
         {"ListView", &ui::ListView::createInstance},
         {"PageView", &ui::PageView::createInstance},
         {"ScrollView", &ui::ScrollView::createInstance},
+        {"TextField", &ui::TextField::createInstance},
     };
     (void)again;
 }
@@ -170,8 +170,8 @@ ui::Widget* GUIReader::widgetFromJsonData(const char* text, size_t size, const c
     DictionaryHelper::TypeReport report(m_fileName);
     const char* version = DictionaryHelper::getInstance()->getStringValue(document, "version", nullptr);
     if (version == nullptr || getVersionInteger(version) < kVersion0300) {
-        reportOldGeneration(m_fileName.c_str(), version);
-        return nullptr;
+        WidgetPropertiesReader0250 reader;
+        return reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
     }
     WidgetPropertiesReader0300 reader;
     return reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
@@ -208,8 +208,9 @@ ui::Widget* GUIReader::widgetFromBinaryData(const char* bytes, size_t size, cons
         }
     }
     if (version == nullptr || getVersionInteger(version) < kVersion0300) {
-        reportOldGeneration(m_fileName.c_str(), version);
-        return nullptr;
+        // The old generation reads no binary files: no widget, no message.
+        WidgetPropertiesReader0250 reader;
+        return reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
     }
     WidgetPropertiesReader0300 reader;
     return reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());

@@ -19,6 +19,7 @@
 #include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
 #include "extensions/widgets/PageView.h"
@@ -80,6 +81,7 @@ std::string WidgetPropertiesReader::getWidgetReaderClassName(ui::Widget* widget)
     if (dynamic_cast<ui::LabelBMFont*>(widget) != nullptr) return "LabelBMFontReader";
     if (dynamic_cast<ui::Label*>(widget) != nullptr) return "LabelReader";
     if (dynamic_cast<ui::LabelAtlas*>(widget) != nullptr) return "LabelAtlasReader";
+    if (dynamic_cast<ui::TextField*>(widget) != nullptr) return "TextFieldReader";
     if (dynamic_cast<ui::ImageView*>(widget) != nullptr) return "ImageViewReader";
     if (dynamic_cast<ui::ListView*>(widget) != nullptr) return "ListViewReader";
     if (dynamic_cast<ui::ScrollView*>(widget) != nullptr) return "ScrollViewReader";
@@ -92,9 +94,9 @@ WidgetReaderProtocol* WidgetPropertiesReader::createWidgetReaderProtocol(const s
     return dynamic_cast<WidgetReaderProtocol*>(ObjectFactory::getInstance()->createObject(readerName));
 }
 
-// ---- the 0.3 generation ----
+// ---- the walk both generations share ----
 
-bool WidgetPropertiesReader0300::enter() {
+bool WidgetPropertiesReader::enter() {
     if (m_depth >= kMaxDepth) {
         if (!m_depthReported) {
             CCLog("Widget file %s: widgets nested deeper than %d levels are not read",
@@ -107,17 +109,7 @@ bool WidgetPropertiesReader0300::enter() {
     return true;
 }
 
-void WidgetPropertiesReader0300::attachChild(ui::Widget* parent, ui::Widget* child) {
-    if (ui::PageView* pages = dynamic_cast<ui::PageView*>(parent)) {
-        pages->addPage(ui::Layout::asLayout(child));
-    } else if (ui::ListView* list = dynamic_cast<ui::ListView*>(parent)) {
-        list->pushBackCustomItem(child);
-    } else {
-        parent->addChild(child, child->getZOrder(), child->getTag());
-    }
-}
-
-void WidgetPropertiesReader0300::loadSheet(const char* name) {
+void WidgetPropertiesReader::loadSheet(const char* name) {
     if (name == nullptr || name[0] == '\0') return;
     if (!isSafeResourceName(name)) {
         CCLog("Widget file %s: the file name under \"textures\" is not a safe relative name; nothing is loaded",
@@ -127,8 +119,8 @@ void WidgetPropertiesReader0300::loadSheet(const char* name) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((m_filePath + name).c_str());
 }
 
-ui::Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& root, const char* folder,
-                                                     const char* fileName) {
+ui::Widget* WidgetPropertiesReader::readJsonFile(const rapidjson::Value& root, const char* folder,
+                                                 const char* fileName) {
     DictionaryHelper& d = json();
     m_filePath = folder != nullptr ? folder : "";
     const int sheets = d.getArrayCount(root, "textures");
@@ -144,6 +136,23 @@ ui::Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& roo
 
     ActionManager::getInstance()->initWithDictionary(fileName, d.getSubDictionary(root, "animation"), widget);
     return widget;
+}
+
+// ---- the 0.3 generation ----
+
+void WidgetPropertiesReader0300::attachChild(ui::Widget* parent, ui::Widget* child) {
+    if (ui::PageView* pages = dynamic_cast<ui::PageView*>(parent)) {
+        pages->addPage(ui::Layout::asLayout(child));
+    } else if (ui::ListView* list = dynamic_cast<ui::ListView*>(parent)) {
+        list->pushBackCustomItem(child);
+    } else {
+        parent->addChild(child, child->getZOrder(), child->getTag());
+    }
+}
+
+ui::Widget* WidgetPropertiesReader0300::createWidget(const rapidjson::Value& root, const char* folder,
+                                                     const char* fileName) {
+    return readJsonFile(root, folder, fileName);
 }
 
 ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson::Value& node) {

@@ -51,7 +51,20 @@ public:
     static WidgetReaderProtocol* createWidgetReaderProtocol(const std::string& readerName);
 
 protected:
+    // Counts the walk's depth; false (logging once per file) past kMaxDepth.
+    bool enter();
+    void leave() { --m_depth; }
+    // Loads one sprite sheet named in the file, relative to its folder.
+    void loadSheet(const char* name);
+    // The JSON file walk both generations share: the sprite sheets, the design size, the tree
+    // through widgetFromJsonDictionary, the root's size, then the actions.
+    ui::Widget* readJsonFile(const rapidjson::Value& root, const char* folder, const char* fileName);
+
     std::string m_filePath;
+
+private:
+    int m_depth = 0;
+    bool m_depthReported = false;
 };
 
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
@@ -67,17 +80,43 @@ public:
     void setPropsForAllWidgetFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget, ExportLoader* loader,
                                         const ExportNode* options) override;
 
+    // Direct operations: a widget's properties straight from a 0.3 JSON options record, in the
+    // manner of the 0.2.5 generation but with the 0.3 keys (resource records with a
+    // "resourceType" and a "path", size and position types, layout parameters, list and page
+    // views).  The node walk does not call them; it uses the per-widget readers.
+    virtual void setPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setColorPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForButtonFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForCheckBoxFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForImageViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelAtlasFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelBMFontFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLoadingBarFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForSliderFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForTextFieldFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLayoutFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForPageViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForScrollViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForListViewFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+
+    // The folder the direct operations prefix to file names (the walk sets it per file).
+    void setFilePath(const std::string& folder) { m_filePath = folder; }
+
 private:
-    // Counts the walk's depth; false (logging once per file) past kMaxDepth.
-    bool enter();
-    void leave() { --m_depth; }
+    // A resource record: type 0 a file in the folder (none for a missing, empty or unsafe
+    // path), type 1 a sprite-frame name, other types nothing to load.
+    struct Resource {
+        bool load = false;
+        bool given = false;
+        std::string name;
+        int type = 0;
+        const char* get() const { return given ? name.c_str() : nullptr; }
+    };
+    Resource resource(const rapidjson::Value& options, const char* key) const;
+
     // Attaches a read child the way its parent takes children.
     static void attachChild(ui::Widget* parent, ui::Widget* child);
-    // Loads one sprite sheet named in the file, relative to its folder.
-    void loadSheet(const char* name);
-
-    int m_depth = 0;
-    bool m_depthReported = false;
 };
 
 }  // namespace extension

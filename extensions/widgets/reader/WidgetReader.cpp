@@ -133,6 +133,11 @@ void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
     if (d.checkObjectExist(options, "visible")) widget->setVisible(d.getBooleanValue(options, "visible"));
     widget->setZOrder(d.getIntValue(options, "ZOrder"));
 
+    setLayoutParameterFromJson(widget, options);
+}
+
+void WidgetReader::setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options) {
+    DictionaryHelper& d = json();
     const rapidjson::Value& layout = d.getSubDictionary(options, "layoutParameter");
     if (d.checkObjectExist(layout)) {
         ui::LayoutParameter* parameter = nullptr;

@@ -66,11 +66,14 @@ public:
     static int floatToInt(float value);
     // The value text of child `index` of a node, "" when there is no such child.
     static const char* childValue(ExportLoader* loader, const ExportNode* node, int index);
+    // The "layoutParameter" record of JSON options: type 1 linear (gravity), type 2 relative
+    // (names and align), each with its margin; any other type sets none.
+    static void setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    // Logs that a file name from the widget file was refused.
+    static void refuseResourceName(const char* key);
 
 protected:
     WidgetReader() = default;
-    // Logs that a file name from the widget file was refused.
-    static void refuseResourceName(const char* key);
 
     // The binary loop of the widget readers: every option child in file order, the common keys
     // of the staging frame handled here and the others handed to fn(key, value, child).

@@ -12,6 +12,7 @@
 #include "extensions/widgets/PageView.h"
 #include "extensions/widgets/ScrollView.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "extensions/widgets/reader/ButtonReader.h"
 #include "extensions/widgets/reader/CheckBoxReader.h"
 #include "extensions/widgets/reader/ImageViewReader.h"
@@ -20,12 +21,17 @@
 #include "extensions/widgets/reader/LabelReader.h"
 #include "extensions/widgets/reader/LoadingBarReader.h"
 #include "extensions/widgets/reader/SliderReader.h"
+#include "extensions/widgets/reader/TextFieldReader.h"
 #include "extensions/widgets/reader/LayoutReader.h"
 #include "extensions/widgets/reader/ListViewReader.h"
 #include "extensions/widgets/reader/ObjectFactory.h"
 #include "extensions/widgets/reader/PageViewReader.h"
 #include "extensions/widgets/reader/ScrollViewReader.h"
 #include "extensions/widgets/reader/WidgetReader.h"
+#include "extensions/widgets/reader/components/CCComAttribute.h"
+#include "extensions/widgets/reader/components/CCComAudio.h"
+#include "extensions/widgets/reader/components/CCComController.h"
+#include "extensions/widgets/reader/components/CCComRender.h"
 
 namespace engine {
 namespace extension {
@@ -44,6 +50,7 @@ constexpr BuiltInType kWidgetTypes[] = {
     {"CheckBox", &ui::CheckBox::createInstance},     {"Slider", &ui::Slider::createInstance},
     {"LoadingBar", &ui::LoadingBar::createInstance}, {"LabelBMFont", &ui::LabelBMFont::createInstance},
     {"Label", &ui::Label::createInstance},           {"LabelAtlas", &ui::LabelAtlas::createInstance},
+    {"TextField", &ui::TextField::createInstance},
 };
 
 // The readers register with records in their own files; their pairs are listed here too.
@@ -54,7 +61,13 @@ constexpr BuiltInType kReaderTypes[] = {
     {"ButtonReader", &ButtonReader::createInstance},         {"CheckBoxReader", &CheckBoxReader::createInstance},
     {"SliderReader", &SliderReader::createInstance},         {"LoadingBarReader", &LoadingBarReader::createInstance},
     {"LabelBMFontReader", &LabelBMFontReader::createInstance}, {"LabelReader", &LabelReader::createInstance},
-    {"LabelAtlasReader", &LabelAtlasReader::createInstance},
+    {"LabelAtlasReader", &LabelAtlasReader::createInstance}, {"TextFieldReader", &TextFieldReader::createInstance},
+};
+
+// The editor scene components, each also registered by a record in its own file.
+constexpr BuiltInType kComponentTypes[] = {
+    {"CCComAttribute", &CCComAttribute::createInstance},   {"CCComAudio", &CCComAudio::createInstance},
+    {"CCComController", &CCComController::createInstance}, {"CCComRender", &CCComRender::createInstance},
 };
 
 const ObjectFactory::TInfo kImageViewRecord(kWidgetTypes[0].name, kWidgetTypes[0].creator);
@@ -69,6 +82,7 @@ const ObjectFactory::TInfo kLoadingBarRecord(kWidgetTypes[8].name, kWidgetTypes[
 const ObjectFactory::TInfo kLabelBMFontRecord(kWidgetTypes[9].name, kWidgetTypes[9].creator);
 const ObjectFactory::TInfo kLabelRecord(kWidgetTypes[10].name, kWidgetTypes[10].creator);
 const ObjectFactory::TInfo kLabelAtlasRecord(kWidgetTypes[11].name, kWidgetTypes[11].creator);
+const ObjectFactory::TInfo kTextFieldRecord(kWidgetTypes[12].name, kWidgetTypes[12].creator);
 
 }  // namespace
 
@@ -81,6 +95,7 @@ void ObjectFactory::registerBuiltInTypes(ObjectFactory& factory) {
     };
     for (const BuiltInType& type : kWidgetTypes) add(type);
     for (const BuiltInType& type : kReaderTypes) add(type);
+    for (const BuiltInType& type : kComponentTypes) add(type);
 }
 
 }  // namespace extension

@@ -53,16 +53,6 @@ protected:
         const unsigned char rgba[4] = {r, g, b, 255};
         ASSERT_TRUE(widgetstest::writeSolidPng(dir_.path() + "/" + name, w, h, rgba));
     }
-    // Whether any pixel of the design rectangle differs from black.
-    bool drawnIn(const enginetest::Image& image, float x, float y, float w, float h) const {
-        for (float py = y; py < y + h; py += 1) {
-            for (float px = x; px < x + w; px += 1) {
-                const Rgba c = at(image, px, py);
-                if (c.r > 2 || c.g > 2 || c.b > 2) return true;
-            }
-        }
-        return false;
-    }
     template <class T>
     T* add(T* widget, float x, float y) {
         widget->setPosition(CCPoint(x, y));

@@ -65,6 +65,22 @@ protected:
         enginetest::expectPixelNear(image, px, py, colour, 2, file, line);
     }
 
+    // How many pixels of the design rectangle are not black.
+    int litIn(const enginetest::Image& image, float x, float y, float w, float h) const {
+        int lit = 0;
+        for (float py = y; py < y + h; py += 1) {
+            for (float px = x; px < x + w; px += 1) {
+                const enginetest::Rgba c = at(image, px, py);
+                if (c.r > 2 || c.g > 2 || c.b > 2) ++lit;
+            }
+        }
+        return lit;
+    }
+    // Whether any pixel of the design rectangle differs from black.
+    bool drawnIn(const enginetest::Image& image, float x, float y, float w, float h) const {
+        return litIn(image, x, y, w, h) > 0;
+    }
+
     // Touch phases of finger 0 at a design point, through the view (0 began, 1 moved, 2
     // ended, 3 cancelled).
     void touch(int phase, const engine::CCPoint& point, int id = 0) {

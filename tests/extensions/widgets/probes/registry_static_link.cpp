@@ -12,7 +12,8 @@ int main() {
                                          "Button",           "CheckBox",       "Slider",         "LoadingBar",
                                          "LabelBMFont",      "Label",          "LabelAtlas",     "ButtonReader",
                                          "CheckBoxReader",   "SliderReader",   "LoadingBarReader", "LabelBMFontReader",
-                                         "LabelReader",      "LabelAtlasReader"};
+                                         "LabelReader",      "LabelAtlasReader", "TextField",      "TextFieldReader",
+                                         "CCComAttribute",   "CCComAudio",     "CCComController",  "CCComRender"};
     int found = 0;
     for (const char* name : kNames) {
         if (engine::extension::ObjectFactory::getInstance()->createObject(name) != nullptr) {

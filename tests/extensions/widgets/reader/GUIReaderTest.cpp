@@ -58,13 +58,20 @@ TEST(GUIReaderVersion, FolderOf) {
 class GUIReaderTest : public ReaderTest {};
 
 TEST_F(GUIReaderTest, GenerationChosenByVersion) {
+    // "Panel" is a layout in both generations; "Layout" only in the 0.3 one.  The old
+    // generation reads no binary files, silently.
     struct Row {
         const char* version;  // null: no "version" member
-        bool read;
-    } rows[] = {{"1.0.0.0", true}, {"0.2.5.0", true}, {"0.2.4.9", false}, {nullptr, false}};
+        const char* classname;
+        bool readJson;
+        bool readBinary;
+    } rows[] = {{"1.0.0.0", "Layout", true, true},  {"0.2.5.0", "Layout", true, true},
+                {"0.2.4.9", "Panel", true, false},  {nullptr, "Panel", true, false},
+                {"0.2.4.9", "Layout", false, false}, {nullptr, "Layout", false, false}};
     for (const Row& row : rows) {
         for (Form form : {Form::Json, Form::Stored}) {
-            ExportValue file = fileWith(widget("Layout", options()));
+            SCOPED_TRACE(std::string(row.version ? row.version : "none") + " " + row.classname + " " + formName(form));
+            ExportValue file = fileWith(widget(row.classname, options({{"name", str("root")}})));
             if (row.version == nullptr) {
                 file.erase("version");
             } else {
@@ -72,10 +79,8 @@ TEST_F(GUIReaderTest, GenerationChosenByVersion) {
             }
             enginetest::LogCapture log;
             Widget* root = readFile(file, form);
-            EXPECT_EQ(root != nullptr, row.read) << (row.version ? row.version : "none") << " " << formName(form);
-            if (!row.read) {
-                EXPECT_EQ(log.count("older than 0.2.5.0 or missing"), 1u);
-            }
+            EXPECT_EQ(root != nullptr, form == Form::Json ? row.readJson : row.readBinary);
+            EXPECT_TRUE(enginetest::messageLines(log).empty());
         }
     }
 }

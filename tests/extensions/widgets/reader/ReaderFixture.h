@@ -3,14 +3,24 @@
 // and read through GUIReader's data entries in each form, and small builders of options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/CCConfiguration.h"
+#include "engine/labels/CCLabelBMFont.h"
+#include "engine/platform/GLRecorder.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
+#include "extensions/widgets/Layout.h"
 
 #include "extensions/studio/Armature/utils/DictionaryHelper.h"
 #include "extensions/widgets/Widget.h"
 #include "extensions/widgets/reader/GUIReader.h"
 #include "tests/scene/SceneFixture.h"
 #include "tests/support/BundleFixture.h"
+#include "tests/support/widgets/WidgetTestSupport.h"
 #include "tools/widgets/WidgetWriter.h"
 
 namespace readertest {
@@ -83,6 +93,54 @@ protected:
         engine::CCDirector::sharedDirector()->purgeDirector();
         BundleFixture::TearDown();
     }
+};
+
+// Images and fonts of a bundle folder "ui/" written at run time, under a recorder standing
+// in for GL; every widget is read as the only child of a 480 x 320 root layout.
+class ImageReaderTest : public ReaderBundleTest {
+protected:
+    void SetUp() override {
+        ReaderBundleTest::SetUp();
+        // Textures check their size against the GPU's limit: a stand-in answers it.
+        previousProvider_ = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
+            info.maxTextureSize = 1024;
+            return true;
+        });
+        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        folder_ = bundle.path() + "/ui/";
+        std::filesystem::create_directories(folder_);
+        const unsigned char red[4] = {255, 0, 0, 255};
+        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "n.png", 100, 50, red));
+        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "p.png", 20, 40, red));
+        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "bar.png", 200, 20, red));
+        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "track.png", 290, 10, red));
+        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "digits.png", 240, 32, red));
+        ASSERT_TRUE(widgetstest::writeDigitsFont(folder_, "digits.fnt"));
+        recorder_ = std::make_unique<engine::gl::ScopedRecorder>(engine::gl::ScopedRecorder::Mode::Count);
+    }
+    void TearDown() override {
+        engine::CCLabelBMFont::purgeCachedData();
+        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        engine::CCTextureCache::purgeSharedTextureCache();
+        recorder_.reset();
+        ReaderBundleTest::TearDown();
+        engine::CCConfiguration::setGPUInfoProvider(previousProvider_);
+        engine::CCConfiguration::purgeConfiguration();
+    }
+    template <typename T>
+    T* read(const std::string& classname, ExportValue opts, Form form) {
+        const ExportValue tree =
+            widgetwriters::widget("Layout", options({{"width", num(480)}, {"height", num(320)}}),
+                                  {widgetwriters::widget(classname, std::move(opts))});
+        engine::ui::Widget* root = readFile(fileWith(tree), form, "ui/kinds.json", folder_);
+        if (root == nullptr || root->getChildrenCount() != 1) return nullptr;
+        return dynamic_cast<T*>(root->getChildren()->objectAtIndex(0));
+    }
+    std::string file(const char* name) const { return folder_ + name; }
+
+    std::string folder_;
+    engine::CCConfiguration::GPUInfoProvider previousProvider_;
+    std::unique_ptr<engine::gl::ScopedRecorder> recorder_;
 };
 
 class ReaderTest : public scenetest::SceneTest {

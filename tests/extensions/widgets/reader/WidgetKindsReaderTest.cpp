@@ -20,6 +20,7 @@
 #include "extensions/widgets/LabelBMFont.h"
 #include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/Slider.h"
+#include "extensions/widgets/TextField.h"
 #include "tests/extensions/widgets/WidgetFixture.h"
 #include "tests/extensions/widgets/reader/ReaderFixture.h"
 #include "tests/support/BundleFixture.h"
@@ -40,52 +41,7 @@ using widgetwriters::Members;
 using widgetwriters::resource;
 using widgetwriters::widget;
 
-// Images and fonts of a bundle folder "ui/" written at run time, under a recorder standing
-// in for GL; every widget is read as the only child of a 480 x 320 root layout.
-class KindsReaderTest : public ReaderBundleTest {
-protected:
-    void SetUp() override {
-        ReaderBundleTest::SetUp();
-        // Textures check their size against the GPU's limit: a stand-in answers it.
-        previousProvider_ = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
-            info.maxTextureSize = 1024;
-            return true;
-        });
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-        folder_ = bundle.path() + "/ui/";
-        std::filesystem::create_directories(folder_);
-        const unsigned char red[4] = {255, 0, 0, 255};
-        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "n.png", 100, 50, red));
-        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "p.png", 20, 40, red));
-        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "bar.png", 200, 20, red));
-        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "track.png", 290, 10, red));
-        ASSERT_TRUE(widgetstest::writeSolidPng(folder_ + "digits.png", 240, 32, red));
-        ASSERT_TRUE(widgetstest::writeDigitsFont(folder_, "digits.fnt"));
-        recorder_ = std::make_unique<engine::gl::ScopedRecorder>(engine::gl::ScopedRecorder::Mode::Count);
-    }
-    void TearDown() override {
-        engine::CCLabelBMFont::purgeCachedData();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        recorder_.reset();
-        ReaderBundleTest::TearDown();
-        engine::CCConfiguration::setGPUInfoProvider(previousProvider_);
-        engine::CCConfiguration::purgeConfiguration();
-    }
-    template <typename T>
-    T* read(const std::string& classname, ExportValue opts, Form form) {
-        const ExportValue tree =
-            widget("Layout", options({{"width", num(480)}, {"height", num(320)}}), {widget(classname, std::move(opts))});
-        Widget* root = readFile(fileWith(tree), form, "ui/kinds.json", folder_);
-        if (root == nullptr || root->getChildrenCount() != 1) return nullptr;
-        return dynamic_cast<T*>(root->getChildren()->objectAtIndex(0));
-    }
-    std::string file(const char* name) const { return folder_ + name; }
-
-    std::string folder_;
-    engine::CCConfiguration::GPUInfoProvider previousProvider_;
-    std::unique_ptr<engine::gl::ScopedRecorder> recorder_;
-};
+using KindsReaderTest = ImageReaderTest;
 
 // ---- button ----
 
@@ -392,6 +348,102 @@ TEST_F(KindsReaderTest, LabelRows) {
     ASSERT_NE(aligned, nullptr);
     EXPECT_EQ(aligned->getTextHorizontalAlignment(), 2);
     EXPECT_EQ(aligned->getTextVerticalAlignment(), 1);
+}
+
+// ---- text field ----
+
+TEST_F(KindsReaderTest, TextFieldRows) {
+    using engine::ui::TextField;
+    struct Row {
+        const char* name;
+        Form form;
+        Members members;
+        std::string text;
+        std::string placeHolder;
+        int fontSize;
+        std::string fontName;
+        bool maxLength;
+        int max;
+        bool password;
+        std::string shown;
+    } rows[] = {
+        {"json empty", Form::Json, {}, "Text Field", "inputs words here", 20, "微软雅黑", false, 0, false, "Text Field"},
+        {"binary empty", Form::Stored, {{"name", str("t")}}, "", "input words here", 20, "Thonburi", false, 0, false,
+         "input words here"},
+        {"json cut at five", Form::Json,
+         {{"text", str("abcdefghijkl")}, {"maxLengthEnable", flag(true)}, {"maxLength", num(5)}}, "abcde",
+         "inputs words here", 20, "微软雅黑", true, 5, false, "abcde"},
+        {"json maximum without its switch", Form::Json, {{"text", str("abcdefghijkl")}, {"maxLength", num(5)}},
+         "abcdefghijkl", "inputs words here", 20, "微软雅黑", false, 0, false, "abcdefghijkl"},
+        {"json switch without maximum", Form::Json, {{"text", str("abcdefghijkl")}, {"maxLengthEnable", flag(true)}},
+         "abcdefghij", "inputs words here", 20, "微软雅黑", true, 10, false, "abcdefghij"},
+        {"json password without style", Form::Json, {{"text", str("abc")}, {"passwordEnable", flag(true)}}, "abc",
+         "inputs words here", 20, "微软雅黑", false, 0, true, "***"},
+        {"json password with style", Form::Json,
+         {{"text", str("abc")}, {"passwordEnable", flag(true)}, {"passwordStyleText", str("#")}}, "abc",
+         "inputs words here", 20, "微软雅黑", false, 0, true, "###"},
+        {"json style without password", Form::Json, {{"text", str("abc")}, {"passwordStyleText", str("#")}}, "abc",
+         "inputs words here", 20, "微软雅黑", false, 0, false, "abc"},
+        {"json keys", Form::Json,
+         {{"placeHolder", str("who")}, {"text", str("")}, {"fontSize", num(30)}, {"fontName", str("a.ttf")}}, "",
+         "who", 30, "a.ttf", false, 0, false, "who"},
+        {"binary keys", Form::Stored,
+         {{"placeHolder", str("who")}, {"text", str("hi")}, {"fontSize", num(30)}, {"fontName", str("a.ttf")}}, "hi",
+         "who", 30, "a.ttf", false, 0, false, "hi"},
+        // File order: a maximum before its switch is only stored; after it, it cuts.
+        {"binary maximum first", Form::Stored,
+         {{"text", str("abcdefgh")}, {"maxLength", num(3)}, {"maxLengthEnable", flag(true)}}, "abcdefgh",
+         "input words here", 20, "Thonburi", true, 3, false, "abcdefgh"},
+        {"binary switch first", Form::Stored,
+         {{"text", str("abcdefgh")}, {"maxLengthEnable", flag(true)}, {"maxLength", num(3)}}, "abc",
+         "input words here", 20, "Thonburi", true, 3, false, "abc"},
+        {"binary style without password", Form::Stored,
+         {{"passwordStyleText", str("#")}, {"text", str("ab")}, {"passwordEnable", flag(true)}}, "ab",
+         "input words here", 20, "Thonburi", false, 0, true, "##"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* field = read<TextField>("TextField", options(row.members), row.form);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(std::string(field->getStringValue()), row.text);
+        EXPECT_EQ(std::string(field->getPlaceHolder()), row.placeHolder);
+        EXPECT_EQ(field->getFontSize(), row.fontSize);
+        EXPECT_EQ(std::string(field->getFontName()), row.fontName);
+        EXPECT_EQ(field->isMaxLengthEnabled(), row.maxLength);
+        if (row.maxLength) {
+            EXPECT_EQ(field->getMaxLength(), row.max);
+        }
+        EXPECT_EQ(field->isPasswordEnabled(), row.password);
+        EXPECT_EQ(std::string(field->getTextFieldRenderer()->getShownString()), row.shown);
+    }
+}
+
+TEST_F(KindsReaderTest, TextFieldTouchSizeAndArea) {
+    using engine::ui::TextField;
+    struct Row {
+        const char* name;
+        Form form;
+        Members members;
+        CCSize touch;
+        CCSize area;
+        int hAlignment;
+    } rows[] = {
+        {"json both sides", Form::Json, {{"touchSizeWidth", num(30)}, {"touchSizeHeight", num(12)}}, CCSize(30, 12),
+         CCSize(0, 0), 0},
+        {"json one side", Form::Json, {{"touchSizeWidth", num(30)}}, CCSize(0, 0), CCSize(0, 0), 0},
+        {"binary one side", Form::Stored, {{"touchSizeWidth", num(30)}}, CCSize(30, 0), CCSize(0, 0), 0},
+        {"binary other side", Form::Stored, {{"touchSizeHeight", num(12)}}, CCSize(0, 12), CCSize(0, 0), 0},
+        {"binary area ignored", Form::Stored, {{"areaWidth", num(50)}, {"areaHeight", num(20)}, {"hAlignment", num(2)}},
+         CCSize(0, 0), CCSize(0, 0), 0},
+        {"json alignment", Form::Json, {{"hAlignment", num(2)}}, CCSize(0, 0), CCSize(0, 0), 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* field = read<TextField>("TextField", options(row.members), row.form);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(near(field->getTouchSize(), row.touch)) << field->getTouchSize();
+        EXPECT_EQ(field->getTextFieldRenderer()->getHorizontalAlignment(), row.hAlignment);
+    }
 }
 
 // ---- atlas label ----

@@ -1,0 +1,130 @@
+// A script of keyboard and property steps on a text field that holds the keyboard: insertions
+// of arbitrary bytes (valid and invalid UTF-8, newlines) through the input-method dispatcher,
+// backspaces, maximum-length and password changes, setText and setPlaceHolder, frames.  After
+// every step the stored text is valid UTF-8 whenever every text given so far was, a maximum in
+// force bounds what setText, setMaxLength and insertion leave, and the password display shows
+// one style character per character.  Nothing may crash, hang or leak.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/platform/EAGLView.h"
+#include "engine/text_input/CCIMEDispatcher.h"
+#include "extensions/widgets/TextField.h"
+#include "fuzz/widgets/WidgetFuzzCommon.h"
+
+namespace {
+
+bool validUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
+                              : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    widgetfuzz::initialise();
+    // Attaching shows the keyboard through the engine view.
+    engine::EAGLView::createDetached(320, 480);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    widgetfuzz::runOne([&] {
+        engine::ui::TextField* field = engine::ui::TextField::create();
+        field->onEnter();
+        engine::ui::UICCTextField* renderer = field->getTextFieldRenderer();
+        engine::CCIMEDispatcher* ime = engine::CCIMEDispatcher::sharedDispatcher();
+        bool allValid = true;
+        size_t i = 0;
+        auto take = [&](size_t count) {
+            const size_t n = count < size - i ? count : size - i;
+            std::string out(reinterpret_cast<const char*>(data + i), n);
+            i += n;
+            return out;
+        };
+        while (i < size) {
+            const uint8_t op = data[i++];
+            const int before = engine::ui::UICCTextField::calcCharCount(field->getStringValue());
+            bool bounded = false;
+            switch (op % 10) {
+            case 0:
+            case 1: {
+                if (i >= size) break;
+                const std::string bytes = take(data[i++] % 24);
+                allValid = allValid && validUtf8(bytes);
+                renderer->attachWithIME();
+                ime->dispatchInsertText(bytes.data(), static_cast<int>(bytes.size()));
+                break;
+            }
+            case 2:
+                renderer->attachWithIME();
+                ime->dispatchDeleteBackward();
+                break;
+            case 3:
+                field->setMaxLengthEnabled(op & 0x10);
+                break;
+            case 4:
+                if (i >= size) break;
+                field->setMaxLength(static_cast<int>(data[i++] % 40) - 4);
+                bounded = true;
+                break;
+            case 5:
+                field->setPasswordEnabled(op & 0x10);
+                break;
+            case 6: {
+                if (i >= size) break;
+                const std::string text = take(data[i++] % 32);
+                allValid = allValid && validUtf8(text);
+                field->setText(text);
+                bounded = true;
+                break;
+            }
+            case 7:
+                if (i >= size) break;
+                field->setPlaceHolder(take(data[i++] % 16));
+                break;
+            case 8:
+                if (i >= size) break;
+                field->setPasswordStyleText(take(data[i++] % 3).c_str());
+                break;
+            default:
+                field->update(0);
+                break;
+            }
+            const std::string stored = field->getStringValue();
+            const int count = engine::ui::UICCTextField::calcCharCount(stored.c_str());
+            if (allValid) check(validUtf8(stored));
+            if (field->isMaxLengthEnabled() && field->getMaxLength() >= 0) {
+                const int max = field->getMaxLength();
+                if (bounded) check(count <= max);
+                if (op % 10 <= 1) check(count <= (before > max ? before : max));
+            }
+            if (bounded && field->isPasswordEnabled() && count > 0) {
+                int shownCount = count;
+                if (field->isMaxLengthEnabled() && shownCount > field->getMaxLength()) shownCount = field->getMaxLength();
+                std::string expected;
+                for (int k = 0; k < shownCount; ++k) expected += renderer->getPasswordStyleText();
+                check(renderer->getShownString() == expected);
+            }
+        }
+        field->didNotSelectSelf();
+        field->onExit();
+    });
+    return 0;
+}
