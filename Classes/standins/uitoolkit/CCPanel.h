@@ -3,7 +3,7 @@
 // its screen type and answers message boxes with nothing.  A touch that reaches it logs the
 // type's display name, as every panel's touch log does.  The toolkit replaces this header.
 #include "Classes/PanelType.h"
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/support/CCLog.h"
 

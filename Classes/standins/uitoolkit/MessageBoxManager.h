@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Classes/Singleton.h"
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 
 class MessageBoxManager : public Singleton<MessageBoxManager> {
 public:
