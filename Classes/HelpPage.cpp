@@ -17,7 +17,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/uitoolkit/CCPanel.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCBoxedValues.h"

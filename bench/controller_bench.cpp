@@ -25,7 +25,6 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -217,7 +216,6 @@ void appendDirectly(const Burst& b) {
 void drain() {
     engine::CCPoolManager::sharedPoolManager()->pop();
     engine::CCPoolManager::sharedPoolManager()->push();
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/standins/uitoolkit/CCPanel.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
@@ -222,7 +221,6 @@ void runOnce(const uint8_t* data, size_t size) {
     info->setInBattle(false);
     info->setRechargeOpen(false);
     info->setForcePanelSwitch(false);
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
     settle();
 }
 

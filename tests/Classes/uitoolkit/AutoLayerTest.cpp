@@ -14,6 +14,7 @@
 namespace {
 
 using engine::extension::CCScale9Sprite;
+using uitoolkittest::ScopedScreen;
 
 void expectPoint(const engine::CCPoint& point, float x, float y) {
     EXPECT_FLOAT_EQ(point.x, x);
@@ -24,18 +25,6 @@ void expectPoint(const engine::CCPoint& point, float x, float y) {
         SCOPED_TRACE(#point);       \
         expectPoint(point, px, py); \
     } while (0)
-
-// The screen metrics of a 640-point-wide window of `height` points, for the case's life.
-class ScopedScreen {
-public:
-    explicit ScopedScreen(float height) : previous_(*SmartRes::getInstance()) {
-        *SmartRes::getInstance() = SmartRes::designSizeFor(engine::CCSize(640, height));
-    }
-    ~ScopedScreen() { *SmartRes::getInstance() = previous_; }
-
-private:
-    SmartRes previous_;
-};
 
 CCScale9Sprite* piece(float width, float height) {
     CCScale9Sprite* sprite = CCScale9Sprite::createEmpty();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
@@ -62,6 +63,21 @@ public:
 
 private:
     ToolkitHooks previous_;
+};
+
+// The screen metrics of a 640-point-wide window of `height` points for a scope (the GL-free
+// suites run without the resolution set-up); the previous metrics come back at its end.
+class ScopedScreen {
+public:
+    explicit ScopedScreen(float height) : previous_(*SmartRes::getInstance()) {
+        *SmartRes::getInstance() = SmartRes::designSizeFor(engine::CCSize(640, height));
+    }
+    ~ScopedScreen() { *SmartRes::getInstance() = previous_; }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+private:
+    SmartRes previous_;
 };
 
 }  // namespace uitoolkittest
