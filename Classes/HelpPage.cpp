@@ -16,7 +16,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "engine/base/CCDirector.h"

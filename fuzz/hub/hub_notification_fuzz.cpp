@@ -19,7 +19,7 @@
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/base/CCArray.h"

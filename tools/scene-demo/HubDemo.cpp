@@ -23,7 +23,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"

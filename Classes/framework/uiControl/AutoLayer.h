@@ -43,6 +43,9 @@ protected:
     engine::CCNode* m_bottomNode = nullptr;
     engine::CCNode* m_backNode = nullptr;
 
+    // Records, at the first entry only, what every later layout starts from.
+    void recordBase();
+
 private:
     // What the first entry found: the middle node's position and the back pieces' positions
     // (tags 1-3) and preferred sizes (tags 0, 100-104).
@@ -52,7 +55,5 @@ private:
         std::map<int, engine::CCPoint> positions;
         std::map<int, engine::CCSize> sizes;
     };
-    void recordBase();
-
     Base m_base;
 };

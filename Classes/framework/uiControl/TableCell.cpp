@@ -1,20 +1,12 @@
 #include "Classes/framework/uiControl/TableCell.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
+#include "Classes/framework/uiControl/ScrollTap.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
 #include "engine/base/CCDirector.h"
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
-
-namespace {
-
-// The list counts as dragged from this many points of movement on.
-constexpr int kDragPoints = 10;
-
-}  // namespace
 
 TableCell* TableCell::create() {
     auto* cell = new TableCell();
@@ -72,14 +64,7 @@ void TableCell::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) {
 
 void TableCell::select(engine::CCObject*) {}
 
-bool TableCell::isScrollTap() {
-    if (m_pScrollView == nullptr) return false;
-    m_scrollCurrent = m_pScrollView->getContentOffset();
-    const double dx = std::trunc(static_cast<double>(m_scrollCurrent.x) - m_scrollStart.x);
-    const double dy = std::trunc(static_cast<double>(m_scrollCurrent.y) - m_scrollStart.y);
-    m_scrollStart = m_scrollCurrent;
-    return !(std::fabs(dx) < kDragPoints && std::fabs(dy) < kDragPoints);
-}
+bool TableCell::isScrollTap() { return toolkit::scrollDragged(m_pScrollView, m_scrollStart, m_scrollCurrent); }
 
 bool TableCell::isInRect() {
     if (m_pScrollView == nullptr) return false;
@@ -87,8 +72,7 @@ bool TableCell::isInRect() {
     const engine::CCSize size = m_pScrollView->getViewSize();
     const bool inside = m_touchPoint.x >= origin.x && m_touchPoint.x <= origin.x + size.width &&
                         m_touchPoint.y >= origin.y && m_touchPoint.y <= origin.y + size.height;
-    CCLog("point cell x=%f,y=%f", m_touchPoint.x, m_touchPoint.y);
-    CCLog("%s", inside ? "isInRect true" : "isInRect false");
+    toolkit::logInRect("cell", m_touchPoint, inside);
     return inside;
 }
 
