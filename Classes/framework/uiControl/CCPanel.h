@@ -7,6 +7,7 @@
 //
 // PanelCell is a panel for a page inside another panel: it lays its layout nodes out against
 // its own height and never swallows.
+#include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/AutoLayer.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "extensions/scrollview/CCScrollView.h"

@@ -20,6 +20,14 @@ CCToast::~CCToast() { CCLog("CCToast进入析构"); }
 
 void CCToast::show(const std::string& text) {
     removeFromParent();
+    // The toast outlives directors (a test process runs many): under a new one it takes that
+    // director's action manager and scheduler, and its parts are made again.
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    if (getActionManager() != director->getActionManager() || getScheduler() != director->getScheduler()) {
+        removeAllChildren();
+        setActionManager(director->getActionManager());
+        setScheduler(director->getScheduler());
+    }
     if (getChildrenCount() == 0) {
         engine::CCNode::init();
         auto* background = engine::extension::CCScale9Sprite::create("image/ui/common/disable/bg_023.png");
@@ -32,7 +40,7 @@ void CCToast::show(const std::string& text) {
         addChild(label, 1, kLabelTag);
     }
     if (auto* label = dynamic_cast<engine::CCLabelTTF*>(getChildByTag(kLabelTag))) label->setString(text.c_str());
-    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    engine::CCScene* scene = director->getRunningScene();
     if (scene == nullptr) {
         CCLog("toast: no running scene");
         return;
@@ -40,8 +48,13 @@ void CCToast::show(const std::string& text) {
     scene->addChild(this, kZOrder);
     const engine::CCPoint centre = SmartRes::getInstance()->getCenter();
     setPosition(engine::CCPoint(centre.x, centre.y + kStartRise));
-    getChildByTag(kLabelTag)->runAction(engine::CCFadeOut::create(kSeconds));
-    if (engine::CCNode* background = getChildByTag(kBackgroundTag)) background->runAction(engine::CCFadeOut::create(kSeconds));
+    // A restarted toast begins fully opaque again.
+    for (int tag : {kLabelTag, kBackgroundTag}) {
+        auto* part = dynamic_cast<engine::CCNodeRGBA*>(getChildByTag(tag));
+        if (part == nullptr) continue;
+        part->setOpacity(255);
+        part->runAction(engine::CCFadeOut::create(kSeconds));
+    }
     runAction(engine::CCSequence::createWithTwoActions(
         engine::CCMoveTo::create(kSeconds, engine::CCPoint(centre.x, centre.y + kEndRise)),
         engine::CCCallFunc::create(this, callfunc_selector(CCToast::removeSelf))));

@@ -32,6 +32,7 @@ private:
 class CommonInfoFrame : public ::testing::Test {
 protected:
     void SetUp() override {
+        uitoolkittest::loadCommonSheet();
         frame = dynamic_cast<CommonInfo*>(
             GameHelper::createNodeFromCCB("ccb/", "CommonInfo", CommonInfoLoader::loader(), nullptr));
         ASSERT_NE(frame, nullptr);

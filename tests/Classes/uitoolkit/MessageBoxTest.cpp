@@ -46,6 +46,8 @@ protected:
         return count;
     }
 
+    void SetUp() override { uitoolkittest::loadCommonSheet(); }
+
     enginetest::RunningScene running;
     uitoolkittest::ScopedScreen screen{960};
     RecordingBoxCallback answers;

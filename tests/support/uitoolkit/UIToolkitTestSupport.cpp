@@ -1,6 +1,7 @@
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 #include "engine/base/CCDirector.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
 namespace uitoolkittest {
@@ -26,6 +27,13 @@ bool RecordingTouchDelegate::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
 
 void RecordingTouchDelegate::registerWithTouchDispatcher() {
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, priority_, swallow_);
+}
+
+void loadCommonSheet() {
+    const char* const sheet = "image/ui/common/commonUI.plist";
+    engine::CCSpriteFrameCache* cache = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->removeSpriteFramesFromFile(sheet);
+    cache->addSpriteFramesWithFile(sheet);
 }
 
 ScopedBarHeights::ScopedBarHeights(float top, float bottom) {

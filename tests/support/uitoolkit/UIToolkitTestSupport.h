@@ -65,6 +65,10 @@ private:
     ToolkitHooks previous_;
 };
 
+// Loads the common sheet into the frame cache as start-up does, also when an earlier director
+// of the process loaded it and its frames have since been purged.
+void loadCommonSheet();
+
 // The screen metrics of a 640-point-wide window of `height` points for a scope (the GL-free
 // suites run without the resolution set-up); the previous metrics come back at its end.
 class ScopedScreen {

@@ -213,11 +213,12 @@ void ListHeadLayer::setOneNodeTitle(const char* frameName) {
     if (oneNodeTitle == nullptr) return;
     oneNodeTitle->initWithSpriteFrameName(frameName);
     if (oneNodeBg != nullptr) {
-        oneNodeBg->setPreferredSize(engine::CCSize(oneNodeTitle->getContentSize().width + 128, 68));
         oneNodeBg->setInsetLeft(60);
         oneNodeBg->setInsetRight(60);
         oneNodeBg->setInsetTop(15);
         oneNodeBg->setInsetBottom(15);
+        // After the insets: setting an inset re-slices the sprite and forgets the preferred size.
+        oneNodeBg->setPreferredSize(engine::CCSize(oneNodeTitle->getContentSize().width + 128, 68));
     }
 }
 

@@ -160,11 +160,12 @@ void CommonInfo::setTitle(const char* frameName, bool visible) {
     if (frame != nullptr && m_sTitle != nullptr) {
         m_sTitle->initWithSpriteFrame(frame);
         if (m_Basemap != nullptr) {
-            m_Basemap->setPreferredSize(engine::CCSize(m_sTitle->getContentSize().width + 128, 68));
             m_Basemap->setInsetLeft(60);
             m_Basemap->setInsetRight(60);
             m_Basemap->setInsetTop(15);
             m_Basemap->setInsetBottom(15);
+            // After the insets: setting an inset re-slices the sprite and forgets the preferred size.
+            m_Basemap->setPreferredSize(engine::CCSize(m_sTitle->getContentSize().width + 128, 68));
         }
     }
     show(m_sTitle, visible);
