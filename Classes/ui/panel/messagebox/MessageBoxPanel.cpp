@@ -45,7 +45,7 @@ void MessageBoxPanel::setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* c
         engine::CCNode* root = GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), this);
         auto* box = dynamic_cast<MessageBox*>(root);
         if (box == nullptr) {
-            CCLog("message box: cannot read ccb/MessageBox.ccbi");
+            CCLog("message box: cannot read %s", "ccb/MessageBox.ccbi");
             removeFromParent();
             return;
         }
