@@ -5,8 +5,8 @@
 // a script can tap them; the box's answer is logged ("toolkit demo: box answered OK").
 #include <string>
 
-#include "Classes/SmartRes.h"
 #include "Classes/Singleton.h"
+#include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
@@ -67,7 +67,8 @@ public:
         // The client's pictures and screen metrics; the common sheet as start-up loads it.
         CCFileUtils::sharedFileUtils()->setSearchPaths({""});
         SmartRes::getInstance()->initResolution();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+            "image/ui/common/commonUI.plist");
         // No main screen runs here: the bars' heights are the ones its bars will have.
         toolkit::setHooks(ToolkitHooks{[] { return 74.0f; }, [] { return 96.0f; }});
 
@@ -114,7 +115,8 @@ private:
             auto* item = static_cast<CCNode*>(items->objectAtIndex(i));
             const CCPoint centre = item->convertToWorldSpace(
                 CCPoint(item->getContentSize().width / 2, item->getContentSize().height / 2));
-            CCLog("toolkit demo: %s at %d,%d", names[i], static_cast<int>(centre.x), static_cast<int>(centre.y));
+            CCLog("toolkit demo: %s at %d,%d", names[i], static_cast<int>(centre.x),
+                  static_cast<int>(centre.y));
         }
     }
 

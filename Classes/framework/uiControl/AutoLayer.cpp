@@ -31,11 +31,7 @@ AutoLayer* AutoLayer::create() {
     return layer;
 }
 
-AutoLayer::~AutoLayer() {
-    for (engine::CCNode* node : {m_topNode, m_middleNode, m_bottomNode, m_backNode}) {
-        if (node != nullptr) node->release();
-    }
-}
+AutoLayer::~AutoLayer() { toolkit::releaseMembers({m_topNode, m_middleNode, m_bottomNode, m_backNode}); }
 
 bool AutoLayer::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) {
     if (target != this) return false;

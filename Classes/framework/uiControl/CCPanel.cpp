@@ -23,12 +23,15 @@ constexpr float kHeadDrop = 487.0f;
 
 float designHeight() {
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
-    if (director->getOpenGLView() != nullptr) return director->getOpenGLView()->getDesignResolutionSize().height;
+    if (director->getOpenGLView() != nullptr)
+        return director->getOpenGLView()->getDesignResolutionSize().height;
     return director->getWinSize().height;
 }
 
 // The name of a panel type for the touch log; "unknown" outside the table.
-const char* typeName(int type) { return type >= 0 && type < kPanelTypeCount ? PanelTypeNames[type] : "unknown"; }
+const char* typeName(int type) {
+    return type >= 0 && type < kPanelTypeCount ? PanelTypeNames[type] : "unknown";
+}
 
 }  // namespace
 
@@ -43,10 +46,12 @@ bool CCPanel::init() {
 }
 
 void CCPanel::createListHead() {
-    engine::CCNode* root = GameHelper::createNodeFromCCB("ccb/", "ListHeadLayer", ListHeadLayerLoader::loader(), nullptr);
+    engine::CCNode* root =
+        GameHelper::createNodeFromCCB("ccb/", "ListHeadLayer", ListHeadLayerLoader::loader(), nullptr);
     auto* head = dynamic_cast<ListHeadLayer*>(root);
     if (head == nullptr) {
-        CCLog("CCPanel: no list head (%s)", root == nullptr ? "ccb/ListHeadLayer.ccbi cannot be read" : "root is no ListHeadLayer");
+        CCLog("CCPanel: no list head (%s)",
+              root == nullptr ? "ccb/ListHeadLayer.ccbi cannot be read" : "root is no ListHeadLayer");
         return;
     }
     head->setPosition(engine::CCPoint(0, designHeight() - toolkit::topBarHeight() - kHeadDrop));
@@ -56,7 +61,8 @@ void CCPanel::createListHead() {
 
 void CCPanel::onEnter() {
     AutoLayer::onEnter();
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_nPanelTouchPriority, true);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+        this, m_nPanelTouchPriority, true);
 }
 
 void CCPanel::onExit() {
@@ -66,8 +72,8 @@ void CCPanel::onExit() {
 
 bool CCPanel::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
     const engine::CCPoint location = touch->getLocation();
-    CCLog("CCPanel touch.x==%f,touch.y==%f,触控优先级＝＝%d,priority==%d，panelName==%s", location.x, location.y,
-          getTouchPriority(), m_nPanelTouchPriority, typeName(m_nPanelType));
+    CCLog("CCPanel touch.x==%f,touch.y==%f,触控优先级＝＝%d,priority==%d，panelName==%s", location.x,
+          location.y, getTouchPriority(), m_nPanelTouchPriority, typeName(m_nPanelType));
     return m_bClaimsTouches;
 }
 
@@ -105,7 +111,8 @@ void CCPanel::addReturnButton(const char* labelFrame) {
     item->setSelectedSpriteFrame(frames->spriteFrameByName("bt_down_020.png"));
     item->setTarget(this, menu_selector(CCPanel::callBackReturn));
     engine::CCMenu* menu = engine::CCMenu::create();
-    menu->setPosition(engine::CCPoint(0, toolkit::bottomBarHeight() - 480 + item->getContentSize().height / 2));
+    menu->setPosition(
+        engine::CCPoint(0, toolkit::bottomBarHeight() - 480 + item->getContentSize().height / 2));
     addChild(menu, kOverlayZOrder);
     menu->addChild(item);
     engine::CCSprite* label = engine::CCSprite::createWithSpriteFrameName(labelFrame);
@@ -123,7 +130,8 @@ void PanelCell::onEnter() {
     if (m_middleNode != nullptr) m_middleNode->setPositionY((c + b) / 2 - 480);
     if (m_bottomNode != nullptr) m_bottomNode->setPositionY(b - 480);
     if (m_backNode != nullptr) layoutBackNode();
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_nPanelTouchPriority, false);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+        this, m_nPanelTouchPriority, false);
 }
 
 void PanelCell::onExit() {

@@ -39,7 +39,8 @@ void CCToast::show(const std::string& text) {
         label->setColor(engine::ccc3(253, 205, 35));
         addChild(label, 1, kLabelTag);
     }
-    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(getChildByTag(kLabelTag))) label->setString(text.c_str());
+    if (auto* label = dynamic_cast<engine::CCLabelTTF*>(getChildByTag(kLabelTag)))
+        label->setString(text.c_str());
     engine::CCScene* scene = director->getRunningScene();
     if (scene == nullptr) {
         CCLog("toast: no running scene");

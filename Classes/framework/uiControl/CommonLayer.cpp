@@ -16,7 +16,8 @@ engine::SEL_MenuHandler CommonLayer::onResolveCCBCCMenuItemSelector(engine::CCOb
     return nullptr;
 }
 
-engine::extension::SEL_CCControlHandler CommonLayer::onResolveCCBCCControlSelector(engine::CCObject*, const char*) {
+engine::extension::SEL_CCControlHandler CommonLayer::onResolveCCBCCControlSelector(engine::CCObject*,
+                                                                                   const char*) {
     return nullptr;
 }
 

@@ -19,9 +19,10 @@ public:
     virtual void setCommonState(int state) { m_nCommonState = state; }
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                           const char* name) override;
     engine::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(engine::CCObject* target,
-                                                                         const char* name) override;
+                                                                          const char* name) override;
     void onNodeLoaded(engine::CCNode* node, engine::CCNodeLoader* loader) override;
 
     // A layer that shows one record fills itself from `data` (kind 1: one announcement).

@@ -22,12 +22,15 @@ TableCell::TableCell() { m_nTouchPriority = touchprio::kCell; }
 
 bool TableCell::onAssignCCBMemberVariable(engine::CCObject*, const char*, engine::CCNode*) { return false; }
 
-engine::SEL_MenuHandler TableCell::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) {
-    if (target == this && name != nullptr && std::strcmp(name, "select") == 0) return menu_selector(TableCell::select);
+engine::SEL_MenuHandler TableCell::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                  const char* name) {
+    if (target == this && name != nullptr && std::strcmp(name, "select") == 0)
+        return menu_selector(TableCell::select);
     return nullptr;
 }
 
-engine::extension::SEL_CCControlHandler TableCell::onResolveCCBCCControlSelector(engine::CCObject*, const char*) {
+engine::extension::SEL_CCControlHandler TableCell::onResolveCCBCCControlSelector(engine::CCObject*,
+                                                                                 const char*) {
     return nullptr;
 }
 
@@ -45,7 +48,8 @@ void TableCell::onEnter() {
 void TableCell::onExit() { engine::CCLayer::onExit(); }
 
 void TableCell::registerWithTouchDispatcher() {
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
+                                                                                    false);
 }
 
 bool TableCell::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
@@ -64,7 +68,9 @@ void TableCell::ccTouchEnded(engine::CCTouch* touch, engine::CCEvent* event) {
 
 void TableCell::select(engine::CCObject*) {}
 
-bool TableCell::isScrollTap() { return toolkit::scrollDragged(m_pScrollView, m_scrollStart, m_scrollCurrent); }
+bool TableCell::isScrollTap() {
+    return toolkit::scrollDragged(m_pScrollView, m_scrollStart, m_scrollCurrent);
+}
 
 bool TableCell::isInRect() {
     if (m_pScrollView == nullptr) return false;

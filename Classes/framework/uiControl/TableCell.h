@@ -37,9 +37,10 @@ public:
     virtual void setCellIndex(int index) { m_nCellIndex = index; }
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
     // "select" of this cell resolves to select; anything else to nothing.
-    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                           const char* name) override;
     engine::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(engine::CCObject* target,
-                                                                         const char* name) override;
+                                                                          const char* name) override;
     void onNodeLoaded(engine::CCNode* node, engine::CCNodeLoader* loader) override;
     virtual void checkClick() {}
     virtual void setCellState(void*) {}

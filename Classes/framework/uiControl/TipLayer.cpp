@@ -17,8 +17,8 @@ bool TipLayer::init(int opacity) {
     if (!engine::CCLayer::init()) return false;
     if (opacity != 0) {
         const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
-        m_pDimLayer = engine::CCLayerColor::create(
-            engine::ccc4(0, 0, 0, static_cast<uint8_t>(opacity)), window.width, window.height);
+        m_pDimLayer = engine::CCLayerColor::create(engine::ccc4(0, 0, 0, static_cast<uint8_t>(opacity)),
+                                                   window.width, window.height);
         // Added before any content of a derived pop-up, so drawn behind it at z-order 0.
         addChild(m_pDimLayer, m_pDimLayer->getZOrder(), m_pDimLayer->getTag());
     }

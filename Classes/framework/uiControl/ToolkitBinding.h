@@ -6,6 +6,7 @@
 // stops the program with the member's name; the scene-contract test keeps our files from
 // ever reaching it.
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/support/CCAssert.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
@@ -26,6 +27,13 @@ bool bindMember(const char* name, const char* expected, const char* memberText, 
         member = typed;
     }
     return true;
+}
+
+// Releases the bound members a destructor still holds (null ones are skipped).
+inline void releaseMembers(std::initializer_list<engine::CCObject*> members) {
+    for (engine::CCObject* member : members) {
+        if (member != nullptr) member->release();
+    }
 }
 
 }  // namespace toolkit

@@ -23,9 +23,7 @@ float barHeight(const std::function<float()>& hook, bool* warned, const char* li
 
 }  // namespace
 
-ToolkitHooks setHooks(ToolkitHooks hooks) {
-    return std::exchange(installed(), std::move(hooks));
-}
+ToolkitHooks setHooks(ToolkitHooks hooks) { return std::exchange(installed(), std::move(hooks)); }
 
 const ToolkitHooks& hooks() { return installed(); }
 

@@ -18,9 +18,9 @@ constexpr int kOpeningStory = -16000;
 // Pop-ups.
 constexpr int kHostBase = -2048;  // the pop-up host's first pop-up, then kHostStep lower each
 constexpr int kHostStep = 100;
-constexpr int kPopup = -2038;          // every plain pop-up once it entered the scene
-constexpr int kFrameMenuOffset = -1;   // a frame's menu relative to the frame
-constexpr int kFrameMenu = -2059;      // the common frame's menu after its scene file is read
+constexpr int kPopup = -2038;         // every plain pop-up once it entered the scene
+constexpr int kFrameMenuOffset = -1;  // a frame's menu relative to the frame
+constexpr int kFrameMenu = -2059;     // the common frame's menu after its scene file is read
 
 // Screens, lists and menus.
 constexpr int kPanel = -512;

@@ -7,8 +7,8 @@
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
-#include "engine/touch/CCTouchDispatcher.h"
 #include "engine/support/CCLog.h"
+#include "engine/touch/CCTouchDispatcher.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void MessageBoxManager::setAttachedObject(engine::CCObject* object) {
     m_pAttached = object;
 }
 
-void MessageBoxManager::show(MessageBoxArg text, int mode, MessageBoxCallBack* callback, bool dim, bool close) {
+void MessageBoxManager::show(MessageBoxArg text, int mode, MessageBoxCallBack* callback, bool dim,
+                             bool close) {
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     engine::CCScene* scene = director->getRunningScene();
     MessageBoxPanel* panel = nullptr;
@@ -47,7 +48,8 @@ void MessageBoxManager::show(MessageBoxArg text, int mode, MessageBoxCallBack* c
         panel = MessageBoxPanel::create();
         m_pCurrentPanel = panel;
         panel->setPosition(engine::CCPoint(window.width / 2, window.height / 2));
-        if (director->getTouchDispatcher() != nullptr) director->getTouchDispatcher()->setDispatchEvents(true);
+        if (director->getTouchDispatcher() != nullptr)
+            director->getTouchDispatcher()->setDispatchEvents(true);
         scene->addChild(panel, MessageBoxPanel::kZOrder);
         if (m_pAttached != nullptr) {
             panel->setMessageBox(dynamic_cast<MessageBox*>(m_pAttached));

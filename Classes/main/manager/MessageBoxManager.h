@@ -56,6 +56,6 @@ private:
     friend class Singleton<MessageBoxManager>;
     MessageBoxManager() = default;
 
-    engine::CCObject* m_pAttached = nullptr;         // retained
-    MessageBoxPanel* m_pCurrentPanel = nullptr;      // not retained
+    engine::CCObject* m_pAttached = nullptr;     // retained
+    MessageBoxPanel* m_pCurrentPanel = nullptr;  // not retained
 };

@@ -55,7 +55,9 @@ struct Screen {
         bind("bottomNode", bottom);
         bind("backNode", back);
     }
-    void bind(const char* name, engine::CCNode* node) { EXPECT_TRUE(layer->onAssignCCBMemberVariable(layer, name, node)); }
+    void bind(const char* name, engine::CCNode* node) {
+        EXPECT_TRUE(layer->onAssignCCBMemberVariable(layer, name, node));
+    }
     float height(int tag) { return back->getChildByTag(tag)->getContentSize().height; }
     float y(int tag) { return back->getChildByTag(tag)->getPositionY(); }
 };

@@ -11,9 +11,9 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/touch/CCTouch.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "extensions/scrollview/CCScrollView.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
@@ -148,7 +148,8 @@ TEST_F(PanelBase, TouchLogCarriesTheTypesNameOrUnknownAndAnswersTheClaimsFlag) {
         int type;
         const char* name;
     };
-    for (const Row& row : {Row{0, PanelTypeNames[0]}, Row{28, PanelTypeNames[28]}, Row{-1, "unknown"}, Row{29, "unknown"}}) {
+    for (const Row& row :
+         {Row{0, PanelTypeNames[0]}, Row{28, PanelTypeNames[28]}, Row{-1, "unknown"}, Row{29, "unknown"}}) {
         SCOPED_TRACE(row.type);
         DemoPanel* panel = DemoPanel::create(row.type, -513, row.type == 0);
         engine::CCTouch touch;
@@ -191,7 +192,8 @@ TEST_F(PanelBase, PageLaysOutAgainstItsOwnHeightAndTheBottomMenu) {
     engine::CCNode* top = engine::CCNode::create();
     engine::CCNode* middle = engine::CCNode::create();
     engine::CCNode* bottom = engine::CCNode::create();
-    for (auto [name, node] : {std::pair<const char*, engine::CCNode*>{"topNode", top}, {"middleNode", middle},
+    for (auto [name, node] : {std::pair<const char*, engine::CCNode*>{"topNode", top},
+                              {"middleNode", middle},
                               {"bottomNode", bottom}}) {
         node->setPosition(engine::CCPoint(12, 999));
         page->addChild(node);

@@ -104,7 +104,10 @@ TEST_F(CommonInfoFrame, ModesAreClampedAndChooseTheShownButtons) {
         int mode, stored;
         bool sides, middle;
     };
-    const Row rows[] = {{0, 0, false, false}, {1, 1, false, true}, {2, 2, true, false}, {5, 2, true, false},
+    const Row rows[] = {{0, 0, false, false},
+                        {1, 1, false, true},
+                        {2, 2, true, false},
+                        {5, 2, true, false},
                         {-1, 0, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
@@ -171,7 +174,8 @@ TEST_F(CommonInfoFrame, TitleFromACachedFrameAbsentFrameOnlyAppliesVisibility) {
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(wanted, "test_title.png");
     frame->setTitle("test_title.png", true);
     EXPECT_TRUE(frame->getTitleSprite()->isFrameDisplayed(wanted));
-    EXPECT_FLOAT_EQ(frame->getBasemap()->getPreferredSize().width, frame->getTitleSprite()->getContentSize().width + 128);
+    EXPECT_FLOAT_EQ(frame->getBasemap()->getPreferredSize().width,
+                    frame->getTitleSprite()->getContentSize().width + 128);
     EXPECT_FLOAT_EQ(frame->getBasemap()->getPreferredSize().height, 68);
     EXPECT_FLOAT_EQ(frame->getBasemap()->getInsetLeft(), 60);
     EXPECT_FLOAT_EQ(frame->getBasemap()->getInsetTop(), 15);
@@ -204,7 +208,8 @@ TEST_F(CommonInfoFrame, PriorityMovesFrameAndMenuAndTheFrameLogsAndTakesEveryTou
     touches.began(5, 6);
     touches.ended(5, 6);
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(log.contains("CommonInfo touch.x==5.000000,touch.y==6.000000,触控优先级＝＝-3000,name==frame test"));
+    EXPECT_TRUE(
+        log.contains("CommonInfo touch.x==5.000000,touch.y==6.000000,触控优先级＝＝-3000,name==frame test"));
 }
 
 TEST_F(CommonInfoFrame, DestructorLogs) {

@@ -20,8 +20,8 @@ TEST(ListHeadDeathTest, DotsNeedATabFormAndAnExistingDot) {
     EXPECT_DEATH(
         {
             enginetest::RunningScene running;
-            auto* head = dynamic_cast<ListHeadLayer*>(
-                GameHelper::createNodeFromCCB("ccb/", "ListHeadLayer", ListHeadLayerLoader::loader(), nullptr));
+            auto* head = dynamic_cast<ListHeadLayer*>(GameHelper::createNodeFromCCB(
+                "ccb/", "ListHeadLayer", ListHeadLayerLoader::loader(), nullptr));
             head->setTabs(kTabImages, 4, nullptr, nullptr);
             head->setNoticeIconVisible(9, true);
         },

@@ -13,8 +13,8 @@
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
-#include "engine/touch/CCTouchDispatcher.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/touch/CCTouchDispatcher.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/controls/ControlsTestSupport.h"
@@ -68,7 +68,8 @@ TEST_F(MessageBoxFixture, ShowPutsAPanelAtTheWindowCentreCarryingTheBoxAtItsOrig
     EXPECT_EQ(shown->getZOrder(), MessageBoxPanel::kZOrder);
     EXPECT_FLOAT_EQ(shown->getPositionX(), 0);
     EXPECT_EQ(shown->getTouchPriority(), touchprio::kBoxPanel);
-    for (engine::CCMenu* menu : {shown->getOneButtonMenu(), shown->getTwoButtonMenu(), shown->getCloseMenu()}) {
+    for (engine::CCMenu* menu :
+         {shown->getOneButtonMenu(), shown->getTwoButtonMenu(), shown->getCloseMenu()}) {
         EXPECT_EQ(menu->getTouchPriority(), touchprio::kBoxMenu);
     }
     EXPECT_STREQ(shown->getMsgLabel()->getString(), "你好");
@@ -86,7 +87,8 @@ TEST_F(MessageBoxFixture, ModeAndFlagsChooseWhatIsShown) {
         int mode;
         bool dim, close;
     };
-    for (const Row& row : {Row{0, true, false}, Row{1, false, true}, Row{2, true, true}, Row{-3, false, false}}) {
+    for (const Row& row :
+         {Row{0, true, false}, Row{1, false, true}, Row{2, true, true}, Row{-3, false, false}}) {
         SCOPED_TRACE(row.mode);
         manager()->show("text", row.mode, nullptr, row.dim, row.close);
         MessageBox* shown = box();
@@ -131,7 +133,8 @@ TEST_F(MessageBoxFixture, EachHandlerAnswersThenClosesTheBoxAOneButtonBoxAnswers
     }
     // The only button of the one-button box is a close button.
     manager()->show("q", 0, &answers, true, false);
-    engine::CCMenuItem* only = dynamic_cast<engine::CCMenuItem*>(box()->getOneButtonMenu()->getChildren()->objectAtIndex(0));
+    engine::CCMenuItem* only =
+        dynamic_cast<engine::CCMenuItem*>(box()->getOneButtonMenu()->getChildren()->objectAtIndex(0));
     ASSERT_NE(only, nullptr);
     answers.answers.clear();
     only->activate();

@@ -54,7 +54,8 @@ TEST_F(TableCellBase, ScrollTapRuleOnTheTruncatedMovement) {
         bool drag;
     };
     const Row rows[] = {
-        {0, 9.9f, false}, {9.9f, -9.9f, false}, {0, -10.5f, true}, {10, 0, true}, {0, 10.0f, true}, {-9.99f, 0, false},
+        {0, 9.9f, false}, {9.9f, -9.9f, false}, {0, -10.5f, true},
+        {10, 0, true},    {0, 10.0f, true},     {-9.99f, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.dx) + "," + std::to_string(row.dy));
@@ -104,7 +105,8 @@ TEST_F(TableCellBase, ATouchOutsideTheVisibleAreaIsIgnoredInsideCounts) {
     };
     // The view covers x 100..400 and y 200..600 of the screen, edges included; a frame over
     // its upper part does not change that the rectangle is the whole view.
-    const Row rows[] = {{150, 250, true}, {100, 200, true}, {400, 600, true}, {99, 250, false}, {150, 601, false}};
+    const Row rows[] = {
+        {150, 250, true}, {100, 200, true}, {400, 600, true}, {99, 250, false}, {150, 601, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         touches.began(row.x, row.y);

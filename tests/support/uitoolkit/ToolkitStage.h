@@ -37,9 +37,11 @@ private:
 };
 
 // Expects the colour the asset generator gives `name` at the design point (x, y).
-inline void expectAssetColorAt(const enginetest::Image& image, int x, int y, const char* name, int tolerance = 8) {
+inline void expectAssetColorAt(const enginetest::Image& image, int x, int y, const char* name,
+                               int tolerance = 8) {
     const assetgen::Rgba c = assetgen::assetColor(name);
-    enginetest::expectPixelNear(image, x, image.height - 1 - y, enginetest::Rgba{c.r, c.g, c.b, 255}, tolerance);
+    enginetest::expectPixelNear(image, x, image.height - 1 - y, enginetest::Rgba{c.r, c.g, c.b, 255},
+                                tolerance);
 }
 
 }  // namespace uitoolkittest

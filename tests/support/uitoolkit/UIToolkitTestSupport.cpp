@@ -26,7 +26,8 @@ bool RecordingTouchDelegate::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
 }
 
 void RecordingTouchDelegate::registerWithTouchDispatcher() {
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, priority_, swallow_);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, priority_,
+                                                                                    swallow_);
 }
 
 void loadCommonSheet() {

@@ -48,11 +48,8 @@ ListHeadLayer* ListHeadLayer::create() {
 }
 
 ListHeadLayer::~ListHeadLayer() {
-    engine::CCObject* members[] = {m_fourNode, m_fiveNode, m_headNode, oneNode,      m_sortFont, fourMenu,
-                                   fiveMenu,   headMenu,   m_lTitle,   oneNodeTitle, headNodeBg, oneNodeBg};
-    for (engine::CCObject* member : members) {
-        if (member != nullptr) member->release();
-    }
+    toolkit::releaseMembers({m_fourNode, m_fiveNode, m_headNode, oneNode, m_sortFont, fourMenu, fiveMenu,
+                             headMenu, m_lTitle, oneNodeTitle, headNodeBg, oneNodeBg});
 }
 
 bool ListHeadLayer::init() { return engine::CCLayer::init(); }
@@ -64,7 +61,8 @@ void ListHeadLayer::setHeadMode(int mode) {
     if (mode == 0) setVisible(false);
 }
 
-bool ListHeadLayer::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) {
+bool ListHeadLayer::onAssignCCBMemberVariable(engine::CCObject* target, const char* name,
+                                              engine::CCNode* node) {
     if (target != this) return false;
     using toolkit::bindMember;
     return bindMember(name, "fourNode", "m_fourNode", node, m_fourNode) ||
@@ -81,14 +79,16 @@ bool ListHeadLayer::onAssignCCBMemberVariable(engine::CCObject* target, const ch
            bindMember(name, "oneNodeBg", "oneNodeBg", node, oneNodeBg);
 }
 
-engine::SEL_MenuHandler ListHeadLayer::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) {
+engine::SEL_MenuHandler ListHeadLayer::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                      const char* name) {
     if (target != this || name == nullptr) return nullptr;
     if (std::strcmp(name, "onMenuClick") == 0) return menu_selector(ListHeadLayer::onMenuClick);
     if (std::strcmp(name, "onSort") == 0) return menu_selector(ListHeadLayer::onSort);
     return nullptr;
 }
 
-engine::extension::SEL_CCControlHandler ListHeadLayer::onResolveCCBCCControlSelector(engine::CCObject*, const char*) {
+engine::extension::SEL_CCControlHandler ListHeadLayer::onResolveCCBCCControlSelector(engine::CCObject*,
+                                                                                     const char*) {
     return nullptr;
 }
 
@@ -101,7 +101,8 @@ void ListHeadLayer::onNodeLoaded(engine::CCNode*, engine::CCNodeLoader*) {
 }
 
 engine::CCMenu* ListHeadLayer::tabMenu() const {
-    return m_checkNode != nullptr ? dynamic_cast<engine::CCMenu*>(m_checkNode->getChildByTag(kTabMenuTag)) : nullptr;
+    return m_checkNode != nullptr ? dynamic_cast<engine::CCMenu*>(m_checkNode->getChildByTag(kTabMenuTag))
+                                  : nullptr;
 }
 
 void ListHeadLayer::setTabs(const char* const* frameNames, int count, engine::CCObject* target,
@@ -142,9 +143,11 @@ void ListHeadLayer::onMenuClick(engine::CCObject* sender) {
     if (item == nullptr) return;
     if (m_bNotify && item->getTag() == m_nSelectedTab) return;
     engine::CCMenu* menu = tabMenu();
-    if (m_nSelectedTab != -1 && menu != nullptr) paintTab(menu->getChildByTag(m_nSelectedTab), "bt_normal_003.png");
+    if (m_nSelectedTab != -1 && menu != nullptr)
+        paintTab(menu->getChildByTag(m_nSelectedTab), "bt_normal_003.png");
     paintTab(item, "bt_down_003.png");
-    if (m_bNotify && m_pTabTarget != nullptr && m_pTabSelector != nullptr) (m_pTabTarget->*m_pTabSelector)(item);
+    if (m_bNotify && m_pTabTarget != nullptr && m_pTabSelector != nullptr)
+        (m_pTabTarget->*m_pTabSelector)(item);
     m_nSelectedTab = item->getTag();
     m_bNotify = true;
 }
@@ -185,7 +188,9 @@ void ListHeadLayer::setSortHead(engine::CCObject* target, const char* title, SEL
     if (title != nullptr && m_lTitle != nullptr) m_lTitle->setString(title);
     showNode(m_lTitle, title != nullptr);
     showNode(headNodeBg, title != nullptr);
-    auto* menu = m_headNode != nullptr ? dynamic_cast<engine::CCMenu*>(m_headNode->getChildByTag(kSortMenuTag)) : nullptr;
+    auto* menu = m_headNode != nullptr
+                     ? dynamic_cast<engine::CCMenu*>(m_headNode->getChildByTag(kSortMenuTag))
+                     : nullptr;
     if (menu == nullptr) return;
     menu->setTouchPriority(touchprio::kHeaderMenu);
     if (placeTitle && m_lTitle != nullptr) {

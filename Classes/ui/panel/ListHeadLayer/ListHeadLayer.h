@@ -33,9 +33,10 @@ public:
     // Mode 0 hides the whole header; other modes change nothing else.
     virtual void setHeadMode(int mode);
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                           const char* name) override;
     engine::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(engine::CCObject* target,
-                                                                         const char* name) override;
+                                                                          const char* name) override;
     // Hides the four forms and puts the sort label "ft_normal_011.png" on the sort button.
     void onNodeLoaded(engine::CCNode* node, engine::CCNodeLoader* loader) override;
 
@@ -45,8 +46,8 @@ public:
 
     // Shows the five-tab form (flag set or five names) or the four-tab form with the tabs'
     // images; selects no tab.
-    void setTabs(const char* const* frameNames, int count, engine::CCObject* target, engine::SEL_MenuHandler selector,
-                 bool fiveTabs = false);
+    void setTabs(const char* const* frameNames, int count, engine::CCObject* target,
+                 engine::SEL_MenuHandler selector, bool fiveTabs = false);
     // Runs the tab press of tab `index`; with notify false the panel is not called.
     void selectTab(int index, bool notify = true);
     // The tab items' callback.

@@ -41,11 +41,8 @@ CommonInfo* CommonInfo::create() {
 
 CommonInfo::~CommonInfo() {
     CCLog("CommonInfo进入析沟");
-    engine::CCObject* members[] = {m_pMenu,     m_sTitle,     m_pCloseBtn,  m_pScale9Bg,   m_pMiddleBtn, m_pLeftBtn,
-                                   m_pRightBtn, m_pLeftFont,  m_pMiddleFont, m_pRightFont, m_lSubTitle,  m_Basemap};
-    for (engine::CCObject* member : members) {
-        if (member != nullptr) member->release();
-    }
+    toolkit::releaseMembers({m_pMenu, m_sTitle, m_pCloseBtn, m_pScale9Bg, m_pMiddleBtn, m_pLeftBtn,
+                             m_pRightBtn, m_pLeftFont, m_pMiddleFont, m_pRightFont, m_lSubTitle, m_Basemap});
 }
 
 bool CommonInfo::init() {
@@ -75,7 +72,8 @@ bool CommonInfo::onAssignCCBMemberVariable(engine::CCObject* target, const char*
            bindMember(name, "m_Basemap", "m_Basemap", node, m_Basemap);
 }
 
-engine::SEL_MenuHandler CommonInfo::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) {
+engine::SEL_MenuHandler CommonInfo::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                   const char* name) {
     // Through the virtual operation, so a derived frame's override runs.
     if (target == this && name != nullptr && std::strcmp(name, "callBackBtn") == 0) {
         return menu_selector(CommonInfo::callBackBtn);
@@ -83,7 +81,8 @@ engine::SEL_MenuHandler CommonInfo::onResolveCCBCCMenuItemSelector(engine::CCObj
     return nullptr;
 }
 
-engine::extension::SEL_CCControlHandler CommonInfo::onResolveCCBCCControlSelector(engine::CCObject*, const char*) {
+engine::extension::SEL_CCControlHandler CommonInfo::onResolveCCBCCControlSelector(engine::CCObject*,
+                                                                                  const char*) {
     return nullptr;
 }
 
@@ -93,8 +92,8 @@ void CommonInfo::onNodeLoaded(engine::CCNode*, engine::CCNodeLoader*) {
 
 bool CommonInfo::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
     const engine::CCPoint location = touch->getLocation();
-    CCLog("CommonInfo touch.x==%f,touch.y==%f,触控优先级＝＝%d,name==%s", location.x, location.y, getTouchPriority(),
-          m_panelName.c_str());
+    CCLog("CommonInfo touch.x==%f,touch.y==%f,触控优先级＝＝%d,name==%s", location.x, location.y,
+          getTouchPriority(), m_panelName.c_str());
     return true;
 }
 
@@ -104,7 +103,8 @@ void CommonInfo::callBackBtn(engine::CCObject* sender) {
     const int tag = item->getTag();
     if (tag < 0 || tag > 3) return;
     const Callback& callback = m_callbacks[tag];
-    if (callback.target != nullptr && callback.selector != nullptr) (callback.target->*callback.selector)(item);
+    if (callback.target != nullptr && callback.selector != nullptr)
+        (callback.target->*callback.selector)(item);
 }
 
 void CommonInfo::setBtnCallBack(int kind, engine::CCObject* target, engine::SEL_MenuHandler selector) {
@@ -128,11 +128,16 @@ void CommonInfo::setBtnCallBack3(engine::CCObject* target, engine::SEL_MenuHandl
 
 engine::CCMenuItemImage* CommonInfo::getButton(int kind) {
     switch (kind) {
-        case 0: return m_pLeftBtn;
-        case 1: return m_pMiddleBtn;
-        case 2: return m_pRightBtn;
-        case 3: return m_pCloseBtn;
-        default: return nullptr;
+        case 0:
+            return m_pLeftBtn;
+        case 1:
+            return m_pMiddleBtn;
+        case 2:
+            return m_pRightBtn;
+        case 3:
+            return m_pCloseBtn;
+        default:
+            return nullptr;
     }
 }
 
@@ -145,18 +150,26 @@ engine::CCSprite* CommonInfo::getBtnFont(int kind) {
 void CommonInfo::setBtnFontFrame(int kind, const char* frameName) {
     engine::CCSprite* font = nullptr;
     switch (kind) {
-        case 0: font = m_pLeftFont; break;
-        case 1: font = m_pMiddleFont; break;
-        case 2: font = m_pRightFont; break;
-        default: return;
+        case 0:
+            font = m_pLeftFont;
+            break;
+        case 1:
+            font = m_pMiddleFont;
+            break;
+        case 2:
+            font = m_pRightFont;
+            break;
+        default:
+            return;
     }
     if (font != nullptr) font->initWithSpriteFrameName(frameName);
 }
 
 void CommonInfo::setTitle(const char* frameName, bool visible) {
     engine::CCSpriteFrame* frame =
-        frameName != nullptr ? engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
-                             : nullptr;
+        frameName != nullptr
+            ? engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)
+            : nullptr;
     if (frame != nullptr && m_sTitle != nullptr) {
         m_sTitle->initWithSpriteFrame(frame);
         if (m_Basemap != nullptr) {
@@ -225,15 +238,18 @@ void CommonInfo::layoutButtons() {
     const engine::CCSize button = m_pLeftBtn->getContentSize();
     const float x = std::trunc(41 + button.width / 2 + m_nBtnOffsetX);
     const float y = std::trunc(-m_popupSize.height / 2 + button.height / 2 + 38 + m_nBtnOffsetY);
-    for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pLeftBtn), static_cast<engine::CCNode*>(m_pLeftFont)}) {
+    for (engine::CCNode* node :
+         {static_cast<engine::CCNode*>(m_pLeftBtn), static_cast<engine::CCNode*>(m_pLeftFont)}) {
         place(node, -x, y);
         show(node, m_nBtnMode == 2);
     }
-    for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pRightBtn), static_cast<engine::CCNode*>(m_pRightFont)}) {
+    for (engine::CCNode* node :
+         {static_cast<engine::CCNode*>(m_pRightBtn), static_cast<engine::CCNode*>(m_pRightFont)}) {
         place(node, x, y);
         show(node, m_nBtnMode == 2);
     }
-    for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_pMiddleBtn), static_cast<engine::CCNode*>(m_pMiddleFont)}) {
+    for (engine::CCNode* node :
+         {static_cast<engine::CCNode*>(m_pMiddleBtn), static_cast<engine::CCNode*>(m_pMiddleFont)}) {
         place(node, 0, y);
         show(node, m_nBtnMode == 1);
     }

@@ -42,9 +42,10 @@ public:
     virtual void setTitleOffset(int offset);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                           const char* name) override;
     engine::extension::SEL_CCControlHandler onResolveCCBCCControlSelector(engine::CCObject* target,
-                                                                         const char* name) override;
+                                                                          const char* name) override;
     void onNodeLoaded(engine::CCNode* node, engine::CCNodeLoader* loader) override;
     // Calls the pair stored for the pressed item's tag, if it has a target.
     virtual void callBackBtn(engine::CCObject* sender);

@@ -26,18 +26,17 @@ MessageBox* MessageBox::create() {
 }
 
 MessageBox::~MessageBox() {
-    engine::CCObject* members[] = {msg,           m_pMenu, m_cMenu,    head,         m_pMsgOneLabel, m_pMsgTwoLabel,
-                                   m_pCloseLabel, m_sBG,   m_pBGLayer, m_pCloseMenu, m_pCloseBtn};
-    for (engine::CCObject* member : members) {
-        if (member != nullptr) member->release();
-    }
+    toolkit::releaseMembers({msg, m_pMenu, m_cMenu, head, m_pMsgOneLabel, m_pMsgTwoLabel, m_pCloseLabel,
+                             m_sBG, m_pBGLayer, m_pCloseMenu, m_pCloseBtn});
 }
 
 bool MessageBox::onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) {
     if (target != this) return false;
     using toolkit::bindMember;
-    return bindMember(name, "msg", "msg", node, msg) || bindMember(name, "m_pMenu", "m_pMenu", node, m_pMenu) ||
-           bindMember(name, "m_cMenu", "m_cMenu", node, m_cMenu) || bindMember(name, "head", "head", node, head) ||
+    return bindMember(name, "msg", "msg", node, msg) ||
+           bindMember(name, "m_pMenu", "m_pMenu", node, m_pMenu) ||
+           bindMember(name, "m_cMenu", "m_cMenu", node, m_cMenu) ||
+           bindMember(name, "head", "head", node, head) ||
            bindMember(name, "m_pMsgOneLabel", "m_pMsgOneLabel", node, m_pMsgOneLabel) ||
            bindMember(name, "m_pMsgTwoLabel", "m_pMsgTwoLabel", node, m_pMsgTwoLabel) ||
            bindMember(name, "m_pCloseLabel", "m_pCloseLabel", node, m_pCloseLabel) ||
@@ -47,7 +46,8 @@ bool MessageBox::onAssignCCBMemberVariable(engine::CCObject* target, const char*
            bindMember(name, "m_pCloseBtn", "m_pCloseBtn", node, m_pCloseBtn);
 }
 
-engine::SEL_MenuHandler MessageBox::onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) {
+engine::SEL_MenuHandler MessageBox::onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                                   const char* name) {
     if (target != this || name == nullptr) return nullptr;
     if (std::strcmp(name, "close") == 0 || std::strcmp(name, "callBackExit") == 0) {
         return menu_selector(MessageBox::callBackClose);
@@ -88,8 +88,9 @@ void MessageBox::setButtonMode(int mode) {
         if (m_pMsgOneLabel != nullptr) m_pMsgOneLabel->initWithSpriteFrameName("ft_normal_128.png");
         if (m_pMsgTwoLabel != nullptr) m_pMsgTwoLabel->initWithSpriteFrameName("ft_normal_078.png");
     } else {
-        for (engine::CCNode* node : {static_cast<engine::CCNode*>(m_cMenu), static_cast<engine::CCNode*>(m_pMsgOneLabel),
-                                     static_cast<engine::CCNode*>(m_pMsgTwoLabel)}) {
+        for (engine::CCNode* node :
+             {static_cast<engine::CCNode*>(m_cMenu), static_cast<engine::CCNode*>(m_pMsgOneLabel),
+              static_cast<engine::CCNode*>(m_pMsgTwoLabel)}) {
             if (node != nullptr) node->setVisible(false);
         }
     }

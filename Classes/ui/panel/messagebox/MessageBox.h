@@ -32,7 +32,8 @@ public:
     virtual void setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* callback, bool dim, bool close);
 
     bool onAssignCCBMemberVariable(engine::CCObject* target, const char* name, engine::CCNode* node) override;
-    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target, const char* name) override;
+    engine::SEL_MenuHandler onResolveCCBCCMenuItemSelector(engine::CCObject* target,
+                                                           const char* name) override;
     void onNodeLoaded(engine::CCNode* node, engine::CCNodeLoader* loader) override;
     void onEnter() override;
     void onExit() override;

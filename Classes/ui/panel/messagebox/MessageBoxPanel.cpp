@@ -5,8 +5,8 @@
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/support/CCAssert.h"
-#include "engine/touch/CCTouchDispatcher.h"
 #include "engine/support/CCLog.h"
+#include "engine/touch/CCTouchDispatcher.h"
 
 MessageBoxPanel* MessageBoxPanel::create() {
     auto* panel = new MessageBoxPanel();
@@ -38,11 +38,13 @@ bool MessageBoxPanel::init() {
     return true;
 }
 
-void MessageBoxPanel::setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* callback, bool dim, bool close) {
+void MessageBoxPanel::setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* callback, bool dim,
+                             bool close) {
     if (m_pMessageBox != nullptr) {
         if (m_pMessageBox->getParent() == nullptr) addChild(m_pMessageBox, kZOrder);
     } else {
-        engine::CCNode* root = GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), this);
+        engine::CCNode* root =
+            GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), this);
         auto* box = dynamic_cast<MessageBox*>(root);
         if (box == nullptr) {
             CCLog("message box: cannot read %s", "ccb/MessageBox.ccbi");
@@ -72,7 +74,8 @@ void MessageBoxPanel::onExit() {
 }
 
 void MessageBoxPanel::registerWithTouchDispatcher() {
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, touchprio::kBoxPanel, true);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
+        this, touchprio::kBoxPanel, true);
 }
 
 bool MessageBoxPanel::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) { return true; }

@@ -20,13 +20,17 @@ namespace {
 // The header's panel: writes each tab press (the item's tag) and each sort order.
 class HeaderOwner : public engine::CCObject {
 public:
-    void onTab(engine::CCObject* sender) { calls.push_back("tab " + std::to_string(static_cast<engine::CCNode*>(sender)->getTag())); }
-    void onSort(engine::CCObject*, engine::CCString* order) { calls.push_back(std::string("sort ") + order->getCString()); }
+    void onTab(engine::CCObject* sender) {
+        calls.push_back("tab " + std::to_string(static_cast<engine::CCNode*>(sender)->getTag()));
+    }
+    void onSort(engine::CCObject*, engine::CCString* order) {
+        calls.push_back(std::string("sort ") + order->getCString());
+    }
     std::vector<std::string> calls;
 };
 
-const char* const kTabImages[] = {"ft_normal_128.png", "ft_normal_078.png", "ft_normal_128.png", "ft_normal_078.png",
-                                  "ft_normal_128.png"};
+const char* const kTabImages[] = {"ft_normal_128.png", "ft_normal_078.png", "ft_normal_128.png",
+                                  "ft_normal_078.png", "ft_normal_128.png"};
 
 class ListHead : public uitoolkittest::ToolkitStage {
 protected:
@@ -38,16 +42,20 @@ protected:
         ASSERT_NE(head, nullptr);
     }
     engine::CCNode* tab(int i) { return head->tabMenu()->getChildByTag(i); }
-    engine::CCNode* part(int tag, int i) { return head->getCheckNode()->getChildByTag(tag)->getChildByTag(i); }
+    engine::CCNode* part(int tag, int i) {
+        return head->getCheckNode()->getChildByTag(tag)->getChildByTag(i);
+    }
     // The frame shown as a tab's normal image.
     bool tabShows(int i, const char* frameName) {
         auto* item = dynamic_cast<engine::CCMenuItemSprite*>(tab(i));
         auto* image = item != nullptr ? dynamic_cast<engine::CCSprite*>(item->getNormalImageNode()) : nullptr;
-        engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
+        engine::CCSpriteFrame* frame =
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
         return image != nullptr && frame != nullptr && image->isFrameDisplayed(frame);
     }
     bool sortShows(const char* frameName) {
-        engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
+        engine::CCSpriteFrame* frame =
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName);
         return frame != nullptr && head->getSortFont()->isFrameDisplayed(frame);
     }
 
@@ -56,7 +64,8 @@ protected:
 };
 
 TEST_F(ListHead, ReadHiddenWithEveryFormAtTheOriginAndTheSortLabel) {
-    for (engine::CCNode* form : {head->getFourNode(), head->getFiveNode(), head->getHeadNode(), head->getOneNode()}) {
+    for (engine::CCNode* form :
+         {head->getFourNode(), head->getFiveNode(), head->getHeadNode(), head->getOneNode()}) {
         ASSERT_NE(form, nullptr);
         EXPECT_FALSE(form->isVisible());
     }
@@ -134,7 +143,8 @@ TEST_F(ListHead, TitlePlacedBetweenTheScreenEdgeAndTheSortButton) {
     head->setSortHead(&owner, "标题", sort_selector(HeaderOwner::onSort), true);
     engine::CCMenu* menu = head->getHeadMenu();
     const float m = menu->getPositionX();
-    const float w = static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(0))->getContentSize().width;
+    const float w =
+        static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(0))->getContentSize().width;
     const float window = engine::CCDirector::sharedDirector()->getWinSize().width;
     EXPECT_FLOAT_EQ(head->getTitle()->getPositionX(), (m - w / 2 - window / 2) / 2);
 }
@@ -172,7 +182,8 @@ TEST_F(ListHead, HeadModeZeroHidesOthersKeepVisibility) {
 TEST_F(ListHead, OneNodeTitleStretchesItsBase) {
     head->setOneNodeTitle("ft_normal_128.png");
     EXPECT_TRUE(head->getOneNode()->isVisible());
-    EXPECT_FLOAT_EQ(head->getOneNodeBg()->getPreferredSize().width, head->getOneNodeTitle()->getContentSize().width + 128);
+    EXPECT_FLOAT_EQ(head->getOneNodeBg()->getPreferredSize().width,
+                    head->getOneNodeTitle()->getContentSize().width + 128);
     EXPECT_FLOAT_EQ(head->getOneNodeBg()->getPreferredSize().height, 68);
     EXPECT_FLOAT_EQ(head->getOneNodeBg()->getInsetRight(), 60);
     EXPECT_FLOAT_EQ(head->getOneNodeBg()->getInsetBottom(), 15);

@@ -14,8 +14,8 @@
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCNode.h"
-#include "engine/layers/CCLayerColor.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
 
@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         ToolkitStage::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene_->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), 640, 960), -10);
+        scene_->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), 640, 960),
+                         -10);
     }
 };
 
@@ -97,7 +98,7 @@ TEST_F(ToolkitPixels, ThreeToastsShowOnlyTheLastFromTheStartAtFullOpacity) {
     EXPECT_FLOAT_EQ(toast->getPositionY(), 480 + 230);
     EXPECT_EQ(label->getOpacity(), 255);
     EXPECT_EQ(scene_->getChildrenCount(), 2u);  // the background layer and one toast
-    for (int i = 0; i < 42; ++i) step();  // 1.4 s after the last
+    for (int i = 0; i < 42; ++i) step();        // 1.4 s after the last
     EXPECT_NE(toast->getParent(), nullptr);
     for (int i = 0; i < 6; ++i) step();
     EXPECT_EQ(toast->getParent(), nullptr);
