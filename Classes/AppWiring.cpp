@@ -1,10 +1,12 @@
 #include "Classes/AppWiring.h"
 
 #include "Classes/HelpPage.h"
+#include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
     RootScreens::registerSource(RootScreens::Login, LoginScreenStandin::source());
@@ -16,6 +18,8 @@ void wireGameServices() {
     hub.create = &HelpPage::createNode;
     hub.isA = [](engine::CCNode* node) { return dynamic_cast<HelpPage*>(node) != nullptr; };
     RootScreens::registerSource(RootScreens::Hub, hub);
+    // The pop-ups that sit in the common frame read it with the toolkit's loader.
+    HubRegistry::registerCommonFrameLoader([]() -> engine::CCNodeLoader* { return CommonInfoLoader::loader(); });
     // The glow around a highlighted item is the toolkit's looping effect 9.
     GameHelper::setGlowEffectPlayer(
         [](engine::CCNode* node) { UIEffectsManager::getInstance()->playEffect(9, node, true); });

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 #include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
 

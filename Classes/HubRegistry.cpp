@@ -5,7 +5,7 @@
 
 #include "Classes/PanelType.h"
 #include "Classes/main/helper/GameHelper.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "engine/support/CCLog.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
 

@@ -15,7 +15,7 @@
 #include "Classes/UIAlertViewManage.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayerColor.h"

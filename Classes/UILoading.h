@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "Classes/Singleton.h"
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 
 // What the overlays call above them.

@@ -18,7 +18,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/standins/guide/FunctionOpen.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/actions/CCActionInstant.h"

@@ -7,7 +7,7 @@
 // RootScreens.
 //
 // Main thread only; every handler runs inside a notification post.
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 
 namespace engine {

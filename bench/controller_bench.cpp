@@ -34,7 +34,6 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "bench/BattleBenchBody.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
@@ -229,7 +228,6 @@ void appendDirectly(const Burst& b) {
 void drain() {
     engine::CCPoolManager::sharedPoolManager()->pop();
     engine::CCPoolManager::sharedPoolManager()->push();
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelFactory.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"

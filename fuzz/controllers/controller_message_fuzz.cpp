@@ -18,7 +18,6 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "engine/support/MainThread.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 #include "tools/controller-replay/ModelDigest.h"
@@ -38,7 +37,6 @@ void dropPlayer() {
 
 void dispatch(const char* name, const uint8_t* body, size_t size) {
     controllerprobe::dispatch(name, body, size);
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
     modelfuzz::drain();
 }
 

@@ -10,7 +10,6 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/main/manager/GameManager.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
 #include "engine/base/CCObject.h"
 #include "engine/support/MainThread.h"
 #include "fuzz/model/ModelFuzzSupport.h"
@@ -26,7 +25,6 @@ constexpr size_t kNoticeCount = sizeof(kNotices) / sizeof(kNotices[0]);
 
 void dispatchNotice(const char* name, const uint8_t* body, size_t size) {
     controllerprobe::dispatch(name, body, size);
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
     modelfuzz::drain();
 }
 

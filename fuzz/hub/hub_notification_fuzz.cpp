@@ -19,8 +19,8 @@
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/framework/uiControl/CCPanel.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
@@ -172,6 +172,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // the counting starts.
     TipManager::getInstance()->getTipLayer();
     CCDirector::sharedDirector()->getScheduler();
+    Singleton<MessageBoxManager>::getInstance()->toast("");  // the toast node, kept for the run
+    Panel::create();  // a panel's header: its scene file's sheet enters the caches
     // Every name with every kind of object once.
     std::string warmUp;
     for (int name = 0; name < HelpPage::kObservedCount; ++name) {
@@ -222,7 +224,6 @@ void runOnce(const uint8_t* data, size_t size) {
     info->setInBattle(false);
     info->setRechargeOpen(false);
     info->setForcePanelSwitch(false);
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
     settle();
 }
 

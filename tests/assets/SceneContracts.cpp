@@ -1,5 +1,7 @@
 #include "tests/assets/SceneContracts.h"
 
+#include <utility>
+
 namespace assetstest {
 
 namespace {
@@ -40,6 +42,31 @@ std::vector<SceneContract> build() {
                    {"m_pCloseMenu", {}, -1, {"callBackExit"}}};
     box.sheets = {kCommonSheet};
     rows.push_back(box);
+
+    SceneContract head;
+    head.file = "ListHeadLayer";
+    head.members = {{"fourNode", "CCNode"},        {"fiveNode", "CCNode"},        {"headNode", "CCNode"},
+                    {"sortFont", "CCSprite"},      {"fourMenu", "CCMenu"},        {"fiveMenu", "CCMenu"},
+                    {"headMenu", "CCMenu"},        {"m_lTitle", "CCLabelTTF"},    {"oneNode", "CCNode"},
+                    {"oneNodeTitle", "CCSprite"},  {"headNodeBg", "CCScale9Sprite"}, {"oneNodeBg", "CCScale9Sprite"}};
+    head.selectors = {"onMenuClick", "onSort"};
+    // Each tab form: tag 0 the tab menu, tag 1 the image holders, tag 2 the notice dots, one per tab.
+    for (const auto& [form, tabs] : {std::pair<const char*, int>{"fourNode", 4}, {"fiveNode", 5}}) {
+        head.tagPaths.push_back({form, {0}, "CCMenu"});
+        head.tagPaths.push_back({form, {1}, "CCNode"});
+        head.tagPaths.push_back({form, {2}, "CCNode"});
+        for (int tab = 0; tab < tabs; ++tab) {
+            head.tagPaths.push_back({form, {0, tab}, "CCMenuItemImage"});
+            head.tagPaths.push_back({form, {1, tab}, "CCNode"});
+            head.tagPaths.push_back({form, {2, tab}, "CCSprite"});
+            head.buttons.push_back({form, {0}, tab, {"onMenuClick"}});
+        }
+    }
+    // The sort head's menu, tagged 1, whose first child is the sort button.
+    head.tagPaths.push_back({"headNode", {1}, "CCMenu"});
+    head.buttons.push_back({"headNode", {1}, -1, {"onSort"}});
+    head.sheets = {kCommonSheet};
+    rows.push_back(head);
 
     SceneContract login;
     login.file = "LoginPanel";

@@ -12,3 +12,4 @@ SCENE_DEMO(armature, makeArmatureDemo, "a rig playing \"swing\" and \"loop\" in 
 SCENE_DEMO(widgets, makeWidgetsDemo, "editor widgets: absolute, linear and relative layouts, stencil and scissor clipping, backgrounds, image views, buttons, check boxes, sliders, loading bars and labels (their events logged), a scroll view, a list view and a page view that take drags")
 SCENE_DEMO(loading, makeLoadingDemo, "the loading overlays on the client's design size and border: the spinner, the toast of a plain wait near 4.5 s and of a connect near 13 s")
 SCENE_DEMO(hub, makeHubDemo, "the hub over demo panels: switches with their gate toasts and the no-panel toast, an award list pop-up, the Linux text-input alert (--type TEXT)")
+SCENE_DEMO(toolkit, makeToolkitDemo, "the UI toolkit: a panel with its four-tab header, a common pop-up frame, a two-button message box (its buttons' centres logged) and a toast")

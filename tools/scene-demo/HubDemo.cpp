@@ -2,7 +2,7 @@
 // colour over the design area with the type's number), and a demo award-list pop-up; the
 // player stands at level 19.  Every second one "uiChangePanel" of 0, 3, 12, 26 and 11, then
 // "uiBackPanel": 3 gives the gate toast of text 63, 11 the toast of text 577 and no panel (the
-// message-box stand-in logs toasts), and each "CHANGE_PANEL_RESULT" is logged.  At 6.5 s an
+// demo logs toasts), and each "CHANGE_PANEL_RESULT" is logged.  At 6.5 s an
 // award notice of three awards opens the list pop-up.  --type TEXT opens the Linux input alert
 // and types TEXT into it ("\n" confirms; the posted text is logged).
 //
@@ -19,10 +19,11 @@
 #include "Classes/PlatformBridge.h"
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/standins/uitoolkit/TipManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -165,6 +166,7 @@ public:
         CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
         centre->addObserver(this, callfuncO_selector(HubDemo::onResult), "CHANGE_PANEL_RESULT", nullptr);
         centre->addObserver(this, callfuncO_selector(HubDemo::onAlertText), "Data_FromUIAlertView", nullptr);
+        MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("toast: %s", text.c_str()); });
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) return false;
         addChild(hub, 0, 12);

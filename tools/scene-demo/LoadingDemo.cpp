@@ -2,12 +2,12 @@
 // border (SmartRes::initResolution).  A white design area; at 0.5 s the network-wait
 // indicator shows for a plain wait, whose time-out logs its toast near 4.5 s; at 5 s it shows
 // for a connect, whose time-out logs its own toast near 13 s.  No game manager runs here, so
-// the demo installs the overlays' hooks itself: toasts go to the message-box stand-in (which
-// logs "toast: <text>"), and a reconnect would only be logged.
+// the demo installs the overlays' hooks itself: toasts go to the message-box front end (the
+// demo logs "toast: <text>"), and a reconnect would only be logged.
 #include "Classes/SmartRes.h"
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/layers/CCLayerColor.h"
@@ -29,6 +29,7 @@ public:
         metrics->initResolution();
         const CCSize area = metrics->getScreenSize();
         addChild(CCLayerColor::createWithSize(ccc4(255, 255, 255, 255), area.width, area.height));
+        MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("toast: %s", text.c_str()); });
         UILoading::setHooks(UILoadingHooks{
             [] { CCLog("loading demo: reconnect"); },
             [](const char* text) { Singleton<MessageBoxManager>::getInstance()->toast(text); },

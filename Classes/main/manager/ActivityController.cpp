@@ -12,7 +12,7 @@
 #include "Classes/main/model/ActivityRecords.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"

@@ -12,7 +12,7 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 
 namespace charactercontroller {
 

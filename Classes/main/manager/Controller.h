@@ -11,7 +11,7 @@
 // thread only.
 #include <cstddef>
 
-#include "Classes/standins/uitoolkit/MessageBoxCallBack.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/base/CCNode.h"
 #include "engine/base/CCSelectors.h"
 #include "engine/support/CCNotificationCenter.h"

@@ -18,7 +18,7 @@
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ItemController.h"
 #include "Classes/main/manager/TempleController.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"

@@ -14,7 +14,7 @@
 #include "Classes/main/model/RecordFill.h"
 #include "Classes/main/model/TempleRecords.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCSelectors.h"
 #include "engine/support/CCAssert.h"

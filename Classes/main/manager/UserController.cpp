@@ -8,7 +8,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCSelectors.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCLog.h"

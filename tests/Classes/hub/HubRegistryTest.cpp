@@ -12,6 +12,7 @@
 #include "engine/layers/CCLayer.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "tests/support/BundleFixture.h"
+#include "engine/touch/CCTouch.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
 #include "tests/support/scenefile/SceneFileTestSupport.h"
@@ -207,8 +208,9 @@ TEST_F(HubRegistryTest, ConstructedPanelsStartWithEmptyTextsAndNullPointers) {
 
 TEST_F(HubRegistryTest, PanelTouchLogsTheTypesName) {
     hubtest::TestPanel panel(16);
+    engine::CCTouch touch;
     enginetest::LogCapture log;
-    EXPECT_TRUE(panel.ccTouchBegan(nullptr, nullptr));
+    EXPECT_FALSE(panel.ccTouchBegan(&touch, nullptr));  // a test panel claims nothing
     EXPECT_EQ(log.count(std::string("panelName==") + PanelTypeNames[16]), 1u);
 }
 

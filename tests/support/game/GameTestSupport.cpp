@@ -13,6 +13,10 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
 #include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
@@ -149,15 +153,13 @@ std::vector<std::string> PostRecorder::names() const {
 }
 
 BoxRecorder::BoxRecorder() {
-    clear();
+    MessageBoxManager::setShowObserver([this](const MessageBoxManager::BoxShown& box) { boxes_.push_back(box); });
+    MessageBoxManager::setToastObserver([this](const std::string& text) { toasts_.push_back(text); });
 }
 
 BoxRecorder::~BoxRecorder() {
-    clear();
-}
-
-const std::vector<MessageBoxManager::Box>& BoxRecorder::boxes() const {
-    return Singleton<MessageBoxManager>::getInstance()->standinBoxes();
+    MessageBoxManager::setShowObserver(nullptr);
+    MessageBoxManager::setToastObserver(nullptr);
 }
 
 std::vector<std::string> BoxRecorder::boxTexts() const {
@@ -166,12 +168,25 @@ std::vector<std::string> BoxRecorder::boxTexts() const {
     return out;
 }
 
-const std::vector<std::string>& BoxRecorder::toasts() const {
-    return Singleton<MessageBoxManager>::getInstance()->standinToasts();
+void BoxRecorder::clear() {
+    boxes_.clear();
+    toasts_.clear();
 }
 
-void BoxRecorder::clear() {
-    Singleton<MessageBoxManager>::getInstance()->standinClear();
+bool BoxRecorder::answer(size_t index, Answer answer) {
+    if (index >= boxes_.size() || boxes_[index].panel == nullptr) return false;
+    // The panel is not retained: it is still open only while it is a child of the running scene.
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    engine::CCArray* children = scene != nullptr ? scene->getChildren() : nullptr;
+    if (children == nullptr || !children->containsObject(boxes_[index].panel)) return false;
+    MessageBox* box = boxes_[index].panel->getMessageBox();
+    if (box == nullptr) return false;
+    switch (answer) {
+        case Answer::Ok: box->callBackSure(nullptr); break;
+        case Answer::Cancel: box->callBackCancel(nullptr); break;
+        case Answer::Close: box->callBackClose(nullptr); break;
+    }
+    return true;
 }
 
 CommandRecorder::CommandRecorder() {

@@ -19,7 +19,7 @@
 #include "Classes/LocalNotificationHelper.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/AudioPort.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "tests/support/model/NotificationRecorder.h"
 
 namespace google {
@@ -85,19 +85,29 @@ private:
     modeltest::NotificationRecorder recorder_;
 };
 
-// The message boxes and toasts of the message-box stand-in since it was made (it clears the
-// record, and clears it again when it ends).
+// The message boxes and toasts shown while it lives (the manager's show and toast observers,
+// put back to none when it ends).
 class BoxRecorder {
 public:
+    enum class Answer { Ok, Cancel, Close };
+
     BoxRecorder();
     ~BoxRecorder();
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
-    const std::vector<MessageBoxManager::Box>& boxes() const;
+    const std::vector<MessageBoxManager::BoxShown>& boxes() const { return boxes_; }
     std::vector<std::string> boxTexts() const;
-    const std::vector<std::string>& toasts() const;
+    const std::vector<std::string>& toasts() const { return toasts_; }
     void clear();
+    // The player answers box `index` through the real box's handler (callBackSure,
+    // callBackCancel or callBackClose), which calls its callback and closes it.  False when
+    // there is no such box or it is no longer open.
+    bool answer(size_t index, Answer answer);
+
+private:
+    std::vector<MessageBoxManager::BoxShown> boxes_;
+    std::vector<std::string> toasts_;
 };
 
 // Every text the game manager hands to the connection (its send observer).

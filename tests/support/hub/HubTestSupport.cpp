@@ -81,6 +81,9 @@ bool TestPanel::init() {
     if (drawsColour()) {
         const CCSize design(640, 960);
         if (CCLayerColor* fill = CCLayerColor::createWithSize(panelColour(getPanelType()), design.width, design.height)) {
+            // A panel stands at the screen point (320, 480) once it entered: the fill starts at
+            // the screen's corner.
+            fill->setPosition(CCPoint(-design.width / 2, -design.height / 2));
             addChild(fill);
         }
     }

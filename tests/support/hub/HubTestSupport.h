@@ -10,7 +10,7 @@
 #include "Classes/HubPorts.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelFactory.h"
-#include "Classes/standins/uitoolkit/CCPanel.h"
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "engine/base/ccTypes.h"
 #include "engine/layers/CCLayer.h"
 

@@ -12,7 +12,7 @@
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSprite.h"

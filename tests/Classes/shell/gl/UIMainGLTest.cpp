@@ -23,7 +23,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCArray.h"
@@ -368,15 +368,17 @@ TEST_F(UIMainTest, TheExitBoxOnceAgainAfterCancelNeverWhileTutoring) {
     ASSERT_EQ(boxes.boxTexts(), std::vector<std::string>{"是否退出游戏？"});
     EXPECT_TRUE(layer->isExitViewShown());
     enginetest::LogCapture log;
-    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Close));
+    ASSERT_TRUE(boxes.answer(0, gametest::BoxRecorder::Answer::Close));
     EXPECT_EQ(log.count("MainInterface::msgBoxCallBackClose"), 1u);
     layer->keyBackClicked();
     EXPECT_EQ(boxes.boxTexts().size(), 1u);
-    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Cancel));
+    // The close answer took the box away: the cancel answer reaches its callback directly.
+    EXPECT_FALSE(boxes.answer(0, gametest::BoxRecorder::Answer::Cancel));
+    layer->msgBoxCallBackCancel(nullptr);
     EXPECT_EQ(log.count("MainInterface::msgBoxCallBackCancel"), 1u);
     layer->keyBackClicked();
     EXPECT_EQ(boxes.boxTexts().size(), 2u);
-    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(1, MessageBoxManager::StandinAnswer::Cancel));
+    ASSERT_TRUE(boxes.answer(1, gametest::BoxRecorder::Answer::Cancel));
 
     GameInfo::getInstance()->setGuideMode(true);
     layer->keyBackClicked();
@@ -386,7 +388,7 @@ TEST_F(UIMainTest, TheExitBoxOnceAgainAfterCancelNeverWhileTutoring) {
     layer->keyBackClicked();
     ASSERT_EQ(boxes.boxTexts().size(), 3u);
     EXPECT_FALSE(director()->isPurgePending());
-    ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(2, MessageBoxManager::StandinAnswer::Ok));
+    ASSERT_TRUE(boxes.answer(2, gametest::BoxRecorder::Answer::Ok));
     EXPECT_EQ(log.count("MainInterface::msgBoxCallBackOK"), 1u);
     EXPECT_TRUE(director()->isPurgePending());
 }
@@ -584,7 +586,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     } else if (cause == "exit box") {
         gametest::BoxRecorder boxes;
         layer->keyBackClicked();
-        ASSERT_TRUE(MessageBoxManager::getInstance()->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+        ASSERT_TRUE(boxes.answer(0, gametest::BoxRecorder::Answer::Ok));
     } else if (cause == "stop request") {
         // SIGINT and SIGTERM: the frame driver turns the request into an end at its next
         // wake-up, and that frame's loop runs the purge.

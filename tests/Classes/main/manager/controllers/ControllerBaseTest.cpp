@@ -13,6 +13,7 @@
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/BundleFixture.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 
@@ -172,17 +173,18 @@ TEST_F(ControllerBaseTest, TheMessageBoxCallbacksOnlyLog) {
     EXPECT_TRUE(notes.empty());
 }
 
-// The message-box stand-in hands the player's answer to the box's target.
-TEST_F(ControllerBaseTest, TheBoxStandInAnswersThroughTheTarget) {
+// The message box hands the player's answer to the box's target.
+TEST_F(ControllerBaseTest, TheBoxAnswersThroughTheTarget) {
     made.push_back(makeNoteController(&notes, "box"));
+    enginetest::RunningScene running;
     gametest::BoxRecorder boxes;
     MessageBoxManager* service = Singleton<MessageBoxManager>::getInstance();
     service->show("问题", 1, made[0], true, true);
     enginetest::LogCapture log;
-    EXPECT_TRUE(service->standinAnswer(0, MessageBoxManager::StandinAnswer::Cancel));
+    EXPECT_TRUE(boxes.answer(0, gametest::BoxRecorder::Answer::Cancel));
     EXPECT_TRUE(log.contains("Controller::msgBoxCallBackCancel"));
     EXPECT_FALSE(log.contains("Controller::msgBoxCallBackOK"));
-    EXPECT_FALSE(service->standinAnswer(1, MessageBoxManager::StandinAnswer::Ok));
+    EXPECT_FALSE(boxes.answer(1, gametest::BoxRecorder::Answer::Ok));
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 #include "Classes/UILoading.h"
 #include "Classes/standins/guide/FunctionOpen.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
-#include "Classes/standins/uitoolkit/MessageBoxManager.h"
+#include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 
 namespace {
 
-TEST(MessageBoxStandin, BoxesAndToastsAreRecordedAndLoggedAndABoxHidesTheIndicator) {
+TEST(MessageBoxService, BoxesAndToastsAreRecordedAndABoxHidesTheIndicator) {
     enginetest::ensurePool();
     enginetest::RunningScene running;
     gametest::BoxRecorder boxes;
@@ -37,10 +38,10 @@ TEST(MessageBoxStandin, BoxesAndToastsAreRecordedAndLoggedAndABoxHidesTheIndicat
     EXPECT_EQ(boxes.boxes()[1].mode, 1);
     EXPECT_TRUE(boxes.boxes()[1].close);
     // Texts are data, never a format.
-    EXPECT_TRUE(log.contains("toast: 稍后再试"));
-    EXPECT_TRUE(log.contains("message box: %s%n"));
+    ASSERT_NE(boxes.boxes()[0].panel, nullptr);
+    EXPECT_STREQ(boxes.boxes()[0].panel->getMessageBox()->getMsgLabel()->getString(), "%s%n");
     // A box without a target takes the answer and calls nothing.
-    EXPECT_TRUE(service->standinAnswer(0, MessageBoxManager::StandinAnswer::Ok));
+    EXPECT_TRUE(boxes.answer(0, gametest::BoxRecorder::Answer::Ok));
 }
 
 TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {

@@ -1,0 +1,40 @@
+#include "Classes/framework/uiControl/ToolkitHooks.h"
+
+#include <utility>
+
+#include "engine/support/CCLog.h"
+
+namespace toolkit {
+namespace {
+
+ToolkitHooks& installed() {
+    static ToolkitHooks value;
+    return value;
+}
+
+float barHeight(const std::function<float()>& hook, bool* warned, const char* line) {
+    if (hook) return hook();
+    if (!*warned) {
+        *warned = true;
+        CCLog("%s", line);
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+ToolkitHooks setHooks(ToolkitHooks hooks) { return std::exchange(installed(), std::move(hooks)); }
+
+const ToolkitHooks& hooks() { return installed(); }
+
+float topBarHeight() {
+    static bool warned = false;
+    return barHeight(installed().topBarHeight, &warned, "toolkit: no top bar height");
+}
+
+float bottomBarHeight() {
+    static bool warned = false;
+    return barHeight(installed().bottomBarHeight, &warned, "toolkit: no bottom bar height");
+}
+
+}  // namespace toolkit

@@ -1,0 +1,49 @@
+#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
+
+#include "engine/base/CCDirector.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/touch/CCTouchDispatcher.h"
+
+namespace uitoolkittest {
+
+RecordingTouchDelegate* RecordingTouchDelegate::create(const std::string& name, int priority, bool swallow,
+                                                       TouchJournal* journal) {
+    auto* layer = new RecordingTouchDelegate();
+    layer->name_ = name;
+    layer->priority_ = priority;
+    layer->swallow_ = swallow;
+    layer->journal_ = journal;
+    layer->init();
+    layer->setTouchEnabled(true);
+    layer->autorelease();
+    return layer;
+}
+
+bool RecordingTouchDelegate::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
+    ++began;
+    if (journal_ != nullptr) journal_->push_back(name_);
+    return true;
+}
+
+void RecordingTouchDelegate::registerWithTouchDispatcher() {
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, priority_,
+                                                                                    swallow_);
+}
+
+void loadCommonSheet() {
+    const char* const sheet = "image/ui/common/commonUI.plist";
+    engine::CCSpriteFrameCache* cache = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->removeSpriteFramesFromFile(sheet);
+    cache->addSpriteFramesWithFile(sheet);
+}
+
+ScopedBarHeights::ScopedBarHeights(float top, float bottom) {
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.topBarHeight = [top] { return top; };
+    hooks.bottomBarHeight = [bottom] { return bottom; };
+    previous_ = toolkit::setHooks(hooks);
+}
+
+ScopedBarHeights::~ScopedBarHeights() { toolkit::setHooks(previous_); }
+
+}  // namespace uitoolkittest

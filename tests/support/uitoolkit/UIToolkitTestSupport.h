@@ -1,0 +1,87 @@
+#pragma once
+// Shared pieces of the toolkit's tests and of the screens built on it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
+#include "engine/layers/CCLayer.h"
+
+namespace uitoolkittest {
+
+// The order in which delegates saw a touch: each writes its name.
+using TouchJournal = std::vector<std::string>;
+
+// A layer that, once it entered the scene, is one targeted touch delegate at `priority`,
+// claiming every touch and swallowing it when `swallow` is set.  Each touch it is offered is
+// written to the journal by name.
+class RecordingTouchDelegate : public engine::CCLayer {
+public:
+    // Autoreleased.
+    static RecordingTouchDelegate* create(const std::string& name, int priority, bool swallow,
+                                          TouchJournal* journal);
+    bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
+    void registerWithTouchDispatcher() override;
+
+    int began = 0;
+
+private:
+    std::string name_;
+    int priority_ = 0;
+    bool swallow_ = true;
+    TouchJournal* journal_ = nullptr;
+};
+
+// A box callback that writes its answers in order ("ok", "cancel", "close").
+class RecordingBoxCallback : public MessageBoxCallBack {
+public:
+    void msgBoxCallBackOK(engine::CCObject*) override { record("ok"); }
+    void msgBoxCallBackCancel(engine::CCObject*) override { record("cancel"); }
+    void msgBoxCallBackClose(engine::CCObject*) override { record("close"); }
+
+    std::vector<std::string> answers;
+    // Runs after each answer was written (a test may open a box from inside one).
+    std::function<void(const std::string&)> onAnswer;
+
+private:
+    void record(const std::string& answer) {
+        answers.push_back(answer);
+        if (onAnswer) onAnswer(answer);
+    }
+};
+
+// The bar-height hooks answering fixed heights for a scope; the previous hooks come back at
+// its end.
+class ScopedBarHeights {
+public:
+    ScopedBarHeights(float top, float bottom);
+    ~ScopedBarHeights();
+    ScopedBarHeights(const ScopedBarHeights&) = delete;
+    ScopedBarHeights& operator=(const ScopedBarHeights&) = delete;
+
+private:
+    ToolkitHooks previous_;
+};
+
+// Loads the common sheet into the frame cache as start-up does, also when an earlier director
+// of the process loaded it and its frames have since been purged.
+void loadCommonSheet();
+
+// The screen metrics of a 640-point-wide window of `height` points for a scope (the GL-free
+// suites run without the resolution set-up); the previous metrics come back at its end.
+class ScopedScreen {
+public:
+    explicit ScopedScreen(float height) : previous_(*SmartRes::getInstance()) {
+        *SmartRes::getInstance() = SmartRes::designSizeFor(engine::CCSize(640, height));
+    }
+    ~ScopedScreen() { *SmartRes::getInstance() = previous_; }
+    ScopedScreen(const ScopedScreen&) = delete;
+    ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+private:
+    SmartRes previous_;
+};
+
+}  // namespace uitoolkittest
