@@ -13,23 +13,9 @@
 #include "engine/text_input/CCIMEDispatcher.h"
 #include "extensions/widgets/TextField.h"
 #include "fuzz/widgets/WidgetFuzzCommon.h"
+#include "tests/support/widgets/Utf8Check.h"
 
 namespace {
-
-bool validUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                              : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -67,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: {
                 if (i >= size) break;
                 const std::string bytes = take(data[i++] % 24);
-                allValid = allValid && validUtf8(bytes);
+                allValid = allValid && widgetstest::validUtf8(bytes);
                 renderer->attachWithIME();
                 ime->dispatchInsertText(bytes.data(), static_cast<int>(bytes.size()));
                 break;
@@ -90,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 6: {
                 if (i >= size) break;
                 const std::string text = take(data[i++] % 32);
-                allValid = allValid && validUtf8(text);
+                allValid = allValid && widgetstest::validUtf8(text);
                 field->setText(text);
                 bounded = true;
                 break;
@@ -109,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             const std::string stored = field->getStringValue();
             const int count = engine::ui::UICCTextField::calcCharCount(stored.c_str());
-            if (allValid) check(validUtf8(stored));
+            if (allValid) check(widgetstest::validUtf8(stored));
             if (field->isMaxLengthEnabled() && field->getMaxLength() >= 0) {
                 const int max = field->getMaxLength();
                 if (bounded) check(count <= max);

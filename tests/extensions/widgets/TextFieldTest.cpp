@@ -13,29 +13,13 @@
 #include "extensions/widgets/TextField.h"
 #include "extensions/widgets/UICCTextField.h"
 #include "tests/extensions/widgets/ImageWidgetFixture.h"
+#include "tests/support/widgets/Utf8Check.h"
 
 using namespace engine;
 using namespace engine::ui;
 using widgetstest::near;
 
 namespace {
-
-// Whether the bytes are well-formed UTF-8 (no overlong or surrogate checks needed here: the
-// fields only ever cut, they never make lead bytes).
-bool validUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                   : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 // Writes down (sender, event) of text-field events.
 class EventLog : public CCObject {
@@ -154,8 +138,8 @@ TEST_F(TextFieldTest, TypedTextIsCutByWholeCharacters) {
         const std::string stored = field->getStringValue();
         EXPECT_EQ(stored, row.kept);
         EXPECT_LE(UICCTextField::calcCharCount(stored.c_str()), row.max);
-        if (validUtf8(row.held) && validUtf8(row.typed)) {
-            EXPECT_TRUE(validUtf8(stored));
+        if (widgetstest::validUtf8(row.held) && widgetstest::validUtf8(row.typed)) {
+            EXPECT_TRUE(widgetstest::validUtf8(stored));
         }
         field->didNotSelectSelf();
     }
@@ -284,8 +268,8 @@ TEST_F(TextFieldTest, SetTextIsCutByWholeCharacters) {
         const std::string stored = field->getStringValue();
         EXPECT_EQ(stored, row.kept);
         EXPECT_LE(UICCTextField::calcCharCount(stored.c_str()), row.max);
-        if (validUtf8(row.text)) {
-            EXPECT_TRUE(validUtf8(stored));
+        if (widgetstest::validUtf8(row.text)) {
+            EXPECT_TRUE(widgetstest::validUtf8(stored));
         }
     }
 }
