@@ -15,6 +15,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/text_input/CCTextFieldTTF.h"
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
@@ -164,6 +165,30 @@ TEST_F(TouchOrder, TapsAndDragsLandOnTheirDesignPoints) {
         EXPECT_NEAR(recorder->path[i].second.x, expected[i].second.x, 0.5f);
         EXPECT_NEAR(recorder->path[i].second.y, expected[i].second.y, 0.5f);
     }
+}
+
+// Typing reaches the field holding the keyboard; until Return a tap only ends the edit, as on a
+// phone, and after it taps reach the scene again.
+TEST_F(TouchOrder, TypedTextReachesTheFieldAndTapsWaitForReturn) {
+    addLayers({"panel"});
+    engine::CCTextFieldTTF* field = engine::CCTextFieldTTF::createWithPlaceHolder("name", "Helvetica", 20);
+    field->setPosition(engine::CCPoint(320, 480));
+    scene_->addChild(field);
+    step();
+    ASSERT_TRUE(field->attachWithIME());
+    step(2);  // the keyboard is shown from the next frame
+    type("h\xc3\xa9");
+    EXPECT_STREQ(field->getString(), "h\xc3\xa9");
+    tap(100, 100);
+    EXPECT_TRUE(journal_.empty());
+
+    ASSERT_TRUE(field->attachWithIME());
+    step(2);
+    type("llo\n");
+    EXPECT_STREQ(field->getString(), "h\xc3\xa9llo");
+    step(2);
+    tap(100, 100);
+    EXPECT_EQ(journal_, (TouchJournal{"panel"}));
 }
 
 }  // namespace
