@@ -6,8 +6,6 @@
 // every box still open and letting the toast run out, the live-object count is back.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;
 
@@ -228,12 +227,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     drain();
-    const int64_t live = CCObject::liveObjectCount();
-    runOnce(data, size);
-    if (CCObject::liveObjectCount() != live) {
-        std::fprintf(stderr, "uitoolkit_text_fuzz: %lld objects alive, %lld before\n",
-                     static_cast<long long>(CCObject::liveObjectCount()), static_cast<long long>(live));
-        abort();
-    }
+    fuzzsupport::expectLiveObjectsBack("uitoolkit_text_fuzz", [&] { runOnce(data, size); });
     return 0;
 }
