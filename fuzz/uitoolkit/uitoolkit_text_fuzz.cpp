@@ -179,7 +179,7 @@ void runOnce(const uint8_t* data, size_t size) {
     }
     g_in = nullptr;  // answers from here on open nothing
     for (size_t i = 0; i < boxes.size(); ++i) answer(boxes[i], 2);
-    frames(40, 0.1);  // the toast fades and leaves
+    frames(4, 0.5);  // the toast (1.5 s) fades and leaves
     drain();
     for (MessageBoxPanel* panel : boxes) panel->release();
     g_boxes = nullptr;
