@@ -24,6 +24,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "fuzz/FuzzLiveObjects.h"
@@ -203,6 +204,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
     CCFileUtils::purgeFileUtils();
     LangMgr::getInstance()->loadLangFile();
+    // The common sheet as start-up loads it, so a box's read finds its frames cached.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
 
     static ManualClock clock;
     static ScopedFrameClock scopedClock(&clock);
