@@ -169,16 +169,20 @@ CCNode* HubRegistry::makePopup(PopupKind kind) {
     const PopupMaker& maker = registrations().popups[static_cast<size_t>(popupIndex(kind))];
     if (row.file[0] == '\0') return maker.create();
     if (!row.withCommonFrame) return GameHelper::createNodeFromCCB("ccb/", row.file, maker.loader(), nullptr);
-    if (registrations().commonFrameLoader == nullptr) {
+    CCNodeLoader* frameLoader = makeCommonFrameLoader();
+    if (frameLoader == nullptr) {
         CCLog("hub: pop-up %s needs the common frame's loader; none is registered", row.name);
         return nullptr;
     }
-    return GameHelper::createNodeFromCCB("ccb/", row.file, maker.loader(), nullptr, "CommonInfo",
-                                         registrations().commonFrameLoader());
+    return GameHelper::createNodeFromCCB("ccb/", row.file, maker.loader(), nullptr, "CommonInfo", frameLoader);
 }
 
 void HubRegistry::registerCommonFrameLoader(CCNodeLoader* (*loader)()) {
     registrations().commonFrameLoader = loader;
+}
+
+CCNodeLoader* HubRegistry::makeCommonFrameLoader() {
+    return registrations().commonFrameLoader != nullptr ? registrations().commonFrameLoader() : nullptr;
 }
 
 void HubRegistry::registerFrame(const HubFrame& frame) {

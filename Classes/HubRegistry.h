@@ -89,6 +89,8 @@ public:
     // The loader of the common pop-up frame "CommonInfo", registered beside the kinds that
     // sit in it.  A second call replaces the first.
     static void registerCommonFrameLoader(engine::CCNodeLoader* (*loader)());
+    // A new loader of the registered common frame (autoreleased), or null when none is.
+    static engine::CCNodeLoader* makeCommonFrameLoader();
 
     // The frame's parts; a second call replaces the first.
     static void registerFrame(const HubFrame& frame);

@@ -32,7 +32,8 @@ bool currentViewGeometry(inputscript::ViewGeometry* geometry) {
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) {
-                sum += static_cast<double>(projection.mat[k * 4 + row]) * static_cast<double>(modelview.mat[col * 4 + k]);
+                sum += static_cast<double>(projection.mat[k * 4 + row]) *
+                       static_cast<double>(modelview.mat[col * 4 + k]);
             }
             geometry->transform[col * 4 + row] = sum;
         }
@@ -44,14 +45,12 @@ bool currentViewGeometry(inputscript::ViewGeometry* geometry) {
 ScriptPlayer::ScriptPlayer(inputscript::Script script, std::string scriptName)
     : m_script(std::move(script)), m_name(std::move(scriptName)), m_timeline(m_script) {}
 
-void ScriptPlayer::deliverUpTo(int64_t frame) {
-    m_events.clear();
-    m_timeline.take(frame, &m_events);
-    if (m_events.empty()) return;
+void deliverInputEvents(const std::vector<inputscript::Event>& events) {
+    if (events.empty()) return;
     inputscript::ViewGeometry geometry;
     const bool viewReady = currentViewGeometry(&geometry);
     EAGLView* platformView = EAGLView::sharedEGLView();
-    for (const inputscript::Event& event : m_events) {
+    for (const inputscript::Event& event : events) {
         switch (event.kind) {
             case EventKind::TouchBegan:
             case EventKind::TouchMoved:
@@ -79,6 +78,12 @@ void ScriptPlayer::deliverUpTo(int64_t frame) {
                 break;
         }
     }
+}
+
+void ScriptPlayer::deliverUpTo(int64_t frame) {
+    m_events.clear();
+    m_timeline.take(frame, &m_events);
+    deliverInputEvents(m_events);
 }
 
 bool ScriptPlayer::hasScreenshots() const {

@@ -16,6 +16,11 @@
 // frame is drawn), for designToFrame.  False without a director or a view.
 bool currentViewGeometry(inputscript::ViewGeometry* geometry);
 
+// Hands `events` to the platform view (touches, converted to frame pixels) and the text input
+// bridge (text, Return), in order.  Touches are dropped when there is no view.  Also the way
+// the GL test fixtures tap, drag and type, so tests and scripts share one path.
+void deliverInputEvents(const std::vector<inputscript::Event>& events);
+
 class ScriptPlayer {
 public:
     // Writes the frame being drawn to `path`; false when it cannot.

@@ -5,7 +5,6 @@
 // effects completed and the pool drained, the live-object count is back.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +29,7 @@
 #include "engine/base/CCString.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 
 using namespace engine;
@@ -229,12 +229,6 @@ void runOnce(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settle();
-    const int64_t live = CCObject::liveObjectCount();
-    runOnce(data, size);
-    if (CCObject::liveObjectCount() != live) {
-        std::fprintf(stderr, "hub_notification_fuzz: %lld objects alive, %lld before\n",
-                     static_cast<long long>(CCObject::liveObjectCount()), static_cast<long long>(live));
-        abort();
-    }
+    fuzzsupport::expectLiveObjectsBack("hub_notification_fuzz", [&] { runOnce(data, size); });
     return 0;
 }

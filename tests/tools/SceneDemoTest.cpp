@@ -15,6 +15,7 @@
 #include "tests/support/PngReader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
+#include "tools/gen_game_assets/Art.h"
 #include "tools/ccbi/Writer.h"
 
 namespace enginetest {
@@ -341,6 +342,65 @@ TEST(SceneDemoProgram, ArmatureDemoShowsTheRigMidSwing) {
         for (int x = 340; x < 470; ++x) outline += near(pixelOf(shot, x, y), {255, 255, 255}, 4) ? 1 : 0;
     }
     EXPECT_GT(outline, 20);
+}
+
+// A picture of the game bundle under `dims` dim layers of alpha 155 (a pop-up's): each keeps
+// 100 / 255 of what lies below.
+Rgb assetUnder(const char* name, int dims) {
+    const assetgen::Rgba c = assetgen::assetColor(name);
+    double r = c.r, g = c.g, b = c.b;
+    for (int i = 0; i < dims; ++i) {
+        r = r * 100 / 255;
+        g = g * 100 / 255;
+        b = b * 100 / 255;
+    }
+    return Rgb{static_cast<int>(r + 0.5), static_cast<int>(g + 0.5), static_cast<int>(b + 0.5)};
+}
+
+// The toolkit demo (picture rows from the top): the panel's header with tab 0 pressed, the
+// common frame with its title over its dim layer, the message box over its own dim layer, the
+// toast above the centre (below the box, whose dim layer covers it too).  After the script
+// taps the box's OK, the box and its dim layer are gone and the frame stays.
+TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswersTheBox) {
+    const std::string script = std::string(ENGINE_TEST_DATA_DIR) + "/uitoolkit/core-ok.txt";
+    {
+        TempDir dir;
+        const PngImage shot = runDemo(dir, {"--demo", "toolkit", "--frames", "40", "--fixed-step"});
+        ASSERT_EQ(shot.width, 640);
+        ASSERT_EQ(shot.height, 960);
+        // Tab 0 in its pressed picture, tab 1 in its normal one, under both dim layers.
+        EXPECT_TRUE(near(pixelOf(shot, 30, 80), {16, 25, 35}, 3));
+        EXPECT_TRUE(near(pixelOf(shot, 180, 80), {35, 35, 16}, 3));
+        // The box's head and border stand over its dim layer; the frame's title lies under it.
+        EXPECT_TRUE(near(pixelOf(shot, 320, 350), {103, 98, 217}, 6));
+        EXPECT_TRUE(near(pixelOf(shot, 60, 480), {38, 140, 157}, 6));
+        EXPECT_TRUE(near(pixelOf(shot, 200, 280), {39, 65, 16}, 4));
+        // The toast's background dimmed by the box above it; the corner under both layers.
+        EXPECT_TRUE(near(pixelOf(shot, 500, 240), {89, 42, 49}, 6));
+        EXPECT_TRUE(near(pixelOf(shot, 5, 5), {7, 11, 18}, 2));
+    }
+    {
+        TempDir dir;
+        const ToolRun run = runTool(TOOL_SCENE_DEMO,
+                                    {"--demo", "toolkit", "--frames", "40", "--fixed-step", "--headless",
+                                     "--input-script", script, "--screenshot", dir.file("shot.png")},
+                                    dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectDemoRanClean(run);
+        EXPECT_THAT(run.out + run.err, HasSubstr("toolkit demo: box answered OK"));
+        PngImage shot;
+        std::string error;
+        ASSERT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
+        // The tabs under the frame's dim layer alone: their pictures' colours at 100 / 255.
+        EXPECT_TRUE(near(pixelOf(shot, 30, 80), assetUnder("bt_down_003.png", 1), 3));
+        EXPECT_TRUE(near(pixelOf(shot, 180, 80), assetUnder("bt_normal_003.png", 1), 3));
+        // Where the box's head was, the frame's fill; the frame's title in full colour.
+        EXPECT_TRUE(near(pixelOf(shot, 320, 350), {217, 115, 98}, 6));
+        EXPECT_TRUE(near(pixelOf(shot, 200, 280), {94, 157, 38}, 6));
+        // The toast's background with nothing above it now; the corner under one layer.
+        EXPECT_TRUE(near(pixelOf(shot, 500, 240), assetUnder("image/ui/common/disable/bg_023.png", 0), 8));
+        EXPECT_TRUE(near(pixelOf(shot, 5, 5), {16, 27, 43}, 2));
+    }
 }
 
 // The folder of the demo assets beside the tool.

@@ -13,6 +13,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/AppWiring.h"
+#include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
 #include "Classes/main/helper/GameHelper.h"
@@ -25,6 +26,7 @@
 #include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -418,6 +420,13 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+}
+
+TEST_F(UIMainTest, TheWiringRegistersTheToolkitsCommonFrameLoader) {
+    HubRegistry::clearAll();
+    EXPECT_EQ(HubRegistry::makeCommonFrameLoader(), nullptr);
+    wireGameServices();
+    EXPECT_NE(dynamic_cast<CommonInfoLoader*>(HubRegistry::makeCommonFrameLoader()), nullptr);
 }
 
 // ---- A scene-file source ----
