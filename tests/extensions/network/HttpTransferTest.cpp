@@ -229,18 +229,20 @@ TEST_F(HttpTransfer, ConnectionFailuresAndTimeOuts) {
     quickConnect.connectTimeoutMs = 200;
     auto start = std::chrono::steady_clock::now();
     out = transfer(kGet, "http://127.0.0.1:" + std::to_string(backlogged.port()) + "/", "", {}, quickConnect);
-    EXPECT_LT(elapsedMs(start), 2000);
+    // Without the limit the system's own connect time-out (minutes) would end the wait.
+    EXPECT_LT(elapsedMs(start), 30000);
     EXPECT_FALSE(out.success);
     EXPECT_EQ(out.status, -1);
 
+    // A minute-long reply against a one-second limit: the limit, not the reply, ends the wait.
     Reply slow = Reply::text(200, "late");
-    slow.delayMs = 3000;
+    slow.delayMs = 60000;
     server.on("GET", "/slow", {slow});
     TransferSettings quickTotal;
     quickTotal.totalTimeoutMs = 1000;
     start = std::chrono::steady_clock::now();
     out = transfer(kGet, server.url("/slow"), "", {}, quickTotal);
-    EXPECT_LT(elapsedMs(start), 2000);
+    EXPECT_LT(elapsedMs(start), 30000);
     EXPECT_FALSE(out.success);
     EXPECT_EQ(out.status, -1);
     EXPECT_NE(out.error, "");

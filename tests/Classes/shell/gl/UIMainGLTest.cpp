@@ -571,11 +571,12 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     ASSERT_TRUE(peer);
     ASSERT_NE(GameManager::getInstance()->getSocket(), nullptr);
 
-    // A reply that takes 3 s, still on its way when the program ends.
+    // A reply that takes a minute, still on its way when the program ends (the server's stop
+    // cuts the wait short).
     httploop::Server http;
     ASSERT_TRUE(http.start());
     httploop::Reply slow = httploop::Reply::text(200, "late");
-    slow.delayMs = 3000;
+    slow.delayMs = 60000;
     http.on("GET", "/slow", {slow});
     auto* receiver = new HttpReceiver();
     auto* request = new extension::CCHttpRequest();
@@ -605,7 +606,8 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
         // The window's close request, as the view makes it.
         CCDirectorCaller::requestEnd();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The quit did not wait for the reply: far below its minute even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     CCDirectorCaller::setEndRequestHook(nullptr);
     EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
     EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
