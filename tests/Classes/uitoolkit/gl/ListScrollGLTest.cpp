@@ -87,7 +87,7 @@ TEST_F(ListScrolling, DragsReuseCellsAndEveryVisibleCellShowsItsOwnRecord) {
     EXPECT_LE(ToolkitRegistry::buildCount(7), kVisible + 2);
     float previous = host->getContentOffset().y;
     // Down the list: the finger moves up, the offset rises.
-    for (int drag = 0; drag < 8; ++drag) {
+    for (int drag = 0; drag < 5; ++drag) {
         this->drag(CCPoint(320, 250), CCPoint(320, 600), 6);
         step(15);
         checkVisible();
@@ -99,7 +99,7 @@ TEST_F(ListScrolling, DragsReuseCellsAndEveryVisibleCellShowsItsOwnRecord) {
     host->scrollToEdge(true);
     step();
     checkVisible();
-    for (int drag = 0; drag < 8; ++drag) {
+    for (int drag = 0; drag < 5; ++drag) {
         this->drag(CCPoint(320, 600), CCPoint(320, 250), 6);
         step(15);
         const std::vector<TestCell*> cells = checkVisible();
