@@ -277,6 +277,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // the counting starts.
     const uint8_t warmUp[] = {0, 1, 20, 1, 0, 7, 6, 10, 60, 0, 2, 5, 7, 3, 8, 1, 1, 0, 0};
     runOnce(warmUp, sizeof warmUp);
+    // Every notification once with an id: the tables' managers make their (empty) tables on
+    // first use.  Then an undefined kind, a tap and a drag on rows.
+    const uint8_t notifications[] = {8, 0, 1, 0, 0, 0, 1, 8, 1, 1, 0, 0, 0, 1, 8, 2, 1, 0, 0, 0, 1,
+                                     8, 3, 1, 0, 0, 0, 1, 8, 4, 0, 8, 5, 0};
+    runOnce(notifications, sizeof notifications);
+    const uint8_t rows[] = {0, 1, 20, 1, 0, 7, 200, 10, 60, 0, 6, 80, 100, 0, 0, 6, 80, 100, 3, 40, 40, 40, 0, 7, 9};
+    runOnce(rows, sizeof rows);
     return 0;
 }
 
