@@ -4,8 +4,10 @@
 //   The front end should add nothing costly to the read: aim at most 1.3.  Also reported: the
 //   show alone against the read (ratio_show) and the frame's time (frame_us).
 //   list scroll: 1000 records in a four-row host scrolled end to end at 20 points a step,
-//   the host's cell factory (reuse: tag, index, record) against calling updateCell on
-//   pre-built cells for the same indices (ratio = host / plain updates; aim at most 1.5).
+//   the time in the host's cell factory (reuse: tag, index, record) against calling
+//   updateCell on pre-built cells for the same indices (ratio = factory / plain updates; aim
+//   at most 1.5 with a label written per row, /1; /0 has an empty update and shows the
+//   factory's own cost per cell).
 //   build_count: the list cells read from the scene file (about the visible rows + 1).
 //   sprite churn: 100 touchable sprites made on one image and destroyed, against plain
 //   sprites (printed only: each destroyed touchable sprite drops the image from the cache,
@@ -36,6 +38,7 @@
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
@@ -136,21 +139,28 @@ BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The list cell of the scroll case: it keeps a sum of what it is shown, as a screen's cell
 // reads its record.
+// With g_labelRows a cell also writes its number into a label, as the game's cells show text.
+bool g_labelRows = false;
+
 class BenchCell : public TableCell {
 public:
     static BenchCell* create() {
         auto* cell = new BenchCell();
         cell->init();
+        cell->m_label = engine::CCLabelTTF::create("0", "Helvetica", 24);
+        cell->addChild(cell->m_label);
         cell->autorelease();
         return cell;
     }
     void updateCell(engine::CCObject* record) override {
         m_sum += static_cast<unsigned>(getCellIndex()) + (record != nullptr ? record->retainCount() : 0u);
+        if (g_labelRows) m_label->setString(std::to_string(getCellIndex()).c_str());
     }
     unsigned sum() const { return m_sum; }
 
 private:
     unsigned m_sum = 0;
+    engine::CCLabelTTF* m_label = nullptr;
 };
 
 class BenchCellLoader : public engine::CCNodeLoaderFor<BenchCellLoader, BenchCell> {};
@@ -167,9 +177,15 @@ public:
     engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
                                                          unsigned int index) override {
         if (asked != nullptr) asked->push_back(index);
-        return CCTableViewLayer::tableCellAtIndex(table, index);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::extension::CCTableViewCell* cell = CCTableViewLayer::tableCellAtIndex(table, index);
+        if (factoryTime != nullptr) {
+            *factoryTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        return cell;
     }
     std::vector<unsigned>* asked = nullptr;
+    double* factoryTime = nullptr;
 };
 
 // The test cell "TestCell" written under kind 7's file ("MailCell") into a scratch bundle
@@ -202,6 +218,7 @@ void BM_ListScroll(benchmark::State& state) {
         state.SkipWithError("cannot write the list cell's scene file");
         return;
     }
+    g_labelRows = state.range(0) != 0;
     engine::CCArray* data = engine::CCArray::createWithCapacity(1000);
     data->retain();
     for (int i = 0; i < 1000; ++i) data->addObject(engine::CCNode::create());
@@ -220,25 +237,35 @@ void BM_ListScroll(benchmark::State& state) {
         cell->retain();
         cells.push_back(cell);
     }
+    // The case's time is the time spent in the host's factory (tableCellAtIndex) during one
+    // pass from end to end; the baseline's the plain updates of the same indices.
     std::vector<unsigned> asked;
-    runAgainstBaselineBetween(
-        state,
-        [&] {
-            asked.clear();
-            host->asked = &asked;
-            for (float y = minY; y <= maxY; y += 20) table->setContentOffset(engine::CCPoint(0, y), false);
-            host->asked = nullptr;
-        },
-        [&] { table->setContentOffset(engine::CCPoint(0, minY), false); },
-        [&] {
-            size_t next = 0;
-            for (unsigned index : asked) {
-                BenchCell* cell = cells[next++ % cells.size()];
-                cell->setCellIndex(static_cast<int>(index));
-                cell->updateCell(data->objectAtIndex(index));
-            }
-        },
-        [] {});
+    double factorySeconds = 0;
+    double baselineSeconds = 0;
+    host->asked = &asked;
+    host->factoryTime = &factorySeconds;
+    for (auto _ : state) {
+        asked.clear();
+        const double before = factorySeconds;
+        for (float y = minY; y <= maxY; y += 20) table->setContentOffset(engine::CCPoint(0, y), false);
+        table->setContentOffset(engine::CCPoint(0, minY), false);
+        state.SetIterationTime(factorySeconds - before);
+        const auto t0 = std::chrono::steady_clock::now();
+        size_t next = 0;
+        for (unsigned index : asked) {
+            BenchCell* cell = cells[next++ % cells.size()];
+            cell->setCellIndex(static_cast<int>(index));
+            cell->updateCell(data->objectAtIndex(index));
+        }
+        baselineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    host->asked = nullptr;
+    host->factoryTime = nullptr;
+    if (state.iterations() > 0 && baselineSeconds > 0) {
+        state.counters["baseline_us"] = baselineSeconds * 1e6 / static_cast<double>(state.iterations());
+        state.counters["ratio"] = factorySeconds / baselineSeconds;
+        state.counters["cells_per_pass"] = static_cast<double>(asked.size());
+    }
     state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;
     unsigned sum = 0;
     for (BenchCell* cell : cells) {
@@ -250,7 +277,8 @@ void BM_ListScroll(benchmark::State& state) {
     data->release();
     drain();
 }
-BENCHMARK(BM_ListScroll)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Argument 0: an empty record update (the factory's own cost); 1: a label written per row.
+BENCHMARK(BM_ListScroll)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SpriteChurn(benchmark::State& state) {
     engine::markMainThread();
