@@ -20,7 +20,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"

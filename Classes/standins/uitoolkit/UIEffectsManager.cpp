@@ -1,6 +1,6 @@
 #include "Classes/standins/uitoolkit/UIEffectsManager.h"
 
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/layers/CCLayer.h"
@@ -81,6 +81,6 @@ void UIEffectsManager::showBlockLayer() {
 }
 
 void UIEffectsManager::removeBlockLayer() {
-    if (!TipManager::getInstance()->standinHasLayer()) return;
+    if (!TipManager::getInstance()->hasTipLayer()) return;
     TipManager::getInstance()->getTipLayer()->removeChildByTag(kBlockLayerTag, true);
 }
