@@ -3,6 +3,46 @@ include(GoogleTest)
 
 if(ENGINE_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The headers that most test sources include, precompiled twice for all test executables: once
+  # as they are, and once with the generated protocol headers for the executables that link the
+  # protocol library.  A test executable that names precompiled headers of its own gets these
+  # added to them instead (see engine_finish_tests).  GCC refuses a precompiled header made
+  # without a macro that the command line defines and the header looks at: every test compile,
+  # the shared headers included, therefore gets -pthread (_REENTRANT), whether or not its
+  # libraries ask for it.
+  set(ENGINE_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <atomic> <cmath> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
+    <mutex> <optional> <set> <string> <thread> <unordered_map> <vector>
+    ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.h
+    ${CMAKE_SOURCE_DIR}/engine/platform/GL.h
+    ${CMAKE_SOURCE_DIR}/engine/platform/CCFileUtils.h
+    ${CMAKE_SOURCE_DIR}/engine/base/RefPtr.h
+    ${CMAKE_SOURCE_DIR}/engine/base/CCArray.h
+    ${CMAKE_SOURCE_DIR}/engine/base/CCDictionary.h
+    ${CMAKE_SOURCE_DIR}/engine/base/CCString.h
+    ${CMAKE_SOURCE_DIR}/engine/base/CCDirector.h
+    ${CMAKE_SOURCE_DIR}/engine/base/CCScene.h
+    ${CMAKE_SOURCE_DIR}/engine/layers/CCLayer.h
+    ${CMAKE_SOURCE_DIR}/engine/sprites/CCSprite.h)
+  set(ENGINE_GAME_TEST_PCH_HEADERS
+    ${CMAKE_SOURCE_DIR}/Classes/main/protocol/Kelvoran.pb.h
+    ${CMAKE_SOURCE_DIR}/Classes/main/protocol/ProtocolSupport.h)
+  set(engine_test_pch_source ${CMAKE_BINARY_DIR}/generated/engine_test_pch.cpp)
+  if(NOT EXISTS ${engine_test_pch_source})
+    file(WRITE ${engine_test_pch_source} "// The precompiled headers' own translation unit.\n")
+  endif()
+  add_library(engine_test_pch OBJECT ${engine_test_pch_source})
+  target_link_libraries(engine_test_pch PRIVATE engine_test_support)
+  target_precompile_headers(engine_test_pch PRIVATE ${ENGINE_TEST_PCH_HEADERS})
+  add_library(engine_game_test_pch OBJECT ${engine_test_pch_source})
+  target_link_libraries(engine_game_test_pch PRIVATE engine_test_support q7_protocol)
+  target_precompile_headers(engine_game_test_pch PRIVATE
+    ${ENGINE_TEST_PCH_HEADERS} ${ENGINE_GAME_TEST_PCH_HEADERS})
+  foreach(pch IN ITEMS engine_test_pch engine_game_test_pch)
+    target_compile_options(${pch} PRIVATE -pthread)
+    engine_target_warnings(${pch})
+  endforeach()
 endif()
 if(ENGINE_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
@@ -47,7 +87,8 @@ function(engine_add_test_executable name)
   endif()
   engine_add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_test_support GTest::gmock)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(${name} PRIVATE -pthread)
+  set_property(GLOBAL APPEND PROPERTY ENGINE_TEST_EXECUTABLES ${name})
   set(launcher ${T_LAUNCHER})
   if(ENGINE_SANITIZE STREQUAL "thread" AND ENGINE_SETARCH_NO_RANDOMIZE)
     # GCC 12's ThreadSanitizer dies with "unexpected memory mapping" on kernels that
@@ -219,3 +260,60 @@ function(engine_add_benchmark name)
       ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT}")
   endif()
 endfunction()
+
+# Whether <target> links <wanted>, directly or through the libraries it links.
+function(engine_target_links out target wanted)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    get_target_property(imported ${current} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(direct ${current} LINK_LIBRARIES)
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS direct interface)
+      if(lib MATCHES "^\\$<LINK_ONLY:([^>]+)>$")
+        set(lib ${CMAKE_MATCH_1})
+      endif()
+      if(lib AND NOT lib MATCHES "NOTFOUND$" AND NOT lib MATCHES "^\\$<")
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Runs once every folder is read: each test executable reuses one of the shared precompiled
+# headers, the one with the protocol headers when it links the protocol library; one that names
+# precompiled headers of its own gets the shared ones added to them.
+function(engine_finish_tests)
+  get_property(executables GLOBAL PROPERTY ENGINE_TEST_EXECUTABLES)
+  foreach(name IN LISTS executables)
+    get_target_property(own ${name} PRECOMPILE_HEADERS)
+    engine_target_links(protocol ${name} q7_protocol)
+    if(own)
+      if(protocol)
+        target_precompile_headers(${name} PRIVATE ${ENGINE_TEST_PCH_HEADERS} ${ENGINE_GAME_TEST_PCH_HEADERS})
+      else()
+        target_precompile_headers(${name} PRIVATE ${ENGINE_TEST_PCH_HEADERS})
+      endif()
+    elseif(protocol)
+      target_precompile_headers(${name} REUSE_FROM engine_game_test_pch)
+    else()
+      target_precompile_headers(${name} REUSE_FROM engine_test_pch)
+    endif()
+  endforeach()
+endfunction()
+if(ENGINE_BUILD_TESTS)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL engine_finish_tests)
+endif()
