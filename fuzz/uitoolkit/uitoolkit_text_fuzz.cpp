@@ -6,6 +6,8 @@
 // every box still open and letting the toast run out, the live-object count is back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
@@ -204,13 +207,29 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
     CCFileUtils::purgeFileUtils();
     LangMgr::getInstance()->loadLangFile();
-    // The common sheet as start-up loads it, so a box's read finds its frames cached.
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
 
     static ManualClock clock;
     static ScopedFrameClock scopedClock(&clock);
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
+    // The counted GL has no limits to ask: answer a phone's, so pictures become textures (the
+    // texture refuses any picture while the largest size is unknown).  Without this every read
+    // of the box decoded the common sheet again, found no frame and kept nothing.
+    CCConfiguration::setGPUInfoProvider([](GPUInfo& info) {
+        info.vendor = "fuzz";
+        info.renderer = "fuzz";
+        info.version = "OpenGL ES 2.0";
+        info.maxTextureSize = 4096;
+        info.maxTextureUnits = 8;
+        return true;
+    });
+    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    // The common sheet as start-up loads it, so a box's read finds its frames cached.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    if (!CCSpriteFrameCache::sharedSpriteFrameCache()->isLoaded("image/ui/common/commonUI.plist")) {
+        std::fprintf(stderr, "uitoolkit_text_fuzz: the common sheet did not load\n");
+        std::abort();
+    }
     static App app;
     CCDirector::sharedDirector()->runWithScene(CCScene::create());
     CCDirector::sharedDirector()->mainLoop();
