@@ -27,8 +27,10 @@
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzCountedGL.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 
@@ -154,6 +156,10 @@ void runOnce(const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     markMainThread();
+    // No frame is drawn, but pictures still become (counted) textures: the hub's backgrounds
+    // and the panel header's sheet load once for the run instead of once per input.
+    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
+    fuzzsupport::answerPhoneGPULimits();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     for (int type : {0, 1, 2, 3, 5, 6, 12, 13, 16, 17, 19, 26}) {
         PanelMaker maker;
@@ -216,8 +222,10 @@ void runOnce(const uint8_t* data, size_t size) {
         }
         centre->postNotification(name, object);
     }
-    // "uiQuit": the root layer removes the hub and releases the host.
+    // "uiQuit": the root layer removes the hub with its clean-up (which ends a level-up
+    // pop-up still waiting on the scheduler) and releases the host.
     hub->onExit();
+    hub->cleanup();
     hub->release();
     UIEffectsManager::getInstance()->removeBlockLayer();
     TipManager::getInstance()->removeAllTips();

@@ -18,7 +18,6 @@
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
@@ -30,6 +29,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzCountedGL.h"
 #include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;
@@ -212,18 +212,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static ScopedFrameClock scopedClock(&clock);
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    // The counted GL has no limits to ask: answer a phone's, so pictures become textures (the
-    // texture refuses any picture while the largest size is unknown).  Without this every read
-    // of the box decoded the common sheet again, found no frame and kept nothing.
-    CCConfiguration::setGPUInfoProvider([](GPUInfo& info) {
-        info.vendor = "fuzz";
-        info.renderer = "fuzz";
-        info.version = "OpenGL ES 2.0";
-        info.maxTextureSize = 4096;
-        info.maxTextureUnits = 8;
-        return true;
-    });
-    CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    // Pictures become textures under the counted GL, so the sheet loads once for the run.
+    fuzzsupport::answerPhoneGPULimits();
     // The common sheet as start-up loads it, so a box's read finds its frames cached.
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     if (!CCSpriteFrameCache::sharedSpriteFrameCache()->isLoaded("image/ui/common/commonUI.plist")) {
