@@ -193,6 +193,12 @@ void runOnce(const uint8_t* data, size_t size) {
     Reader in{data, size};
     GameInfo* info = GameInfo::getInstance();
     info->setGuideMode(false);
+    // A player of its own for every input: what one input gives the player (the tutorial's
+    // item, a level) must not stay for the next, nor count as an object left alive.
+    PersonManager* persons = PersonManager::getInstance();
+    Person* const shared = persons->getPerson();
+    Person* const player = new Person();
+    persons->setPerson(player);
     HelpPage* hub = HelpPage::create();
     if (hub == nullptr) abort();
     hub->retain();
@@ -233,6 +239,8 @@ void runOnce(const uint8_t* data, size_t size) {
     info->setRechargeOpen(false);
     info->setForcePanelSwitch(false);
     settle();
+    persons->setPerson(shared);
+    player->release();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
