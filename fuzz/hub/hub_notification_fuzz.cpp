@@ -30,7 +30,7 @@
 #include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
-#include "fuzz/FuzzCountedGL.h"
+#include "engine/platform/GLRecorderLimits.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // No frame is drawn, but pictures still become (counted) textures: the hub's backgrounds
     // and the panel header's sheet load once for the run instead of once per input.
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    fuzzsupport::answerPhoneGPULimits();
+    gl::answerPhoneLimits();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     for (int type : {0, 1, 2, 3, 5, 6, 12, 13, 16, 17, 19, 26}) {
         PanelMaker maker;

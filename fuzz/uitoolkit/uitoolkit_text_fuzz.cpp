@@ -29,7 +29,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
-#include "fuzz/FuzzCountedGL.h"
+#include "engine/platform/GLRecorderLimits.h"
 #include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;
@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
     // Pictures become textures under the counted GL, so the sheet loads once for the run.
-    fuzzsupport::answerPhoneGPULimits();
+    gl::answerPhoneLimits();
     // The common sheet as start-up loads it, so a box's read finds its frames cached.
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     if (!CCSpriteFrameCache::sharedSpriteFrameCache()->isLoaded("image/ui/common/commonUI.plist")) {
