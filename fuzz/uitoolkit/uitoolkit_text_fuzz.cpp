@@ -25,11 +25,11 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
+#include "engine/platform/GLRecorderLimits.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
-#include "engine/platform/GLRecorderLimits.h"
 #include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;

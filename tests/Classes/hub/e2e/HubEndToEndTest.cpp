@@ -3,11 +3,7 @@
 // character controller posts it after a login.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
 #include <chrono>
-
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +23,8 @@
 #include "extensions/network/HttpClient.h"
 #include "tests/Classes/hub/gl/HubGLFixture.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/game/FramePumping.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
-#include "tools/netdemo/Loopback.h"
 
 namespace {
 
@@ -62,23 +58,6 @@ protected:
         const ccColor4B c = hubtest::panelColour(type);
         enginetest::expectPixelNear(harness.frame(), kFrameWidth / 2, kFrameHeight / 2,
                                     enginetest::Rgba{c.r, c.g, c.b, c.a}, 2);
-    }
-
-    // Steps frames (no time passes) until `done`, for at most about ten seconds.
-    bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            harness.step(0);
-            netloop::sleepMs(5);
-        }
-        return done();
-    }
-    bool readFrame(netloop::Peer& peer, std::string* body) {
-        const bool arrived = pumpUntil([&] {
-            pollfd p{peer.fd(), POLLIN, 0};
-            return ::poll(&p, 1, 5) > 0;
-        });
-        return arrived && peer.readClientFrame(body, 10000);
     }
 
     UIMain* root = nullptr;
@@ -160,7 +139,8 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     // 1. The install report, as main() sends it before the game runs.
     sendInstallReportIfNeeded();
     EXPECT_TRUE(http.waitForRequests(1, std::chrono::seconds(10)));
-    EXPECT_TRUE(pumpUntil([&] { return settings->getBoolForKey("osmerAdSupport"); })) << "the \"ok\" sets the flag";
+    EXPECT_TRUE(gametest::pumpUntil(harness, [&] { return settings->getBoolForKey("osmerAdSupport"); }))
+        << "the \"ok\" sets the flag";
     ASSERT_EQ(http.requests().size(), 1u);
     EXPECT_EQ(http.requests()[0].path, "/owtb/active.php");
     OsmerAdSupport::setIdentifierProvider(nullptr);
@@ -175,13 +155,10 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     auto* login = dynamic_cast<LoginScreenStandin*>(root->getChildByTag(UIMain::kTagLogin));
     ASSERT_NE(login, nullptr);
     login->standinStartGame("acc", "tok");
-    std::unique_ptr<netloop::Peer> peer;
-    ASSERT_TRUE(pumpUntil([&] {
-        peer = server.accept(5);
-        return peer != nullptr;
-    }));
+    std::unique_ptr<netloop::Peer> peer = gametest::acceptPumping(harness, server);
+    ASSERT_TRUE(peer);
     std::string body;
-    ASSERT_TRUE(readFrame(*peer, &body));
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &body));
     EXPECT_NE(body.find("\"Command\":\"PlatformLogin\""), std::string::npos) << body;
     EXPECT_NE(body.find("\"Account\":\"acc\""), std::string::npos) << body;
 
@@ -194,8 +171,8 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     // 0's colour at a quarter point.
     harness.step(1.0 / 30);
     const ccColor4B c = hubtest::panelColour(0);
-    enginetest::expectPixelNear(harness.frame(), kFrameWidth / 4, kFrameHeight / 4, enginetest::Rgba{c.r, c.g, c.b, c.a},
-                                2);
+    enginetest::expectPixelNear(harness.frame(), kFrameWidth / 4, kFrameHeight / 4,
+                                enginetest::Rgba{c.r, c.g, c.b, c.a}, 2);
 
     // 3. The tutorial's last hub step: its two commands reach the server in order.
     GameInfo::getInstance()->setLoginSent(true);
@@ -203,8 +180,8 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     post("UINewPlaerGuide", CCString::create("13"));
     std::string first;
     std::string second;
-    ASSERT_TRUE(readFrame(*peer, &first));
-    ASSERT_TRUE(readFrame(*peer, &second)) << first;
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &first));
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &second)) << first;
     EXPECT_EQ(first, "0 FinishUserGuide 11");
     EXPECT_EQ(second, "-1 AttackLevel 50001");
     EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
