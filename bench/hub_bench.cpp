@@ -19,6 +19,7 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
+#include "engine/platform/GLRecorderLimits.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/MainThread.h"
@@ -55,6 +56,9 @@ public:
 struct HeadlessWorld {
     HeadlessWorld() {
         engine::markMainThread();
+        // Pictures become (counted) textures and stay in the cache: without the limits every
+        // sprite decoded its picture again and the texture drop had nothing to drop.
+        engine::gl::answerPhoneLimits();
         engine::CCFileUtilsLinux::setBundleRoot(HUB_BENCH_BUNDLE);
         engine::CCFileUtils::purgeFileUtils();
         engine::CCDirector::sharedDirector()->runWithScene(engine::CCScene::create());

@@ -2,7 +2,8 @@
 //   box open: MessageBoxManager::show of a two-button box with its dim layer plus one frame
 //   drawn, against reading "MessageBox" alone with createNodeFromCCB (ratio = show / read).
 //   The front end should add nothing costly to the read: aim at most 1.3.  Also reported: the
-//   show alone against the read (ratio_show) and the frame's time (frame_us).
+//   show alone against the read (ratio_show), the frame's time (frame_us) and, untimed in the
+//   case, a frame with nothing on the scene (empty_frame_us): what any frame costs by itself.
 //   list scroll: 1000 records in a four-row host scrolled end to end at 20 points a step,
 //   the time in the host's cell factory (reuse: tag, index, record) against calling
 //   updateCell on pre-built cells for the same indices (ratio = factory / plain updates; aim
@@ -101,6 +102,7 @@ void BM_BoxOpen(benchmark::State& state) {
     engine::CCNode* read = nullptr;
     std::chrono::steady_clock::duration showTime{};
     std::chrono::steady_clock::duration frameTime{};
+    std::chrono::steady_clock::duration emptyFrameTime{};
     runAgainstBaselineBetween(
         state,
         [&] {
@@ -116,6 +118,10 @@ void BM_BoxOpen(benchmark::State& state) {
                 panel->getMessageBox()->callBackClose(nullptr);
             stage->frame();
             drain();
+            // A frame with nothing on the scene: what any frame costs.
+            const auto t0 = std::chrono::steady_clock::now();
+            stage->frame();
+            emptyFrameTime += std::chrono::steady_clock::now() - t0;
         },
         [&] {
             read = GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), nullptr);
@@ -133,6 +139,8 @@ void BM_BoxOpen(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(showTime).count() / iterations / baselineUs;
         state.counters["frame_us"] =
             std::chrono::duration<double, std::micro>(frameTime).count() / iterations;
+        state.counters["empty_frame_us"] =
+            std::chrono::duration<double, std::micro>(emptyFrameTime).count() / iterations;
     }
 }
 BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);

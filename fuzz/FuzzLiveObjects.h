@@ -14,9 +14,16 @@ namespace fuzzsupport {
 // afterwards than before.
 template <class Input>
 void expectLiveObjectsBack(const char* target, Input&& input) {
-    const int64_t live = engine::CCObject::liveObjectCount();
+    expectLiveObjectsBack(target, input, [] { return int64_t{0}; });
+}
+
+// As above, leaving out of both counts the objects `uncounted` answers for (a cache whose
+// contents an input may change on purpose).
+template <class Input, class Uncounted>
+void expectLiveObjectsBack(const char* target, Input&& input, Uncounted&& uncounted) {
+    const int64_t live = engine::CCObject::liveObjectCount() - uncounted();
     input();
-    const int64_t after = engine::CCObject::liveObjectCount();
+    const int64_t after = engine::CCObject::liveObjectCount() - uncounted();
     if (after != live) {
         std::fprintf(stderr, "%s: %lld objects alive, %lld before\n", target, static_cast<long long>(after),
                      static_cast<long long>(live));

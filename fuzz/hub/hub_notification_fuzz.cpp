@@ -1,13 +1,17 @@
-// The hub over plain panels and pop-ups of every port: the bytes pick notifications among the
-// twenty it observes, their objects (integers, texts with "%n", award lists of any mode, type
-// and count, temple-task bodies, wrong types) and time steps of its scheduler.  No frame is
-// drawn.  Checks: no sanitizer report, and once the hub is gone, the pop-up host emptied, the
-// effects completed and the pool drained, the live-object count is back.
+// The hub over plain panels (made by create() or read from scene files written at start) and
+// pop-ups of every port: the bytes pick notifications among the twenty it observes, their
+// objects (integers, texts with "%n", award lists of any mode, type and count, temple-task
+// bodies, wrong types) and time steps of its scheduler.  No frame is drawn.  Checks: no
+// sanitizer report, and once the hub is gone, the pop-up host emptied, the effects completed
+// and the pool drained, the live-object count is back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "Classes/HelpPage.h"
 #include "Classes/HubPorts.h"
@@ -27,10 +31,17 @@
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/textures/CCTextureCache.h"
 #include "engine/support/MainThread.h"
+#include "engine/platform/GLRecorderLimits.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
 #include "fuzz/FuzzLiveObjects.h"
+#include "fuzz/FuzzScratch.h"
 #include "fuzz/model/ModelFuzzSupport.h"
+#include "tools/ccbi/Writer.h"
 
 using namespace engine;
 
@@ -49,6 +60,25 @@ public:
     void updateTempleInfo() override {}
     void showCatchHorse(int64_t, int) override {}
 };
+
+class ScenePanelLoader : public CCNodeLoaderFor<ScenePanelLoader, Panel> {};
+CCNodeLoader* scenePanelLoader() { return ScenePanelLoader::loader(); }
+
+// The scene file a scene-file type reads ("ccb/<name>.ccbi", root class <name>, the name the
+// loader is registered under), written under `root`.
+void writePanelScene(const std::string& root, const char* name) {
+    ccbi::File file;
+    file.root.cls = name;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ccbi::write(file, bytes, error)) {
+        std::fprintf(stderr, "hub_notification_fuzz: cannot write %s: %s\n", name, error.c_str());
+        std::abort();
+    }
+    std::filesystem::create_directories(root + "/ccb");
+    std::ofstream(root + "/ccb/" + name + ".ccbi", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 class Popup : public CCLayer, public AwardListPort, public SingleAwardPort, public CardPort,
               public SweepResultPort, public MailWriterPort, public NpcInfoPort, public LevelUpAwardPort,
@@ -154,12 +184,26 @@ void runOnce(const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     markMainThread();
+    // No frame is drawn, but pictures still become (counted) textures: the hub's backgrounds
+    // and the panel header's sheet load once for the run instead of once per input.
+    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
+    gl::answerPhoneLimits();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
+    // The scene-file types read their files from a scratch folder searched first.
+    const std::string& scenes = fuzzsupport::makeScratchDir("hub_notification_fuzz");
+    std::vector<std::string> searchPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    searchPaths.insert(searchPaths.begin(), scenes);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(searchPaths);
     for (int type : {0, 1, 2, 3, 5, 6, 12, 13, 16, 17, 19, 26}) {
         PanelMaker maker;
-        if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) continue;  // no files here
-        maker.create = &Panel::create;
-        HubRegistry::registerPanel(type, maker);
+        const PanelBuildRow& row = HubRegistry::buildRow(type);
+        if (row.kind == PanelBuild::SceneFile) {
+            writePanelScene(scenes, row.sceneName);
+            maker.loader = &scenePanelLoader;
+        } else {
+            maker.create = &Panel::create;
+        }
+        if (!HubRegistry::registerPanel(type, maker)) std::abort();
     }
     for (PopupKind kind : {PopupKind::Card, PopupKind::TenDraw, PopupKind::SweepResult}) {
         PopupMaker maker;
@@ -174,12 +218,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCDirector::sharedDirector()->getScheduler();
     Singleton<MessageBoxManager>::getInstance()->toast("");  // the toast node, kept for the run
     Panel::create();  // a panel's header: its scene file's sheet enters the caches
-    // Every name with every kind of object once.
-    std::string warmUp;
+    // Every name with every kind of object once, one input each (an input runs at most 32
+    // steps), and a temple task that parses (index 7, task 1), so the temple screen is read.
     for (int name = 0; name < HelpPage::kObservedCount; ++name) {
-        for (int kind = 0; kind < 7; ++kind) warmUp += std::string{0, static_cast<char>(name), static_cast<char>(kind), 1, 1, 1};
+        for (int kind = 0; kind < 7; ++kind) {
+            const uint8_t warmUp[] = {0, static_cast<uint8_t>(name), static_cast<uint8_t>(kind), 1, 1, 1};
+            runOnce(warmUp, sizeof warmUp);
+        }
     }
-    runOnce(reinterpret_cast<const uint8_t*>(warmUp.data()), warmUp.size());
+    const uint8_t temple[] = {0, 14, 4, 4, 0x08, 0x07, 0x10, 0x01};
+    runOnce(temple, sizeof temple);
     return 0;
 }
 
@@ -187,6 +235,12 @@ void runOnce(const uint8_t* data, size_t size) {
     Reader in{data, size};
     GameInfo* info = GameInfo::getInstance();
     info->setGuideMode(false);
+    // A player of its own for every input: what one input gives the player (the tutorial's
+    // item, a level) must not stay for the next, nor count as an object left alive.
+    PersonManager* persons = PersonManager::getInstance();
+    Person* const shared = persons->getPerson();
+    Person* const player = new Person();
+    persons->setPerson(player);
     HelpPage* hub = HelpPage::create();
     if (hub == nullptr) abort();
     hub->retain();
@@ -216,8 +270,10 @@ void runOnce(const uint8_t* data, size_t size) {
         }
         centre->postNotification(name, object);
     }
-    // "uiQuit": the root layer removes the hub and releases the host.
+    // "uiQuit": the root layer removes the hub with its clean-up (which ends a level-up
+    // pop-up still waiting on the scheduler) and releases the host.
     hub->onExit();
+    hub->cleanup();
     hub->release();
     UIEffectsManager::getInstance()->removeBlockLayer();
     TipManager::getInstance()->removeAllTips();
@@ -225,10 +281,17 @@ void runOnce(const uint8_t* data, size_t size) {
     info->setRechargeOpen(false);
     info->setForcePanelSwitch(false);
     settle();
+    persons->setPerson(shared);
+    player->release();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settle();
-    fuzzsupport::expectLiveObjectsBack("hub_notification_fuzz", [&] { runOnce(data, size); });
+    // What the texture cache holds after an input differs by input on purpose (the hub drops
+    // textures only the cache holds when it builds a panel; the temple screen replaces a panel
+    // without a build): its textures are left out of the count.
+    fuzzsupport::expectLiveObjectsBack(
+        "hub_notification_fuzz", [&] { runOnce(data, size); },
+        [] { return static_cast<int64_t>(CCTextureCache::sharedTextureCache()->count()); });
     return 0;
 }

@@ -6,6 +6,8 @@
 // every box still open and letting the toast run out, the live-object count is back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
+#include "engine/platform/GLRecorderLimits.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
@@ -204,13 +207,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
     CCFileUtils::purgeFileUtils();
     LangMgr::getInstance()->loadLangFile();
-    // The common sheet as start-up loads it, so a box's read finds its frames cached.
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
 
     static ManualClock clock;
     static ScopedFrameClock scopedClock(&clock);
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
+    // Pictures become textures under the counted GL, so the sheet loads once for the run.
+    gl::answerPhoneLimits();
+    // The common sheet as start-up loads it, so a box's read finds its frames cached.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    if (!CCSpriteFrameCache::sharedSpriteFrameCache()->isLoaded("image/ui/common/commonUI.plist")) {
+        std::fprintf(stderr, "uitoolkit_text_fuzz: the common sheet did not load\n");
+        std::abort();
+    }
     static App app;
     CCDirector::sharedDirector()->runWithScene(CCScene::create());
     CCDirector::sharedDirector()->mainLoop();

@@ -91,7 +91,9 @@ std::string familyOf(const char* fontName) {
     return name;
 }
 
-int ceilUnits(int pangoUnits) { return (pangoUnits + PANGO_SCALE - 1) / PANGO_SCALE; }
+// In 64 bits: Pango's extents of a very long line come near INT_MAX units, and rounding up
+// in int would overflow.
+int64_t ceilUnits(int pangoUnits) { return (int64_t{pangoUnits} + PANGO_SCALE - 1) / PANGO_SCALE; }
 
 PangoLayout* makeLayout(PangoContext* context, const PangoFontDescription* font, const char* text, int length,
                         int width) {

@@ -3,18 +3,28 @@
 // character controller posts it after a login.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/AppWiring.h"
+#include "Classes/InstallReport.h"
+#include "Classes/OsmerAdSupport.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/CCUserDefault.h"
+#include "extensions/network/HttpClient.h"
 #include "tests/Classes/hub/gl/HubGLFixture.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/game/FramePumping.h"
+#include "tools/httpdemo/loopback/HttpLoopback.h"
 
 namespace {
 
@@ -51,6 +61,11 @@ protected:
     }
 
     UIMain* root = nullptr;
+};
+
+class FixedIdentifier : public AdvertisingIdProvider {
+public:
+    std::string advertisingId() override { return "6D92078A-8246-4BA4-AE5B-76104861E7DC"; }
 };
 
 TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
@@ -99,6 +114,81 @@ TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
     EXPECT_NE(root->getChildByTag(UIMain::kTagLogin), nullptr);
     EXPECT_EQ(results.names(), std::vector<std::string>{"uiLoadOK"});
     hub = nullptr;
+}
+
+// The install report as the client sends it at launch, the login stand-in's real connection,
+// the hub after the login, and the tutorial's end reaching the game server.
+TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorialEndReachesTheServer) {
+    CCUserDefault* settings = CCUserDefault::sharedUserDefault();
+    settings->setBoolForKey("osmerAdSupport", false);
+    settings->flush();
+    httploop::Server http;
+    ASSERT_TRUE(http.start());
+    http.on("POST", "/owtb/active.php", {httploop::Reply::text(200, "ok")});
+    enginetest::TempDir deployment;
+    ASSERT_TRUE(enginetest::writeFile(deployment.file("install-report.cfg"),
+                                      "ActivationBaseUrl=" + http.url("") + "\nKeySalt=salt\n"));
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    std::vector<std::string> withDeployment = searchPaths;
+    withDeployment.insert(withDeployment.begin(), deployment.path());
+    files->setSearchPaths(withDeployment);
+    FixedIdentifier identifier;
+    OsmerAdSupport::setIdentifierProvider(&identifier);
+
+    // 1. The install report, as main() sends it before the game runs.
+    sendInstallReportIfNeeded();
+    EXPECT_TRUE(http.waitForRequests(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(gametest::pumpUntil(harness, [&] { return settings->getBoolForKey("osmerAdSupport"); }))
+        << "the \"ok\" sets the flag";
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(http.requests()[0].path, "/owtb/active.php");
+    OsmerAdSupport::setIdentifierProvider(nullptr);
+    files->setSearchPaths(searchPaths);
+    extension::CCHttpClient::shutdown();
+
+    // 2. The login stand-in connects to the game server with its account.
+    netloop::FakeGameServer server;
+    settings->setStringForKey("s1", "");
+    GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
+    GameInfo::getInstance()->setDefaultServerPort(server.port());
+    auto* login = dynamic_cast<LoginScreenStandin*>(root->getChildByTag(UIMain::kTagLogin));
+    ASSERT_NE(login, nullptr);
+    login->standinStartGame("acc", "tok");
+    std::unique_ptr<netloop::Peer> peer = gametest::acceptPumping(harness, server);
+    ASSERT_TRUE(peer);
+    std::string body;
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &body));
+    EXPECT_NE(body.find("\"Command\":\"PlatformLogin\""), std::string::npos) << body;
+    EXPECT_NE(body.find("\"Account\":\"acc\""), std::string::npos) << body;
+
+    // After the login burst the character controller posts "uiCreateHelpPage".
+    post("uiCreateHelpPage");
+    hub = rootHub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(root->getChildByTag(UIMain::kTagLogin), nullptr);
+    // The connection's indicator spins at the centre (no server reply hides it here): panel
+    // 0's colour at a quarter point.
+    harness.step(1.0 / 30);
+    const ccColor4B c = hubtest::panelColour(0);
+    enginetest::expectPixelNear(harness.frame(), kFrameWidth / 4, kFrameHeight / 4,
+                                enginetest::Rgba{c.r, c.g, c.b, c.a}, 2);
+
+    // 3. The tutorial's last hub step: its two commands reach the server in order.
+    GameInfo::getInstance()->setLoginSent(true);
+    GameInfo::getInstance()->setGuideMode(true);
+    post("UINewPlaerGuide", CCString::create("13"));
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &first));
+    ASSERT_TRUE(gametest::readFramePumping(harness, *peer, &second)) << first;
+    EXPECT_EQ(first, "0 FinishUserGuide 11");
+    EXPECT_EQ(second, "-1 AttackLevel 50001");
+    EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
+    GameInfo::getInstance()->setLoginSent(false);
+    GameManager::getInstance()->closeSocket();
+    settings->setBoolForKey("osmerAdSupport", false);
+    settings->flush();
 }
 
 TEST_F(HubEndToEndTest, TheTutorialFadeDarkensTheCentreThenShowsTheComics) {

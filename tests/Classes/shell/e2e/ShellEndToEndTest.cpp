@@ -46,6 +46,7 @@
 #include "tests/support/PngReader.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/game/FramePumping.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tools/gen_game_assets/Art.h"
@@ -176,32 +177,12 @@ protected:
         }
         runUntil(until);
     }
-    // Zero-time frames until `done` holds, within 10 s of wall time.
-    bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            harness.step(0);
-            netloop::sleepMs(5);
-        }
-        return done();
-    }
-    // The next client frame of `peer`, pumping frames until its first byte is there; then the
-    // whole frame with a generous deadline, so a slow machine never splits one.
+    bool pumpUntil(const std::function<bool()>& done) { return gametest::pumpUntil(harness, done); }
     bool readFrame(netloop::Peer& peer, std::string* body) {
-        const bool arrived = pumpUntil([&] {
-            pollfd p{peer.fd(), POLLIN, 0};
-            return ::poll(&p, 1, 5) > 0;
-        });
-        return arrived && peer.readClientFrame(body, 10000);
+        return gametest::readFramePumping(harness, peer, body);
     }
-    // The next connection, pumping frames while the client makes it.
     std::unique_ptr<netloop::Peer> acceptPumping(netloop::FakeGameServer& server) {
-        std::unique_ptr<netloop::Peer> peer;
-        pumpUntil([&] {
-            peer = server.accept(5);
-            return peer != nullptr;
-        });
-        return peer;
+        return gametest::acceptPumping(harness, server);
     }
     UIMain* root() {
         CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
