@@ -7,6 +7,9 @@
 #include "Classes/ui/battle/action/HoldAndExecute.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCString.h"
+#include "engine/sprites/CCSpriteFrame.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/Random.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
@@ -151,6 +154,8 @@ void BattleFixture::SetUp() {
 
 void BattleFixture::TearDown() {
     running.reset();
+    engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    engine::CCTextureCache::purgeSharedTextureCache();
     engine::CCConfiguration::setGPUInfoProvider(previousGpu);
     engine::CCConfiguration::purgeConfiguration();
     FightResManager::destroyInstance();
@@ -164,6 +169,27 @@ void BattleFixture::putImage(const std::string& relative, int width, int height)
     put(relative);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 200);
     ASSERT_TRUE(enginetest::writePngPixels(bundle.path() + "/" + relative, width, height, 4, pixels));
+}
+
+void BattleFixture::addFrames(const std::vector<std::string>& names) {
+    putImage("image/test/frames.png", 256, 256);
+    engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage("image/test/frames.png");
+    ASSERT_NE(texture, nullptr);
+    static int next = 0;
+    for (const std::string& name : names) {
+        ++next;
+        engine::CCSpriteFrame* frame = engine::CCSpriteFrame::createWithTexture(
+            texture, engine::CCRect(0, 0, static_cast<float>(4 + next % 200), static_cast<float>(4 + next / 200)));
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(frame, name.c_str());
+    }
+}
+
+void BattleFixture::addBattleFrames() {
+    std::vector<std::string> names;
+    for (int i = 0; i <= 9; ++i) names.push_back("bg_zhandou_01" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 6; ++i) names.push_back("bg_zhandou_05" + std::to_string(i) + ".png");
+    for (const char* icon : {"01", "02", "03", "04", "06", "07", "012"}) names.push_back(std::string(icon) + ".png");
+    addFrames(names);
 }
 
 void BattleFixture::frames(int count, double seconds) {

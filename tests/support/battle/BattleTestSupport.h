@@ -48,6 +48,10 @@ protected:
 
     // A plain RGBA picture of the size at `relative` in the case's bundle.
     void putImage(const std::string& relative, int width, int height);
+    // Sprite frames of those names on one texture, each of its own size (so a sprite tells
+    // which it shows); the cell's plates and frames and the sample icons by default.
+    void addFrames(const std::vector<std::string>& names);
+    void addBattleFrames();
     // Steps `frames` frames of `seconds` each.
     void frames(int count, double seconds = 1.0 / 30);
     // The scene's root for the case's nodes.
