@@ -7,6 +7,8 @@
 #include "Classes/ui/battle/action/HoldAndExecute.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/CCUserDefault.h"
+#include "Classes/main/manager/SoundManager.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
@@ -137,6 +139,10 @@ void BattleFixture::SetUp() {
     load();
     engine::extension::resetArmatureDataForTesting();
     audio = std::make_unique<gametest::RecordingAudioPort>();
+    // Both sound switches on, as a player who never turned them off.
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
+    SoundManager::getInstance()->resetForTesting();
     randomState = 7;
     engine::setRandomSource([this] {
         randomState = randomState * 1103515245u + 12345u;
