@@ -6,6 +6,7 @@
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/action/HoldAndExecute.h"
 #include "engine/base/CCConfiguration.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
 #include "Classes/main/manager/SoundManager.h"
@@ -216,7 +217,7 @@ private:
 
 StageAnswerer::StageAnswerer() {
     for (const char* name : {battle::kMifaAction, battle::kPrepareAction, battle::kAttackAction, battle::kHurtAction,
-                             battle::kMoveBackAction}) {
+                             battle::kMoveBackAction, battle::kRefreshRoundCount, battle::kFinish}) {
         auto* listener = new Listener(this, name);
         engine::CCNotificationCenter::sharedNotificationCenter()->addObserver(
             listener, callfuncO_selector(Listener::onPost), name, nullptr);
@@ -233,6 +234,11 @@ StageAnswerer::~StageAnswerer() {
 }
 
 void StageAnswerer::onPost(const std::string& name, engine::CCObject* object) {
+    if (name == battle::kRefreshRoundCount || name == battle::kFinish) {
+        auto* count = dynamic_cast<engine::CCInteger*>(object);
+        stages_.push_back({name, nullptr, count != nullptr ? "count=" + std::to_string(count->getValue()) : ""});
+        return;
+    }
     auto* action = dynamic_cast<FightActionFramework*>(object);
     Stage stage{name, action, ""};
     DT_UIBattleOPT* opt = action != nullptr ? action->getOpt() : nullptr;
@@ -249,7 +255,7 @@ void StageAnswerer::onPost(const std::string& name, engine::CCObject* object) {
     if (onStage) onStage(stage);
     if (opt == nullptr || opt->getCbk() == nullptr) return;
     const auto found = delays.find(name);
-    const int wait = found != delays.end() ? found->second : 0;
+    const int wait = delayOf ? delayOf(stage) : found != delays.end() ? found->second : 0;
     if (wait < 0) return;
     if (wait == 0) {
         battle::holdAndExecute(opt->getCbk());

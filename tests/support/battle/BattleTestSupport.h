@@ -76,8 +76,11 @@ public:
     StageAnswerer(const StageAnswerer&) = delete;
     StageAnswerer& operator=(const StageAnswerer&) = delete;
 
-    // Frames before a stage of that notification completes (0: inside the post; -1: never).
+    // Frames before a stage of that notification completes (0: inside the post; -1: never);
+    // delayOf, when set, decides instead.  "UI_Fight_RefreshRoundCount" and "UI_Fight_Finish"
+    // are recorded too (with the count), never answered.
     std::map<std::string, int> delays;
+    std::function<int(const Stage&)> delayOf;
     // Called for each stage before it is answered (a case may act on the action).
     std::function<void(const Stage&)> onStage;
 
