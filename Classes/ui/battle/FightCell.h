@@ -40,7 +40,8 @@ public:
     DT_BattleActor* getActor() const { return m_actor; }
     int64_t getActorId() const;
     engine::CCNode* getContentNode() const { return m_content; }
-    int64_t getHp() const { return m_hp; }
+    // The hit points shown: never below 0.
+    int64_t getHp() const { return m_hp > 0 ? m_hp : 0; }
     bool isGrey() const { return m_grey; }
     bool isMirrored() const { return m_flip; }
 
