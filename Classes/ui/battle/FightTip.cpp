@@ -5,10 +5,10 @@
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/battle/BattleNotifications.h"
-#include "Classes/ui/battle/action/ActionFramework.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "engine/actions/CCActionEase.h"
 #include "engine/actions/CCIntervalActions.h"
+#include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
@@ -61,7 +61,9 @@ void FightTip::optData(int type) {
     }
     engine::extension::CCArmature* armature = engine::extension::CCArmature::create(banner.c_str());
     if (armature != nullptr) {
-        if (type == 1) routeArmatureEvents(armature, this, movementEvent_selector(FightTip::onStartBanner));
+        // The tip holds its banner as a child, and so outlives every event the banner sends;
+        // the banner does not hold the tip back (that would be a cycle).
+        if (type == 1) armature->getAnimation()->setMovementEventCallFunc(this, movementEvent_selector(FightTip::onStartBanner));
         armature->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
         const float offset = SmartRes::getInstance()->positionOffsetY();
         armature->setPosition(convertToNodeSpace(CCPoint(320, 480 + offset / 2)));
@@ -105,6 +107,8 @@ std::string FightTip::optEndData(int type) {
 }
 
 void FightTip::postStart() {
+    // The screen removes the tip on this post: the tip stays alive until the post returns.
+    engine::RefPtr<FightTip> self(this);
     m_started = true;
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kBattleStart);
 }

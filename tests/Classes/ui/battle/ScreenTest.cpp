@@ -12,6 +12,7 @@
 #include "Classes/ui/battle/action/FightActionHurt.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/data/FightDataCenter.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCNotificationCenter.h"
