@@ -8,25 +8,14 @@
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
 
+using battle::replaceRetained;
+
 using engine::CCArray;
 using engine::CCCallFuncO;
 using engine::CCNode;
 using engine::CCObject;
 using engine::extension::CCArmature;
 using engine::extension::MovementEventType;
-
-namespace {
-
-// The retaining setter of the four properties.
-template <class T>
-void replaceRetained(T*& field, T* value) {
-    if (field == value) return;
-    if (value != nullptr) value->retain();
-    if (field != nullptr) field->release();
-    field = value;
-}
-
-}  // namespace
 
 void ActionFramework::onEffectOver(CCObject* node) {
     if (auto* removed = dynamic_cast<CCNode*>(node)) removed->removeFromParentAndCleanup(true);

@@ -12,6 +12,8 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 
+using battle::replaceRetained;
+
 namespace {
 
 std::set<int>& loggedKinds() {
@@ -23,13 +25,6 @@ void post(const char* name, engine::CCObject* object) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
 }
 
-template <class T>
-void replaceRetained(T*& field, T* value) {
-    if (field == value) return;
-    if (value != nullptr) value->retain();
-    if (field != nullptr) field->release();
-    field = value;
-}
 
 }  // namespace
 

@@ -4,19 +4,15 @@
 #include "Classes/ui/battle/action/FightActionMifa.h"
 #include "Classes/ui/battle/data/FDActionCenter.h"
 #include "engine/base/CCBoxedValues.h"
+#include "Classes/ui/battle/action/HoldAndExecute.h"
 #include "engine/base/RefPtr.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 
+using battle::replaceRetained;
+
 namespace {
 
-template <class T>
-void replaceRetained(T*& field, T* value) {
-    if (field == value) return;
-    if (value != nullptr) value->retain();
-    if (field != nullptr) field->release();
-    field = value;
-}
 
 void post(const char* name, engine::CCObject* object) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
