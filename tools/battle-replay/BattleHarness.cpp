@@ -9,6 +9,7 @@
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/FightCell.h"
@@ -170,6 +171,44 @@ DT_BattleResult* syntheticRecord(int rounds, int perSide) {
     return record;
 }
 
+bool writeSeeds(const std::string& folder) {
+    namespace qp = Q7::Protocol;
+    const qp::BattleResult tutorial =
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e");
+    std::vector<std::pair<std::string, qp::BattleResult>> seeds;
+    seeds.emplace_back("tutorial", tutorial);
+    qp::BattleResult stageless = tutorial;
+    stageless.mutable_rounds(0)->mutable_turns(0)->set_action(static_cast<qp::BattleActionType>(5));
+    seeds.emplace_back("stageless-kind", stageless);
+    qp::BattleResult unknown = tutorial;
+    unknown.mutable_rounds(0)->mutable_turns(1)->set_actorid(77);
+    seeds.emplace_back("unknown-fighter", unknown);
+    qp::BattleResult huge = tutorial;
+    huge.mutable_rounds(0)->mutable_turns(0)->mutable_consequence(0)->set_value(int64_t{1} << 40);
+    seeds.emplace_back("huge-amount", huge);
+    qp::BattleResult rounds = tutorial;
+    for (int i = 0; i < 100; ++i) *rounds.add_rounds() = tutorial.rounds(0);
+    seeds.emplace_back("over-rounds", rounds);
+    qp::BattleResult deep = tutorial;
+    qp::BattleActionResult* node = deep.mutable_rounds(0)->mutable_turns(0);
+    for (int i = 0; i < 9; ++i) {
+        node = node->add_consequence();
+        node->set_leaderid(-1);
+        node->set_actorid(1);
+        node->set_action(qp::BATTLE_ACTION_TYPE_ATTACK);
+        node->set_value(1);
+    }
+    seeds.emplace_back("over-depth", deep);
+    for (const auto& [name, message] : seeds) {
+        std::FILE* file = std::fopen((folder + "/" + name + ".bin").c_str(), "wb");
+        if (file == nullptr) return false;
+        const std::string bytes = message.SerializeAsString();
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (std::fclose(file) != 0 || !written) return false;
+    }
+    return true;
+}
+
 class Harness::State {
 public:
     explicit State(uint32_t seed) : random(seed) {}
@@ -197,7 +236,7 @@ public:
     Listener* listener = nullptr;
 };
 
-Harness::Harness(uint32_t seed) : m_state(std::make_unique<State>(seed)) {
+Harness::Harness(uint32_t seed, bool loadTables) : m_state(std::make_unique<State>(seed)) {
     State* state = m_state.get();
     engine::setRandomSource([state] {
         state->random = state->random * 1103515245u + 12345u;
@@ -211,9 +250,11 @@ Harness::Harness(uint32_t seed) : m_state(std::make_unique<State>(seed)) {
         return true;
     });
     engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-    LangMgr::getInstance()->loadLangFile();
-    ConfigHelper reader;
-    loadAllConfigTables(&reader);
+    if (loadTables) {
+        LangMgr::getInstance()->loadLangFile();
+        ConfigHelper reader;
+        loadAllConfigTables(&reader);
+    }
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     SoundManager::getInstance()->resetForTesting();

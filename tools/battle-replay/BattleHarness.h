@@ -22,10 +22,16 @@ DT_BattleResult* tutorialRecord();
 // 1, and the defender strikes back for 1.
 DT_BattleResult* syntheticRecord(int rounds, int perSide);
 
+// Writes the fuzz seeds into `folder`: the tutorial body and one body per fault the replay
+// mends (a stageless kind, an unknown fighter, an amount beyond an int, a depth and a round
+// count over the limits).  False when a file cannot be written.
+bool writeSeeds(const std::string& folder);
+
 class Harness {
 public:
-    // Loads the tables and language file of the current bundle; `seed` seeds the random source.
-    explicit Harness(uint32_t seed);
+    // Loads the tables and language file of the current bundle (unless a caller has loaded them
+    // once already); `seed` seeds the random source.
+    explicit Harness(uint32_t seed, bool loadTables = true);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

@@ -2,7 +2,7 @@
 // its notifications.
 //
 //   battle-replay [--body FILE | --battle tutorial|synthetic:R:N] [--seed S] [--step SEC]
-//                 [--frames MAX] [--trace FILE|-]
+//                 [--frames MAX] [--trace FILE|-] [--write-seeds DIR]
 //
 // Exit 0 when the result tip was reached, 1 when it was not (a body that does not parse, or
 // MAX frames passed), 2 for usage.  Engine lines go to standard error.
@@ -23,7 +23,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: battle-replay [--body FILE | --battle tutorial|synthetic:R:N] [--seed S] [--step SEC]\n"
-                 "                     [--frames MAX] [--trace FILE|-]\n");
+                 "                     [--frames MAX] [--trace FILE|-] [--write-seeds DIR]\n");
     return 2;
 }
 
@@ -71,6 +71,12 @@ int main(int argc, char** argv) {
             if (*end != '\0' || !(step > 0 && step <= 1)) return usage();
         } else if (arg == "--trace") {
             tracePath = value;
+        } else if (arg == "--write-seeds") {
+            if (!battlereplay::writeSeeds(value)) {
+                std::fprintf(stderr, "battle-replay: cannot write seeds into %s\n", value.c_str());
+                return 1;
+            }
+            return 0;
         } else {
             return usage();
         }

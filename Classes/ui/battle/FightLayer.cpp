@@ -257,6 +257,10 @@ void FightLayer::onExit() {
         FightActionCenter* center = m_actionCenter;
         m_actionCenter = nullptr;
         center->release();
+    } else {
+        // No stage ran (no rounds, or a record over the limits), so no dispatcher ends the
+        // keeper the start banner made: the screen ends it, as the dispatcher would have.
+        FightResManager::destroyInstance();
     }
     TipLayer::onExit();
 }

@@ -14,7 +14,10 @@ using battle::replaceRetained;
 namespace {
 
 
+// An observer may complete the step at once and so release the posted object (a queue's
+// buff action goes with the queue); the observers after it still receive it.
 void post(const char* name, engine::CCObject* object) {
+    engine::RefPtr<engine::CCObject> hold(object);
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
 }
 

@@ -248,6 +248,9 @@ TEST_F(ScreenTest, ARecordOverTheLimitsIsLaidOutAndGoesStraightToItsResult) {
     for (const std::string& line : log.lines()) lines += line.find("not replayed, rounds 101 over 100") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(roundText(layer), "0/20");
+    // No stage ran, so no dispatcher was made: leaving still ends the keeper of the banners.
+    layer->removeFromParent();
+    EXPECT_FALSE(FightResManager::hasInstance());
 }
 
 TEST_F(ScreenTest, TouchesBeforeTheResultDoNothingAndOnItLogTheSettlement) {
