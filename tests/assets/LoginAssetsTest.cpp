@@ -89,9 +89,9 @@ ccbi::File decodeScene(const std::string& file) {
 }
 
 template <class F>
-void walk(const ccbi::Node& node, F&& f) {
+void walkNodes(const ccbi::Node& node, F&& f) {
     f(node);
-    for (const ccbi::Node& child : node.children) walk(child, f);
+    for (const ccbi::Node& child : node.children) walkNodes(child, f);
 }
 
 float floatProp(const ccbi::Node& node, const char* name) {
@@ -103,7 +103,7 @@ float floatProp(const ccbi::Node& node, const char* name) {
 
 TEST(LoginAssets, EveryPictureTheSceneFilesChooseIsGenerated) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walk(decodeScene(row.file).root, [&](const ccbi::Node& n) {
+        walkNodes(decodeScene(row.file).root, [&](const ccbi::Node& n) {
             for (const ccbi::Property& p : n.props) {
                 if (p.type != ccbi::kSpriteFrame) continue;
                 const auto& v = std::get<ccbi::StringPair>(p.value);
@@ -128,7 +128,7 @@ void expectFits(const std::string& where, const assetgen::Picture* frame, float 
 
 TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walk(decodeScene(row.file).root, [&](const ccbi::Node& n) {
+        walkNodes(decodeScene(row.file).root, [&](const ccbi::Node& n) {
             if (n.cls != "CCScale9Sprite") return;
             for (const ccbi::Property& p : n.props) {
                 if (p.name != "spriteFrame") continue;
@@ -140,7 +140,7 @@ TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     }
     // The pop-up frame's title base: the code gives it insets 60, 60, 15, 15 with every title.
     int bases = 0;
-    walk(decodeScene("CommonInfo").root, [&](const ccbi::Node& n) {
+    walkNodes(decodeScene("CommonInfo").root, [&](const ccbi::Node& n) {
         if (n.member != "m_Basemap") return;
         ++bases;
         for (const ccbi::Property& p : n.props) {

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/platform/CCImage.h"
 #include "engine/platform/PngWriter.h"
+#include "tools/armature/ExportWriter.h"
 #include "tools/audio/AudioWriters.h"
 #include "tools/gen_game_assets/Sheet.h"
 
@@ -191,7 +193,70 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Draws a packed sheet and writes its texture and property list.
+bool writeSheet(Output& output, const Packing& packing, const std::string& texturePath, const std::string& plistPath,
+                std::string* error) {
+    Canvas canvas(packing.width, packing.height);
+    for (const PlacedFrame& f : packing.frames) {
+        drawPicture(canvas, f.x, f.y, f.width, f.height, f.picture->name, f.picture->style, f.picture->caption);
+    }
+    return output.png(texturePath, canvas, error) &&
+           output.bytes(plistPath, sheetPlist(packing, fileNameOf(texturePath)), error);
+}
+
 }  // namespace
+
+std::string armatureExport(const Armature& armature) {
+    using V = armaturewriters::ExportValue;
+    V root = V::object();
+    root.add("content_scale", V::number("1"));
+
+    V skin = V::object({{"x", V::number(0)}, {"y", V::number(0)}, {"cX", V::number(1)}, {"cY", V::number(1)},
+                        {"kX", V::number(0)}, {"kY", V::number(0)}});
+    V bone = armaturewriters::placement(0, 0);
+    bone.add("name", V::string("layer"));
+    bone.add("parent", V::null());
+    bone.add("display_data", V::array({V::object({{"name", V::string(armature.frame.name)},
+                                                  {"displayType", V::number("0")},
+                                                  {"skin_data", V::array({skin})}})}));
+    V rig = V::object();
+    rig.add("strVersion", V::string("2.0.0"));
+    rig.add("version", V::number("2"));
+    rig.add("name", V::string(armature.name));
+    rig.add("bone_data", V::array({bone}));
+    root.add("armature_data", V::array({rig}));
+
+    // Two key frames holding the bone still, at the movement's first and last frame.
+    auto key = [](int index) {
+        V f = armaturewriters::placement(0, 0);
+        f.add("dI", V::number("0"));
+        f.add("fi", V::number(index));
+        f.add("twE", V::number("0"));
+        f.add("tweenFrame", V::boolean(true));
+        return f;
+    };
+    std::vector<V> keys{key(0)};
+    if (armature.frames > 1) keys.push_back(key(armature.frames - 1));
+    char speed[32];
+    snprintf(speed, sizeof speed, "%.6g", armature.fps / 60.0);
+    V play = V::object({{"name", V::string("play")}, {"dr", V::number(armature.frames)},
+                        {"lp", V::boolean(armature.loop)}, {"to", V::number("0")},
+                        {"drTW", V::number(armature.frames)}, {"twE", V::number("0")},
+                        {"sc", V::number(speed)}});
+    play.add("mov_bone_data", V::array({V::object({{"name", V::string("layer")},
+                                                   {"dl", V::number("0")},
+                                                   {"frame_data", V::array(std::move(keys))}})}));
+    root.add("animation_data",
+             V::array({V::object({{"name", V::string(armature.name)}, {"mov_data", V::array({play})}})}));
+    root.add("texture_data",
+             V::array({V::object({{"name", V::string(armature.name)},
+                                   {"width", V::number(armature.frame.width)},
+                                   {"height", V::number(armature.frame.height)},
+                                   {"pX", V::number(0.5)},
+                                   {"pY", V::number(0.5)}})}));
+    root.add("config_file_path", V::array({V::string(fileNameOf(armature.sheetPath))}));
+    return armaturewriters::toExportJson(root);
+}
 
 bool replaceIfDifferent(const std::string& root, const std::string& path, const std::string& bytes, bool* changed,
                         std::string* error) {
@@ -218,16 +283,17 @@ bool generateAssets(const Manifest& manifest, const std::string& root, Stats* st
         const Sheet& sheet = manifest.sheets[i];
         if (!packSheet(sheet.path, sheet.frames, &packings[i], error)) return false;
     }
+    // An armature's one frame is packed like a sheet of its own; the packings point into these.
+    std::vector<std::vector<Picture>> armatureFrames;
+    for (const Armature& armature : manifest.armatures) armatureFrames.push_back({armature.frame});
+    std::vector<Packing> armatureSheets(manifest.armatures.size());
+    for (size_t i = 0; i < manifest.armatures.size(); ++i) {
+        if (!packSheet(manifest.armatures[i].sheetPath, armatureFrames[i], &armatureSheets[i], error)) return false;
+    }
     Output output(root, stats);
     for (size_t i = 0; i < manifest.sheets.size(); ++i) {
         const Sheet& sheet = manifest.sheets[i];
-        const Packing& packing = packings[i];
-        Canvas canvas(packing.width, packing.height);
-        for (const PlacedFrame& f : packing.frames) {
-            drawPicture(canvas, f.x, f.y, f.width, f.height, f.picture->name, f.picture->style, f.picture->caption);
-        }
-        if (!output.png(sheet.texturePath, canvas, error)) return false;
-        if (!output.bytes(sheet.path, sheetPlist(packing, fileNameOf(sheet.texturePath)), error)) return false;
+        if (!writeSheet(output, packings[i], sheet.texturePath, sheet.path, error)) return false;
         ++stats->sheets;
         stats->frames += static_cast<int>(sheet.frames.size());
     }
@@ -246,6 +312,14 @@ bool generateAssets(const Manifest& manifest, const std::string& root, Stats* st
         }
         if (!output.bytes(sound.path, std::string(mp3.begin(), mp3.end()), error)) return false;
         ++stats->sounds;
+    }
+    for (size_t i = 0; i < manifest.armatures.size(); ++i) {
+        const Armature& armature = manifest.armatures[i];
+        if (!writeSheet(output, armatureSheets[i], armature.texturePath, armature.sheetPath, error) ||
+            !output.bytes(armature.path, armatureExport(armature), error)) {
+            return false;
+        }
+        ++stats->armatures;
     }
     std::sort(stats->paths.begin(), stats->paths.end());
     return true;

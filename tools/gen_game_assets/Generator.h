@@ -3,6 +3,8 @@
 //
 // Images: ".png" through engine::platform::writePng (RGBA); ".jpg" through CCImage::saveToFile
 // (quality 100, RGB).  Sheets: the packed texture as an RGBA PNG beside its property list.
+// Armatures: the export as JSON text (armaturewriters::toExportJson) with its one-frame sheet
+// beside it, packed and drawn like any sheet.
 // Sounds: a mono 22,050 Hz sine tone (audiowriters::makeToneMp3, with the encoder's info frame
 // and no ID3 tag) of the entry's length, at its "hz" or else soundPitch(path).
 //
@@ -32,6 +34,7 @@ struct Stats {
     int frames = 0;
     int images = 0;
     int sounds = 0;
+    int armatures = 0;
     uint64_t bytes = 0;        // size of every file produced
     int changed = 0;           // files written because they were new or different
     std::vector<std::string> paths;  // bundle paths produced, sorted
@@ -51,6 +54,9 @@ std::vector<std::string> listFilesBelow(const std::string& root);
 // `changed` (when given) tells whether the file was new or different.
 bool replaceIfDifferent(const std::string& root, const std::string& path, const std::string& bytes,
                         bool* changed, std::string* error);
+
+// The export text of an armature entry (see Armature in Manifest.h).
+std::string armatureExport(const Armature& armature);
 
 // Generates everything `manifest` lists under `root`.  Every sheet is packed before anything is
 // written, so a sheet that does not fit writes nothing.  False with *error at the first failure.

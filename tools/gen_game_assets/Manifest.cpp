@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -529,6 +530,11 @@ std::string defaultCaption(const std::string& name) {
     return out;
 }
 
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 class Reader {
 public:
     Reader(DataSources& data, Manifest* manifest, Error* error) : data_(data), manifest_(manifest), error_(error) {}
@@ -562,6 +568,7 @@ public:
         std::sort(manifest_->images.begin(), manifest_->images.end(),
                   [](const Picture& a, const Picture& b) { return a.name < b.name; });
         std::sort(manifest_->sounds.begin(), manifest_->sounds.end(), byPath);
+        std::sort(manifest_->armatures.begin(), manifest_->armatures.end(), byPath);
         return true;
     }
 
@@ -604,6 +611,7 @@ private:
         if (line.keyword == "sheet") return readSheet(line, place);
         if (line.keyword == "image") return readPictures(line, place, false);
         if (line.keyword == "sound") return readSounds(line, place);
+        if (line.keyword == "armature") return readArmatures(line, place);
         return fail(place, "unknown key " + line.keyword);
     }
 
@@ -630,34 +638,52 @@ private:
         return true;
     }
 
-    bool readPictures(const Line& line, const Place& place, bool frame) {
-        const char* what = frame ? "frame" : "image";
-        if (line.words.empty()) return fail(place, std::string(what) + " needs a name");
-        Picture base;
-        base.place = place;
+    // The size word after the name and the picture options "style" and "caption" of a frame,
+    // image or armature line; the options in `also` are left for the caller.
+    bool readPictureWords(const Line& line, const Place& place, std::initializer_list<const char*> also,
+                          Picture* base, std::string* captionPattern, bool* captioned) {
+        base->place = place;
         bool sized = false;
         for (size_t i = 1; i < line.words.size(); ++i) {
-            if (sized || !parseSize(line.words[i].text, &base.width, &base.height)) {
+            if (sized || !parseSize(line.words[i].text, &base->width, &base->height)) {
                 return fail(place, "bad size \"" + line.words[i].text + "\"");
             }
             sized = true;
         }
-        std::string captionPattern;
-        bool captioned = false;
         for (const auto& [key, value] : line.options) {
             if (key == "style") {
-                if (value == "plain") base.style = Style::Plain;
-                else if (value == "edge") base.style = Style::Edge;
-                else if (value == "spinner") base.style = Style::Spinner;
-                else if (value == "nine") base.style = Style::Nine;
+                if (value == "plain") base->style = Style::Plain;
+                else if (value == "edge") base->style = Style::Edge;
+                else if (value == "spinner") base->style = Style::Spinner;
+                else if (value == "nine") base->style = Style::Nine;
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "caption") {
-                captionPattern = value;
-                captioned = true;
-            } else {
+                *captionPattern = value;
+                *captioned = true;
+            } else if (std::find_if(also.begin(), also.end(), [&](const char* k) { return key == k; }) == also.end()) {
                 return fail(place, "unknown key " + key);
             }
         }
+        return true;
+    }
+
+    // A whole number option within [low, high].
+    bool numberOption(const std::string& key, const std::string& value, int low, int high, int* target,
+                      const Place& place) {
+        if (!isDigits(value) || std::stol(value) < low || std::stol(value) > high) {
+            return fail(place, "bad " + key + " \"" + value + "\"");
+        }
+        *target = static_cast<int>(std::stol(value));
+        return true;
+    }
+
+    bool readPictures(const Line& line, const Place& place, bool frame) {
+        const char* what = frame ? "frame" : "image";
+        if (line.words.empty()) return fail(place, std::string(what) + " needs a name");
+        Picture base;
+        std::string captionPattern;
+        bool captioned = false;
+        if (!readPictureWords(line, place, {}, &base, &captionPattern, &captioned)) return false;
         std::vector<Expanded> names;
         std::string message;
         if (!expand(line.words[0].text, line.variables, data_, &names, &message)) return fail(place, message);
@@ -704,10 +730,7 @@ private:
             } else {
                 return fail(place, "unknown key " + key);
             }
-            if (!isDigits(value) || std::stol(value) < low || std::stol(value) > high) {
-                return fail(place, "bad " + key + " \"" + value + "\"");
-            }
-            *target = static_cast<int>(std::stol(value));
+            if (!numberOption(key, value, low, high, target, place)) return false;
         }
         std::vector<Expanded> names;
         std::string message;
@@ -724,6 +747,63 @@ private:
         return true;
     }
 
+    bool readArmatures(const Line& line, const Place& place) {
+        if (line.words.empty()) return fail(place, "armature needs a path");
+        Armature base;
+        base.place = place;
+        base.frame.width = 128;
+        base.frame.height = 128;
+        std::string captionPattern;
+        bool captioned = false;
+        if (!readPictureWords(line, place, {"frames", "fps", "loop"}, &base.frame, &captionPattern, &captioned)) {
+            return false;
+        }
+        for (const auto& [key, value] : line.options) {
+            if (key == "frames") {
+                if (!numberOption(key, value, 1, kMaxArmatureFrames, &base.frames, place)) return false;
+            } else if (key == "fps") {
+                if (!numberOption(key, value, 1, kMaxArmatureFps, &base.fps, place)) return false;
+            } else if (key == "loop") {
+                if (value != "0" && value != "1") return fail(place, "bad loop \"" + value + "\"");
+                base.loop = value == "1";
+            }
+        }
+        std::vector<Expanded> names;
+        std::string message;
+        if (!expand(line.words[0].text, line.variables, data_, &names, &message)) return fail(place, message);
+        for (const Expanded& expanded : names) {
+            Armature armature = base;
+            armature.path = expanded.name;
+            armature.origin = expanded.origin;
+            if (!checkName(armature.path, place)) return false;
+            if (!endsWith(armature.path, ".ExportJson")) {
+                return fail(place, "armature " + armature.path + " does not end in .ExportJson");
+            }
+            std::string stem = armature.path.substr(0, armature.path.size() - 11);
+            armature.name = baseName(stem);
+            if (armature.name.empty()) return fail(place, "armature " + armature.path + " has no name");
+            armature.sheetPath = stem + "0.plist";
+            armature.texturePath = stem + "0.png";
+            armature.frame.name = armature.name + ".png";
+            armature.frame.origin = expanded.origin;
+            armature.frame.caption = captioned ? substitute(captionPattern, expanded.bindings) : armature.name;
+            if (!isAscii(armature.frame.caption)) {
+                return fail(place, "caption \"" + armature.frame.caption + "\" is not ASCII");
+            }
+            if (!checkName(armature.frame.name, place)) return false;
+            auto [at, fresh] = frames_.emplace(armature.frame.name, place);
+            if (!fresh) {
+                return fail(place, "duplicate frame name " + armature.frame.name + " (first at " + where(at->second) + ")");
+            }
+            if (!claimPath(armature.path, place) || !claimPath(armature.sheetPath, place) ||
+                !claimPath(armature.texturePath, place)) {
+                return false;
+            }
+            manifest_->armatures.push_back(std::move(armature));
+        }
+        return true;
+    }
+
     DataSources& data_;
     Manifest* manifest_;
     Error* error_;
@@ -731,11 +811,6 @@ private:
     std::map<std::string, Place> frames_;
     std::map<std::string, Place> paths_;
 };
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 

@@ -163,15 +163,37 @@ struct Sound {
     Place place;
 };
 
+// A skeletal-animation export ("armature PATH [WxH] [frames=N] [fps=N] [loop=0|1] [caption=…]
+// [style=…]", PATH ending in ".ExportJson"): one armature named like the file without its
+// extension, one bone "layer" showing one frame "NAME.png" of its own sheet NAME0.plist /
+// NAME0.png beside the export, and one movement "play" (index 0) of `frames` frames at `fps`,
+// looping when `loop`.  The animation clock counts 60 frames a second, so the movement's speed
+// is fps / 60.  Defaults: 128x128, frames=6, fps=30, loop=0, the armature name as caption.
+struct Armature {
+    std::string path;         // the export's bundle path
+    std::string name;         // the armature (and animation) name
+    std::string sheetPath;    // NAME0.plist beside the export
+    std::string texturePath;  // NAME0.png beside it
+    Picture frame;            // the one display frame, named NAME.png
+    int frames = 6;
+    int fps = 30;
+    bool loop = false;
+    std::string origin;
+    Place place;
+};
+
 struct Manifest {
     std::vector<Sheet> sheets;     // by plist path
     std::vector<Picture> images;   // by path
     std::vector<Sound> sounds;     // by path
+    std::vector<Armature> armatures;  // by path
 };
 
 // Limits of one entry.
 constexpr int kMaxPictureSide = 2048;
 constexpr int kMaxSoundMs = 60000;
+constexpr int kMaxArmatureFrames = 600;
+constexpr int kMaxArmatureFps = 60;
 
 // Reads manifest files in sorted file-name order into `manifest`.  A "sheet PATH" line met a
 // second time (in the same or another file) continues that sheet.  Names are checked as they

@@ -2,7 +2,7 @@
 // Writes every sprite sheet, image and sound the manifests list into OUT_DIR (the bundle) and,
 // with --record, the sorted list of bundle paths it produced into FILE.  DIR is the rules
 // tables' folder; game.cfg and the language file are read from its parent.
-// Prints "assets: S sheets F frames I images N sounds, B bytes, T ms".
+// Prints "assets: S sheets F frames I images N sounds A armatures, B bytes, T ms".
 // Exit status: 0; 1 with "file:line: message" for a manifest error (or a plain message when a
 // file cannot be written); 2 for bad usage.
 #include <sys/stat.h>
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         }
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    printf("assets: %d sheets %d frames %d images %d sounds, %" PRIu64 " bytes, %lld ms\n", stats.sheets, stats.frames,
-           stats.images, stats.sounds, stats.bytes, static_cast<long long>(ms));
+    printf("assets: %d sheets %d frames %d images %d sounds %d armatures, %" PRIu64 " bytes, %lld ms\n", stats.sheets,
+           stats.frames, stats.images, stats.sounds, stats.armatures, stats.bytes, static_cast<long long>(ms));
     return 0;
 }

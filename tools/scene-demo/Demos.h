@@ -22,6 +22,7 @@ struct DemoContext {
     std::string armature;         // --armature NAME (armature): the armature of --file to show
     std::string movement;         // --movement NAME|INDEX (armature)
     float speed = 1;              // --speed S (armature): the playback speed scale
+    std::string battleBody;       // --battle-body FILE (battle): a recorded body, an absolute path
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

@@ -57,6 +57,7 @@ std::string usage() {
         "  --class NAME=BASE    scenefile: read the game class NAME with the loader of the\n"
         "                       standard class BASE (repeatable); other classes without a\n"
         "                       loader are read as CCLayer\n"
+        "  --battle-body FILE   battle: a recorded BattleResult body instead of the tutorial battle\n"
         "  --file F.ExportJson  armature: the export to preview instead of the demo rig\n"
         "  --armature NAME      armature: the armature of --file to show (default the one\n"
         "                       named like the file, else the first it holds)\n"
@@ -86,7 +87,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class" ||
-            arg == "--armature" || arg == "--movement" || arg == "--speed") {
+            arg == "--armature" || arg == "--movement" || arg == "--speed" || arg == "--battle-body") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -103,6 +104,12 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                 }
                 // The file layer never looks in the working directory.
                 options->context.file = tools::absolutePath(value);
+            } else if (arg == "--battle-body") {
+                if (value.empty()) {
+                    *error = "--battle-body needs a file name";
+                    return false;
+                }
+                options->context.battleBody = tools::absolutePath(value);
             } else if (arg == "--armature" || arg == "--movement") {
                 if (value.empty()) {
                     *error = arg + " needs a name";

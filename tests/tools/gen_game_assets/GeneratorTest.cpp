@@ -320,7 +320,8 @@ TEST(GenGameAssetsTool, PrintsItsFiguresAndRecordsThePaths) {
         TOOL_GEN_GAME_ASSETS, {"out", "--tables", "data/config", "--record", "lists/assets.list", "m.txt"},
         fixture.dir(), fixture.dir().path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("assets: 2 sheets 7 frames 4 images 4 sounds, [0-9]+ bytes, "
+    EXPECT_TRUE(std::regex_match(run.out, std::regex("assets: 2 sheets 7 frames 4 images 4 sounds 0 armatures, "
+                                                     "[0-9]+ bytes, "
                                                      "[0-9]+ ms\n")))
         << run.out;
     EXPECT_EQ(run.err, "");
@@ -338,7 +339,7 @@ TEST(GenGameAssetsTool, PrintsItsFiguresAndRecordsThePaths) {
     run = enginetest::runTool(TOOL_GEN_GAME_ASSETS, {"none", "--tables", "data/config", "--record", "empty.list"},
                               fixture.dir(), fixture.dir().path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.substr(0, 43), "assets: 0 sheets 0 frames 0 images 0 sounds");
+    EXPECT_EQ(run.out.substr(0, 55), "assets: 0 sheets 0 frames 0 images 0 sounds 0 armatures");
     EXPECT_EQ(enginetest::readFile(fixture.file("empty.list")), "");
 }
 

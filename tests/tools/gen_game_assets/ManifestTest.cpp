@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,68 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
                                                 "music/huo_1.mp3 150 0"}));
 }
 
+TEST(ManifestReader, ArmatureLinesExpandToAnExportWithItsSheetBeside) {
+    DataRoot root;
+    DataSources data(root.tables());
+    Manifest manifest;
+    Error error;
+    const std::string text =
+        "armature fx/{n}/{n}.ExportJson frames=6 fps=30 loop=1  n = b_glow,a_flash\n"
+        "armature fx/{c}.ExportJson 200x100 frames=12 fps=60 loop=0 caption={c}! style=edge  c = table XNpc.csv:code\n"
+        "armature top.ExportJson\n";
+    ASSERT_TRUE(assetgen::readManifestTexts({{"a.txt", text}}, data, &manifest, &error)) << error.text();
+    struct Row {
+        const char* path;
+        const char* name;
+        const char* sheet;
+        const char* texture;
+        const char* frame;
+        const char* caption;
+        int width, height, frames, fps;
+        bool loop;
+        assetgen::Style style;
+        const char* origin;
+        int line;
+    };
+    const Row rows[] = {
+        {"fx/a_flash/a_flash.ExportJson", "a_flash", "fx/a_flash/a_flash0.plist", "fx/a_flash/a_flash0.png",
+         "a_flash.png", "a_flash", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
+        {"fx/b_glow/b_glow.ExportJson", "b_glow", "fx/b_glow/b_glow0.plist", "fx/b_glow/b_glow0.png", "b_glow.png",
+         "b_glow", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
+        {"fx/npc01.ExportJson", "npc01", "fx/npc010.plist", "fx/npc010.png", "npc01.png", "npc01!", 200, 100, 12, 60,
+         false, assetgen::Style::Edge, "XNpc.csv row 3 code", 2},
+        {"fx/npc02.ExportJson", "npc02", "fx/npc020.plist", "fx/npc020.png", "npc02.png", "npc02!", 200, 100, 12, 60,
+         false, assetgen::Style::Edge, "XNpc.csv row 2 code", 2},
+        {"fx/npc03.ExportJson", "npc03", "fx/npc030.plist", "fx/npc030.png", "npc03.png", "npc03!", 200, 100, 12, 60,
+         false, assetgen::Style::Edge, "XNpc.csv row 6 code", 2},
+        {"top.ExportJson", "top", "top0.plist", "top0.png", "top.png", "top", 128, 128, 6, 30, false,
+         assetgen::Style::Plain, "", 3},
+    };
+    ASSERT_EQ(manifest.armatures.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const assetgen::Armature& a = manifest.armatures[i];
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(a.path, row.path);
+        EXPECT_EQ(a.name, row.name);
+        EXPECT_EQ(a.sheetPath, row.sheet);
+        EXPECT_EQ(a.texturePath, row.texture);
+        EXPECT_EQ(a.frame.name, row.frame);
+        EXPECT_EQ(a.frame.caption, row.caption);
+        EXPECT_EQ(a.frame.width, row.width);
+        EXPECT_EQ(a.frame.height, row.height);
+        EXPECT_EQ(a.frame.style, row.style);
+        EXPECT_EQ(a.frames, row.frames);
+        EXPECT_EQ(a.fps, row.fps);
+        EXPECT_EQ(a.loop, row.loop);
+        EXPECT_EQ(a.origin, row.origin);
+        EXPECT_EQ(a.place.file, "a.txt");
+        EXPECT_EQ(a.place.line, row.line);
+    }
+    EXPECT_TRUE(manifest.sheets.empty());
+    EXPECT_TRUE(manifest.images.empty());
+}
+
 TEST(ManifestReader, ErrorsNameTheFileAndLine) {
     DataRoot root;
     struct Case {
@@ -334,6 +397,30 @@ TEST(ManifestReader, ErrorsNameTheFileAndLine) {
         {"sound a.mp3\nsound a.mp3 ms=9\n", "", "a.txt:2: duplicate bundle path a.mp3 (first at a.txt:1)"},
         {"image {c}.png c = table XNpc.csv:none\n", "", "a.txt:1: table XNpc.csv has no column none"},
         {"image \"a.png\n", "", "a.txt:1: unterminated quote"},
+        // Armatures: the path, the options and the names they claim.
+        {"armature\n", "", "a.txt:1: armature needs a path"},
+        {"armature a.json\n", "", "a.txt:1: armature a.json does not end in .ExportJson"},
+        {"armature d/.ExportJson\n", "", "a.txt:1: armature d/.ExportJson has no name"},
+        {"armature ../a.ExportJson\n", "", "a.txt:1: unsafe name \"../a.ExportJson\""},
+        {"armature a.ExportJson frames=0\n", "", "a.txt:1: bad frames \"0\""},
+        {"armature a.ExportJson frames=601\n", "", "a.txt:1: bad frames \"601\""},
+        {"armature a.ExportJson fps=0\n", "", "a.txt:1: bad fps \"0\""},
+        {"armature a.ExportJson fps=61\n", "", "a.txt:1: bad fps \"61\""},
+        {"armature a.ExportJson loop=2\n", "", "a.txt:1: bad loop \"2\""},
+        {"armature a.ExportJson loop=yes\n", "", "a.txt:1: bad loop \"yes\""},
+        {"armature a.ExportJson speed=2\n", "", "a.txt:1: unknown key speed"},
+        {"armature a.ExportJson 0x9\n", "", "a.txt:1: bad size \"0x9\""},
+        {"armature a.ExportJson caption=\"é\"\n", "", "a.txt:1: caption \"é\" is not ASCII"},
+        {"image ms.png frames=3\n", "", "a.txt:1: unknown key frames"},
+        {"sheet s.plist\n  frame a.png\n", "armature a.ExportJson\n",
+         "b.txt:1: duplicate frame name a.png (first at a.txt:2)"},
+        {"armature a.ExportJson\n", "sheet s.plist\n  frame a.png\n",
+         "b.txt:2: duplicate frame name a.png (first at a.txt:1)"},
+        {"armature x/a.ExportJson\n", "armature y/a.ExportJson\n",
+         "b.txt:1: duplicate frame name a.png (first at a.txt:1)"},
+        {"image a0.png\n", "armature a.ExportJson\n", "b.txt:1: duplicate bundle path a0.png (first at a.txt:1)"},
+        {"armature a.ExportJson\n", "sheet a0.plist\n  frame f.png\n",
+         "b.txt:1: duplicate bundle path a0.plist (first at a.txt:1)"},
     };
     for (const Case& c : cases) {
         DataSources data(root.tables());

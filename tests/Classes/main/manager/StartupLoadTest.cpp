@@ -140,6 +140,11 @@ const std::map<std::string, Resolver>& resolvers() {
              auto* magic = ItemManager::getInstance()->getMagicData(id);
              return magic != nullptr && magic->typeID == id;
          }},
+        {"XSkill.csv",
+         [](const std::string& id) {
+             auto* skill = ItemManager::getInstance()->getSkillData(id);
+             return skill != nullptr && skill->id == id;
+         }},
         {"XEquip.csv",
          [](const std::string& id) {
              auto* equip = ItemManager::getInstance()->getEquipData(id);

@@ -1,0 +1,60 @@
+// A battle result body replayed on the battle screen without a window: parsed (a body that does
+// not parse makes nothing), converted as the battle controller converts it, shown under a fresh
+// view-less director and stepped in 0.25 s frames until the result tip shows.  It must show
+// within 40 + 20 frames per stage the limits walk counts ("battle did not finish"), and once the
+// director has ended no object is left alive.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/ui/battle/BattleLimits.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/support/MainThread.h"
+#include "fuzz/FuzzLiveObjects.h"
+#include "fuzz/model/ModelFuzzSupport.h"
+#include "tools/battle-replay/BattleHarness.h"
+
+namespace {
+
+void replay(const uint8_t* data, size_t size) {
+    Q7::Protocol::BattleResult message;
+    if (q7proto::parse(data, size, &message) != q7proto::ParseResult::Ok) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    {
+        engine::RefPtr<DT_BattleResult> record(DT_BattleResult::fromProto(message));
+        const battle::LimitCheck check = battle::checkBattle(record.get());
+        const int64_t bound = 40 + 20 * (check.ok ? check.stages : 0);
+        battlereplay::Harness harness(7, false);
+        harness.show(record.get());
+        if (!harness.runUntilFinished(static_cast<int>(std::min<int64_t>(bound, 1000000)), 0.25)) {
+            std::fprintf(stderr, "battle did not finish\n");
+            std::abort();
+        }
+    }
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    engine::markMainThread();
+    modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
+    // What is made on first use exists before the counting starts.
+    const std::string tutorial =
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e").SerializeAsString();
+    replay(reinterpret_cast<const uint8_t*>(tutorial.data()), tutorial.size());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::expectLiveObjectsBack("battle_replay_fuzz", [&] { replay(data, size); });
+    return 0;
+}

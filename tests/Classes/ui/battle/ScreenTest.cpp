@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/ui/battle/BattleNotifications.h"
+#include "Classes/ui/battle/FightCell.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/FightTip.h"
+#include "Classes/ui/battle/action/FightActionHurt.h"
+#include "Classes/ui/battle/action/FightResManager.h"
+#include "Classes/ui/battle/data/FightDataCenter.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/RefPtr.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/support/battle/BattleTestSupport.h"
+#include "tests/support/model/NotificationRecorder.h"
+
+namespace {
+
+using namespace battletest;
+using engine::RefPtr;
+
+const int64_t kPlayer = (int64_t{1} << 32) + 5;
+
+class ScreenTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        addBattleFrames();
+        addFrames({"bt_normal_020.png", "bt_down_020.png", "bt_disable_020.png", "ft_normal_094.png", "bg_101.png",
+                   "ft_002.png"});
+    }
+    static DT_BattleResult* tutorial() {
+        return DT_BattleResult::fromProto(q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e"));
+    }
+    FightLayer* show(DT_BattleResult* record) {
+        FightLayer* layer = FightLayer::create();
+        layer->setBattleData(record);
+        stage()->addChild(layer, 0, 15);
+        return layer;
+    }
+    // Steps 1/30 s frames until the result tip shows (at most `limit`); the frames stepped.
+    int playToResult(FightLayer* layer, int limit = 3000) {
+        int n = 0;
+        while (layer->getChildByTag(254) == nullptr && n < limit) {
+            running->step(1.0 / 30);
+            ++n;
+        }
+        return n;
+    }
+    static std::string roundText(FightLayer* layer) {
+        return static_cast<engine::CCLabelTTF*>(layer->getChildByTag(250))->getString();
+    }
+    int soundsContaining(const std::string& name) const {
+        int count = 0;
+        for (const std::string& call : audio->calls()) count += call.find(name) != std::string::npos;
+        return count;
+    }
+};
+
+std::vector<std::string> kTrace = {battle::kBattleStart, battle::kMifaAction, battle::kPrepareAction,
+                                   battle::kAttackAction, battle::kHurtAction, battle::kRefreshRoundCount,
+                                   battle::kFinish};
+
+TEST_F(ScreenTest, TheTutorialBattlePlaysToItsVictory) {
+    modeltest::NotificationRecorder trace(kTrace);
+    gametest::AnalyticsRecorder analytics;
+    FightLayer* layer = show(tutorial());
+    EXPECT_EQ(roundText(layer), "0/20");
+    ASSERT_NE(layer->getChildByTag(253), nullptr);
+    const int frames = playToResult(layer);
+    ASSERT_NE(layer->getChildByTag(254), nullptr) << frames;
+    EXPECT_EQ(layer->getChildByTag(253), nullptr);
+    EXPECT_EQ(static_cast<FightTip*>(layer->getChildByTag(254))->getType(), 2);
+
+    // Fighters found by their full ids, the player's beyond 2^31.
+    FightCell* player = layer->cellOf(kPlayer, kPlayer);
+    FightCell* companion = layer->cellOf(kPlayer, 1000);
+    FightCell* first = layer->cellOf(-1, 1);
+    FightCell* second = layer->cellOf(-1, 2);
+    ASSERT_TRUE(player && companion && first && second);
+    EXPECT_EQ(player->getHp(), 180);
+    EXPECT_EQ(companion->getHp(), 20);
+    EXPECT_EQ(first->getHp(), 0);
+    EXPECT_EQ(second->getHp(), 0);
+    EXPECT_TRUE(first->isGrey());
+    EXPECT_TRUE(second->isGrey());
+    EXPECT_FALSE(player->isGrey());
+    EXPECT_EQ(roundText(layer), "1/20");
+
+    std::vector<std::string> names;
+    for (const auto& entry : trace.entries()) names.push_back(entry.name);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), battle::kBattleStart);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kBattleStart)), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kHurtAction)), 6);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kPrepareAction)), 6);
+    EXPECT_EQ(names[names.size() - 2], battle::kRefreshRoundCount);
+    EXPECT_EQ(names.back(), battle::kFinish);
+
+    EXPECT_EQ(soundsContaining("normal_beat.mp3"), 5);
+    EXPECT_EQ(soundsContaining("lei_2.mp3"), 1);
+    int won = 0;
+    for (const std::string& call : analytics.texts()) won += call.find("onBattleWon") != std::string::npos;
+    EXPECT_EQ(won, 1);
+    // The screen stands at home after all its shakes.
+    running->run(1.0, 1.0 / 30);
+    EXPECT_FLOAT_EQ(layer->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(layer->getPositionY(), 0);
+}
+
+TEST_F(ScreenTest, CellsAreLaidOutInColumnsOfFourPerSide) {
+    for (int count : {1, 4, 5, 8, 9}) {
+        SCOPED_TRACE(count);
+        std::vector<DT_BattleActor*> attackers, defenders;
+        for (int i = 0; i < count; ++i) {
+            attackers.push_back(actorOf(10 + i, 10200, 100));
+            defenders.push_back(actorOf(20 + i, 10200, 100));
+        }
+        FightLayer* layer = show(battleOf({}, attackers, defenders));
+        const unsigned shown = static_cast<unsigned>(std::min(count, 8));
+        for (unsigned i = 0; i < shown; ++i) {
+            const int c = static_cast<int>(i) / 4;
+            const int r = static_cast<int>(i) % 4;
+            FightCell* a = layer->cellOf(100, 10 + i);
+            FightCell* d = layer->cellOf(-1, 20 + i);
+            ASSERT_TRUE(a && d) << i;
+            EXPECT_FLOAT_EQ(a->getPositionX(), 75 - 150 * c);
+            EXPECT_FLOAT_EQ(d->getPositionX(), -75 + 150 * c);
+            EXPECT_FLOAT_EQ(a->getPositionY(), 400 - 192 * r - 50 * c);
+            EXPECT_FALSE(a->isMirrored());
+            EXPECT_TRUE(d->isMirrored());
+        }
+        EXPECT_EQ(layer->cellOf(100, 10 + 8), nullptr);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(ScreenTest, PowerMusicAndTheSkipButton) {
+    struct Row {
+        int battleType;
+        int skipType;
+        int music;
+    };
+    for (const Row& row : std::vector<Row>{{1, 0, 2}, {2, 1, 2}, {0, 2, 3}, {4, 1, 3}}) {
+        SCOPED_TRACE(row.battleType);
+        audio->clear();
+        DT_BattleResult* record = battleOf({});
+        record->setBattleType(row.battleType);
+        record->setSkipType(row.skipType);
+        record->getAttacker()->setBattlePower(2082);
+        FightLayer* layer = show(record);
+        EXPECT_EQ(soundsContaining("playBackgroundMusic"), 1);
+        // Music 2 and 3 are one file in the sample bundle: the call is what is checked here.
+        EXPECT_EQ(soundsContaining("pvee.mp3,loop"), 1) << row.music;
+        // The battle power: the attacker's number, the defender's unknown.
+        auto lastLabel = [](engine::CCNode* side) {
+            return std::string(static_cast<engine::CCLabelTTF*>(side->getChildren()->lastObject())->getString());
+        };
+        EXPECT_EQ(lastLabel(layer->getAttackerSide()), "2082");
+        EXPECT_EQ(lastLabel(layer->getDefenderSide()), "?????");
+        auto* item = static_cast<engine::CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
+        EXPECT_EQ(item->getTag(), row.skipType);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(ScreenTest, SkipTypesShowTheirToastsAndTypeZeroUnlocksAfterFiveSeconds) {
+    gametest::BoxRecorder boxes;
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        boxes.clear();
+        DT_BattleResult* record = battleOf({});
+        record->setSkipType(type);
+        RefPtr<DT_BattleResult> holdRecord(record);
+        RefPtr<FightLayer> layer(FightLayer::create());
+        layer->setBattleData(record);
+        // Not yet added: the timer does not run.
+        running->run(6.0, 0.5);
+        stage()->addChild(layer.get());
+        auto* item = static_cast<engine::CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
+        layer->onSkip(item);
+        ASSERT_EQ(boxes.toasts().size(), 1u);
+        EXPECT_EQ(boxes.toasts()[0], type == 0 ? "文本186" : "文本453");
+        running->run(5.2, 0.1);
+        EXPECT_EQ(item->getTag(), type == 0 ? 2 : 1);
+        enginetest::LogCapture log;
+        layer->onSkip(item);
+        EXPECT_EQ(boxes.toasts().size(), type == 0 ? 1u : 2u);
+        bool settlement = false;
+        for (const std::string& line : log.lines()) settlement |= line.find("settlement: not built") != std::string::npos;
+        EXPECT_EQ(settlement, type == 0);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(ScreenTest, OverlappingShakesLeaveTheScreenAtHome) {
+    for (int apart : {2, 0}) {
+        SCOPED_TRACE(apart);
+        FightLayer* layer = show(battleOf({}, {actorOf(1, 10200, 100)}, {actorOf(2, 10200, 100)}));
+        for (int hurt = 0; hurt < 2; ++hurt) {
+            RefPtr<FightActionHurt> action(FightActionHurt::create());
+            DT_UIBattleOPT* opt = DT_UIBattleOPT::create();
+            opt->setData(actionOf(-1, 2, 3, 10));
+            action->setOpt(opt);
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kHurtAction, action.get());
+            for (int i = 0; i < apart; ++i) running->step(1.0 / 30);
+        }
+        running->run(1.0, 1.0 / 30);
+        EXPECT_FLOAT_EQ(layer->getPositionX(), 0);
+        EXPECT_FLOAT_EQ(layer->getPositionY(), 0);
+        EXPECT_EQ(layer->cellOf(-1, 2)->getHp(), 80);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(ScreenTest, LeavingRemovesObserversAndEndsTheKeeper) {
+    FightLayer* layer = show(tutorial());
+    playToResult(layer);
+    ASSERT_TRUE(FightResManager::hasInstance());
+    RefPtr<FightLayer> hold(layer);
+    layer->removeFromParent();
+    EXPECT_FALSE(FightResManager::hasInstance());
+    // Posting a stage now reaches nobody.
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kRefreshRoundCount,
+                                                                               engine::CCInteger::create(7));
+    EXPECT_EQ(roundText(layer), "1/20");
+}
+
+TEST_F(ScreenTest, ARecordOverTheLimitsIsLaidOutAndGoesStraightToItsResult) {
+    std::vector<DT_BattleRoundResult*> rounds;
+    for (int r = 0; r < 101; ++r) rounds.push_back(roundOf({actionOf(100, 1, 1, 0, {actionOf(-1, 2, 3, 5)})}));
+    modeltest::NotificationRecorder trace(kTrace);
+    enginetest::LogCapture log;
+    DT_BattleResult* record = battleOf(rounds, {actorOf(1, 10200, 100)}, {actorOf(2, 10200, 100)});
+    record->setWin(true);
+    FightLayer* layer = show(record);
+    playToResult(layer);
+    ASSERT_NE(layer->getChildByTag(254), nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : trace.entries()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{battle::kBattleStart, battle::kFinish}));
+    int lines = 0;
+    for (const std::string& line : log.lines()) lines += line.find("not replayed, rounds 101 over 100") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(roundText(layer), "0/20");
+    // No stage ran, so no dispatcher was made: leaving still ends the keeper of the banners.
+    layer->removeFromParent();
+    EXPECT_FALSE(FightResManager::hasInstance());
+}
+
+TEST_F(ScreenTest, TouchesBeforeTheResultDoNothingAndOnItLogTheSettlement) {
+    FightLayer* layer = show(tutorial());
+    enginetest::LogCapture log;
+    EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
+    playToResult(layer);
+    EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
+    int lines = 0;
+    for (const std::string& line : log.lines()) lines += line.find("settlement: not built") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include "tools/battle-replay/BattleHarness.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/AudioPort.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/ui/battle/BattleNotifications.h"
+#include "Classes/ui/battle/FightCell.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/action/ActionFramework.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCConfiguration.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/base/FrameClock.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCDirectorCaller.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GLRecorder.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Random.h"
+
+namespace battlereplay {
+
+namespace {
+
+engine::CCArray* arrayOf(std::initializer_list<engine::CCObject*> items) {
+    engine::CCArray* array = engine::CCArray::create();
+    for (engine::CCObject* item : items) array->addObject(item);
+    return array;
+}
+
+DT_BattleActionResult* actionRecord(int64_t leader, int64_t actor, int kind, int64_t value, engine::CCArray* consequences) {
+    DT_BattleActionResult* record = DT_BattleActionResult::create();
+    record->setLeaderId(leader);
+    record->setActorId(actor);
+    record->setAction(kind);
+    record->setValue(value);
+    record->setConsequence(consequences != nullptr ? consequences : engine::CCArray::create());
+    record->setPreBuffEffect(engine::CCArray::create());
+    record->setPostBuffEffect(engine::CCArray::create());
+    return record;
+}
+
+class SilentAudio : public AudioPort {
+public:
+    void preloadBackgroundMusic(const char*) override {}
+    void playBackgroundMusic(const char*, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    unsigned int playEffect(const char*, bool) override { return ++next; }
+    void stopEffect(unsigned int) override {}
+    void stopAllEffects() override {}
+    void unloadEffect(const char*) override {}
+    void end() override {}
+    unsigned int next = 0;
+};
+
+class App : public engine::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+// Observes the battle's notifications before the screen, so the lines are in the order of the
+// posts (a step may complete, and post the next, inside the screen's handling); a hurt's line
+// shows the hit points the hurt leaves.
+class Listener : public engine::CCObject {
+public:
+    Listener(std::vector<std::string>* trace, const int* frame, FightLayer* layer, int* rounds)
+        : m_trace(trace), m_frame(frame), m_layer(layer), m_rounds(rounds) {}
+    void onStart(engine::CCObject* object) { add(battle::kBattleStart, object); }
+    void onMifa(engine::CCObject* object) { add(battle::kMifaAction, object); }
+    void onPrepare(engine::CCObject* object) { add(battle::kPrepareAction, object); }
+    void onAttack(engine::CCObject* object) { add(battle::kAttackAction, object); }
+    void onHurt(engine::CCObject* object) { add(battle::kHurtAction, object); }
+    void onMoveBack(engine::CCObject* object) { add(battle::kMoveBackAction, object); }
+    void onRound(engine::CCObject* object) { add(battle::kRefreshRoundCount, object); }
+    void onFinish(engine::CCObject* object) { add(battle::kFinish, object); }
+
+private:
+    void add(const std::string& name, engine::CCObject* object) {
+        char head[16];
+        std::snprintf(head, sizeof head, "%04d ", *m_frame);
+        std::string line = head + name;
+        if (auto* count = dynamic_cast<engine::CCInteger*>(object)) {
+            *m_rounds = count->getValue();
+            line += " count=" + std::to_string(count->getValue());
+        } else if (auto* result = dynamic_cast<DT_BattleResult*>(object)) {
+            line += std::string(" win=") + (result->getWin() ? "1" : "0");
+        } else if (auto* action = dynamic_cast<FightActionFramework*>(object)) {
+            DT_UIBattleOPT* opt = action->getOpt();
+            if (auto* effects = opt != nullptr ? dynamic_cast<engine::CCArray*>(opt->getData()) : nullptr) {
+                line += " effects=" + std::to_string(effects->count());
+            } else if (auto* record = opt != nullptr ? dynamic_cast<DT_BattleActionResult*>(opt->getData()) : nullptr) {
+                line += " leader=" + std::to_string(record->getLeaderId()) + " actor=" + std::to_string(record->getActorId());
+                if (name == battle::kHurtAction) {
+                    line += " value=" + std::to_string(record->getValue());
+                    FightCell* cell = m_layer->cellOf(record->getLeaderId(), record->getActorId());
+                    const int64_t amount = std::clamp<int64_t>(record->getValue(), 0, INT_MAX);
+                    if (cell != nullptr) line += " hp=" + std::to_string(std::max<int64_t>(cell->getHp() - amount, 0));
+                } else {
+                    line += " kind=" + std::to_string(record->getAction()) + " value=" + std::to_string(record->getValue());
+                }
+            }
+        }
+        m_trace->push_back(line);
+    }
+
+    std::vector<std::string>* m_trace;
+    const int* m_frame;
+    FightLayer* m_layer;
+    int* m_rounds;
+};
+
+}  // namespace
+
+DT_BattleResult* tutorialRecord() {
+    return DT_BattleResult::fromProto(
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e"));
+}
+
+DT_BattleResult* syntheticRecord(int rounds, int perSide) {
+    DT_BattleResult* record = DT_BattleResult::create();
+    record->setWin(true);
+    record->setFailStat(engine::CCDictionary::create());
+    engine::CCArray* roundList = engine::CCArray::create();
+    for (int r = 0; r < rounds; ++r) {
+        engine::CCArray* turns = engine::CCArray::create();
+        for (int i = 1; i <= perSide; ++i) {
+            turns->addObject(actionRecord(100, i, 1, 0, arrayOf({actionRecord(-1, i, 3, 1, nullptr)})));
+            turns->addObject(actionRecord(-1, i, 1, 0, arrayOf({actionRecord(100, i, 3, 1, nullptr)})));
+        }
+        DT_BattleRoundResult* round = DT_BattleRoundResult::create();
+        round->setTurns(turns);
+        round->setPreBuffEffect(engine::CCArray::create());
+        roundList->addObject(round);
+    }
+    record->setRounds(roundList);
+    for (int side = 0; side < 2; ++side) {
+        DT_BattleGroup* group = DT_BattleGroup::create();
+        group->setLeaderId(side == 0 ? 100 : -1);
+        group->setLeaderName(side == 0 ? "a" : "d");
+        engine::CCArray* actors = engine::CCArray::create();
+        for (int i = 1; i <= perSide; ++i) {
+            DT_BattleActor* actor = DT_BattleActor::create();
+            actor->setId(i);
+            actor->setTypeId(10200);
+            actor->setMaxHp(1000);
+            actor->setQuality(3);
+            actors->addObject(actor);
+        }
+        group->setActors(actors);
+        if (side == 0) {
+            record->setAttacker(group);
+        } else {
+            record->setDefender(group);
+        }
+    }
+    return record;
+}
+
+bool writeSeeds(const std::string& folder) {
+    namespace qp = Q7::Protocol;
+    const qp::BattleResult tutorial =
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e");
+    std::vector<std::pair<std::string, qp::BattleResult>> seeds;
+    seeds.emplace_back("tutorial", tutorial);
+    qp::BattleResult stageless = tutorial;
+    stageless.mutable_rounds(0)->mutable_turns(0)->set_action(static_cast<qp::BattleActionType>(5));
+    seeds.emplace_back("stageless-kind", stageless);
+    qp::BattleResult unknown = tutorial;
+    unknown.mutable_rounds(0)->mutable_turns(1)->set_actorid(77);
+    seeds.emplace_back("unknown-fighter", unknown);
+    qp::BattleResult huge = tutorial;
+    huge.mutable_rounds(0)->mutable_turns(0)->mutable_consequence(0)->set_value(int64_t{1} << 40);
+    seeds.emplace_back("huge-amount", huge);
+    qp::BattleResult rounds = tutorial;
+    for (int i = 0; i < 100; ++i) *rounds.add_rounds() = tutorial.rounds(0);
+    seeds.emplace_back("over-rounds", rounds);
+    qp::BattleResult deep = tutorial;
+    qp::BattleActionResult* node = deep.mutable_rounds(0)->mutable_turns(0);
+    for (int i = 0; i < 9; ++i) {
+        node = node->add_consequence();
+        node->set_leaderid(-1);
+        node->set_actorid(1);
+        node->set_action(qp::BATTLE_ACTION_TYPE_ATTACK);
+        node->set_value(1);
+    }
+    seeds.emplace_back("over-depth", deep);
+    for (const auto& [name, message] : seeds) {
+        std::FILE* file = std::fopen((folder + "/" + name + ".bin").c_str(), "wb");
+        if (file == nullptr) return false;
+        const std::string bytes = message.SerializeAsString();
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (std::fclose(file) != 0 || !written) return false;
+    }
+    return true;
+}
+
+class Harness::State {
+public:
+    explicit State(uint32_t seed) : random(seed) {}
+    ~State() {
+        if (engine::CCDirector* director = engine::CCDirector::existingDirector()) {
+            director->end();
+            director->mainLoop();
+        }
+        engine::CCDirectorCaller::destroy();
+        engine::CCEGLView::purgeSharedOpenGLView();
+        engine::EAGLView::destroySharedView();
+        engine::CCConfiguration::setGPUInfoProvider(previousGpu);
+        engine::setRandomSource(nullptr);
+        AudioPort::install(previousAudio);
+    }
+
+    uint32_t random;
+    SilentAudio audio;
+    AudioPort* previousAudio = nullptr;
+    engine::CCConfiguration::GPUInfoProvider previousGpu;
+    engine::ManualClock clock;
+    engine::ScopedFrameClock scopedClock{&clock};
+    engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
+    App app;
+    Listener* listener = nullptr;
+};
+
+Harness::Harness(uint32_t seed, bool loadTables) : m_state(std::make_unique<State>(seed)) {
+    State* state = m_state.get();
+    engine::setRandomSource([state] {
+        state->random = state->random * 1103515245u + 12345u;
+        return static_cast<int>((state->random >> 1) & 0x7fffffff);
+    });
+    state->previousAudio = AudioPort::install(&state->audio);
+    // Textures are made under the counting recorder once the configuration knows a size.
+    state->previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
+        info.maxTextureSize = 4096;
+        info.maxTextureUnits = 8;
+        return true;
+    });
+    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    if (loadTables) {
+        LangMgr::getInstance()->loadLangFile();
+        ConfigHelper reader;
+        loadAllConfigTables(&reader);
+    }
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+    SoundManager::getInstance()->resetForTesting();
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    director->runWithScene(engine::CCScene::create());
+    director->mainLoop();
+}
+
+Harness::~Harness() {
+    if (m_state->listener != nullptr) {
+        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(m_state->listener);
+        m_state->listener->release();
+    }
+    m_state.reset();
+}
+
+FightLayer* Harness::show(DT_BattleResult* record) {
+    FightLayer* layer = FightLayer::create();
+    layer->setBattleData(record);
+    m_layer = layer;
+    auto* listener = new Listener(&m_trace, &m_frame, layer, &m_rounds);
+    m_state->listener = listener;
+    engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(listener, callfuncO_selector(Listener::onStart), battle::kBattleStart, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onMifa), battle::kMifaAction, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onPrepare), battle::kPrepareAction, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onAttack), battle::kAttackAction, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onHurt), battle::kHurtAction, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onMoveBack), battle::kMoveBackAction, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onRound), battle::kRefreshRoundCount, nullptr);
+    centre->addObserver(listener, callfuncO_selector(Listener::onFinish), battle::kFinish, nullptr);
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(layer, 0, 15);
+    return layer;
+}
+
+void Harness::step(double seconds) {
+    ++m_frame;
+    m_state->clock.advance(seconds);
+    engine::CCDirector::sharedDirector()->mainLoop();
+}
+
+bool Harness::runUntilFinished(int maxFrames, double seconds) {
+    while (m_layer != nullptr && m_layer->getChildByTag(254) == nullptr && m_frame < maxFrames) step(seconds);
+    const bool finished = m_layer != nullptr && m_layer->getChildByTag(254) != nullptr;
+    m_trace.push_back("end frame=" + std::to_string(m_frame) + " rounds=" + std::to_string(m_rounds) +
+                      " finished=" + (finished ? "1" : "0"));
+    return finished;
+}
+
+}  // namespace battlereplay

@@ -1,0 +1,58 @@
+#pragma once
+// Replays a battle on the battle screen without a window: the bundle's tables and language
+// file, a seeded random source, a silent audio port, a view-less director on a manual clock
+// under the counting GL recorder, and the trace of the battle's notifications, one line each:
+// "FFFF NAME fields" (the frame, the name, the fields that identify the step), and at the end
+// "end frame=F rounds=R finished=0|1".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/ui/battle/data/BattleRecords.h"
+
+class FightLayer;
+
+namespace battlereplay {
+
+// The tutorial's battle: the player 2^32 + 5 (template 10901) and companion 1000 (template
+// 10200) against two monsters 1 and 2 (template 11270) under leader -1, named "e".
+DT_BattleResult* tutorialRecord();
+// R rounds, N fighters a side; in each round every attacker hits the defender of its index for
+// 1, and the defender strikes back for 1.
+DT_BattleResult* syntheticRecord(int rounds, int perSide);
+
+// Writes the fuzz seeds into `folder`: the tutorial body and one body per fault the replay
+// mends (a stageless kind, an unknown fighter, an amount beyond an int, a depth and a round
+// count over the limits).  False when a file cannot be written.
+bool writeSeeds(const std::string& folder);
+
+class Harness {
+public:
+    // Loads the tables and language file of the current bundle (unless a caller has loaded them
+    // once already); `seed` seeds the random source.
+    explicit Harness(uint32_t seed, bool loadTables = true);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Adds a battle screen for the record under the running scene, as the root layer does.
+    FightLayer* show(DT_BattleResult* record);
+    // One frame of `seconds`.
+    void step(double seconds);
+    // Steps frames until the result tip shows or `maxFrames` passed; true when it showed.
+    bool runUntilFinished(int maxFrames, double seconds);
+    // The trace so far, ending with the "end" line once runUntilFinished has returned.
+    const std::vector<std::string>& trace() const { return m_trace; }
+    int frame() const { return m_frame; }
+
+private:
+    class State;
+    std::unique_ptr<State> m_state;
+    std::vector<std::string> m_trace;
+    int m_frame = 0;
+    int m_rounds = 0;
+    FightLayer* m_layer = nullptr;
+};
+
+}  // namespace battlereplay
