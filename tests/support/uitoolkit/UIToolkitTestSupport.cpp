@@ -1,8 +1,10 @@
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 #include "engine/base/CCDirector.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
+#include "tests/support/TestSupport.h"
 
 namespace uitoolkittest {
 
@@ -45,5 +47,16 @@ ScopedBarHeights::ScopedBarHeights(float top, float bottom) {
 }
 
 ScopedBarHeights::~ScopedBarHeights() { toolkit::setHooks(previous_); }
+
+ScopedTestScenes::ScopedTestScenes()
+    : previous_(engine::CCFileUtils::sharedFileUtils()->getSearchPaths()) {
+    std::vector<std::string> paths = previous_;
+    paths.insert(paths.begin(), enginetest::generatedPath("uitoolkit"));
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+}
+
+ScopedTestScenes::~ScopedTestScenes() {
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(previous_);
+}
 
 }  // namespace uitoolkittest

@@ -6,6 +6,7 @@
 
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 
@@ -82,6 +83,33 @@ public:
 
 private:
     SmartRes previous_;
+};
+
+// An empty toolkit registry (no cell kinds, no pop-ups, no build counts, no once-logged
+// lines) for a scope; what was registered before comes back at its end.
+class ScopedToolkitRegistry {
+public:
+    ScopedToolkitRegistry() : saved_(ToolkitRegistry::snapshot()) { ToolkitRegistry::clearAll(); }
+    ~ScopedToolkitRegistry() { ToolkitRegistry::restore(saved_); }
+    ScopedToolkitRegistry(const ScopedToolkitRegistry&) = delete;
+    ScopedToolkitRegistry& operator=(const ScopedToolkitRegistry&) = delete;
+
+private:
+    ToolkitRegistry::State* saved_;
+};
+
+// The toolkit's test scenes (<build>/tests/generated/uitoolkit/ccb: a test cell under every
+// cell kind's file name, a test pop-up under every shared pop-up's) found before the bundle's
+// for a scope; the previous search paths come back at its end.
+class ScopedTestScenes {
+public:
+    ScopedTestScenes();
+    ~ScopedTestScenes();
+    ScopedTestScenes(const ScopedTestScenes&) = delete;
+    ScopedTestScenes& operator=(const ScopedTestScenes&) = delete;
+
+private:
+    std::vector<std::string> previous_;
 };
 
 }  // namespace uitoolkittest
