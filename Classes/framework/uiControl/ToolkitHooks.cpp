@@ -37,4 +37,10 @@ float bottomBarHeight() {
     return barHeight(installed().bottomBarHeight, &warned, "toolkit: no bottom bar height");
 }
 
+void playSound(int index) {
+    // Copied first: a sound may run code that installs other hooks.
+    const std::function<void(int)> play = installed().playSound;
+    if (play) play(index);
+}
+
 }  // namespace toolkit

@@ -8,6 +8,8 @@ struct ToolkitHooks {
     // Content heights of the hub's top status bar and bottom menu bar, in design points.
     std::function<float()> topBarHeight;
     std::function<float()> bottomBarHeight;
+    // Plays a sound effect by the sound service's effect index (the effects' sounds).
+    std::function<void(int)> playSound;
 };
 
 namespace toolkit {
@@ -20,5 +22,7 @@ const ToolkitHooks& hooks();
 // height" (or "... bottom ...") once per run.
 float topBarHeight();
 float bottomBarHeight();
+// The effect sound `index` through the hook; nothing, and nothing logged, when it is empty.
+void playSound(int index);
 
 }  // namespace toolkit

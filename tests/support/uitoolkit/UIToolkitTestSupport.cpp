@@ -59,4 +59,12 @@ ScopedTestScenes::~ScopedTestScenes() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(previous_);
 }
 
+ScopedSoundHook::ScopedSoundHook() {
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.playSound = [this](int index) { sounds.push_back(index); };
+    previous_ = toolkit::setHooks(hooks);
+}
+
+ScopedSoundHook::~ScopedSoundHook() { toolkit::setHooks(previous_); }
+
 }  // namespace uitoolkittest
