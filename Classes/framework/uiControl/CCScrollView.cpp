@@ -1,5 +1,7 @@
 #include "Classes/framework/uiControl/CCScrollView.h"
 
+#include "Classes/framework/uiControl/ScrollViewParts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 #include "engine/base/CCSelectors.h"
 #include "engine/effects/CCGrid.h"
 #include "engine/math/kmGLMatrix.h"
-#include "engine/platform/CCEGLViewProtocol.h"
-#include "engine/platform/GL.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/Saturate.h"
 #include "engine/touch/CCTouch.h"
@@ -23,14 +23,6 @@ using engine::CCSize;
 using engine::CCTouch;
 
 namespace extool {
-
-namespace {
-
-float distance(const CCPoint& a, const CCPoint& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-}  // namespace
 
 CCScrollView::~CCScrollView() {
     if (m_pTouches != nullptr) m_pTouches->release();
@@ -107,11 +99,7 @@ void CCScrollView::updateInset() {
     m_fMinInset = CCPoint(min.x - m_viewSize.width * 0.1f, min.y - m_viewSize.height * 0.1f);
 }
 
-CCPoint CCScrollView::minContainerOffset() {
-    const CCSize content = m_pContainer->getContentSize();
-    return CCPoint(m_viewSize.width - content.width * m_pContainer->getScaleX(),
-                   m_viewSize.height - content.height * m_pContainer->getScaleY());
-}
+CCPoint CCScrollView::minContainerOffset() { return scrollparts::minOffset(m_pContainer, m_viewSize); }
 
 CCPoint CCScrollView::maxContainerOffset() { return CCPoint(0, 0); }
 
@@ -174,14 +162,9 @@ void CCScrollView::registerWithTouchDispatcher() {
 
 bool CCScrollView::ccTouchBegan(CCTouch* touch, engine::CCEvent*) {
     if (!isVisible()) return false;
-    const CCPoint origin = getParent() != nullptr ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    const engine::CCRect frame(origin.x, origin.y, m_viewSize.width, m_viewSize.height);
     if (m_pTouches->count() > 2 || m_bTouchMoved) return false;
     const CCPoint location = touch->getLocation();
-    if (location.x < frame.getMinX() || location.x > frame.getMaxX() || location.y < frame.getMinY() ||
-        location.y > frame.getMaxY()) {
-        return false;
-    }
+    if (!scrollparts::inside(scrollparts::screenRect(this, m_viewSize), location)) return false;
     if (!m_pTouches->containsObject(touch)) m_pTouches->addObject(touch);
     if (m_pTouches->count() == 1) {
         m_tTouchPoint = convertToNodeSpace(location);
@@ -195,8 +178,7 @@ bool CCScrollView::ccTouchBegan(CCTouch* touch, engine::CCEvent*) {
         const CCPoint a = convertToNodeSpace(first->getLocation());
         const CCPoint b = convertToNodeSpace(second->getLocation());
         m_tTouchPoint = CCPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
-        m_fTouchLength = distance(m_pContainer->convertToNodeSpace(first->getLocation()),
-                                  m_pContainer->convertToNodeSpace(second->getLocation()));
+        m_fTouchLength = scrollparts::touchDistance(m_pContainer, first, second);
         m_bDragging = false;
     }
     return true;
@@ -205,8 +187,7 @@ bool CCScrollView::ccTouchBegan(CCTouch* touch, engine::CCEvent*) {
 void CCScrollView::pinchStep() {
     auto* first = static_cast<CCTouch*>(m_pTouches->objectAtIndex(0));
     auto* second = static_cast<CCTouch*>(m_pTouches->objectAtIndex(1));
-    const float length = distance(m_pContainer->convertToNodeSpace(first->getLocation()),
-                                  m_pContainer->convertToNodeSpace(second->getLocation()));
+    const float length = scrollparts::touchDistance(m_pContainer, first, second);
     if (m_fTouchLength != 0) setZoomScale(getZoomScale() * length / m_fTouchLength);
 }
 
@@ -364,19 +345,11 @@ void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
 }
 
 void CCScrollView::beforeDraw() {
-    if (!m_bClippingToBounds) return;
-    engine::CCEGLViewProtocol* view = engine::CCDirector::sharedDirector()->getOpenGLView();
-    if (view == nullptr) return;
-    const CCPoint screen = getParent() != nullptr ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    const float s = getScale();
-    engine::gl::api().glEnable(GL_SCISSOR_TEST);
-    view->setScissorInPoints(screen.x * s, screen.y * s, m_viewSize.width * s, m_viewSize.height * s);
+    if (m_bClippingToBounds) scrollparts::beginScissor(this, m_viewSize);
 }
 
 void CCScrollView::afterDraw() {
-    if (!m_bClippingToBounds) return;
-    if (engine::CCDirector::sharedDirector()->getOpenGLView() == nullptr) return;
-    engine::gl::api().glDisable(GL_SCISSOR_TEST);
+    if (m_bClippingToBounds) scrollparts::endScissor();
 }
 
 void CCScrollView::visit() {
