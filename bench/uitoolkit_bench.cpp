@@ -3,6 +3,9 @@
 //   drawn, against reading "MessageBox" alone with createNodeFromCCB (ratio = show / read).
 //   The front end should add nothing costly to the read: aim at most 1.3.  Also reported: the
 //   show alone against the read (ratio_show) and the frame's time (frame_us).
+//   effect play: UIEffectsManager::playEffect of a loaded once-through type, against making the
+//   same armature with CCArmature::create, playWithIndex and addChild by hand (ratio = play /
+//   by hand).  The service's table and checks should cost little: aim at most 1.2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +14,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "bench/BenchContext.h"
@@ -26,6 +30,7 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/MainThread.h"
+#include "extensions/studio/Armature/CCArmature.h"
 
 namespace {
 
@@ -106,5 +111,31 @@ void BM_BoxOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EffectPlay(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    static Stage* stage = new Stage();
+    engine::CCNode* parent = engine::CCNode::create();
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(parent);
+    UIEffectsManager* effects = UIEffectsManager::getInstance();
+    effects->playEffect(13, parent, false);  // loaded before the timing
+    parent->removeAllChildrenWithCleanup(true);
+    const char* const name = UIEffectsManager::kindName(UIEffectsManager::kindOfType(13));
+    auto clear = [&] {
+        parent->removeAllChildrenWithCleanup(true);
+        drain();
+    };
+    runAgainstBaselineBetween(
+        state, [&] { effects->playEffect(13, parent, false); }, clear,
+        [&] {
+            engine::extension::CCArmature* armature = engine::extension::CCArmature::create(name);
+            armature->getAnimation()->playWithIndex(0, -1, -1, 0, 10000);
+            parent->addChild(armature, UIEffectsManager::kEffectZOrder, 13);
+        },
+        clear);
+    parent->removeFromParentAndCleanup(true);
+}
+BENCHMARK(BM_EffectPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
