@@ -18,7 +18,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/sprites/CCSprite.h"

@@ -27,7 +27,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"

@@ -19,7 +19,7 @@
 #include "Classes/standins/guide/FunctionOpen.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/MessageBoxManager.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCIntervalActions.h"

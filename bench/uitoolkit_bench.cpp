@@ -6,11 +6,29 @@
 //   effect play: UIEffectsManager::playEffect of a loaded once-through type, against making the
 //   same armature with CCArmature::create, playWithIndex and addChild by hand (ratio = play /
 //   by hand).  The service's table and checks should cost little: aim at most 1.2.
+//   list scroll: 1000 records in a four-row host scrolled end to end at 20 points a step,
+//   the time in the host's cell factory (reuse: tag, index, record) against calling
+//   updateCell on pre-built cells for the same indices (ratio = factory / plain updates; aim
+//   at most 1.5 with a label written per row, /1; /0 has an empty update and shows the
+//   factory's own cost per cell).
+//   build_count: the list cells read from the scene file (about the visible rows + 1).
+//   sprite churn: 100 touchable sprites made on one image and destroyed, against plain
+//   sprites (printed only: each destroyed touchable sprite drops the image from the cache,
+//   so the next one loads it again, as intended).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "Classes/Singleton.h"
+#include "Classes/framework/uiControl/CCSpriteEx.h"
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/TableCell.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
@@ -19,10 +37,12 @@
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
@@ -30,7 +50,11 @@
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/MainThread.h"
+#include "engine/textures/CCTextureCache.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
 #include "extensions/studio/Armature/CCArmature.h"
+#include "tools/ccbi/SceneJson.h"
+#include "tools/ccbi/Writer.h"
 
 namespace {
 
@@ -66,12 +90,18 @@ struct Stage {
     engine::ScopedFrameClock scopedClock{&clock};
 };
 
+// The one stage of the process, shared by every case.
+Stage* theStage() {
+    static Stage* stage = new Stage();
+    return stage;
+}
+
 void drain() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
 void BM_BoxOpen(benchmark::State& state) {
     engine::markMainThread();
     if (!benchgl::haveContext(state)) return;
-    static Stage* stage = new Stage();
+    Stage* stage = theStage();
     MessageBoxManager* manager = Singleton<MessageBoxManager>::getInstance();
     engine::CCNode* read = nullptr;
     std::chrono::steady_clock::duration showTime{};
@@ -137,5 +167,180 @@ void BM_EffectPlay(benchmark::State& state) {
     parent->removeFromParentAndCleanup(true);
 }
 BENCHMARK(BM_EffectPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The list cell of the scroll case: it keeps a sum of what it is shown, as a screen's cell
+// reads its record.
+// With g_labelRows a cell also writes its number into a label, as the game's cells show text.
+bool g_labelRows = false;
+
+class BenchCell : public TableCell {
+public:
+    static BenchCell* create() {
+        auto* cell = new BenchCell();
+        cell->init();
+        cell->m_label = engine::CCLabelTTF::create("0", "Helvetica", 24);
+        cell->addChild(cell->m_label);
+        cell->autorelease();
+        return cell;
+    }
+    void updateCell(engine::CCObject* record) override {
+        m_sum += static_cast<unsigned>(getCellIndex()) + (record != nullptr ? record->retainCount() : 0u);
+        if (g_labelRows) m_label->setString(std::to_string(getCellIndex()).c_str());
+    }
+    unsigned sum() const { return m_sum; }
+
+private:
+    unsigned m_sum = 0;
+    engine::CCLabelTTF* m_label = nullptr;
+};
+
+class BenchCellLoader : public engine::CCNodeLoaderFor<BenchCellLoader, BenchCell> {};
+
+// Records the indices the table asks for, so the baseline updates the same ones.
+class BenchHost : public CCTableViewLayer {
+public:
+    static BenchHost* create() {
+        auto* host = new BenchHost();
+        host->init();
+        host->autorelease();
+        return host;
+    }
+    engine::extension::CCTableViewCell* tableCellAtIndex(engine::extension::CCTableView* table,
+                                                         unsigned int index) override {
+        if (asked != nullptr) asked->push_back(index);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::extension::CCTableViewCell* cell = CCTableViewLayer::tableCellAtIndex(table, index);
+        if (factoryTime != nullptr) {
+            *factoryTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        return cell;
+    }
+    std::vector<unsigned>* asked = nullptr;
+    double* factoryTime = nullptr;
+};
+
+// The test cell "TestCell" written under kind 7's file ("MailCell") into a scratch bundle
+// folder searched before the game bundle.
+bool writeListCellScene() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "uitoolkit-bench-cells").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder + "/ccb", ec);
+    const std::string json = R"({"format": "ccbc-1", "root": {"class": "MailCell", "base": "CCLayer",
+        "props": [{"name": "contentSize", "value": [600, 100]}]}})";
+    ccbi::File file;
+    std::vector<ccbi::Diagnostic> diagnostics;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
+    std::ofstream out(folder + "/ccb/MailCell.ccbi", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({folder, ""});
+    return true;
+}
+
+void BM_ListScroll(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    theStage();
+    static bool ready = writeListCellScene() &&
+                        ToolkitRegistry::registerCellKind(7, toolkit::loaderOf<BenchCellLoader>, toolkit::isA<BenchCell>);
+    if (!ready) {
+        state.SkipWithError("cannot write the list cell's scene file");
+        return;
+    }
+    g_labelRows = state.range(0) != 0;
+    engine::CCArray* data = engine::CCArray::createWithCapacity(1000);
+    data->retain();
+    for (int i = 0; i < 1000; ++i) data->addObject(engine::CCNode::create());
+    BenchHost* host = BenchHost::create();
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(host);
+    host->setTableInfo(engine::CCSize(600, 400), engine::CCPoint(20, 200), engine::CCSize(600, 100), 7);
+    const int buildsBefore = ToolkitRegistry::buildCount(7);
+    host->reloadTable(data, 7, false);
+    engine::extension::CCTableView* table = host->getTableView();
+    const float minY = table->minContainerOffset().y;
+    const float maxY = table->maxContainerOffset().y;
+    // Pre-built cells for the baseline, as many as the table keeps.
+    std::vector<BenchCell*> cells;
+    for (int i = 0; i < 6; ++i) {
+        BenchCell* cell = BenchCell::create();
+        cell->retain();
+        cells.push_back(cell);
+    }
+    // The case's time is the time spent in the host's factory (tableCellAtIndex) during one
+    // pass from end to end; the baseline's the plain updates of the same indices.
+    std::vector<unsigned> asked;
+    double factorySeconds = 0;
+    double baselineSeconds = 0;
+    host->asked = &asked;
+    host->factoryTime = &factorySeconds;
+    for (auto _ : state) {
+        asked.clear();
+        const double before = factorySeconds;
+        for (float y = minY; y <= maxY; y += 20) table->setContentOffset(engine::CCPoint(0, y), false);
+        table->setContentOffset(engine::CCPoint(0, minY), false);
+        state.SetIterationTime(factorySeconds - before);
+        const auto t0 = std::chrono::steady_clock::now();
+        size_t next = 0;
+        for (unsigned index : asked) {
+            BenchCell* cell = cells[next++ % cells.size()];
+            cell->setCellIndex(static_cast<int>(index));
+            cell->updateCell(data->objectAtIndex(index));
+        }
+        baselineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    host->asked = nullptr;
+    host->factoryTime = nullptr;
+    if (state.iterations() > 0 && baselineSeconds > 0) {
+        state.counters["baseline_us"] = baselineSeconds * 1e6 / static_cast<double>(state.iterations());
+        state.counters["ratio"] = factorySeconds / baselineSeconds;
+        state.counters["cells_per_pass"] = static_cast<double>(asked.size());
+    }
+    state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;
+    unsigned sum = 0;
+    for (BenchCell* cell : cells) {
+        sum += cell->sum();
+        cell->release();
+    }
+    benchmark::DoNotOptimize(sum);
+    host->removeFromParentAndCleanup(true);
+    data->release();
+    drain();
+}
+// Argument 0: an empty record update (the factory's own cost); 1: a label written per row.
+BENCHMARK(BM_ListScroll)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteChurn(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    theStage();
+    const char* file = "image/loading.png";
+    engine::CCTextureCache* cache = engine::CCTextureCache::sharedTextureCache();
+    std::vector<engine::CCSprite*> sprites;
+    runAgainstBaseline(
+        state,
+        [&] {
+            for (int i = 0; i < 100; ++i) {
+                extool::CCSpriteEx* sprite = extool::CCSpriteEx::create();
+                sprite->initWithTexture(cache->addImage(file));
+                sprite->retain();
+                sprites.push_back(sprite);
+            }
+            for (engine::CCSprite* sprite : sprites) sprite->release();
+            sprites.clear();
+            drain();
+        },
+        [&] {
+            for (int i = 0; i < 100; ++i) {
+                engine::CCSprite* sprite = engine::CCSprite::createWithTexture(cache->addImage(file));
+                sprite->retain();
+                sprites.push_back(sprite);
+            }
+            for (engine::CCSprite* sprite : sprites) sprite->release();
+            sprites.clear();
+            drain();
+        });
+}
+BENCHMARK(BM_SpriteChurn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

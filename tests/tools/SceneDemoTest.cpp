@@ -622,5 +622,45 @@ TEST(DemoAssetGenerators, BitmapFontParsesAndItsGlyphsAreInked) {
     }
 }
 
+// The toolkit's lists demo after its script (picture rows from the top): the list scrolled
+// past row 0 (whose red is not at the list's top), the typed text inked in the text area, and
+// the later pop-up over the overlap of the two.  The log names the tapped row once and the
+// pop-ups' priorities, never the typed text.
+TEST(SceneDemoProgram, ToolkitListsDemoScrollsTypesAndStacksTwoPopups) {
+    const std::string script = std::string(ENGINE_TEST_DATA_DIR) + "/uitoolkit/lists.txt";
+    TempDir dir;
+    const ToolRun run = runTool(TOOL_SCENE_DEMO,
+                                {"--demo", "toolkit-lists", "--frames", "45", "--fixed-step", "--headless",
+                                 "--input-script", script, "--screenshot", dir.file("shot.png")},
+                                dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectDemoRanClean(run);
+    const std::string log = run.out + run.err;
+    EXPECT_THAT(log, HasSubstr("toolkit demo: priorities -2048 -2148"));
+    const size_t tapped = log.find("tapped");
+    ASSERT_NE(tapped, std::string::npos);
+    EXPECT_EQ(log.find("tapped", tapped + 1), std::string::npos);
+    EXPECT_EQ(log.find("toolkit demo: row 0 tapped"), std::string::npos);
+    EXPECT_EQ(log.find("world"), std::string::npos);
+    PngImage shot;
+    std::string error;
+    ASSERT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 960);
+    // The list's top row is some later row's blue or green, not row 0's red.
+    const Rgb top = pixelOf(shot, 40, 110);
+    EXPECT_FALSE(near(top, {220, 60, 40}, 10));
+    EXPECT_TRUE(near(top, {60, 90, 140}, 6) || near(top, {40, 120, 100}, 6));
+    // The text in the text area: pixels near its colour where the text starts.
+    int inked = 0;
+    for (int y = 12; y < 45; ++y) {
+        for (int x = 50; x < 190; ++x) inked += near(pixelOf(shot, x, y), {238, 227, 217}, 40) ? 1 : 0;
+    }
+    EXPECT_GT(inked, 40);
+    // The first pop-up alone, then the overlap where the later one lies on top.
+    EXPECT_TRUE(near(pixelOf(shot, 150, 500), {200, 150, 40}, 4));
+    EXPECT_TRUE(near(pixelOf(shot, 320, 540), {150, 60, 190}, 4));
+}
+
 }  // namespace
 }  // namespace enginetest

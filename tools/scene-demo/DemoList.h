@@ -13,3 +13,4 @@ SCENE_DEMO(widgets, makeWidgetsDemo, "editor widgets: absolute, linear and relat
 SCENE_DEMO(loading, makeLoadingDemo, "the loading overlays on the client's design size and border: the spinner, the toast of a plain wait near 4.5 s and of a connect near 13 s")
 SCENE_DEMO(hub, makeHubDemo, "the hub over demo panels: switches with their gate toasts and the no-panel toast, an award list pop-up, the Linux text-input alert (--type TEXT)")
 SCENE_DEMO(toolkit, makeToolkitDemo, "the UI toolkit: a panel with its four-tab header, a common pop-up frame, a two-button message box (its buttons' centres logged) and a toast")
+SCENE_DEMO(toolkit-lists, makeToolkitListsDemo, "the toolkit's lists and hosts: a 100-row list from a demo cell kind (rows log \"toolkit demo: row N tapped\"), a text area, two stacked pop-ups in the pop-up host")

@@ -24,7 +24,7 @@
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/framework/uiControl/CCPanel.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"

@@ -8,9 +8,9 @@
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
@@ -189,7 +189,8 @@ void UIEffectsManager::playEffect(int type, CCNode* parent, engine::CCObject* ta
     CCPoint position = effectPosition(row, parent);
     if (row.container) {
         TipLayer* container = TipLayer::create(0);
-        TipManager::getInstance()->addTip(container, engine::kCCNodeTagInvalid);
+        TipManager::getInstance()->addTip(container);
+        if (container->getParent() == nullptr) return;  // no host: refused and logged there
         parent = container;
         if (type == 12) position = container->convertToNodeSpace(SmartRes::getInstance()->getCenter());
     }
@@ -221,11 +222,12 @@ void UIEffectsManager::onEffectMovement(CCArmature* armature, engine::extension:
 void UIEffectsManager::showBlockLayer() {
     TipLayer* block = TipLayer::create(kBlockOpacity);
     if (block == nullptr) return;
-    block->setTag(kBlockLayerTag);
     TipManager::getInstance()->addTip(block, kBlockLayerTag);
 }
 
-void UIEffectsManager::removeBlockLayer() { TipManager::getInstance()->removeTipByTag(kBlockLayerTag); }
+void UIEffectsManager::removeBlockLayer() {
+    if (CCNode* block = TipManager::getInstance()->getTipByTag(kBlockLayerTag)) block->removeFromParentAndCleanup(true);
+}
 
 // ---- AllEffectLayer ----
 

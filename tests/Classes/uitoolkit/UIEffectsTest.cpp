@@ -15,7 +15,7 @@
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"

@@ -3,6 +3,9 @@
 #include <new>
 
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
 
 namespace uitoolkittest {
 
@@ -73,6 +76,26 @@ TestInfoPopup* TestInfoPopup::create() {
     }
     popup->autorelease();
     return popup;
+}
+
+void TestInfoPopup::showTemplate(sClient::Item* item) {
+    shown.push_back("item " + item->typeID);
+}
+
+void TestInfoPopup::showTemplate(Equipe* equipe) {
+    shown.push_back("equip " + equipe->typeID);
+}
+
+void TestInfoPopup::showTemplate(MagicWeapon* magic) {
+    shown.push_back("magic " + magic->typeID);
+}
+
+void TestInfoPopup::setShowType(int type) {
+    shown.push_back("type " + std::to_string(type));
+}
+
+void TestInfoPopup::setHorseData(HorseData* horse) {
+    shown.push_back("horse " + horse->typeID);
 }
 
 bool registerTestPopup(ToolkitPopup kind) {

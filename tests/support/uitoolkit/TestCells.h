@@ -9,6 +9,7 @@
 
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/TipLayer.h"
+#include "Classes/framework/uiControl/ToolkitPorts.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
@@ -44,10 +45,23 @@ public:
     static PlainRootLayer* create();
 };
 
-// The shared pop-up of the tests: a pop-up with the common frame inside.
-class TestInfoPopup : public TipLayer {
+// The shared pop-up of the tests: a pop-up with the common frame inside, offering every fill
+// port.  It copies what it is shown ("item 40001", "horse 60009", "type 1", ...), as the real
+// pop-ups do, and keeps no record.
+class TestInfoPopup : public TipLayer,
+                      public ItemInfoPort,
+                      public EquipInfoPort,
+                      public MagicInfoPort,
+                      public HorseInfoPort {
 public:
     static TestInfoPopup* create();
+    void showTemplate(sClient::Item* item) override;
+    void showTemplate(Equipe* equipe) override;
+    void showTemplate(MagicWeapon* magic) override;
+    void setShowType(int type) override;
+    void setHorseData(HorseData* horse) override;
+
+    std::vector<std::string> shown;
 };
 
 class TestCellLoader : public engine::CCNodeLoaderFor<TestCellLoader, TestCell> {};

@@ -4,6 +4,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
+#include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
 
 namespace uitoolkittest {
@@ -52,6 +53,8 @@ ScopedTestScenes::ScopedTestScenes()
     : previous_(engine::CCFileUtils::sharedFileUtils()->getSearchPaths()) {
     std::vector<std::string> paths = previous_;
     paths.insert(paths.begin(), enginetest::generatedPath("uitoolkit"));
+    // The game bundle last, for the common frame and sheet under a test's own bundle root.
+    paths.push_back(enginetest::gameBundleDir());
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
 }
 

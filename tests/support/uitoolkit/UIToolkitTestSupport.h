@@ -100,7 +100,8 @@ private:
 
 // The toolkit's test scenes (<build>/tests/generated/uitoolkit/ccb: a test cell under every
 // cell kind's file name, a test pop-up under every shared pop-up's) found before the bundle's
-// for a scope; the previous search paths come back at its end.
+// for a scope, and the game bundle after the bundle root (for the common frame and sheet when
+// a test has a bundle of its own); the previous search paths come back at its end.
 class ScopedTestScenes {
 public:
     ScopedTestScenes();

@@ -95,7 +95,7 @@ TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
     results.clear();
     post("uiQuit", CCString::create("1"));
     EXPECT_EQ(root->getChildByTag(UIMain::kTagHub), nullptr);
-    EXPECT_FALSE(TipManager::getInstance()->standinHasLayer());
+    EXPECT_FALSE(TipManager::getInstance()->hasTipLayer());
     EXPECT_NE(root->getChildByTag(UIMain::kTagLogin), nullptr);
     EXPECT_EQ(results.names(), std::vector<std::string>{"uiLoadOK"});
     hub = nullptr;

@@ -13,7 +13,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/platform/CCFileUtils.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Classes/AppWiring.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/GL.h"
 #include "tests/support/FrameHarness.h"
+#include "tests/support/GameBundle.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tools/netdemo/Loopback.h"
@@ -171,3 +174,12 @@ TEST_F(AppLaunchTest, AnEndBeforeTheFirstFrameLeavesNothingAlive) {
 }
 
 }  // namespace
+
+// The cell kinds and shared pop-ups the screens register are read by composed names the
+// resource check cannot see: each registered scene file must be in the game bundle.
+TEST_F(AppLaunchTest, EveryRegisteredToolkitSceneFileIsInTheBundle) {
+    wireGameServices();
+    for (const std::string& file : ToolkitRegistry::registeredSceneFiles()) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(enginetest::gameBundleDir() + "/" + file)) << file;
+    }
+}

@@ -10,7 +10,7 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
-#include "Classes/standins/uitoolkit/TipManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/platform/CCUserDefault.h"
@@ -32,16 +32,16 @@ protected:
 
 // ---- TipManager ----
 
-TEST_F(StandinsTest, TheTipHostIsOnePlainLayerKeptUntilReleased) {
+TEST_F(StandinsTest, TheTipHostIsOneLayerKeptUntilReleased) {
     TipManager* tips = TipManager::getInstance();
     tips->releaseTipLayer();
     // Removing needs no host and makes none.
     tips->removeTipByTag(3);
     tips->removeAllTips();
-    EXPECT_FALSE(tips->standinHasLayer());
+    EXPECT_FALSE(tips->hasTipLayer());
 
     CCLayer* host = tips->getTipLayer();
-    ASSERT_NE(host, nullptr);
+    ASSERT_NE(dynamic_cast<AllInfoLayer*>(host), nullptr);
     EXPECT_EQ(tips->getTipLayer(), host);
     EXPECT_FALSE(host->isTouchEnabled());  // no touch priorities of its own
     enginetest::drainPool();
@@ -53,7 +53,9 @@ TEST_F(StandinsTest, TipsGoInByTagAndOutByTagOrAll) {
     TipManager* tips = TipManager::getInstance();
     tips->releaseTipLayer();
     tips->addTip(nullptr, 1);  // nothing, not even a host
-    EXPECT_FALSE(tips->standinHasLayer());
+    tips->addTip(CCNode::create(), 1);  // refused without a host
+    EXPECT_FALSE(tips->hasTipLayer());
+    CCLayer* host = tips->getTipLayer();
 
     CCNode* a = CCNode::create();
     CCNode* b = CCNode::create();
@@ -61,7 +63,6 @@ TEST_F(StandinsTest, TipsGoInByTagAndOutByTagOrAll) {
     tips->addTip(a, 1);
     tips->addTip(b, 2);
     tips->addTip(c, 3);
-    CCLayer* host = tips->getTipLayer();
     EXPECT_EQ(host->getChildByTag(1), a);
     EXPECT_EQ(host->getChildByTag(2), b);
     EXPECT_EQ(host->getChildByTag(3), c);
@@ -77,7 +78,7 @@ TEST_F(StandinsTest, TipsGoInByTagAndOutByTagOrAll) {
     EXPECT_EQ(tips->getTipLayer(), host);  // the host stays
 }
 
-TEST_F(StandinsTest, ReleasingTheHostTakesItOffItsParentAndTheNextIsNew) {
+TEST_F(StandinsTest, ReleasingTheHostEmptiesAndDropsItAndTheNextIsNew) {
     TipManager* tips = TipManager::getInstance();
     tips->releaseTipLayer();
     CCLayer* host = tips->getTipLayer();
@@ -87,10 +88,10 @@ TEST_F(StandinsTest, ReleasingTheHostTakesItOffItsParentAndTheNextIsNew) {
     tips->addTip(CCNode::create(), 5);
 
     tips->releaseTipLayer();
-    EXPECT_FALSE(tips->standinHasLayer());
-    EXPECT_EQ(host->getParent(), nullptr);
+    EXPECT_FALSE(tips->hasTipLayer());
     EXPECT_EQ(host->getChildrenCount(), 0u);
-    EXPECT_EQ(host->retainCount(), 1u);  // only this test's reference is left
+    EXPECT_EQ(host->retainCount(), 2u);  // the test's and its parent's references are left
+    host->removeFromParentAndCleanup(true);
     tips->releaseTipLayer();              // a second release does nothing
     host->release();
 
