@@ -174,6 +174,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCDirector::sharedDirector()->getScheduler();
     Singleton<MessageBoxManager>::getInstance()->toast("");  // the toast node, kept for the run
     Panel::create();  // a panel's header: its scene file's sheet enters the caches
+    // The interface effects' data, read on an effect's first play, stays loaded for the run.
+    CCNode* effects = CCNode::create();
+    for (int type = 0; type <= UIEffectsManager::kLastType; ++type) {
+        UIEffectsManager::getInstance()->playEffect(type, effects, false);
+    }
+    effects->removeAllChildrenWithCleanup(true);
+    TipManager::getInstance()->removeAllTips();  // the containers of types 7 and 12
     // Every name with every kind of object once.
     std::string warmUp;
     for (int name = 0; name < HelpPage::kObservedCount; ++name) {
