@@ -145,7 +145,8 @@ BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_EffectPlay(benchmark::State& state) {
     engine::markMainThread();
     if (!benchgl::haveContext(state)) return;
-    static Stage* stage = new Stage();
+    static Stage* const stage = new Stage();  // the context and the running scene
+    (void)stage;
     engine::CCNode* parent = engine::CCNode::create();
     engine::CCDirector::sharedDirector()->getRunningScene()->addChild(parent);
     UIEffectsManager* effects = UIEffectsManager::getInstance();
