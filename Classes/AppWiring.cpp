@@ -5,6 +5,7 @@
 #include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
@@ -28,6 +29,8 @@ void wireGameServices() {
     // The effects' sounds go to the sound service.
     ToolkitHooks hooks = toolkit::hooks();
     hooks.playSound = [](int index) { SoundManager::getInstance()->playEffect(index); };
+    // The purchase prompts' commands go to the game server, sequenced.
+    hooks.sendCommand = [](const char* text) { GameManager::getInstance()->sendCommand(text, false); };
     toolkit::setHooks(hooks);
     // The hub's effect layer; the main screen fills the other parts of the frame in this call
     // when it lands.

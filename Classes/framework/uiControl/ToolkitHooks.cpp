@@ -43,4 +43,13 @@ void playSound(int index) {
     if (play) play(index);
 }
 
+void sendCommand(const char* text) {
+    const std::function<void(const char*)> send = installed().sendCommand;
+    if (send) {
+        send(text);
+    } else {
+        CCLog("toolkit: no command hook, %s not sent", text != nullptr ? text : "(null)");
+    }
+}
+
 }  // namespace toolkit

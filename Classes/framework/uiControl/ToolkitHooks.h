@@ -10,6 +10,8 @@ struct ToolkitHooks {
     std::function<float()> bottomBarHeight;
     // Plays a sound effect by the sound service's effect index (the effects' sounds).
     std::function<void(int)> playSound;
+    // Sends a command line to the game server (the purchase prompts' commands).
+    std::function<void(const char*)> sendCommand;
 };
 
 namespace toolkit {
@@ -24,5 +26,8 @@ float topBarHeight();
 float bottomBarHeight();
 // The effect sound `index` through the hook; nothing, and nothing logged, when it is empty.
 void playSound(int index);
+// The command `text` through the hook; when it is empty nothing is sent and
+// "toolkit: no command hook, %s not sent" is logged.
+void sendCommand(const char* text);
 
 }  // namespace toolkit

@@ -70,4 +70,12 @@ ScopedSoundHook::ScopedSoundHook() {
 
 ScopedSoundHook::~ScopedSoundHook() { toolkit::setHooks(previous_); }
 
+ScopedCommandHook::ScopedCommandHook() {
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.sendCommand = [this](const char* text) { commands.emplace_back(text != nullptr ? text : ""); };
+    previous_ = toolkit::setHooks(hooks);
+}
+
+ScopedCommandHook::~ScopedCommandHook() { toolkit::setHooks(previous_); }
+
 }  // namespace uitoolkittest

@@ -128,4 +128,19 @@ private:
     ToolkitHooks previous_;
 };
 
+// The command hook recording every command it is given, for a scope; the previous hooks come
+// back at its end.
+class ScopedCommandHook {
+public:
+    ScopedCommandHook();
+    ~ScopedCommandHook();
+    ScopedCommandHook(const ScopedCommandHook&) = delete;
+    ScopedCommandHook& operator=(const ScopedCommandHook&) = delete;
+
+    std::vector<std::string> commands;
+
+private:
+    ToolkitHooks previous_;
+};
+
 }  // namespace uitoolkittest

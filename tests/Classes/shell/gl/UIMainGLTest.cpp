@@ -16,6 +16,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -425,6 +426,13 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+}
+
+TEST_F(UIMainTest, TheWiringSendsThePurchaseCommandsThroughTheGameManager) {
+    wireGameServices();
+    gametest::CommandRecorder recorder;
+    toolkit::sendCommand("BuyStamina");
+    EXPECT_EQ(recorder.commands(), std::vector<std::string>{"BuyStamina"});
 }
 
 TEST_F(UIMainTest, TheWiringRegistersTheToolkitsCommonFrameLoader) {
