@@ -429,10 +429,18 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
 }
 
 TEST_F(UIMainTest, TheWiringSendsThePurchaseCommandsThroughTheGameManager) {
+    toolkit::setHooks({});
     wireGameServices();
-    gametest::CommandRecorder recorder;
+    ASSERT_TRUE(toolkit::hooks().sendCommand);
+    // Without a connection the game manager shows itself in guide mode, where every command
+    // is answered by the guide's own notice.
+    GameInfo::getInstance()->setGuideMode(true);
+    gametest::PostRecorder posts({"DataNewPlayerGuide"});
+    enginetest::LogCapture log;
     toolkit::sendCommand("BuyStamina");
-    EXPECT_EQ(recorder.commands(), std::vector<std::string>{"BuyStamina"});
+    GameInfo::getInstance()->setGuideMode(false);
+    EXPECT_EQ(posts.names(), std::vector<std::string>{"DataNewPlayerGuide"});
+    EXPECT_FALSE(log.contains("no command hook"));
 }
 
 TEST_F(UIMainTest, TheWiringRegistersTheToolkitsCommonFrameLoader) {
