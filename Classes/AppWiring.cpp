@@ -3,9 +3,12 @@
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
@@ -23,4 +26,15 @@ void wireGameServices() {
     // The glow around a highlighted item is the toolkit's looping effect 9.
     GameHelper::setGlowEffectPlayer(
         [](engine::CCNode* node) { UIEffectsManager::getInstance()->playEffect(9, node, true); });
+    // The effects' sounds go to the sound service.
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.playSound = [](int index) { SoundManager::getInstance()->playEffect(index); };
+    // The purchase prompts' commands go to the game server, sequenced.
+    hooks.sendCommand = [](const char* text) { GameManager::getInstance()->sendCommand(text, false); };
+    toolkit::setHooks(hooks);
+    // The hub's effect layer; the main screen fills the other parts of the frame in this call
+    // when it lands.
+    HubFrame frame;
+    frame.effectLayer = []() -> engine::CCNode* { return AllEffectLayer::create(); };
+    HubRegistry::registerFrame(frame);
 }

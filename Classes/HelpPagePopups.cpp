@@ -28,7 +28,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"

@@ -20,7 +20,7 @@
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCArray.h"

@@ -4,6 +4,9 @@
 //   The front end should add nothing costly to the read: aim at most 1.3.  Also reported: the
 //   show alone against the read (ratio_show), the frame's time (frame_us) and, untimed in the
 //   case, a frame with nothing on the scene (empty_frame_us): what any frame costs by itself.
+//   effect play: UIEffectsManager::playEffect of a loaded once-through type, against making the
+//   same armature with CCArmature::create, playWithIndex and addChild by hand (ratio = play /
+//   by hand).  The service's table and checks should cost little: aim at most 1.2.
 //   list scroll: 1000 records in a four-row host scrolled end to end at 20 points a step,
 //   the time in the host's cell factory (reuse: tag, index, record) against calling
 //   updateCell on pre-built cells for the same indices (ratio = factory / plain updates; aim
@@ -30,6 +33,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "bench/BenchContext.h"
@@ -49,6 +53,7 @@
 #include "engine/support/MainThread.h"
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
+#include "extensions/studio/Armature/CCArmature.h"
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
 
@@ -145,6 +150,32 @@ void BM_BoxOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_EffectPlay(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    static Stage* const stage = new Stage();  // the context and the running scene
+    (void)stage;
+    engine::CCNode* parent = engine::CCNode::create();
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(parent);
+    UIEffectsManager* effects = UIEffectsManager::getInstance();
+    effects->playEffect(13, parent, false);  // loaded before the timing
+    parent->removeAllChildrenWithCleanup(true);
+    const char* const name = UIEffectsManager::kindName(UIEffectsManager::kindOfType(13));
+    auto clear = [&] {
+        parent->removeAllChildrenWithCleanup(true);
+        drain();
+    };
+    runAgainstBaselineBetween(
+        state, [&] { effects->playEffect(13, parent, false); }, clear,
+        [&] {
+            engine::extension::CCArmature* armature = engine::extension::CCArmature::create(name);
+            armature->getAnimation()->playWithIndex(0, -1, -1, 0, 10000);
+            parent->addChild(armature, UIEffectsManager::kEffectZOrder, 13);
+        },
+        clear);
+    parent->removeFromParentAndCleanup(true);
+}
+BENCHMARK(BM_EffectPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The list cell of the scroll case: it keeps a sum of what it is shown, as a screen's cell
 // reads its record.
 // With g_labelRows a cell also writes its number into a label, as the game's cells show text.

@@ -25,7 +25,7 @@
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCDirector.h"
@@ -218,6 +218,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CCDirector::sharedDirector()->getScheduler();
     Singleton<MessageBoxManager>::getInstance()->toast("");  // the toast node, kept for the run
     Panel::create();  // a panel's header: its scene file's sheet enters the caches
+    // The interface effects' data, read on an effect's first play, stays loaded for the run.
+    CCNode* effects = CCNode::create();
+    for (int type = 0; type <= UIEffectsManager::kLastType; ++type) {
+        UIEffectsManager::getInstance()->playEffect(type, effects, false);
+    }
+    effects->removeAllChildrenWithCleanup(true);
+    TipManager::getInstance()->removeAllTips();  // the containers of types 7 and 12
     // Every name with every kind of object once, one input each (an input runs at most 32
     // steps), and a temple task that parses (index 7, task 1), so the temple screen is read.
     for (int name = 0; name < HelpPage::kObservedCount; ++name) {

@@ -70,7 +70,10 @@ public:
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
             "image/ui/common/commonUI.plist");
         // No main screen runs here: the bars' heights are the ones its bars will have.
-        toolkit::setHooks(ToolkitHooks{[] { return 74.0f; }, [] { return 96.0f; }});
+        ToolkitHooks hooks;
+        hooks.topBarHeight = [] { return 74.0f; };
+        hooks.bottomBarHeight = [] { return 96.0f; };
+        toolkit::setHooks(hooks);
 
         DemoToolkitPanel* panel = DemoToolkitPanel::create();
         if (panel == nullptr) return false;

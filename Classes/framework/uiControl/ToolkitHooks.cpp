@@ -37,4 +37,19 @@ float bottomBarHeight() {
     return barHeight(installed().bottomBarHeight, &warned, "toolkit: no bottom bar height");
 }
 
+void playSound(int index) {
+    // Copied first: a sound may run code that installs other hooks.
+    const std::function<void(int)> play = installed().playSound;
+    if (play) play(index);
+}
+
+void sendCommand(const char* text) {
+    const std::function<void(const char*)> send = installed().sendCommand;
+    if (send) {
+        send(text);
+    } else {
+        CCLog("toolkit: no command hook, %s not sent", text != nullptr ? text : "(null)");
+    }
+}
+
 }  // namespace toolkit

@@ -8,6 +8,10 @@ struct ToolkitHooks {
     // Content heights of the hub's top status bar and bottom menu bar, in design points.
     std::function<float()> topBarHeight;
     std::function<float()> bottomBarHeight;
+    // Plays a sound effect by the sound service's effect index (the effects' sounds).
+    std::function<void(int)> playSound;
+    // Sends a command line to the game server (the purchase prompts' commands).
+    std::function<void(const char*)> sendCommand;
 };
 
 namespace toolkit {
@@ -20,5 +24,10 @@ const ToolkitHooks& hooks();
 // height" (or "... bottom ...") once per run.
 float topBarHeight();
 float bottomBarHeight();
+// The effect sound `index` through the hook; nothing, and nothing logged, when it is empty.
+void playSound(int index);
+// The command `text` through the hook; when it is empty nothing is sent and
+// "toolkit: no command hook, %s not sent" is logged.
+void sendCommand(const char* text);
 
 }  // namespace toolkit

@@ -19,6 +19,8 @@ struct ToolkitRegistry::State {
     std::map<int, CellMaker> cells;
     std::map<int, int> builds;
     ToolkitPopupMaker popups[kToolkitPopupCount];
+    CCNode* (*battlePowerCreate)() = nullptr;
+    bool (*battlePowerIsA)(CCNode*) = nullptr;
     std::set<std::string> logged;
 };
 
@@ -130,6 +132,32 @@ CCNode* ToolkitRegistry::makePopup(ToolkitPopup kind) {
         CCLog("tip host: no pop-up %s", kPopupFiles[index]);
     }
     return root;
+}
+
+bool ToolkitRegistry::registerBattlePowerPopup(CCNode* (*create)(), bool (*isA)(CCNode*)) {
+    if (create == nullptr || isA == nullptr) {
+        CCLog("toolkit registry: battle-power pop-up without a maker or class test");
+        return false;
+    }
+    if (state().battlePowerCreate != nullptr) {
+        CCLog("toolkit registry: battle-power pop-up registered already");
+        return false;
+    }
+    state().battlePowerCreate = create;
+    state().battlePowerIsA = isA;
+    return true;
+}
+
+bool ToolkitRegistry::hasBattlePowerPopup() {
+    return state().battlePowerCreate != nullptr;
+}
+
+CCNode* ToolkitRegistry::makeBattlePowerPopup() {
+    return state().battlePowerCreate != nullptr ? state().battlePowerCreate() : nullptr;
+}
+
+bool ToolkitRegistry::isBattlePowerPopup(CCNode* node) {
+    return node != nullptr && state().battlePowerIsA != nullptr && state().battlePowerIsA(node);
 }
 
 std::vector<std::string> ToolkitRegistry::registeredSceneFiles() {

@@ -66,6 +66,18 @@ public:
     // root is not of the class.
     static engine::CCNode* makePopup(ToolkitPopup kind);
 
+    // ---- The battle-power change pop-up ----
+
+    // Registers the class the effect layer shows when the battle power changed: a maker of a
+    // new autoreleased pop-up (it reads both values when made) and the test for the class.
+    // Refused (false, one log line) for a null maker or test and a second registration.
+    static bool registerBattlePowerPopup(engine::CCNode* (*create)(), bool (*isA)(engine::CCNode*));
+    static bool hasBattlePowerPopup();
+    // A new pop-up, or null when none is registered (or the maker fails).
+    static engine::CCNode* makeBattlePowerPopup();
+    // Whether `node` is of the registered class; false when none is registered.
+    static bool isBattlePowerPopup(engine::CCNode* node);
+
     // The scene files ("ccb/NAME.ccbi") of every registered cell kind and pop-up, for the check
     // that the bundle holds them.
     static std::vector<std::string> registeredSceneFiles();

@@ -45,6 +45,7 @@ void GameInfo::resetData() {
     setLevelUpAwardKind(1);
     setForcePanelSwitch(false);
     setTempleActionPlaying(false);
+    setStorySkipped(false);
 }
 
 int GameInfo::takePendingActivityPage() {

@@ -103,9 +103,13 @@ public:
     virtual void setGuideMode(bool on);
     virtual bool isNewFunGuide() const { return m_newFunGuide; }
     virtual void setNewFunGuide(bool on) { m_newFunGuide = on; }
+    // Set from a confirmed story-skip question until the next reset; while set, the
+    // battle-power change is not shown.
+    virtual bool isStorySkipped() const { return m_storySkipped; }
+    virtual void setStorySkipped(bool skipped) { m_storySkipped = skipped; }
 
     // Shop, companion, equipment, adventure, trial, activity and bag pages, the top-up,
-    // level-up award, creation, battle, guide, battle-power, panel-switch and temple marks
+    // level-up award, creation, battle, guide, battle-power, panel-switch, temple and story-skip marks
     // back to their start values.  Nothing else changes.
     void resetData();
 
@@ -181,6 +185,7 @@ private:
     int m_pendingActivityPage = 0;
     bool m_guideMode = false;
     bool m_newFunGuide = false;
+    bool m_storySkipped = false;
     bool m_pendingFlag = false;
     std::string m_loginToken;
 };

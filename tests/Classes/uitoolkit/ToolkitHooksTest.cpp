@@ -2,6 +2,9 @@
 // puts the previous hooks back.  Singleton<T>::release destroys the instance.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/Singleton.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +39,23 @@ TEST(ToolkitHooks, ScopedBarHeightsInstallAndRestore) {
     }
     EXPECT_FALSE(toolkit::hooks().topBarHeight);
     EXPECT_FALSE(toolkit::hooks().bottomBarHeight);
+}
+
+TEST(ToolkitHooks, CommandsGoThroughTheHookAndWithoutOneAreLoggedNotSent) {
+    const ToolkitHooks previous = toolkit::setHooks({});
+    {
+        enginetest::LogCapture log;
+        toolkit::sendCommand("BuyQi");
+        EXPECT_EQ(log.count("toolkit: no command hook, BuyQi not sent"), 1u);
+    }
+    {
+        uitoolkittest::ScopedCommandHook hook;
+        toolkit::sendCommand("BuyQi");
+        toolkit::sendCommand("CoolDownSweepLevel");
+        EXPECT_EQ(hook.commands, (std::vector<std::string>{"BuyQi", "CoolDownSweepLevel"}));
+    }
+    EXPECT_FALSE(toolkit::hooks().sendCommand);
+    toolkit::setHooks(previous);
 }
 
 struct Counted : Singleton<Counted> {

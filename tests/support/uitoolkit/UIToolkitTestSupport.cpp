@@ -62,4 +62,20 @@ ScopedTestScenes::~ScopedTestScenes() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(previous_);
 }
 
+ScopedSoundHook::ScopedSoundHook() {
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.playSound = [this](int index) { sounds.push_back(index); };
+    previous_ = toolkit::setHooks(hooks);
+}
+
+ScopedSoundHook::~ScopedSoundHook() { toolkit::setHooks(previous_); }
+
+ScopedCommandHook::ScopedCommandHook() {
+    ToolkitHooks hooks = toolkit::hooks();
+    hooks.sendCommand = [this](const char* text) { commands.emplace_back(text != nullptr ? text : ""); };
+    previous_ = toolkit::setHooks(hooks);
+}
+
+ScopedCommandHook::~ScopedCommandHook() { toolkit::setHooks(previous_); }
+
 }  // namespace uitoolkittest

@@ -113,4 +113,34 @@ private:
     std::vector<std::string> previous_;
 };
 
+// The effects' sound hook recording every index it is given, for a scope; the previous hooks
+// come back at its end.
+class ScopedSoundHook {
+public:
+    ScopedSoundHook();
+    ~ScopedSoundHook();
+    ScopedSoundHook(const ScopedSoundHook&) = delete;
+    ScopedSoundHook& operator=(const ScopedSoundHook&) = delete;
+
+    std::vector<int> sounds;
+
+private:
+    ToolkitHooks previous_;
+};
+
+// The command hook recording every command it is given, for a scope; the previous hooks come
+// back at its end.
+class ScopedCommandHook {
+public:
+    ScopedCommandHook();
+    ~ScopedCommandHook();
+    ScopedCommandHook(const ScopedCommandHook&) = delete;
+    ScopedCommandHook& operator=(const ScopedCommandHook&) = delete;
+
+    std::vector<std::string> commands;
+
+private:
+    ToolkitHooks previous_;
+};
+
 }  // namespace uitoolkittest

@@ -68,6 +68,24 @@ protected:
         return record;
     }
     // The hub's children at z `z` with tag `tag`.
+    // Steps frames until the card effects on the hub completed (the generated exports run 6
+    // of their frames at half speed: at most 12 frames); false when one is still there.
+    bool stepUntilEffectsEnd() {
+        for (int frame = 0; frame < 12; ++frame) {
+            harness.step(1.0 / 30);
+            if (effectsOnHub() == 0) return true;
+        }
+        return false;
+    }
+    int effectsOnHub() {
+        int n = 0;
+        for (unsigned i = 0; i < hub->getChildrenCount(); ++i) {
+            if (static_cast<CCNode*>(hub->getChildren()->objectAtIndex(i))->getZOrder() == UIEffectsManager::kEffectZOrder) {
+                ++n;
+            }
+        }
+        return n;
+    }
     int childrenAt(int z, int tag) {
         int n = 0;
         for (unsigned i = 0; i < hub->getChildrenCount(); ++i) {
@@ -205,7 +223,7 @@ TEST_F(HubPopupsGLTest, ACardEffectEndsWithTheCardByTheRecordsKind) {
         post("UICharacterShowNPC", companion("甲", row.kind));
         EXPECT_NE(host()->getChildByTag(UIEffectsManager::kBlockLayerTag), nullptr);
         EXPECT_EQ(childrenAt(UIEffectsManager::kEffectZOrder, 0), 1) << "the effect stands on the hub";
-        harness.step(1.0 / 30);
+        EXPECT_TRUE(stepUntilEffectsEnd());
         EXPECT_EQ(childrenAt(UIEffectsManager::kEffectZOrder, 0), 0) << "the armature is removed";
         EXPECT_EQ(host()->getChildByTag(UIEffectsManager::kBlockLayerTag), nullptr);
         CCNode* card = hub->getChildByTag(HelpPage::kCardTag);
@@ -219,11 +237,11 @@ TEST_F(HubPopupsGLTest, ACardEffectEndsWithTheCardByTheRecordsKind) {
 
 TEST_F(HubPopupsGLTest, TheCombinedCardSitsOverTheCompanionsScreen) {
     post("UI_HuashenOk", companion("乙", 0));
-    harness.step(1.0 / 30);
+    EXPECT_TRUE(stepUntilEffectsEnd());
     EXPECT_EQ(hubtest::countEvent("Card.showNpc 乙"), 1) << "\"UI_HuashenOk\" is a card effect too";
     hubtest::clearEvents();
     post("UI_ShowCombineBudda", companion("丙", 0));
-    harness.step(1.0 / 30);
+    EXPECT_TRUE(stepUntilEffectsEnd());
     EXPECT_EQ(hubtest::countEvent("Card.showNpc 丙"), 1);
     int untaggedCards = 0;
     for (unsigned i = 0; i < hub->getChildrenCount(); ++i) {
@@ -237,18 +255,16 @@ TEST_F(HubPopupsGLTest, TheCombinedCardSitsOverTheCompanionsScreen) {
 }
 
 TEST_F(HubPopupsGLTest, ASecondCardReplacesTheHeldRecordAndALateEndShowsAnUnfilledCard) {
-    UIEffectsManager::getInstance()->standinSetAutoComplete(false);
     post("UICharacterShowNPC", companion("甲", 0));
     post("UICharacterShowNPC", companion("乙", 0));
-    harness.step(1.0 / 30);
-    EXPECT_TRUE(UIEffectsManager::getInstance()->standinComplete(0));
+    EXPECT_EQ(effectsOnHub(), 2);
+    // Both effects end in the same frame: the first end shows the held (second) record, the
+    // second end an unfilled card.
+    EXPECT_TRUE(stepUntilEffectsEnd());
     EXPECT_EQ(hubtest::countEvent("Card.showNpc 乙"), 1);
     EXPECT_EQ(hubtest::countEvent("Card.showNpc 甲"), 0);
-    EXPECT_TRUE(UIEffectsManager::getInstance()->standinComplete(0));
     EXPECT_EQ(hubtest::countEvent("Card.create"), 2);
     EXPECT_EQ(hubtest::countEvent("Card.showNpc 乙"), 1) << "the second card stays unfilled";
-    EXPECT_FALSE(UIEffectsManager::getInstance()->standinComplete(0));
-    UIEffectsManager::getInstance()->standinSetAutoComplete(true);
 }
 
 TEST_F(HubPopupsGLTest, PreviewSweepMailAndTeamPopups) {

@@ -14,7 +14,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -49,7 +49,6 @@ protected:
         }
         registerRecordingFrame();
         TipManager::getInstance()->releaseTipLayer();
-        UIEffectsManager::getInstance()->standinSetAutoComplete(true);
         GameInfo* info = GameInfo::getInstance();
         info->setForcePanelSwitch(false);
         info->setRechargeOpen(false);

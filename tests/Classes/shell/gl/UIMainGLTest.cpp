@@ -16,6 +16,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -25,7 +26,7 @@
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/main/manager/MessageBoxManager.h"
-#include "Classes/standins/uitoolkit/UIEffectsManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCArray.h"
@@ -407,19 +408,39 @@ TEST_F(UIMainTest, AnEmptySlotMakesNoScreenAndLogsOnce) {
 TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     RootScreens::clearAll();
     wireGameServices();
-    const size_t before = UIEffectsManager::getInstance()->standinCalls().size();
+    std::vector<std::pair<int, bool>> calls;
+    UIEffectsManager::setPlayObserver([&](int type, CCNode*, bool loop) { calls.emplace_back(type, loop); });
     CCNode* node = CCNode::create();
     GameHelper::setGlowEffect(node, true);
-    const std::vector<UIEffectsManager::Call>& calls = UIEffectsManager::getInstance()->standinCalls();
-    ASSERT_EQ(calls.size(), before + 1);
-    EXPECT_EQ(calls.back().type, 9);
-    EXPECT_TRUE(calls.back().loop);
+    UIEffectsManager::setPlayObserver(nullptr);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().first, 9);
+    EXPECT_TRUE(calls.back().second);
+    // The real effect: the glow's armature, tag 9, at z-order 810 on the node.
+    CCNode* glow = node->getChildByTag(9);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->getZOrder(), UIEffectsManager::kEffectZOrder);
     EXPECT_TRUE(RootScreens::has(RootScreens::Login));
     EXPECT_TRUE(RootScreens::has(RootScreens::HeroCreate));
     EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+}
+
+TEST_F(UIMainTest, TheWiringSendsThePurchaseCommandsThroughTheGameManager) {
+    toolkit::setHooks({});
+    wireGameServices();
+    ASSERT_TRUE(toolkit::hooks().sendCommand);
+    // Without a connection the game manager shows itself in guide mode, where every command
+    // is answered by the guide's own notice.
+    GameInfo::getInstance()->setGuideMode(true);
+    gametest::PostRecorder posts({"DataNewPlayerGuide"});
+    enginetest::LogCapture log;
+    toolkit::sendCommand("BuyStamina");
+    GameInfo::getInstance()->setGuideMode(false);
+    EXPECT_EQ(posts.names(), std::vector<std::string>{"DataNewPlayerGuide"});
+    EXPECT_FALSE(log.contains("no command hook"));
 }
 
 TEST_F(UIMainTest, TheWiringRegistersTheToolkitsCommonFrameLoader) {
