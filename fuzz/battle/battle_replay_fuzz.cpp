@@ -51,6 +51,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::string tutorial =
         q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e").SerializeAsString();
     replay(reinterpret_cast<const uint8_t*>(tutorial.data()), tutorial.size());
+    // Secret-art effects and their glow stay loaded once a battle shows them: the showcase with
+    // every art of the tables, activated or not, loads them all before the counting.
+    Q7::Protocol::BattleResult warm = battlereplay::showcaseBattle();
+    for (int64_t art : {80001, 80002, 80003, 80004, 80006, 80007, 80012}) {
+        for (bool activated : {false, true}) {
+            Q7::Protocol::BuffEffect* buff = warm.mutable_rounds(0)->add_prebuffeffect();
+            buff->set_leaderid(100);
+            buff->set_actorid(1001);
+            buff->set_mifatypeid(art);
+            buff->set_iconactiviated(activated);
+        }
+    }
+    const std::string showcase = warm.SerializeAsString();
+    replay(reinterpret_cast<const uint8_t*>(showcase.data()), showcase.size());
     return 0;
 }
 

@@ -131,6 +131,92 @@ DT_BattleResult* tutorialRecord() {
         q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e"));
 }
 
+namespace {
+
+namespace qp = Q7::Protocol;
+
+qp::BattleActionResult* addAction(google::protobuf::RepeatedPtrField<qp::BattleActionResult>* list, int64_t leader,
+                                  int64_t actor, int kind, int64_t value) {
+    qp::BattleActionResult* action = list->Add();
+    action->set_leaderid(leader);
+    action->set_actorid(actor);
+    action->set_action(static_cast<qp::BattleActionType>(kind));
+    action->set_value(value);
+    return action;
+}
+
+void addBuff(google::protobuf::RepeatedPtrField<qp::BuffEffect>* list, int64_t leader, int64_t actor, int64_t art,
+             bool activated) {
+    qp::BuffEffect* buff = list->Add();
+    buff->set_leaderid(leader);
+    buff->set_actorid(actor);
+    buff->set_mifatypeid(art);
+    buff->set_iconactiviated(activated);
+}
+
+}  // namespace
+
+Q7::Protocol::BattleResult showcaseBattle() {
+    constexpr int64_t a = 100, d = -1;
+    constexpr int attack = 1, magic = 2, hit = 3, stageless = 5;
+    // The tutorial's award and fail statistics; sides and rounds of its own.
+    qp::BattleResult battle =
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e");
+    battle.set_battletype(qp::BATTLE_TYPE_STAGE);
+    battle.set_battlename("showcase");
+    battle.clear_rounds();
+    for (int side = 0; side < 2; ++side) {
+        qp::BattleGroup* group = side == 0 ? battle.mutable_attacker() : battle.mutable_defender();
+        group->set_leaderid(side == 0 ? a : d);
+        group->set_leadername(side == 0 ? "a" : "d");
+        group->set_battlepower(side == 0 ? 3100 : 0);
+        group->clear_actors();
+        for (int i = 1; i <= 3; ++i) {
+            qp::BattleActor* actor = group->add_actors();
+            actor->set_id(side == 0 ? 1000 + i : i);
+            actor->set_typeid_(side == 0 ? (i == 1 ? 10901 : 10200) : 11270);
+            actor->set_maxhp(side == 0 ? 600 : 500);
+            actor->set_magic(40);
+            actor->set_name(side == 0 ? "a" : "d");
+            actor->set_quality(i + 1);
+        }
+    }
+
+    // Round 1: buffs before the round; an attack with buffs before and after it; a magic attack
+    // on two targets; an attack that fells 1003, who comes back unyielding; a kind without
+    // stages whose hit lands all the same.
+    qp::BattleRoundResult* first = battle.add_rounds();
+    first->set_finished(false);
+    addBuff(first->mutable_prebuffeffect(), a, 1001, 80002, false);
+    addBuff(first->mutable_prebuffeffect(), d, 1, 80003, false);
+    qp::BattleActionResult* turn = addAction(first->mutable_turns(), a, 1001, attack, 1);
+    addBuff(turn->mutable_prebuffeffect(), a, 1001, 80001, false);
+    addBuff(turn->mutable_postbuffeffect(), a, 1001, 80004, false);
+    addAction(turn->mutable_consequence(), d, 1, hit, 300);
+    turn = addAction(first->mutable_turns(), a, 1002, magic, 20059);
+    addAction(turn->mutable_consequence(), d, 2, hit, 250);
+    addAction(turn->mutable_consequence(), d, 3, hit, 250);
+    turn = addAction(first->mutable_turns(), d, 1, attack, 1);
+    addAction(turn->mutable_consequence(), a, 1003, hit, 600);
+    addBuff(turn->mutable_postbuffeffect(), a, 1003, 80012, false);
+    turn = addAction(first->mutable_turns(), d, 2, stageless, 0);
+    addAction(turn->mutable_consequence(), a, 1002, hit, 50);
+
+    // Round 2: activated buffs before the round; the attackers finish all three.
+    qp::BattleRoundResult* second = battle.add_rounds();
+    second->set_finished(true);
+    addBuff(second->mutable_prebuffeffect(), a, 1002, 80006, true);
+    addBuff(second->mutable_prebuffeffect(), d, 3, 80007, true);
+    turn = addAction(second->mutable_turns(), a, 1001, attack, 1);
+    addAction(turn->mutable_consequence(), d, 1, hit, 200);
+    turn = addAction(second->mutable_turns(), a, 1002, magic, 20059);
+    addAction(turn->mutable_consequence(), d, 2, hit, 250);
+    addAction(turn->mutable_consequence(), d, 3, hit, 250);
+    return battle;
+}
+
+DT_BattleResult* showcaseRecord() { return DT_BattleResult::fromProto(showcaseBattle()); }
+
 DT_BattleResult* syntheticRecord(int rounds, int perSide) {
     DT_BattleResult* record = DT_BattleResult::create();
     record->setWin(true);
@@ -177,6 +263,7 @@ bool writeSeeds(const std::string& folder) {
         q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e");
     std::vector<std::pair<std::string, qp::BattleResult>> seeds;
     seeds.emplace_back("tutorial", tutorial);
+    seeds.emplace_back("showcase", showcaseBattle());
     qp::BattleResult stageless = tutorial;
     stageless.mutable_rounds(0)->mutable_turns(0)->set_action(static_cast<qp::BattleActionType>(5));
     seeds.emplace_back("stageless-kind", stageless);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 
 class FightLayer;
@@ -18,6 +19,11 @@ namespace battlereplay {
 // The tutorial's battle: the player 2^32 + 5 (template 10901) and companion 1000 (template
 // 10200) against two monsters 1 and 2 (template 11270) under leader -1, named "e".
 DT_BattleResult* tutorialRecord();
+// 3 against 3 over two rounds (leader 100 with 1001-1003 against leader -1 with 1-3): every
+// action kind, buffs before the rounds and around a turn, an unyielding revive of 1003 and a
+// magic attack on two targets.
+Q7::Protocol::BattleResult showcaseBattle();
+DT_BattleResult* showcaseRecord();
 // R rounds, N fighters a side; in each round every attacker hits the defender of its index for
 // 1, and the defender strikes back for 1.
 DT_BattleResult* syntheticRecord(int rounds, int perSide);

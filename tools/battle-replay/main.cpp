@@ -1,7 +1,7 @@
 // battle-replay: replays a battle on the battle screen without a window and prints the trace of
 // its notifications.
 //
-//   battle-replay [--body FILE | --battle tutorial|synthetic:R:N] [--seed S] [--step SEC]
+//   battle-replay [--body FILE | --battle tutorial|showcase|synthetic:R:N] [--seed S] [--step SEC]
 //                 [--frames MAX] [--trace FILE|-] [--write-seeds DIR]
 //
 // Exit 0 when the result tip was reached, 1 when it was not (a body that does not parse, or
@@ -22,7 +22,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: battle-replay [--body FILE | --battle tutorial|synthetic:R:N] [--seed S] [--step SEC]\n"
+                 "usage: battle-replay [--body FILE | --battle tutorial|showcase|synthetic:R:N] [--seed S] [--step SEC]\n"
                  "                     [--frames MAX] [--trace FILE|-] [--write-seeds DIR]\n");
     return 2;
 }
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             !parseInt(spec.substr(colon + 1), 1, 64, &perSide)) {
             return usage();
         }
-    } else if (battle != "tutorial" && body.empty()) {
+    } else if (battle != "tutorial" && battle != "showcase" && body.empty()) {
         return usage();
     }
 
@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
             }
         } else if (synthetic) {
             record = battlereplay::syntheticRecord(static_cast<int>(rounds), static_cast<int>(perSide));
+        } else if (battle == "showcase") {
+            record = battlereplay::showcaseRecord();
         } else {
             record = battlereplay::tutorialRecord();
         }

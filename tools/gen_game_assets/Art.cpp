@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace assetgen {
 
@@ -246,6 +247,15 @@ void drawPicture(Canvas& canvas, int x, int y, int w, int h, std::string_view na
         fillRect(canvas, x + w - ring, y, x + w, y + h, complement);
         break;
     }
+    case Style::Strip:
+        if (w % 11 == 0) {
+            const int glyph = w / 11;
+            for (int k = 0; k < 11; ++k) {
+                fillRect(canvas, x + k * glyph, y, x + (k + 1) * glyph, y + h,
+                         assetColor(std::string(name) + "#" + std::to_string(k)));
+            }
+        }
+        break;
     }
     Rgba edge = borderColor(name);
     fillRect(canvas, x, y, x + w, y + border, edge);

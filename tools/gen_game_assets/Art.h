@@ -23,6 +23,9 @@
 //               centred on w / 2) in the caption colour, so a rotation shows;
 //      nine     a ring min(w, h) / 4 pixels wide inside the border, in the complement, so
 //               nine-slice insets show;
+//      strip    a digit strip: when w divides by 11, the picture is cut into 11 equal glyphs
+//               (sign, 1–9, 0) and glyph k is filled with assetColor(name + "#" + k), so a
+//               pixel tells the glyph a number shows; otherwise nothing;
 //  - the caption in the built-in 5 × 7 pixel font (letters in capitals, digits, blank and
 //    _ - . , : / ? ! ( ) + = % #; any other byte is drawn as "?"), black when the fill's luminance
 //    (0.299 r + 0.587 g + 0.114 b) is 128 or more, white otherwise; centred in the band of rows
@@ -30,8 +33,9 @@
 //    fits inside the border, cut at the end when even factor 1 does not fit, left out when
 //    the band is lower than 7 rows.
 // A picture smaller than 8 × 8 is the fill alone.
-// The quarter point (w / 4, h / 4) (integer division) always shows the fill colour: no border,
-// mark or caption reaches it.  Pixel tests sample there.
+// The quarter point (w / 4, h / 4) (integer division) shows the fill colour: no border, mark or
+// caption reaches it.  Pixel tests sample there.  A strip shows its glyphs instead: glyph k's
+// quarter point (k × w / 11 + w / 44, h / 4) shows glyph k's colour.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -480,6 +480,7 @@ const char* styleName(Style style) {
     case Style::Edge: return "edge";
     case Style::Spinner: return "spinner";
     case Style::Nine: return "nine";
+    case Style::Strip: return "strip";
     }
     return "plain";
 }
@@ -656,6 +657,7 @@ private:
                 else if (value == "edge") base->style = Style::Edge;
                 else if (value == "spinner") base->style = Style::Spinner;
                 else if (value == "nine") base->style = Style::Nine;
+                else if (value == "strip") base->style = Style::Strip;
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "caption") {
                 *captionPattern = value;

@@ -129,8 +129,8 @@ std::string substitute(const std::string& pattern,
 
 // ---- The manifest model ----------------------------------------------------------------------
 
-enum class Style { Plain, Edge, Spinner, Nine };
-// "plain", "edge", "spinner", "nine".
+enum class Style { Plain, Edge, Spinner, Nine, Strip };
+// "plain", "edge", "spinner", "nine", "strip".
 const char* styleName(Style style);
 
 struct Place {

@@ -1,6 +1,7 @@
 // The colour rule and the placeholder drawing.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tools/gen_game_assets/Art.h"
@@ -138,6 +139,29 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
         Drawn d(64, 64, name, p.style, "");
         EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << assetgen::styleName(p.style) << " " << p.x << "," << p.y;
     }
+}
+
+TEST(Drawing, StripGlyphsEachShowTheirOwnColourAtTheirQuarterPoint) {
+    // Captioned as the shipped strips are: neither caption nor border reaches a quarter point.
+    const std::string name = "image/digits.png";
+    Drawn strip(264, 32, name, Style::Strip, "-1234567890");
+    std::set<std::string> colours;
+    for (int k = 0; k < 11; ++k) {
+        const Rgba glyph = assetgen::assetColor(name + "#" + std::to_string(k));
+        colours.insert(show(glyph));
+        SCOPED_TRACE(k);
+        EXPECT_EQ(show(strip.at(k * 24 + 6, 8)), show(glyph));
+        // The glyph's last column and the next glyph's first tell the cut.
+        EXPECT_EQ(show(strip.at(k * 24 + 21, 8)), show(glyph));
+        if (k < 10) {
+            EXPECT_NE(show(strip.at(k * 24 + 24, 8)), show(glyph));
+        }
+    }
+    EXPECT_EQ(colours.size(), 11u);
+    // A width that does not divide by 11 keeps the plain fill.
+    Drawn uneven(100, 32, name, Style::Strip, "");
+    EXPECT_EQ(show(uneven.at(25, 8)), show(assetgen::assetColor(name)));
+    EXPECT_EQ(show(uneven.at(80, 8)), show(assetgen::assetColor(name)));
 }
 
 TEST(Drawing, CaptionIsCentredInTheMiddleBandAndCutToFit) {

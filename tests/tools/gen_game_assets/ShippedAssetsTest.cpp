@@ -264,6 +264,8 @@ TEST_F(Shipped, DigitStripsHoldElevenEqualGlyphs) {
             continue;
         }
         EXPECT_EQ(found->second->width % 11, 0) << path << " is " << found->second->width << " wide";
+        // Drawn as a strip, so a pixel of a shown number tells its glyph.
+        EXPECT_EQ(found->second->style, assetgen::Style::Strip) << path;
     }
 }
 

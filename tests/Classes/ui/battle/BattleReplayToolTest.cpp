@@ -54,6 +54,20 @@ TEST(BattleReplayTool, BodiesOptionsAndLimits) {
     EXPECT_EQ(enginetest::readFile(dir.path() + "/a.txt"), enginetest::readFile(enginetest::dataPath("battle/tutorial.trace")));
 }
 
+TEST(BattleReplayTool, TheShowcaseAndTheRecordedTwoRoundBodyGiveTheReviewedTrace) {
+    enginetest::TempDir dir;
+    const std::string reviewed = enginetest::readFile(enginetest::dataPath("battle/showcase.trace"));
+    const enginetest::ToolRun showcase = replay({"--battle", "showcase", "--seed", "7", "--trace", "-"}, dir);
+    EXPECT_EQ(showcase.status, 0) << showcase.err;
+    EXPECT_EQ(showcase.out, reviewed);
+    EXPECT_NE(showcase.err.find("battle: action kind 5 has no stages, playing its consequences"), std::string::npos)
+        << showcase.err;
+    // The encoded text form is the same battle under another name.
+    const enginetest::ToolRun body = replay({"--body", BATTLE_TWO_ROUNDS_BODY, "--seed", "7", "--trace", "-"}, dir);
+    EXPECT_EQ(body.status, 0) << body.err;
+    EXPECT_EQ(body.out, reviewed);
+}
+
 TEST(BattleReplayTool, SameSeedSameTrace) {
     enginetest::TempDir dir;
     const enginetest::ToolRun a = replay({"--battle", "synthetic:2:3", "--seed", "7", "--trace", "-"}, dir);

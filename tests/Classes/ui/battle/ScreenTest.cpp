@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/FightCell.h"
@@ -265,3 +267,48 @@ TEST_F(ScreenTest, TouchesBeforeTheResultDoNothingAndOnItLogTheSettlement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The recorded two-round battle, encoded from tools/battle-replay/two-rounds.txtpb at build time.
+DT_BattleResult* twoRounds() {
+    Q7::Protocol::BattleResult message;
+    const std::string bytes = enginetest::readFile(BATTLE_TWO_ROUNDS_BODY);
+    if (q7proto::parse(bytes.data(), bytes.size(), &message) != q7proto::ParseResult::Ok) return nullptr;
+    return DT_BattleResult::fromProto(message);
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, TheRecordedTwoRoundBattleRevivesItsUnyieldingFighterAndWins) {
+    writeEffect(bundle.path(), "eft_zhandou_buqu", 9);
+    writeEffect(bundle.path(), "eft_zhandou_mifaguang", 10);
+    modeltest::NotificationRecorder trace(kTrace);
+    DT_BattleResult* record = twoRounds();
+    ASSERT_NE(record, nullptr);
+    FightLayer* layer = show(record);
+    const int frames = playToResult(layer);
+    ASSERT_NE(layer->getChildByTag(254), nullptr) << frames;
+    EXPECT_EQ(static_cast<FightTip*>(layer->getChildByTag(254))->getType(), 2);
+    EXPECT_EQ(roundText(layer), "2/20");
+
+    // 1003 fell in round 1 and came back with one hit point; 1002 took the stageless turn's hit.
+    FightCell* revived = layer->cellOf(100, 1003);
+    ASSERT_NE(revived, nullptr);
+    EXPECT_EQ(revived->getHp(), 1);
+    EXPECT_FALSE(revived->isGrey());
+    EXPECT_EQ(layer->cellOf(100, 1002)->getHp(), 550);
+    for (int64_t enemy : {1, 2, 3}) {
+        FightCell* cell = layer->cellOf(-1, enemy);
+        ASSERT_NE(cell, nullptr) << enemy;
+        EXPECT_EQ(cell->getHp(), 0) << enemy;
+        EXPECT_TRUE(cell->isGrey()) << enemy;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : trace.entries()) names.push_back(entry.name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kRefreshRoundCount)), 2);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kHurtAction)), 8);
+    // Two weapon turns and two attacks prepare; the stageless turn does not.
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(battle::kPrepareAction)), 5);
+    EXPECT_EQ(soundsContaining("lei_2.mp3"), 2);
+}
