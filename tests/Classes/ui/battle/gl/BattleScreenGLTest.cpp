@@ -177,3 +177,25 @@ TEST_F(BattleScreenGL, OnlyATapOnTheResultTipGoesToTheSettlement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first hurt of the tutorial (enemy 1, 200, a physical attack) at frame 42 of the reviewed
+// trace: its number pops to scale 1 over 0.21 s, then shrinks to 0.8 over 0.1 s; seven frames
+// later it is drawn at about 0.95.  The number is "-200", four glyphs of 24 x 32 centred on the
+// normal hurt background (96 x 48), which shows above and below them; the first digit, "2", is
+// glyph 2 of the strip, sampled at its quarter point.
+TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
+    FightLayer* layer = show();
+    step(42 + 7);
+    FightCell* cell = layer->cellOf(-1, 1);
+    ASSERT_NE(cell, nullptr);
+    const engine::CCPoint centre = cell->convertToWorldSpace(engine::CCPoint(0, 0));
+    const float s = 0.95f;
+    const assetgen::Rgba background = assetgen::assetColor("image/battle/hurtBg/eft_zhandou_pugong.png");
+    expectColourAt(std::round(centre.x - 30 * s), std::round(centre.y + 20 * s), background, false, false);
+    const assetgen::Rgba two = assetgen::assetColor("image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png#2");
+    expectColourAt(std::round(centre.x - 18 * s), std::round(centre.y + 8 * s), two, false, false);
+}
+
+}  // namespace
