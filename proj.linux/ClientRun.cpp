@@ -43,7 +43,8 @@ void installSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The frame as RGB rows, top first.
+}  // namespace
+
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     const gl::Api& gl = gl::api();
@@ -61,8 +62,6 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     }
     return true;
 }
-
-}  // namespace
 
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
                          const char* windowTitle, std::function<void()> end) {

@@ -3,7 +3,9 @@
 // view, the frame-count, screenshot and input-script hooks, the signals, the application's
 // frame loop until the director ends (frame count reached, window closed, SIGINT or
 // SIGTERM), then the screenshot.  Shared by the client and the developer demos.
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "proj.linux/ClientOptions.h"
 
@@ -21,3 +23,6 @@ class CCApplication;
 // is the caller's business.  Call on the main thread, after engine::markMainThread.
 int runClientApplication(const ClientOptions& options, engine::CCApplication& app, const char* program,
                          const char* windowTitle, std::function<void()> end = nullptr);
+
+// The frame being drawn as RGB rows, top first (a screenshot before its present).
+bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/AudioPort.h"
@@ -11,6 +12,7 @@
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/SmartRes.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
@@ -25,8 +27,10 @@
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GLSurface.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/Random.h"
 
 namespace battlereplay {
@@ -298,7 +302,9 @@ bool writeSeeds(const std::string& folder) {
 
 class Harness::State {
 public:
-    explicit State(uint32_t seed) : random(seed) {}
+    State(uint32_t seed, bool drawing) : random(seed) {
+        if (!drawing) gl.emplace(engine::gl::ScopedRecorder::Mode::Count);
+    }
     ~State() {
         if (engine::CCDirector* director = engine::CCDirector::existingDirector()) {
             director->end();
@@ -318,30 +324,41 @@ public:
     engine::CCConfiguration::GPUInfoProvider previousGpu;
     engine::ManualClock clock;
     engine::ScopedFrameClock scopedClock{&clock};
-    engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
+    std::optional<engine::gl::ScopedRecorder> gl;
     App app;
     Listener* listener = nullptr;
 };
 
-Harness::Harness(uint32_t seed, bool loadTables) : m_state(std::make_unique<State>(seed)) {
+Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* surface)
+    : m_state(std::make_unique<State>(seed, surface != nullptr)) {
     State* state = m_state.get();
     engine::setRandomSource([state] {
         state->random = state->random * 1103515245u + 12345u;
         return static_cast<int>((state->random >> 1) & 0x7fffffff);
     });
     state->previousAudio = AudioPort::install(&state->audio);
-    // Textures are made under the counting recorder once the configuration knows a size.
-    state->previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
-        info.maxTextureSize = 4096;
-        info.maxTextureUnits = 8;
-        return true;
-    });
+    if (surface != nullptr) {
+        engine::EAGLView::createOverSurface(surface);
+        engine::CCDirector::sharedDirector()->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+        // The screen lays itself out from the game's resolution metrics, as in the client.
+        SmartRes::getInstance()->initResolution();
+        engine::CCDirector::sharedDirector()->setDisplayStats(false);
+    } else {
+        // Textures are made under the counting recorder once the configuration knows a size.
+        state->previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
+            info.maxTextureSize = 4096;
+            info.maxTextureUnits = 8;
+            return true;
+        });
+    }
     engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     if (loadTables) {
         LangMgr::getInstance()->loadLangFile();
         ConfigHelper reader;
         loadAllConfigTables(&reader);
     }
+    // The common sheet the client loads at start-up (the top bar, the skip button).
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     SoundManager::getInstance()->resetForTesting();
@@ -379,6 +396,7 @@ FightLayer* Harness::show(DT_BattleResult* record) {
 
 void Harness::step(double seconds) {
     ++m_frame;
+    if (m_beforeFrame) m_beforeFrame(m_frame);
     m_state->clock.advance(seconds);
     engine::CCDirector::sharedDirector()->mainLoop();
 }

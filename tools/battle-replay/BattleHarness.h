@@ -5,6 +5,7 @@
 // "FFFF NAME fields" (the frame, the name, the fields that identify the step), and at the end
 // "end frame=F rounds=R finished=0|1".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "Classes/ui/battle/data/BattleRecords.h"
 
 class FightLayer;
+
+namespace engine::platform {
+class GLSurface;
+}
 
 namespace battlereplay {
 
@@ -33,19 +38,27 @@ DT_BattleResult* syntheticRecord(int rounds, int perSide);
 // count over the limits).  False when a file cannot be written.
 bool writeSeeds(const std::string& folder);
 
+// The design size a drawn replay is laid out and drawn at.
+constexpr int kDrawWidth = 640;
+constexpr int kDrawHeight = 960;
+
 class Harness {
 public:
     // Loads the tables and language file of the current bundle (unless a caller has loaded them
-    // once already); `seed` seeds the random source.
-    explicit Harness(uint32_t seed, bool loadTables = true);
+    // once already); `seed` seeds the random source.  With a `surface` (kept by the caller,
+    // alive until the harness is gone) every frame is drawn into it at the design size 640 x
+    // 960; without one nothing is drawn (the counting recorder takes the GL calls).
+    explicit Harness(uint32_t seed, bool loadTables = true, engine::platform::GLSurface* surface = nullptr);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
     // Adds a battle screen for the record under the running scene, as the root layer does.
     FightLayer* show(DT_BattleResult* record);
-    // One frame of `seconds`.
+    // One frame of `seconds`.  `beforeFrame`, when set, is called with the frame's number
+    // before it runs (the input of that frame).
     void step(double seconds);
+    void setBeforeFrame(std::function<void(int frame)> beforeFrame) { m_beforeFrame = std::move(beforeFrame); }
     // Steps frames until the result tip shows or `maxFrames` passed; true when it showed.
     bool runUntilFinished(int maxFrames, double seconds);
     // The trace so far, ending with the "end" line once runUntilFinished has returned.
@@ -59,6 +72,7 @@ private:
     int m_frame = 0;
     int m_rounds = 0;
     FightLayer* m_layer = nullptr;
+    std::function<void(int frame)> m_beforeFrame;
 };
 
 }  // namespace battlereplay

@@ -2,19 +2,30 @@
 // its notifications.
 //
 //   battle-replay [--body FILE | --battle tutorial|showcase|synthetic:R:N] [--seed S] [--step SEC]
-//                 [--frames MAX] [--trace FILE|-] [--write-seeds DIR]
+//                 [--frames MAX] [--trace FILE|-] [--input-script FILE] [--write-seeds DIR]
 //
 // Exit 0 when the result tip was reached, 1 when it was not (a body that does not parse, or
-// MAX frames passed), 2 for usage.  Engine lines go to standard error.
+// MAX frames passed) or a screenshot was not written, 2 for usage (also a script that cannot be
+// read or holds a bad line).  Engine lines go to standard error.
+//
+// The script is the client's --input-script format.  Without screenshot lines the replay
+// draws nothing; with them every frame is drawn off-screen at 640 x 960, and the replay goes
+// on past the result tip up to the script's last frame.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/platform/PngWriter.h"
+#include "proj.linux/ClientRun.h"
+#include "proj.linux/InputScript.h"
+#include "proj.linux/ScriptPlayer.h"
 #include "tools/battle-replay/BattleHarness.h"
 #include "tools/common/StderrLog.h"
 
@@ -23,7 +34,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: battle-replay [--body FILE | --battle tutorial|showcase|synthetic:R:N] [--seed S] [--step SEC]\n"
-                 "                     [--frames MAX] [--trace FILE|-] [--write-seeds DIR]\n");
+                 "                     [--frames MAX] [--trace FILE|-] [--input-script FILE] [--write-seeds DIR]\n");
     return 2;
 }
 
@@ -50,7 +61,7 @@ bool readBody(const std::string& path, std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string body, battle = "tutorial", tracePath;
+    std::string body, battle = "tutorial", tracePath, scriptPath;
     long seed = 7, frames = 20000;
     double step = 1.0 / 30;
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +80,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             step = std::strtod(value.c_str(), &end);
             if (*end != '\0' || !(step > 0 && step <= 1)) return usage();
+        } else if (arg == "--input-script") {
+            scriptPath = value;
         } else if (arg == "--trace") {
             tracePath = value;
         } else if (arg == "--write-seeds") {
@@ -94,11 +107,45 @@ int main(int argc, char** argv) {
         return usage();
     }
 
+    // The script is read and checked whole before anything is made.
+    std::unique_ptr<ScriptPlayer> player;
+    int lastScriptFrame = 0;
+    if (!scriptPath.empty()) {
+        inputscript::Script script;
+        std::string error;
+        if (!inputscript::load(scriptPath, static_cast<int>(frames), &script, &error)) {
+            std::fprintf(stderr, "battle-replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (!script.commands.empty()) lastScriptFrame = script.commands.back().frame;
+        player = std::make_unique<ScriptPlayer>(std::move(script), scriptPath);
+    }
+
     tools::StderrLogInstaller log;
+    std::unique_ptr<engine::platform::GLSurface> surface;
+    if (player && player->hasScreenshots()) {
+        std::string error;
+        surface = engine::platform::createOffscreenSurface(battlereplay::kDrawWidth, battlereplay::kDrawHeight, &error);
+        if (!surface) {
+            std::fprintf(stderr, "battle-replay: %s\n", error.c_str());
+            return 1;
+        }
+    }
     engine::CCPoolManager::sharedPoolManager()->push();
     int status = 1;
     {
-        battlereplay::Harness harness(static_cast<uint32_t>(seed));
+        battlereplay::Harness harness(static_cast<uint32_t>(seed), true, surface.get());
+        if (player) harness.setBeforeFrame([&player](int frame) { player->deliverUpTo(frame); });
+        if (surface) {
+            surface->setBeforePresentHook([&player, &harness]() {
+                player->beforePresent(harness.frame(), [](const std::string& path) {
+                    std::vector<uint8_t> rgb;
+                    const int w = battlereplay::kDrawWidth, h = battlereplay::kDrawHeight;
+                    return readFrameRGB(w, h, &rgb) &&
+                           engine::platform::writePng(path, rgb.data(), w, h, engine::platform::PngFormat::RGB);
+                });
+            });
+        }
         DT_BattleResult* record = nullptr;
         if (!body.empty()) {
             std::string bytes;
@@ -121,6 +168,7 @@ int main(int argc, char** argv) {
         if (record != nullptr) {
             harness.show(record);
             status = harness.runUntilFinished(static_cast<int>(frames), step) ? 0 : 1;
+            while (harness.frame() < lastScriptFrame && harness.frame() < frames) harness.step(step);
             std::string text;
             for (const std::string& line : harness.trace()) text += line + "\n";
             if (tracePath == "-") {
@@ -136,5 +184,12 @@ int main(int argc, char** argv) {
         }
     }
     engine::CCPoolManager::sharedPoolManager()->pop();
+    if (surface) surface->setBeforePresentHook(nullptr);
+    if (player) {
+        for (const std::string& problem : player->problems()) {
+            std::fprintf(stderr, "battle-replay: %s\n", problem.c_str());
+            status = 1;
+        }
+    }
     return status;
 }

@@ -1,0 +1,156 @@
+// A whole battle replayed on the battle screen against its static twin.
+//   BM_BattleReplayFrames/tutorial, /8v8x20: the replay from the start tip to the result tip,
+//   one real frame (scheduler and drawing, off-screen at 640 x 960) per 1/30 s, against the
+//   twin: the same screen after setBattleData, its flow stopped, plus as many looping effect
+//   armatures as the replay had alive on average, drawn as many frames (ratio = replay / twin;
+//   aim at most 1.25).
+//   BM_BattleReplayLogic/8v8x20: the same without a view (scheduler only) against the twin's
+//   scheduler steps (aim at most 1.5).
+// Counters: frames, the replay's mean live effect armatures (effects), µs per frame of each
+// (frame_us, twin_frame_us).  One replay is measured first, uncounted, for the frames and the
+// effects.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/action/FightResManager.h"
+#include "bench/BenchRatio.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "extensions/studio/Armature/CCArmature.h"
+#include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
+#include "tools/battle-replay/BattleHarness.h"
+
+namespace {
+
+using engine::extension::CCArmature;
+constexpr double kStep = 1.0 / 30;
+constexpr int kMaxFrames = 100000;
+
+DT_BattleResult* recordOf(int which) {
+    return which == 0 ? battlereplay::tutorialRecord() : battlereplay::syntheticRecord(20, 8);
+}
+
+int countArmatures(engine::CCNode* node) {
+    int count = dynamic_cast<CCArmature*>(node) != nullptr ? 1 : 0;
+    if (engine::CCArray* children = node->getChildren()) {
+        for (unsigned i = 0; i < children->count(); ++i) {
+            count += countArmatures(static_cast<engine::CCNode*>(children->objectAtIndex(i)));
+        }
+    }
+    return count;
+}
+
+engine::platform::GLSurface* surface() {
+    static std::unique_ptr<engine::platform::GLSurface> made =
+        engine::platform::createOffscreenSurface(battlereplay::kDrawWidth, battlereplay::kDrawHeight);
+    return made.get();
+}
+
+// Frames to the result tip and the mean live effect armatures, from one replay.
+struct Shape {
+    int frames = 0;
+    int effects = 0;
+};
+
+Shape measure(int which, engine::platform::GLSurface* drawTo) {
+    static bool tablesLoaded = false;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    Shape shape;
+    {
+        battlereplay::Harness harness(7, !tablesLoaded, drawTo);
+        tablesLoaded = true;
+        FightLayer* layer = harness.show(recordOf(which));
+        long live = 0;
+        while (layer->getChildByTag(254) == nullptr && harness.frame() < kMaxFrames) {
+            harness.step(kStep);
+            live += countArmatures(layer);
+        }
+        shape.frames = harness.frame();
+        shape.effects = shape.frames > 0 ? static_cast<int>((live + shape.frames / 2) / shape.frames) : 0;
+    }
+    FightResManager::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    return shape;
+}
+
+void runReplay(int which, engine::platform::GLSurface* drawTo, double* seconds) {
+    engine::CCPoolManager::sharedPoolManager()->push();
+    {
+        battlereplay::Harness harness(7, false, drawTo);
+        FightLayer* layer = harness.show(recordOf(which));
+        const auto t0 = std::chrono::steady_clock::now();
+        while (layer->getChildByTag(254) == nullptr && harness.frame() < kMaxFrames) harness.step(kStep);
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    FightResManager::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+// The twin: the screen as setBattleData lays it out, its start tip gone and its observers
+// removed so no replay starts, plus `effects` looping start banners (loaded by the tip).
+void runTwin(int which, const Shape& shape, engine::platform::GLSurface* drawTo, double* seconds) {
+    engine::CCPoolManager::sharedPoolManager()->push();
+    {
+        battlereplay::Harness harness(7, false, drawTo);
+        FightLayer* layer = harness.show(recordOf(which));
+        harness.step(kStep);
+        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(layer);
+        layer->removeChildByTag(253, true);
+        const std::string banner = FightResManager::getStartBanner();
+        for (int i = 0; i < shape.effects; ++i) {
+            if (CCArmature* armature = CCArmature::create(banner.c_str())) {
+                armature->setPosition(engine::CCPoint(100.0f + 40.0f * (i % 12), 200.0f + 60.0f * (i / 12)));
+                armature->getAnimation()->playWithIndex(0, -1, -1, 1);
+                layer->addChild(armature, 5);
+            }
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 1; i < shape.frames; ++i) harness.step(kStep);
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    FightResManager::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+void runCase(benchmark::State& state, int which, engine::platform::GLSurface* drawTo) {
+    const Shape shape = measure(which, drawTo);
+    double replaySeconds = 0, twinSeconds = 0;
+    for (auto _ : state) {
+        double replay = 0, twin = 0;
+        runReplay(which, drawTo, &replay);
+        runTwin(which, shape, drawTo, &twin);
+        replaySeconds += replay;
+        twinSeconds += twin;
+        state.SetIterationTime(replay);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frames"] = shape.frames;
+    state.counters["effects"] = shape.effects;
+    if (n > 0 && shape.frames > 0 && twinSeconds > 0) {
+        state.counters["frame_us"] = replaySeconds * 1e6 / n / shape.frames;
+        state.counters["twin_frame_us"] = twinSeconds * 1e6 / n / shape.frames;
+        state.counters["ratio"] = replaySeconds / twinSeconds;
+    }
+}
+
+void BM_BattleReplayFrames(benchmark::State& state, int which) {
+    if (surface() == nullptr) {
+        state.SkipWithError("no off-screen surface");
+        return;
+    }
+    runCase(state, which, surface());
+}
+BENCHMARK_CAPTURE(BM_BattleReplayFrames, tutorial, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BattleReplayFrames, 8v8x20, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BattleReplayLogic(benchmark::State& state, int which) { runCase(state, which, nullptr); }
+BENCHMARK_CAPTURE(BM_BattleReplayLogic, 8v8x20, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
