@@ -287,6 +287,55 @@ TEST_F(LoginStage, ATapOnARowHalfChoosesItAndADragChoosesNothing) {
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("lastCount"), 1);
 }
 
+// The demo's picture: seven servers, three recent ("5" chosen, "2", "3"); the marker shows on
+// the first recent slot and on server 5's half only, and the status pictures in their colours.
+TEST_F(LoginStage, ChosenMarkerAndStatusPicturesOnScreen) {
+    fillServers(7);
+    auto* closed = static_cast<ServerConfig*>(servers()->getServerDict()->objectForKey(std::string("3")));
+    closed->status = "2";
+    setRecent({"5", "2", "3"});
+    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "5");
+    ServiceNewLayer* layer = openScreen();
+    ASSERT_NE(layer, nullptr);
+    step();
+    // A point inside a picture, clear of its border and its caption.
+    auto spot = [](CCNode* node, float fx, float fy) {
+        const CCSize size = node->getContentSize();
+        return node->convertToWorldSpace(CCPoint(size.width * fx, size.height * fy));
+    };
+    std::vector<CCNode*> halves;
+    std::vector<std::string> keys;
+    for (int s = 0; s < 3; ++s) {
+        halves.push_back(slot(layer, s));
+        keys.push_back(recent(s + 1));
+    }
+    auto* table = layer->getListHost()->getTableView();
+    for (unsigned int r = 0; r < 4; ++r) {
+        auto* cell = dynamic_cast<ServiceNewCell*>(table->cellAtIndex(r)->getChildByTag(CCTableViewLayer::kListCellTag));
+        ASSERT_NE(cell, nullptr) << r;
+        for (int h = 0; h < 2; ++h) {
+            if (r == 3 && h == 1) continue;
+            halves.push_back(cell->getHalf(h));
+            keys.push_back(std::to_string(7 - 2 * static_cast<int>(r) - h));
+        }
+    }
+    int markers = 0;
+    for (size_t i = 0; i < halves.size(); ++i) {
+        CCNode* marker = halves[i]->getChildByTag(0);
+        const bool chosen = keys[i] == "5";
+        EXPECT_EQ(marker->isVisible(), chosen) << keys[i];
+        const CCPoint m = spot(marker, 0.25f, 0.8f);
+        if (chosen) {
+            ++markers;
+            uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(m.x), static_cast<int>(m.y), "bg_denglu_07.png", 24);
+        }
+        const char* status = keys[i] == "3" ? "bg_denglu_06.png" : keys[i] == "2" ? "bg_denglu_04.png" : "bg_denglu_05.png";
+        const CCPoint p = spot(halves[i]->getChildByTag(6), 0.5f, 0.15f);
+        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(p.x), static_cast<int>(p.y), status, 24);
+    }
+    EXPECT_EQ(markers, 2);
+}
+
 TEST_F(LoginStage, AnUnboundTopNodeSkipsTheLift) {
     fillServers(1);
     ServiceNewLayer* layer = ServiceNewLayer::create();
