@@ -1,6 +1,5 @@
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
 
-#include <new>
 #include <string>
 
 #include "Classes/ui/GameLogin/BindRetained.h"
@@ -27,14 +26,7 @@ const char* statusFrame(const ServerConfig& server) {
 }  // namespace
 
 ServiceNewCell* ServiceNewCell::create() {
-    auto* cell = new (std::nothrow) ServiceNewCell();
-    if (cell == nullptr) return nullptr;
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return loginui::createAutoreleased<ServiceNewCell>();
 }
 
 ServiceNewCell::~ServiceNewCell() {

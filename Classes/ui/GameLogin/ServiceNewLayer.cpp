@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -49,14 +48,7 @@ void setPreferredHeight(CCNode* parent, float height) {
 }  // namespace
 
 ServiceNewLayer* ServiceNewLayer::create() {
-    auto* layer = new (std::nothrow) ServiceNewLayer();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return loginui::createAutoreleased<ServiceNewLayer>();
 }
 
 ServiceNewLayer::ServiceNewLayer() : m_nRowHeight(kRowHeight) {}

@@ -1,10 +1,10 @@
 #include "Classes/ui/panel/tips/AnnounceOneCell.h"
 
 #include <cstdio>
-#include <new>
 
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/ControllerRecords.h"
+#include "Classes/ui/GameLogin/BindRetained.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCLog.h"
 
@@ -20,14 +20,7 @@ constexpr float kTitleGap = 10;
 }  // namespace
 
 AnnounceOneCell* AnnounceOneCell::create() {
-    auto* cell = new (std::nothrow) AnnounceOneCell();
-    if (cell == nullptr) return nullptr;
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return loginui::createAutoreleased<AnnounceOneCell>();
 }
 
 AnnounceOneCell::~AnnounceOneCell() {

@@ -1,6 +1,5 @@
 #include "Classes/ui/tips/announcements/AnnounceOfLogin.h"
 
-#include <new>
 
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/ui/GameLogin/BindRetained.h"
@@ -22,14 +21,7 @@ constexpr int kScrollViewZ = 100;
 }  // namespace
 
 AnnounceOfLogin* AnnounceOfLogin::create() {
-    auto* board = new (std::nothrow) AnnounceOfLogin();
-    if (board == nullptr) return nullptr;
-    if (!board->init()) {
-        delete board;
-        return nullptr;
-    }
-    board->autorelease();
-    return board;
+    return loginui::createAutoreleased<AnnounceOfLogin>();
 }
 
 AnnounceOfLogin::~AnnounceOfLogin() {
