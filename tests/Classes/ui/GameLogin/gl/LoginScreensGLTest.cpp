@@ -378,6 +378,8 @@ TEST_F(LoginStage, AnnouncementCellHeightFollowsItsText) {
         }
         const float title = cell->getTitleLabel()->getContentSize().height;
         EXPECT_GT(title, 0) << c.name;
+        // The title's 470-point box spans x 0 to 470 about its centre.
+        EXPECT_FLOAT_EQ(cell->getTitleLabel()->getContentSize().width, 470) << c.name;
         EXPECT_FLOAT_EQ(cell->getTitleLabel()->getPositionX(), 235) << c.name;
         EXPECT_FLOAT_EQ(cell->getTitleLabel()->getPositionY(), below + 10) << c.name;
         EXPECT_FLOAT_EQ(cell->getContentSize().width, 470) << c.name;
