@@ -4,11 +4,13 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/ui/GameLogin/ServiceNewCell.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
@@ -37,4 +39,6 @@ void wireGameServices() {
     HubFrame frame;
     frame.effectLayer = []() -> engine::CCNode* { return AllEffectLayer::create(); };
     HubRegistry::registerFrame(frame);
+    // The rows of the server selection screen's list.
+    ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
 }

@@ -15,3 +15,4 @@ SCENE_DEMO(hub, makeHubDemo, "the hub over demo panels: switches with their gate
 SCENE_DEMO(toolkit, makeToolkitDemo, "the UI toolkit: a panel with its four-tab header, a common pop-up frame, a two-button message box (its buttons' centres logged) and a toast")
 SCENE_DEMO(toolkit-lists, makeToolkitListsDemo, "the toolkit's lists and hosts: a 100-row list from a demo cell kind (rows log \"toolkit demo: row N tapped\"), a text area, two stacked pop-ups in the pop-up host")
 SCENE_DEMO(battle, makeBattleDemo, "the tutorial battle replayed on the battle screen, or a recorded body (--battle-body FILE); the skip button's centre logged")
+SCENE_DEMO(login-servers, makeLoginServersDemo, "the server selection screen over a scripted list of seven servers, three recent; a tap on a server logs \"login demo: chose N\" and moves the chosen marker")

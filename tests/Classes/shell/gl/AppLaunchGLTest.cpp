@@ -16,6 +16,7 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/ui/GameLogin/ServiceNewCell.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -182,4 +183,11 @@ TEST_F(AppLaunchTest, EveryRegisteredToolkitSceneFileIsInTheBundle) {
     for (const std::string& file : ToolkitRegistry::registeredSceneFiles()) {
         EXPECT_TRUE(std::filesystem::is_regular_file(enginetest::gameBundleDir() + "/" + file)) << file;
     }
+}
+
+// The server selection screen's rows come from cell kind 49, which the wiring registers.
+TEST_F(AppLaunchTest, TheServerListRowsAreCellKind49) {
+    wireGameServices();
+    ASSERT_TRUE(ToolkitRegistry::hasCellKind(49));
+    EXPECT_NE(dynamic_cast<ServiceNewCell*>(ToolkitRegistry::buildCell(49)), nullptr);
 }
