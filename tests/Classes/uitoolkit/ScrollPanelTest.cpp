@@ -22,18 +22,6 @@ using engine::CCPoint;
 using engine::CCRect;
 using engine::CCSize;
 
-// A page as the hubs make them: a page panel of a chosen kind.
-class TestPage : public PanelCell {
-public:
-    static TestPage* create(int kind) {
-        auto* page = new TestPage();
-        page->init();
-        page->setPageType(kind);
-        page->autorelease();
-        return page;
-    }
-};
-
 // The icon bar's left edge and centre line on screen: the bar layer stands at (320, 960 -
 // 74 - 113), the bar 270 points left of it, the icons' centres 55.5 points up.
 constexpr float kBarLeft = 50;
@@ -46,7 +34,7 @@ protected:
         ASSERT_NE(panel, nullptr);
     }
     void build(std::initializer_list<int> kinds) {
-        for (int kind : kinds) panel->addPanel(TestPage::create(kind), CCRect(0, 0, 640, 960), 0);
+        for (int kind : kinds) panel->addPanel(uitoolkittest::makeTestPage(kind), CCRect(0, 0, 640, 960), 0);
         running.scene()->addChild(panel);
     }
     std::vector<int> order() const {
@@ -128,8 +116,8 @@ TEST_F(ScrollPanel, PagesAreSortedByKindWithTheirIcons) {
         EXPECT_TRUE(icon->getPosition().equals(CCPoint(row.iconX, 55.5f)));
         EXPECT_EQ(icon->getPriority(), touchprio::kPageIcon);
     }
-    panel->addPanel(TestPage::create(30), CCRect(0, 0, 640, 960), 0);
-    panel->addPanel(TestPage::create(3), CCRect(0, 0, 640, 960), 0);
+    panel->addPanel(uitoolkittest::makeTestPage(30), CCRect(0, 0, 640, 960), 0);
+    panel->addPanel(uitoolkittest::makeTestPage(3), CCRect(0, 0, 640, 960), 0);
     EXPECT_EQ(order(), (std::vector<int>{3, 8, 10, 17, 30}));
 }
 
@@ -164,8 +152,8 @@ TEST_F(ScrollPanel, ShowPageNeverShowsAKindZeroPageAndDoesNothingWithoutPages) {
     panel->showPage(5);
     EXPECT_FLOAT_EQ(pageX(), 0);
 
-    panel->addPanel(TestPage::create(0), CCRect(0, 0, 640, 960), 0);
-    panel->addPanel(TestPage::create(5), CCRect(0, 0, 640, 960), 0);
+    panel->addPanel(uitoolkittest::makeTestPage(0), CCRect(0, 0, 640, 960), 0);
+    panel->addPanel(uitoolkittest::makeTestPage(5), CCRect(0, 0, 640, 960), 0);
     panel->showPage(5);
     ASSERT_FLOAT_EQ(pageX(), -640);
     panel->showPage(3);  // 3, 2, 1, then kind 0: stop

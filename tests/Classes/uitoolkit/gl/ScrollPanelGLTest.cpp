@@ -11,17 +11,6 @@ namespace {
 
 using engine::CCPoint;
 
-class TestPage : public PanelCell {
-public:
-    static TestPage* create(int kind) {
-        auto* page = new TestPage();
-        page->init();
-        page->setPageType(kind);
-        page->autorelease();
-        return page;
-    }
-};
-
 class ScrollPanelDrawn : public uitoolkittest::ToolkitStage {
 protected:
     // The icon's centre on screen.
@@ -35,7 +24,7 @@ protected:
 TEST_F(ScrollPanelDrawn, EachKindShowsItsIconAndTheHighlightSitsBehindTheShownOne) {
     panel = CCScrollPanel::create();
     ASSERT_NE(panel, nullptr);
-    for (int kind : {3, 8, 30}) panel->addPanel(TestPage::create(kind), engine::CCRect(0, 0, 640, 960), 0);
+    for (int kind : {3, 8, 30}) panel->addPanel(uitoolkittest::makeTestPage(kind), engine::CCRect(0, 0, 640, 960), 0);
     scene_->addChild(panel);
     panel->showPage(8);
     step(2);
