@@ -13,6 +13,10 @@
 //   at most 1.5 with a label written per row, /1; /0 has an empty update and shows the
 //   factory's own cost per cell).
 //   build_count: the list cells read from the scene file (about the visible rows + 1).
+//   page swipe: one turning swipe across a 10-page CCScrollPanel (touch down, two moves, the
+//   release) and the 20 frames of its glide and snap, against moving the page container by
+//   hand through the same positions over as many frames (ratio = swipe / by hand; aim at
+//   most 2).
 //   sprite churn: 100 touchable sprites made on one image and destroyed, against plain
 //   sprites (printed only: each destroyed touchable sprite drops the image from the cache,
 //   so the next one loads it again, as intended).
@@ -26,6 +30,8 @@
 #include <vector>
 
 #include "Classes/Singleton.h"
+#include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/CCScrollPanel.h"
 #include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/TableCell.h"
@@ -153,8 +159,7 @@ BENCHMARK(BM_BoxOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_EffectPlay(benchmark::State& state) {
     engine::markMainThread();
     if (!benchgl::haveContext(state)) return;
-    static Stage* const stage = new Stage();  // the context and the running scene
-    (void)stage;
+    theStage();  // the context and the running scene, shared with the other cases
     engine::CCNode* parent = engine::CCNode::create();
     engine::CCDirector::sharedDirector()->getRunningScene()->addChild(parent);
     UIEffectsManager* effects = UIEffectsManager::getInstance();
@@ -176,6 +181,71 @@ void BM_EffectPlay(benchmark::State& state) {
     parent->removeFromParentAndCleanup(true);
 }
 BENCHMARK(BM_EffectPlay)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A page of the swipe case.
+class BenchPage : public PanelCell {
+public:
+    static BenchPage* create(int kind) {
+        auto* page = new BenchPage();
+        page->init();
+        page->setPageType(kind);
+        page->autorelease();
+        return page;
+    }
+};
+
+void BM_PageSwipe(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    Stage* stage = theStage();
+    SmartRes::getInstance()->initResolution();  // the page view's height comes from the screen
+    CCScrollPanel* panel = CCScrollPanel::create();
+    for (int kind = 1; kind <= 10; ++kind)
+        panel->addPanel(BenchPage::create(kind), engine::CCRect(0, 0, 640, 960), 0);
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(panel);
+    extool::CCScrollView* view = panel->getPageView();
+    engine::CCNode* container = view->getContainer();
+    constexpr int kFrames = 20;
+    std::vector<engine::CCPoint> path(kFrames);
+    auto home = [&] {
+        container->stopAllActions();
+        view->setContentOffset(engine::CCPoint(-640 * 4, 0), false);
+        view->setPageOffset(-640 * 4);
+        stage->frame();
+    };
+    home();
+    runAgainstBaselineBetween(
+        state,
+        [&] {
+            // Through the view's touch entry, as the platform delivers them (view points).
+            engine::CCEGLView* glView = engine::CCEGLView::sharedOpenGLView();
+            int id = 0;
+            float xs[] = {560};
+            float ys[] = {400};
+            glView->handleTouchesBegin(1, &id, xs, ys);
+            xs[0] = 380;
+            glView->handleTouchesMove(1, &id, xs, ys);
+            xs[0] = 200;
+            glView->handleTouchesMove(1, &id, xs, ys);
+            glView->handleTouchesEnd(1, &id, xs, ys);
+            for (int i = 0; i < kFrames; ++i) {
+                stage->frame();
+                path[i] = container->getPosition();
+            }
+        },
+        home,
+        [&] {
+            for (int i = 0; i < kFrames; ++i) {
+                container->setPosition(path[i]);
+                stage->frame();
+            }
+        },
+        home);
+    if (path.back().x != -640 * 5) state.SkipWithError("the swipe did not turn one page");
+    panel->removeFromParentAndCleanup(true);
+    drain();
+}
+BENCHMARK(BM_PageSwipe)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The list cell of the scroll case: it keeps a sum of what it is shown, as a screen's cell
 // reads its record.
 // With g_labelRows a cell also writes its number into a label, as the game's cells show text.

@@ -403,6 +403,36 @@ TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswers
     }
 }
 
+// How many pixels of the rectangle [x0, x1) x [y0, y1) lie near `colour`.
+int pixelsNear(const PngImage& shot, int x0, int y0, int x1, int y1, Rgb colour, int tolerance) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) count += near(pixelOf(shot, x, y), colour, tolerance) ? 1 : 0;
+    }
+    return count;
+}
+
+// The toolkit's effects demo after its script's swipe (picture rows from the top; everything
+// but the prompt lies under the prompt's dim layer): the icon bar with the highlight beside the
+// second icon, not the first; the prompt's currency icon; the looping effect's placeholder
+// where the demo put it.
+TEST(SceneDemoProgram, ToolkitEffectsDemoShowsTheTurnedPageThePromptAndTheEffect) {
+    const std::string script = std::string(ENGINE_TEST_DATA_DIR) + "/uitoolkit/effects.txt";
+    TempDir dir;
+    const PngImage shot = runDemo(dir, {"--demo", "toolkit-effects", "--frames", "60", "--fixed-step",
+                                        "--input-script", script});
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 960);
+    // Icons 111 apart from x 105.5 on the row 131; the highlight shows 53 left of the second.
+    EXPECT_TRUE(near(pixelOf(shot, 216 - 53, 131), assetUnder("bg_086.png", 1), 6));
+    EXPECT_TRUE(near(pixelOf(shot, 105 - 53, 131), assetUnder("bg_095.png", 1), 6));
+    EXPECT_TRUE(near(pixelOf(shot, 180, 100), assetUnder("ic_026.png", 1), 6));
+    // The currency icon in the prompt's first line, above the dim layer.
+    EXPECT_GT(pixelsNear(shot, 60, 380, 600, 460, assetUnder("bg_016.png", 0), 6), 200);
+    // The effect's 200 x 100 placeholder centred at (140, 220) from the bottom.
+    EXPECT_GT(pixelsNear(shot, 40, 690, 240, 790, assetUnder("eft_jiemian_jinjie.png", 1), 6), 5000);
+}
+
 // The folder of the demo assets beside the tool.
 std::string demoAssets() {
     const std::string tool = TOOL_SCENE_DEMO;

@@ -28,12 +28,11 @@ float designHeight() {
     return director->getWinSize().height;
 }
 
-// The name of a panel type for the touch log; "unknown" outside the table.
-const char* typeName(int type) {
+}  // namespace
+
+const char* CCPanel::panelTypeName(int type) {
     return type >= 0 && type < kPanelTypeCount ? PanelTypeNames[type] : "unknown";
 }
-
-}  // namespace
 
 CCPanel::~CCPanel() { CCLog("调用了ccpanel的析构函数"); }
 
@@ -73,7 +72,7 @@ void CCPanel::onExit() {
 bool CCPanel::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
     const engine::CCPoint location = touch->getLocation();
     CCLog("CCPanel touch.x==%f,touch.y==%f,触控优先级＝＝%d,priority==%d，panelName==%s", location.x,
-          location.y, getTouchPriority(), m_nPanelTouchPriority, typeName(m_nPanelType));
+          location.y, getTouchPriority(), m_nPanelTouchPriority, panelTypeName(m_nPanelType));
     return m_bClaimsTouches;
 }
 

@@ -81,6 +81,9 @@ public:
     void setScrollStart(const engine::CCPoint& offset) { m_scrollStart = offset; }
 
 protected:
+    // The name of a panel type for the touch logs; "unknown" outside the table.
+    static const char* panelTypeName(int type);
+
     int m_nPanelType = 0;
     int m_nPanelMode = 0;
     int m_nMsgType = 0;

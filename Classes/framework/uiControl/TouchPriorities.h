@@ -26,7 +26,9 @@ constexpr int kFrameMenu = -2059;     // the common frame's menu after its scene
 constexpr int kPanel = -512;
 constexpr int kPanelHigh = -513;
 constexpr int kHeaderMenu = -130;
-constexpr int kPage = -129;
+constexpr int kPage = -129;       // a paged panel's page strip, not swallowing
+constexpr int kIconBar = -12;     // a paged panel's icon bar, not swallowing
+constexpr int kPageIcon = -11;    // an icon in that bar, served after the bar
 constexpr int kCell = -139;
 constexpr int kEngineMenu = engine::kCCMenuHandlerPriority;
 

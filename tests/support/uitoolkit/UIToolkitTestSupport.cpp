@@ -1,5 +1,7 @@
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
+#include "Classes/framework/uiControl/CCPanel.h"
+
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -31,6 +33,14 @@ bool RecordingTouchDelegate::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
 void RecordingTouchDelegate::registerWithTouchDispatcher() {
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, priority_,
                                                                                     swallow_);
+}
+
+PanelCell* makeTestPage(int kind) {
+    auto* page = new PanelCell();
+    page->init();
+    page->setPageType(kind);
+    page->autorelease();
+    return page;
 }
 
 void loadCommonSheet() {

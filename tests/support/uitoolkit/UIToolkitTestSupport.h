@@ -10,6 +10,8 @@
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 
+class PanelCell;
+
 namespace uitoolkittest {
 
 // The order in which delegates saw a touch: each writes its name.
@@ -69,6 +71,9 @@ private:
 // Loads the common sheet into the frame cache as start-up does, also when an earlier director
 // of the process loaded it and its frames have since been purged.
 void loadCommonSheet();
+
+// A page panel of page kind `kind`, as the paged hubs add them (autoreleased).
+PanelCell* makeTestPage(int kind);
 
 // The screen metrics of a 640-point-wide window of `height` points for a scope (the GL-free
 // suites run without the resolution set-up); the previous metrics come back at its end.
