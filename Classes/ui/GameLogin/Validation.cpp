@@ -225,6 +225,8 @@ void Validation::onServerListReply(const std::string& body) {
         manager->followChosenServer();
     }
     Singleton<UILoading>::getInstance()->hideLoading();
+    // One line, so a run's log shows the list was handled (never the reply's contents).
+    CCLog("server list handled: uiLoadOK");
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiLoadOK", nullptr);
     endExchange();
 }
