@@ -43,6 +43,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -50,19 +51,10 @@ using namespace engine;
 
 namespace {
 
-class App : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
+using App = fuzzsupport::HeadlessApp;
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
+struct Reader : fuzzsupport::ByteStream {
+    using ByteStream::ByteStream;
     int number() {
         const uint8_t kind = byte() % 4;
         if (kind == 0) return static_cast<int>(byte()) - 128;

@@ -24,25 +24,17 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;
 
 namespace {
 
-class App : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
+using App = fuzzsupport::HeadlessApp;
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
+struct Reader : fuzzsupport::ByteStream {
+    using ByteStream::ByteStream;
     std::string text() {
         const size_t n = byte() % 96;
         std::string out;

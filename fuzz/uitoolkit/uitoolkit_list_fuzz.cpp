@@ -38,6 +38,7 @@
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
+#include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/FuzzScratch.h"
 #include "tests/support/controls/TableTestSupport.h"
@@ -48,12 +49,7 @@ using namespace engine;
 
 namespace {
 
-class App : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
+using App = fuzzsupport::HeadlessApp;
 
 // A list cell that reads its record as a screen's cell does (only when one is given).
 class FuzzCell : public TableCell {
@@ -83,12 +79,8 @@ const char* const kNotifications[] = {"UIShowTemplateHorseInfo",  "UIShowTemplat
                                       "UIShowTemplateEquipeInfo", "UIShowTemplateMagicInfo",
                                       "UIShowRechargeInActivity", "UIShowChangeNameInfo"};
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
+struct Reader : fuzzsupport::ByteStream {
+    using ByteStream::ByteStream;
     uint32_t word() {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v = (v << 8) | byte();

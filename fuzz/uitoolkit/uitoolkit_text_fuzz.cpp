@@ -30,26 +30,17 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
 
 using namespace engine;
 
 namespace {
 
-class App : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
+using App = fuzzsupport::HeadlessApp;
 
-// The bytes as a stream; past the end every read answers 0.
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    bool more() const { return at < size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
+struct Reader : fuzzsupport::ByteStream {
+    using ByteStream::ByteStream;
     uint32_t half() { return (static_cast<uint32_t>(byte()) << 8) | byte(); }
     // A short text of any bytes, NUL included.
     std::string text() {
