@@ -255,15 +255,9 @@ void CCScrollView::deaccelerateScrolling(float) {
     }
     const CCPoint max = m_bBounceable ? m_fMaxInset : maxContainerOffset();
     const CCPoint min = m_bBounceable ? m_fMinInset : minContainerOffset();
-    const CCPoint at = m_pContainer->getPosition();
-    m_pContainer->setPosition(CCPoint(at.x + m_tScrollDistance.x, at.y + m_tScrollDistance.y));
-    const float newX = m_pContainer->getPositionX();
-    const float newY = m_pContainer->getPositionY();
-    m_tScrollDistance = CCPoint(m_tScrollDistance.x * 0.2f, m_tScrollDistance.y * 0.2f);
-    setContentOffset(CCPoint(newX, newY), false);
-    const bool settled = std::fabs(m_tScrollDistance.x) <= 0.3f && std::fabs(m_tScrollDistance.y) <= 0.3f;
-    if (settled || newY > max.y || newY < min.y || newX > max.x || newX < min.x || newX == max.x || newX == min.x ||
-        newY == max.y || newY == min.y) {
+    const bool ends = scrollparts::glideStep(m_pContainer, m_tScrollDistance, 0.2f, 0.3f, min, max);
+    setContentOffset(m_pContainer->getPosition(), false);
+    if (ends) {
         unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
         relocateContainer(true);
     }

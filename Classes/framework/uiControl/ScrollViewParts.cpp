@@ -45,4 +45,16 @@ void endScissor() {
     engine::gl::api().glDisable(GL_SCISSOR_TEST);
 }
 
+bool glideStep(engine::CCNode* container, engine::CCPoint& distance, float factor, float stop,
+               const engine::CCPoint& min, const engine::CCPoint& max) {
+    const engine::CCPoint at = container->getPosition();
+    container->setPosition(engine::CCPoint(at.x + distance.x, at.y + distance.y));
+    const float newX = container->getPositionX();
+    const float newY = container->getPositionY();
+    distance = engine::CCPoint(distance.x * factor, distance.y * factor);
+    const bool settled = std::fabs(distance.x) <= stop && std::fabs(distance.y) <= stop;
+    return settled || newY > max.y || newY < min.y || newX > max.x || newX < min.x || newX == max.x ||
+           newX == min.x || newY == max.y || newY == min.y;
+}
+
 }  // namespace scrollparts

@@ -19,5 +19,11 @@ float touchDistance(engine::CCNode* container, engine::CCTouch* a, engine::CCTou
 // Nothing without a GL view.
 void beginScissor(engine::CCNode* view, const engine::CCSize& viewSize);
 void endScissor();
+// One step of the glide after a release: the container moves by the distance, the distance
+// shrinks by the factor, and the answer says whether the glide ends (both parts of the
+// distance at most the stop, or the container at or past the range).  The caller then sets its
+// offset to the container's new position and, when it ends, stops and relocates.
+bool glideStep(engine::CCNode* container, engine::CCPoint& distance, float factor, float stop,
+               const engine::CCPoint& min, const engine::CCPoint& max);
 
 }  // namespace scrollparts
