@@ -19,6 +19,11 @@ if(ENGINE_SANITIZE STREQUAL "address;undefined")
     -fsanitize=address,undefined,float-cast-overflow
     -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  # Instrumented executables hold millions of pointers in their data.  Linked position
+  # independent, every process start rewrote all of them (about a second of a short test's
+  # process, most of it page faults); the sanitizer build is for tests and tools run by tests,
+  # so its executables load at a fixed address.  Release builds stay position independent.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 elseif(ENGINE_SANITIZE STREQUAL "thread")
   set(ENGINE_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 elseif(NOT ENGINE_SANITIZE STREQUAL "")
