@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/ui/battle/BattleLimits.h"
 #include "Classes/ui/battle/FightCell.h"
@@ -22,7 +23,9 @@ class FightActionFramework;
 class FightCell;
 class FightDataCenter;
 
-class FightLayer : public TipLayer {
+// The root layer's Battle slot makes it and hands it the record and its finish handler
+// through BattleScreenPort.
+class FightLayer : public TipLayer, public BattleScreenPort {
 public:
     static constexpr int kShakeTag = 0x5ae;
 
@@ -34,9 +37,9 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
 
     virtual engine::CCCallFuncO* getFinishCallback() { return m_finishCbk; }
-    virtual void setFinishCallback(engine::CCCallFuncO* cbk);
+    void setFinishCallback(engine::CCCallFuncO* cbk) override;
 
-    void setBattleData(engine::CCObject* data);
+    void setBattleData(engine::CCObject* data) override;
     FightDataCenter* getFightDataCenter();
     FightActionCenter* getFightActionCenter();
 
