@@ -1,7 +1,11 @@
 // The demo "battle": the tutorial battle (or a recorded BattleResult body, --battle-body) replayed
-// on the battle screen over the game bundle, as the root layer shows it.  The shake draws from
-// the demo's seed.  The skip button's centre is logged ("battle demo: skip at x,y"), so a script
-// can tap it.
+// on the battle screen over the game bundle, as the root layer shows it: under the hub's effect
+// layer, with a finish handler that does what the root layer does at a battle's end (logs
+// "battle finished: N", clears the in-battle flag, posts "UIUpdateFightResult" unless it is a
+// switch to a screen), so with --power-change BEFORE,AFTER the battle-power pop-up follows the
+// close.  The shake draws from the demo's seed.  The centres of the skip button and of the
+// result tip's tap area are logged ("battle demo: skip at x,y", "battle demo: result at x,y"),
+// so a script can tap them.
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -10,11 +14,19 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "engine/actions/CCActionInstant.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
@@ -43,6 +55,62 @@ bool readBattle(const std::string& path, Q7::Protocol::BattleResult* message) {
     return true;
 }
 
+// The root layer's part: the player whose battle power the pop-up compares, and the battle
+// screen's finish handler.
+class BattleDemoRoot : public CCNode {
+public:
+    static BattleDemoRoot* create(const DemoContext& context) {
+        auto* root = new BattleDemoRoot();
+        root->init();
+        root->autorelease();
+        if (PersonManager::getInstance()->getPerson() == nullptr) {
+            root->m_person = new Person();
+            PersonManager::getInstance()->setPerson(root->m_person);
+        }
+        if (!context.powerBefore.empty()) {
+            Person* person = PersonManager::getInstance()->getPerson();
+            person->battlePowerBefore = context.powerBefore;
+            person->battlePowerAfter = context.powerAfter;
+        }
+        return root;
+    }
+    ~BattleDemoRoot() override {
+        if (m_person == nullptr) return;
+        if (PersonManager::getInstance()->getPerson() == m_person) PersonManager::getInstance()->setPerson(nullptr);
+        m_person->release();
+    }
+
+    // Watches what comes over the battle: the battle-power pop-up of the effect layer.
+    void watch(AllEffectLayer* effects) {
+        m_effects = effects;
+        scheduleUpdate();
+    }
+    void update(float) override {
+        auto* popup = m_effects != nullptr ? dynamic_cast<BattlePowerChangeLayer*>(
+                                                 m_effects->getChildByTag(AllEffectLayer::kPopupTag))
+                                           : nullptr;
+        if (popup != nullptr && popup != m_popup) {
+            CCLog("battle demo: battle power %s %d", popup->isUp() ? "rose" : "fell", popup->getChange());
+        }
+        m_popup = popup;
+    }
+
+    void onFightFinish(CCObject* object) {
+        auto* code = dynamic_cast<CCInteger*>(object);
+        const int value = code != nullptr ? code->getValue() : 0;
+        CCLog("battle finished: %d", value);
+        GameInfo::getInstance()->setInBattle(false);
+        if (value != 1 && value != 2 && value != 6) {
+            CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateFightResult");
+        }
+    }
+
+private:
+    Person* m_person = nullptr;          // made here when no player was there
+    AllEffectLayer* m_effects = nullptr;  // a sibling in the scene
+    BattlePowerChangeLayer* m_popup = nullptr;  // the one last seen (compared, never used)
+};
+
 }  // namespace
 
 CCScene* makeBattleDemo(const DemoContext& context) {
@@ -64,12 +132,25 @@ CCScene* makeBattleDemo(const DemoContext& context) {
     if (!context.battleBody.empty() && !readBattle(context.battleBody, &message)) return nullptr;
 
     CCScene* scene = CCScene::create();
+    BattleDemoRoot* root = BattleDemoRoot::create(context);
+    scene->addChild(root);
     FightLayer* layer = FightLayer::create();
     if (layer == nullptr) return nullptr;
+    // As the battle controller and the root layer: the flag is set while the battle shows.
+    GameInfo::getInstance()->setInBattle(true);
     layer->setBattleData(DT_BattleResult::fromProto(message));
+    layer->setFinishCallback(CCCallFuncO::create(root, callfuncO_selector(BattleDemoRoot::onFightFinish), nullptr));
     scene->addChild(layer, 0, 15);
+    AllEffectLayer* effects = AllEffectLayer::create();
+    if (effects == nullptr) return nullptr;
+    scene->addChild(effects, 1);
+    root->watch(effects);
     const CCPoint skip = layer->convertToWorldSpace(layer->getSkipMenu()->getPosition());
     CCLog("battle demo: skip at %.0f,%.0f", skip.x, skip.y);
+    // Once the result tip shows, a touch anywhere on the screen goes on.
+    const CCSize size = layer->getContentSize();
+    const CCPoint result = layer->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    CCLog("battle demo: result at %.0f,%.0f", result.x, result.y);
     return scene;
 }
 
