@@ -2,6 +2,8 @@
 // One fighter row of the settlement screen, read from "FightSettlementCell": the quality
 // background and portrait of the fighter, the round it fell in (or that it held out) and the
 // total damage it dealt.  The row binds its four members to itself only; it has no buttons.
+#include <string>
+
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/sprites/CCSprite.h"
