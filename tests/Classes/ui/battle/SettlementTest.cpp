@@ -386,6 +386,7 @@ TEST_F(SettlementTest, ReplayShowsTheSameBattleAgainInTheSamePlaceWithoutTalks) 
     record->setLevelId(50001);
     RefPtr<DT_BattleResult> heldRecord(record);
     FightLayer* first = show(record, recorder.get());
+    RefPtr<FightLayer> heldFirst(first);
     // Through the talks before the fight, the fight and the talks after it.
     stepUntil([&] {
         if (auto* bubble = dynamic_cast<Typewriter*>(first->getChildByTag(Typewriter::kBubbleTag))) bubble->onTap();
