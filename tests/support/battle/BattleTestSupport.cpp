@@ -201,6 +201,12 @@ void BattleFixture::addBattleFrames() {
     addFrames(names);
 }
 
+void BattleFixture::addScreenFrames() {
+    addBattleFrames();
+    addFrames({"bt_normal_020.png", "bt_down_020.png", "bt_disable_020.png", "ft_normal_094.png", "bg_101.png",
+               "ft_002.png"});
+}
+
 void BattleFixture::addSettlementFiles() {
     namespace fs = std::filesystem;
     const fs::path source = enginetest::gameBundleDir();

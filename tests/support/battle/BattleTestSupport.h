@@ -52,6 +52,8 @@ protected:
     // which it shows); the cell's plates and frames and the sample icons by default.
     void addFrames(const std::vector<std::string>& names);
     void addBattleFrames();
+    // The battle frames and those the battle screen takes from the common sheet.
+    void addScreenFrames();
     // The settlement's scene files and the sheets they name, copied from the game bundle.
     void addSettlementFiles();
     // Steps `frames` frames of `seconds` each.

@@ -37,9 +37,7 @@ class SettlementTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        addBattleFrames();
-        addFrames({"bt_normal_020.png", "bt_down_020.png", "bt_disable_020.png", "ft_normal_094.png", "bg_101.png",
-                   "ft_002.png"});
+        addScreenFrames();
         addSettlementFiles();
         GameInfo::getInstance()->setGuideMode(false);
     }
