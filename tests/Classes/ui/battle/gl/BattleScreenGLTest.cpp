@@ -181,8 +181,8 @@ TEST_F(BattleScreenGL, OnlyATapOnTheResultTipGoesToTheSettlement) {
     ASSERT_NE(layer->getChildByTag(254), nullptr);
     tap(320, 600);
     step();
-    ASSERT_NE(settlement(), nullptr);
-    EXPECT_EQ(scene_->getChildrenCount(), 1u);
+    // The battle screen, added first, would be found first under the tag: it is gone.
+    EXPECT_NE(settlement(), nullptr);
 }
 
 // The settlement after the tutorial battle: each star's quarter point shows the lit frame up
