@@ -17,6 +17,7 @@
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/action/ActionFramework.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
@@ -279,7 +280,7 @@ public:
     std::unique_ptr<TraceRecorder> recorder;
 };
 
-Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* surface)
+Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* surface, bool touchable)
     : m_state(std::make_unique<State>(seed, surface != nullptr)) {
     State* state = m_state.get();
     engine::setRandomSource([state] {
@@ -287,19 +288,24 @@ Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* su
         return static_cast<int>((state->random >> 1) & 0x7fffffff);
     });
     state->previousAudio = AudioPort::install(&state->audio);
-    if (surface != nullptr) {
-        engine::EAGLView::createOverSurface(surface);
-        engine::CCDirector::sharedDirector()->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        // The screen lays itself out from the game's resolution metrics, as in the client.
-        SmartRes::getInstance()->initResolution();
-        engine::CCDirector::sharedDirector()->setDisplayStats(false);
-    } else {
+    if (surface == nullptr) {
         // Textures are made under the counting recorder once the configuration knows a size.
         state->previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
             info.maxTextureSize = 4096;
             info.maxTextureUnits = 8;
             return true;
         });
+    }
+    if (surface != nullptr || touchable) {
+        if (surface != nullptr) {
+            engine::EAGLView::createOverSurface(surface);
+        } else {
+            engine::EAGLView::createDetached(kDrawWidth, kDrawHeight);
+        }
+        engine::CCDirector::sharedDirector()->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+        // The screen lays itself out from the game's resolution metrics, as in the client.
+        SmartRes::getInstance()->initResolution();
+        engine::CCDirector::sharedDirector()->setDisplayStats(false);
     }
     engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     if (loadTables) {
@@ -318,6 +324,7 @@ Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* su
 }
 
 Harness::~Harness() {
+    m_layer.reset();
     m_state->recorder.reset();  // before the director ends
     m_state.reset();
 }
@@ -341,11 +348,24 @@ void Harness::step(double seconds) {
 }
 
 bool Harness::runUntilFinished(int maxFrames, double seconds) {
-    while (m_layer != nullptr && m_layer->getChildByTag(254) == nullptr && m_frame < maxFrames) step(seconds);
-    const bool finished = m_layer != nullptr && m_layer->getChildByTag(254) != nullptr;
+    while (m_layer && m_layer->getChildByTag(254) == nullptr && m_frame < maxFrames) step(seconds);
+    const bool finished = m_layer && m_layer->getChildByTag(254) != nullptr;
     m_trace.push_back("end frame=" + std::to_string(m_frame) + " rounds=" + std::to_string(m_rounds) +
                       " finished=" + (finished ? "1" : "0"));
     return finished;
+}
+
+bool Harness::addSettlementLine() {
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    auto* settlement = scene != nullptr ? dynamic_cast<FightSettlementLayer*>(
+                                              scene->getChildByTag(FightSettlementLayer::kBattleScreenTag))
+                                        : nullptr;
+    if (settlement == nullptr) return false;
+    DT_BattleResult* record = settlement->getBattleResult();
+    m_trace.push_back("settlement rows=" + std::to_string(settlement->getShownRows()) +
+                      " stars=" + std::to_string(settlement->getLitStars()) +
+                      " win=" + (record != nullptr && record->getWin() ? "1" : "0"));
+    return true;
 }
 
 }  // namespace battlereplay

@@ -3,6 +3,10 @@
 // round counter, the skip button, the start and result tips; and the flow that answers the
 // replay's notifications by giving each action its cells and starting its stage.
 //
+// The stage's talks are spoken before the fight and, after a victory, after it; the same record
+// never speaks twice.  The hand-over puts the settlement screen in the screen's place (z-order
+// and tag 15) and removes the screen.
+//
 // Fighters are found by (side, 64-bit actor id) in one map, never by their cut-down tags.  A
 // record over the limits is laid out (at most eight cells a side) but not replayed: at the
 // start signal the driver finishes at once, so the result still shows.  Shakes start from the
@@ -95,5 +99,6 @@ private:
     battle::LimitCheck m_limits;
     bool m_replayStarted = false;
     bool m_unresolvedLogged = false;
+    bool m_settled = false;  // the settlement has taken the screen's place
     engine::CCPoint m_home;
 };
