@@ -17,12 +17,12 @@
 
 namespace {
 
-std::string source(const std::string& name) {
+std::string settlementSource(const std::string& name) {
     return enginetest::readFile(enginetest::gameResourceSourceDir() + "/ccb/FightSettlement/" + name + ".json");
 }
 
 // Drops the binding of `member`, or with `retype` turns the bound node into a plain node.
-std::string edited(std::string json, const std::string& member, bool retype) {
+std::string withoutMember(std::string json, const std::string& member, bool retype) {
     const std::string binding = "\"member\": {\"name\": \"" + member + "\", \"target\": \"root\"},";
     const size_t at = json.find(binding);
     EXPECT_NE(at, std::string::npos) << member;
@@ -33,7 +33,7 @@ std::string edited(std::string json, const std::string& member, bool retype) {
     return json.replace(cls + 10, end - cls - 10, "CCNode");
 }
 
-std::string compiled(const std::string& json) {
+std::string compiledScene(const std::string& json) {
     ccbi::File file;
     std::vector<ccbi::Diagnostic> diagnostics;
     EXPECT_TRUE(ccbi::fromJson(json, file, diagnostics, false));
@@ -52,8 +52,8 @@ protected:
     // Puts both files (one of them edited) and reads the screen.
     void readWith(const std::string& file, const std::string& member, bool retype) {
         for (const char* name : {"FightSettlementLayer", "FightSettlementCell"}) {
-            const std::string json = name == file ? edited(source(name), member, retype) : source(name);
-            put(std::string("ccb/FightSettlement/") + name + ".ccbi", compiled(json));
+            const std::string json = name == file ? withoutMember(settlementSource(name), member, retype) : settlementSource(name);
+            put(std::string("ccb/FightSettlement/") + name + ".ccbi", compiledScene(json));
         }
         enginetest::RunningScene running;
         GameHelper::createNodeFromCCB("ccb/FightSettlement/", "FightSettlementLayer",
@@ -76,12 +76,10 @@ TEST_F(SettlementBindingDeathTest, EachMissingMemberStopsTheReadWithItsName) {
         {"FightSettlementLayer", "basicNode", false, "m_basicNode"},
         {"FightSettlementLayer", "menu", false, "m_menu"},
         {"FightSettlementLayer", "failMenu", false, "m_failMenu"},
-        {"FightSettlementLayer", "menu", true, "m_menu"},
-        {"FightSettlementLayer", "failMenu", true, "m_failMenu"},
         {"FightSettlementCell", "introLabel", false, "m_introLabel"},
         {"FightSettlementCell", "outputLabel", false, "m_outputLabel"},
         {"FightSettlementCell", "iconBg", false, "m_iconBg"},
-        {"FightSettlementCell", "iconImg", true, "m_iconImg"},
+        {"FightSettlementCell", "iconImg", false, "m_iconImg"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.member) + (row.retype ? " retyped" : " missing"));
@@ -89,10 +87,32 @@ TEST_F(SettlementBindingDeathTest, EachMissingMemberStopsTheReadWithItsName) {
     }
 }
 
+// A member of another class stops the binding with the member variable's name.
+TEST_F(SettlementBindingDeathTest, AMemberOfAnotherClassStopsTheBinding) {
+    const char* const rows[][2] = {{"menu", "m_menu"}, {"failMenu", "m_failMenu"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_DEATH(
+            {
+                enginetest::RunningScene running;
+                FightSettlementLayer* screen = FightSettlementLayer::create();
+                screen->onAssignCCBMemberVariable(screen, row[0], engine::CCNode::create());
+            },
+            std::string("Assert failed: ") + row[1] + " ");
+    }
+    EXPECT_DEATH(
+        {
+            enginetest::RunningScene running;
+            FightSettlementCell* cell = FightSettlementCell::create();
+            cell->onAssignCCBMemberVariable(cell, "iconImg", engine::CCNode::create());
+        },
+        "Assert failed: m_iconImg ");
+}
+
 // The unchanged files read without a stop: the table above tests the edits, not the files.
 TEST_F(SettlementBindingDeathTest, TheFilesAsWrittenRead) {
     for (const char* name : {"FightSettlementLayer", "FightSettlementCell"}) {
-        put(std::string("ccb/FightSettlement/") + name + ".ccbi", compiled(source(name)));
+        put(std::string("ccb/FightSettlement/") + name + ".ccbi", compiledScene(settlementSource(name)));
     }
     enginetest::RunningScene running;
     engine::CCNode* node = GameHelper::createNodeFromCCB("ccb/FightSettlement/", "FightSettlementLayer",

@@ -31,7 +31,7 @@ using namespace battletest;
 using engine::CCNode;
 using engine::RefPtr;
 
-const int64_t kPlayer = (int64_t{1} << 32) + 5;
+const int64_t kSettlePlayer = (int64_t{1} << 32) + 5;
 
 class SettlementTest : public BattleFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
     }
 
     static DT_BattleResult* tutorial() {
-        return DT_BattleResult::fromProto(q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e"));
+        return DT_BattleResult::fromProto(q7tutorial::firstBattle({kSettlePlayer, 10901, "p"}, {1000, 10200, "c"}, "e"));
     }
     // The screen as the battle screen reads it.
     static FightSettlementLayer* read() {
@@ -260,7 +260,9 @@ TEST_F(SettlementTest, TheAwardsFollowTheBattleType) {
                 EXPECT_FLOAT_EQ(label->getPositionY(), icon.height / 2);
                 EXPECT_FLOAT_EQ(label->getAnchorPoint().x, arena ? 0.5f : 0.0f);
                 EXPECT_EQ(label->isStrokeEnabled(), r.outlined);
-                if (r.outlined) EXPECT_EQ(label->getStrokeSize(), 2);
+                if (r.outlined) {
+                    EXPECT_EQ(label->getStrokeSize(), 2);
+                }
             }
         }
         // Three stars lit in every type, then the victory sound.
@@ -406,8 +408,7 @@ TEST_F(SettlementTest, ReplayShowsTheSameBattleAgainInTheSamePlaceWithoutTalks) 
     EXPECT_EQ(replay->getFinishCallback()->getTargetCallback(), recorder.get());
     EXPECT_TRUE(recorder->values().empty());
     // The result sound unloaded; the replay's own battle music, no default music.
-    ASSERT_FALSE(audio->calls().empty());
-    EXPECT_EQ(audio->calls().front(), effect("fight_win.mp3"));
+    EXPECT_EQ(sounds(effect("fight_win.mp3")), 1);
     EXPECT_EQ(sounds("playBackgroundMusic(music/music_temporary/bg/default.mp3,loop)"), 0);
     // No talks: the start tip at once.
     EXPECT_EQ(replay->getChildByTag(Typewriter::kBubbleTag), nullptr);
@@ -444,8 +445,10 @@ TEST_F(SettlementTest, TheSettlementTakesTheBattleScreensPlace) {
         EXPECT_EQ(audio->calls()[1], "playEffect(music/music_temporary/fight/fight_win.mp3,once)");
         const std::vector<std::string>& calls = NewPlayerGuideManager::getInstance()->standinCalls();
         const std::vector<std::string> made(calls.begin() + static_cast<long>(before), calls.end());
-        EXPECT_EQ(made, guide ? std::vector<std::string>{"setTouchEnable(true)", "setGuideTouchEnable(true)"}
-                              : std::vector<std::string>{});
+        const std::vector<std::string> expected =
+            guide ? std::vector<std::string>{"setTouchEnable(true)", "setGuideTouchEnable(true)"}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(made, expected);
         // The battle screen's observers are gone with it.
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UI_Fight_RefreshRoundCount",
                                                                                    engine::CCInteger::create(7));
@@ -469,9 +472,9 @@ TEST_F(SettlementTest, ADamagedSceneFileKeepsTheResultTip) {
 
 // The talk bubble on the screen (null when none) and the point it stands on for `cell` and
 // `side` (as showTypewriterSpeak places it).
-Typewriter* bubbleOf(FightLayer* layer) { return dynamic_cast<Typewriter*>(layer->getChildByTag(Typewriter::kBubbleTag)); }
+Typewriter* settleBubble(FightLayer* layer) { return dynamic_cast<Typewriter*>(layer->getChildByTag(Typewriter::kBubbleTag)); }
 
-engine::CCPoint bubblePoint(FightLayer* layer, CCNode* cell, int side, const std::string& text) {
+engine::CCPoint settleBubblePoint(FightLayer* layer, CCNode* cell, int side, const std::string& text) {
     RefPtr<Typewriter> probe(Typewriter::create());
     probe->setText(text.c_str());
     probe->ignoreAnchorPointForPosition(false);
@@ -487,28 +490,28 @@ TEST_F(SettlementTest, AStageBattleSpeaksBeforeTheStartTipAndAfterAVictory) {
     record->setLevelId(50001);
     FightLayer* layer = show(record);
     EXPECT_EQ(record->getLevelId(), -1);
-    Typewriter* bubble = bubbleOf(layer);
+    Typewriter* bubble = settleBubble(layer);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->getText(), "来者何人");
     EXPECT_EQ(layer->getChildByTag(253), nullptr);
-    const engine::CCPoint at = bubblePoint(layer, layer->cellOf(kPlayer, kPlayer), -1, "来者何人");
+    const engine::CCPoint at = settleBubblePoint(layer, layer->cellOf(kSettlePlayer, kSettlePlayer), -1, "来者何人");
     EXPECT_FLOAT_EQ(bubble->getPositionX(), at.x);
     EXPECT_FLOAT_EQ(bubble->getPositionY(), at.y);
     bubble->onTap();
     bubble->onTap();
-    EXPECT_EQ(bubbleOf(layer), nullptr);
+    EXPECT_EQ(settleBubble(layer), nullptr);
     ASSERT_NE(layer->getChildByTag(253), nullptr);
 
-    stepUntil([&] { return bubbleOf(layer) != nullptr || layer->getChildByTag(254) != nullptr; });
-    bubble = bubbleOf(layer);
+    stepUntil([&] { return settleBubble(layer) != nullptr || layer->getChildByTag(254) != nullptr; });
+    bubble = settleBubble(layer);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->getText(), "后会有期");
     EXPECT_EQ(layer->getChildByTag(254), nullptr);
-    const engine::CCPoint after = bubblePoint(layer, layer->cellOf(-1, 1), 1, "后会有期");
+    const engine::CCPoint after = settleBubblePoint(layer, layer->cellOf(-1, 1), 1, "后会有期");
     EXPECT_FLOAT_EQ(bubble->getPositionX(), after.x);
     // Three seconds after its text is complete the bubble closes by itself; the result follows.
     stepUntil([&] { return layer->getChildByTag(254) != nullptr; }, 300);
-    EXPECT_EQ(bubbleOf(layer), nullptr);
+    EXPECT_EQ(settleBubble(layer), nullptr);
     EXPECT_NE(layer->getChildByTag(254), nullptr);
 }
 
@@ -517,11 +520,11 @@ TEST_F(SettlementTest, ALostStageBattleSpeaksNothingAfterTheFight) {
     record->setLevelId(50001);
     record->setWin(false);
     FightLayer* layer = show(record);
-    ASSERT_NE(bubbleOf(layer), nullptr);
-    bubbleOf(layer)->onTap();
-    bubbleOf(layer)->onTap();
-    stepUntil([&] { return bubbleOf(layer) != nullptr || layer->getChildByTag(254) != nullptr; });
-    EXPECT_EQ(bubbleOf(layer), nullptr);
+    ASSERT_NE(settleBubble(layer), nullptr);
+    settleBubble(layer)->onTap();
+    settleBubble(layer)->onTap();
+    stepUntil([&] { return settleBubble(layer) != nullptr || layer->getChildByTag(254) != nullptr; });
+    EXPECT_EQ(settleBubble(layer), nullptr);
     ASSERT_NE(layer->getChildByTag(254), nullptr);
     EXPECT_EQ(static_cast<FightTip*>(layer->getChildByTag(254))->getType(), 3);
 }
@@ -560,7 +563,7 @@ TEST_F(SettlementTest, RowsWithoutASideASpeakerOrTheirPhaseAreSkipped) {
     FightLayer* layer = show(record);
     std::vector<std::string> spoken;
     stepUntil([&] {
-        if (Typewriter* bubble = bubbleOf(layer)) {
+        if (Typewriter* bubble = settleBubble(layer)) {
             spoken.push_back(bubble->getText());
             bubble->onTap();
             bubble->onTap();
