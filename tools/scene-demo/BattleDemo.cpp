@@ -5,7 +5,8 @@
 // switch to a screen), so with --power-change BEFORE,AFTER the battle-power pop-up follows the
 // close.  The shake draws from the demo's seed.  The centres of the skip button and of the
 // result tip's tap area are logged ("battle demo: skip at x,y", "battle demo: result at x,y"),
-// so a script can tap them.
+// and the settlement's close button's when it shows ("battle demo: close at x,y"), so a script
+// can tap them; so is the battle-power pop-up ("battle demo: battle power rose 150").
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
@@ -80,12 +82,29 @@ public:
         m_person->release();
     }
 
-    // Watches what comes over the battle: the battle-power pop-up of the effect layer.
+    // Watches what takes the battle's place and what comes over it: the settlement and the
+    // battle-power pop-up of the effect layer.
     void watch(AllEffectLayer* effects) {
         m_effects = effects;
         scheduleUpdate();
     }
     void update(float) override {
+        // The settlement in the battle's place: where its close button is, once a settlement.
+        auto* settlement = getParent() != nullptr ? dynamic_cast<FightSettlementLayer*>(getParent()->getChildByTag(15))
+                                                  : nullptr;
+        if (settlement != nullptr && settlement != m_settlement) {
+            DT_BattleResult* record = settlement->getBattleResult();
+            CCMenu* menu = record != nullptr && record->getWin() ? settlement->getMenu() : settlement->getFailMenu();
+            auto* close = menu != nullptr && menu->getChildrenCount() > 0
+                              ? dynamic_cast<CCNode*>(menu->getChildren()->objectAtIndex(0))
+                              : nullptr;
+            if (close != nullptr) {
+                const CCSize size = close->getContentSize();
+                const CCPoint centre = close->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+                CCLog("battle demo: close at %.0f,%.0f", centre.x, centre.y);
+            }
+        }
+        m_settlement = settlement;
         auto* popup = m_effects != nullptr ? dynamic_cast<BattlePowerChangeLayer*>(
                                                  m_effects->getChildByTag(AllEffectLayer::kPopupTag))
                                            : nullptr;
@@ -108,7 +127,9 @@ public:
 private:
     Person* m_person = nullptr;          // made here when no player was there
     AllEffectLayer* m_effects = nullptr;  // a sibling in the scene
-    BattlePowerChangeLayer* m_popup = nullptr;  // the one last seen (compared, never used)
+    // The ones last seen (compared, never used).
+    FightSettlementLayer* m_settlement = nullptr;
+    BattlePowerChangeLayer* m_popup = nullptr;
 };
 
 }  // namespace

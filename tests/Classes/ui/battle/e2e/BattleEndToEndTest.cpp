@@ -22,7 +22,18 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "engine/actions/CCActionInstant.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/RefPtr.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
@@ -49,6 +60,15 @@ std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The text of the first label among `node`'s children ("" without one).
+std::string labelText(CCNode* node) {
+    CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* label = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) return label->getString();
+    }
+    return "";
 }
 
 class BattleEndToEnd : public enginetest::GLTest {
@@ -92,6 +112,11 @@ protected:
             }
         }
         GameInfo::getInstance()->setGuideMode(false);
+        // Sounds on, as a player who never turned them off, and recorded.
+        CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+        CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
+        SoundManager::getInstance()->resetForTesting();
+        audio = std::make_unique<gametest::RecordingAudioPort>();
         person = new Person();
         person->level = "19";
         PersonManager::getInstance()->setPerson(person);
@@ -100,6 +125,7 @@ protected:
         frame();
     }
     void TearDown() override {
+        recorder.reset();
         GameManager::getInstance()->closeSocket();
         harness.end();
         if (person != nullptr) {
@@ -109,6 +135,7 @@ protected:
         RootScreens::clearAll();
         HubRegistry::clearAll();
         accountproto::setSettingReader(nullptr);
+        audio.reset();
         GLTest::TearDown();
     }
 
@@ -123,6 +150,26 @@ protected:
         return scene != nullptr ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kTag)) : nullptr;
     }
     HelpPage* hub() { return dynamic_cast<HelpPage*>(root()->getChildByTag(UIMain::kTagHub)); }
+    // The hub's effect layer (the wiring's AllEffectLayer).
+    AllEffectLayer* effects() {
+        CCArray* children = hub() != nullptr ? hub()->getChildren() : nullptr;
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* layer = dynamic_cast<AllEffectLayer*>(children->objectAtIndex(i))) return layer;
+        }
+        return nullptr;
+    }
+    // Taps the result tip and answers the settlement that takes the battle's place.
+    FightSettlementLayer* settle() {
+        tap(320, 480);
+        frame();
+        return dynamic_cast<FightSettlementLayer*>(battleScreen());
+    }
+    // The centre of the settlement's close button in design points.
+    static CCPoint closeButton(FightSettlementLayer* settlement) {
+        auto* close = static_cast<CCNode*>(settlement->getMenu()->getChildren()->objectAtIndex(0));
+        const CCSize size = close->getContentSize();
+        return close->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
     CCNode* battleScreen() { return root()->getChildByTag(15); }
     void post(const char* name, CCObject* object = nullptr) {
         CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
@@ -175,6 +222,13 @@ protected:
     std::vector<std::string> trace;
     int rounds = 0;
     std::unique_ptr<battlereplay::TraceRecorder> recorder;
+    std::unique_ptr<gametest::RecordingAudioPort> audio;
+
+    int countCalls(const std::string& file) const {
+        int count = 0;
+        for (const std::string& call : audio->calls()) count += call.find(file) != std::string::npos;
+        return count;
+    }
 };
 
 TEST_F(BattleEndToEnd, TheTutorialBattleFromTheServersMessageToItsResult) {
@@ -201,6 +255,76 @@ TEST_F(BattleEndToEnd, TheTutorialBattleFromTheServersMessageToItsResult) {
     ASSERT_TRUE(playToResult());
     EXPECT_EQ(battleScreen(), screen);
     EXPECT_EQ(traceWithEnd(), linesOf(enginetest::readFile(enginetest::dataPath("battle/tutorial.trace"))));
+
+    // 3. The tap: the settlement in the battle's place and z-order, the two fighters' rows,
+    // the stage awards, three lit stars, the victory's sound.
+    const int z = screen->getZOrder();
+    RefPtr<FightLayer> held(screen);  // the settlement removes it
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(settlement->getZOrder(), z);
+    EXPECT_EQ(screen->getParent(), nullptr);
+    for (int row = 0; row < FightSettlementLayer::kRowCount; ++row) {
+        CCNode* cell = settlement->getCellNode()->getChildByTag(row);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->isVisible(), row < 2) << row;
+    }
+    CCNode* awards = settlement->getWinNode()->getChildByTag(0);
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(labelText(awards->getChildByTag(0)), "+58");
+    EXPECT_EQ(labelText(awards->getChildByTag(1)), "+12");
+    EXPECT_EQ(settlement->getLitStars(), 3);
+    CCNode* stars = settlement->getWinNode()->getChildByTag(2);
+    CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_081.png");
+    for (int k = 0; k < 3; ++k) {
+        auto* star = dynamic_cast<CCSprite*>(stars->getChildByTag(k));
+        ASSERT_NE(star, nullptr) << k;
+        EXPECT_TRUE(star->isFrameDisplayed(lit)) << k;
+    }
+    EXPECT_EQ(countCalls("fight/fight_win.mp3"), 1);
+
+    // 4. The close button: the root layer's handler with minus the battle type (4), the
+    // results posted, the hub back, the flag cleared, and over the hub the battle-power
+    // pop-up with the rising title and 150.
+    RefPtr<CCCallFuncO> finish(settlement->getFinishCallback());
+    ASSERT_TRUE(finish);
+    {
+        gametest::PostRecorder posts({"uiChangePanel", "UI_UpdateArenaUI", "UIUpdateFightResult"});
+        const CCPoint close = closeButton(settlement);
+        tap(close.x, close.y);
+        EXPECT_EQ(posts.names(), std::vector<std::string>{"UIUpdateFightResult"});
+    }
+    auto* code = dynamic_cast<CCInteger*>(finish->getObject());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->getValue(), -4);
+    frame();
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_TRUE(hub()->isVisible());
+    EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
+    ASSERT_NE(effects(), nullptr);
+    auto* popup = dynamic_cast<BattlePowerChangeLayer*>(effects()->getChildByTag(AllEffectLayer::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isUp());
+    EXPECT_EQ(popup->getChange(), 150);
+    EXPECT_TRUE(popup->getTitle()->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ui_shuxin_shenglishangshang.png")));
+}
+
+// 6. Quitting to the login screen while the settlement shows takes the settlement with it:
+// it carries the battle's tag.
+TEST_F(BattleEndToEnd, QuittingDuringTheSettlementRemovesIt) {
+    startBattle(tutorialBattle());
+    ASSERT_TRUE(playToResult());
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    RefPtr<FightSettlementLayer> held(settlement);
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_EQ(settlement->getParent(), nullptr);
+    EXPECT_NE(root()->getChildByTag(UIMain::kTagLogin), nullptr);
+    // A new battle opens over the login screen as over the hub: nothing is left in its way.
+    gametest::dispatch("BattleResult", tutorialBattle());
+    EXPECT_NE(dynamic_cast<FightLayer*>(battleScreen()), nullptr);
 }
 
 }  // namespace
