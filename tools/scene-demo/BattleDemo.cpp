@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -162,6 +163,11 @@ CCScene* makeBattleDemo(const DemoContext& context) {
     layer->setBattleData(DT_BattleResult::fromProto(message));
     layer->setFinishCallback(CCCallFuncO::create(root, callfuncO_selector(BattleDemoRoot::onFightFinish), nullptr));
     scene->addChild(layer, 0, 15);
+    // The pop-up the effect layer shows, registered as wireGameServices() registers it.
+    if (!ToolkitRegistry::hasBattlePowerPopup()) {
+        ToolkitRegistry::registerBattlePowerPopup([]() -> CCNode* { return BattlePowerChangeLayer::create(); },
+                                                  toolkit::isA<BattlePowerChangeLayer>);
+    }
     AllEffectLayer* effects = AllEffectLayer::create();
     if (effects == nullptr) return nullptr;
     scene->addChild(effects, 1);
