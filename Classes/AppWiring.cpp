@@ -11,6 +11,9 @@
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
+#include "Classes/ui/battle/BattlePowerChangeLayer.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
@@ -23,6 +26,12 @@ void wireGameServices() {
     hub.create = &HelpPage::createNode;
     hub.isA = [](engine::CCNode* node) { return dynamic_cast<HelpPage*>(node) != nullptr; };
     RootScreens::registerSource(RootScreens::Hub, hub);
+    // The battle screen, made for a battle record the controller posts.
+    ScreenSource battle;
+    battle.create = []() -> engine::CCNode* { return FightLayer::create(); };
+    battle.isA = [](engine::CCNode* node) { return dynamic_cast<FightLayer*>(node) != nullptr; };
+    battle.acceptsData = [](engine::CCObject* data) { return dynamic_cast<DT_BattleResult*>(data) != nullptr; };
+    RootScreens::registerSource(RootScreens::Battle, battle);
     // The pop-ups that sit in the common frame read it with the toolkit's loader.
     HubRegistry::registerCommonFrameLoader([]() -> engine::CCNodeLoader* { return CommonInfoLoader::loader(); });
     // The glow around a highlighted item is the toolkit's looping effect 9.
@@ -39,6 +48,12 @@ void wireGameServices() {
     HubFrame frame;
     frame.effectLayer = []() -> engine::CCNode* { return AllEffectLayer::create(); };
     HubRegistry::registerFrame(frame);
+    // The pop-up that effect layer shows when the battle power changed (registered once: the
+    // registry refuses a second maker).
+    if (!ToolkitRegistry::hasBattlePowerPopup()) {
+        ToolkitRegistry::registerBattlePowerPopup([]() -> engine::CCNode* { return BattlePowerChangeLayer::create(); },
+                                                  toolkit::isA<BattlePowerChangeLayer>);
+    }
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
 }

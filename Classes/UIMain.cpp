@@ -210,6 +210,9 @@ void UIMain::onBattleStart(CCObject* object) {
 }
 
 void UIMain::onFightFinish(CCObject* object) {
+    // The battle is over before its results are posted: the effect layer and the hub hold
+    // their pop-ups back while the flag is set, and show them on these very posts.
+    GameInfo::getInstance()->setInBattle(false);
     auto* code = dynamic_cast<CCInteger*>(object);
     const int value = code != nullptr ? code->getValue() : 0;
     if (code != nullptr && (value == 1 || value == 2 || value == 6)) {
@@ -219,7 +222,6 @@ void UIMain::onFightFinish(CCObject* object) {
         notifications()->postNotification("UIUpdateFightResult");
     }
     if (m_pHelpPage != nullptr) m_pHelpPage->setVisible(true);
-    GameInfo::getInstance()->setInBattle(false);
 }
 
 void UIMain::onQuit(CCObject* object) {

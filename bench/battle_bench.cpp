@@ -9,6 +9,8 @@
 // Counters: frames, the replay's mean live effect armatures (effects), µs per frame of each
 // (frame_us, twin_frame_us).  One replay is measured first, uncounted, for the frames and the
 // effects.
+//   BM_SettlementBuild: the settlement screen built once per battle, against decoding its
+//   bytes (reported counters build_us, decode_us, ratio).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,12 +18,17 @@
 #include <memory>
 #include <string>
 
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementCell.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLSurface.h"
+#include "extensions/CCBReader/format/Decoder.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/studio/Armature/CCArmature.h"
 #include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
@@ -152,5 +159,67 @@ BENCHMARK_CAPTURE(BM_BattleReplayFrames, 8v8x20, 1)->UseManualTime()->Unit(bench
 
 void BM_BattleReplayLogic(benchmark::State& state, int which) { runCase(state, which, nullptr); }
 BENCHMARK_CAPTURE(BM_BattleReplayLogic, 8v8x20, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The settlement's build as the battle screen makes it (the scene file with its eight rows
+// placed, then setData with the tutorial battle) against decoding the same bytes with
+// ccbi::decode (the screen's file once, the row's eight times), so a regression in the
+// reader's per-node cost shows.  Reported, not aimed: counters build_us, decode_us, ratio.
+std::string bundleBytes(const char* relative) {
+    unsigned long size = 0;
+    unsigned char* data = engine::CCFileUtils::sharedFileUtils()->getFileData(relative, "rb", &size);
+    std::string bytes(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
+    delete[] data;
+    return bytes;
+}
+
+bool decodeAll(const std::string& bytes) {
+    ccbi::File file;
+    ccbi::Error error;
+    return ccbi::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, error);
+}
+
+void BM_SettlementBuild(benchmark::State& state) {
+    engine::CCPoolManager::sharedPoolManager()->push();
+    {
+        battlereplay::Harness harness(7, true, nullptr);
+        engine::RefPtr<DT_BattleResult> record(battlereplay::tutorialRecord());
+        const std::string screen = bundleBytes("ccb/FightSettlement/FightSettlementLayer.ccbi");
+        const std::string row = bundleBytes("ccb/FightSettlement/FightSettlementCell.ccbi");
+        auto build = [&record] {
+            engine::CCPoolManager::sharedPoolManager()->push();
+            auto* settlement = dynamic_cast<FightSettlementLayer*>(GameHelper::createNodeFromCCB(
+                "ccb/FightSettlement/", "FightSettlementLayer", FightSettlementLayerLoader::loader(), nullptr,
+                "FightSettlementCell", FightSettlementCellLoader::loader()));
+            if (settlement != nullptr) settlement->setData(record.get());
+            engine::CCPoolManager::sharedPoolManager()->pop();
+            return settlement != nullptr;
+        };
+        if (!build() || screen.empty() || row.empty()) {
+            state.SkipWithError("the settlement's scene files are not in the bundle");
+        } else {
+            double buildSeconds = 0, decodeSeconds = 0;
+            for (auto _ : state) {
+                const auto t0 = std::chrono::steady_clock::now();
+                build();
+                const auto t1 = std::chrono::steady_clock::now();
+                bool decoded = decodeAll(screen);
+                for (int i = 0; i < FightSettlementLayer::kRowCount; ++i) decoded = decodeAll(row) && decoded;
+                const auto t2 = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(decoded);
+                buildSeconds += std::chrono::duration<double>(t1 - t0).count();
+                decodeSeconds += std::chrono::duration<double>(t2 - t1).count();
+                state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            }
+            const double n = static_cast<double>(state.iterations());
+            if (n > 0 && decodeSeconds > 0) {
+                state.counters["build_us"] = buildSeconds * 1e6 / n;
+                state.counters["decode_us"] = decodeSeconds * 1e6 / n;
+                state.counters["ratio"] = buildSeconds / decodeSeconds;
+            }
+        }
+    }
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_SettlementBuild)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace

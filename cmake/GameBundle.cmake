@@ -4,7 +4,8 @@
 #   copy    the project's own data (game.cfg, app-info.cfg, the language files, the tables),
 #           with copy_if_different, so an unchanged file keeps its time stamp and a deleted one
 #           comes back with the next build;
-#   scenes  resources/ccb/*.json compiled into ccb/*.ccbi by ccbc;
+#   scenes  resources/ccb/*.json compiled into ccb/*.ccbi by ccbc, and resources/ccb/<folder>/*.json
+#           into ccb/<folder>/*.ccbi (one level of folders);
 #   assets  gen_game_assets over resources/assets/*.txt: sheets, images and sounds, rerun when
 #           a manifest, the tool, a table, game.cfg or a language file changes, or a file it
 #           listed is missing from the bundle;
@@ -81,7 +82,8 @@ endfunction()
 game_bundle_copy(NAME copy SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources
   FILES *.cfg config/*.csv lang/*.xml)
 
-# The scene descriptions.
+# The scene descriptions: resources/ccb/*.json into ccb/, and one level of folders below it
+# (resources/ccb/<folder>/*.json into ccb/<folder>/, for screens whose code names a folder).
 file(GLOB GAME_SCENE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/*.json)
 list(SORT GAME_SCENE_SOURCES)
 set(game_scene_paths "")
@@ -89,10 +91,28 @@ foreach(source IN LISTS GAME_SCENE_SOURCES)
   get_filename_component(name ${source} NAME_WLE)
   list(APPEND game_scene_paths ccb/${name}.ccbi)
 endforeach()
-game_bundle_list(scenes ${game_scene_paths})
 if(GAME_SCENE_SOURCES)
   add_scene_files(TARGET game_bundle SOURCES ${GAME_SCENE_SOURCES} OUTPUT_DIR ${GAME_BUNDLE_DIR}/ccb)
 endif()
+file(GLOB GAME_SCENE_FOLDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/*/*.json)
+set(game_scene_folders "")
+foreach(source IN LISTS GAME_SCENE_FOLDER_SOURCES)
+  get_filename_component(folder_path ${source} DIRECTORY)
+  get_filename_component(folder ${folder_path} NAME)
+  list(APPEND game_scene_folders ${folder})
+endforeach()
+list(REMOVE_DUPLICATES game_scene_folders)
+list(SORT game_scene_folders)
+foreach(folder IN LISTS game_scene_folders)
+  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/${folder}/*.json)
+  list(SORT folder_sources)
+  foreach(source IN LISTS folder_sources)
+    get_filename_component(name ${source} NAME_WLE)
+    list(APPEND game_scene_paths ccb/${folder}/${name}.ccbi)
+  endforeach()
+  add_scene_files(TARGET game_bundle SOURCES ${folder_sources} OUTPUT_DIR ${GAME_BUNDLE_DIR}/ccb/${folder})
+endforeach()
+game_bundle_list(scenes ${game_scene_paths})
 
 # The generated sheets, images and sounds.  The generator reads every table a manifest may
 # expand, game.cfg and the language files, so a change to any of them reruns it; it rewrites

@@ -79,8 +79,9 @@ TEST(LoginAssets, EveryNameTheCodeSetsIsInItsSheet) {
     }
 }
 
-ccbi::File decodeScene(const std::string& file) {
-    const std::string path = std::string(SCENE_BUNDLE_DIR) + "/ccb/" + file + ".ccbi";
+// `relative`: the compiled file's bundle path.
+ccbi::File decodeScene(const std::string& relative) {
+    const std::string path = std::string(SCENE_BUNDLE_DIR) + "/" + relative;
     const std::string bytes = enginetest::readFile(path);
     ccbi::File decoded;
     ccbi::Error error;
@@ -103,7 +104,7 @@ float floatProp(const ccbi::Node& node, const char* name) {
 
 TEST(LoginAssets, EveryPictureTheSceneFilesChooseIsGenerated) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walkNodes(decodeScene(row.file).root, [&](const ccbi::Node& n) {
+        walkNodes(decodeScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
             for (const ccbi::Property& p : n.props) {
                 if (p.type != ccbi::kSpriteFrame) continue;
                 const auto& v = std::get<ccbi::StringPair>(p.value);
@@ -128,7 +129,7 @@ void expectFits(const std::string& where, const assetgen::Picture* frame, float 
 
 TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walkNodes(decodeScene(row.file).root, [&](const ccbi::Node& n) {
+        walkNodes(decodeScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
             if (n.cls != "CCScale9Sprite") return;
             for (const ccbi::Property& p : n.props) {
                 if (p.name != "spriteFrame") continue;
@@ -140,7 +141,7 @@ TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     }
     // The pop-up frame's title base: the code gives it insets 60, 60, 15, 15 with every title.
     int bases = 0;
-    walkNodes(decodeScene("CommonInfo").root, [&](const ccbi::Node& n) {
+    walkNodes(decodeScene("ccb/CommonInfo.ccbi").root, [&](const ccbi::Node& n) {
         if (n.member != "m_Basemap") return;
         ++bases;
         for (const ccbi::Property& p : n.props) {

@@ -1,4 +1,4 @@
-// The login screens' scene files against what their classes bind: one table row per file.
+// The game's scene files against what their classes bind: one table row per file.
 // Each compiled file is decoded and compared with its row (members with their targets and
 // classes, selectors, tags, tagged child structure, direct children, sub-files, sheets and
 // starting texts), then read through the engine's reader without GL, every game class on the
@@ -118,7 +118,7 @@ class SceneContractTest : public ::testing::TestWithParam<SceneContract> {};
 
 TEST_P(SceneContractTest, DecodedFileKeepsTheContract) {
     const SceneContract& row = GetParam();
-    const ccbi::File file = decodeFile(compiledPath("ccb/" + row.file + ".ccbi"));
+    const ccbi::File file = decodeFile(compiledPath(assetstest::scenePath(row)));
     const ccbi::Node& root = file.root;
     EXPECT_EQ(root.cls, row.file) << "the root's class is the game class the file is read for";
 
@@ -261,9 +261,9 @@ bool isOfClass(engine::CCNode* node, const std::string& cls) {
 }
 
 // The row's members in the order the file binds them (its nodes in file order).
-std::vector<std::string> memberOrder(const std::string& file) {
+std::vector<std::string> memberOrder(const SceneContract& row) {
     std::vector<std::string> names;
-    walk(decodeFile(compiledPath("ccb/" + file + ".ccbi")).root, [&](const ccbi::Node& n) {
+    walk(decodeFile(compiledPath(assetstest::scenePath(row))).root, [&](const ccbi::Node& n) {
         if (n.memberKind != ccbi::kTargetNone) names.push_back(n.member);
     });
     return names;
@@ -290,9 +290,10 @@ protected:
         BundleFixture::SetUp();
         scenefiletest::prepareReaderSingletons();
         // Only the scene files: no picture, so the read makes no texture and needs no GL.
-        for (const auto& entry : std::filesystem::directory_iterator(compiledPath("ccb"))) {
+        const std::filesystem::path folder = compiledPath("ccb");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
             if (entry.path().extension() != ".ccbi") continue;
-            put("ccb/" + entry.path().filename().string(), enginetest::readFile(entry.path().string()));
+            put("ccb/" + entry.path().lexically_relative(folder).string(), enginetest::readFile(entry.path().string()));
         }
     }
     void TearDown() override {
@@ -304,7 +305,6 @@ protected:
 
 TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) {
     const SceneContract& row = GetParam();
-    const SceneContract& frame = rowOf("CommonInfo");
     for (const bool withOwner : {false, true}) {
         SCOPED_TRACE(withOwner ? "read with an owner" : "read without an owner");
         scenefiletest::EventLog nodeLog, ownerLog;
@@ -317,7 +317,7 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
         }
         enginetest::LogCapture log;
         engine::CCBReader* reader = new engine::CCBReader(library);
-        engine::CCNode* node = reader->readNodeGraphFromFile(("ccb/" + row.file + ".ccbi").c_str(), owner);
+        engine::CCNode* node = reader->readNodeGraphFromFile(assetstest::scenePath(row).c_str(), owner);
         reader->release();
         engine::CCNode* rootNode = node;
         if (rootNode != nullptr) rootNode->retain();
@@ -333,7 +333,7 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
 
         // Every member reaches the root it belongs to, as the class it binds.
         std::vector<std::string> expectedLines, expectedMenus;
-        const std::vector<std::string> order = memberOrder(row.file);
+        const std::vector<std::string> order = memberOrder(row);
         ASSERT_EQ(root->members.size(), order.size());
         for (size_t i = 0; i < order.size(); ++i) {
             EXPECT_TRUE(isOfClass(root->members[i], classOf(row, order[i]))) << order[i];
@@ -342,19 +342,21 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
         for (const std::string& s : row.selectors) expectedMenus.push_back("menu node " + s);
         size_t loaded = 1;
         for (const auto& sub : row.subFiles) {
-            // The placed frame binds its own members and buttons to its own root.
+            // The placed file binds its own members and buttons to its own root.
+            const SceneContract& placed = rowOf(decodeFile(compiledPath(sub.file)).root.cls);
+            const std::vector<std::string> innerOrder = memberOrder(placed);
+            for (const std::string& name : innerOrder) expectedLines.push_back("member node self " + name);
+            for (const std::string& s : placed.selectors) expectedMenus.push_back("menu node " + s);
+            ++loaded;
+            if (sub.member.empty()) continue;
             const auto it = std::find(order.begin(), order.end(), sub.member);
             ASSERT_NE(it, order.end());
             auto* inner = dynamic_cast<scenefiletest::RecordingNode*>(root->members[it - order.begin()]);
             ASSERT_NE(inner, nullptr) << sub.member;
-            const std::vector<std::string> innerOrder = memberOrder(frame.file);
             ASSERT_EQ(inner->members.size(), innerOrder.size());
             for (size_t i = 0; i < innerOrder.size(); ++i) {
-                EXPECT_TRUE(isOfClass(inner->members[i], classOf(frame, innerOrder[i]))) << innerOrder[i];
-                expectedLines.push_back("member node self " + innerOrder[i]);
+                EXPECT_TRUE(isOfClass(inner->members[i], classOf(placed, innerOrder[i]))) << innerOrder[i];
             }
-            for (const std::string& s : frame.selectors) expectedMenus.push_back("menu node " + s);
-            ++loaded;
         }
         std::vector<std::string> memberLines, menuNames;
         size_t loadedLines = 0;
@@ -380,7 +382,7 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
 
 std::string rowName(const ::testing::TestParamInfo<SceneContract>& info) { return info.param.file; }
 
-INSTANTIATE_TEST_SUITE_P(LoginScreens, SceneContractTest, ::testing::ValuesIn(assetstest::sceneContracts()), rowName);
-INSTANTIATE_TEST_SUITE_P(LoginScreens, SceneReadTest, ::testing::ValuesIn(assetstest::sceneContracts()), rowName);
+INSTANTIATE_TEST_SUITE_P(GameScreens, SceneContractTest, ::testing::ValuesIn(assetstest::sceneContracts()), rowName);
+INSTANTIATE_TEST_SUITE_P(GameScreens, SceneReadTest, ::testing::ValuesIn(assetstest::sceneContracts()), rowName);
 
 }  // namespace

@@ -10,6 +10,9 @@ const char* const kCommonSheet = "image/ui/common/commonUI.plist";
 const char* const kLoginSheet = "image/ui/login/login.plist";
 const char* const kHeroSheet = "image/ui/login/heroCreate.plist";
 const char* const kFrameFile = "ccb/CommonInfo.ccbi";
+const char* const kSettlementFolder = "ccb/FightSettlement/";
+const char* const kSettlementSheet = "image/ui/fight/fightSettlement.plist";
+const char* const kMonsterHeadSheet = "image/element/character/renwuHead1.plist";
 
 std::vector<SceneContract> build() {
     std::vector<SceneContract> rows;
@@ -159,6 +162,39 @@ std::vector<SceneContract> build() {
     // The panel starts on sex 1 and swaps the picture only on a change.
     hero.frames = {{"m_sHeroPic", "bg_juese_05.png"}};
     rows.push_back(hero);
+
+    // The settlement screen: eight fighter rows placed by tag, the outcome panels with their
+    // rows by tag, and the buttons of each outcome's menu.
+    SceneContract settlement;
+    settlement.file = "FightSettlementLayer";
+    settlement.folder = kSettlementFolder;
+    settlement.members = {{"winNode", "CCNode"},  {"failNode", "CCNode"}, {"cellNode", "CCNode"},
+                          {"basicNode", "CCNode"}, {"menu", "CCMenu"},    {"failMenu", "CCMenu"}};
+    settlement.selectors = {"onClose", "onReplay", "onAdjustTeam", "onRecruitNpc", "onUpgrade"};
+    for (int row = 0; row < 8; ++row) {
+        settlement.tagPaths.push_back({"cellNode", {row}, "CCNode"});
+        settlement.subFiles.push_back({"", std::string(kSettlementFolder) + "FightSettlementCell.ccbi"});
+    }
+    settlement.tagPaths.push_back({"winNode", {0, 0}, "CCSprite"});
+    settlement.tagPaths.push_back({"winNode", {0, 1}, "CCSprite"});
+    settlement.tagPaths.push_back({"winNode", {1, 0}, "CCLabelTTF"});
+    for (int star = 0; star < 3; ++star) settlement.tagPaths.push_back({"winNode", {2, star}, "CCSprite"});
+    settlement.tagPaths.push_back({"winNode", {3}, "CCNode"});
+    settlement.tagPaths.push_back({"failNode", {3}, "CCNode"});
+    settlement.buttons = {{"menu", {}, -1, {"onClose", "onReplay"}},
+                          {"failMenu", {}, -1, {"onAdjustTeam", "onRecruitNpc", "onUpgrade", "onClose", "onReplay"}}};
+    settlement.sheets = {kSettlementSheet, kCommonSheet};
+    rows.push_back(settlement);
+
+    SceneContract settlementCell;
+    settlementCell.file = "FightSettlementCell";
+    settlementCell.folder = kSettlementFolder;
+    settlementCell.members = {{"introLabel", "CCLabelTTF"}, {"outputLabel", "CCLabelTTF"}, {"iconBg", "CCSprite"},
+                              {"iconImg", "CCSprite"}};
+    // The head sheet holds the portrait every fighter without its own falls back to.
+    settlementCell.sheets = {kCommonSheet, kMonsterHeadSheet};
+    settlementCell.frames = {{"iconImg", "friend001_b.png"}};
+    rows.push_back(settlementCell);
 
     return rows;
 }

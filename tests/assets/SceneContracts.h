@@ -1,5 +1,5 @@
 #pragma once
-// What the code of each login screen requires of its scene file, one row per file: the
+// What the code of each screen requires of its scene file, one row per file: the
 // members it binds (name and the class its typed binding accepts), the menu selectors it
 // resolves, the tags it reads, the children it finds by tag, the members that must be direct
 // children of the root, the sub-files it places, the sheets and images its pictures come
@@ -32,6 +32,7 @@ struct SceneContract {
         int tag;
         std::vector<std::string> selectors;
     };
+    // A placed file: `member` "" for a placement the code finds by tag.
     struct SubFile {
         std::string member, file;
     };
@@ -43,6 +44,7 @@ struct SceneContract {
     };
 
     std::string file;  // also the root's class
+    std::string folder = "ccb/";  // the bundle folder the code reads the file from
     std::vector<Member> members;
     std::vector<std::string> selectors;
     std::vector<Tag> tags;
@@ -55,6 +57,9 @@ struct SceneContract {
     std::vector<Text> texts;
     std::vector<Frame> frames;  // a sprite member's starting frame
 };
+
+// The compiled file's bundle path: folder + file + ".ccbi".
+inline std::string scenePath(const SceneContract& row) { return row.folder + row.file + ".ccbi"; }
 
 const std::vector<SceneContract>& sceneContracts();
 

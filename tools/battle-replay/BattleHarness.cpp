@@ -17,6 +17,7 @@
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/action/ActionFramework.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
@@ -32,6 +33,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/Random.h"
+#include "tools/battle-replay/BattleTrace.h"
 
 namespace battlereplay {
 
@@ -75,57 +77,6 @@ public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
-};
-
-// Observes the battle's notifications before the screen, so the lines are in the order of the
-// posts (a step may complete, and post the next, inside the screen's handling); a hurt's line
-// shows the hit points the hurt leaves.
-class Listener : public engine::CCObject {
-public:
-    Listener(std::vector<std::string>* trace, const int* frame, FightLayer* layer, int* rounds)
-        : m_trace(trace), m_frame(frame), m_layer(layer), m_rounds(rounds) {}
-    void onStart(engine::CCObject* object) { add(battle::kBattleStart, object); }
-    void onMifa(engine::CCObject* object) { add(battle::kMifaAction, object); }
-    void onPrepare(engine::CCObject* object) { add(battle::kPrepareAction, object); }
-    void onAttack(engine::CCObject* object) { add(battle::kAttackAction, object); }
-    void onHurt(engine::CCObject* object) { add(battle::kHurtAction, object); }
-    void onMoveBack(engine::CCObject* object) { add(battle::kMoveBackAction, object); }
-    void onRound(engine::CCObject* object) { add(battle::kRefreshRoundCount, object); }
-    void onFinish(engine::CCObject* object) { add(battle::kFinish, object); }
-
-private:
-    void add(const std::string& name, engine::CCObject* object) {
-        char head[16];
-        std::snprintf(head, sizeof head, "%04d ", *m_frame);
-        std::string line = head + name;
-        if (auto* count = dynamic_cast<engine::CCInteger*>(object)) {
-            *m_rounds = count->getValue();
-            line += " count=" + std::to_string(count->getValue());
-        } else if (auto* result = dynamic_cast<DT_BattleResult*>(object)) {
-            line += std::string(" win=") + (result->getWin() ? "1" : "0");
-        } else if (auto* action = dynamic_cast<FightActionFramework*>(object)) {
-            DT_UIBattleOPT* opt = action->getOpt();
-            if (auto* effects = opt != nullptr ? dynamic_cast<engine::CCArray*>(opt->getData()) : nullptr) {
-                line += " effects=" + std::to_string(effects->count());
-            } else if (auto* record = opt != nullptr ? dynamic_cast<DT_BattleActionResult*>(opt->getData()) : nullptr) {
-                line += " leader=" + std::to_string(record->getLeaderId()) + " actor=" + std::to_string(record->getActorId());
-                if (name == battle::kHurtAction) {
-                    line += " value=" + std::to_string(record->getValue());
-                    FightCell* cell = m_layer->cellOf(record->getLeaderId(), record->getActorId());
-                    const int64_t amount = std::clamp<int64_t>(record->getValue(), 0, INT_MAX);
-                    if (cell != nullptr) line += " hp=" + std::to_string(std::max<int64_t>(cell->getHp() - amount, 0));
-                } else {
-                    line += " kind=" + std::to_string(record->getAction()) + " value=" + std::to_string(record->getValue());
-                }
-            }
-        }
-        m_trace->push_back(line);
-    }
-
-    std::vector<std::string>* m_trace;
-    const int* m_frame;
-    FightLayer* m_layer;
-    int* m_rounds;
 };
 
 }  // namespace
@@ -326,10 +277,10 @@ public:
     engine::ScopedFrameClock scopedClock{&clock};
     std::optional<engine::gl::ScopedRecorder> gl;
     App app;
-    Listener* listener = nullptr;
+    std::unique_ptr<TraceRecorder> recorder;
 };
 
-Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* surface)
+Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* surface, bool touchable)
     : m_state(std::make_unique<State>(seed, surface != nullptr)) {
     State* state = m_state.get();
     engine::setRandomSource([state] {
@@ -337,19 +288,24 @@ Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* su
         return static_cast<int>((state->random >> 1) & 0x7fffffff);
     });
     state->previousAudio = AudioPort::install(&state->audio);
-    if (surface != nullptr) {
-        engine::EAGLView::createOverSurface(surface);
-        engine::CCDirector::sharedDirector()->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        // The screen lays itself out from the game's resolution metrics, as in the client.
-        SmartRes::getInstance()->initResolution();
-        engine::CCDirector::sharedDirector()->setDisplayStats(false);
-    } else {
+    if (surface == nullptr) {
         // Textures are made under the counting recorder once the configuration knows a size.
         state->previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
             info.maxTextureSize = 4096;
             info.maxTextureUnits = 8;
             return true;
         });
+    }
+    if (surface != nullptr || touchable) {
+        if (surface != nullptr) {
+            engine::EAGLView::createOverSurface(surface);
+        } else {
+            engine::EAGLView::createDetached(kDrawWidth, kDrawHeight);
+        }
+        engine::CCDirector::sharedDirector()->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+        // The screen lays itself out from the game's resolution metrics, as in the client.
+        SmartRes::getInstance()->initResolution();
+        engine::CCDirector::sharedDirector()->setDisplayStats(false);
     }
     engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
     if (loadTables) {
@@ -368,10 +324,8 @@ Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* su
 }
 
 Harness::~Harness() {
-    if (m_state->listener != nullptr) {
-        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(m_state->listener);
-        m_state->listener->release();
-    }
+    m_layer.reset();
+    m_state->recorder.reset();  // before the director ends
     m_state.reset();
 }
 
@@ -379,17 +333,9 @@ FightLayer* Harness::show(DT_BattleResult* record) {
     FightLayer* layer = FightLayer::create();
     layer->setBattleData(record);
     m_layer = layer;
-    auto* listener = new Listener(&m_trace, &m_frame, layer, &m_rounds);
-    m_state->listener = listener;
-    engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
-    centre->addObserver(listener, callfuncO_selector(Listener::onStart), battle::kBattleStart, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onMifa), battle::kMifaAction, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onPrepare), battle::kPrepareAction, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onAttack), battle::kAttackAction, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onHurt), battle::kHurtAction, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onMoveBack), battle::kMoveBackAction, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onRound), battle::kRefreshRoundCount, nullptr);
-    centre->addObserver(listener, callfuncO_selector(Listener::onFinish), battle::kFinish, nullptr);
+    // Made before the screen enters, so it sees each notification before the screen does.
+    m_state->recorder = std::make_unique<TraceRecorder>(&m_trace, &m_frame, &m_rounds);
+    m_state->recorder->setLayer(layer);
     engine::CCDirector::sharedDirector()->getRunningScene()->addChild(layer, 0, 15);
     return layer;
 }
@@ -402,11 +348,24 @@ void Harness::step(double seconds) {
 }
 
 bool Harness::runUntilFinished(int maxFrames, double seconds) {
-    while (m_layer != nullptr && m_layer->getChildByTag(254) == nullptr && m_frame < maxFrames) step(seconds);
-    const bool finished = m_layer != nullptr && m_layer->getChildByTag(254) != nullptr;
+    while (m_layer && m_layer->getChildByTag(254) == nullptr && m_frame < maxFrames) step(seconds);
+    const bool finished = m_layer && m_layer->getChildByTag(254) != nullptr;
     m_trace.push_back("end frame=" + std::to_string(m_frame) + " rounds=" + std::to_string(m_rounds) +
                       " finished=" + (finished ? "1" : "0"));
     return finished;
+}
+
+bool Harness::addSettlementLine() {
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    auto* settlement = scene != nullptr ? dynamic_cast<FightSettlementLayer*>(
+                                              scene->getChildByTag(FightSettlementLayer::kBattleScreenTag))
+                                        : nullptr;
+    if (settlement == nullptr) return false;
+    DT_BattleResult* record = settlement->getBattleResult();
+    m_trace.push_back("settlement rows=" + std::to_string(settlement->getShownRows()) +
+                      " stars=" + std::to_string(settlement->getLitStars()) +
+                      " win=" + (record != nullptr && record->getWin() ? "1" : "0"));
+    return true;
 }
 
 }  // namespace battlereplay

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
-
-class FightLayer;
+#include "engine/base/RefPtr.h"
 
 namespace engine::platform {
 class GLSurface;
@@ -48,7 +48,10 @@ public:
     // once already); `seed` seeds the random source.  With a `surface` (kept by the caller,
     // alive until the harness is gone) every frame is drawn into it at the design size 640 x
     // 960; without one nothing is drawn (the counting recorder takes the GL calls).
-    explicit Harness(uint32_t seed, bool loadTables = true, engine::platform::GLSurface* surface = nullptr);
+    // With `touchable` and no surface, a 640 x 960 view without a surface of its own takes
+    // the touches of a script (nothing is drawn; without a view a touch reaches nothing).
+    explicit Harness(uint32_t seed, bool loadTables = true, engine::platform::GLSurface* surface = nullptr,
+                     bool touchable = false);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -63,6 +66,10 @@ public:
     bool runUntilFinished(int maxFrames, double seconds);
     // The trace so far, ending with the "end" line once runUntilFinished has returned.
     const std::vector<std::string>& trace() const { return m_trace; }
+    // When a settlement screen has taken the battle's place (a tap on the result tip), adds
+    // "settlement rows=R stars=S win=W" (its filled rows, lit stars and outcome) to the
+    // trace; true when it did.
+    bool addSettlementLine();
     int frame() const { return m_frame; }
 
 private:
@@ -71,7 +78,7 @@ private:
     std::vector<std::string> m_trace;
     int m_frame = 0;
     int m_rounds = 0;
-    FightLayer* m_layer = nullptr;
+    engine::RefPtr<FightLayer> m_layer;  // held: the settlement removes it from the scene
     std::function<void(int frame)> m_beforeFrame;
 };
 

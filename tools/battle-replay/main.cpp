@@ -9,8 +9,10 @@
 // read or holds a bad line).  Engine lines go to standard error.
 //
 // The script is the client's --input-script format.  Without screenshot lines the replay
-// draws nothing; with them every frame is drawn off-screen at 640 x 960, and the replay goes
-// on past the result tip up to the script's last frame.
+// draws nothing; with them every frame is drawn off-screen at 640 x 960.  With a script the
+// replay goes on past the result tip up to the script's last frame; when a tap on the result
+// tip has opened the settlement screen, the trace ends with its line after the "end" line:
+// "settlement rows=R stars=S win=W".
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
     engine::CCPoolManager::sharedPoolManager()->push();
     int status = 1;
     {
-        battlereplay::Harness harness(static_cast<uint32_t>(seed), true, surface.get());
+        battlereplay::Harness harness(static_cast<uint32_t>(seed), true, surface.get(), player != nullptr);
         if (player) harness.setBeforeFrame([&player](int frame) { player->deliverUpTo(frame); });
         if (surface) {
             surface->setBeforePresentHook([&player, &harness]() {
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
             harness.show(record);
             status = harness.runUntilFinished(static_cast<int>(frames), step) ? 0 : 1;
             while (harness.frame() < lastScriptFrame && harness.frame() < frames) harness.step(step);
+            harness.addSettlementLine();
             std::string text;
             for (const std::string& line : harness.trace()) text += line + "\n";
             if (tracePath == "-") {

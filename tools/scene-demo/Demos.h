@@ -23,6 +23,10 @@ struct DemoContext {
     std::string movement;         // --movement NAME|INDEX (armature)
     float speed = 1;              // --speed S (armature): the playback speed scale
     std::string battleBody;       // --battle-body FILE (battle): a recorded body, an absolute path
+    // --power-change BEFORE,AFTER (battle): the player's battle power last shown and latest, as
+    // the player model keeps them (decimal texts); both empty when not given.
+    std::string powerBefore;
+    std::string powerAfter;
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

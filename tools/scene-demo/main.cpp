@@ -6,6 +6,7 @@
 //   scene-demo --demo armature [--file F.ExportJson --armature NAME --movement NAME|INDEX
 //              --speed S] [client options]
 //   scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [client options]
+//   scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,7 @@ std::string usage() {
         "       scene-demo --demo armature [--file F.ExportJson] [--armature NAME]\n"
         "                  [--movement NAME|INDEX] [--speed S] [options]\n"
         "       scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [options]\n"
+        "       scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -58,6 +60,8 @@ std::string usage() {
         "                       standard class BASE (repeatable); other classes without a\n"
         "                       loader are read as CCLayer\n"
         "  --battle-body FILE   battle: a recorded BattleResult body instead of the tutorial battle\n"
+        "  --power-change BEFORE,AFTER  battle: the player's battle power last shown and latest\n"
+        "                       (whole numbers); closing the settlement then shows the change\n"
         "  --file F.ExportJson  armature: the export to preview instead of the demo rig\n"
         "  --armature NAME      armature: the armature of --file to show (default the one\n"
         "                       named like the file, else the first it holds)\n"
@@ -71,6 +75,17 @@ std::string usage() {
     const size_t firstLine = client.find('\n');
     text += firstLine == std::string::npos ? client : client.substr(firstLine + 1);
     return text;
+}
+
+// An optional minus and 1 to 18 decimal digits: a whole number any 64-bit reading keeps.
+bool wholeNumber(const std::string& text) {
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t digits = text.size() - start;
+    if (digits == 0 || digits > 18) return false;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
 }
 
 struct DemoOptions {
@@ -87,7 +102,8 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class" ||
-            arg == "--armature" || arg == "--movement" || arg == "--speed" || arg == "--battle-body") {
+            arg == "--armature" || arg == "--movement" || arg == "--speed" || arg == "--battle-body" ||
+            arg == "--power-change") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -110,6 +126,15 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                     return false;
                 }
                 options->context.battleBody = tools::absolutePath(value);
+            } else if (arg == "--power-change") {
+                const size_t comma = value.find(',');
+                if (comma == std::string::npos || !wholeNumber(value.substr(0, comma)) ||
+                    !wholeNumber(value.substr(comma + 1))) {
+                    *error = "--power-change \"" + value + "\": not BEFORE,AFTER (two whole numbers)";
+                    return false;
+                }
+                options->context.powerBefore = value.substr(0, comma);
+                options->context.powerAfter = value.substr(comma + 1);
             } else if (arg == "--armature" || arg == "--movement") {
                 if (value.empty()) {
                     *error = arg + " needs a name";
@@ -240,6 +265,8 @@ int main(int argc, char** argv) {
         misuse = "--armature, --movement and --speed belong to --demo armature";
     } else if (armature && demoOptions.context.file.empty() && !demoOptions.context.armature.empty()) {
         misuse = "--armature needs --file F.ExportJson";
+    } else if (demoOptions.demo != "battle" && !demoOptions.context.powerBefore.empty()) {
+        misuse = "--power-change belongs to --demo battle";
     }
     if (misuse != nullptr) {
         fprintf(stderr, "%s: %s\n%s", kProgram, misuse, usage().c_str());

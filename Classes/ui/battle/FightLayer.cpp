@@ -1,12 +1,20 @@
 #include "Classes/ui/battle/FightLayer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/framework/uiControl/Typewriter.h"
+#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/battle/settlement/FightSettlementCell.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/CCShake.h"
 #include "Classes/ui/battle/FightCell.h"
@@ -265,14 +273,66 @@ void FightLayer::onExit() {
     TipLayer::onExit();
 }
 
-// The stage's talks come with the talk screens; until then every battle goes straight to its
-// start tip and after the fight straight to its result.
 void FightLayer::speakBeforeBattle() {
     m_phase = 1;
+    DT_BattleResult* record = getFightDataCenter()->getData();
+    if (record == nullptr || record->getLevelId() == -1) {
+        endTalkPhase();
+        return;
+    }
+    if (m_talks == nullptr) {
+        const int64_t level = record->getLevelId();
+        engine::CCArray* rows = level >= INT_MIN && level <= INT_MAX
+                                    ? TaskManager::getInstance()->getLevelTalks(static_cast<int>(level))
+                                    : nullptr;
+        // The same record never speaks twice, not even when the settlement replays it.
+        record->setLevelId(-1);
+        m_talks = engine::CCArray::create();
+        m_talks->retain();
+        if (rows != nullptr) m_talks->addObjectsFromArray(rows);
+    }
     optSpeak(nullptr);
 }
 
-void FightLayer::optSpeak(engine::CCObject*) { endTalkPhase(); }
+// Speaks the next row of the phase.  A row that names no known side, whose side has no
+// fighter to speak, or (after the fight) that is not marked "2" is skipped with one line, and
+// the next is spoken: a bubble that could not open would never close, and the battle would
+// wait for it.  Between the phases (the fight) a stray "Typewriter" speaks nothing.
+void FightLayer::optSpeak(engine::CCObject*) {
+    if (m_phase == 0) return;
+    while (m_talks != nullptr && m_talks->count() > 0) {
+        engine::RefPtr<engine::CCObject> held(m_talks->objectAtIndex(0));
+        auto* row = dynamic_cast<Talk*>(held.get());
+        if (m_phase == 1 && row != nullptr && row->qianhou == "2") break;
+        m_talks->removeObjectAtIndex(0);
+        if (row == nullptr) continue;
+        if (m_phase == 2 && row->qianhou != "2") {
+            CCLog("battle: talk %s of stage %s is not after the fight, skipped", row->sequenceNum.c_str(),
+                  row->levelId.c_str());
+            continue;
+        }
+        const char sideMark = row->speakerSide.empty() ? '\0' : row->speakerSide[0];
+        if (sideMark != '0' && sideMark != '1') {
+            CCLog("battle: talk %s of stage %s names no side, skipped", row->sequenceNum.c_str(), row->levelId.c_str());
+            continue;
+        }
+        const int side = sideMark == '1' ? 1 : 0;
+        DT_BattleResult* record = getFightDataCenter()->getData();
+        DT_BattleGroup* group = record == nullptr ? nullptr : side == 1 ? record->getDefender() : record->getAttacker();
+        engine::CCArray* actors = group != nullptr ? group->getActors() : nullptr;
+        auto* first = actors != nullptr && actors->count() > 0 ? dynamic_cast<DT_BattleActor*>(actors->objectAtIndex(0))
+                                                               : nullptr;
+        const auto speaker = first != nullptr ? m_cells.find({side, first->getId()}) : m_cells.end();
+        if (speaker == m_cells.end()) {
+            CCLog("battle: talk %s of stage %s has no speaker on side %d, skipped", row->sequenceNum.c_str(),
+                  row->levelId.c_str(), side);
+            continue;
+        }
+        showTypewriterSpeak(this, speaker->second, side == 1 ? 1 : -1, row->talkAbout.c_str());
+        return;
+    }
+    endTalkPhase();
+}
 
 void FightLayer::endTalkPhase() {
     if (m_phase == 1) {
@@ -388,14 +448,43 @@ void FightLayer::onRoundCount(engine::CCObject* object) {
 
 void FightLayer::onFightFinish(engine::CCObject*) {
     m_phase = 2;
-    if (m_talks != nullptr) {
+    DT_BattleResult* record = getFightDataCenter()->getData();
+    // A lost battle has nothing to say after the fight.
+    if (m_talks != nullptr && (record == nullptr || !record->getWin())) {
         m_talks->release();
         m_talks = nullptr;
     }
     optSpeak(nullptr);
 }
 
-void FightLayer::showSettlement(DT_BattleResult*) { CCLog("settlement: not built"); }
+void FightLayer::showSettlement(DT_BattleResult* record) {
+    CCNode* parent = getParent();
+    if (record == nullptr || parent == nullptr || m_settled) return;
+    SoundManager::getInstance()->stopAllEffects();
+    auto* settlement = dynamic_cast<FightSettlementLayer*>(GameHelper::createNodeFromCCB(
+        "ccb/FightSettlement/", "FightSettlementLayer", FightSettlementLayerLoader::loader(), nullptr,
+        "FightSettlementCell", FightSettlementCellLoader::loader(), "", nullptr));
+    if (settlement == nullptr) {
+        // The reader has logged why; the result tip stays.
+        CCLog("battle: the settlement screen could not be read");
+        return;
+    }
+    m_settled = true;
+    engine::RefPtr<FightLayer> self(this);
+    settlement->setData(record);
+    settlement->setFinishCallback(m_finishCbk);
+    setFinishCallback(nullptr);
+    settlement->setPosition(parent->convertToNodeSpace(SmartRes::getInstance()->getCenter()));
+    // The settlement takes the battle's place: same z-order, and the tag the root layer's quit
+    // and its one-battle rule look for.
+    parent->addChild(settlement, getZOrder(), FightSettlementLayer::kBattleScreenTag);
+    removeFromParentAndCleanup(true);
+    if (GameInfo::getInstance()->isGuideMode()) {
+        NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
+        guide->setTouchEnable(true);
+        guide->setGuideTouchEnable(true);
+    }
+}
 
 bool FightLayer::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
     if (getChildByTag(kResultTipTag) != nullptr) showSettlement(getFightDataCenter()->getData());

@@ -3,6 +3,10 @@
 // round counter, the skip button, the start and result tips; and the flow that answers the
 // replay's notifications by giving each action its cells and starting its stage.
 //
+// The stage's talks are spoken before the fight and, after a victory, after it; the same record
+// never speaks twice.  The hand-over puts the settlement screen in the screen's place (z-order
+// and tag 15) and removes the screen.
+//
 // Fighters are found by (side, 64-bit actor id) in one map, never by their cut-down tags.  A
 // record over the limits is laid out (at most eight cells a side) but not replayed: at the
 // start signal the driver finishes at once, so the result still shows.  Shakes start from the
@@ -11,6 +15,7 @@
 #include <map>
 #include <utility>
 
+#include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/ui/battle/BattleLimits.h"
 #include "Classes/ui/battle/FightCell.h"
@@ -22,7 +27,9 @@ class FightActionFramework;
 class FightCell;
 class FightDataCenter;
 
-class FightLayer : public TipLayer {
+// The root layer's Battle slot makes it and hands it the record and its finish handler
+// through BattleScreenPort.
+class FightLayer : public TipLayer, public BattleScreenPort {
 public:
     static constexpr int kShakeTag = 0x5ae;
 
@@ -34,9 +41,9 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
 
     virtual engine::CCCallFuncO* getFinishCallback() { return m_finishCbk; }
-    virtual void setFinishCallback(engine::CCCallFuncO* cbk);
+    void setFinishCallback(engine::CCCallFuncO* cbk) override;
 
-    void setBattleData(engine::CCObject* data);
+    void setBattleData(engine::CCObject* data) override;
     FightDataCenter* getFightDataCenter();
     FightActionCenter* getFightActionCenter();
 
@@ -92,5 +99,6 @@ private:
     battle::LimitCheck m_limits;
     bool m_replayStarted = false;
     bool m_unresolvedLogged = false;
+    bool m_settled = false;  // the settlement has taken the screen's place
     engine::CCPoint m_home;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/battle/BattleTestSupport.h"
 
+#include <cstdint>
 #include <filesystem>
 
 #include "Classes/ui/battle/BattleNotifications.h"
@@ -17,6 +18,7 @@
 #include "engine/support/Random.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "tests/support/BundleFixture.h"
+#include "tests/support/GameBundle.h"
 #include "tests/support/writers/ImageWriters.h"
 
 namespace battletest {
@@ -199,8 +201,43 @@ void BattleFixture::addBattleFrames() {
     addFrames(names);
 }
 
+void BattleFixture::addScreenFrames() {
+    addBattleFrames();
+    addFrames({"bt_normal_020.png", "bt_down_020.png", "bt_disable_020.png", "ft_normal_094.png", "bg_101.png",
+               "ft_002.png"});
+}
+
+void BattleFixture::addSettlementFiles() {
+    namespace fs = std::filesystem;
+    const fs::path source = enginetest::gameBundleDir();
+    for (const char* relative :
+         {"ccb/FightSettlement/FightSettlementLayer.ccbi", "ccb/FightSettlement/FightSettlementCell.ccbi",
+          "image/ui/fight/fightSettlement.plist", "image/ui/fight/fightSettlement.png",
+          "image/ui/common/commonUI.plist", "image/ui/common/commonUI.png",
+          "image/element/character/renwuHead1.plist", "image/element/character/renwuHead1.png"}) {
+        put(relative, enginetest::readFile((source / relative).string()));
+    }
+}
+
 void BattleFixture::frames(int count, double seconds) {
     for (int i = 0; i < count; ++i) running->step(seconds);
+}
+
+// ---- FinishRecorder
+
+FinishRecorder* FinishRecorder::create() {
+    auto* recorder = new FinishRecorder();
+    recorder->autorelease();
+    return recorder;
+}
+
+engine::CCCallFuncO* FinishRecorder::callback() {
+    return engine::CCCallFuncO::create(this, callfuncO_selector(FinishRecorder::onFinish), nullptr);
+}
+
+void FinishRecorder::onFinish(engine::CCObject* value) {
+    auto* number = dynamic_cast<engine::CCInteger*>(value);
+    values_.push_back(number != nullptr ? number->getValue() : INT32_MIN);
 }
 
 // ---- StageAnswerer

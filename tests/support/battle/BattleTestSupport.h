@@ -52,6 +52,10 @@ protected:
     // which it shows); the cell's plates and frames and the sample icons by default.
     void addFrames(const std::vector<std::string>& names);
     void addBattleFrames();
+    // The battle frames and those the battle screen takes from the common sheet.
+    void addScreenFrames();
+    // The settlement's scene files and the sheets they name, copied from the game bundle.
+    void addSettlementFiles();
     // Steps `frames` frames of `seconds` each.
     void frames(int count, double seconds = 1.0 / 30);
     // The scene's root for the case's nodes.
@@ -61,6 +65,19 @@ protected:
     std::unique_ptr<gametest::RecordingAudioPort> audio;
     uint32_t randomState = 7;
     engine::CCConfiguration::GPUInfoProvider previousGpu;
+};
+
+// The receiver of a battle's finish callback, as the root layer's handler: records each value.
+class FinishRecorder : public engine::CCObject {
+public:
+    static FinishRecorder* create();
+    // A call to onFinish with no object (the settlement sets one before each execution).
+    engine::CCCallFuncO* callback();
+    void onFinish(engine::CCObject* value);
+    const std::vector<int>& values() const { return values_; }
+
+private:
+    std::vector<int> values_;
 };
 
 class StageAnswerer {

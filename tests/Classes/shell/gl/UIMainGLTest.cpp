@@ -28,6 +28,10 @@
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/battle/BattlePowerChangeLayer.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -274,6 +278,44 @@ TEST_F(UIMainTest, OneBattleAtATimeAndItsCodes) {
     }
 }
 
+// The in-battle flag is clear by the time the results are posted, so the effect layer,
+// which holds its pop-up back during a battle, shows the battle power the battle changed.
+TEST_F(UIMainTest, TheBattlePowerPopupShowsWhenTheBattleEnds) {
+    ToolkitRegistry::clearAll();
+    ASSERT_TRUE(ToolkitRegistry::registerBattlePowerPopup(
+        []() -> CCNode* { return BattlePowerChangeLayer::create(); }, toolkit::isA<BattlePowerChangeLayer>));
+    Person* player = givePlayer("5");
+    post("uiCreateHelpPage");
+    GameInfo::getInstance()->resetData();
+    AllEffectLayer* effects = AllEffectLayer::create();
+    layer->addChild(effects);
+    auto* data = new BattleData();
+    data->autorelease();
+    for (int code : {1, 0}) {
+        post("UI_Battle_Start", data);
+        auto* battle = dynamic_cast<RecordingBattle*>(layer->getChildByTag(15));
+        ASSERT_NE(battle, nullptr);
+        GameInfo::getInstance()->setInBattle(true);
+        player->battlePowerBefore = "1200";
+        player->battlePowerAfter = "1350";
+        post("UIUpdateBattlePower");  // held back during the battle
+        EXPECT_EQ(effects->getChildByTag(AllEffectLayer::kPopupTag), nullptr);
+        battle->finish_->setObject(CCInteger::create(code));
+        battle->finish_->execute();
+        auto* popup = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kPopupTag));
+        if (code == 1) {
+            EXPECT_EQ(popup, nullptr) << "a switch to the line-up posts no result";
+        } else {
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->getChange(), 150);
+            EXPECT_EQ(player->battlePowerBefore, "1350");
+        }
+        layer->removeChildByTag(15, true);
+    }
+    effects->removeFromParentAndCleanup(true);
+    ToolkitRegistry::clearAll();
+}
+
 TEST_F(UIMainTest, QuitWithOneReturnsToTheLoginScreen) {
     givePlayer("5");
     post("uiCreateHelpPage");
@@ -424,8 +466,51 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::HeroCreate));
     EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
-    EXPECT_FALSE(RootScreens::has(RootScreens::Battle));
+    EXPECT_TRUE(RootScreens::has(RootScreens::Battle));
     EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+}
+
+// The Battle slot makes the battle screen, which takes the record and the finish handler
+// through its port, and takes a battle record only.
+TEST_F(UIMainTest, TheWiringFillsTheBattleSlotWithTheBattleScreen) {
+    RootScreens::clearAll();
+    wireGameServices();
+    CCNode* screen = RootScreens::make(RootScreens::Battle, nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(dynamic_cast<FightLayer*>(screen), nullptr);
+    EXPECT_NE(dynamic_cast<BattleScreenPort*>(screen), nullptr);
+    EXPECT_TRUE(RootScreens::isA(RootScreens::Battle, screen));
+    EXPECT_FALSE(RootScreens::isA(RootScreens::Battle, CCLayer::create()));
+    EXPECT_TRUE(RootScreens::acceptsData(RootScreens::Battle, DT_BattleResult::create()));
+    EXPECT_FALSE(RootScreens::acceptsData(RootScreens::Battle, DT_BattleGroup::create()));
+    EXPECT_FALSE(RootScreens::acceptsData(RootScreens::Battle, CCString::create("BattleResult")));
+    EXPECT_FALSE(RootScreens::acceptsData(RootScreens::Battle, nullptr));
+}
+
+// The hub's effect layer shows the battle-power pop-up of the battle library, read from the
+// player's pair when made.
+TEST_F(UIMainTest, TheWiringGivesTheEffectLayerTheBattlePowerPopup) {
+    ToolkitRegistry::clearAll();
+    EXPECT_FALSE(ToolkitRegistry::hasBattlePowerPopup());
+    wireGameServices();
+    wireGameServices();  // a second wiring keeps the one pop-up
+    ASSERT_TRUE(ToolkitRegistry::hasBattlePowerPopup());
+    Person* player = givePlayer("20");
+    player->battlePowerBefore = "1200";
+    player->battlePowerAfter = "1350";
+    GameInfo::getInstance()->resetData();
+    AllEffectLayer* effects = AllEffectLayer::create();
+    scene->addChild(effects);
+    post("UIUpdateBattlePower");
+    auto* popup = dynamic_cast<BattlePowerChangeLayer*>(effects->getChildByTag(AllEffectLayer::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(ToolkitRegistry::isBattlePowerPopup(popup));
+    EXPECT_FALSE(ToolkitRegistry::isBattlePowerPopup(effects));
+    EXPECT_EQ(popup->getChange(), 150);
+    EXPECT_TRUE(popup->isUp());
+    EXPECT_NE(popup->getTitle(), nullptr);
+    effects->removeFromParentAndCleanup(true);
+    ToolkitRegistry::clearAll();
 }
 
 TEST_F(UIMainTest, TheWiringSendsThePurchaseCommandsThroughTheGameManager) {

@@ -79,3 +79,24 @@ TEST(BattleReplayTool, SameSeedSameTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap on the result tip opens the settlement: its line follows the unchanged trace; a script
+// whose tap comes before the result tip (the battle screen ignores it) prints the trace alone.
+TEST(BattleReplayTool, ATapOnTheResultTipEndsTheTraceWithTheSettlement) {
+    enginetest::TempDir dir;
+    const std::string reviewed = enginetest::readFile(enginetest::dataPath("battle/tutorial.trace"));
+    const enginetest::ToolRun run = replay(
+        {"--battle", "tutorial", "--input-script", enginetest::dataPath("battle/settle.txt"), "--trace", "-"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, reviewed + "settlement rows=2 stars=3 win=1\n");
+
+    ASSERT_TRUE(enginetest::writeFile(dir.path() + "/early.txt", "at 30 tap 320 480\n"));
+    const enginetest::ToolRun early =
+        replay({"--battle", "tutorial", "--input-script", dir.path() + "/early.txt", "--trace", "-"}, dir);
+    EXPECT_EQ(early.status, 0) << early.err;
+    EXPECT_EQ(early.out, reviewed);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "Classes/ui/battle/action/FightActionHurt.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/data/FightDataCenter.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace battletest;
+using engine::CCNode;
 using engine::RefPtr;
 
 const int64_t kPlayer = (int64_t{1} << 32) + 5;
@@ -32,9 +34,17 @@ class ScreenTest : public BattleFixture {
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        addBattleFrames();
-        addFrames({"bt_normal_020.png", "bt_down_020.png", "bt_disable_020.png", "ft_normal_094.png", "bg_101.png",
-                   "ft_002.png"});
+        addScreenFrames();
+        addSettlementFiles();
+    }
+    // The settlement screens under the stage.
+    int settlements() {
+        int count = 0;
+        engine::CCArray* children = stage()->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            count += dynamic_cast<FightSettlementLayer*>(children->objectAtIndex(i)) != nullptr;
+        }
+        return count;
     }
     static DT_BattleResult* tutorial() {
         return DT_BattleResult::fromProto(q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e"));
@@ -190,12 +200,12 @@ TEST_F(ScreenTest, SkipTypesShowTheirToastsAndTypeZeroUnlocksAfterFiveSeconds) {
         EXPECT_EQ(boxes.toasts()[0], type == 0 ? "文本186" : "文本453");
         running->run(5.2, 0.1);
         EXPECT_EQ(item->getTag(), type == 0 ? 2 : 1);
-        enginetest::LogCapture log;
         layer->onSkip(item);
         EXPECT_EQ(boxes.toasts().size(), type == 0 ? 1u : 2u);
-        bool settlement = false;
-        for (const std::string& line : log.lines()) settlement |= line.find("settlement: not built") != std::string::npos;
-        EXPECT_EQ(settlement, type == 0);
+        // Type 0 skips to the settlement, which takes the screen's place.
+        EXPECT_EQ(settlements(), type == 0 ? 1 : 0);
+        EXPECT_EQ(layer->getParent() == nullptr, type == 0);
+        if (CCNode* settlement = stage()->getChildByTag(15)) settlement->removeFromParent();
         layer->removeFromParent();
     }
 }
@@ -255,15 +265,19 @@ TEST_F(ScreenTest, ARecordOverTheLimitsIsLaidOutAndGoesStraightToItsResult) {
     EXPECT_FALSE(FightResManager::hasInstance());
 }
 
-TEST_F(ScreenTest, TouchesBeforeTheResultDoNothingAndOnItLogTheSettlement) {
+TEST_F(ScreenTest, TouchesBeforeTheResultDoNothingAndOnItOpenTheSettlement) {
     FightLayer* layer = show(tutorial());
-    enginetest::LogCapture log;
+    RefPtr<FightLayer> hold(layer);
     EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
+    EXPECT_EQ(settlements(), 0);
+    EXPECT_EQ(layer->getParent(), stage());
     playToResult(layer);
     EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
-    int lines = 0;
-    for (const std::string& line : log.lines()) lines += line.find("settlement: not built") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(settlements(), 1);
+    EXPECT_EQ(layer->getParent(), nullptr);
+    // A second touch reaches a screen that has handed over: nothing more opens.
+    EXPECT_TRUE(layer->ccTouchBegan(nullptr, nullptr));
+    EXPECT_EQ(settlements(), 1);
 }
 
 }  // namespace

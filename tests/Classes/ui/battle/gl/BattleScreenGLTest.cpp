@@ -1,6 +1,7 @@
 // What the battle screen draws, read back from the off-screen surface: its background where
 // nothing covers it, the start tip darkening it, the portraits (attackers as drawn, defenders
-// mirrored, the fallen grey), and the skip button and result tip answering taps.
+// mirrored, the fallen grey), the skip button and result tip answering taps, and the
+// settlement's stars and quality frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/action/FightResManager.h"
+#include "Classes/ui/battle/settlement/FightSettlementCell.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
@@ -35,10 +38,11 @@ protected:
         FightResManager::destroyInstance();
         ToolkitStage::TearDown();
     }
-    FightLayer* show(int skipType = -1) {
+    FightLayer* show(int skipType = -1, int stars = 3) {
         Q7::Protocol::BattleResult battle =
             q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e");
         if (skipType >= 0) battle.set_skiptype(static_cast<Q7::Protocol::SkipBattleType>(skipType));
+        battle.set_star(stars);
         FightLayer* layer = FightLayer::create();
         layer->setBattleData(DT_BattleResult::fromProto(battle));
         scene_->addChild(layer, 0, 15);
@@ -79,6 +83,9 @@ protected:
         expectColourAt(x - 57, y - 40, fill, !mirrored, grey, dim);  // bottom left
         expectColourAt(x + 56, y - 40, fill, mirrored, grey, dim);   // bottom right
     }
+
+    // The settlement in the battle's place, or null.
+    FightSettlementLayer* settlement() { return dynamic_cast<FightSettlementLayer*>(scene_->getChildByTag(15)); }
 
     static constexpr int64_t kPlayer = (int64_t{1} << 32) + 5;
     // The skip button's centre and a point of the result tip.
@@ -155,25 +162,58 @@ TEST_F(BattleScreenGL, TheSkipButtonAnswersByType) {
         } else {
             EXPECT_TRUE(boxes.toasts().empty());
         }
-        EXPECT_EQ(log.contains("settlement: not built"), row.settlement);
-        layer->removeFromParentAndCleanup(true);
+        EXPECT_EQ(settlement() != nullptr, row.settlement);
+        EXPECT_EQ(layer == scene_->getChildByTag(15), !row.settlement);
+        // The battle screen, or the settlement in its place.
+        scene_->removeChildByTag(15, true);
         step();
         FightResManager::destroyInstance();
     }
 }
 
 TEST_F(BattleScreenGL, OnlyATapOnTheResultTipGoesToTheSettlement) {
-    enginetest::LogCapture log;
     FightLayer* layer = show();
     step(60);
     tap(320, 600);
     step();
-    EXPECT_FALSE(log.contains("settlement: not built"));
+    EXPECT_EQ(settlement(), nullptr);
     step(340);
     ASSERT_NE(layer->getChildByTag(254), nullptr);
     tap(320, 600);
     step();
-    EXPECT_EQ(log.count("settlement: not built"), 1u);
+    // The battle screen, added first, would be found first under the tag: it is gone.
+    EXPECT_NE(settlement(), nullptr);
+}
+
+// The settlement after the tutorial battle: each star's quarter point shows the lit frame up
+// to the stars earned and the unlit one after; row 0's quality background shows its frame
+// beside the portrait (which covers its centre at 0.8 of its size).
+TEST_F(BattleScreenGL, TheSettlementShowsItsStarsAndTheRowsQualityFrame) {
+    for (const int stars : {3, 2}) {
+        SCOPED_TRACE(stars);
+        FightLayer* layer = show(-1, stars);
+        step(400);
+        ASSERT_NE(layer->getChildByTag(254), nullptr);
+        tap(320, 480);
+        step();
+        FightSettlementLayer* screen = settlement();
+        ASSERT_NE(screen, nullptr);
+        engine::CCNode* row = screen->getWinNode()->getChildByTag(2);
+        for (int star = 0; star < 3; ++star) {
+            const engine::CCPoint centre = row->getChildByTag(star)->convertToWorldSpace(engine::CCPoint(32, 32));
+            uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(centre.x) - 16, static_cast<int>(centre.y) + 16,
+                                              star < stars ? "bg_081.png" : "bg_082.png");
+        }
+        auto* cell = dynamic_cast<FightSettlementCell*>(screen->getCellNode()->getChildByTag(0));
+        ASSERT_NE(cell, nullptr);
+        const engine::CCPoint icon = cell->getIconBg()->convertToWorldSpace(engine::CCPoint(50, 50));
+        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(icon.x) - 45, static_cast<int>(icon.y) + 25,
+                                          cell->getIconBgFrame().c_str());
+        EXPECT_EQ(cell->getIconBgFrame(), "bg_020.png");
+        scene_->removeChildByTag(15, true);
+        step();
+        FightResManager::destroyInstance();
+    }
 }
 
 }  // namespace

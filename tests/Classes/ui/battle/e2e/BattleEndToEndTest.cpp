@@ -1,0 +1,330 @@
+// A battle in the whole client: the real delegate and wiring on the off-screen context, the
+// build's bundle, the hub with the test panels of hub_testsupport and the wiring's own effect
+// layer; time moves only by 1/30-s steps.  The battle result arrives as the server's message
+// through the dispatcher, the root layer's Battle slot shows it, the replay's trace is the
+// tool's reviewed one, and what follows is tapped through the view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/AppWiring.h"
+#include "Classes/HelpPage.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/RootScreens.h"
+#include "Classes/UIMain.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/main/manager/SoundManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/ui/battle/BattlePowerChangeLayer.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "engine/actions/CCActionInstant.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/RefPtr.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/platform/CCUserDefault.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/base/CCString.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
+#include "tests/support/hub/HubTestSupport.h"
+#include "tools/battle-replay/BattleTrace.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kFrameWidth = 768;
+constexpr int kFrameHeight = 1024;
+const int64_t kPlayer = (int64_t{1} << 32) + 5;
+
+// The lines of a text, without the line ends.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The text of the first label among `node`'s children ("" without one).
+std::string labelText(CCNode* node) {
+    CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* label = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) return label->getString();
+    }
+    return "";
+}
+
+class BattleEndToEnd : public enginetest::GLTest {
+protected:
+    static std::vector<int> panelTypes() { return {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 17, 26}; }
+
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        enginetest::ensurePool();
+        // No account server here: the server list ends without a transfer.
+        accountproto::setSettingReader([](const std::string&) { return std::string(); });
+        HubRegistry::clearAll();
+        wireGameServices();
+        // The hub's panels and pop-ups are the test classes; its frame (the effect layer among
+        // them) is the wiring's.
+        hubtest::clearEvents();
+        for (int type : panelTypes()) {
+            ASSERT_TRUE(hubtest::registerTestPanel(type)) << type;
+            if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), type);
+        }
+        hubtest::registerRecordingPopups();
+        for (PopupKind kind : {PopupKind::AwardList, PopupKind::SingleAward, PopupKind::PlayerInfo,
+                               PopupKind::MailWriter, PopupKind::NpcInfo, PopupKind::LevelUpAward,
+                               PopupKind::NewFun}) {
+            hubtest::writePopupScene(scratch.path(), kind);
+        }
+        // No design size: the delegate sets it.
+        ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), scratch.path());
+        files->setSearchPaths(paths);
+        // The logo, the load, the fade: the login screen.
+        {
+            enginetest::LogCapture quiet;
+            while (root() == nullptr || root()->getChildByTag(UIMain::kTagLogin) == nullptr) {
+                ASSERT_LT(seconds, 30.0) << "no login screen";
+                frame();
+            }
+        }
+        GameInfo::getInstance()->setGuideMode(false);
+        // Sounds on, as a player who never turned them off, and recorded.
+        CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
+        CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
+        SoundManager::getInstance()->resetForTesting();
+        audio = std::make_unique<gametest::RecordingAudioPort>();
+        person = new Person();
+        person->level = "19";
+        PersonManager::getInstance()->setPerson(person);
+        post("uiCreateHelpPage");
+        ASSERT_NE(hub(), nullptr);
+        frame();
+    }
+    void TearDown() override {
+        recorder.reset();
+        GameManager::getInstance()->closeSocket();
+        harness.end();
+        if (person != nullptr) {
+            PersonManager::getInstance()->setPerson(nullptr);
+            person->release();
+        }
+        RootScreens::clearAll();
+        HubRegistry::clearAll();
+        accountproto::setSettingReader(nullptr);
+        audio.reset();
+        GLTest::TearDown();
+    }
+
+    // One 1/30-s frame; a battle's frames are counted as the replay tool counts them.
+    void frame() {
+        ++battleFrame;
+        harness.step(1.0 / 30);
+        seconds += 1.0 / 30;
+    }
+    UIMain* root() {
+        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+        return scene != nullptr ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kTag)) : nullptr;
+    }
+    HelpPage* hub() { return dynamic_cast<HelpPage*>(root()->getChildByTag(UIMain::kTagHub)); }
+    // The hub's effect layer (the wiring's AllEffectLayer).
+    AllEffectLayer* effects() {
+        CCArray* children = hub() != nullptr ? hub()->getChildren() : nullptr;
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            if (auto* layer = dynamic_cast<AllEffectLayer*>(children->objectAtIndex(i))) return layer;
+        }
+        return nullptr;
+    }
+    // Taps the result tip and answers the settlement that takes the battle's place.
+    FightSettlementLayer* settle() {
+        tap(320, 480);
+        frame();
+        return dynamic_cast<FightSettlementLayer*>(battleScreen());
+    }
+    // The centre of the settlement's close button in design points.
+    static CCPoint closeButton(FightSettlementLayer* settlement) {
+        auto* close = static_cast<CCNode*>(settlement->getMenu()->getChildren()->objectAtIndex(0));
+        const CCSize size = close->getContentSize();
+        return close->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+    CCNode* battleScreen() { return root()->getChildByTag(15); }
+    void post(const char* name, CCObject* object = nullptr) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+    }
+    // A tap at the design point (x, y), origin lower left: the 640 x 960 design shown whole
+    // in the 768 x 1024 frame, centred.
+    void tap(float x, float y) {
+        const float scale = static_cast<float>(kFrameHeight) / 960.0f;
+        const float left = (kFrameWidth - 640.0f * scale) / 2.0f;
+        int id = 1;
+        float fx = left + x * scale;
+        float fy = kFrameHeight - y * scale;
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        view->handleTouchesBegin(1, &id, &fx, &fy);
+        view->handleTouchesEnd(1, &id, &fx, &fy);
+    }
+    // The tutorial's battle as the server sends it.
+    static Q7::Protocol::BattleResult tutorialBattle() {
+        return q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e");
+    }
+    // Dispatches the battle with the trace recorder observing from before the screen enters;
+    // the battle's frames count from the next one.
+    void startBattle(const Q7::Protocol::BattleResult& battle) {
+        trace.clear();
+        rounds = 0;
+        recorder = std::make_unique<battlereplay::TraceRecorder>(&trace, &battleFrame, &rounds);
+        gametest::dispatch("BattleResult", battle);
+        battleFrame = 0;
+        recorder->setLayer(dynamic_cast<FightLayer*>(battleScreen()));
+    }
+    // Steps until the battle screen shows its result tip (30 s at most); false without one.
+    bool playToResult() {
+        auto* screen = dynamic_cast<FightLayer*>(battleScreen());
+        for (int n = 0; screen != nullptr && screen->getChildByTag(254) == nullptr && n < 900; ++n) frame();
+        return screen != nullptr && screen->getChildByTag(254) != nullptr;
+    }
+    std::vector<std::string> traceWithEnd() const {
+        std::vector<std::string> lines = trace;
+        lines.push_back("end frame=" + std::to_string(battleFrame) + " rounds=" + std::to_string(rounds) +
+                        " finished=1");
+        return lines;
+    }
+
+    AppDelegate app;
+    enginetest::FrameHarness harness;
+    enginetest::TempDir scratch;
+    Person* person = nullptr;
+    double seconds = 0;
+    int battleFrame = 0;
+    std::vector<std::string> trace;
+    int rounds = 0;
+    std::unique_ptr<battlereplay::TraceRecorder> recorder;
+    std::unique_ptr<gametest::RecordingAudioPort> audio;
+
+    int countCalls(const std::string& file) const {
+        int count = 0;
+        for (const std::string& call : audio->calls()) count += call.find(file) != std::string::npos;
+        return count;
+    }
+};
+
+TEST_F(BattleEndToEnd, TheTutorialBattleFromTheServersMessageToItsResult) {
+    // 1. The server's result: the award notice, then the battle screen in the root layer's
+    // Battle slot, the hub hidden, the in-battle flag set.
+    person->battlePowerBefore = "1200";
+    person->battlePowerAfter = "1350";
+    {
+        gametest::PostRecorder posts({"UIGetAwardRemind", "UI_Battle_Start"});
+        startBattle(tutorialBattle());
+        EXPECT_EQ(posts.names(), (std::vector<std::string>{"UIGetAwardRemind", "UI_Battle_Start"}));
+    }
+    auto* screen = dynamic_cast<FightLayer*>(battleScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getParent(), root());
+    EXPECT_FALSE(hub()->isVisible());
+    EXPECT_TRUE(GameInfo::getInstance()->isInBattle());
+
+    // 2. To the result tip: the tool's reviewed trace, frame for frame; a tap on the way
+    // changes nothing.
+    while (battleFrame < 100) frame();
+    tap(320, 480);
+    EXPECT_EQ(battleScreen(), screen);
+    ASSERT_TRUE(playToResult());
+    EXPECT_EQ(battleScreen(), screen);
+    EXPECT_EQ(traceWithEnd(), linesOf(enginetest::readFile(enginetest::dataPath("battle/tutorial.trace"))));
+
+    // 3. The tap: the settlement in the battle's place and z-order, the two fighters' rows,
+    // the stage awards, three lit stars, the victory's sound.
+    const int z = screen->getZOrder();
+    RefPtr<FightLayer> held(screen);  // the settlement removes it
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(settlement->getZOrder(), z);
+    EXPECT_EQ(screen->getParent(), nullptr);
+    for (int row = 0; row < FightSettlementLayer::kRowCount; ++row) {
+        CCNode* cell = settlement->getCellNode()->getChildByTag(row);
+        ASSERT_NE(cell, nullptr) << row;
+        EXPECT_EQ(cell->isVisible(), row < 2) << row;
+    }
+    CCNode* awards = settlement->getWinNode()->getChildByTag(0);
+    ASSERT_NE(awards, nullptr);
+    EXPECT_EQ(labelText(awards->getChildByTag(0)), "+58");
+    EXPECT_EQ(labelText(awards->getChildByTag(1)), "+12");
+    EXPECT_EQ(settlement->getLitStars(), 3);
+    CCNode* stars = settlement->getWinNode()->getChildByTag(2);
+    CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_081.png");
+    for (int k = 0; k < 3; ++k) {
+        auto* star = dynamic_cast<CCSprite*>(stars->getChildByTag(k));
+        ASSERT_NE(star, nullptr) << k;
+        EXPECT_TRUE(star->isFrameDisplayed(lit)) << k;
+    }
+    EXPECT_EQ(countCalls("fight/fight_win.mp3"), 1);
+
+    // 4. The close button: the root layer's handler with minus the battle type (4), the
+    // results posted, the hub back, the flag cleared, and over the hub the battle-power
+    // pop-up with the rising title and 150.
+    RefPtr<CCCallFuncO> finish(settlement->getFinishCallback());
+    ASSERT_TRUE(finish);
+    {
+        gametest::PostRecorder posts({"uiChangePanel", "UI_UpdateArenaUI", "UIUpdateFightResult"});
+        const CCPoint close = closeButton(settlement);
+        tap(close.x, close.y);
+        EXPECT_EQ(posts.names(), std::vector<std::string>{"UIUpdateFightResult"});
+    }
+    auto* code = dynamic_cast<CCInteger*>(finish->getObject());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->getValue(), -4);
+    frame();
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_TRUE(hub()->isVisible());
+    EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
+    ASSERT_NE(effects(), nullptr);
+    auto* popup = dynamic_cast<BattlePowerChangeLayer*>(effects()->getChildByTag(AllEffectLayer::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isUp());
+    EXPECT_EQ(popup->getChange(), 150);
+    EXPECT_TRUE(popup->getTitle()->isFrameDisplayed(
+        CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ui_shuxin_shenglishangshang.png")));
+}
+
+// 6. Quitting to the login screen while the settlement shows takes the settlement with it:
+// it carries the battle's tag.
+TEST_F(BattleEndToEnd, QuittingDuringTheSettlementRemovesIt) {
+    startBattle(tutorialBattle());
+    ASSERT_TRUE(playToResult());
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    RefPtr<FightSettlementLayer> held(settlement);
+    post("uiQuit", CCString::create("1"));
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_EQ(settlement->getParent(), nullptr);
+    EXPECT_NE(root()->getChildByTag(UIMain::kTagLogin), nullptr);
+    // A new battle opens over the login screen as over the hub: nothing is left in its way.
+    gametest::dispatch("BattleResult", tutorialBattle());
+    EXPECT_NE(dynamic_cast<FightLayer*>(battleScreen()), nullptr);
+}
+
+}  // namespace
