@@ -209,7 +209,8 @@ TEST_F(BattleScreenGL, TheSettlementShowsItsStarsAndTheRowsQualityFrame) {
         const engine::CCPoint icon = cell->getIconBg()->convertToWorldSpace(engine::CCPoint(50, 50));
         uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(icon.x) - 45, static_cast<int>(icon.y) + 25,
                                           cell->getIconBgFrame().c_str());
-        EXPECT_EQ(cell->getIconBgFrame(), "bg_020.png");
+        auto* first = static_cast<DT_BattleActor*>(screen->getBattleResult()->getAttacker()->getActors()->objectAtIndex(0));
+        EXPECT_EQ(cell->getIconBgFrame(), GameHelper::getQualityBg(first->getQuality()));
         scene_->removeChildByTag(15, true);
         step();
         FightResManager::destroyInstance();
