@@ -17,6 +17,11 @@
 //   release) and the 20 frames of its glide and snap, against moving the page container by
 //   hand through the same positions over as many frames (ratio = swipe / by hand; aim at
 //   most 2).
+//   prompt build: MessageBoxEx::setMsg of a stamina purchase prompt (type 2, price 20) on a
+//   box read once, against making the same ten labels (font, size, colour, anchor, text) and
+//   the currency icon directly into a container node (ratio = setMsg / direct; aim at most
+//   1.5).  The prompt's own work is the language texts, the player's VIP rows and the
+//   layout; the texts of the direct build are taken from a first setMsg, untimed.
 //   sprite churn: 100 touchable sprites made on one image and destroyed, against plain
 //   sprites (printed only: each destroyed touchable sprite drops the image from the cache,
 //   so the next one loads it again, as intended).
@@ -37,14 +42,21 @@
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -246,6 +258,96 @@ void BM_PageSwipe(benchmark::State& state) {
     drain();
 }
 BENCHMARK(BM_PageSwipe)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A label piece of a laid-out prompt: its text, colour and position, read back to be made
+// again directly.
+struct PromptPiece {
+    std::string text;
+    engine::ccColor3B colour;
+    engine::CCPoint position;
+    bool withIcon;
+};
+
+void BM_PromptBuild(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    theStage();
+    // The sample tables (VIP rows) and a player as the demo's: VIP 1, one stamina purchase.
+    static ConfigHelper reader;
+    static bool loaded = (loadAllConfigTables(&reader), true);
+    benchmark::DoNotOptimize(loaded);
+    Person person;
+    person.vip = "1";
+    person.dollar = "1000";
+    person.buystaminatime = "1";
+    PersonManager::getInstance()->setPerson(&person);
+
+    auto* box = dynamic_cast<MessageBoxEx*>(
+        GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxExLoader::loader(), nullptr));
+    if (box == nullptr) {
+        PersonManager::getInstance()->setPerson(nullptr);
+        state.SkipWithError("cannot read ccb/MessageBox.ccbi");
+        return;
+    }
+    engine::CCDirector::sharedDirector()->getRunningScene()->addChild(box);
+    box->setType(MessageBoxEx::kBuyStamina);
+    engine::CCDictionary* data = engine::CCDictionary::create();
+    data->setObject(engine::CCInteger::create(20), DT_MessageEx::kPriceKey);
+    DT_MessageEx* record = DT_MessageEx::create();
+    record->setType(MessageBoxEx::kBuyStamina);
+    record->setData(data);
+    record->retain();
+
+    // What the prompt lays out: every piece's label, and whether it carries the icon.
+    box->setMsg(record, MessageBoxEx::kBuyStamina, nullptr, true, true);
+    std::vector<PromptPiece> pieces;
+    engine::CCArray* made = box->getContentNode()->getChildren();
+    for (unsigned i = 0; made != nullptr && i < made->count(); ++i) {
+        auto* piece = static_cast<engine::CCNode*>(made->objectAtIndex(i));
+        auto* label = dynamic_cast<engine::CCLabelTTF*>(static_cast<engine::CCNode*>(piece->getChildren()->objectAtIndex(0)));
+        if (label == nullptr) continue;
+        pieces.push_back({label->getString(), label->getColor(), piece->getPosition(), piece->getChildrenCount() > 1});
+    }
+    engine::CCNode* direct = engine::CCNode::create();
+    direct->retain();
+    auto clearPrompt = [&] {
+        box->getContentNode()->removeAllChildrenWithCleanup(true);
+        drain();
+    };
+    auto clearDirect = [&] {
+        direct->removeAllChildrenWithCleanup(true);
+        drain();
+    };
+    clearPrompt();
+    runAgainstBaselineBetween(
+        state, [&] { box->setMsg(record, MessageBoxEx::kBuyStamina, nullptr, true, true); },
+        clearPrompt,
+        [&] {
+            for (const PromptPiece& piece : pieces) {
+                engine::CCLabelTTF* label = engine::CCLabelTTF::create(piece.text.c_str(), "Helvetica-Bold", 30);
+                label->setColor(piece.colour);
+                label->setAnchorPoint(engine::CCPoint(0, 0.5f));
+                label->setPosition(piece.position);
+                direct->addChild(label);
+                if (piece.withIcon) {
+                    engine::CCSprite* icon = engine::CCSprite::createWithSpriteFrameName("bg_016.png");
+                    icon->setAnchorPoint(engine::CCPoint(0, 0.5f));
+                    icon->setPosition(engine::CCPoint(piece.position.x + label->getContentSize().width + 10,
+                                                      piece.position.y));
+                    direct->addChild(icon);
+                }
+            }
+        },
+        clearDirect);
+    state.counters["labels"] = static_cast<double>(pieces.size());
+    if (pieces.size() != 10) state.SkipWithError("the prompt did not lay out ten labels");
+    direct->release();
+    record->release();
+    box->removeFromParentAndCleanup(true);
+    drain();
+    PersonManager::getInstance()->setPerson(nullptr);
+}
+BENCHMARK(BM_PromptBuild)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The list cell of the scroll case: it keeps a sum of what it is shown, as a screen's cell
 // reads its record.
 // With g_labelRows a cell also writes its number into a label, as the game's cells show text.

@@ -662,7 +662,8 @@ private:
             } else if (key == "caption") {
                 *captionPattern = value;
                 *captioned = true;
-            } else if (std::find_if(also.begin(), also.end(), [&](const char* k) { return key == k; }) == also.end()) {
+            } else if (std::find_if(also.begin(), also.end(), [&name = key](const char* k) { return name == k; }) ==
+                       also.end()) {
                 return fail(place, "unknown key " + key);
             }
         }
