@@ -9,12 +9,17 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/standins/screens/ScreenStandins.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
-    RootScreens::registerSource(RootScreens::Login, LoginScreenStandin::source());
+    ScreenSource login;
+    login.sceneFile = "LoginPanel";
+    login.loader = []() -> engine::CCNodeLoader* { return LoginPanelLoader::loader(); };
+    login.isA = &LoginPanel::isLoginPanel;
+    RootScreens::registerSource(RootScreens::Login, login);
     RootScreens::registerSource(RootScreens::HeroCreate, HeroCreateStandin::source());
     RootScreens::registerSource(RootScreens::OpeningComics, OpeningComicsStandin::source());
     // The hub; its panels, pop-ups and frame parts are registered by the screens that own

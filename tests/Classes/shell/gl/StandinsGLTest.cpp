@@ -1,22 +1,14 @@
-// The stand-ins of this layer: the pop-up host (TipManager), the opening story's page end and
-// the login stand-in's start of a game with a known account.
+// The stand-ins of this layer: the pop-up host (TipManager) and the opening story's page end.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <memory>
 #include <string>
 
-#include "Classes/UILoading.h"
-#include "Classes/main/manager/GameManager.h"
-#include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/standins/screens/ScreenStandins.h"
 #include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayer.h"
-#include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
-#include "tools/netdemo/Loopback.h"
 
 namespace {
 
@@ -149,69 +141,6 @@ TEST_F(StandinsTest, TheStoryStandinFillsTheDesignAreaAndRecordsItsPage) {
     scene->addChild(comics);
     scene->removeChild(comics, true);
     EXPECT_EQ(log.count("opening story stand-in shown"), 1u);
-}
-
-// ---- The login stand-in's start of a game ----
-
-TEST_F(StandinsTest, StartGameStoresTheTokenAndTimeShowsTheBlockerAndSendsTheLogin) {
-    netloop::FakeGameServer server;
-    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
-    GameInfo* info = GameInfo::getInstance();
-    info->setDefaultServerAddress("127.0.0.1");
-    info->setDefaultServerPort(server.port());
-    info->setGuideMode(true);
-    // The account controller sends the login once the connection is up; the connection's
-    // messages arrive through the handler under the root node.
-    GameManager::getInstance()->createControllers();
-    CCLayer* root = CCLayer::create();
-    scene->addChild(root);
-    info->setRootNode(root);
-    LoginScreenStandin* login = LoginScreenStandin::create();
-    ASSERT_NE(login, nullptr);
-
-    enginetest::LogCapture log;
-    login->standinStartGame("acc", "secret-token");
-    EXPECT_EQ(log.count("启动游戏!"), 1u);
-    EXPECT_FALSE(info->isGuideMode());
-    EXPECT_EQ(info->getLoginToken(), "secret-token");
-    const std::string time = info->getLoginTime();
-    ASSERT_EQ(time.size(), 14u);
-    for (char c : time) EXPECT_TRUE(isdigit(static_cast<unsigned char>(c))) << time;
-    EXPECT_EQ(time.substr(0, 2), "20");
-    ASSERT_NE(UILoadingOfLocal::getInstance()->getLayer(), nullptr);
-    EXPECT_TRUE(UILoadingOfLocal::getInstance()->getLayer()->isVisible());
-
-    std::unique_ptr<netloop::Peer> peer = server.accept(10000);
-    ASSERT_TRUE(peer);
-    std::string body;
-    bool read = false;
-    for (int i = 0; i < 500 && !read; ++i) {
-        harness.step(0);
-        read = peer->readClientFrame(&body, 10);
-    }
-    ASSERT_TRUE(read);
-    EXPECT_NE(body.find("\"Command\":\"PlatformLogin\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Account\":\"acc\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Password\":\"secret-token\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Time\":\"" + time + "\""), std::string::npos) << body;
-    EXPECT_EQ(body.find("Reconnect"), std::string::npos) << body;
-    // The token is never logged.
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
-    GameManager::getInstance()->closeSocket();
-    info->setRootNode(nullptr);
-}
-
-// The start button without an account only logs.
-TEST_F(StandinsTest, TheStartButtonWithoutAnAccountOnlyLogs) {
-    LoginScreenStandin::setStandinAccount("");
-    LoginScreenStandin* login = LoginScreenStandin::create();
-    ASSERT_NE(login, nullptr);
-    enginetest::LogCapture log;
-    login->onStartGame(nullptr);
-    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
-    EXPECT_EQ(log.count("login screen stand-in: no account server yet"), 1u);
-    EXPECT_EQ(log.count("启动游戏!"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
 }
 
 }  // namespace
