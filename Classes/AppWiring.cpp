@@ -9,9 +9,10 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
-#include "Classes/standins/screens/ScreenStandins.h"
+#include "Classes/ui/GameLogin/HeroCreatePanel.h"
 #include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
+#include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
@@ -20,8 +21,15 @@ void wireGameServices() {
     login.loader = []() -> engine::CCNodeLoader* { return LoginPanelLoader::loader(); };
     login.isA = &LoginPanel::isLoginPanel;
     RootScreens::registerSource(RootScreens::Login, login);
-    RootScreens::registerSource(RootScreens::HeroCreate, HeroCreateStandin::source());
-    RootScreens::registerSource(RootScreens::OpeningComics, OpeningComicsStandin::source());
+    ScreenSource heroCreate;
+    heroCreate.sceneFile = "HeroCreatePanel";
+    heroCreate.loader = []() -> engine::CCNodeLoader* { return HeroCreatePanelLoader::loader(); };
+    heroCreate.isA = [](engine::CCNode* node) { return dynamic_cast<HeroCreatePanel*>(node) != nullptr; };
+    RootScreens::registerSource(RootScreens::HeroCreate, heroCreate);
+    ScreenSource story;
+    story.create = &OpeningComicsStep::createNode;
+    story.isA = [](engine::CCNode* node) { return dynamic_cast<OpeningComicsStep*>(node) != nullptr; };
+    RootScreens::registerSource(RootScreens::OpeningComics, story);
     // The hub; its panels, pop-ups and frame parts are registered by the screens that own
     // them (HubRegistry).
     ScreenSource hub;

@@ -1,9 +1,8 @@
-// The stand-ins of this layer: the pop-up host (TipManager) and the opening story's page end.
+// The stand-in of this layer: the pop-up host (TipManager).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "Classes/standins/screens/ScreenStandins.h"
 #include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayer.h"
@@ -90,57 +89,6 @@ TEST_F(StandinsTest, ReleasingTheHostEmptiesAndDropsItAndTheNextIsNew) {
     CCLayer* next = tips->getTipLayer();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getChildrenCount(), 0u);
-}
-
-// ---- The opening story's page end ----
-
-class FinishReceiver : public CCObject {
-public:
-    void onShow(CCObject* object) {
-        auto* text = dynamic_cast<CCString*>(object);
-        ASSERT_NE(text, nullptr);
-        values.push_back(text->getCString());
-        counts.push_back(text->retainCount());
-        text->release();  // the receiver's part of the rule
-    }
-    std::vector<std::string> values;
-    std::vector<unsigned> counts;
-};
-
-TEST_F(StandinsTest, ThePageEndPostsARetainedTextTheReceiverReleases) {
-    auto* comics = dynamic_cast<OpeningComicsStandin*>(OpeningComicsStandin::create());
-    ASSERT_NE(comics, nullptr);
-    comics->retain();
-    FinishReceiver receiver;
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        &receiver, callfuncO_selector(FinishReceiver::onShow), "UIShowGameFroPreGuide", nullptr);
-    enginetest::drainPool();
-    const int64_t live = CCObject::liveObjectCount();
-
-    for (const char* v : {"1", "2", static_cast<const char*>(nullptr)}) comics->standinFinish(v);
-    EXPECT_EQ(receiver.values, (std::vector<std::string>{"1", "2", ""}));
-    // The poster's autoreleased text plus its retain for the receiver.
-    EXPECT_EQ(receiver.counts, (std::vector<unsigned>{2u, 2u, 2u}));
-    // Once the receiver released it, the pool frees it: nothing is left.
-    enginetest::drainPool();
-    EXPECT_EQ(CCObject::liveObjectCount(), live);
-    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&receiver);
-    comics->release();
-}
-
-TEST_F(StandinsTest, TheStoryStandinFillsTheDesignAreaAndRecordsItsPage) {
-    auto* comics = dynamic_cast<OpeningComicsStandin*>(OpeningComicsStandin::create());
-    ASSERT_NE(comics, nullptr);
-    const CCSize design = SmartRes::getInstance()->getScreenSize();
-    EXPECT_EQ(comics->getContentSize().width, design.width);
-    EXPECT_EQ(comics->getContentSize().height, design.height);
-    EXPECT_EQ(comics->standinStep(), -1);
-    enginetest::LogCapture log;
-    comics->showStep(1);
-    EXPECT_EQ(comics->standinStep(), 1);
-    scene->addChild(comics);
-    scene->removeChild(comics, true);
-    EXPECT_EQ(log.count("opening story stand-in shown"), 1u);
 }
 
 }  // namespace

@@ -213,6 +213,18 @@ TEST_F(UIMainTest, AnEarlySegmentStartsTheTutorialWithTheComics) {
     EXPECT_EQ(screenLog(), (std::vector<std::string>{"made comics", "comics step 0"}));
 }
 
+TEST_F(UIMainTest, AConfirmedCreationQuestionSkipsTheComicsForTheHub) {
+    givePlayer("1");
+    NewPlayerGuideManager::getInstance()->startSegment(3);
+    GameInfo::getInstance()->setStorySkipped(true);
+    post("uiCreateHelpPage");
+    GameInfo::getInstance()->setStorySkipped(false);
+    EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
+    EXPECT_EQ(layer->getChildByTag(13), nullptr);
+    ASSERT_NE(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(screenLog(), (std::vector<std::string>{"made hub"}));
+}
+
 TEST_F(UIMainTest, ASecondCreateHelpPageOnlyRemovesALeftoverHeroCreation) {
     givePlayer("5");
     post("uiCreateHelpPage");
