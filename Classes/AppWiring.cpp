@@ -9,17 +9,30 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/ui/GameLogin/HeroCreatePanel.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
+#include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 
 void wireGameServices() {
-    RootScreens::registerSource(RootScreens::Login, LoginScreenStandin::source());
-    RootScreens::registerSource(RootScreens::HeroCreate, HeroCreateStandin::source());
-    RootScreens::registerSource(RootScreens::OpeningComics, OpeningComicsStandin::source());
+    ScreenSource login;
+    login.sceneFile = "LoginPanel";
+    login.loader = []() -> engine::CCNodeLoader* { return LoginPanelLoader::loader(); };
+    login.isA = &LoginPanel::isLoginPanel;
+    RootScreens::registerSource(RootScreens::Login, login);
+    ScreenSource heroCreate;
+    heroCreate.sceneFile = "HeroCreatePanel";
+    heroCreate.loader = []() -> engine::CCNodeLoader* { return HeroCreatePanelLoader::loader(); };
+    heroCreate.isA = [](engine::CCNode* node) { return dynamic_cast<HeroCreatePanel*>(node) != nullptr; };
+    RootScreens::registerSource(RootScreens::HeroCreate, heroCreate);
+    ScreenSource story;
+    story.create = &OpeningComicsStep::createNode;
+    story.isA = [](engine::CCNode* node) { return dynamic_cast<OpeningComicsStep*>(node) != nullptr; };
+    RootScreens::registerSource(RootScreens::OpeningComics, story);
     // The hub; its panels, pop-ups and frame parts are registered by the screens that own
     // them (HubRegistry).
     ScreenSource hub;

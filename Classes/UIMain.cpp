@@ -161,8 +161,10 @@ void UIMain::onCreateHelpPage(CCObject*) {
         CCDirector::sharedDirector()->setDepthTest(false);
     }
 
-    if (info->isGuideMode()) {
-        resetFunctionOpenKeys();
+    if (info->isGuideMode()) resetFunctionOpenKeys();
+    // A player who confirmed the creation question skips the story: the hub comes at once,
+    // the tutorial goes on there.
+    if (info->isGuideMode() && !info->isStorySkipped()) {
         Person* person = PersonManager::getInstance()->getPerson();
         Character* companion = PersonManager::getInstance()->createNpc(guide->getGuideId(), 1);
         if (NPC* npc = dynamic_cast<NPC*>(companion)) {

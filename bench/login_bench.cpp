@@ -1,6 +1,8 @@
 // The server-list reply: a 1000-server body through Validation::onServerListReply (the whole
 // body parsed, the list refilled with the first 500, the chosen server followed, "uiLoadOK"
-// posted) against a bare jsoncpp parse of the same body.  The ratio is printed, never asserted.
+// posted) against a bare jsoncpp parse of the same body.  The opening story's typing: a
+// 60-character line typed to its end, tick by tick, against setting the same label to the
+// same 60 prefixes directly.  The ratios are printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -9,13 +11,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/Singleton.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/ui/GameLogin/Validation.h"
+#include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
+#include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/platform/CCApplication.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/EAGLView.h"
 #include "engine/support/MainThread.h"
 
 namespace {
@@ -59,5 +70,52 @@ void BM_ServerListReply(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ServerListReply)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+class BenchApp : public engine::CCApplication {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+void BM_StoryTick(benchmark::State& state) {
+    engine::markMainThread();
+    if (!benchgl::haveContext(state)) return;
+    static BenchApp app;
+    engine::EAGLView::createDetached(640, 960);
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+    director->runWithScene(engine::CCScene::create());
+    engine::CCPoolManager::sharedPoolManager()->push();
+    OpeningComicsStep* story = OpeningComicsStep::create();
+    story->retain();
+    // Up to the dialogue: the upper box's label is the current one.
+    story->showStep(0);
+    story->update(9.5f);
+    engine::CCLabelTTF* label = story->getCurrentLabel();
+    if (label == nullptr) {
+        state.SkipWithError("no speech label");
+        return;
+    }
+    std::string line;
+    for (int i = 0; i < 30; ++i) line += i % 2 == 0 ? "天a" : "庭b";
+    std::vector<std::string> prefixes;
+    for (size_t end = 1; end <= line.size(); ++end) {
+        if (end == line.size() || (static_cast<unsigned char>(line[end]) & 0xC0) != 0x80) prefixes.push_back(line.substr(0, end));
+    }
+    runAgainstBaseline(
+        state,
+        [&] {
+            story->startTypingLine(line);
+            while (story->isTyping()) story->typingTick();
+        },
+        [&] {
+            for (const std::string& prefix : prefixes) label->setString(prefix.c_str());
+        });
+    if (prefixes.size() != 60 || label->getString() != line) state.SkipWithError("the line was not typed whole");
+    story->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_StoryTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

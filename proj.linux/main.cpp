@@ -3,7 +3,6 @@
 // exit status), which ends every run through AppDelegate::quitGame.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/AppWiring.h"
@@ -11,9 +10,7 @@
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
-#include "engine/platform/CCUserDefault.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/MainThread.h"
 #include "proj.linux/ClientOptions.h"
@@ -23,7 +20,6 @@ namespace {
 
 void printUsage(FILE* to) {
     fputs(clientUsage(), to);
-    fputs(standinUsage(), to);
 }
 
 }  // namespace
@@ -33,18 +29,9 @@ int main(int argc, char** argv) {
     engine::markMainThread();
     q7proto::initialise();
 
-    StandinOptions standin;
-    std::vector<std::string> rest;
     std::string error;
-    if (!parseStandinOptions(argc, argv, &standin, &rest, &error)) {
-        fprintf(stderr, "client: %s\n", error.c_str());
-        printUsage(stderr);
-        return 2;
-    }
-    std::vector<const char*> args;
-    for (const std::string& arg : rest) args.push_back(arg.c_str());
     ClientOptions options;
-    if (!parseClientOptions(static_cast<int>(args.size()), args.data(), &options, &error)) {
+    if (!parseClientOptions(argc, argv, &options, &error)) {
         fprintf(stderr, "client: %s\n", error.c_str());
         printUsage(stderr);
         return 2;
@@ -62,14 +49,6 @@ int main(int argc, char** argv) {
     // and the view are made by the runner; this platform has no status bar or idle timer.)
     GameInfo::getInstance()->version = GameCfg::getInstance()->getValue("Version");
     sendInstallReportIfNeeded();
-
-    if (!standin.connectHost.empty()) {
-        GameInfo::getInstance()->setDefaultServerAddress(standin.connectHost);
-        GameInfo::getInstance()->setDefaultServerPort(standin.connectPort);
-        // No chosen server: the connection takes the defaults above.
-        engine::CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
-    }
-    LoginScreenStandin::setStandinAccount(standin.account);
 
     wireGameServices();
     AppDelegate app;

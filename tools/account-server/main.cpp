@@ -2,7 +2,8 @@
 // self-test of the client's account exchanges against it.
 //
 //   account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]
-//                        [--accounts FILE] [--game HOST:PORT]
+//                        [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]
+//                        [--new-character-guide-step N]
 //   account-server selftest
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/GameScript.h"
 #include "tools/common/ToolPaths.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -41,7 +45,8 @@ namespace {
 
 const char kUsage[] =
     "usage: account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]\n"
-    "                            [--accounts FILE] [--game HOST:PORT]\n"
+    "                            [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]\n"
+    "                            [--new-character-guide-step N]\n"
     "       account-server selftest\n";
 
 int usage() {
@@ -58,9 +63,14 @@ bool readWholeFile(const std::string& path, std::string* out) {
     return true;
 }
 
-// "name password" lines; blank lines and "#" lines are skipped.  The file must not be
-// readable by group or others: it holds passwords.
-int readAccounts(const std::string& path, std::vector<accountloop::TestAccount>* out) {
+struct AccountLine {
+    accountloop::TestAccount account;
+    std::optional<accountloop::GameCharacter> character;
+};
+
+// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines; blank lines and "#" lines
+// are skipped.  The file must not be readable by group or others: it holds passwords.
+int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};
     if (stat(path.c_str(), &info) != 0) {
         fprintf(stderr, "account-server: cannot read %s\n", path.c_str());
@@ -81,13 +91,23 @@ int readAccounts(const std::string& path, std::vector<accountloop::TestAccount>*
         ++number;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        accountloop::TestAccount account;
-        std::string extra;
-        if (!(fields >> account.name >> account.password) || (fields >> extra)) {
+        AccountLine entry;
+        if (!(fields >> entry.account.name >> entry.account.password)) {
             fprintf(stderr, "account-server: %s:%d: expected \"name password\"\n", path.c_str(), number);
             return 2;
         }
-        out->push_back(account);
+        std::vector<std::string> rest;
+        for (std::string word; fields >> word;) rest.push_back(word);
+        if (!rest.empty()) {
+            accountloop::GameCharacter character;
+            std::string error;
+            if (!accountloop::parseCharacterWords(rest, &character, &error)) {
+                fprintf(stderr, "account-server: %s:%d: %s\n", path.c_str(), number, error.c_str());
+                return 2;
+            }
+            entry.character = character;
+        }
+        out->push_back(entry);
     }
     return 0;
 }
@@ -104,18 +124,30 @@ bool parseGameAddress(const std::string& text, std::string* host, std::string* p
     return true;
 }
 
+// A whole number from `low` to `high`.
+bool parseWholeNumber(const std::string& text, long low, long high, int* out) {
+    char* end = nullptr;
+    const long value = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
 int serve(const std::vector<std::string>& args) {
     int port = 8080;
+    int gameLoopbackPort = -1;  // -1: no scripted game server
+    int guideStep = -1;
     std::string tlsDir, serversFile, announceFile, accountsFile, game;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (i + 1 >= args.size()) return usage();
         const std::string& value = args[++i];
         if (a == "--port") {
-            char* end = nullptr;
-            const long p = strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || p < 1 || p > 65535) return usage();
-            port = static_cast<int>(p);
+            if (!parseWholeNumber(value, 0, 65535, &port)) return usage();
+        } else if (a == "--game-loopback") {
+            if (!parseWholeNumber(value, 0, 65535, &gameLoopbackPort)) return usage();
+        } else if (a == "--new-character-guide-step") {
+            if (!parseWholeNumber(value, 0, 99, &guideStep)) return usage();
         } else if (a == "--tls") {
             tlsDir = tools::absolutePath(value);
         } else if (a == "--servers") {
@@ -130,6 +162,10 @@ int serve(const std::vector<std::string>& args) {
             return usage();
         }
     }
+
+    // The scripted game server is what the list names: not with another list or address.
+    if (gameLoopbackPort >= 0 && (!game.empty() || !serversFile.empty())) return usage();
+    if (guideStep >= 0 && gameLoopbackPort < 0) return usage();
 
     accountloop::Options options;
     if (!serversFile.empty()) {
@@ -155,9 +191,19 @@ int serve(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    std::vector<AccountLine> accountLines;
     if (!accountsFile.empty()) {
-        const int rc = readAccounts(accountsFile, &options.accounts);
+        const int rc = readAccounts(accountsFile, &accountLines);
         if (rc != 0) return rc;
+        for (const AccountLine& line : accountLines) options.accounts.push_back(line.account);
+        if (gameLoopbackPort < 0) {
+            for (const AccountLine& line : accountLines) {
+                if (line.character) {
+                    fprintf(stderr, "account-server: %s: characters need --game-loopback\n", accountsFile.c_str());
+                    return 2;
+                }
+            }
+        }
     }
 
     // SIGINT and SIGTERM are taken by sigwait below, on this thread only.
@@ -182,23 +228,45 @@ int serve(const std::vector<std::string>& args) {
     }
     accountloop::AccountServer server(options);
     std::mutex printing;
-    server.setLogger([&printing](const std::string& line) {
+    auto print = [&printing](const std::string& line) {
         std::lock_guard<std::mutex> lock(printing);
         printf("%s\n", line.c_str());
         fflush(stdout);
-    });
+    };
+    server.setLogger(print);
+
+    std::unique_ptr<accountloop::GameScript> gameServer;
+    if (gameLoopbackPort >= 0) {
+        accountloop::GameScriptOptions gameOptions;
+        gameOptions.port = gameLoopbackPort;
+        if (guideStep >= 0) gameOptions.newCharacterGuideStep = guideStep;
+        gameServer.reset(new accountloop::GameScript(server, gameOptions));
+        for (const AccountLine& line : accountLines) {
+            if (line.character) gameServer->addCharacter(line.account.name, *line.character);
+        }
+        gameServer->setLogger(print);
+        if (!gameServer->start()) {
+            fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
+            return 1;
+        }
+        accountloop::ServerEntry local;
+        local.id = "1";
+        local.name = "本地服";
+        local.ip = "127.0.0.1";
+        local.port = std::to_string(gameServer->port());
+        local.status = "1";
+        server.setServers({local});
+    }
     if (!server.start(port, cert, key)) {
         fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    {
-        std::lock_guard<std::mutex> lock(printing);
-        printf("listening %s\n", server.baseUrl().c_str());
-        fflush(stdout);
-    }
+    print("listening " + server.baseUrl());
+    if (gameServer) print("game server 127.0.0.1:" + std::to_string(gameServer->port()));
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.stop();
+    if (gameServer) gameServer->stop();
     return 0;
 }
 

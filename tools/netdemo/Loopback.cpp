@@ -57,7 +57,7 @@ bool readExact(int fd, char* out, size_t n, int64_t deadline) {
     return true;
 }
 
-int loopbackSocket(int receiveBuffer) {
+int loopbackSocket(int receiveBuffer, int port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     int on = 1;
@@ -67,7 +67,7 @@ int loopbackSocket(int receiveBuffer) {
     std::memset(&address, 0, sizeof address);
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
@@ -145,13 +145,13 @@ bool Peer::splitSweep(const std::string& stream, int gapMs) {
     return true;
 }
 
-bool Peer::readClientFrame(std::string* body, int deadlineMs) {
+bool Peer::readClientFrame(std::string* body, int deadlineMs, uint32_t maxBody) {
     const int64_t deadline = nowMs() + deadlineMs;
     unsigned char header[8];
     if (!readExact(m_fd, reinterpret_cast<char*>(header), 8, deadline)) return false;
     uint32_t marker = header[0] | (header[1] << 8) | (header[2] << 16) | (uint32_t(header[3]) << 24);
     uint32_t length = header[4] | (header[5] << 8) | (header[6] << 16) | (uint32_t(header[7]) << 24);
-    if (marker != 10000 || length > (64u << 20)) return false;
+    if (marker != 10000 || length > maxBody) return false;
     std::string data(length, '\0');
     if (length > 0 && !readExact(m_fd, &data[0], length, deadline)) return false;
     if (body != nullptr) *body = std::move(data);
@@ -178,7 +178,7 @@ void Peer::closeReset() {
 FakeGameServer::FakeGameServer() : FakeGameServer(Options()) {}
 
 FakeGameServer::FakeGameServer(const Options& options) {
-    m_fd = loopbackSocket(options.receiveBuffer);
+    m_fd = loopbackSocket(options.receiveBuffer, options.port);
     if (m_fd < 0) return;
     m_port = boundPort(m_fd);
     if (options.refuse) return;

@@ -35,8 +35,8 @@ public:
     // For each k in 1..n-1: sends [0,k), waits `gapMs`, sends the rest.
     bool splitSweep(const std::string& stream, int gapMs);
     // Reads one client frame (checking the marker) within `deadlineMs`; false on timeout,
-    // end of stream or a bad marker.
-    bool readClientFrame(std::string* body, int deadlineMs);
+    // end of stream, a bad marker or a length above `maxBody`.
+    bool readClientFrame(std::string* body, int deadlineMs, uint32_t maxBody = 64u << 20);
     // SHUT_WR: the client sees end of stream; this side keeps reading.
     void halfClose();
     // Orderly close (FIN).
@@ -57,6 +57,7 @@ public:
         int receiveBuffer = 0;     // SO_RCVBUF before listen; 0 = system
         bool refuse = false;       // bound but not listening: connects are refused
         bool fullBacklog = false;  // listen(0) plus one filler: later connects time out
+        int port = 0;              // the port on 127.0.0.1; 0 = a free one
     };
     FakeGameServer();
     explicit FakeGameServer(const Options& options);
@@ -64,6 +65,7 @@ public:
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
+    // The bound port; 0 when binding failed (a taken port, no sockets).
     int port() const { return m_port; }
     int acceptCount() const { return m_accepts.load(); }
     // The next connection within `deadlineMs`, or null.

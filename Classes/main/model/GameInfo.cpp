@@ -83,4 +83,5 @@ void GameInfo::setLoginToken(const std::string& token) {
     if (&token == &m_loginToken) return;
     wipe(m_loginToken);
     m_loginToken = token;
+    m_loginTokenAccount.clear();
 }

@@ -124,9 +124,13 @@ public:
     bool takePendingFlag();
 
     // The login token from the account server.  The setter wipes the old text before it lets
-    // go of its memory.
+    // go of its memory, and forgets the account the old token was issued for.
     const std::string& getLoginToken() const { return m_loginToken; }
     void setLoginToken(const std::string& token);
+    // The account name the current token was issued for ("" when none): a screen that opens
+    // the game connection with another account must log in first.  Set after the token.
+    const std::string& getLoginTokenAccount() const { return m_loginTokenAccount; }
+    void setLoginTokenAccount(const std::string& account) { m_loginTokenAccount = account; }
 
     int newFunctionId = -1;
     bool mainButtonsHidden = false;
@@ -188,4 +192,5 @@ private:
     bool m_storySkipped = false;
     bool m_pendingFlag = false;
     std::string m_loginToken;
+    std::string m_loginTokenAccount;
 };

@@ -100,6 +100,7 @@ void Validation::sendRequest(int kind, const std::string& name, const std::strin
     const std::string scrambled =
         accountproto::scramblePassword(password, accountproto::shiftForTimestamp(timestamp));
     if (kind == kKindLogin) {
+        m_loginName = name;
         requestLogin(name, scrambled, timestamp);
     } else {
         requestRegister(name, scrambled, timestamp);
@@ -239,6 +240,7 @@ void Validation::onLoginReply(const std::string& body) {
     } else if (body.size() <= kLoginShortReplyLimit) {
         if (loginBodyIsToken(body)) {
             GameInfo::getInstance()->setLoginToken(body);
+            GameInfo::getInstance()->setLoginTokenAccount(m_loginName);
             deliver(body);
         } else {
             CCLog("account reply rejected: %s", accountproto::bodyLengthText(body.size()).c_str());
@@ -254,7 +256,11 @@ void Validation::onLoginReply(const std::string& body) {
             auto* defaults = engine::CCUserDefault::sharedUserDefault();
             defaults->setStringForKey("GuestA", root[0].asString());
             defaults->setStringForKey("GuestP", root[1].asString());
+            // Credentials reach the file at once: a crash must not lose an account the
+            // server holds.
+            defaults->flush();
             GameInfo::getInstance()->setLoginToken(root[2].asString());
+            GameInfo::getInstance()->setLoginTokenAccount(root[0].asString());
             deliver(body);
         } else {
             CCLog("account reply rejected: %s", accountproto::bodyLengthText(body.size()).c_str());

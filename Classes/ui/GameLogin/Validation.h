@@ -85,6 +85,8 @@ private:
     int m_retryCount = 0;
     std::string m_channel;
     int m_kind = 0;
+    // The account name of a login: the token of its reply is recorded as issued for it.
+    std::string m_loginName;
     std::string m_base;
     bool m_exchangeOpen = false;
 };

@@ -21,31 +21,7 @@ namespace {
 
 using namespace engine;
 
-// Records every alert and keeps its handler, so a test can press its buttons.
-class RecordingDialogs : public PlatformDialogs {
-public:
-    struct Alert {
-        std::string title, message, button0, button1, initial;
-        int limit;
-        bool input;
-        InputHandler handler;
-    };
-    RecordingDialogs() { PlatformDialogs::install(this); }
-    ~RecordingDialogs() override { PlatformDialogs::install(nullptr); }
-    void showAlert(const std::string& title, const std::string& message, const std::string& button0,
-                   const std::string& button1, ButtonHandler onButton) override {
-        alerts.push_back({title, message, button0, button1, "", 0, false, [onButton](int i, const std::string&) {
-                              if (onButton) onButton(i);
-                          }});
-    }
-    void showInputAlert(const std::string& title, const std::string& message, const std::string& button0,
-                        const std::string& button1, const std::string& initial, int limit,
-                        InputHandler onButton) override {
-        alerts.push_back({title, message, button0, button1, initial, limit, true, onButton});
-    }
-    void press(size_t alert, int index, const std::string& text = "") { alerts.at(alert).handler(index, text); }
-    std::vector<Alert> alerts;
-};
+using gametest::RecordingDialogs;
 
 class BridgesTest : public testing::Test {
 protected:

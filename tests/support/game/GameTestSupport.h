@@ -17,6 +17,7 @@
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/LocalNotificationHelper.h"
+#include "Classes/PlatformDialogs.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/AudioPort.h"
 #include "Classes/main/manager/MessageBoxManager.h"
@@ -204,6 +205,33 @@ private:
     AudioPort* previous_;
     std::vector<std::string> calls_;
     unsigned int nextId_ = 1;
+};
+
+// The platform's alerts while it lives (installed as the backend, the Linux modal put back
+// when it ends): every alert with its handler, so a test presses its buttons.
+class RecordingDialogs : public PlatformDialogs {
+public:
+    struct Alert {
+        std::string title, message, button0, button1, initial;
+        int limit;
+        bool input;
+        InputHandler handler;
+    };
+    RecordingDialogs() { PlatformDialogs::install(this); }
+    ~RecordingDialogs() override { PlatformDialogs::install(nullptr); }
+    void showAlert(const std::string& title, const std::string& message, const std::string& button0,
+                   const std::string& button1, ButtonHandler onButton) override {
+        alerts.push_back({title, message, button0, button1, "", 0, false, [onButton](int i, const std::string&) {
+                              if (onButton) onButton(i);
+                          }});
+    }
+    void showInputAlert(const std::string& title, const std::string& message, const std::string& button0,
+                        const std::string& button1, const std::string& initial, int limit,
+                        InputHandler onButton) override {
+        alerts.push_back({title, message, button0, button1, initial, limit, true, onButton});
+    }
+    void press(size_t alert, int index, const std::string& text = "") { alerts.at(alert).handler(index, text); }
+    std::vector<Alert> alerts;
 };
 
 }  // namespace gametest

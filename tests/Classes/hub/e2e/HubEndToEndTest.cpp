@@ -16,7 +16,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
@@ -116,7 +116,7 @@ TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
     hub = nullptr;
 }
 
-// The install report as the client sends it at launch, the login stand-in's real connection,
+// The install report as the client sends it at launch, the login panel's real connection,
 // the hub after the login, and the tutorial's end reaching the game server.
 TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorialEndReachesTheServer) {
     CCUserDefault* settings = CCUserDefault::sharedUserDefault();
@@ -147,14 +147,19 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     files->setSearchPaths(searchPaths);
     extension::CCHttpClient::shutdown();
 
-    // 2. The login stand-in connects to the game server with its account.
+    // 2. The login panel's start button, once the run's account-server login has happened,
+    // connects to the game server with the saved account.  No server list here: the chosen
+    // key names no listed server, so the connection takes the default address.
     netloop::FakeGameServer server;
-    settings->setStringForKey("s1", "");
+    settings->setStringForKey("username", "acc");
+    settings->setStringForKey("s1", "9");
+    GameInfo::getInstance()->setLoginToken("tok");
+    GameInfo::getInstance()->setAccountLoggedIn(true);
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());
-    auto* login = dynamic_cast<LoginScreenStandin*>(root->getChildByTag(UIMain::kTagLogin));
+    auto* login = dynamic_cast<LoginPanel*>(root->getChildByTag(UIMain::kTagLogin));
     ASSERT_NE(login, nullptr);
-    login->standinStartGame("acc", "tok");
+    login->onStartGame(nullptr);
     std::unique_ptr<netloop::Peer> peer = gametest::acceptPumping(harness, server);
     ASSERT_TRUE(peer);
     std::string body;

@@ -28,8 +28,8 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -188,6 +188,16 @@ protected:
         CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
         return scene != nullptr ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kTag)) : nullptr;
     }
+    // The start button once the run's account-server login has happened: the saved account,
+    // the run's token and a chosen server.  This run has no account server, so no list: the
+    // chosen key names no listed server and the connection takes the default address.
+    static void pressStart(LoginPanel* login) {
+        CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
+        CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
+        GameInfo::getInstance()->setLoginToken("tok");
+        GameInfo::getInstance()->setAccountLoggedIn(true);
+        login->onStartGame(nullptr);
+    }
     int loginScreens() {
         int count = 0;
         CCArray* children = root()->getChildren();
@@ -245,7 +255,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     while (root()->getChildByTag(UIMain::kTagLogin) == nullptr && seconds < 2.8) frame();
     EXPECT_GT(seconds, 2.5);
     EXPECT_LT(seconds, 2.65);
-    auto* login = dynamic_cast<LoginScreenStandin*>(root()->getChildByTag(UIMain::kTagLogin));
+    auto* login = dynamic_cast<LoginPanel*>(root()->getChildByTag(UIMain::kTagLogin));
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->getPosition().x, 320);
     EXPECT_EQ(login->getPosition().y, 480);
@@ -262,14 +272,13 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("npc10001_b.png"), nullptr);
     EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("mon11270_b.png"), nullptr);
     EXPECT_EQ(Singleton<UILoading>::getInstance()->getParent(), nullptr);
-    EXPECT_EQ(log.count("login screen stand-in shown"), 1u);
+    EXPECT_EQ(log.count("LoginPanel shown"), 1u);
 
-    // 4. The stand-in's start with a known account: the plain login, then a server error.
+    // 4. The start button with a logged-in account: the plain login, then a server error.
     netloop::FakeGameServer server;
-    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());
-    login->standinStartGame("acc", "tok");
+    pressStart(login);
     std::unique_ptr<netloop::Peer> peer = acceptPumping(server);
     ASSERT_TRUE(peer);
     std::string body;
@@ -372,7 +381,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
 
     // Back to the answering server for the rest.
     info->setDefaultServerPort(server.port());
-    login->standinStartGame("acc", "tok");
+    pressStart(login);
     std::unique_ptr<netloop::Peer> fourth = acceptPumping(server);
     ASSERT_TRUE(fourth);
     ASSERT_TRUE(readFrame(*fourth, &body));
@@ -390,7 +399,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
 
     // 9. "uiQuit" without a text ends the program through the quit path: a live connection is
     // closed and joined before the purge, and the director goes.
-    login->standinStartGame("acc", "tok");
+    pressStart(login);
     std::unique_ptr<netloop::Peer> fifth = acceptPumping(server);
     ASSERT_TRUE(fifth);
     ASSERT_TRUE(readFrame(*fifth, &body));
@@ -463,7 +472,7 @@ TEST_F(ShellClientRunGL, AHundredFramesShowTheLoginScreensPictures) {
     const std::string shot = dir.file("login.png");
     const ClientRun run = runClient("--headless --fixed-step --size 768x1024 --frames 100 --screenshot " + shot);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("login screen stand-in shown"), std::string::npos);
+    EXPECT_NE(run.output.find("LoginPanel shown"), std::string::npos);
     enginetest::PngImage image;
     ASSERT_TRUE(enginetest::readPng(shot, &image));
 

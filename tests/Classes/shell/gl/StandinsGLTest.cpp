@@ -1,22 +1,13 @@
-// The stand-ins of this layer: the pop-up host (TipManager), the opening story's page end and
-// the login stand-in's start of a game with a known account.
+// The stand-in of this layer: the pop-up host (TipManager).
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <memory>
 #include <string>
 
-#include "Classes/UILoading.h"
-#include "Classes/main/manager/GameManager.h"
-#include "Classes/main/model/GameInfo.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
 #include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayer.h"
-#include "engine/platform/CCUserDefault.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
-#include "tools/netdemo/Loopback.h"
 
 namespace {
 
@@ -98,120 +89,6 @@ TEST_F(StandinsTest, ReleasingTheHostEmptiesAndDropsItAndTheNextIsNew) {
     CCLayer* next = tips->getTipLayer();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getChildrenCount(), 0u);
-}
-
-// ---- The opening story's page end ----
-
-class FinishReceiver : public CCObject {
-public:
-    void onShow(CCObject* object) {
-        auto* text = dynamic_cast<CCString*>(object);
-        ASSERT_NE(text, nullptr);
-        values.push_back(text->getCString());
-        counts.push_back(text->retainCount());
-        text->release();  // the receiver's part of the rule
-    }
-    std::vector<std::string> values;
-    std::vector<unsigned> counts;
-};
-
-TEST_F(StandinsTest, ThePageEndPostsARetainedTextTheReceiverReleases) {
-    auto* comics = dynamic_cast<OpeningComicsStandin*>(OpeningComicsStandin::create());
-    ASSERT_NE(comics, nullptr);
-    comics->retain();
-    FinishReceiver receiver;
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        &receiver, callfuncO_selector(FinishReceiver::onShow), "UIShowGameFroPreGuide", nullptr);
-    enginetest::drainPool();
-    const int64_t live = CCObject::liveObjectCount();
-
-    for (const char* v : {"1", "2", static_cast<const char*>(nullptr)}) comics->standinFinish(v);
-    EXPECT_EQ(receiver.values, (std::vector<std::string>{"1", "2", ""}));
-    // The poster's autoreleased text plus its retain for the receiver.
-    EXPECT_EQ(receiver.counts, (std::vector<unsigned>{2u, 2u, 2u}));
-    // Once the receiver released it, the pool frees it: nothing is left.
-    enginetest::drainPool();
-    EXPECT_EQ(CCObject::liveObjectCount(), live);
-    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&receiver);
-    comics->release();
-}
-
-TEST_F(StandinsTest, TheStoryStandinFillsTheDesignAreaAndRecordsItsPage) {
-    auto* comics = dynamic_cast<OpeningComicsStandin*>(OpeningComicsStandin::create());
-    ASSERT_NE(comics, nullptr);
-    const CCSize design = SmartRes::getInstance()->getScreenSize();
-    EXPECT_EQ(comics->getContentSize().width, design.width);
-    EXPECT_EQ(comics->getContentSize().height, design.height);
-    EXPECT_EQ(comics->standinStep(), -1);
-    enginetest::LogCapture log;
-    comics->showStep(1);
-    EXPECT_EQ(comics->standinStep(), 1);
-    scene->addChild(comics);
-    scene->removeChild(comics, true);
-    EXPECT_EQ(log.count("opening story stand-in shown"), 1u);
-}
-
-// ---- The login stand-in's start of a game ----
-
-TEST_F(StandinsTest, StartGameStoresTheTokenAndTimeShowsTheBlockerAndSendsTheLogin) {
-    netloop::FakeGameServer server;
-    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
-    GameInfo* info = GameInfo::getInstance();
-    info->setDefaultServerAddress("127.0.0.1");
-    info->setDefaultServerPort(server.port());
-    info->setGuideMode(true);
-    // The account controller sends the login once the connection is up; the connection's
-    // messages arrive through the handler under the root node.
-    GameManager::getInstance()->createControllers();
-    CCLayer* root = CCLayer::create();
-    scene->addChild(root);
-    info->setRootNode(root);
-    LoginScreenStandin* login = LoginScreenStandin::create();
-    ASSERT_NE(login, nullptr);
-
-    enginetest::LogCapture log;
-    login->standinStartGame("acc", "secret-token");
-    EXPECT_EQ(log.count("启动游戏!"), 1u);
-    EXPECT_FALSE(info->isGuideMode());
-    EXPECT_EQ(info->getLoginToken(), "secret-token");
-    const std::string time = info->getLoginTime();
-    ASSERT_EQ(time.size(), 14u);
-    for (char c : time) EXPECT_TRUE(isdigit(static_cast<unsigned char>(c))) << time;
-    EXPECT_EQ(time.substr(0, 2), "20");
-    ASSERT_NE(UILoadingOfLocal::getInstance()->getLayer(), nullptr);
-    EXPECT_TRUE(UILoadingOfLocal::getInstance()->getLayer()->isVisible());
-
-    std::unique_ptr<netloop::Peer> peer = server.accept(10000);
-    ASSERT_TRUE(peer);
-    std::string body;
-    bool read = false;
-    for (int i = 0; i < 500 && !read; ++i) {
-        harness.step(0);
-        read = peer->readClientFrame(&body, 10);
-    }
-    ASSERT_TRUE(read);
-    EXPECT_NE(body.find("\"Command\":\"PlatformLogin\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Account\":\"acc\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Password\":\"secret-token\""), std::string::npos) << body;
-    EXPECT_NE(body.find("\"Time\":\"" + time + "\""), std::string::npos) << body;
-    EXPECT_EQ(body.find("Reconnect"), std::string::npos) << body;
-    // The token is never logged.
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
-    GameManager::getInstance()->closeSocket();
-    info->setRootNode(nullptr);
-}
-
-// The start button without an account only logs.
-TEST_F(StandinsTest, TheStartButtonWithoutAnAccountOnlyLogs) {
-    LoginScreenStandin::setStandinAccount("");
-    LoginScreenStandin* login = LoginScreenStandin::create();
-    ASSERT_NE(login, nullptr);
-    enginetest::LogCapture log;
-    login->onStartGame(nullptr);
-    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
-    EXPECT_EQ(log.count("login screen stand-in: no account server yet"), 1u);
-    EXPECT_EQ(log.count("启动游戏!"), 0u);
-    EXPECT_EQ(GameManager::getInstance()->getSocket(), nullptr);
 }
 
 }  // namespace

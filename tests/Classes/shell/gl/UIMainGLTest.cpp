@@ -24,7 +24,8 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
-#include "Classes/standins/screens/LoginScreenStandin.h"
+#include "Classes/ui/GameLogin/LoginAccountLayer.h"
+#include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -214,6 +215,18 @@ TEST_F(UIMainTest, AnEarlySegmentStartsTheTutorialWithTheComics) {
     ASSERT_NE(layer->getChildByTag(13), nullptr);
     EXPECT_EQ(layer->getChildByTag(12), nullptr);
     EXPECT_EQ(screenLog(), (std::vector<std::string>{"made comics", "comics step 0"}));
+}
+
+TEST_F(UIMainTest, AConfirmedCreationQuestionSkipsTheComicsForTheHub) {
+    givePlayer("1");
+    NewPlayerGuideManager::getInstance()->startSegment(3);
+    GameInfo::getInstance()->setStorySkipped(true);
+    post("uiCreateHelpPage");
+    GameInfo::getInstance()->setStorySkipped(false);
+    EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
+    EXPECT_EQ(layer->getChildByTag(13), nullptr);
+    ASSERT_NE(layer->getChildByTag(12), nullptr);
+    EXPECT_EQ(screenLog(), (std::vector<std::string>{"made hub"}));
 }
 
 TEST_F(UIMainTest, ASecondCreateHelpPageOnlyRemovesALeftoverHeroCreation) {
@@ -782,17 +795,17 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     run(0.3);
     CCNode* login = layer->getChildByTag(10);
     ASSERT_NE(login, nullptr);
-    EXPECT_TRUE(LoginScreenStandin::isLoginScreen(login));
+    EXPECT_TRUE(LoginPanel::isLoginPanel(login));
     EXPECT_EQ(login->getPosition().x, 320);
     EXPECT_EQ(login->getPosition().y, 480);
-    EXPECT_EQ(log.count("login screen stand-in shown"), 1u);
+    EXPECT_EQ(log.count("LoginPanel shown"), 1u);
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
 }
 
-// The login screen from the bundle, drawn and touched: the stand-in read from
+// The login screen from the bundle, drawn and touched: the panel read from
 // "ccb/LoginPanel.ccbi" shows the generated pictures of its sheet, and a touch on the start
-// button reaches its callback.
+// button reaches it: with no account saved, the account layer opens.
 TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnStart) {
     enginetest::LogCapture log;
     UIMain* layer = start();
@@ -800,7 +813,7 @@ TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnS
     run(2.7);
     CCNode* login = layer->getChildByTag(10);
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(LoginScreenStandin::isLoginScreen(login));
+    ASSERT_TRUE(LoginPanel::isLoginPanel(login));
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
     harness.step(1.0 / 30);
@@ -836,8 +849,8 @@ TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnS
     view->handleTouchesBegin(1, &id, &x, &y);
     view->handleTouchesEnd(1, &id, &x, &y);
     harness.step(1.0 / 30);
-    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
-    EXPECT_EQ(log.count("login screen stand-in: no account server yet"), 1u);
+    EXPECT_NE(dynamic_cast<LoginAccountLayer*>(login->getChildByTag(LoginPanel::kAccountLayer)), nullptr);
+    EXPECT_EQ(log.count("启动游戏!"), 0u);
 }
 
 // Without "logo.png" the sequence runs on an empty node: the start-up still reaches the login

@@ -166,11 +166,16 @@ TEST_F(ValidationTest, LoginRepliesAndTheToken) {
     };
     for (const Case& c : cases) {
         GameInfo::getInstance()->setLoginToken(oldToken);
+        GameInfo::getInstance()->setLoginTokenAccount("old");
         scriptLogin(c.body, c.status);
         log.clear();
         ASSERT_TRUE(answerOf(Validation::kKindLogin, "hero", "pass1234", catcher())) << c.name;
         EXPECT_EQ(catcher()->replies.back(), c.screen) << c.name;
         EXPECT_EQ(GameInfo::getInstance()->getLoginToken(), c.token) << c.name;
+        // The token is recorded as issued for the account that logged in (the guest form
+        // names its own).
+        const std::string owner = c.token == oldToken ? "old" : c.body == guest ? "GuestAcct001" : "hero";
+        EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), owner) << c.name;
         EXPECT_EQ(log.contains("account reply rejected: <" + std::to_string(c.body.size()) + " bytes>"), c.rejected)
             << c.name;
         EXPECT_TRUE(log.contains("登录->返回状态 = <" + std::to_string(c.body.size()) + " bytes>")) << c.name;
@@ -178,6 +183,13 @@ TEST_F(ValidationTest, LoginRepliesAndTheToken) {
     auto* defaults = engine::CCUserDefault::sharedUserDefault();
     EXPECT_EQ(defaults->getStringForKey("GuestA"), "GuestAcct001");
     EXPECT_EQ(defaults->getStringForKey("GuestP"), "GuestPass001");
+    // Already on disk: the guest pair is flushed as it is stored.
+    const std::string onDisk = enginetest::readFile(engine::CCUserDefault::getSettingsFilePath());
+    EXPECT_NE(onDisk.find("GuestAcct001"), std::string::npos);
+    EXPECT_NE(onDisk.find("GuestPass001"), std::string::npos);
+    // A new token forgets the account of the old one.
+    GameInfo::getInstance()->setLoginToken("another-token-0");
+    EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), "");
     secrets = {"pass1234", scrambledAtFixedClock("pass1234"), token32, "tok-0123456789ab", "abcdefghijk"};
 }
 

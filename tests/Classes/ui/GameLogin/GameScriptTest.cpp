@@ -1,0 +1,464 @@
+// The scripted game server beside the loopback account server: a login with a token the
+// account server issued, character creation and a taken name, an existing character, and a
+// log that holds words and lengths only.  The client side is a plain socket writing the
+// client's frames; the answers are parsed back as the client parses them.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Classes/framework/net/GoogleProtoType.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "tests/Classes/ui/GameLogin/LoginTestSupport.h"
+#include "tools/account-server/GameScript.h"
+#include "tools/netdemo/Loopback.h"
+
+namespace {
+
+using namespace Q7::Protocol;
+
+constexpr int kWaitMs = 30000;
+
+struct ServerFrame {
+    int number = -1;
+    int sequence = -1;
+    std::string body;
+};
+
+uint32_t wordAt(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+
+// The client's end of one game connection.
+class GameClient {
+public:
+    explicit GameClient(int port) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~GameClient() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool connected() const { return m_connected; }
+
+    bool send(const std::string& body) {
+        const std::string frame = netloop::clientFrame(body);
+        return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+    }
+    // "SEQUENCE COMMAND", as the connection sends an ordinary command.
+    bool command(const std::string& text, int sequence = 3) { return send(std::to_string(sequence) + " " + text); }
+
+    bool read(ServerFrame* frame) {
+        unsigned char header[20];
+        if (!readExact(header, sizeof header)) return false;
+        frame->number = static_cast<int>(wordAt(header + 4));
+        const uint32_t length = wordAt(header + 8);
+        frame->sequence = static_cast<int>(wordAt(header + 12));
+        if (length > (1u << 20)) return false;
+        frame->body.assign(length, '\0');
+        return length == 0 || readExact(reinterpret_cast<unsigned char*>(&frame->body[0]), length);
+    }
+
+private:
+    bool readExact(unsigned char* out, size_t n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (n > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
+            const ssize_t got = ::recv(m_fd, out, n, 0);
+            if (got <= 0) return false;
+            out += got;
+            n -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+// The login as the client writes it (the one JSON command, sent without a sequence).
+std::string loginBody(const std::string& account, const std::string& token) {
+    return "{\"Command\":\"PlatformLogin\",\"Account\":\"" + account + "\",\"Password\":\"" + token +
+           "\",\"Time\":\"" + logintest::kFixedTimestamp +
+           "\",\"Version\":\"0.1.0\",\"DeviceId\":\"\",\"Platform\":\"linux\"}";
+}
+
+template <typename Message>
+Message parsed(const ServerFrame& frame) {
+    Message message;
+    EXPECT_EQ(q7proto::parse(frame.body.data(), frame.body.size(), &message), q7proto::ParseResult::Ok)
+        << "frame " << frame.number;
+    return message;
+}
+
+class GameScriptTest : public logintest::LoginFixture {
+protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        if (HasFatalFailure()) return;
+        catcher = new logintest::ReplyCatcher();
+        startGame(accountloop::GameScriptOptions());
+    }
+    void TearDown() override {
+        game.reset();
+        // Every line the game server wrote is words and lengths: never a body.
+        const std::regex shape(
+            "game (< [A-Za-z0-9_]+|< \\(unreadable\\)|> [A-Za-z]+) [0-9]+ bytes|game connection [0-9]+ (opened|closed)|"
+            "game login refused: the token was not issued to this account|"
+            "game CreateCharacter before a login: not answered");
+        for (const std::string& line : gameLog()) {
+            EXPECT_TRUE(std::regex_match(line, shape)) << line;
+            for (const std::string& secret : secrets) {
+                if (secret.empty()) continue;
+                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the log: " << line;
+            }
+        }
+        catcher->release();
+        LoginFixture::TearDown();
+    }
+
+    void startGame(const accountloop::GameScriptOptions& options) {
+        game.reset(new accountloop::GameScript(server, options));
+        game->setLogger([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(gameLogMutex);
+            gameLines.push_back(line);
+        });
+        ASSERT_TRUE(game->start());
+        ASSERT_NE(game->port(), 0);
+    }
+
+    std::vector<std::string> gameLog() {
+        std::lock_guard<std::mutex> lock(gameLogMutex);
+        return gameLines;
+    }
+
+    // A token the account server issues to `name` for `password`.
+    std::string tokenFor(const std::string& name, const std::string& password) {
+        EXPECT_TRUE(answerOf(Validation::kKindLogin, name, password, catcher));
+        const std::string token = catcher->replies.empty() ? std::string() : catcher->replies.back();
+        EXPECT_EQ(server.tokenOwner(token), name);
+        secrets.push_back(token);
+        return token;
+    }
+
+    // Reads frames until one of `number` arrives; the names of every frame on the way.
+    bool readUntil(GameClient& client, int number, ServerFrame* out) {
+        for (int i = 0; i < 8; ++i) {
+            if (!client.read(out)) return false;
+            if (out->number == number) return true;
+        }
+        return false;
+    }
+
+    // The server has handled every frame sent so far on `client`: one more it never answers,
+    // and the wait until it is seen (one connection's frames are handled in order).
+    void settle(GameClient& client) {
+        ++settles;
+        ASSERT_TRUE(client.command("GetMyCollections"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        for (;;) {
+            const std::vector<std::string> seen = game->commands();
+            if (std::count(seen.begin(), seen.end(), "GetMyCollections") >= settles) return;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server never saw the frame";
+            netloop::sleepMs(2);
+        }
+    }
+
+    int settles = 0;
+    logintest::ReplyCatcher* catcher = nullptr;
+    std::unique_ptr<accountloop::GameScript> game;
+    std::mutex gameLogMutex;
+    std::vector<std::string> gameLines;
+};
+
+TEST_F(GameScriptTest, LoginWithTheIssuedTokenAndWithAnotherOne) {
+    secrets = {"pass1234"};
+    const std::string token = tokenFor("hero", "pass1234");
+    struct Case {
+        const char* name;
+        std::string account;
+        std::string token;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the token issued to the account", "hero", token, true},
+        {"a token never issued", "hero", "0123456789abcdef0123456789abcdef", false},
+        {"the token of another account", "someone", token, false},
+        {"no token", "hero", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameClient client(game->port());
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.send(loginBody(c.account, c.token)));
+        ServerFrame frame;
+        ASSERT_TRUE(client.read(&frame));
+        ASSERT_EQ(frame.number, kProto_CharacterLogin);
+        const Login login = parsed<Login>(frame);
+        if (c.accepted) {
+            EXPECT_FALSE(login.has_error());
+            ASSERT_TRUE(login.has_character());
+            EXPECT_EQ(login.character().id(), 0);  // no character yet: the creation screen
+        } else {
+            EXPECT_EQ(login.error(), LOGIN_ERROR_REFUSED);
+            EXPECT_FALSE(login.has_character());
+            // Refused: a creation on this connection is not answered.
+            ASSERT_TRUE(client.command("CreateCharacter 阿青 10901"));
+        }
+        const size_t replies = game->replies().size();
+        settle(client);
+        EXPECT_EQ(game->replies().size(), replies);
+    }
+    EXPECT_FALSE(game->character("hero").has_value());
+    const std::vector<std::string> log = gameLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "game login refused: the token was not issued to this account"), 3);
+}
+
+TEST_F(GameScriptTest, CreatingACharacterAndATakenName) {
+    ASSERT_TRUE(answerOf(Validation::kKindRegister, "second", "pass5678", catcher));
+    secrets = {"pass1234", "pass5678"};
+    const std::string heroToken = tokenFor("hero", "pass1234");
+    const std::string secondToken = tokenFor("second", "pass5678");
+
+    GameClient first(game->port());
+    ASSERT_TRUE(first.connected());
+    ASSERT_TRUE(first.send(loginBody("hero", heroToken)));
+    ServerFrame frame;
+    ASSERT_TRUE(first.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterLogin);
+    ASSERT_TRUE(first.command("CreateCharacter 云中君 10902", 7));
+
+    // The result, the new player's record, the player's own companion, then the snapshot's end.
+    ASSERT_TRUE(first.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CreateCharacterResult);
+    EXPECT_EQ(frame.sequence, 7);
+    EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_NONE);
+    ASSERT_TRUE(first.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
+    const CharacterInfo record = parsed<UpdateCharacterProperty>(frame).character();
+    EXPECT_NE(record.id(), 0);
+    EXPECT_EQ(record.name(), "云中君");
+    EXPECT_EQ(record.level(), 1);
+    EXPECT_EQ(record.vip(), 0);
+    EXPECT_EQ(record.userguidestep(), 1);
+    ASSERT_TRUE(first.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllNpc);
+    const AllNpc companions = parsed<AllNpc>(frame);
+    ASSERT_EQ(companions.npclist_size(), 1);
+    EXPECT_TRUE(companions.npclist(0).ismain());
+    EXPECT_EQ(companions.npclist(0).typeid_(), 10902);
+    ASSERT_TRUE(first.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterAllInfo);
+    parsed<AllInfo>(frame);
+    ASSERT_TRUE(game->character("hero").has_value());
+    EXPECT_EQ(game->character("hero")->sex, 2);
+
+    // The same name for another account: error 2, and nothing after it.
+    GameClient second(game->port());
+    ASSERT_TRUE(second.send(loginBody("second", secondToken)));
+    ASSERT_TRUE(second.read(&frame));
+    ASSERT_TRUE(second.command("CreateCharacter 云中君 10901"));
+    ASSERT_TRUE(second.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CreateCharacterResult);
+    EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_INVALID_NAME);
+    // Commands the server does not answer: a sex that is no hero, a missing name, a second
+    // character for an account that has one.
+    struct Refusal {
+        GameClient* client;
+        const char* command;
+    };
+    const Refusal refusals[] = {{&second, "CreateCharacter 少司命 10903"},
+                                {&second, "CreateCharacter 10901"},
+                                {&first, "CreateCharacter 东皇 10901"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.command);
+        ASSERT_TRUE(r.client->command(r.command));
+        ASSERT_TRUE(r.client->read(&frame));
+        ASSERT_EQ(frame.number, kProto_CreateCharacterResult);
+        EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_REFUSED);
+    }
+    ASSERT_TRUE(second.command("CreateCharacter 少司命 10901"));
+    ASSERT_TRUE(second.read(&frame));
+    EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_NONE);
+    settle(second);
+    // Both logins, both creations with their record, companions and snapshot end, and the
+    // four results that created nothing.
+    EXPECT_EQ(game->replies().size(), 14u);
+
+    // Logging in again: the character's record, its companion and the snapshot's end.
+    GameClient again(game->port());
+    ASSERT_TRUE(again.send(loginBody("hero", heroToken)));
+    ASSERT_TRUE(again.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterLogin);
+    const Login login = parsed<Login>(frame);
+    EXPECT_EQ(login.character().id(), record.id());
+    EXPECT_EQ(login.character().name(), "云中君");
+    ASSERT_TRUE(readUntil(again, kProto_CharacterAllInfo, &frame));
+
+    // The log: the command words and lengths, never the names typed.
+    for (const std::string& line : gameLog()) {
+        EXPECT_EQ(line.find("云中君"), std::string::npos) << line;
+        EXPECT_EQ(line.find("少司命"), std::string::npos) << line;
+    }
+    EXPECT_NE(std::find(gameLog().begin(), gameLog().end(), "game < CreateCharacter 33 bytes"), gameLog().end());
+    const std::vector<std::string> commands = game->commands();
+    EXPECT_EQ(commands.front(), "PlatformLogin");
+}
+
+TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
+    game.reset();
+    accountloop::GameScriptOptions options;
+    options.newCharacterGuideStep = 11;
+    startGame(options);
+    ASSERT_TRUE(answerOf(Validation::kKindRegister, "second", "pass5678", catcher));
+    secrets = {"pass1234", "pass5678"};
+    accountloop::GameCharacter veteran;
+    veteran.name = "老将";
+    veteran.sex = 2;
+    veteran.level = 30;
+    veteran.vip = 3;
+    veteran.guideStep = 11;
+    game->addCharacter("hero", veteran);
+
+    GameClient client(game->port());
+    ASSERT_TRUE(client.send(loginBody("hero", tokenFor("hero", "pass1234"))));
+    ServerFrame frame;
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterLogin);
+    const CharacterInfo info = parsed<Login>(frame).character();
+    EXPECT_NE(info.id(), 0);
+    EXPECT_EQ(info.name(), "老将");
+    EXPECT_EQ(info.level(), 30);
+    EXPECT_EQ(info.vip(), 3);
+    EXPECT_EQ(info.userguidestep(), 11);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllNpc);
+    EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).typeid_(), 10902);
+    EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).level(), 30);
+    ASSERT_TRUE(client.read(&frame));
+    EXPECT_EQ(frame.number, kProto_CharacterAllInfo);
+
+    // A name the file gave is taken; a new character starts at the option's step.
+    GameClient other(game->port());
+    ASSERT_TRUE(other.send(loginBody("second", tokenFor("second", "pass5678"))));
+    ASSERT_TRUE(other.read(&frame));
+    ASSERT_TRUE(other.command("CreateCharacter 老将 10901"));
+    ASSERT_TRUE(other.read(&frame));
+    EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_INVALID_NAME);
+    ASSERT_TRUE(other.command("CreateCharacter 新人 10901"));
+    ASSERT_TRUE(other.read(&frame));
+    EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_NONE);
+    ASSERT_TRUE(other.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().userguidestep(), 11);
+}
+
+TEST_F(GameScriptTest, OtherFramesAreLoggedByTheirWordAndNeverAnswered) {
+    GameClient client(game->port());
+    ASSERT_TRUE(client.connected());
+    // Before a login, an ordinary command, an unsequenced one, a body without a readable
+    // word, JSON that is not the login, and a creation before any login.
+    ASSERT_TRUE(client.command("AttackLevel 50001"));
+    ASSERT_TRUE(client.send("0 FinishUserGuide 11"));
+    ASSERT_TRUE(client.send(std::string("\x01\xff secret", 8)));
+    ASSERT_TRUE(client.send("{\"Command\":\"Other\",\"Password\":\"hidden-value\"}"));
+    ASSERT_TRUE(client.command("CreateCharacter 无名 10901"));
+    settle(client);
+    const std::vector<std::string> expected = {"AttackLevel", "FinishUserGuide", "(unreadable)", "Other",
+                                               "CreateCharacter", "GetMyCollections"};
+    EXPECT_EQ(game->commands(), expected);
+    EXPECT_TRUE(game->replies().empty());
+    for (const std::string& line : gameLog()) {
+        EXPECT_EQ(line.find("hidden-value"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("50001"), std::string::npos) << line;
+    }
+    const std::vector<std::string> log = gameLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "game < AttackLevel 19 bytes"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "game CreateCharacter before a login: not answered"), log.end());
+}
+
+TEST_F(GameScriptTest, AnOversizedFrameEndsItsConnectionOnly) {
+    GameClient big(game->port());
+    ASSERT_TRUE(big.connected());
+    ASSERT_TRUE(big.send(std::string(5000, 'x')));
+    ServerFrame frame;
+    EXPECT_FALSE(big.read(&frame));  // closed without an answer
+    GameClient next(game->port());
+    ASSERT_TRUE(next.send(loginBody("hero", tokenFor("hero", "pass1234"))));
+    ASSERT_TRUE(next.read(&frame));
+    EXPECT_EQ(frame.number, kProto_CharacterLogin);
+}
+
+TEST(GameScriptOptions, TakesItsPortAndRefusesATakenOne) {
+    accountloop::AccountServer accounts;
+    accountloop::GameScript first(accounts);
+    ASSERT_TRUE(first.start());
+    accountloop::GameScriptOptions options;
+    options.port = first.port();
+    accountloop::GameScript second(accounts, options);
+    EXPECT_FALSE(second.start());
+    first.stop();
+    accountloop::GameScript third(accounts, options);
+    ASSERT_TRUE(third.start());
+    EXPECT_EQ(third.port(), options.port);
+}
+
+TEST(GameScriptCharacterWords, AccountsFileCharacters) {
+    struct Case {
+        std::vector<std::string> words;
+        bool ok;
+        int sex;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"character", "阿青", "1", "1", "0", "1"}, true, 1, ""},
+        {{"character", "阿青", "10902", "45", "12", "11"}, true, 2, ""},
+        {{"character", "阿青", "3", "1", "0", "1"}, false, 0, "SEX"},
+        {{"character", "阿青", "10903", "1", "0", "1"}, false, 0, "SEX"},
+        {{"character", "阿青", "1", "0", "0", "1"}, false, 0, "LEVEL"},
+        {{"character", "阿青", "1", "1", "-1", "1"}, false, 0, "VIP"},
+        {{"character", "阿青", "1", "1", "0", "100"}, false, 0, "GUIDESTEP"},
+        {{"character", "阿青", "1", "1", "0"}, false, 0, "expected"},
+        {{"hero", "阿青", "1", "1", "0", "1"}, false, 0, "expected"},
+    };
+    for (const Case& c : cases) {
+        accountloop::GameCharacter character;
+        std::string error;
+        EXPECT_EQ(accountloop::parseCharacterWords(c.words, &character, &error), c.ok) << c.words[2];
+        if (c.ok) {
+            EXPECT_EQ(character.sex, c.sex);
+            EXPECT_EQ(character.name, "阿青");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    accountloop::GameCharacter character;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseCharacterWords({"character", "老将", "2", "30", "3", "11"}, &character, &error));
+    EXPECT_EQ(character.level, 30);
+    EXPECT_EQ(character.vip, 3);
+    EXPECT_EQ(character.guideStep, 11);
+}
+
+}  // namespace

@@ -1,0 +1,451 @@
+#include "tools/account-server/GameScript.h"
+
+#include <json/json.h>
+#include <poll.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Classes/framework/net/GoogleProtoType.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
+#include "tools/account-server/AccountLoopback.h"
+#include "tools/netdemo/Loopback.h"
+
+namespace accountloop {
+
+namespace {
+
+using namespace Q7::Protocol;
+
+// The client's commands are a few hundred bytes; a longer frame ends the connection.
+constexpr uint32_t kMaxCommandBytes = 4096;
+constexpr size_t kMaxConnections = 16;
+constexpr size_t kMaxWordBytes = 40;
+constexpr int kPollMs = 100;
+// Once a frame has begun, the rest comes within this.
+constexpr int kFrameDeadlineMs = 10000;
+constexpr int64_t kFirstCharacterId = 10001;
+
+constexpr char kUnreadable[] = "(unreadable)";
+
+bool isWordByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool allDigits(const std::string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// A word fit for the log: letters, digits and '_', at most 40 bytes; else "(unreadable)".
+std::string loggable(const std::string& word) {
+    if (word.empty() || word.size() > kMaxWordBytes) return kUnreadable;
+    for (char c : word) {
+        if (!isWordByte(c)) return kUnreadable;
+    }
+    return word;
+}
+
+std::vector<std::string> splitBlanks(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t blank = text.find(' ', start);
+        if (blank == std::string::npos) blank = text.size();
+        words.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
+
+// A received frame: the login (the one JSON command) or "SEQUENCE WORD ARGUMENTS...".
+struct Command {
+    std::string word;
+    int sequence = 0;
+    std::vector<std::string> arguments;
+    Json::Value login;  // the login's object
+};
+
+Command readCommand(const std::string& body) {
+    Command command;
+    if (!body.empty() && body[0] == '{') {
+        Json::Value root;
+        if (accountproto::parseReply(body, &root) && root.isObject()) {
+            command.word = loggable(accountproto::memberText(root, "Command"));
+            command.login = root;
+        } else {
+            command.word = kUnreadable;
+        }
+        return command;
+    }
+    std::vector<std::string> words = splitBlanks(body);
+    size_t first = 0;
+    if (words.size() > 1 && allDigits(words[0])) {
+        command.sequence = std::atoi(words[0].c_str());
+        first = 1;
+    }
+    command.word = loggable(words[first]);
+    command.arguments.assign(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
+    return command;
+}
+
+}  // namespace
+
+int heroOfSex(int sex) {
+    return sex == 1 ? 10901 : sex == 2 ? 10902 : 0;
+}
+
+int sexOfHero(int hero) {
+    return hero == 10901 ? 1 : hero == 10902 ? 2 : 0;
+}
+
+bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* out, std::string* error) {
+    if (words.size() != 6 || words[0] != "character") {
+        *error = "expected \"character NAME SEX LEVEL VIP GUIDESTEP\"";
+        return false;
+    }
+    auto number = [](const std::string& text, int low, int high, int* value) {
+        if (!allDigits(text)) return false;
+        *value = std::atoi(text.c_str());
+        return *value >= low && *value <= high;
+    };
+    GameCharacter character;
+    character.name = words[1];
+    int sex = 0;
+    if (!number(words[2], 1, 10902, &sex) || (sex != 1 && sex != 2 && sexOfHero(sex) == 0)) {
+        *error = "SEX is 1 or 2 (or 10901 or 10902)";
+        return false;
+    }
+    character.sex = sex <= 2 ? sex : sexOfHero(sex);
+    if (!number(words[3], 1, 999, &character.level)) {
+        *error = "LEVEL is 1 to 999";
+        return false;
+    }
+    if (!number(words[4], 0, 99, &character.vip)) {
+        *error = "VIP is 0 to 99";
+        return false;
+    }
+    if (!number(words[5], 0, 99, &character.guideStep)) {
+        *error = "GUIDESTEP is 0 to 99";
+        return false;
+    }
+    *out = character;
+    return true;
+}
+
+struct GameScript::Impl {
+    const AccountServer& accounts;
+    GameScriptOptions options;
+    std::unique_ptr<netloop::FakeGameServer> listener;
+    std::thread acceptThread;
+    std::atomic<bool> stopping{false};
+
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Connection> connections;  // the accept thread's, and stop's after it ended
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable received;
+    std::map<std::string, GameCharacter> characters;
+    std::map<std::string, int64_t> ids;
+    std::set<std::string> takenNames;
+    int64_t nextId = kFirstCharacterId;
+    std::vector<std::string> commands;
+    std::vector<std::string> replies;
+
+    std::mutex logMutex;
+    std::function<void(const std::string&)> logger;
+
+    Impl(const AccountServer& a, const GameScriptOptions& o) : accounts(a), options(o) {}
+
+    void log(const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        if (logger) logger(line);
+    }
+
+    // Under `mutex`.
+    int64_t idOf(const std::string& account) {
+        auto found = ids.find(account);
+        if (found != ids.end()) return found->second;
+        const int64_t id = nextId++;
+        ids[account] = id;
+        return id;
+    }
+
+    bool send(netloop::Peer& peer, int number, const char* name, int sequence,
+              const google::protobuf::MessageLite& message) {
+        std::string body;
+        if (!q7proto::serialize(message, &body)) {
+            log(std::string("game > ") + name + " not sent: incomplete message");
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            replies.push_back(name);
+        }
+        log(std::string("game > ") + name + " " + std::to_string(body.size()) + " bytes");
+        return peer.send(netloop::serverFrame(number, sequence, body));
+    }
+
+    static void fillRecord(CharacterInfo* info, int64_t id, const GameCharacter& character) {
+        info->set_id(id);
+        info->set_name(character.name);
+        info->set_level(character.level);
+        info->set_vip(character.vip);
+        info->set_userguidestep(character.guideStep);
+        info->set_horseinterferecount(0);
+        info->set_horsegeniusinterferecount(0);
+    }
+
+    // The player's own companion: the hero of the character's sex.
+    static void fillHero(Npc* npc, int64_t id, const GameCharacter& character) {
+        npc->set_id(id);
+        npc->set_name(character.name);
+        npc->set_typeid_(heroOfSex(character.sex));
+        npc->set_level(character.level);
+        npc->set_position(1);
+        npc->set_ismain(true);
+        npc->set_relation(0);
+        npc->set_battlepower(0);
+        npc->set_potential(0);
+        npc->set_evolvelevel(0);
+        npc->set_inxiulian(false);
+        npc->set_inhufa(false);
+        npc->set_activatedmifaindex(0);
+    }
+
+    // The companions, then the snapshot's end, which makes the client build its screens.
+    void sendSnapshotEnd(netloop::Peer& peer, int sequence, int64_t id, const GameCharacter& character) {
+        AllNpc companions;
+        fillHero(companions.add_npclist(), id, character);
+        send(peer, kProto_AllNpc, "AllNpc", sequence, companions);
+        AllInfo all;
+        fillHero(all.add_npclist(), id, character);
+        all.set_exp(0);
+        send(peer, kProto_CharacterAllInfo, "CharacterAllInfo", sequence, all);
+    }
+
+    // Answers the login; the account it is for when the token was issued to it, else "".
+    std::string login(netloop::Peer& peer, const Command& command) {
+        const std::string account = accountproto::memberText(command.login, "Account");
+        const std::string token = accountproto::memberText(command.login, "Password");
+        Login reply;
+        reply.set_label(0);
+        if (account.empty() || token.empty() || accounts.tokenOwner(token) != account) {
+            log("game login refused: the token was not issued to this account");
+            reply.set_error(LOGIN_ERROR_REFUSED);
+            send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
+            return std::string();
+        }
+        std::optional<GameCharacter> character;
+        int64_t id = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = characters.find(account);
+            if (found != characters.end()) {
+                character = found->second;
+                id = idOf(account);
+            }
+        }
+        if (!character) {
+            // Character id 0: the client opens the creation screen.
+            reply.mutable_character()->set_id(0);
+            reply.mutable_character()->set_horseinterferecount(0);
+            reply.mutable_character()->set_horsegeniusinterferecount(0);
+            send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
+            return account;
+        }
+        fillRecord(reply.mutable_character(), id, *character);
+        send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
+        sendSnapshotEnd(peer, 0, id, *character);
+        return account;
+    }
+
+    void create(netloop::Peer& peer, const Command& command, const std::string& account) {
+        CreateCharacterResult result;
+        if (account.empty()) {
+            log("game CreateCharacter before a login: not answered");
+            return;
+        }
+        const int sex = command.arguments.size() == 2 && allDigits(command.arguments[1])
+                            ? sexOfHero(std::atoi(command.arguments[1].c_str()))
+                            : 0;
+        if (sex == 0 || command.arguments[0].empty()) {
+            result.set_error(CREATE_ACCOUNT_ERROR_REFUSED);
+            send(peer, kProto_CreateCharacterResult, "CreateCharacterResult", command.sequence, result);
+            return;
+        }
+        GameCharacter character;
+        character.name = command.arguments[0];
+        character.sex = sex;
+        character.level = 1;
+        character.vip = 0;
+        character.guideStep = options.newCharacterGuideStep;
+        int64_t id = 0;
+        CreateAccountError error = CREATE_ACCOUNT_ERROR_NONE;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (characters.count(account) != 0) {
+                error = CREATE_ACCOUNT_ERROR_REFUSED;
+            } else if (takenNames.count(character.name) != 0) {
+                error = CREATE_ACCOUNT_ERROR_INVALID_NAME;
+            } else {
+                characters[account] = character;
+                takenNames.insert(character.name);
+                id = idOf(account);
+            }
+        }
+        result.set_error(error);
+        send(peer, kProto_CreateCharacterResult, "CreateCharacterResult", command.sequence, result);
+        if (error != CREATE_ACCOUNT_ERROR_NONE) return;
+        // The new player's record (level 1, the first tutorial segment), then the snapshot.
+        UpdateCharacterProperty record;
+        fillRecord(record.mutable_character(), id, character);
+        send(peer, kProto_CharacterUpProperty, "CharacterUpProperty", command.sequence, record);
+        sendSnapshotEnd(peer, command.sequence, id, character);
+    }
+
+    void serve(netloop::Peer& peer, int number) {
+        log("game connection " + std::to_string(number) + " opened");
+        std::string account;
+        while (!stopping.load()) {
+            pollfd ready{peer.fd(), POLLIN, 0};
+            const int rc = ::poll(&ready, 1, kPollMs);
+            if (rc == 0) continue;
+            std::string body;
+            if (rc < 0 || !peer.readClientFrame(&body, kFrameDeadlineMs, kMaxCommandBytes)) break;
+            const Command command = readCommand(body);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                commands.push_back(command.word);
+            }
+            received.notify_all();
+            log("game < " + command.word + " " + std::to_string(body.size()) + " bytes");
+            if (command.word == "PlatformLogin" && !command.login.isNull()) {
+                account = login(peer, command);
+            } else if (command.word == "CreateCharacter") {
+                create(peer, command, account);
+            }
+        }
+        log("game connection " + std::to_string(number) + " closed");
+    }
+
+    void reap(bool all) {
+        for (auto it = connections.begin(); it != connections.end();) {
+            if (all || it->done->load()) {
+                it->thread.join();
+                it = connections.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void acceptLoop() {
+        int number = 0;
+        while (!stopping.load()) {
+            std::unique_ptr<netloop::Peer> peer = listener->accept(kPollMs);
+            reap(false);
+            if (!peer) continue;
+            ++number;
+            if (connections.size() >= kMaxConnections) {
+                log("game connection " + std::to_string(number) + " refused: too many connections");
+                continue;
+            }
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            netloop::Peer* raw = peer.release();
+            connections.push_back(Connection{std::thread([this, raw, number, done] {
+                                                 std::unique_ptr<netloop::Peer> owned(raw);
+                                                 serve(*owned, number);
+                                                 done->store(true);
+                                             }),
+                                             done});
+        }
+        reap(true);
+    }
+};
+
+GameScript::GameScript(const AccountServer& accounts, GameScriptOptions options)
+    : m_impl(new Impl(accounts, options)) {}
+
+GameScript::~GameScript() {
+    stop();
+}
+
+bool GameScript::start() {
+    if (m_impl->listener) return m_impl->listener->port() != 0;
+    netloop::FakeGameServer::Options options;
+    options.port = m_impl->options.port;
+    m_impl->listener.reset(new netloop::FakeGameServer(options));
+    if (m_impl->listener->port() == 0) {
+        m_impl->listener.reset();
+        return false;
+    }
+    m_impl->stopping = false;
+    Impl* impl = m_impl.get();
+    m_impl->acceptThread = std::thread([impl] { impl->acceptLoop(); });
+    return true;
+}
+
+void GameScript::stop() {
+    m_impl->stopping = true;
+    if (m_impl->acceptThread.joinable()) m_impl->acceptThread.join();
+    m_impl->reap(true);
+    m_impl->listener.reset();
+}
+
+int GameScript::port() const {
+    return m_impl->listener ? m_impl->listener->port() : 0;
+}
+
+void GameScript::addCharacter(const std::string& account, const GameCharacter& character) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    auto old = m_impl->characters.find(account);
+    if (old != m_impl->characters.end()) m_impl->takenNames.erase(old->second.name);
+    m_impl->characters[account] = character;
+    m_impl->takenNames.insert(character.name);
+    m_impl->idOf(account);
+}
+
+std::optional<GameCharacter> GameScript::character(const std::string& account) const {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    auto found = m_impl->characters.find(account);
+    if (found == m_impl->characters.end()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> GameScript::commands() const {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->commands;
+}
+
+bool GameScript::waitForCommands(size_t n, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_impl->mutex);
+    return m_impl->received.wait_for(lock, timeout, [&] { return m_impl->commands.size() >= n; });
+}
+
+std::vector<std::string> GameScript::replies() const {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->replies;
+}
+
+void GameScript::setLogger(std::function<void(const std::string& line)> logger) {
+    std::lock_guard<std::mutex> lock(m_impl->logMutex);
+    m_impl->logger = std::move(logger);
+}
+
+}  // namespace accountloop
