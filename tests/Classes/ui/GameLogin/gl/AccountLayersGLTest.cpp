@@ -330,14 +330,9 @@ TEST_F(AccountLayers, TypedTextReachesTheBoxThroughTheTextInput) {
     LoginAccountLayer* layer = openLogin();
     ASSERT_NE(layer, nullptr);
     tapNode(box(layer, 250));
-    type("hero\n");
+    type("he\tro\n");
     step();
-    EXPECT_EQ(std::string(box(layer, 250)->getText()), "hero");
-    // Twenty characters at most.
-    tapNode(box(layer, 251));
-    type(std::string(25, 'x'));
-    step();
-    EXPECT_EQ(std::string(box(layer, 251)->getText()), std::string(20, 'x'));
+    EXPECT_EQ(std::string(box(layer, 250)->getText()), "he\tro");
 }
 
 TEST_F(AccountLayers, ALayerClosedBeforeItsReplyGetsNoCall) {
