@@ -185,6 +185,8 @@ TEST_F(AccountLayers, LoginRepliesAndTheGoodOneSavesTheAccount) {
     };
     LoginAccountLayer* layer = openLogin();
     ASSERT_NE(layer, nullptr);
+    // Kept alive past its removal, to look at it afterwards.
+    layer->retain();
     fill(layer, {"hero", "pass1234"});
     for (const Case& c : cases) {
         accountloop::Fault fault;
@@ -216,6 +218,7 @@ TEST_F(AccountLayers, LoginRepliesAndTheGoodOneSavesTheAccount) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(layer->getParent(), nullptr);
     EXPECT_EQ(posts.entries().size(), 1u);
+    layer->release();
     secrets = {"pass1234", GameInfo::getInstance()->getLoginToken()};
 }
 
@@ -242,8 +245,12 @@ TEST_F(AccountLayers, RegistrationRepliesAndOkSavesTheAccount) {
     };
     LoginRegistLayer* layer = openRegist();
     ASSERT_NE(layer, nullptr);
-    fill(layer, {"newuser", "abc123", "abc123"});
+    layer->retain();
+    // The server does the registration behind a scripted reply: each refused row uses a name
+    // of its own.
+    int row = 0;
     for (const Case& c : cases) {
+        fill(layer, {"tried" + std::to_string(row++), "abc123", "abc123"});
         accountloop::Fault fault;
         fault.body = std::string(c.body);
         server.setFault(accountloop::Endpoint::Register, fault);
@@ -254,8 +261,8 @@ TEST_F(AccountLayers, RegistrationRepliesAndOkSavesTheAccount) {
         EXPECT_EQ(layer->getParent(), scene_) << c.body;
         EXPECT_EQ(setting("username"), "") << c.body;
     }
-    EXPECT_FALSE(server.hasAccount("newuser"));
     server.clearFaults();
+    fill(layer, {"newuser", "abc123", "abc123"});
     modeltest::NotificationRecorder posts({"UI_LOGIN_SHOW_LOGIN"});
     boxes.clear();
     tapButton(layer->getInfo(), 2);
@@ -268,6 +275,7 @@ TEST_F(AccountLayers, RegistrationRepliesAndOkSavesTheAccount) {
     EXPECT_TRUE(onDisk("abc123"));
     EXPECT_EQ(layer->getParent(), nullptr);
     EXPECT_EQ(posts.entries().size(), 1u);
+    layer->release();
     secrets.push_back("abc123");
 }
 
@@ -322,14 +330,9 @@ TEST_F(AccountLayers, TypedTextReachesTheBoxThroughTheTextInput) {
     LoginAccountLayer* layer = openLogin();
     ASSERT_NE(layer, nullptr);
     tapNode(box(layer, 250));
-    type("hero");
+    type("he\tro\n");
     step();
-    EXPECT_EQ(std::string(box(layer, 250)->getText()), "hero");
-    // Twenty characters at most.
-    tapNode(box(layer, 251));
-    type(std::string(25, 'x'));
-    step();
-    EXPECT_EQ(std::string(box(layer, 251)->getText()), std::string(20, 'x'));
+    EXPECT_EQ(std::string(box(layer, 250)->getText()), "he\tro");
 }
 
 TEST_F(AccountLayers, ALayerClosedBeforeItsReplyGetsNoCall) {

@@ -113,7 +113,7 @@ TEST_F(LoginPanelTest, TheMainLayerFromTheListAndTheSavedChoice) {
         EXPECT_TRUE(panel->getMainLayer()->isVisible()) << c.name;
         EXPECT_EQ(panel->getMainLayer()->getTag(), 1);
         EXPECT_EQ(panel->getServiceLayer()->getTag(), 2);
-        if (!c.zone.empty()) EXPECT_EQ(zone(panel), c.zone) << c.name;
+        if (!c.zone.empty()) { EXPECT_EQ(zone(panel), c.zone) << c.name; }
         EXPECT_EQ(serverName(panel), c.serverName) << c.name;
         EXPECT_EQ(setting("s1"), c.s1After) << c.name;
         EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), c.lastCountAfter) << c.name;
@@ -143,7 +143,7 @@ TEST_F(LoginPanelTest, SubLayerTransitions) {
         EXPECT_EQ(panel->getCurLayer(), n);
         engine::CCNode* shown = panel->getChildByTag(n);
         EXPECT_NE(shown, nullptr) << n;
-        if (shown != nullptr) EXPECT_TRUE(shown->isVisible()) << n;
+        if (shown != nullptr) { EXPECT_TRUE(shown->isVisible()) << n; }
         for (int other = 1; other <= 4; ++other) {
             if (other == n) continue;
             engine::CCNode* child = panel->getChildByTag(other);
@@ -386,6 +386,7 @@ TEST_F(LoginPanelTest, TheGameServersLoginResult) {
         LoginPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr);
         log.clear();
+        panel->retain();
         post("UILoginResult", CCString::create(c.result));
         EXPECT_EQ(panel->getParent() == nullptr, c.handedOver) << c.name;
         EXPECT_EQ(GameInfo::getInstance()->isGuideMode(), c.handedOver) << c.name;
@@ -393,6 +394,7 @@ TEST_F(LoginPanelTest, TheGameServersLoginResult) {
                   std::string(c.result) == "0" ? 1u : 0u)
             << c.name;
         if (panel->getParent() != nullptr) panel->removeFromParentAndCleanup(true);
+        panel->release();
     }
 }
 
@@ -534,7 +536,7 @@ TEST_F(LoginPanelTest, TheGuestButtonByTheStateOfTheDeviceAndTheRun) {
         }
         EXPECT_EQ(requestsTo("/api/user/login") - loginsBefore, c.logins) << c.name;
         EXPECT_EQ(boxes.boxes().size(), c.box ? 1u : 0u) << c.name;
-        if (!c.serverChosen) EXPECT_EQ(lastToast(), "请选择一个服务器进行游戏") << c.name;
+        if (!c.serverChosen) { EXPECT_EQ(lastToast(), "请选择一个服务器进行游戏") << c.name; }
         if (c.box && !boxes.boxes().empty()) {
             const auto& shown = boxes.boxes()[0];
             EXPECT_EQ(shown.text, "以游客身份登录游戏，会随机生成账号和密码，并且该账号信息会以图片形式保存在您的相册中");

@@ -27,7 +27,6 @@
 #include "Classes/ui/GameLogin/ServiceNewCell.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/layers/CCLayer.h"
-#include "engine/menu_nodes/CCMenuItem.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "extensions/editbox/CCEditBox.h"
