@@ -55,8 +55,8 @@ public:
     // The line 5 of the script: language text 544 with the player's name, at most 99 bytes.
     static std::string playerLine();
 
-    engine::CCNode* getUpperBox() const { return getChildByTag(kUpperBoxTag); }
-    engine::CCNode* getLowerBox() const { return getChildByTag(kLowerBoxTag); }
+    engine::CCNode* getUpperBox() { return getChildByTag(kUpperBoxTag); }
+    engine::CCNode* getLowerBox() { return getChildByTag(kLowerBoxTag); }
     engine::CCLabelTTF* getCurrentLabel() const { return m_pCurrentLabel; }
     const std::string& getCurrentLine() const { return m_sCurrentLine; }
     int getTypingPosition() const { return m_nTypingPos; }

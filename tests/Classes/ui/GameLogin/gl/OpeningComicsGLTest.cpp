@@ -73,15 +73,20 @@ protected:
         story->setPosition(CCPoint(0, 0));
         scene_->addChild(story, z, 13);
         story->showStep(part);
+        story_ = story;
         clock_ = 0;
         return story;
     }
-    // Frames of 0.05 s until the story's clock reaches `seconds` after showStep.
+    // Frames of 0.05 s until the story's clock reaches `seconds` after showStep (counted on
+    // from its last value once the story has left the scene).
     void runTo(double seconds) {
-        while (clock_ + kFrame / 2 < seconds) {
+        for (int guard = 0; guard < 4000; ++guard) {
+            if (story_ != nullptr && story_->isRunning()) clock_ = story_->getClock();
+            if (clock_ + kFrame / 2 >= seconds) return;
             harness_.step(kFrame);
             clock_ += kFrame;
         }
+        ADD_FAILURE() << "the story's clock never reached " << seconds;
     }
     static std::string labelText(CCNode* node) {
         auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
@@ -102,6 +107,7 @@ protected:
                sprite->isFrameDisplayed(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name));
     }
 
+    OpeningComicsStep* story_ = nullptr;  // the latest added, while a case keeps it alive
     double clock_ = 0;
 };
 
@@ -242,6 +248,7 @@ TEST_F(StoryStage, TheSecondPartTypesFiveLinesInFullSizedBoxesAndEndsWithTwo) {
     GuidePosts posts;
     OpeningComicsStep* story = addStory(1, 10);
     ASSERT_NE(story, nullptr);
+    story->retain();
     runTo(1);
     EXPECT_EQ(labelText(story->getChildByTag(0)), "就这样");
     runTo(4);
@@ -290,6 +297,7 @@ TEST_F(StoryStage, TheSecondPartTypesFiveLinesInFullSizedBoxesAndEndsWithTwo) {
     EXPECT_EQ(story->getParent(), nullptr);
     EXPECT_EQ(posts.values, std::vector<std::string>{"2"});
     EXPECT_EQ(posts.tasks, std::vector<std::string>{""});
+    story->release();
 }
 
 TEST_F(StoryStage, TypingAdvancesByWholeCharactersAndStopsAtTheEnd) {
@@ -352,6 +360,7 @@ TEST_F(StoryStage, ThePortraitFollowsTheCompanionsGenderAndWithoutOneIsTheSecond
         ASSERT_NE(story->getLowerBox(), nullptr);
         EXPECT_TRUE(showsFrame(story->getLowerBox()->getChildByTag(OpeningComicsStep::kPortraitTag), row.frame));
         story->removeFromParent();
+        story_ = nullptr;
     }
     // Without any player the story still plays, with an empty name in its line.
     dropPerson();
@@ -383,6 +392,7 @@ TEST_F(StoryStage, TheStoryHoldsEveryTouchAboveAButtonPlacedBelow) {
 
     OpeningComicsStep* story = addStory(0);
     ASSERT_NE(story, nullptr);
+    story->retain();
     runTo(0.1);
     for (double at : {0.5, 9.0, 12.0}) {
         runTo(at);
@@ -393,6 +403,7 @@ TEST_F(StoryStage, TheStoryHoldsEveryTouchAboveAButtonPlacedBelow) {
     EXPECT_GE(story->getClock(), 12 - kFrame);  // the story went on
     runTo(17);
     EXPECT_EQ(story->getParent(), nullptr);
+    story->release();
     tap(320, 300);
     step();
     EXPECT_EQ(pressed, 2);
@@ -407,6 +418,7 @@ TEST_F(StoryStage, AnUnknownPartLeavesTheStoryEmptyAndSilent) {
         EXPECT_EQ(story->getChildrenCount(), 0u) << part;
         EXPECT_EQ(story->getParent(), scene_);
         story->removeFromParent();
+        story_ = nullptr;
     }
     EXPECT_TRUE(posts.values.empty());
 }
