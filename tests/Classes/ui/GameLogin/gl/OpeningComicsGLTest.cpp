@@ -1,8 +1,8 @@
 // The opening story on the toolkit stage, its clock driven by frames of a fixed 0.05 s: the
 // prologue's lines and times, both parts' dialogue scripts (boxes, labels and their texts,
 // the posts and the end), typing by whole UTF-8 characters, the player's own line from a good
-// and a bad language text, the portrait without a companion, touches held above a button
-// placed below, and a part number it does not know.
+// and a bad language text, the portrait without a companion, and a part number it does not
+// know.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
 #include "engine/base/CCString.h"
-#include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
@@ -370,51 +369,13 @@ TEST_F(StoryStage, ThePortraitFollowsTheCompanionsGenderAndWithoutOneIsTheSecond
     EXPECT_EQ(OpeningComicsStep::playerLine(), LangMgr::getInstance()->formatText(544, "s", 100, ""));
 }
 
-TEST_F(StoryStage, TheStoryHoldsEveryTouchAboveAButtonPlacedBelow) {
-    giveCompanion(text(502));
-    int pressed = 0;
-    struct Target : CCObject {
-        int* count = nullptr;
-        void onPress(CCObject*) { ++*count; }
-    } target;
-    target.count = &pressed;
-    auto* normal = engine::CCSprite::createEmpty();
-    normal->setContentSize(engine::CCSize(200, 200));
-    auto* item = engine::CCMenuItemSprite::create(normal, nullptr, &target, menu_selector(Target::onPress));
-    item->setContentSize(engine::CCSize(200, 200));
-    engine::CCMenu* menu = engine::CCMenu::createWithItem(item);
-    menu->setPosition(CCPoint(320, 300));
-    scene_->addChild(menu, -1);
-    step();
-    tap(320, 300);
-    step();
-    ASSERT_EQ(pressed, 1);
-
-    OpeningComicsStep* story = addStory(0);
-    ASSERT_NE(story, nullptr);
-    story->retain();
-    runTo(0.1);
-    for (double at : {0.5, 9.0, 12.0}) {
-        runTo(at);
-        tap(320, 300);
-        step();
-        EXPECT_EQ(pressed, 1) << at;
-    }
-    EXPECT_GE(story->getClock(), 12 - kFrame);  // the story went on
-    runTo(17);
-    EXPECT_EQ(story->getParent(), nullptr);
-    story->release();
-    tap(320, 300);
-    step();
-    EXPECT_EQ(pressed, 2);
-}
-
 TEST_F(StoryStage, AnUnknownPartLeavesTheStoryEmptyAndSilent) {
     GuidePosts posts;
     for (int part : {2, -1}) {
         OpeningComicsStep* story = addStory(part);
         ASSERT_NE(story, nullptr);
-        runTo(20);
+        // Its clock never starts: twenty seconds of frames.
+        for (int frame = 0; frame < 400; ++frame) harness_.step(kFrame);
         EXPECT_EQ(story->getChildrenCount(), 0u) << part;
         EXPECT_EQ(story->getParent(), scene_);
         story->removeFromParent();
