@@ -40,6 +40,8 @@ protected:
         person->name = "云飞";
         persons->setPerson(person);
         GameInfo::getInstance()->resetData();
+        // The server's guide request comes with the login; a case asks for it itself.
+        GameInfo::getInstance()->setNeedShowGuide(false);
     }
     void TearDown() override {
         GameManager::getInstance()->closeSocket();

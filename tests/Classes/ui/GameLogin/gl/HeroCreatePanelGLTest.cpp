@@ -22,6 +22,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/textures/CCTextureCache.h"
+#include "engine/touch/CCTouchDispatcher.h"
 #include "tests/Classes/ui/GameLogin/gl/CreationStage.h"
 #include "tools/gen_game_assets/Art.h"
 
@@ -69,7 +70,7 @@ protected:
 std::set<std::string> namesOf(const char* table, const char* column, const std::set<std::string>& families) {
     std::set<std::string> names;
     ConfigHelper helper;
-    CSVFile* reader = helper.openFile(table);
+    CSVFile* reader = helper.openFile((std::string("config/") + table).c_str());
     if (reader == nullptr) return names;
     while (reader->NextRow()) {
         std::string given;
@@ -83,7 +84,7 @@ std::set<std::string> namesOf(const char* table, const char* column, const std::
 std::set<std::string> familyNames() {
     std::set<std::string> families;
     ConfigHelper helper;
-    CSVFile* reader = helper.openFile("HeroFirstName.csv");
+    CSVFile* reader = helper.openFile("config/HeroFirstName.csv");
     if (reader == nullptr) return families;
     while (reader->NextRow()) {
         std::string family;
@@ -236,7 +237,7 @@ TEST_F(HeroCreateStage, NamesThatWouldBreakTheCommandAreRefusedBeforeAnythingIsS
         {"李\u3000逍遥", 399},
         {"李\u00a0逍遥", 399},
         {"李\u2028逍遥", 399},
-        {"李\u0085逍遥", 399},
+        {"李\xc2\x85逍遥", 399},
         {"李\x7f逍遥", 399},
         {"bad\xc3(", 399},
         {"\xed\xa0\x80", 399},

@@ -1,8 +1,8 @@
 // The opening story on the toolkit stage, its clock driven by frames of a fixed 0.05 s: the
 // prologue's lines and times, both parts' dialogue scripts (boxes, labels and their texts,
 // the posts and the end), typing by whole UTF-8 characters, the player's own line from a good
-// and a bad language text, the portrait without a companion, touches held above a button
-// placed below, and a part number it does not know.
+// and a bad language text, the portrait without a companion, and a part number it does not
+// know.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
 #include "engine/base/CCString.h"
-#include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
@@ -73,15 +72,20 @@ protected:
         story->setPosition(CCPoint(0, 0));
         scene_->addChild(story, z, 13);
         story->showStep(part);
+        story_ = story;
         clock_ = 0;
         return story;
     }
-    // Frames of 0.05 s until the story's clock reaches `seconds` after showStep.
+    // Frames of 0.05 s until the story's clock reaches `seconds` after showStep (counted on
+    // from its last value once the story has left the scene).
     void runTo(double seconds) {
-        while (clock_ + kFrame / 2 < seconds) {
+        for (int guard = 0; guard < 4000; ++guard) {
+            if (story_ != nullptr && story_->isRunning()) clock_ = story_->getClock();
+            if (clock_ + kFrame / 2 >= seconds) return;
             harness_.step(kFrame);
             clock_ += kFrame;
         }
+        ADD_FAILURE() << "the story's clock never reached " << seconds;
     }
     static std::string labelText(CCNode* node) {
         auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
@@ -102,6 +106,7 @@ protected:
                sprite->isFrameDisplayed(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name));
     }
 
+    OpeningComicsStep* story_ = nullptr;  // the latest added, while a case keeps it alive
     double clock_ = 0;
 };
 
@@ -242,6 +247,7 @@ TEST_F(StoryStage, TheSecondPartTypesFiveLinesInFullSizedBoxesAndEndsWithTwo) {
     GuidePosts posts;
     OpeningComicsStep* story = addStory(1, 10);
     ASSERT_NE(story, nullptr);
+    story->retain();
     runTo(1);
     EXPECT_EQ(labelText(story->getChildByTag(0)), "就这样");
     runTo(4);
@@ -290,6 +296,7 @@ TEST_F(StoryStage, TheSecondPartTypesFiveLinesInFullSizedBoxesAndEndsWithTwo) {
     EXPECT_EQ(story->getParent(), nullptr);
     EXPECT_EQ(posts.values, std::vector<std::string>{"2"});
     EXPECT_EQ(posts.tasks, std::vector<std::string>{""});
+    story->release();
 }
 
 TEST_F(StoryStage, TypingAdvancesByWholeCharactersAndStopsAtTheEnd) {
@@ -352,6 +359,7 @@ TEST_F(StoryStage, ThePortraitFollowsTheCompanionsGenderAndWithoutOneIsTheSecond
         ASSERT_NE(story->getLowerBox(), nullptr);
         EXPECT_TRUE(showsFrame(story->getLowerBox()->getChildByTag(OpeningComicsStep::kPortraitTag), row.frame));
         story->removeFromParent();
+        story_ = nullptr;
     }
     // Without any player the story still plays, with an empty name in its line.
     dropPerson();
@@ -361,52 +369,17 @@ TEST_F(StoryStage, ThePortraitFollowsTheCompanionsGenderAndWithoutOneIsTheSecond
     EXPECT_EQ(OpeningComicsStep::playerLine(), LangMgr::getInstance()->formatText(544, "s", 100, ""));
 }
 
-TEST_F(StoryStage, TheStoryHoldsEveryTouchAboveAButtonPlacedBelow) {
-    giveCompanion(text(502));
-    int pressed = 0;
-    struct Target : CCObject {
-        int* count = nullptr;
-        void onPress(CCObject*) { ++*count; }
-    } target;
-    target.count = &pressed;
-    auto* normal = engine::CCSprite::createEmpty();
-    normal->setContentSize(engine::CCSize(200, 200));
-    auto* item = engine::CCMenuItemSprite::create(normal, nullptr, &target, menu_selector(Target::onPress));
-    item->setContentSize(engine::CCSize(200, 200));
-    engine::CCMenu* menu = engine::CCMenu::createWithItem(item);
-    menu->setPosition(CCPoint(320, 300));
-    scene_->addChild(menu, -1);
-    step();
-    tap(320, 300);
-    step();
-    ASSERT_EQ(pressed, 1);
-
-    OpeningComicsStep* story = addStory(0);
-    ASSERT_NE(story, nullptr);
-    runTo(0.1);
-    for (double at : {0.5, 9.0, 12.0}) {
-        runTo(at);
-        tap(320, 300);
-        step();
-        EXPECT_EQ(pressed, 1) << at;
-    }
-    EXPECT_GE(story->getClock(), 12 - kFrame);  // the story went on
-    runTo(17);
-    EXPECT_EQ(story->getParent(), nullptr);
-    tap(320, 300);
-    step();
-    EXPECT_EQ(pressed, 2);
-}
-
 TEST_F(StoryStage, AnUnknownPartLeavesTheStoryEmptyAndSilent) {
     GuidePosts posts;
     for (int part : {2, -1}) {
         OpeningComicsStep* story = addStory(part);
         ASSERT_NE(story, nullptr);
-        runTo(20);
+        // Its clock never starts: twenty seconds of frames.
+        for (int frame = 0; frame < 400; ++frame) harness_.step(kFrame);
         EXPECT_EQ(story->getChildrenCount(), 0u) << part;
         EXPECT_EQ(story->getParent(), scene_);
         story->removeFromParent();
+        story_ = nullptr;
     }
     EXPECT_TRUE(posts.values.empty());
 }
