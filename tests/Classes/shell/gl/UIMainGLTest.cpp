@@ -1,6 +1,6 @@
 // The root layer on the off-screen context: its notifications with recording screens in
 // every slot, the exit box, the quit path, and the start-up from the build's bundle (logo,
-// one-step load, the login screen stand-in).
+// one-step load, the login panel).
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// The client's root layer in a real X11 window under Xvfb: the login screen stand-in takes an
+// The client's root layer in a real X11 window under Xvfb: the login panel takes an
 // XTest click on its start button, and the window manager's close request ends the run
 // through the one quit path (the game connection closed before the director's purge).
 #include <gtest/gtest.h>
@@ -63,7 +63,13 @@ protected:
 TEST_F(ShellWindow, AClickOnStartThenTheCloseRequestQuitsOnceThroughThePurge) {
     g_quitCalls = 0;
     netloop::FakeGameServer server;
-    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "");
+    // The run's account-server login has happened (saved account, token, a chosen server): the
+    // start button connects.  No account server here, so no list: the chosen key names no
+    // listed server and the connection takes the default address.
+    CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
+    CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
+    GameInfo::getInstance()->setLoginToken("tok");
+    GameInfo::getInstance()->setAccountLoggedIn(true);
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());
     wireGameServices();
@@ -100,10 +106,9 @@ TEST_F(ShellWindow, AClickOnStartThenTheCloseRequestQuitsOnceThroughThePurge) {
             click(static_cast<int>(view->getViewPortRect().origin.x + centre.x * view->getScaleX()),
                   static_cast<int>(960 - centre.y * view->getScaleY()));
             stage = Stage::Clicked;
-        } else if (stage == Stage::Clicked && log.count("login screen stand-in: onStartGame") > 0) {
-            // A live game connection for the quit path to close (its wait indicator would
-            // have taken the click).
-            GameManager::getInstance()->connect("acc", "tok");
+        } else if (stage == Stage::Clicked && log.count("启动游戏!") > 0) {
+            // The click reached the start button, which opens the game connection the quit
+            // path closes.
             stage = Stage::Connecting;
         } else if (stage == Stage::Connecting && (peer = server.accept(1)) != nullptr) {
             EXPECT_EQ(g_quitCalls, 0);
@@ -121,7 +126,7 @@ TEST_F(ShellWindow, AClickOnStartThenTheCloseRequestQuitsOnceThroughThePurge) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_GT(loginShownAt, 2.0);
     EXPECT_EQ(stage, Stage::Closing);
-    EXPECT_EQ(log.count("login screen stand-in: onStartGame"), 1u);
+    EXPECT_EQ(log.count("启动游戏!"), 1u);
     EXPECT_EQ(g_quitCalls, 1);
     EXPECT_EQ(log.count("quit: closing the game connection"), 1u);
     EXPECT_EQ(CCDirector::existingDirector(), nullptr);
