@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/ui/GameLogin/GuestAccount.h"
+#include "tests/Classes/ui/GameLogin/SeededGuestRandom.h"
 
 namespace {
 
@@ -29,18 +30,7 @@ private:
     size_t m_at = 0;
 };
 
-// A linear congruential source: the same seed, the same draws.
-class SeededRandom : public GuestRandom {
-public:
-    explicit SeededRandom(uint32_t seed) : m_state(seed) {}
-    uint32_t next(uint32_t bound) override {
-        m_state = m_state * 1103515245u + 12345u;
-        return bound == 0 ? 0 : (m_state >> 16) % bound;
-    }
-
-private:
-    uint32_t m_state;
-};
+using logintest::SeededRandom;
 
 bool isGuestAccount(const std::string& name) {
     if (name.size() != 9 || !std::isdigit(static_cast<unsigned char>(name[8]))) return false;

@@ -24,6 +24,7 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
 #include "extensions/network/HttpClient.h"
+#include "tests/Classes/ui/GameLogin/SecretCheck.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
@@ -115,16 +116,7 @@ protected:
         settleClient();
         engine::extension::CCHttpClient::shutdown();
         server.stop();
-        for (const std::string& secret : secrets) {
-            if (secret.empty()) continue;
-            for (const std::string& line : log.lines()) {
-                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the log: " << line;
-            }
-            std::lock_guard<std::mutex> lock(serverLogMutex);
-            for (const std::string& line : serverLog) {
-                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the server's log: " << line;
-            }
-        }
+        logintest::expectNoSecretInLogs(secrets, log.lines(), serverLogMutex, serverLog);
         accountproto::setBaseUrlOverride("");
         accountproto::setSettingReader(nullptr);
         accountproto::setClock(nullptr);

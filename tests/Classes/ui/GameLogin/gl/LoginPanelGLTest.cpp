@@ -22,6 +22,7 @@
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/ui/GameLogin/SeededGuestRandom.h"
 #include "tests/Classes/ui/GameLogin/gl/LoginScreenStage.h"
 #include "tests/support/model/NotificationRecorder.h"
 
@@ -36,18 +37,7 @@ void post(const char* name, engine::CCObject* object = nullptr) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
 }
 
-// A linear congruential source: the same seed, the same draws.
-class SeededRandom : public GuestRandom {
-public:
-    explicit SeededRandom(uint32_t seed) : m_state(seed) {}
-    uint32_t next(uint32_t bound) override {
-        m_state = m_state * 1103515245u + 12345u;
-        return bound == 0 ? 0 : (m_state >> 16) % bound;
-    }
-
-private:
-    uint32_t m_state;
-};
+using logintest::SeededRandom;
 
 class LoginPanelTest : public LoginScreenStage {
 protected:

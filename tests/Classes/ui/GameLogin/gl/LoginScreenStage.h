@@ -31,6 +31,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "extensions/editbox/CCEditBox.h"
 #include "extensions/network/HttpClient.h"
+#include "tests/Classes/ui/GameLogin/SecretCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/FramePumping.h"
 #include "tests/support/game/GameTestSupport.h"
@@ -87,16 +88,7 @@ protected:
         GameInfo::getInstance()->setRootNode(nullptr);
         engine::extension::CCHttpClient::shutdown();
         server.stop();
-        for (const std::string& secret : secrets) {
-            if (secret.empty()) continue;
-            for (const std::string& line : log.lines()) {
-                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the log: " << line;
-            }
-            std::lock_guard<std::mutex> lock(serverLogMutex);
-            for (const std::string& line : serverLog) {
-                EXPECT_EQ(line.find(secret), std::string::npos) << "a secret in the server's log: " << line;
-            }
-        }
+        logintest::expectNoSecretInLogs(secrets, log.lines(), serverLogMutex, serverLog);
         accountproto::setBaseUrlOverride("");
         accountproto::setSettingReader(nullptr);
         Singleton<ServerManager>::getInstance()->removeAllServers();
