@@ -3,8 +3,12 @@
 // the director themselves) and the input read as a byte stream.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/platform/CCApplication.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/linux/CCFileUtilsLinux.h"
 
 namespace fuzzsupport {
 
@@ -24,5 +28,17 @@ struct ByteStream {
     bool more() const { return at < size; }
     uint8_t byte() { return at < size ? data[at++] : 0; }
 };
+
+// Reads from the game bundle beside the executable (the build puts it there) when it holds
+// `probe`, else from `fallback` (the build tree's own bundle).
+inline void useGameBundle(int* argc, char*** argv, const char* probe, const char* fallback) {
+    const std::filesystem::path beside =
+        std::filesystem::path(*argc > 0 ? (*argv)[0] : "").parent_path() / "resources";
+    std::error_code ec;
+    const std::filesystem::path root =
+        std::filesystem::is_regular_file(beside / probe, ec) ? beside : std::filesystem::path(fallback);
+    engine::CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
+    engine::CCFileUtils::purgeFileUtils();
+}
 
 }  // namespace fuzzsupport

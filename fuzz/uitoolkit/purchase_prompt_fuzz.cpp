@@ -226,16 +226,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
-    const std::filesystem::path beside =
-        std::filesystem::path(*argc > 0 ? (*argv)[0] : "").parent_path() / "resources";
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::is_regular_file(beside / "ccb" / "MessageBox.ccbi", ec)
-                                           ? beside
-                                           : std::filesystem::path(UITOOLKIT_FUZZ_BUNDLE);
-    CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
-    CCFileUtils::purgeFileUtils();
+    fuzzsupport::useGameBundle(argc, argv, "ccb/MessageBox.ccbi", UITOOLKIT_FUZZ_BUNDLE);
     // The scratch language file is found before the bundle's.
     g_scratch = fuzzsupport::makeScratchDir("purchase-prompt-fuzz");
+    std::error_code ec;
     std::filesystem::create_directories(g_scratch + "/lang", ec);
     CCFileUtils::sharedFileUtils()->setSearchPaths({g_scratch + "/", ""});
     static ConfigHelper reader;

@@ -108,15 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
-    const std::filesystem::path beside =
-        std::filesystem::path(*argc > 0 ? (*argv)[0] : "").parent_path() / "resources";
-    std::error_code ec;
-    const std::filesystem::path root =
-        std::filesystem::is_regular_file(beside / "image/ui/fight/disable/bg_zhandou_001.png", ec)
-            ? beside
-            : std::filesystem::path(UITOOLKIT_FUZZ_BUNDLE);
-    CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
-    CCFileUtils::purgeFileUtils();
+    fuzzsupport::useGameBundle(argc, argv, "image/ui/fight/disable/bg_zhandou_001.png", UITOOLKIT_FUZZ_BUNDLE);
 
     static ManualClock clock;
     static ScopedFrameClock scopedClock(&clock);

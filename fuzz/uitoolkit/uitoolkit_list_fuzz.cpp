@@ -238,16 +238,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
-    const std::filesystem::path beside =
-        std::filesystem::path(*argc > 0 ? (*argv)[0] : "").parent_path() / "resources";
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::is_regular_file(beside / "ccb" / "CommonInfo.ccbi", ec)
-                                           ? beside
-                                           : std::filesystem::path(UITOOLKIT_FUZZ_BUNDLE);
-    CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
-    CCFileUtils::purgeFileUtils();
+    fuzzsupport::useGameBundle(argc, argv, "ccb/CommonInfo.ccbi", UITOOLKIT_FUZZ_BUNDLE);
     // The test cell under the files of the registered kinds, in a scratch folder searched first.
     const std::string& scratch = fuzzsupport::makeScratchDir("uitoolkit-list");
+    std::error_code ec;
     std::filesystem::create_directories(scratch + "/ccb", ec);
     for (const char* name : kCellFiles) {
         if (!writeCellFile(scratch, name)) abort();

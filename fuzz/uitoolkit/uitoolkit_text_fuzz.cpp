@@ -187,16 +187,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
-    // The game bundle beside the executable (the build puts it there), else the build's own.
-    const std::filesystem::path beside =
-        std::filesystem::path(*argc > 0 ? (*argv)[0] : "").parent_path() / "resources";
-    std::error_code ec;
-    const std::filesystem::path root =
-        std::filesystem::is_regular_file(beside / "ccb" / "MessageBox.ccbi", ec)
-            ? beside
-            : std::filesystem::path(UITOOLKIT_FUZZ_BUNDLE);
-    CCFileUtilsLinux::setBundleRoot(std::filesystem::absolute(root).string());
-    CCFileUtils::purgeFileUtils();
+    fuzzsupport::useGameBundle(argc, argv, "ccb/MessageBox.ccbi", UITOOLKIT_FUZZ_BUNDLE);
     LangMgr::getInstance()->loadLangFile();
 
     static ManualClock clock;
