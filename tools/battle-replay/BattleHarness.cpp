@@ -26,6 +26,7 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GLSurface.h"
@@ -172,6 +173,52 @@ Q7::Protocol::BattleResult showcaseBattle() {
 
 DT_BattleResult* showcaseRecord() { return DT_BattleResult::fromProto(showcaseBattle()); }
 
+namespace {
+
+constexpr const char* kRecordedBody = "demo/battle/two-rounds.bin";
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// The body `syntheticRecord` builds directly: R rounds in which each of N fighters a side
+// strikes its opposite number once.
+qp::BattleResult syntheticBattle(int rounds, int perSide) {
+    qp::BattleResult battle =
+        q7tutorial::firstBattle({(int64_t{1} << 32) + 5, 10901, "p"}, {1000, 10200, "c"}, "e");
+    battle.clear_rounds();
+    battle.clear_failstat();
+    for (int side = 0; side < 2; ++side) {
+        qp::BattleGroup* group = side == 0 ? battle.mutable_attacker() : battle.mutable_defender();
+        group->set_leaderid(side == 0 ? 100 : -1);
+        group->set_leadername(side == 0 ? "a" : "d");
+        group->clear_actors();
+        for (int i = 1; i <= perSide; ++i) {
+            qp::BattleActor* actor = group->add_actors();
+            actor->set_id(i);
+            actor->set_typeid_(10200);
+            actor->set_maxhp(1000);
+            actor->set_magic(0);
+            actor->set_name(side == 0 ? "a" : "d");
+            actor->set_quality(3);
+        }
+    }
+    for (int r = 0; r < rounds; ++r) {
+        qp::BattleRoundResult* round = battle.add_rounds();
+        round->set_finished(r + 1 == rounds);
+        for (int i = 1; i <= perSide; ++i) {
+            addAction(addAction(round->mutable_turns(), 100, i, 1, 0)->mutable_consequence(), -1, i, 3, 1);
+            addAction(addAction(round->mutable_turns(), -1, i, 1, 0)->mutable_consequence(), 100, i, 3, 1);
+        }
+    }
+    return battle;
+}
+
+}  // namespace
+
 DT_BattleResult* syntheticRecord(int rounds, int perSide) {
     DT_BattleResult* record = DT_BattleResult::create();
     record->setWin(true);
@@ -241,14 +288,90 @@ bool writeSeeds(const std::string& folder) {
         node->set_value(1);
     }
     seeds.emplace_back("over-depth", deep);
-    for (const auto& [name, message] : seeds) {
-        std::FILE* file = std::fopen((folder + "/" + name + ".bin").c_str(), "wb");
-        if (file == nullptr) return false;
-        const std::string bytes = message.SerializeAsString();
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) != 0 || !written) return false;
+    seeds.emplace_back("synthetic-3-8", syntheticBattle(3, 8));
+
+    // Fault bodies: each keeps the tutorial's sides and changes the one thing the replay once
+    // mishandled.
+    constexpr int64_t enemy = -1;
+    const int64_t player = tutorial.attacker().leaderid();
+    qp::BattleResult revive = tutorial;  // the companion (id 1000) felled, then back unyielding
+    qp::BattleActionResult* felling = addAction(revive.mutable_rounds(0)->mutable_turns(), enemy, 1, 1, 1);
+    addAction(felling->mutable_consequence(), player, 1000, 3, 300);
+    addBuff(felling->mutable_postbuffeffect(), player, 1000, 80012, false);
+    seeds.emplace_back("companion-revive", revive);
+    qp::BattleResult wide = tutorial;  // ids above 32 bits on both sides
+    constexpr int64_t wideEnemy = (int64_t{1} << 40) + 7;
+    wide.mutable_defender()->set_leaderid(wideEnemy);
+    wide.mutable_defender()->mutable_actors(0)->set_id((int64_t{1} << 33) + 1);
+    for (qp::BattleActionResult& turn : *wide.mutable_rounds(0)->mutable_turns()) {
+        if (turn.leaderid() == enemy) turn.set_leaderid(wideEnemy);
+        if (turn.leaderid() == wideEnemy && turn.actorid() == 1) turn.set_actorid((int64_t{1} << 33) + 1);
+        for (qp::BattleActionResult& hit : *turn.mutable_consequence()) {
+            if (hit.leaderid() == enemy) hit.set_leaderid(wideEnemy);
+            if (hit.leaderid() == wideEnemy && hit.actorid() == 1) hit.set_actorid((int64_t{1} << 33) + 1);
+        }
     }
-    return true;
+    seeds.emplace_back("wide-ids", wide);
+    qp::BattleResult names = tutorial;  // a weapon, qualities and an art no table has
+    names.mutable_attacker()->mutable_actors(0)->set_quality(7);
+    names.mutable_defender()->mutable_actors(0)->set_quality(0);
+    names.mutable_defender()->mutable_actors(1)->set_typeid_(99999999);
+    names.mutable_rounds(0)->mutable_turns(4)->set_value(99999);
+    addBuff(names.mutable_rounds(0)->mutable_prebuffeffect(), player, player, 1, true);
+    seeds.emplace_back("unknown-names", names);
+    qp::BattleResult negative = tutorial;  // a hurt below 0 and one beyond an int
+    negative.mutable_rounds(0)->mutable_turns(0)->mutable_consequence(0)->set_value(-5);
+    negative.mutable_rounds(0)->mutable_turns(1)->mutable_consequence(0)->set_value(int64_t{INT_MAX} + 1);
+    seeds.emplace_back("out-of-range-amounts", negative);
+    qp::BattleResult empty = tutorial;  // rounds without turns or buffs, played inside one call
+    for (int i = 0; i < 99; ++i) empty.add_rounds()->set_finished(false);
+    seeds.emplace_back("empty-rounds", empty);
+    qp::BattleResult stagelessRounds = tutorial;  // many turns of a kind without stages
+    for (int r = 0; r < 20; ++r) {
+        qp::BattleRoundResult* round = stagelessRounds.add_rounds();
+        round->set_finished(false);
+        for (int t = 0; t < 64; ++t) addAction(round->mutable_turns(), player, player, 5, 0);
+    }
+    seeds.emplace_back("stageless-rounds", stagelessRounds);
+    qp::BattleResult missing = tutorial;  // steps whose cells or targets are missing
+    addAction(missing.mutable_rounds(0)->mutable_turns(), player, player, 1, 1);              // no target
+    addAction(missing.mutable_rounds(0)->mutable_turns(), player, player, 2, 20059);          // no target
+    addAction(missing.mutable_rounds(0)->mutable_turns(), 424242, 1, 1, 1);                   // no such side
+    addBuff(missing.mutable_rounds(0)->mutable_prebuffeffect(), enemy, 55, 80003, false);     // no such cell
+    seeds.emplace_back("missing-cells", missing);
+
+    // One body over each of the other limits (rounds and depth above).
+    qp::BattleResult turns = tutorial;
+    for (int i = tutorial.rounds(0).turns_size(); i < 65; ++i) *turns.mutable_rounds(0)->add_turns() = tutorial.rounds(0).turns(0);
+    seeds.emplace_back("over-turns", turns);
+    qp::BattleResult actions = tutorial;
+    qp::BattleActionResult* wideTurn = actions.mutable_rounds(0)->mutable_turns(0);
+    for (int i = 0; i < 65; ++i) *wideTurn->add_consequence() = tutorial.rounds(0).turns(0).consequence(0);
+    seeds.emplace_back("over-actions", actions);
+    qp::BattleResult effects = tutorial;
+    for (int i = 0; i < 33; ++i) addBuff(effects.mutable_rounds(0)->mutable_prebuffeffect(), player, player, 80002, false);
+    seeds.emplace_back("over-effects", effects);
+    qp::BattleResult actors = tutorial;
+    for (int i = 3; i <= 9; ++i) {
+        qp::BattleActor* actor = actors.mutable_defender()->add_actors();
+        *actor = tutorial.defender().actors(0);
+        actor->set_id(i);
+    }
+    seeds.emplace_back("over-actors", actors);
+
+    for (const auto& [name, message] : seeds) {
+        if (!writeFile(folder + "/" + name + ".bin", message.SerializeAsString())) return false;
+    }
+    // The recorded battle is encoded from its reviewed text form at build time, beside the tool.
+    unsigned long size = 0;
+    unsigned char* recorded = engine::CCFileUtils::sharedFileUtils()->getFileData(kRecordedBody, "rb", &size);
+    if (recorded == nullptr) {
+        std::fprintf(stderr, "battle-replay: %s not found beside the tool\n", kRecordedBody);
+        return false;
+    }
+    const std::string bytes(reinterpret_cast<const char*>(recorded), size);
+    delete[] recorded;
+    return writeFile(folder + "/two-rounds.bin", bytes);
 }
 
 class Harness::State {
