@@ -52,8 +52,11 @@ namespace {
 
 using namespace engine;
 
-constexpr int kFrameWidth = 768;
-constexpr int kFrameHeight = 1024;
+// A small frame of a tablet's shape: the design fits as on a 768 x 1024 screen (letterboxed
+// left and right), and nothing here reads pixels, while filling and reading back a full-size
+// frame under the sanitizers costs a battle's hundreds of frames most of their time.
+constexpr int kFrameWidth = 192;
+constexpr int kFrameHeight = 256;
 const int64_t kPlayer = (int64_t{1} << 32) + 5;
 
 // The lines of a text, without the line ends.
@@ -212,7 +215,7 @@ protected:
         CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
     }
     // A tap at the design point (x, y), origin lower left: the 640 x 960 design shown whole
-    // in the 768 x 1024 frame, centred.
+    // in the frame, centred.
     void tap(float x, float y) {
         const float scale = static_cast<float>(kFrameHeight) / 960.0f;
         const float left = (kFrameWidth - 640.0f * scale) / 2.0f;
