@@ -420,7 +420,6 @@ TEST_F(BattleEndToEnd, AStageBattleTalksAroundTheFightAndItsReplayPlaysTheSameFi
     ASSERT_NE(settlement, nullptr);
     RefPtr<FightSettlementLayer> heldSettlement(settlement);
     trace.clear();
-    rounds = 0;
     const CCPoint replayAt = replayButton(settlement);
     tap(replayAt.x, replayAt.y);
     battleFrame = 0;
