@@ -16,8 +16,10 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/uiControl/Typewriter.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
@@ -50,8 +52,11 @@ namespace {
 
 using namespace engine;
 
-constexpr int kFrameWidth = 768;
-constexpr int kFrameHeight = 1024;
+// A small frame of a tablet's shape: the design fits as on a 768 x 1024 screen (letterboxed
+// left and right), and nothing here reads pixels, while filling and reading back a full-size
+// frame under the sanitizers costs a battle's hundreds of frames most of their time.
+constexpr int kFrameWidth = 192;
+constexpr int kFrameHeight = 256;
 const int64_t kPlayer = (int64_t{1} << 32) + 5;
 
 // The lines of a text, without the line ends.
@@ -70,6 +75,38 @@ std::string labelText(CCNode* node) {
     }
     return "";
 }
+
+// Rows put into a stage's loaded talks for one case and taken out again when it ends: the
+// table is read once a process.
+class AddedTalks {
+public:
+    explicit AddedTalks(int stage) : m_stage(stage), m_rows(TaskManager::getInstance()->getLevelTalks(stage)) {}
+    ~AddedTalks() {
+        for (Talk* row : m_added) m_rows->removeObject(row);
+    }
+    AddedTalks(const AddedTalks&) = delete;
+    AddedTalks& operator=(const AddedTalks&) = delete;
+
+    // The stage's rows (null when the table has none for it).
+    CCArray* rows() const { return m_rows; }
+    // A row spoken after the fight when `after`, by the side `side`, at `index` of the rows.
+    void insert(unsigned index, bool after, const char* side, const char* text) {
+        Talk* row = new Talk();
+        row->autorelease();
+        row->levelId = std::to_string(m_stage);
+        row->sequenceNum = std::to_string(m_rows->count() + 1);
+        row->qianhou = after ? "2" : "1";
+        row->speakerSide = side;
+        row->talkAbout = text;
+        m_rows->insertObject(row, index);
+        m_added.push_back(row);
+    }
+
+private:
+    int m_stage;
+    CCArray* m_rows;
+    std::vector<Talk*> m_added;
+};
 
 class BattleEndToEnd : public enginetest::GLTest {
 protected:
@@ -164,18 +201,21 @@ protected:
         frame();
         return dynamic_cast<FightSettlementLayer*>(battleScreen());
     }
-    // The centre of the settlement's close button in design points.
-    static CCPoint closeButton(FightSettlementLayer* settlement) {
-        auto* close = static_cast<CCNode*>(settlement->getMenu()->getChildren()->objectAtIndex(0));
-        const CCSize size = close->getContentSize();
-        return close->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    // The centre of a button of the settlement's victory menu in design points: the close
+    // button is its first, the replay button its second.
+    static CCPoint victoryButton(FightSettlementLayer* settlement, unsigned index) {
+        auto* button = static_cast<CCNode*>(settlement->getMenu()->getChildren()->objectAtIndex(index));
+        const CCSize size = button->getContentSize();
+        return button->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
     }
+    static CCPoint closeButton(FightSettlementLayer* settlement) { return victoryButton(settlement, 0); }
+    static CCPoint replayButton(FightSettlementLayer* settlement) { return victoryButton(settlement, 1); }
     CCNode* battleScreen() { return root()->getChildByTag(15); }
     void post(const char* name, CCObject* object = nullptr) {
         CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
     }
     // A tap at the design point (x, y), origin lower left: the 640 x 960 design shown whole
-    // in the 768 x 1024 frame, centred.
+    // in the frame, centred.
     void tap(float x, float y) {
         const float scale = static_cast<float>(kFrameHeight) / 960.0f;
         const float left = (kFrameWidth - 640.0f * scale) / 2.0f;
@@ -205,6 +245,27 @@ protected:
         auto* screen = dynamic_cast<FightLayer*>(battleScreen());
         for (int n = 0; screen != nullptr && screen->getChildByTag(254) == nullptr && n < 900; ++n) frame();
         return screen != nullptr && screen->getChildByTag(254) != nullptr;
+    }
+    // The talk bubble on the battle screen (null when none).
+    Typewriter* bubble() {
+        CCNode* screen = battleScreen();
+        return screen != nullptr ? dynamic_cast<Typewriter*>(screen->getChildByTag(Typewriter::kBubbleTag)) : nullptr;
+    }
+    // Taps every bubble through as a player would (while it types, once to show its whole
+    // text; then once to close it) and answers their texts; stops at the first moment no
+    // bubble shows.
+    std::vector<std::string> tapThroughTalks() {
+        std::vector<std::string> spoken;
+        for (Typewriter* shown = bubble(); shown != nullptr && spoken.size() < 10; shown = bubble()) {
+            spoken.push_back(shown->getText());
+            if (shown->isTyping()) {
+                tap(320, 480);
+                EXPECT_EQ(bubble(), shown) << "a tap while typing shows the whole text";
+                EXPECT_FALSE(shown->isTyping());
+            }
+            tap(320, 480);
+        }
+        return spoken;
     }
     std::vector<std::string> traceWithEnd() const {
         std::vector<std::string> lines = trace;
@@ -308,6 +369,78 @@ TEST_F(BattleEndToEnd, TheTutorialBattleFromTheServersMessageToItsResult) {
     EXPECT_EQ(popup->getChange(), 150);
     EXPECT_TRUE(popup->getTitle()->isFrameDisplayed(
         CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ui_shuxin_shenglishangshang.png")));
+}
+
+// 5. A stage battle speaks its talks: two bubbles before the start tip and, after the
+// victory, the rows marked "2"; the settlement's replay is a new battle screen in the same
+// slot that speaks nothing and plays the same fight, frame for frame from its start tip.
+TEST_F(BattleEndToEnd, AStageBattleTalksAroundTheFightAndItsReplayPlaysTheSameFightWithout) {
+    // Stage 50001 speaks "来者何人" (attackers) before and "后会有期" (defenders) after; one more
+    // line each, from the other side, so each phase goes from bubble to bubble.
+    AddedTalks talks(50001);
+    ASSERT_NE(talks.rows(), nullptr);
+    ASSERT_EQ(talks.rows()->count(), 2u);
+    talks.insert(1, false, "1", "报上名来");
+    talks.insert(3, true, "0", "改日再战");
+    Q7::Protocol::BattleResult body = tutorialBattle();
+    body.set_battletype(Q7::Protocol::BATTLE_TYPE_STAGE);
+    body.set_levelid(50001);
+    startBattle(body);
+    auto* first = dynamic_cast<FightLayer*>(battleScreen());
+    ASSERT_NE(first, nullptr);
+    RefPtr<FightLayer> heldFirst(first);  // the settlement removes it
+    const int z = first->getZOrder();
+
+    // Before the fight: the start tip waits for the talks, and so does the fight.
+    ASSERT_NE(bubble(), nullptr);
+    EXPECT_EQ(first->getChildByTag(253), nullptr);
+    for (int n = 0; n < 10; ++n) frame();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(tapThroughTalks(), (std::vector<std::string>{"来者何人", "报上名来"}));
+    ASSERT_NE(first->getChildByTag(253), nullptr);
+
+    // The fight, counted from the start tip, to its finish; then the rows marked "2" before
+    // the result tip.
+    battleFrame = 0;
+    while (bubble() == nullptr && first->getChildByTag(254) == nullptr && battleFrame < 900) frame();
+    ASSERT_NE(bubble(), nullptr);
+    EXPECT_EQ(first->getChildByTag(254), nullptr);
+    const std::vector<std::string> fight = trace;
+    ASSERT_FALSE(fight.empty());
+    EXPECT_EQ(tapThroughTalks(), (std::vector<std::string>{"后会有期", "改日再战"}));
+    ASSERT_NE(first->getChildByTag(254), nullptr);
+    // Talks take no frames of the fight: it is the tutorial's reviewed one.
+    std::vector<std::string> reviewed = linesOf(enginetest::readFile(enginetest::dataPath("battle/tutorial.trace")));
+    reviewed.pop_back();  // the tool's end line
+    EXPECT_EQ(fight, reviewed);
+
+    // The replay from the settlement: a new battle screen in the battle's slot and z-order, its
+    // start tip at once, no bubble ever, the same fight.
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    RefPtr<FightSettlementLayer> heldSettlement(settlement);
+    trace.clear();
+    const CCPoint replayAt = replayButton(settlement);
+    tap(replayAt.x, replayAt.y);
+    battleFrame = 0;
+    auto* replay = dynamic_cast<FightLayer*>(battleScreen());
+    ASSERT_NE(replay, nullptr);
+    recorder->setLayer(replay);
+    EXPECT_NE(replay, first);
+    EXPECT_EQ(replay->getZOrder(), z);
+    EXPECT_EQ(settlement->getParent(), nullptr);
+    EXPECT_NE(replay->getChildByTag(253), nullptr);
+    EXPECT_FALSE(hub()->isVisible());
+    bool spoke = false;
+    while (replay->getChildByTag(254) == nullptr && battleFrame < 900) {
+        spoke = spoke || bubble() != nullptr;
+        frame();
+    }
+    EXPECT_FALSE(spoke);
+    EXPECT_EQ(bubble(), nullptr);
+    ASSERT_NE(replay->getChildByTag(254), nullptr);
+    EXPECT_EQ(trace, fight);
+    EXPECT_EQ(battleScreen(), replay);
 }
 
 // 6. Quitting to the login screen while the settlement shows takes the settlement with it:
