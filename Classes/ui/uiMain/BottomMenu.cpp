@@ -30,8 +30,8 @@ BottomMenu* s_instance = nullptr;
 // The sprite of a frame, or an empty sprite (logged) when the cache lacks the frame.
 CCSprite* frameSprite(const std::string& frame) {
     if (CCSprite* sprite = CCSprite::createWithSpriteFrameName(frame.c_str())) return sprite;
-    engine::CCLog("BottomMenu: no frame %s", frame.c_str());
-    return CCSprite::create();
+    CCLog("BottomMenu: no frame %s", frame.c_str());
+    return CCSprite::createEmpty();
 }
 
 // Seconds still to run of a countdown set at `setAt`.

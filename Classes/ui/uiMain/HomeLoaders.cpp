@@ -39,7 +39,7 @@ void HomeLoaders::clearAll() {
 CCNode* HomeLoaders::openTip(const std::string& sceneName, const std::string& name, bool withCommonFrame) {
     LoaderFactory factory = get(name);
     if (factory == nullptr) {
-        engine::CCLog("home: no loader for %s", name.c_str());
+        CCLog("home: no loader for %s", name.c_str());
         return nullptr;
     }
     CCNode* node = nullptr;

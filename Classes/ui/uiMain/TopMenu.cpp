@@ -59,7 +59,7 @@ TopMenuLayer* TopMenuLayer::create() {
 }
 
 TopMenuLayer::~TopMenuLayer() {
-    engine::CCLog("TopMenuLayer进入析构");
+    CCLog("TopMenuLayer进入析构");
     toolkit::releaseMembers(
         {expNode, m_normalNode, m_taskNode, m_pExpSprite, m_pLv, m_pName, m_pMenu, m_topBottom, m_VipNum});
 }
@@ -172,7 +172,7 @@ void TopMenuLayer::showResource(CCNode* block, const char* iconFrame, const std:
                 engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(iconFrame)) {
             icon->setDisplayFrame(frame);
         } else {
-            engine::CCLog("TopMenuLayer: no frame %s", iconFrame);
+            CCLog("TopMenuLayer: no frame %s", iconFrame);
         }
     }
     if (auto* label = dynamic_cast<CCLabelTTF*>(resource->getChildByTag(0))) {
@@ -217,7 +217,7 @@ void TopMenuLayer::setMenuTouchEnabled(bool on) {
 }
 
 void TopMenuLayer::callBackBaseInfo(CCObject*) {
-    engine::CCLog("TopMenuLayer::callBackBaseInfo");
+    CCLog("TopMenuLayer::callBackBaseInfo");
     HomeLoaders::openTip("BaseInfo", "BaseInfo", true);
 }
 
@@ -267,7 +267,7 @@ bool TopMenu::init() {
         addChild(m_pLayer);
         m_pLayer->updateInfo(engine::CCInteger::create(m_nInfoType));
     } else {
-        engine::CCLog("TopMenu: no TopMenuLayer");
+        CCLog("TopMenu: no TopMenuLayer");
     }
     setContentSize(CCSize(kWidth, kHeight));
     return true;

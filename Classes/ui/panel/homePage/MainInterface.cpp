@@ -16,6 +16,7 @@
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCScheduler.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
@@ -82,7 +83,7 @@ MainInterface* MainInterface::create() {
 }
 
 MainInterface::~MainInterface() {
-    engine::CCLog("MainInterface进入析构");
+    CCLog("MainInterface进入析构");
     toolkit::releaseMembers({m_speakNode, m_powerTTF, m_staminaTTF, m_energyTTF, m_pTopMenu, m_pTempleName, m_pBGNode,
                              m_hero, effectNode});
     if (m_bSpeakRunning) unschedule(schedule_selector(MainInterface::updateSpeak));
@@ -132,7 +133,7 @@ engine::extension::SEL_CCControlHandler MainInterface::onResolveCCBCCControlSele
 }
 
 void MainInterface::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
-    engine::CCLog("开始进入主界面");
+    CCLog("开始进入主界面");
     // A screen without one of its members is a fault of our own scene file.
     CC_ASSERT(m_speakNode != nullptr, "m_speakNode");
     CC_ASSERT(m_powerTTF != nullptr, "m_powerTTF");
@@ -144,7 +145,7 @@ void MainInterface::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
     CC_ASSERT(m_hero != nullptr, "m_hero");
     CC_ASSERT(effectNode != nullptr, "effectNode");
     m_powerTTF->setString(" ");
-    engine::CCLog("主界面进入完毕");
+    CCLog("主界面进入完毕");
 }
 
 void MainInterface::onEnter() {
@@ -170,15 +171,15 @@ void MainInterface::onExit() {
 }
 
 void MainInterface::msgBoxCallBackOK(CCObject*) {
-    engine::CCLog("MainInterface::msgBoxCallBackOK");
+    CCLog("MainInterface::msgBoxCallBackOK");
 }
 
 void MainInterface::msgBoxCallBackCancel(CCObject*) {
-    engine::CCLog("MainInterface::msgBoxCallBackCancel");
+    CCLog("MainInterface::msgBoxCallBackCancel");
 }
 
 void MainInterface::msgBoxCallBackClose(CCObject*) {
-    engine::CCLog("MainInterface::msgBoxCallBackClose");
+    CCLog("MainInterface::msgBoxCallBackClose");
 }
 
 void MainInterface::onCellTouched(int) {}
@@ -242,7 +243,7 @@ void MainInterface::onFane(CCObject*) {
 }
 
 void MainInterface::callBackBaseInfo(CCObject*) {
-    engine::CCLog("MainInterface::callBackBaseInfo");
+    CCLog("MainInterface::callBackBaseInfo");
     HomeLoaders::openTip("BaseInfo", "BaseInfo", true);
 }
 
@@ -259,7 +260,7 @@ void MainInterface::setHeroImage() {
     if (engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName)) {
         m_hero->setDisplayFrame(frame);
     } else {
-        engine::CCLog("MainInterface: no frame %s", frameName);
+        CCLog("MainInterface: no frame %s", frameName);
     }
 }
 
@@ -297,8 +298,8 @@ void MainInterface::setItemPoint(int tag, bool on) {
     if (dot == nullptr) {
         dot = engine::CCSprite::createWithSpriteFrameName("bg_072.png");
         if (dot == nullptr) {
-            engine::CCLog("MainInterface: no frame bg_072.png");
-            dot = engine::CCSprite::create();
+            CCLog("MainInterface: no frame bg_072.png");
+            dot = engine::CCSprite::createEmpty();
         }
         const engine::CCSize size = item->getContentSize();
         dot->setPosition(CCPoint(size.width / 4, size.height - dot->getContentSize().height / 2));

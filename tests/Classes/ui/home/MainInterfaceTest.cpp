@@ -160,7 +160,9 @@ TEST_F(MainInterfaceTest, TheRedDotsAreMadeOnceAndToggled) {
         EXPECT_EQ(dotShown(panel, 2), row.dot2);
         EXPECT_EQ(dotShown(panel, 3), row.dot3);
         std::vector<CCNode*> now = {panel->getItemDot(1), panel->getItemDot(2), panel->getItemDot(3)};
-        if (!dots.empty()) EXPECT_EQ(now, dots);
+        if (!dots.empty()) {
+            EXPECT_EQ(now, dots);
+        }
         dots = now;
     }
     // The mail post alone touches only the mail dot.

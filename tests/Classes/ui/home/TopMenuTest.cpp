@@ -9,6 +9,7 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/ui/home/HomeFixture.h"

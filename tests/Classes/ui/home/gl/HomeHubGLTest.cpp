@@ -193,7 +193,8 @@ TEST_P(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
     for (unsigned i = 0; i < 2; ++i) {
         auto* tip = dynamic_cast<TestBaseInfo*>(host->getChildren()->objectAtIndex(i));
         ASSERT_NE(tip, nullptr);
-        EXPECT_EQ(tip->getPosition(), SmartRes::getInstance()->getCenter());
+        EXPECT_FLOAT_EQ(tip->getPositionX(), SmartRes::getInstance()->getCenter().x);
+        EXPECT_FLOAT_EQ(tip->getPositionY(), SmartRes::getInstance()->getCenter().y);
     }
 }
 
