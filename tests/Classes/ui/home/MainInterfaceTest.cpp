@@ -1,10 +1,14 @@
 // The home panel read from the bundle's scene file without a GL context: its buttons and what
 // each asks for, the red dots, the chat dots on a manual clock, the hero picture, the temple
 // effect, the temple label's text, the cell choice and the top bar's mode while it is shown.
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Classes/framework/net/NetConfig.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
@@ -14,6 +18,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/ui/home/HomeFixture.h"
 #include "tests/support/model/NotificationRecorder.h"
+#include "tests/support/net/NetTestSupport.h"
 
 namespace hometest {
 namespace {
@@ -114,12 +119,19 @@ TEST_F(MainInterfaceTest, EachButtonAsksTheHubForItsScreen) {
 
 TEST_F(MainInterfaceTest, TheTempleButtonSendsTheTaskRequestSequenced) {
     MainInterface* panel = show();
+    // A game connection whose thread never starts: what goes out reaches the recorder only.
+    nettest::NetEnvironment net{[](NetConfig& config) {
+        config.threadStarter = [](std::function<void()>, std::thread*) { return true; };
+    }};
+    GameManager::getInstance()->connect("acc", "pw");
+    GameInfo::getInstance()->setLoginSent(true);
     gametest::CommandRecorder commands;
     modeltest::NotificationRecorder posts({"uiChangePanel"});
     panel->onFane(nullptr);
-    ASSERT_EQ(commands.commands().size(), 1u);
-    EXPECT_EQ(commands.commands()[0], "-1 GetCurrentTempleTask");
+    EXPECT_EQ(commands.commands(), std::vector<std::string>{"GetCurrentTempleTask"});
     EXPECT_TRUE(posts.entries().empty());
+    GameManager::getInstance()->closeSocket();
+    GameInfo::getInstance()->setLoginSent(false);
 }
 
 TEST_F(MainInterfaceTest, PopUpsWithoutALoaderOpenNothing) {
