@@ -206,6 +206,7 @@ std::vector<SceneContract> build() {
                       {"m_pMenu", "CCMenu"},       {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
     topBar.selectors = {"callBackBaseInfo"};
     topBar.tagPaths.push_back({"normalNode", {0, 0}, "CCLabelTTF"});
+    topBar.tagPaths.push_back({"normalNode", {0, 1}, "CCSprite"});
     topBar.tagPaths.push_back({"taskNode", {0, 0}, "CCLabelTTF"});
     topBar.tagPaths.push_back({"taskNode", {0, 1}, "CCSprite"});
     for (const char* block : {"normalNode", "taskNode"}) {
