@@ -148,9 +148,12 @@ TEST_F(BottomMenuTest, TheRedDotsFollowTheReminders) {
         EXPECT_EQ(shownDots(bar), row.dots);
         person->getMailList()->removeAllObjects();
     }
-    bar->setPoint(7, true);
-    bar->setPoint(-1, true);
-    EXPECT_EQ(shownDots(bar), (std::set<int>{}));
+    // A tag outside the seven buttons changes nothing.
+    const std::set<int> before = shownDots(bar);
+    bar->setPoint(7, false);
+    bar->setPoint(-1, false);
+    EXPECT_EQ(shownDots(bar), before);
+    EXPECT_FALSE(before.empty());
 }
 
 TEST_F(BottomMenuTest, AFreeRecruitDrawLightsTheMarketDot) {

@@ -199,24 +199,25 @@ TEST_F(MainInterfaceTest, TheChatDotsCountUpEveryFourTenthsOfASecond) {
     EXPECT_TRUE(panel->isSpeakRunning());
     EXPECT_TRUE(MainInterface::isSpeakRemind());
     EXPECT_EQ(speakDots(panel), "");
-    const std::vector<std::pair<double, std::string>> steps = {
-        {0.1, "1"}, {0.4, "12"}, {0.4, "123"}, {0.4, ""}, {0.4, "1"}};
-    for (size_t i = 0; i < steps.size(); ++i) {
+    // Frames of 20 ms; each check falls 50 ms before or after a step (0.1 s, then every 0.4 s).
+    const std::vector<std::pair<double, std::string>> checks = {
+        {0.05, ""}, {0.1, "1"}, {0.4, "12"}, {0.4, "123"}, {0.4, ""}, {0.4, "1"}};
+    for (size_t i = 0; i < checks.size(); ++i) {
         SCOPED_TRACE(i);
-        running->step(steps[i].first);
-        EXPECT_EQ(speakDots(panel), steps[i].second);
+        running->run(checks[i].first, 0.02);
+        EXPECT_EQ(speakDots(panel), checks[i].second);
         // A second message while they run changes nothing.
-        if (i == 1) post("uiSpeak");
+        if (i == 2) post("uiSpeak");
     }
     panel->onChat(nullptr);
     EXPECT_FALSE(panel->isSpeakRunning());
     EXPECT_FALSE(MainInterface::isSpeakRemind());
-    running->step(0.4);
+    running->run(0.8, 0.02);
     EXPECT_EQ(speakDots(panel), "1");
     // The next message starts again from no dot.
     post("uiSpeak");
     EXPECT_EQ(speakDots(panel), "");
-    running->step(0.1);
+    running->run(0.15, 0.02);
     EXPECT_EQ(speakDots(panel), "1");
 }
 
@@ -229,7 +230,7 @@ TEST_F(MainInterfaceTest, AScreenBuiltWhileTheMarkIsSetShowsNoDots) {
     MainInterface* second = show();
     post("uiSpeak");
     EXPECT_FALSE(second->isSpeakRunning());
-    running->step(0.5);
+    running->run(0.5, 0.02);
     EXPECT_EQ(speakDots(second), "");
     second->onChat(nullptr);
     post("uiSpeak");
