@@ -69,6 +69,7 @@ const Button kButtons[] = {
 
 const char* const kSheet = "image/ui/homepage/homePage.plist";
 const char* const kSheetTexture = "image/ui/homepage/homePage.png";
+const char* const kDotFrame = "bg_072.png";
 
 }  // namespace
 
@@ -296,9 +297,9 @@ void MainInterface::setItemPoint(int tag, bool on) {
     if (item == nullptr) return;
     CCNode* dot = item->getChildByTag(kDotTag);
     if (dot == nullptr) {
-        dot = engine::CCSprite::createWithSpriteFrameName("bg_072.png");
+        dot = engine::CCSprite::createWithSpriteFrameName(kDotFrame);
         if (dot == nullptr) {
-            CCLog("MainInterface: no frame bg_072.png");
+            CCLog("MainInterface: no frame %s", kDotFrame);
             dot = engine::CCSprite::createEmpty();
         }
         const engine::CCSize size = item->getContentSize();
