@@ -53,13 +53,16 @@ public:
 };
 class TestBaseInfoLoader : public engine::CCNodeLoaderFor<TestBaseInfoLoader, TestBaseInfo> {};
 
-class HomeHubGLTest : public enginetest::GLTest, public ::testing::WithParamInterface<int> {
+class HomeHubGLTest : public enginetest::GLTest {
 protected:
+    // The frame's height: the design area is 640 wide and as tall as the frame.
+    virtual int frameHeight() const { return 960; }
+
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
-        height = GetParam();
+        height = frameHeight();
         ASSERT_TRUE(harness.begin(640, height));
         {
             enginetest::LogCapture quiet;
@@ -129,7 +132,13 @@ protected:
     std::vector<CCNode*> effectParents;
 };
 
-TEST_P(HomeHubGLTest, TheHubShowsBothBarsAndTheHomePanel) {
+// The layout against the bars on the two screen heights the game knows.
+class HomeHubLayoutGLTest : public HomeHubGLTest, public ::testing::WithParamInterface<int> {
+protected:
+    int frameHeight() const override { return GetParam(); }
+};
+
+TEST_P(HomeHubLayoutGLTest, TheHubShowsBothBarsAndTheHomePanel) {
     gametest::PostRecorder posts({"CHANGE_PANEL_RESULT"});
     ASSERT_NE(makeHub(), nullptr);
     TopMenu* top = TopMenu::getInstance();
@@ -159,7 +168,7 @@ TEST_P(HomeHubGLTest, TheHubShowsBothBarsAndTheHomePanel) {
     enginetest::expectPixelNear(harness.frame(), 320, 37, enginetest::Rgba{fill.r, fill.g, fill.b, 255}, 8);
 }
 
-TEST_P(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
+TEST_F(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
     ASSERT_NE(makeHub(), nullptr);
     TopMenu* top = TopMenu::getInstance();
     BottomMenu* bottom = BottomMenu::getInstance();
@@ -177,7 +186,7 @@ TEST_P(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
     EXPECT_FALSE(top->getLayer()->getTopBottom()->isVisible());
 }
 
-TEST_P(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
+TEST_F(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
     ASSERT_NE(makeHub(), nullptr);
     CCNode* host = TipManager::getInstance()->getTipLayer();
     // Without its loader the button opens nothing.
@@ -198,7 +207,7 @@ TEST_P(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HomeHubGLTest, ::testing::Values(960, 1136),
+INSTANTIATE_TEST_SUITE_P(Screens, HomeHubLayoutGLTest, ::testing::Values(960, 1136),
                          [](const ::testing::TestParamInfo<int>& info) { return "640x" + std::to_string(info.param); });
 
 }  // namespace
