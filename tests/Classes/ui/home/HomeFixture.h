@@ -17,10 +17,9 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/uiMain/TopMenu.h"
-#include "engine/base/CCConfiguration.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
-#include "engine/textures/CCTextureCache.h"
+#include "tests/support/CountingTextures.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/game/GameTestSupport.h"
 
@@ -30,13 +29,7 @@ class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         running = std::make_unique<enginetest::RunningScene>();
-        // Textures are made under the counting recorder once the configuration knows a size.
-        previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
-            info.maxTextureSize = 4096;
-            info.maxTextureUnits = 8;
-            return true;
-        });
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+        textures = std::make_unique<enginetest::CountingTextures>();
         gametest::resetSharedState();
         // The cache remembers a sheet's name past the director of an earlier case: read afresh.
         for (const char* sheet : {"image/ui/common/commonUI.plist", "image/ui/homepage/homePage.plist"}) {
@@ -62,10 +55,7 @@ protected:
         HomeLoaders::clearAll();
         MainInterface::setSpeakRemind(false);
         running.reset();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCConfiguration::setGPUInfoProvider(previousGpu);
-        engine::CCConfiguration::purgeConfiguration();
+        textures.reset();
         PersonManager::getInstance()->setPerson(nullptr);
         person->release();
         person = nullptr;
@@ -82,7 +72,7 @@ protected:
     static std::string text(int id) { return LangMgr::getInstance()->getText(id); }
 
     std::unique_ptr<enginetest::RunningScene> running;
-    engine::CCConfiguration::GPUInfoProvider previousGpu;
+    std::unique_ptr<enginetest::CountingTextures> textures;
     Person* person = nullptr;
 };
 
