@@ -138,10 +138,13 @@ TEST_F(MainInterfaceTest, PopUpsWithoutALoaderOpenNothing) {
     MainInterface* panel = show();
     engine::CCNode* host = TipManager::getInstance()->getTipLayer();
     running->scene()->addChild(host);
+    enginetest::LogCapture log;
     panel->onKarma(nullptr);
     panel->callBackBaseInfo(nullptr);
     TopMenu::getInstance()->getLayer()->callBackBaseInfo(nullptr);
     EXPECT_EQ(host->getChildrenCount(), 0u);
+    EXPECT_EQ(log.count("home: no loader for TianyuanLayer"), 1u);
+    EXPECT_EQ(log.count("home: no loader for BaseInfo"), 2u);
 }
 
 TEST_F(MainInterfaceTest, TheRedDotsAreMadeOnceAndToggled) {
