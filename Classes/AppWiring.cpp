@@ -17,6 +17,9 @@
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 
 void wireGameServices() {
     ScreenSource login;
@@ -55,12 +58,24 @@ void wireGameServices() {
     hooks.playSound = [](int index) { SoundManager::getInstance()->playEffect(index); };
     // The purchase prompts' commands go to the game server, sequenced.
     hooks.sendCommand = [](const char* text) { GameManager::getInstance()->sendCommand(text, false); };
+    // The panels lay themselves out between the main screen's two bars.
+    hooks.topBarHeight = [] { return TopMenu::getInstance()->getContentSize().height; };
+    hooks.bottomBarHeight = [] { return BottomMenu::getInstance()->getContentSize().height; };
     toolkit::setHooks(hooks);
-    // The hub's effect layer; the main screen fills the other parts of the frame in this call
-    // when it lands.
+    // The hub's frame: the shared top bar (released when a hub ends), the bottom menu that
+    // lives for the whole run, and the effect layer.
     HubFrame frame;
+    frame.topBar = []() -> engine::CCNode* { return TopMenu::getInstance(); };
+    frame.releaseTopBar = &TopMenu::destroyInstance;
+    frame.bottomBar = []() -> engine::CCNode* { return BottomMenu::getInstance(); };
     frame.effectLayer = []() -> engine::CCNode* { return AllEffectLayer::create(); };
     HubRegistry::registerFrame(frame);
+    // The home screen, screen type 0, from its scene file.
+    if (!HubRegistry::hasPanel(PanelType_Interface)) {
+        PanelMaker home;
+        home.loader = []() -> engine::CCNodeLoader* { return MainInterfaceLoader::loader(); };
+        HubRegistry::registerPanel(PanelType_Interface, home);
+    }
     // The pop-up that effect layer shows when the battle power changed (registered once: the
     // registry refuses a second maker).
     if (!ToolkitRegistry::hasBattlePowerPopup()) {

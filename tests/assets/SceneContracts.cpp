@@ -13,6 +13,7 @@ const char* const kFrameFile = "ccb/CommonInfo.ccbi";
 const char* const kSettlementFolder = "ccb/FightSettlement/";
 const char* const kSettlementSheet = "image/ui/fight/fightSettlement.plist";
 const char* const kMonsterHeadSheet = "image/element/character/renwuHead1.plist";
+const char* const kHomeSheet = "image/ui/homepage/homePage.plist";
 
 std::vector<SceneContract> build() {
     std::vector<SceneContract> rows;
@@ -195,6 +196,46 @@ std::vector<SceneContract> build() {
     settlementCell.sheets = {kCommonSheet, kMonsterHeadSheet};
     settlementCell.frames = {{"iconImg", "friend001_b.png"}};
     rows.push_back(settlementCell);
+
+    // The home screen's top bar: the VIP and the resource blocks with their coin and dollar
+    // blocks by tag (label child 0, icon child 1), and the player-info button.
+    SceneContract topBar;
+    topBar.file = "TopMenuLayer";
+    topBar.members = {{"expNode", "CCNode"},     {"normalNode", "CCNode"}, {"taskNode", "CCNode"},
+                      {"m_pExpSprite", "CCSprite"}, {"m_pLv", "CCLabelTTF"},  {"m_pName", "CCLabelTTF"},
+                      {"m_pMenu", "CCMenu"},       {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
+    topBar.selectors = {"callBackBaseInfo"};
+    topBar.tagPaths.push_back({"normalNode", {0, 0}, "CCLabelTTF"});
+    topBar.tagPaths.push_back({"normalNode", {0, 1}, "CCSprite"});
+    topBar.tagPaths.push_back({"taskNode", {0, 0}, "CCLabelTTF"});
+    topBar.tagPaths.push_back({"taskNode", {0, 1}, "CCSprite"});
+    for (const char* block : {"normalNode", "taskNode"}) {
+        for (int money = 1; money <= 2; ++money) {
+            topBar.tagPaths.push_back({block, {money, 0}, "CCLabelTTF"});
+            topBar.tagPaths.push_back({block, {money, 1}, "CCSprite"});
+        }
+    }
+    topBar.buttons = {{"m_pMenu", {}, -1, {"callBackBaseInfo"}}};
+    topBar.sheets = {kCommonSheet};
+    rows.push_back(topBar);
+
+    // The home panel: the layout nodes, the nine members, the twelve buttons, the three
+    // dotted items of the top menu and the three chat dots.
+    SceneContract home;
+    home.file = "MainInterface";
+    home.members = {{"topNode", "CCNode"},      {"middleNode", "CCNode"},     {"bottomNode", "CCNode"},
+                    {"speakNode", "CCNode"},    {"powerTTF", "CCLabelTTF"},   {"staminaTTF", "CCLabelTTF"},
+                    {"energyTTF", "CCLabelTTF"}, {"m_pTopMenu", "CCMenu"},     {"m_pTempleName", "CCLabelTTF"},
+                    {"m_pBGNode", "CCNode"},    {"m_hero", "CCSprite"},       {"effectNode", "CCNode"}};
+    home.selectors = {"onEquip", "onMagicTool", "onHorse",    "onProp", "onFriends", "onDisciple",
+                      "onMail",  "onChat",      "onActivity", "onKarma", "onFane",   "callBackBaseInfo"};
+    for (int dot = 1; dot <= 3; ++dot) home.tagPaths.push_back({"speakNode", {dot}, "CCSprite"});
+    home.buttons = {{"m_pTopMenu", {}, 1, {"onFriends"}},
+                    {"m_pTopMenu", {}, 2, {"onActivity"}},
+                    {"m_pTopMenu", {}, 3, {"onMail"}}};
+    home.sheets = {kHomeSheet};
+    home.frames = {{"m_hero", "bg_zhujiemian_010.png"}};
+    rows.push_back(home);
 
     return rows;
 }

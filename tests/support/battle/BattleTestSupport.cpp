@@ -152,21 +152,12 @@ void BattleFixture::SetUp() {
         return static_cast<int>((randomState >> 1) & 0x7fffffff);
     });
     running = std::make_unique<enginetest::RunningScene>();
-    // Textures are made under the counting recorder once the configuration knows a size.
-    previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
-        info.maxTextureSize = 4096;
-        info.maxTextureUnits = 8;
-        return true;
-    });
-    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    textures = std::make_unique<enginetest::CountingTextures>();
 }
 
 void BattleFixture::TearDown() {
     running.reset();
-    engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-    engine::CCTextureCache::purgeSharedTextureCache();
-    engine::CCConfiguration::setGPUInfoProvider(previousGpu);
-    engine::CCConfiguration::purgeConfiguration();
+    textures.reset();
     FightResManager::destroyInstance();
     engine::extension::resetArmatureDataForTesting();
     engine::setRandomSource(nullptr);

@@ -18,6 +18,7 @@
 #include "Classes/ui/battle/action/ActionFramework.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/base/CCConfiguration.h"
+#include "tests/support/CountingTextures.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/model/SampleDataFixture.h"
@@ -64,7 +65,7 @@ protected:
     std::unique_ptr<enginetest::RunningScene> running;
     std::unique_ptr<gametest::RecordingAudioPort> audio;
     uint32_t randomState = 7;
-    engine::CCConfiguration::GPUInfoProvider previousGpu;
+    std::unique_ptr<enginetest::CountingTextures> textures;
 };
 
 // The receiver of a battle's finish callback, as the root layer's handler: records each value.

@@ -120,10 +120,12 @@ protected:
         accountproto::setSettingReader([](const std::string&) { return std::string(); });
         HubRegistry::clearAll();
         wireGameServices();
-        // The hub's panels and pop-ups are the test classes; its frame (the effect layer among
-        // them) is the wiring's.
+        // The hub's panels and pop-ups are the test classes, but for the wiring's home panel;
+        // its frame (the bars and the effect layer) is the wiring's.
         hubtest::clearEvents();
         for (int type : panelTypes()) {
+            // The wiring's own panels (the home panel) stay, with their bundle's scene files.
+            if (HubRegistry::hasPanel(type)) continue;
             ASSERT_TRUE(hubtest::registerTestPanel(type)) << type;
             if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), type);
         }

@@ -1,0 +1,213 @@
+// The main screen in the real hub on the off-screen context, with the registrations of
+// wireGameServices(): the bars and the home panel in the hub's frame at 640 x 960 and
+// 640 x 1136, the panels' layout against the bars' heights, the top bar's picture at the top
+// edge, switching away and back through the bottom menu's buttons, and the player-info buttons
+// of both bars through the pop-up host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/AppWiring.h"
+#include "Classes/HelpPage.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
+#include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLPixels.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
+#include "tests/support/hub/HubTestSupport.h"
+#include "tools/gen_game_assets/Art.h"
+
+namespace {
+
+using engine::CCNode;
+using engine::CCPoint;
+
+// The player-info pop-up's stand-in: the class the loader registered under "BaseInfo" makes.
+class TestBaseInfo : public engine::CCLayer {
+public:
+    static TestBaseInfo* create() {
+        auto* layer = new TestBaseInfo();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+class TestBaseInfoLoader : public engine::CCNodeLoaderFor<TestBaseInfoLoader, TestBaseInfo> {};
+
+class HomeHubGLTest : public enginetest::GLTest {
+protected:
+    // The frame's height: the design area is 640 wide and as tall as the frame.
+    virtual int frameHeight() const { return 960; }
+
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        enginetest::ensurePool();
+        height = frameHeight();
+        ASSERT_TRUE(harness.begin(640, height));
+        {
+            enginetest::LogCapture quiet;
+            SmartRes::getInstance()->initResolution();
+        }
+        scene = engine::CCScene::create();
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(1.0 / 30);
+        gametest::resetSharedState();
+        engine::CCFileUtils::sharedFileUtils()->setSearchPaths({scratch.path()});
+        HubRegistry::clearAll();
+        HomeLoaders::clearAll();
+        hubtest::clearEvents();
+        wireGameServices();
+        // A panel of screen type 1 to switch to and back from.
+        ASSERT_TRUE(hubtest::registerTestPanel(1));
+        if (HubRegistry::buildRow(1).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), 1);
+        TipManager::getInstance()->releaseTipLayer();
+        GameInfo::getInstance()->setGuideMode(false);
+        GameInfo::getInstance()->setNewFunGuide(false);
+        person = new Person();
+        person->level = "20";
+        person->name = "Ash";
+        PersonManager::getInstance()->setPerson(person);
+        UIEffectsManager::setPlayObserver(
+            [this](int type, CCNode* parent, bool loop) { if (type == 4 && loop) effectParents.push_back(parent); });
+    }
+    void TearDown() override {
+        UIEffectsManager::setPlayObserver(nullptr);
+        if (hub != nullptr) hub->removeFromParentAndCleanup(true);
+        hub = nullptr;
+        TipManager::getInstance()->releaseTipLayer();
+        HubRegistry::clearAll();
+        HomeLoaders::clearAll();
+        if (person != nullptr) {
+            PersonManager::getInstance()->setPerson(nullptr);
+            person->release();
+        }
+        engine::CCFileUtils::sharedFileUtils()->setSearchPaths({});
+        harness.end();
+        GLTest::TearDown();
+    }
+    HelpPage* makeHub() {
+        hub = HelpPage::create();
+        if (hub != nullptr) scene->addChild(hub, 0, 12);
+        harness.step(1.0 / 30);
+        return hub;
+    }
+    // A tap at a design point (the frame is the design area, one pixel a point).
+    void tap(const CCPoint& design) {
+        int id = 1;
+        float x = design.x;
+        float y = static_cast<float>(height) - design.y;
+        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+        harness.step(1.0 / 30);
+    }
+    CCPoint worldOf(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+    int height = 960;
+    enginetest::FrameHarness harness;
+    engine::CCScene* scene = nullptr;
+    enginetest::TempDir scratch;
+    HelpPage* hub = nullptr;
+    Person* person = nullptr;
+    std::vector<CCNode*> effectParents;
+};
+
+// The layout against the bars on the two screen heights the game knows.
+class HomeHubLayoutGLTest : public HomeHubGLTest, public ::testing::WithParamInterface<int> {
+protected:
+    int frameHeight() const override { return GetParam(); }
+};
+
+TEST_P(HomeHubLayoutGLTest, TheHubShowsBothBarsAndTheHomePanel) {
+    gametest::PostRecorder posts({"CHANGE_PANEL_RESULT"});
+    ASSERT_NE(makeHub(), nullptr);
+    TopMenu* top = TopMenu::getInstance();
+    BottomMenu* bottom = BottomMenu::getInstance();
+    EXPECT_EQ(top->getParent(), hub);
+    EXPECT_EQ(bottom->getParent(), hub);
+    EXPECT_EQ(top->getZOrder(), HelpPage::kBarZ);
+    EXPECT_EQ(bottom->getZOrder(), HelpPage::kBarZ);
+    auto* home = dynamic_cast<MainInterface*>(hub->getCurrentPanel());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(posts.posts(), (std::vector<gametest::PostRecorder::Post>{{"CHANGE_PANEL_RESULT", "CCInteger", "0"}}));
+    // The home panel hides the top bar's strip and plays the temple effect on its node.
+    EXPECT_FALSE(top->getLayer()->getTopBottom()->isVisible());
+    EXPECT_EQ(effectParents, std::vector<CCNode*>{home->getEffectNode()});
+
+    // The bars' heights reach the toolkit, and a panel lays out between them.
+    EXPECT_FLOAT_EQ(toolkit::topBarHeight(), 74);
+    EXPECT_FLOAT_EQ(toolkit::bottomBarHeight(), 96);
+    EXPECT_FLOAT_EQ(worldOf(home->getTopNode()).y, static_cast<float>(height) - 74);
+    EXPECT_FLOAT_EQ(worldOf(home->getBottomNode()).y, 96);
+    EXPECT_FLOAT_EQ(worldOf(top).y, static_cast<float>(height) - 37);
+    EXPECT_FLOAT_EQ(worldOf(bottom).y, 0);
+
+    // The bar's background at its centre, at the top edge of the frame.
+    harness.step(1.0 / 30);
+    const assetgen::Rgba fill = assetgen::assetColor("bg_073.png");
+    enginetest::expectPixelNear(harness.frame(), 320, 37, enginetest::Rgba{fill.r, fill.g, fill.b, 255}, 8);
+}
+
+TEST_F(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
+    ASSERT_NE(makeHub(), nullptr);
+    TopMenu* top = TopMenu::getInstance();
+    BottomMenu* bottom = BottomMenu::getInstance();
+    tap(CCPoint(45 + 91, 45));
+    EXPECT_EQ(hub->getCurrentPanelType(), 1);
+    EXPECT_EQ(bottom->getCurPanel(), 1);
+    EXPECT_FALSE(bottom->isMenuChange());
+    // Leaving the home panel shows the strip again.
+    EXPECT_TRUE(top->getLayer()->getTopBottom()->isVisible());
+    EXPECT_EQ(top->getZOrder(), HelpPage::kBarZ);
+    tap(CCPoint(45, 45));
+    EXPECT_EQ(hub->getCurrentPanelType(), 0);
+    EXPECT_NE(dynamic_cast<MainInterface*>(hub->getCurrentPanel()), nullptr);
+    EXPECT_EQ(bottom->getCurPanel(), 0);
+    EXPECT_FALSE(top->getLayer()->getTopBottom()->isVisible());
+}
+
+TEST_F(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
+    ASSERT_NE(makeHub(), nullptr);
+    CCNode* host = TipManager::getInstance()->getTipLayer();
+    // Without its loader the button opens nothing.
+    tap(CCPoint(40, static_cast<float>(height) - 37));
+    EXPECT_EQ(host->getChildrenCount(), 0u);
+    hubtest::writeScene(scratch.path(), "BaseInfo", "BaseInfo");
+    HomeLoaders::set("BaseInfo", []() -> engine::CCNodeLoader* { return TestBaseInfoLoader::loader(); });
+    // The top bar's button, then the home panel's.
+    tap(CCPoint(40, static_cast<float>(height) - 37));
+    ASSERT_EQ(host->getChildrenCount(), 1u);
+    tap(CCPoint(320 + 240, static_cast<float>(height) - 74 - 60));
+    ASSERT_EQ(host->getChildrenCount(), 2u);
+    for (unsigned i = 0; i < 2; ++i) {
+        auto* tip = dynamic_cast<TestBaseInfo*>(host->getChildren()->objectAtIndex(i));
+        ASSERT_NE(tip, nullptr);
+        EXPECT_FLOAT_EQ(tip->getPositionX(), SmartRes::getInstance()->getCenter().x);
+        EXPECT_FLOAT_EQ(tip->getPositionY(), SmartRes::getInstance()->getCenter().y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeHubLayoutGLTest, ::testing::Values(960, 1136),
+                         [](const ::testing::TestParamInfo<int>& info) { return "640x" + std::to_string(info.param); });
+
+}  // namespace
