@@ -68,22 +68,29 @@ endif()
 # process that runs its share of the cases (GoogleTest's GTEST_TOTAL_SHARDS and
 # GTEST_SHARD_INDEX), named <label>.<executable>.<i>of<n>; GoogleTest's output names every case
 # and every failure.  One process per case costs a process start (and a GL context) per case,
-# most of a short case's time under the sanitizers.  An executable whose cases need a fresh
-# process each (state filled once per process, first-instance checks) says ISOLATED and gets
-# one CTest test per case, <label>.<Suite>.<Case>.  ENGINE_TEST_PER_CASE=1 in ctest's
-# environment gives every executable one test per case, e.g. to run one case with -R.
+# most of a short case's time under the sanitizers.  Where some cases need a fresh process
+# (state filled once per process, first-instance checks), OWN_PROCESS names them (GoogleTest
+# filter patterns on "Suite.Case"): each gets a CTest test of its own, <label>.<Suite>.<Case>,
+# and the shards leave them out.  An executable whose cases all need a fresh process each says
+# ISOLATED and gets one CTest test per case.  ENGINE_TEST_PER_CASE=1 in ctest's environment
+# gives every executable one test per case, e.g. to run one case with -R.
 set(ENGINE_TEST_SHARD_CASES 30 CACHE STRING "GoogleTest cases per CTest shard")
 
 # engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...] [TIMEOUT <s>]
-#                            [ISOLATED] [ENVIRONMENT ...] SOURCES ... LIBS ...)
+#                            [ISOLATED | OWN_PROCESS <pattern> ...]
+#                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
 # TIMEOUT is per case (default 120 s); a shard gets it once per case it runs.
 function(engine_add_test_executable name)
-  cmake_parse_arguments(T "ISOLATED" "LABEL;TIMEOUT" "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED" "LABEL;TIMEOUT"
+                        "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS;OWN_PROCESS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   if(NOT T_LABEL)
     message(FATAL_ERROR "engine_add_test_executable(${name}): LABEL is required")
+  endif()
+  if(T_ISOLATED AND T_OWN_PROCESS)
+    message(FATAL_ERROR "engine_add_test_executable(${name}): ISOLATED already gives every case its own process")
   endif()
   engine_add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} engine_test_support GTest::gmock)
@@ -129,6 +136,10 @@ function(engine_add_test_executable name)
   else()
     set(isolated FALSE)
   endif()
+  set(own_args "")
+  foreach(entry IN LISTS T_OWN_PROCESS)
+    string(APPEND own_args "[==[${entry}]==] ")
+  endforeach()
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(GENERATE OUTPUT "${script}" CONTENT
 "set(engine_labels ${T_LABEL} ${T_EXTRA_LABELS})
@@ -146,12 +157,13 @@ if(engine_per_case)
   endforeach()
 else()
   include([==[${CMAKE_SOURCE_DIR}/cmake/EngineTestShards.cmake]==])
-  engine_add_test_shards(NAME [==[${T_LABEL}.${name}]==]
+  engine_add_test_shards(NAME [==[${T_LABEL}.${name}]==] LABEL [==[${T_LABEL}]==]
     EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
     LAUNCHER ${launcher_args}
     CASES_PER_SHARD ${ENGINE_TEST_SHARD_CASES}
     TIMEOUT_PER_CASE ${T_TIMEOUT}
     WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+    OWN_PROCESS ${own_args}
     LABELS \${engine_labels}
     ENVIRONMENT \${engine_environment})
 endif()

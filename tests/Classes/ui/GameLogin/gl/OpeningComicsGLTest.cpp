@@ -1,5 +1,5 @@
-// The opening story on the toolkit stage, its clock driven by frames of a fixed 0.05 s: the
-// prologue's lines and times, both parts' dialogue scripts (boxes, labels and their texts,
+// The opening story on the toolkit stage, its clock driven by frames of a fixed 0.05 s (drawn
+// where a case looks, the others run through the scheduler only): the prologue's lines and times, both parts' dialogue scripts (boxes, labels and their texts,
 // the posts and the end), typing by whole UTF-8 characters, the player's own line from a good
 // and a bad language text, the portrait without a companion, and a part number it does not
 // know.
@@ -14,7 +14,10 @@
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
+#include "engine/platform/CCDirectorCaller.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
@@ -77,15 +80,29 @@ protected:
         return story;
     }
     // Frames of 0.05 s until the story's clock reaches `seconds` after showStep (counted on
-    // from its last value once the story has left the scene).
+    // from its last value once the story has left the scene).  The last of them is a whole
+    // frame, drawn, so every state a case checks has been on the screen; the ones before it
+    // move the story as a frame does (deferred callbacks, scheduler, end-of-frame pool drain)
+    // without the drawing, most of a software-rendered frame's time.
     void runTo(double seconds) {
         for (int guard = 0; guard < 4000; ++guard) {
             if (story_ != nullptr && story_->isRunning()) clock_ = story_->getClock();
             if (clock_ + kFrame / 2 >= seconds) return;
-            harness_.step(kFrame);
+            if (clock_ + kFrame * 3 / 2 >= seconds) {
+                harness_.step(kFrame);
+            } else {
+                undrawnFrame();
+            }
             clock_ += kFrame;
         }
         ADD_FAILURE() << "the story's clock never reached " << seconds;
+    }
+    // A frame of 0.05 s without its drawing.  The harness clock stays put, so the next drawn
+    // frame's delta is again one frame.
+    static void undrawnFrame() {
+        engine::CCDirectorCaller::drainDeferredCallbacks();
+        engine::CCDirector::sharedDirector()->getScheduler()->update(static_cast<float>(kFrame));
+        engine::CCPoolManager::sharedPoolManager()->pop();
     }
     static std::string labelText(CCNode* node) {
         auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
@@ -374,8 +391,9 @@ TEST_F(StoryStage, AnUnknownPartLeavesTheStoryEmptyAndSilent) {
     for (int part : {2, -1}) {
         OpeningComicsStep* story = addStory(part);
         ASSERT_NE(story, nullptr);
-        // Its clock never starts: twenty seconds of frames.
-        for (int frame = 0; frame < 400; ++frame) harness_.step(kFrame);
+        // Its clock never starts: twenty seconds of frames, the last drawn.
+        for (int frame = 0; frame < 399; ++frame) undrawnFrame();
+        harness_.step(kFrame);
         EXPECT_EQ(story->getChildrenCount(), 0u) << part;
         EXPECT_EQ(story->getParent(), scene_);
         story->removeFromParent();
