@@ -251,6 +251,9 @@ struct GameScript::Impl {
             send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
             return std::string();
         }
+        // Said outright: a client left without the field keeps its "guide asked" default and
+        // creates a character without asking whether to watch the story.
+        reply.set_needshowguide(false);
         std::optional<GameCharacter> character;
         int64_t id = 0;
         {

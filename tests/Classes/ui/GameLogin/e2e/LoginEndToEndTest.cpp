@@ -1,49 +1,57 @@
 // A new player from the logo to the game, in one process: the real delegate and root layer with
 // wireGameServices(), the build's bundle, the loopback account server and the scripted game
-// server beside it, a settings file of the test's own.  Taps go through the platform view's
-// touch entry as a script's do; network waits pump zero-time frames.  The whole run's log
-// (client and both servers) must hold no password, scrambled password or token.
+// server beside it, a settings file of the test's own.  Input goes through the platform view's
+// touch entry and the text bridge, as a script's does; the committed new-player script is
+// played here frame by frame and its screenshots are checked by their pixels.  The whole run's
+// log (client and both servers) must hold no password, scrambled password or token.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
-#include <memory>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/AppWiring.h"
-#include "Classes/Singleton.h"
 #include "Classes/UIMain.h"
-#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/main/model/Person.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/HeroCreatePanel.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
 #include "Classes/ui/GameLogin/LoginPanel.h"
+#include "Classes/ui/GameLogin/ServiceNewLayer.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
-#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/platform/CCUserDefault.h"
+#include "engine/platform/linux/TextInputLinux.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "extensions/editbox/CCEditBox.h"
+#include "extensions/editbox/linux/CCEditBoxImplLinux.h"
 #include "extensions/network/HttpClient.h"
 #include "proj.linux/InputScript.h"
 #include "proj.linux/ScriptPlayer.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
+#include "tests/support/SpriteShowing.h"
 #include "tests/support/TestSupport.h"
-#include "engine/platform/linux/TextInputLinux.h"
-#include "tests/support/game/FramePumping.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/GameScript.h"
+#include "tools/netdemo/Loopback.h"
+#include "tools/gen_game_assets/Art.h"
 
 namespace {
 
@@ -51,6 +59,54 @@ using namespace engine;
 
 constexpr char kUser[] = "newuser";
 constexpr char kPassword[] = "abc123";
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr double kFrame = 1.0 / 30;
+
+enginetest::Rgba opaque(const assetgen::Rgba& c) { return enginetest::Rgba{c.r, c.g, c.b, 255}; }
+
+// The pixel of a design point (the frame is the design size: rows top first).
+void expectColourAt(const enginetest::Image& image, const CCPoint& at, const assetgen::Rgba& colour,
+                    const char* what) {
+    SCOPED_TRACE(what);
+    enginetest::expectPixelNear(image, static_cast<int>(at.x), kHeight - 1 - static_cast<int>(at.y), opaque(colour),
+                                4);
+}
+
+// The quarter point of the sprite under `node` that shows the sheet frame `name` has the
+// asset generator's colour for it.
+void expectFrameShown(const enginetest::Image& image, CCNode* node, const char* name) {
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    ASSERT_NE(frame, nullptr) << name;
+    CCSprite* sprite = enginetest::spriteShowing(node, frame);
+    ASSERT_NE(sprite, nullptr) << name;
+    expectColourAt(image, enginetest::quarterPointInWorld(sprite), assetgen::assetColor(name), name);
+}
+
+// Pixels inside the node's box that stand out from the colour just left of it: drawn text.
+int inkInside(const enginetest::Image& image, CCNode* node) {
+    const CCSize size = node->getContentSize();
+    const CCPoint low = node->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint high = node->convertToWorldSpace(CCPoint(size.width, size.height));
+    const int x0 = std::max(0, static_cast<int>(std::min(low.x, high.x)));
+    const int x1 = std::min(kWidth - 1, static_cast<int>(std::max(low.x, high.x)));
+    const int y0 = std::max(0, kHeight - 1 - static_cast<int>(std::max(low.y, high.y)));
+    const int y1 = std::min(kHeight - 1, kHeight - 1 - static_cast<int>(std::min(low.y, high.y)));
+    const enginetest::Rgba ground = image.at(std::max(0, x0 - 4), (y0 + y1) / 2);
+    int ink = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const enginetest::Rgba p = image.at(x, y);
+            ink += std::abs(p.r - ground.r) + std::abs(p.g - ground.g) + std::abs(p.b - ground.b) > 90;
+        }
+    }
+    return ink;
+}
+
+std::string shownText(extension::CCEditBox* box) {
+    auto* impl = dynamic_cast<extension::CCEditBoxImplLinux*>(box->getEditBoxImpl());
+    return impl != nullptr ? impl->textLabel()->getString() : "(no editor)";
+}
 
 class LoginEndToEnd : public enginetest::GLTest {
 protected:
@@ -72,7 +128,7 @@ protected:
         ASSERT_TRUE(accounts.start());
         accountproto::setBaseUrlOverride(accounts.baseUrl());
         wireGameServices();
-        ASSERT_TRUE(harness.begin(640, 960));
+        ASSERT_TRUE(harness.begin(kWidth, kHeight));
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         platform::TextInputBridge::install();
     }
@@ -86,7 +142,9 @@ protected:
         accountproto::setBaseUrlOverride("");
         // Nothing secret anywhere in the run's log: the client's and both servers'.
         std::vector<std::string> secrets = {kPassword};
-        for (const std::string& token : tokens) secrets.push_back(token);
+        for (const std::string& token : tokens) {
+            if (!token.empty()) secrets.push_back(token);
+        }
         std::vector<std::string> lines = log.lines();
         {
             std::lock_guard<std::mutex> lock(serverMutex);
@@ -105,14 +163,12 @@ protected:
         std::lock_guard<std::mutex> lock(serverMutex);
         serverLines.push_back(line);
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) harness.step(1.0 / 30);
-    }
-    bool pumpUntil(const std::function<bool()>& done) {
-        // Real frames while waiting, so that timers (the story's clock) move too.
+    // Frames of `dt` until `done`; the network threads get a moment each frame.  The bound
+    // only catches a hang.
+    bool pumpUntil(const std::function<bool()>& done, double dt = kFrame) {
         for (int i = 0; i < 3000; ++i) {
             if (done()) return true;
-            harness.step(1.0 / 30);
+            harness.step(dt);
             netloop::sleepMs(2);
         }
         return done();
@@ -124,31 +180,31 @@ protected:
     LoginPanel* panel() {
         return root() != nullptr ? dynamic_cast<LoginPanel*>(root()->getChildByTag(UIMain::kTagLogin)) : nullptr;
     }
-    void tap(float x, float y) {
-        inputscript::Command tap;
-        tap.kind = inputscript::CommandKind::Tap;
-        tap.frame = 1;
-        tap.x1 = x;
-        tap.y1 = y;
+    HeroCreatePanel* creation() {
+        return root() != nullptr ? dynamic_cast<HeroCreatePanel*>(root()->getChildByTag(UIMain::kTagHeroCreate))
+                                 : nullptr;
+    }
+    void tap(const CCPoint& at) {
+        inputscript::Command command;
+        command.kind = inputscript::CommandKind::Tap;
+        command.frame = 1;
+        command.x1 = at.x;
+        command.y1 = at.y;
         inputscript::Script script;
-        script.commands.push_back(tap);
+        script.commands.push_back(command);
         inputscript::Timeline timeline(script);
         std::vector<inputscript::Event> events;
         timeline.take(1, &events);
         deliverInputEvents(events);
-        frame();
+        harness.step(kFrame);
     }
-    static void where(const char* what, CCNode* node) {
-        if (getenv("LOGIN_E2E_DUMP") == nullptr || node == nullptr) return;
+    static CCPoint centre(CCNode* node) {
         const CCSize size = node->getContentSize();
-        const CCPoint at = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-        printf("DUMP %s %.0f %.0f size %.0f %.0f\n", what, at.x, at.y, size.width, size.height);
+        return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
     }
     void tapNode(CCNode* node) {
         ASSERT_NE(node, nullptr);
-        const CCSize size = node->getContentSize();
-        const CCPoint at = node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-        tap(at.x, at.y);
+        tap(centre(node));
     }
     static void fill(CCNode* layer, const std::vector<std::string>& texts) {
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -160,43 +216,47 @@ protected:
     // Logo, load and fade: the login panel, with the server list in.
     void reachTheLoginPanel() {
         ASSERT_TRUE(pumpUntil([&] { return panel() != nullptr; }));
-        ASSERT_TRUE(pumpUntil([&] { return panel()->getServerNameLabel() != nullptr &&
-                                           std::string(panel()->getServerNameLabel()->getString()) == "本地服"; }));
+        ASSERT_TRUE(pumpUntil([&] {
+            return panel()->getServerNameLabel() != nullptr &&
+                   std::string(panel()->getServerNameLabel()->getString()) == "本地服";
+        }));
+        panel()->removeChildByTag(LoginPanel::kAnnounceTag, true);
     }
-    // Registration through the layers, then the login layer it reopens; the main layer again.
+    // Registration through the layers, then the login layer it reopens, pre-filled.
     void registerAndLogIn() {
-        tapNode(panel()->getNodeNodata()->getChildren() != nullptr
-                    ? static_cast<CCNode*>(panel()->getNodeNodata()->getChildren()->objectAtIndex(0))
-                    : nullptr);
-        auto* account = dynamic_cast<LoginAccountLayer*>(panel()->getChildByTag(LoginPanel::kAccountLayer));
-        ASSERT_NE(account, nullptr);
-        where("account.left", account->getInfo()->getButton(0));
-        where("account.right", account->getInfo()->getButton(2));
-        where("account.box250", account->getChildByTag(250));
-        where("account.box251", account->getChildByTag(251));
-        tapNode(account->getInfo()->getButton(0));  // to the registration
+        panel()->showLayer(LoginPanel::kRegistLayer);
         auto* regist = dynamic_cast<LoginRegistLayer*>(panel()->getChildByTag(LoginPanel::kRegistLayer));
         ASSERT_NE(regist, nullptr);
-        where("regist.right", regist->getInfo()->getButton(2));
-        where("regist.box250", regist->getChildByTag(250));
-        where("regist.box251", regist->getChildByTag(251));
-        where("regist.box252", regist->getChildByTag(252));
         fill(regist, {kUser, kPassword, kPassword});
         tapNode(regist->getInfo()->getButton(2));
         ASSERT_TRUE(pumpUntil([&] { return panel()->getChildByTag(LoginPanel::kAccountLayer) != nullptr; }));
         EXPECT_TRUE(accounts.hasAccount(kUser));
-        account = dynamic_cast<LoginAccountLayer*>(panel()->getChildByTag(LoginPanel::kAccountLayer));
+        logIn();
+    }
+    // The login layer's right button, the saved pair in its boxes.
+    void logIn() {
+        auto* account = dynamic_cast<LoginAccountLayer*>(panel()->getChildByTag(LoginPanel::kAccountLayer));
         ASSERT_NE(account, nullptr);
-        tapNode(account->getInfo()->getButton(2));  // log in, pre-filled
+        tapNode(account->getInfo()->getButton(2));
         ASSERT_TRUE(pumpUntil([&] { return GameInfo::getInstance()->isAccountLoggedIn(); }));
         tokens.push_back(GameInfo::getInstance()->getLoginToken());
         ASSERT_TRUE(pumpUntil([&] { return panel()->getCurLayer() == LoginPanel::kMainLayer; }));
     }
-    // The start button: the game connection and the login with the token.
-    void pressStart() { tap(320, 245); }
-    HeroCreatePanel* creation() {
-        return root() != nullptr ? dynamic_cast<HeroCreatePanel*>(root()->getChildByTag(UIMain::kTagHeroCreate))
-                                 : nullptr;
+    // The start button of the panel, where the committed script taps it.
+    void pressStart() { tap(CCPoint(320, 245)); }
+    // The creation's start button, where the script taps it.
+    void pressCreate() { tap(CCPoint(320, 75)); }
+    // The one question the creation asks, answered by a tap on its button: the confirming
+    // one (under the first label) or the declining one (under the second).
+    void answerTheQuestion(bool confirm) {
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, LangMgr::getInstance()->getText(512));
+        EXPECT_EQ(boxes.boxes()[0].target, static_cast<MessageBoxCallBack*>(creation()));
+        MessageBoxPanel* open = boxes.boxes()[0].panel;
+        ASSERT_NE(open, nullptr);
+        ASSERT_NE(open->getMessageBox(), nullptr);
+        MessageBox* box = open->getMessageBox();
+        tapNode(confirm ? box->getFirstLabel() : box->getSecondLabel());
     }
 
     enginetest::LogCapture log;
@@ -208,71 +268,126 @@ protected:
     AppDelegate app;
     enginetest::FrameHarness harness;
     gametest::BoxRecorder boxes;
-    gametest::CommandRecorder commands;
     std::mutex serverMutex;
     std::vector<std::string> serverLines;
     std::vector<std::string> tokens;
 };
 
-bool sentCreation(const std::vector<std::string>& sent, const std::string& expected) {
-    for (const std::string& text : sent) {
-        if (text.find(expected) != std::string::npos) return true;
-    }
-    return false;
+bool holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST_F(LoginEndToEnd, ANewPlayerRegistersCreatesAHeroDeclinesTheQuestionAndSeesTheStory) {
-    reachTheLoginPanel();
-    EXPECT_EQ(std::string(panel()->getZoneLabel()->getString()), "1区");
-    // The announcement board with the one announcement.
-    ASSERT_TRUE(pumpUntil([&] { return panel()->getChildByTag(LoginPanel::kAnnounceTag) != nullptr; }));
-    ASSERT_NE(PersonManager::getInstance()->getLoginAnnouncements(), nullptr);
-    EXPECT_EQ(PersonManager::getInstance()->getLoginAnnouncements()->count(), 1u);
-    panel()->removeChildByTag(LoginPanel::kAnnounceTag, true);
+// The committed script, frame by frame as the client plays it, its screenshots checked by
+// what they show; then the story runs to its first part's end.
+TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheStory) {
+    inputscript::Script script;
+    std::string error;
+    ASSERT_TRUE(inputscript::load(NEW_PLAYER_SCRIPT, 900, &script, &error)) << error;
+    ScriptPlayer player(script, "new-player.script");
+    gametest::CommandRecorder commands;
+    gametest::PostRecorder story({"UIShowGameFroPreGuide"});
+    std::map<std::string, bool> shots;
+    std::string heroName;
 
-    registerAndLogIn();
-    EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), kUser);
-    pressStart();
-    ASSERT_TRUE(pumpUntil([&] { return creation() != nullptr; }));
+    // Each screenshot: the screen it names is up, and the frame shows it.
+    const std::function<void(const std::string&)> checkShot = [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        shots[path] = true;
+        const enginetest::Image& image = harness.frame();
+        if (path == "logo.png") {
+            // The logo, 256 points square, at the design centre.
+            expectColourAt(image, CCPoint(320 - 128 + 64.5f, 480 + 128 - 64.5f), assetgen::assetColor("logo.png"),
+                           "the logo");
+        } else if (path == "login.png") {
+            LoginPanel* login = panel();
+            ASSERT_NE(login, nullptr);
+            EXPECT_EQ(std::string(login->getVersionLabel()->getString()), "V" + GameInfo::getInstance()->version);
+            EXPECT_EQ(std::string(login->getZoneLabel()->getString()), "1区");
+            EXPECT_EQ(std::string(login->getServerNameLabel()->getString()), "本地服");
+            expectFrameShown(image, login, "bg_denglu_01.png");
+            EXPECT_GT(inkInside(image, login->getServerNameLabel()), 20);
+        } else if (path == "servers.png") {
+            auto* list = panel() != nullptr
+                             ? dynamic_cast<ServiceNewLayer*>(panel()->getChildByTag(LoginPanel::kServiceListTag))
+                             : nullptr;
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(list->getLastestNode(), nullptr);
+            EXPECT_TRUE(list->getLastestNode()->isVisible());
+            expectFrameShown(image, list, "bg_denglu_03.png");
+        } else if (path == "register.png") {
+            auto* regist = panel() != nullptr
+                               ? dynamic_cast<LoginRegistLayer*>(panel()->getChildByTag(LoginPanel::kRegistLayer))
+                               : nullptr;
+            ASSERT_NE(regist, nullptr);
+            const char* typed[] = {kUser, kPassword, kPassword};
+            for (int tag = 250; tag <= 252; ++tag) {
+                auto* box = dynamic_cast<extension::CCEditBox*>(regist->getChildByTag(tag));
+                ASSERT_NE(box, nullptr) << tag;
+                EXPECT_EQ(std::string(box->getText()), typed[tag - 250]) << tag;
+                // The name shows; both passwords are masked.
+                EXPECT_EQ(shownText(box).find(typed[tag - 250]) == std::string::npos, tag != 250) << tag;
+                EXPECT_GT(inkInside(image, box), 20) << tag;
+            }
+            expectFrameShown(image, regist, "bg_denglu_09.png");
+        } else if (path == "create.png") {
+            HeroCreatePanel* hero = creation();
+            ASSERT_NE(hero, nullptr);
+            heroName = hero->getHeroName();
+            EXPECT_FALSE(heroName.empty());
+            EXPECT_NE(heroName, "拓拔野与姑射");
+            expectColourAt(image, enginetest::quarterPointInWorld(hero->getHeroPic()),
+                           assetgen::assetColor("bg_juese_05.png"), "the male picture");
+            EXPECT_GT(inkInside(image, hero->getHeroNameLabel()), 20);
+        } else if (path == "story.png") {
+            CCNode* comics = root() != nullptr ? root()->getChildByTag(UIMain::kTagComics) : nullptr;
+            ASSERT_NE(comics, nullptr);
+            // The prologue's first lines, faded in.
+            for (int tag = 0; tag < 2; ++tag) {
+                auto* line = dynamic_cast<CCLabelTTF*>(comics->getChildByTag(tag));
+                ASSERT_NE(line, nullptr) << tag;
+                EXPECT_FALSE(std::string(line->getString()).empty());
+                EXPECT_GT(inkInside(image, line), 20) << tag;
+            }
+        }
+    };
+    const ScriptPlayer::ShotWriter check = [&](const std::string& path) {
+        checkShot(path);
+        return true;
+    };
+    CCDirector* director = CCDirector::sharedDirector();
+    const int64_t last = script.commands.back().frame;
+    while (static_cast<int64_t>(director->getTotalFrames()) < last) {
+        player.deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
+        harness.step(kFrame);
+        netloop::sleepMs(2);
+        player.beforePresent(director->getTotalFrames(), check);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(player.problems(), std::vector<std::string>{});
+    for (const char* name : {"logo.png", "login.png", "servers.png", "register.png", "create.png", "story.png"}) {
+        EXPECT_TRUE(shots[name]) << name;
+    }
+
     // The game server took the login of the token the account server issued to "newuser".
     const std::vector<std::string> seen = game.commands();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), "PlatformLogin");
+    tokens.push_back(GameInfo::getInstance()->getLoginToken());
+    EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), kUser);
     EXPECT_EQ(accounts.tokenOwner(GameInfo::getInstance()->getLoginToken()), kUser);
+    // The question was asked once and declined: the creation went out, the story began.
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, LangMgr::getInstance()->getText(512));
+    EXPECT_TRUE(holds(commands.commands(), "CreateCharacter " + heroName + " 10901"));
+    ASSERT_TRUE(game.character(kUser).has_value());
+    EXPECT_EQ(game.character(kUser)->name, heroName);
+    EXPECT_EQ(creation(), nullptr);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
-
-    // A random name; the question declined: the creation goes out and the story follows.
-    where("create.start", creation()->getMenu());
-    if (getenv("LOGIN_E2E_DUMP") != nullptr) {
-        CCArray* items = creation()->getMenu()->getChildren();
-        for (unsigned i = 0; items != nullptr && i < items->count(); ++i) where("create.item", static_cast<CCNode*>(items->objectAtIndex(i)));
-    }
-    const std::string name = creation()->getHeroName();
-    EXPECT_FALSE(name.empty());
-    creation()->callBackStart(nullptr);
-    if (getenv("LOGIN_E2E_DUMP") != nullptr) {
-        CCNode* box = root()->getParent();
-        std::function<void(CCNode*, int)> dump = [&](CCNode* n, int depth) {
-            if (depth > 6 || n == nullptr) return;
-            if (dynamic_cast<CCMenuItem*>(n) != nullptr) where("scene.menuitem", n);
-            CCArray* kids = n->getChildren();
-            for (unsigned i = 0; kids != nullptr && i < kids->count(); ++i) dump(static_cast<CCNode*>(kids->objectAtIndex(i)), depth + 1);
-        };
-        dump(box, 0);
-    }
-    // The question's answer, as its cancel button gives it.
-    creation()->msgBoxCallBackCancel(nullptr);
-    EXPECT_TRUE(sentCreation(commands.commands(), "CreateCharacter " + name + " 10901"));
-    gametest::PostRecorder story({"UIShowGameFroPreGuide"});
-    ASSERT_TRUE(pumpUntil([&] { return root()->getChildByTag(UIMain::kTagComics) != nullptr; }));
-    EXPECT_EQ(creation(), nullptr);
-    EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
     EXPECT_FALSE(GameInfo::getInstance()->isStorySkipped());
-    ASSERT_TRUE(game.character(kUser).has_value());
-    EXPECT_EQ(game.character(kUser)->name, name);
-    // After its scripted time the story's two posts reach the root layer.
-    ASSERT_TRUE(pumpUntil([&] { return story.posts().size() >= 2; }));
+    // After its scripted time the story's two posts reach the root layer (quarter-second
+    // frames: nothing here is read from the pixels).
+    ASSERT_TRUE(pumpUntil([&] { return story.posts().size() >= 2; }, 0.25));
     EXPECT_EQ(story.posts()[0].text, "0");
     EXPECT_EQ(story.posts()[1].text, "1");
 }
@@ -282,15 +397,18 @@ TEST_F(LoginEndToEnd, ConfirmingTheQuestionSkipsTheStoryForTheHub) {
     registerAndLogIn();
     pressStart();
     ASSERT_TRUE(pumpUntil([&] { return creation() != nullptr; }));
-    creation()->callBackStart(nullptr);
-    creation()->msgBoxCallBackOK(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return creation()->getMenu()->isTouchEnabled(); }));
+    pressCreate();
+    answerTheQuestion(true);
     EXPECT_TRUE(GameInfo::getInstance()->isStorySkipped());
     ASSERT_TRUE(pumpUntil([&] { return root()->getChildByTag(UIMain::kTagHub) != nullptr; }));
     EXPECT_EQ(root()->getChildByTag(UIMain::kTagComics), nullptr);
     EXPECT_EQ(creation(), nullptr);
+    EXPECT_TRUE(game.character(kUser).has_value());
 }
 
 // What a first run leaves: the saved pair in the settings file, a character on the server.
+// The next run reads the file, logs in with the pair and reaches the hub without creation.
 TEST_F(LoginEndToEnd, ASecondRunLogsInWithTheSavedAccountAndReachesTheHub) {
     reachTheLoginPanel();
     registerAndLogIn();
@@ -299,14 +417,24 @@ TEST_F(LoginEndToEnd, ASecondRunLogsInWithTheSavedAccountAndReachesTheHub) {
     hero.level = 1;
     hero.guideStep = 11;
     game.addCharacter(kUser, hero);
-    // The run ends; the next one reads the same settings file and logs in from it.
-    CCUserDefault::sharedUserDefault()->flush();
-    const std::string savedUser = CCUserDefault::sharedUserDefault()->getStringForKey("username");
-    EXPECT_EQ(savedUser, kUser);
+    // The run ends: nothing of its login is left in memory, the settings are read again.
+    GameInfo::getInstance()->setAccountLoggedIn(false);
+    GameInfo::getInstance()->setLoginToken("");
+    GameInfo::getInstance()->setLoginTokenAccount("");
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("username"), kUser);
+    // Start without a login: the saved pair logs in; start again: the game.
+    gametest::CommandRecorder commands;
+    pressStart();
+    ASSERT_TRUE(pumpUntil([&] { return GameInfo::getInstance()->isAccountLoggedIn(); }));
+    tokens.push_back(GameInfo::getInstance()->getLoginToken());
+    EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), kUser);
+    ASSERT_TRUE(pumpUntil([&] { return panel()->getCurLayer() == LoginPanel::kMainLayer; }));
     pressStart();
     ASSERT_TRUE(pumpUntil([&] { return root()->getChildByTag(UIMain::kTagHub) != nullptr; }));
     EXPECT_EQ(creation(), nullptr);
     EXPECT_EQ(game.commands().front(), "PlatformLogin");
+    for (const std::string& sent : commands.commands()) EXPECT_EQ(sent.rfind("CreateCharacter", 0), std::string::npos);
 }
 
 }  // namespace
