@@ -70,7 +70,8 @@ std::vector<std::string> splitBlanks(const std::string& text) {
     return words;
 }
 
-// A received frame: the login (the one JSON command) or "SEQUENCE WORD ARGUMENTS...".
+// A received frame: the login (the one JSON command) or "SEQUENCE WORD ARGUMENTS...", the
+// sequence a whole number, negative too.
 struct Command {
     std::string word;
     int sequence = 0;
@@ -92,7 +93,9 @@ Command readCommand(const std::string& body) {
     }
     std::vector<std::string> words = splitBlanks(body);
     size_t first = 0;
-    if (words.size() > 1 && allDigits(words[0])) {
+    // The client numbers its commands with the sequence it keeps, which stays -1.
+    const bool negative = !words[0].empty() && words[0][0] == '-';
+    if (words.size() > 1 && allDigits(negative ? words[0].substr(1) : words[0])) {
         command.sequence = std::atoi(words[0].c_str());
         first = 1;
     }
