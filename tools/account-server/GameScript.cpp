@@ -93,10 +93,12 @@ Command readCommand(const std::string& body) {
     }
     std::vector<std::string> words = splitBlanks(body);
     size_t first = 0;
-    // The client numbers its commands with the sequence it keeps, which stays -1.
+    // The client numbers its commands with the sequence it keeps, which stays -1, and takes a
+    // reply numbered below 0 for a bare end of its wait indicator: such commands are answered
+    // with 0.
     const bool negative = !words[0].empty() && words[0][0] == '-';
     if (words.size() > 1 && allDigits(negative ? words[0].substr(1) : words[0])) {
-        command.sequence = std::atoi(words[0].c_str());
+        command.sequence = negative ? 0 : std::atoi(words[0].c_str());
         first = 1;
     }
     command.word = loggable(words[first]);

@@ -369,10 +369,10 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     ASSERT_TRUE(other.command("CreateCharacter 老将 10901"));
     ASSERT_TRUE(other.read(&frame));
     EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_INVALID_NAME);
-    // Numbered as the client numbers it: -1.
+    // Numbered as the client numbers it, -1: answered as 0, which the client dispatches.
     ASSERT_TRUE(other.command("CreateCharacter 新人 10901", -1));
     ASSERT_TRUE(other.read(&frame));
-    EXPECT_EQ(frame.sequence, -1);
+    EXPECT_EQ(frame.sequence, 0);
     EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_NONE);
     ASSERT_TRUE(other.read(&frame));
     ASSERT_EQ(frame.number, kProto_CharacterUpProperty);

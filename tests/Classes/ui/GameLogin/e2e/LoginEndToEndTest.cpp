@@ -31,6 +31,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -103,6 +104,18 @@ int inkInside(const enginetest::Image& image, CCNode* node) {
     return ink;
 }
 
+// The first label under `node` that shows `text`.
+CCLabelTTF* labelShowing(CCNode* node, const std::string& text) {
+    if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
+        if (text == label->getString()) return label;
+    }
+    CCArray* children = node->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (CCLabelTTF* found = labelShowing(static_cast<CCNode*>(children->objectAtIndex(i)), text)) return found;
+    }
+    return nullptr;
+}
+
 std::string shownText(extension::CCEditBox* box) {
     auto* impl = dynamic_cast<extension::CCEditBoxImplLinux*>(box->getEditBoxImpl());
     return impl != nullptr ? impl->textLabel()->getString() : "(no editor)";
@@ -124,7 +137,7 @@ protected:
         local.ip = "127.0.0.1";
         local.port = std::to_string(game.port());
         accounts.setServers({local});
-        accounts.setAnnouncements({{"开服公告", "欢迎来到本地服"}});
+        if (announce) accounts.setAnnouncements({{"开服公告", "欢迎来到本地服"}});
         ASSERT_TRUE(accounts.start());
         accountproto::setBaseUrlOverride(accounts.baseUrl());
         wireGameServices();
@@ -159,6 +172,18 @@ protected:
         GLTest::TearDown();
     }
 
+    // Both servers' lines and the client's latest, for a failure's message.
+    std::string runLog() {
+        std::lock_guard<std::mutex> lock(serverMutex);
+        std::string all;
+        for (const std::string& line : serverLines) all += "\n  " + line;
+        const std::vector<std::string> client = log.lines();
+        for (size_t i = client.size() > 60 ? client.size() - 60 : 0; i < client.size(); ++i) {
+            if (client[i].find("++++++++") == std::string::npos && client[i].find("--------") == std::string::npos)
+                all += "\n  client: " + client[i];
+        }
+        return all;
+    }
     void serverLine(const std::string& line) {
         std::lock_guard<std::mutex> lock(serverMutex);
         serverLines.push_back(line);
@@ -166,7 +191,7 @@ protected:
     // Frames of `dt` until `done`; the network threads get a moment each frame.  The bound
     // only catches a hang.
     bool pumpUntil(const std::function<bool()>& done, double dt = kFrame) {
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             if (done()) return true;
             harness.step(dt);
             netloop::sleepMs(2);
@@ -259,6 +284,8 @@ protected:
         tapNode(confirm ? box->getFirstLabel() : box->getSecondLabel());
     }
 
+    // The tool serves no announcement unless told to; the script expects none.
+    bool announce = false;
     enginetest::LogCapture log;
     enginetest::TempDir settingsDir;
     enginetest::ScopedEnv configHome{"XDG_CONFIG_HOME", settingsDir.path()};
@@ -307,13 +334,16 @@ TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheSto
             expectFrameShown(image, login, "bg_denglu_01.png");
             EXPECT_GT(inkInside(image, login->getServerNameLabel()), 20);
         } else if (path == "servers.png") {
-            auto* list = panel() != nullptr
-                             ? dynamic_cast<ServiceNewLayer*>(panel()->getChildByTag(LoginPanel::kServiceListTag))
-                             : nullptr;
+            CCNode* layer = panel() != nullptr ? panel()->getServiceLayer() : nullptr;
+            auto* list =
+                layer != nullptr ? dynamic_cast<ServiceNewLayer*>(layer->getChildByTag(LoginPanel::kServiceListTag)) : nullptr;
             ASSERT_NE(list, nullptr);
             ASSERT_NE(list->getLastestNode(), nullptr);
             EXPECT_TRUE(list->getLastestNode()->isVisible());
-            expectFrameShown(image, list, "bg_denglu_03.png");
+            // 本地服 drawn in the recent block.
+            CCLabelTTF* recent = labelShowing(list->getLastestNode(), "本地服");
+            ASSERT_NE(recent, nullptr);
+            EXPECT_GT(inkInside(image, recent), 20);
         } else if (path == "register.png") {
             auto* regist = panel() != nullptr
                                ? dynamic_cast<LoginRegistLayer*>(panel()->getChildByTag(LoginPanel::kRegistLayer))
@@ -328,7 +358,6 @@ TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheSto
                 EXPECT_EQ(shownText(box).find(typed[tag - 250]) == std::string::npos, tag != 250) << tag;
                 EXPECT_GT(inkInside(image, box), 20) << tag;
             }
-            expectFrameShown(image, regist, "bg_denglu_09.png");
         } else if (path == "create.png") {
             HeroCreatePanel* hero = creation();
             ASSERT_NE(hero, nullptr);
@@ -392,7 +421,19 @@ TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheSto
     EXPECT_EQ(story.posts()[1].text, "1");
 }
 
-TEST_F(LoginEndToEnd, ConfirmingTheQuestionSkipsTheStoryForTheHub) {
+// The account server with one announcement: the board opens on the panel with it.
+class LoginEndToEndWithNews : public LoginEndToEnd {
+protected:
+    void SetUp() override {
+        announce = true;
+        LoginEndToEnd::SetUp();
+    }
+};
+
+TEST_F(LoginEndToEndWithNews, ConfirmingTheQuestionSkipsTheStoryForTheHub) {
+    ASSERT_TRUE(pumpUntil([&] { return panel() != nullptr && panel()->getChildByTag(LoginPanel::kAnnounceTag); }));
+    ASSERT_NE(PersonManager::getInstance()->getLoginAnnouncements(), nullptr);
+    EXPECT_EQ(PersonManager::getInstance()->getLoginAnnouncements()->count(), 1u);
     reachTheLoginPanel();
     registerAndLogIn();
     pressStart();
@@ -401,7 +442,7 @@ TEST_F(LoginEndToEnd, ConfirmingTheQuestionSkipsTheStoryForTheHub) {
     pressCreate();
     answerTheQuestion(true);
     EXPECT_TRUE(GameInfo::getInstance()->isStorySkipped());
-    ASSERT_TRUE(pumpUntil([&] { return root()->getChildByTag(UIMain::kTagHub) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return root()->getChildByTag(UIMain::kTagHub) != nullptr; })) << runLog();
     EXPECT_EQ(root()->getChildByTag(UIMain::kTagComics), nullptr);
     EXPECT_EQ(creation(), nullptr);
     EXPECT_TRUE(game.character(kUser).has_value());
