@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,8 @@ protected:
         accountproto::setBaseUrlOverride(accounts.baseUrl());
         wireGameServices();
         ASSERT_TRUE(harness.begin(kWidth, kHeight));
+        // Only the script's screenshot frames are looked at.
+        harness.setReadBack(false);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         platform::TextInputBridge::install();
     }
@@ -385,8 +388,14 @@ TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheSto
     };
     CCDirector* director = CCDirector::sharedDirector();
     const int64_t last = script.commands.back().frame;
+    std::set<int64_t> shotFrames;
+    for (const inputscript::Command& command : script.commands) {
+        if (command.kind == inputscript::CommandKind::Screenshot) shotFrames.insert(command.frame);
+    }
     while (static_cast<int64_t>(director->getTotalFrames()) < last) {
-        player.deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
+        const int64_t next = static_cast<int64_t>(director->getTotalFrames()) + 1;
+        player.deliverUpTo(next);
+        harness.setReadBack(shotFrames.count(next) > 0);
         harness.step(kFrame);
         netloop::sleepMs(2);
         player.beforePresent(director->getTotalFrames(), check);
