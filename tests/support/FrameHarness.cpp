@@ -28,7 +28,9 @@ bool FrameHarness::begin(int frameWidth, int frameHeight, float designWidth, flo
                          engine::ResolutionPolicy policy) {
     engine::platform::GLSurface* surface = glSurface();
     if (surface == nullptr || !surface->resize(frameWidth, frameHeight)) return false;
-    surface->setBeforePresentHook([this]() { frame_ = readPixels(); });
+    surface->setBeforePresentHook([this]() {
+        if (readBack_) frame_ = readPixels();
+    });
     engine::EAGLView::createOverSurface(surface);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();

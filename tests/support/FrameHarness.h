@@ -35,6 +35,9 @@ public:
     void step(double dt);
     // The last presented frame, read just before its present (RGBA, rows top first).
     const Image& frame() const { return frame_; }
+    // Whether frames are read back (on by default).  Off, frame() keeps the last frame read:
+    // a long run that looks at a few frames only skips the cost of the others.
+    void setReadBack(bool on) { readBack_ = on; }
     engine::ManualClock& clock() { return clock_; }
     // end + one main-loop pass, then the views go.  Nothing when not begun.
     void end();
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<Application> application_;
     Image frame_;
     bool begun_ = false;
+    bool readBack_ = true;
 };
 
 }  // namespace enginetest

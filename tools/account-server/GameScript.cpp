@@ -70,7 +70,8 @@ std::vector<std::string> splitBlanks(const std::string& text) {
     return words;
 }
 
-// A received frame: the login (the one JSON command) or "SEQUENCE WORD ARGUMENTS...".
+// A received frame: the login (the one JSON command) or "SEQUENCE WORD ARGUMENTS...", the
+// sequence a whole number, negative too.
 struct Command {
     std::string word;
     int sequence = 0;
@@ -92,8 +93,12 @@ Command readCommand(const std::string& body) {
     }
     std::vector<std::string> words = splitBlanks(body);
     size_t first = 0;
-    if (words.size() > 1 && allDigits(words[0])) {
-        command.sequence = std::atoi(words[0].c_str());
+    // The client numbers its commands with the sequence it keeps, which stays -1, and takes a
+    // reply numbered below 0 for a bare end of its wait indicator: such commands are answered
+    // with 0.
+    const bool negative = !words[0].empty() && words[0][0] == '-';
+    if (words.size() > 1 && allDigits(negative ? words[0].substr(1) : words[0])) {
+        command.sequence = negative ? 0 : std::atoi(words[0].c_str());
         first = 1;
     }
     command.word = loggable(words[first]);
@@ -251,6 +256,9 @@ struct GameScript::Impl {
             send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
             return std::string();
         }
+        // Said outright: a client left without the field keeps its "guide asked" default and
+        // creates a character without asking whether to watch the story.
+        reply.set_needshowguide(false);
         std::optional<GameCharacter> character;
         int64_t id = 0;
         {

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted game server a person can log in to, beside the loopback account server: it
 // takes the client's "PlatformLogin" when the token is one the account server issued to that
-// account, tells the client whether the account has a character, and creates one on
+// account, tells the client whether the account has a character (and that it does not insist
+// on the guide, so the creation screen asks about the story), and creates one on
 // "CreateCharacter NAME SEX".  Everything else is logged by its command word and left
 // unanswered.
 //

@@ -219,6 +219,9 @@ TEST_F(GameScriptTest, LoginWithTheIssuedTokenAndWithAnotherOne) {
             EXPECT_FALSE(login.has_error());
             ASSERT_TRUE(login.has_character());
             EXPECT_EQ(login.character().id(), 0);  // no character yet: the creation screen
+            // Cleared outright, so that the creation screen asks about the story.
+            ASSERT_TRUE(login.has_needshowguide());
+            EXPECT_FALSE(login.needshowguide());
         } else {
             EXPECT_EQ(login.error(), LOGIN_ERROR_REFUSED);
             EXPECT_FALSE(login.has_character());
@@ -346,6 +349,7 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     ASSERT_TRUE(client.read(&frame));
     ASSERT_EQ(frame.number, kProto_CharacterLogin);
     const CharacterInfo info = parsed<Login>(frame).character();
+    EXPECT_TRUE(parsed<Login>(frame).has_needshowguide());
     EXPECT_NE(info.id(), 0);
     EXPECT_EQ(info.name(), "老将");
     EXPECT_EQ(info.level(), 30);
@@ -365,8 +369,10 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     ASSERT_TRUE(other.command("CreateCharacter 老将 10901"));
     ASSERT_TRUE(other.read(&frame));
     EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_INVALID_NAME);
-    ASSERT_TRUE(other.command("CreateCharacter 新人 10901"));
+    // Numbered as the client numbers it, -1: answered as 0, which the client dispatches.
+    ASSERT_TRUE(other.command("CreateCharacter 新人 10901", -1));
     ASSERT_TRUE(other.read(&frame));
+    EXPECT_EQ(frame.sequence, 0);
     EXPECT_EQ(parsed<CreateCharacterResult>(frame).error(), CREATE_ACCOUNT_ERROR_NONE);
     ASSERT_TRUE(other.read(&frame));
     ASSERT_EQ(frame.number, kProto_CharacterUpProperty);

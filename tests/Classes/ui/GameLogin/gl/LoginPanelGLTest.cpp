@@ -5,6 +5,8 @@
 // announcement board, the top node on re-entry, and the guest flow.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Classes/RootScreens.h"
+#include "Classes/SmartRes.h"
 #include "Classes/UIMain.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/ControllerRecords.h"
@@ -21,9 +24,11 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/ui/GameLogin/SeededGuestRandom.h"
 #include "tests/Classes/ui/GameLogin/gl/LoginScreenStage.h"
+#include "tests/support/PngReader.h"
 #include "tests/support/model/NotificationRecorder.h"
 
 using engine::CCNotificationCenter;
@@ -580,6 +585,32 @@ TEST_F(LoginPanelTest, ANewGuestIsRegisteredStoredThenLoggedInAndConnected) {
     EXPECT_EQ(setting("username"), "hero");
     EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), account);
     EXPECT_TRUE(toasted("随机生成的账号已截屏保存至相册"));
+    // The recovery picture: the screen's bounds, private, and drawn after the pair was stored
+    // (no guest was saved before, so the account's and the password's bands would be empty).
+    {
+        const std::string picture = engine::CCFileUtils::sharedFileUtils()->getWritablePath() + "MyCurScene3.png";
+        enginetest::PngImage image;
+        std::string error;
+        ASSERT_TRUE(enginetest::readPng(picture, &image, &error)) << error;
+        const engine::CCSize screen = SmartRes::getInstance()->getScreenSize();
+        EXPECT_EQ(image.width, static_cast<int>(screen.width));
+        EXPECT_EQ(image.height, static_cast<int>(screen.height));
+        struct stat info {};
+        ASSERT_EQ(stat(picture.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        // Dark text in rows [centre - 14, centre + 14) of the middle half.
+        const auto inkAround = [&](int centre) {
+            for (int y = std::max(0, centre - 14); y < std::min(image.height, centre + 14); ++y) {
+                for (int x = image.width / 4; x < image.width * 3 / 4; ++x) {
+                    const size_t i = (static_cast<size_t>(y) * image.width + x) * image.channels;
+                    if (image.pixels[i] < 90 && image.pixels[i + 1] < 90 && image.pixels[i + 2] < 90) return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(inkAround(image.height / 2 - 10)) << "the guest account";
+        EXPECT_TRUE(inkAround(image.height / 2 + 130)) << "the guest password";
+    }
     // The flag stays for the panel's life.
     post("UI_LOGIN_OPT_OK");
     EXPECT_TRUE(panel->isGuest());
