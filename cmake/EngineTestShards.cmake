@@ -10,6 +10,12 @@
 # process each, the test <label>.<Suite>.<Case> as in a run of one test per case, and the
 # shards leave them out (the same patterns as a negative filter).  The cases are read once from
 # --gtest_list_tests and kept beside the executable's tests until the executable changes.
+
+# CTest reads this file without the project's minimum version: the function is defined with
+# empty list elements kept (policies are recorded where a function is defined).
+cmake_policy(PUSH)
+cmake_policy(SET CMP0007 NEW)
+
 function(engine_add_test_shards)
   cmake_parse_arguments(S "" "NAME;LABEL;EXECUTABLE;CASES_PER_SHARD;TIMEOUT_PER_CASE;WORKING_DIRECTORY"
                         "LAUNCHER;LABELS;ENVIRONMENT;OWN_PROCESS" ${ARGN})
@@ -122,3 +128,5 @@ function(engine_add_test_shards)
       COST ${shard_cases})
   endforeach()
 endfunction()
+
+cmake_policy(POP)
