@@ -1,0 +1,3 @@
+# The pop-ups' cases: player info, settings, rename and the level-up award.
+file(GLOB HOME_POPUP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/popups/*.cpp)
+target_sources(home_tests PRIVATE ${HOME_POPUP_TEST_SOURCES})
