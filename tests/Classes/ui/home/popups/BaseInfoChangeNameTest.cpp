@@ -60,7 +60,7 @@ TEST_F(BaseInfoChangeNameTest, NameRulesRefuseBlanksControlsAndBrokenText) {
         {"ab cd", 399},            {"ab\tcd", 399},          {"ab\ncd", 399},         {"ab\rcd", 399},
         {"名\u3000字", 399},        {"a\u00a0b", 399},         {"a\u2003b", 399},        {"a\x7f" "b", 399},
         {"a\u0085b", 399},         {"a\u0090b", 399},         {"\xff\xfe", 399},        {"ab\xe5\x90", 399},
-        {"\xc0\xaf", 399},         {"", 265},                 {six, 0},                 {six + "名", 384},
+        {"\xc0\xaf", 399},         {"a\x01" "b", 399},        {"\x1b[0m", 399},        {"", 265},                 {six, 0},                 {six + "名", 384},
         {std::string(18, 'a'), 0}, {std::string(19, 'a'), 384}, {"王者", 0}};
     for (const Row& row : rows) EXPECT_EQ(BaseInfoChangeName::nameRefusal(row.text), row.refusal) << row.text;
 }

@@ -284,3 +284,24 @@ TEST_F(BaseInfoTest, LaterScreensOpenOnlyThroughARegisteredLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A language file whose refill texts carry conversions other than the one number: each is
+// shown as it stands, never used as a format.
+TEST_F(BaseInfoTest, RefillTextsWithOtherConversionsShowAsTheyStand) {
+    ModelFixture::text(532, "体力%s小时");
+    ModelFixture::text(448, "灵气%d%n");
+    ModelFixture::text(521, "神力%.1f%s");
+    BaseInfo* info = open();
+    ASSERT_NE(info, nullptr);
+    person->stamina = "10";
+    person->qi = "10";
+    person->godstamina = "10";
+    info->refreshInfo();
+    EXPECT_EQ(textOf(info, "staminaDes"), "体力%s小时");
+    EXPECT_EQ(textOf(info, "magicDes"), "灵气%d%n");
+    EXPECT_EQ(textOf(info, "energyDes"), "神力%.1f%s");
+}
+
+}  // namespace

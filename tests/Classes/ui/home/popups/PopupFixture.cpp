@@ -136,7 +136,7 @@ NPC* PopupFixture::addNpc(const std::string& position, bool isOwn) {
     return npc;
 }
 
-std::string PopupFixture::text(int id) {
+std::string PopupFixture::langText(int id) {
     return LangMgr::getInstance()->getText(id);
 }
 

@@ -36,7 +36,7 @@ protected:
     void frames(int count, double seconds = 1.0 / 30);
     // A companion of the player's line-up at `position` (1 up), the player's own one when `own`.
     NPC* addNpc(const std::string& position, bool own = false);
-    static std::string text(int id);
+    static std::string langText(int id);
     // The names of the notifications of `names` posted since the recorder started.
     std::vector<std::string> posted() const;
 
