@@ -116,8 +116,10 @@ TEST_F(BaseInfoChangeNameTest, TopUpBoxOkAsksForTheShopAndCancelDoesNothing) {
     popup->msgBoxCallBackCancel(nullptr);
     popup->msgBoxCallBackClose(nullptr);
     EXPECT_TRUE(posted().empty());
-    popup->msgBoxCallBackOK(nullptr);
+    // OK through the real box's handler.
+    ASSERT_TRUE(boxes->answer(0, gametest::BoxRecorder::Answer::Ok));
     EXPECT_EQ(posted(), (std::vector<std::string>{"UIChangeToRecharge"}));
+    EXPECT_NE(popup->getParent(), nullptr);
     popup->setTipState(1);
     posts->clear();
     popup->msgBoxCallBackOK(nullptr);
