@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"

@@ -30,26 +30,6 @@ bool noticeBoardOpen() {
     return GameInfo::getInstance()->activityopening6;
 }
 
-// Reads "ccb/" + file with the loader HomeLoaders holds under `className`, registered under
-// the file's name (and the common frame's under "CommonInfo" when asked), and shows the
-// result centred in the pop-up host when its root is of that class; otherwise nothing opens.
-void openLaterScreen(const char* file, const char* className, bool withFrame) {
-    CCNodeLoader* loader = HomeLoaders::make(className);
-    if (loader == nullptr) {
-        CCLog("SystemSetting: no %s loader; nothing opens", className);
-        return;
-    }
-    CCNode* node = withFrame ? GameHelper::createNodeFromCCB("ccb/", file, loader, nullptr, "CommonInfo",
-                                                             CommonInfoLoader::loader())
-                             : GameHelper::createNodeFromCCB("ccb/", file, loader, nullptr);
-    if (node == nullptr || !HomeLoaders::isA(className, node)) {
-        CCLog("SystemSetting: %s read no %s; nothing opens", file, className);
-        return;
-    }
-    node->setPosition(SmartRes::getInstance()->getCenter());
-    TipManager::getInstance()->addTip(node);
-}
-
 }  // namespace
 
 #define SETTING_BIND(member, text) \
@@ -163,11 +143,11 @@ void SystemSetting::onEffect(CCObject*) {
 
 void SystemSetting::onAnnounce(CCObject*) {
     // The notice board is the common frame's file read with the board's own loader.
-    openLaterScreen("CommonInfo", "GongGao", false);
+    HomeLoaders::openTip("CommonInfo", "GongGao", false);
 }
 
 void SystemSetting::onCDKey(CCObject*) {
-    openLaterScreen("CDKeyPanel", "CDKeyPanel", true);
+    HomeLoaders::openTip("CDKeyPanel", "CDKeyPanel", true);
 }
 
 void SystemSetting::onClose(CCObject*) {

@@ -6,7 +6,8 @@
 // pop-up's right button.
 //
 // The notice board and the gift-code panel belong to later screens: they are read with the
-// loaders HomeLoaders holds under "GongGao" and "CDKeyPanel"; without one, nothing opens.
+// loaders HomeLoaders holds under "GongGao" and "CDKeyPanel"; without one, nothing opens (one
+// log line).
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"

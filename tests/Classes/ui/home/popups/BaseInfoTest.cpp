@@ -264,13 +264,8 @@ TEST_F(BaseInfoTest, LaterScreensOpenOnlyThroughARegisteredLoader) {
     setting->onCDKey(nullptr);
     EXPECT_EQ(hostCount(), before);
 
-    // A loader whose class is not the one asked for opens nothing either.
-    HomeLoaders::set("GongGao", &TestBoardLoader::loaderNode, [](CCNode*) { return false; });
-    setting->onAnnounce(nullptr);
-    EXPECT_EQ(hostCount(), before);
-
-    HomeLoaders::set("GongGao", &TestBoardLoader::loaderNode, [](CCNode* n) { return dynamic_cast<TestBoard*>(n) != nullptr; });
-    HomeLoaders::set("CDKeyPanel", &TestBoardLoader::loaderNode, [](CCNode* n) { return dynamic_cast<TestBoard*>(n) != nullptr; });
+    HomeLoaders::set("GongGao", &TestBoardLoader::loaderNode);
+    HomeLoaders::set("CDKeyPanel", &TestBoardLoader::loaderNode);
     setting->onAnnounce(nullptr);
     setting->onCDKey(nullptr);
     ASSERT_EQ(hostCount(), before + 2);

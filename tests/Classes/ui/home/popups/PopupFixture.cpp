@@ -48,12 +48,7 @@ void PopupFixture::start() {
     for (const char* relative : kFiles) put(relative, enginetest::readFile((source / relative).string()));
     running = std::make_unique<enginetest::RunningScene>();
     load();
-    previousGpu = engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
-        info.maxTextureSize = 4096;
-        info.maxTextureUnits = 8;
-        return true;
-    });
-    engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
+    textures = std::make_unique<enginetest::CountingTextures>();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
         "image/element/character/renwuHead1.plist");
@@ -92,10 +87,7 @@ void PopupFixture::TearDown() {
         GameManager::getInstance()->closeSocket();
         net.reset();
         running.reset();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::CCConfiguration::setGPUInfoProvider(previousGpu);
-        engine::CCConfiguration::purgeConfiguration();
+        textures.reset();
         audio.reset();
     }
     HomeLoaders::clearAll();

@@ -13,7 +13,7 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "engine/base/CCConfiguration.h"
+#include "tests/support/CountingTextures.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/net/NetTestSupport.h"
@@ -49,7 +49,7 @@ protected:
     std::unique_ptr<gametest::PostRecorder> posts;
     std::unique_ptr<gametest::RecordingAudioPort> audio;
     std::unique_ptr<modeltest::ScopedGameClock> clock;
-    engine::CCConfiguration::GPUInfoProvider previousGpu;
+    std::unique_ptr<enginetest::CountingTextures> textures;
 };
 
 }  // namespace hometest
