@@ -16,7 +16,11 @@
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
+#include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfo.h"
+#include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
@@ -81,6 +85,20 @@ void wireGameServices() {
     if (!ToolkitRegistry::hasBattlePowerPopup()) {
         ToolkitRegistry::registerBattlePowerPopup([]() -> engine::CCNode* { return BattlePowerChangeLayer::create(); },
                                                   toolkit::isA<BattlePowerChangeLayer>);
+    }
+    // The main screen's pop-ups: the level-up award the hub shows (its port setLevel), and the
+    // rename pop-up the pop-up host opens on "UIShowChangeNameInfo" (each registered once: the
+    // registries refuse a second maker).
+    if (!HubRegistry::hasPopup(PopupKind::LevelUpAward)) {
+        PopupMaker levelUp;
+        levelUp.loader = []() -> engine::CCNodeLoader* { return LvUpAwardPanelLoader::loader(); };
+        HubRegistry::registerPopup(PopupKind::LevelUpAward, levelUp);
+    }
+    // The player-info pop-up the main interface and the top bar open by name.
+    HomeLoaders::set("BaseInfo", []() -> engine::CCNodeLoader* { return BaseInfoLoader::loader(); });
+    if (!ToolkitRegistry::hasPopup(ToolkitPopup::BaseInfoChangeName)) {
+        ToolkitRegistry::registerPopup(ToolkitPopup::BaseInfoChangeName,
+                                       {toolkit::loaderOf<BaseInfoChangeNameLoader>, toolkit::isA<BaseInfoChangeName>});
     }
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);

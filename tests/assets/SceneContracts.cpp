@@ -237,6 +237,77 @@ std::vector<SceneContract> build() {
     home.frames = {{"m_hero", "bg_zhujiemian_010.png"}};
     rows.push_back(home);
 
+    // ---- The main screen's pop-ups: player info, settings, rename and the level-up award ----
+    const char* const kSystemSheet = "image/ui/system/system.plist";
+    const char* const kLevelUpSheet = "image/ui/guide/shengjiPlist.plist";
+
+    SceneContract baseInfo;
+    baseInfo.file = "BaseInfo";
+    baseInfo.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}};
+    for (const char* label : {"teamTTF", "levelTTF", "expTTF", "vipTTF", "meritTTF", "staminaTTF", "magicTTF",
+                              "energyTTF", "nameTTF", "timeTTF", "staminaDes", "magicDes", "energyDes", "idTTF",
+                              "believerTTF"}) {
+        baseInfo.members.push_back({label, "CCLabelTTF"});
+    }
+    baseInfo.selectors = {"onTurnName"};
+    baseInfo.buttons = {{"menu", {}, -1, {"onTurnName"}}};
+    baseInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    baseInfo.sheets = {kSystemSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(baseInfo);
+
+    SceneContract setting;
+    setting.file = "SystemSetting";
+    setting.members = {{"m_pInfo", "CommonInfo"},     {"music_lable", "CCLabelTTF"}, {"effect_lable", "CCLabelTTF"},
+                       {"infoNode", "CCNode"},        {"musicStatus", "CCSprite"},   {"effectStatus", "CCSprite"}};
+    setting.selectors = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
+    const char* const kRowSelectors[] = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
+    for (int row = 0; row < 4; ++row) {
+        setting.tagPaths.push_back({"infoNode", {row}, "CCNode"});
+        setting.tagPaths.push_back({"infoNode", {row, 2}, "CCMenu"});
+        setting.buttons.push_back({"infoNode", {row, 2}, -1, {kRowSelectors[row]}});
+    }
+    setting.subFiles = {{"m_pInfo", kFrameFile}};
+    setting.sheets = {kSystemSheet, kCommonSheet};
+    rows.push_back(setting);
+
+    SceneContract rename;
+    rename.file = "BaseInfoChangeName";
+    rename.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"editBack", "CCScale9Sprite"},
+                      {"nameNode", "CCNode"},    {"itemCount", "CCLabelTTF"}};
+    rename.selectors = {"onFresh"};
+    rename.buttons = {{"menu", {}, -1, {"onFresh"}}};
+    // The box goes where the marker stands, converted as a child of the pop-up: it must be one.
+    rename.directChildren = {"nameNode"};
+    // The edit box is found among the root's children by its tag.
+    rename.freeRootTags = {250};
+    rename.subFiles = {{"m_pInfo", kFrameFile}};
+    rename.sheets = {kSystemSheet};
+    rows.push_back(rename);
+
+    SceneContract levelUp;
+    levelUp.file = "LvUpAwardPanel";
+    levelUp.members = {{"awardNode", "CCNode"}, {"explainNode", "CCNode"}, {"node1", "CCNode"}, {"node2", "CCNode"},
+                       {"vip", "CCLabelTTF"},   {"jiangli", "CCLabelTTF"}, {"m1", "CCMenu"},    {"m2", "CCMenu"}};
+    for (int slot = 0; slot < 4; ++slot) {
+        levelUp.members.push_back({"itemBg" + std::to_string(slot), "CCMenuItemImage"});
+        levelUp.members.push_back({"itemIcon" + std::to_string(slot), "CCSprite"});
+        levelUp.members.push_back({"name" + std::to_string(slot), "CCLabelTTF"});
+        // A slot's tag is the index of its award.
+        levelUp.tags.push_back({"itemBg" + std::to_string(slot), slot});
+        levelUp.buttons.push_back({"m1", {}, slot, {"callBackIcon"}});
+    }
+    levelUp.selectors = {"close", "callBackIcon"};
+    for (int piece = 0; piece <= 6; ++piece) levelUp.tagPaths.push_back({"explainNode", {piece}, "CCNode"});
+    levelUp.tagPaths.push_back({"explainNode", {2}, "CCLabelTTF"});
+    for (const char* line : {"node1", "node2"}) {
+        levelUp.tagPaths.push_back({line, {0}, "CCLabelTTF"});
+        levelUp.tagPaths.push_back({line, {1}, "CCLabelTTF"});
+    }
+    levelUp.buttons.push_back({"m2", {}, -1, {"close"}});
+    levelUp.sheets = {kLevelUpSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(levelUp);
+    // ---- end of the main screen's pop-ups ----
+
     return rows;
 }
 

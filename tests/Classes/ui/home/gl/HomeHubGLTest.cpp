@@ -189,7 +189,8 @@ TEST_F(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
 TEST_F(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
     ASSERT_NE(makeHub(), nullptr);
     CCNode* host = TipManager::getInstance()->getTipLayer();
-    // Without its loader the button opens nothing.
+    // Without its loader the button opens nothing (the wiring registers the real one).
+    HomeLoaders::set("BaseInfo", nullptr);
     tap(CCPoint(40, static_cast<float>(height) - 37));
     EXPECT_EQ(host->getChildrenCount(), 0u);
     hubtest::writeScene(scratch.path(), "BaseInfo", "BaseInfo");
