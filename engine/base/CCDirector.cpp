@@ -24,6 +24,7 @@
 #include "engine/platform/GL.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/support/CCAssert.h"
@@ -314,6 +315,8 @@ void CCDirector::drawScene() {
     if (m_bDisplayStats) showStats();
     drawLetterboxBorder();
     kmGLPopMatrix();
+    // The frame's last queued quads, before the swap (which is no GL call).
+    ccQuadQueueFlush();
 
     m_uTotalFrames++;
 

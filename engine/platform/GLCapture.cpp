@@ -1,4 +1,5 @@
 #include "engine/platform/GLCapture.h"
+#include "engine/platform/GLPendingDraw.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1687,10 +1688,13 @@ ScopedCapture::~ScopedCapture() {
 }
 
 void ScopedCapture::beginFrame() {
+    // Quads queued before the frame belong to the frame before.
+    flushPendingDraw();
     tracker_->beginFrame();
 }
 
 CapturedFrame ScopedCapture::endFrame() {
+    flushPendingDraw();
     return tracker_->endFrame();
 }
 
