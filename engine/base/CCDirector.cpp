@@ -22,6 +22,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/GL.h"
+#include "engine/platform/GLPendingDraw.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/shaders/ccQuadQueue.h"
@@ -72,6 +73,8 @@ CCPoint convertWithDirector(const CCPoint& point) {
 }  // namespace
 
 uint32_t& drawCallCount() {
+    // Quads the renderer holds back are draws already asked for: counted once sent.
+    gl::flushPendingDraw();
     return g_drawCalls;
 }
 

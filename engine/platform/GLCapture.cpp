@@ -1684,6 +1684,7 @@ ScopedCapture::ScopedCapture() : tracker_(std::make_unique<Tracker>()), table_(c
 }
 
 ScopedCapture::~ScopedCapture() {
+    flushPendingDraw();
     g_tracker = nullptr;
 }
 

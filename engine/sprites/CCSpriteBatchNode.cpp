@@ -259,7 +259,7 @@ namespace {
 // A small batch (a nine-slice frame, a few sprites of a sheet) joins the quad queue, so it
 // shares one draw with the sprites beside it; a large one keeps drawing from its own buffer,
 // which is uploaded only when a quad changes.
-constexpr unsigned int kQueuedBatchMaxQuads = 256;
+constexpr unsigned int kQueuedBatchMaxQuads = 64;
 }  // namespace
 
 void CCSpriteBatchNode::draw() {
