@@ -7,6 +7,7 @@
 #include "engine/base/CCDirector.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/math/kmMath.h"
+#include "engine/platform/GLPendingDraw.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/ccGLStateCache.h"
 

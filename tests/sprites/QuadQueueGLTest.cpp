@@ -63,7 +63,9 @@ protected:
             }
         }
         RefPtr<engine::CCTexture2D> texture = spritetest::SpriteGLTest::textureFromPixels(pixels, 16, 16);
-        texture->setAntiAliasTexParameters();
+        engine::ccGLBindTexture2D(texture->getName());
+        engine::gl::api().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        engine::gl::api().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         return texture;
     }
 
