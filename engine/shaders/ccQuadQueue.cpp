@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "engine/base/CCDirector.h"
-#include "engine/math/kmGLMatrix.h"
-#include "engine/math/kmMath.h"
 #include "engine/platform/GLPendingDraw.h"
+#include "engine/shaders/BuiltinMatrices.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/ccGLStateCache.h"
 
@@ -59,19 +58,6 @@ void toClip(const kmMat4& m, const ccSpriteVertex& in, QueuedVertex* out) {
     out->w = c[3] * x + c[7] * y + c[11] * z + c[15];
     out->colors = in.colors;
     out->texCoords = in.texCoords;
-}
-
-// The shader's matrix for the current stacks, made as setUniformsForBuiltins makes it.
-kmMat4 currentMVP() {
-    kmMat4 projection;
-    kmMat4 modelView;
-    kmMat4 mvp;
-    kmMat4Identity(&projection);
-    kmMat4Identity(&modelView);
-    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-    kmMat4Multiply(&mvp, &projection, &modelView);
-    return mvp;
 }
 
 void flushQueue() {
@@ -138,13 +124,13 @@ void ccQuadQueueAppendStrip(CCGLProgram* program, GLuint texture, const ccBlendF
     prepare(program, texture, blend, 1);
     Queue& q = queue();
     q.singleStrip = q.vertices.empty();
-    appendQuad(currentMVP(), quad, kStripPattern);
+    appendQuad(currentBuiltinMatrices().mvp, quad, kStripPattern);
 }
 
 void ccQuadQueueAppendQuads(CCGLProgram* program, GLuint texture, const ccBlendFunc& blend,
                             const ccSpriteQuad* quads, unsigned int count) {
     if (quads == nullptr || count == 0) return;
-    const kmMat4 mvp = currentMVP();
+    const kmMat4 mvp = currentBuiltinMatrices().mvp;
     for (unsigned int done = 0; done < count;) {
         const unsigned int part = count - done < kMaxQueuedQuads ? count - done : static_cast<unsigned int>(kMaxQueuedQuads);
         prepare(program, texture, blend, part);
