@@ -22,8 +22,10 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/platform/GL.h"
+#include "engine/platform/GLPendingDraw.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/support/CCAssert.h"
@@ -71,6 +73,8 @@ CCPoint convertWithDirector(const CCPoint& point) {
 }  // namespace
 
 uint32_t& drawCallCount() {
+    // Quads the renderer holds back are draws already asked for: counted once sent.
+    gl::flushPendingDraw();
     return g_drawCalls;
 }
 
@@ -314,6 +318,8 @@ void CCDirector::drawScene() {
     if (m_bDisplayStats) showStats();
     drawLetterboxBorder();
     kmGLPopMatrix();
+    // The frame's last queued quads, before the swap (which is no GL call).
+    ccQuadQueueFlush();
 
     m_uTotalFrames++;
 

@@ -1,5 +1,6 @@
 #include "engine/platform/GL.h"
 #include "engine/platform/GLGPUInfo.h"
+#include "engine/platform/GLPendingDraw.h"
 
 #include <atomic>
 #include <cstring>
@@ -187,10 +188,23 @@ const Api g_noContextTable = makeNoContextTable();
 Api g_contextTable;
 bool g_haveContext = false;
 const Api* g_override = nullptr;
+void (*g_pendingDraw)() = nullptr;
 
 }  // namespace
 
+void setPendingDraw(void (*flush)()) {
+    g_pendingDraw = flush;
+}
+
+void flushPendingDraw() {
+    void (*flush)() = g_pendingDraw;
+    if (flush == nullptr) return;
+    g_pendingDraw = nullptr;
+    flush();
+}
+
 const Api& api() {
+    if (g_pendingDraw != nullptr) flushPendingDraw();
     if (g_override != nullptr) return *g_override;
     return baseTable();
 }
@@ -204,6 +218,7 @@ bool hasContext() {
 }
 
 void installContextTable(const Api& table) {
+    flushPendingDraw();
     g_contextTable = table;
     g_haveContext = true;
     // The configuration learns the GPU's facts from this context from now on.
@@ -211,6 +226,7 @@ void installContextTable(const Api& table) {
 }
 
 void installNoContextTable() {
+    flushPendingDraw();
     g_haveContext = false;
     g_contextTable = Api();
 }
@@ -248,11 +264,13 @@ int printPendingErrors(const char* file, int line) {
     return count;
 }
 
-ScopedTable::ScopedTable(const Api& table) : previous_(g_override) {
+// A held draw belongs to the table in front when it was queued.
+ScopedTable::ScopedTable(const Api& table) : previous_((flushPendingDraw(), g_override)) {
     g_override = &table;
 }
 
 ScopedTable::~ScopedTable() {
+    flushPendingDraw();
     g_override = previous_;
 }
 

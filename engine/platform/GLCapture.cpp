@@ -1,4 +1,5 @@
 #include "engine/platform/GLCapture.h"
+#include "engine/platform/GLPendingDraw.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1683,14 +1684,18 @@ ScopedCapture::ScopedCapture() : tracker_(std::make_unique<Tracker>()), table_(c
 }
 
 ScopedCapture::~ScopedCapture() {
+    flushPendingDraw();
     g_tracker = nullptr;
 }
 
 void ScopedCapture::beginFrame() {
+    // Quads queued before the frame belong to the frame before.
+    flushPendingDraw();
     tracker_->beginFrame();
 }
 
 CapturedFrame ScopedCapture::endFrame() {
+    flushPendingDraw();
     return tracker_->endFrame();
 }
 

@@ -126,10 +126,13 @@ ScopedRecorder::ScopedRecorder(Mode mode) : mode_(mode), previous_(g_recorder), 
 }
 
 ScopedRecorder::~ScopedRecorder() {
+    // A held draw was asked for inside the scope.
+    flushPendingDraw();
     g_recorder = previous_;
 }
 
 std::vector<std::string> ScopedRecorder::texts() const {
+    flushPendingDraw();
     std::vector<std::string> out;
     out.reserve(calls_.size());
     for (const auto& c : calls_) out.push_back(c.text());
@@ -137,11 +140,13 @@ std::vector<std::string> ScopedRecorder::texts() const {
 }
 
 size_t ScopedRecorder::count(const std::string& name) const {
+    flushPendingDraw();
     auto it = counts_.find(name);
     return it == counts_.end() ? 0 : it->second;
 }
 
 void ScopedRecorder::clear() {
+    flushPendingDraw();
     total_ = 0;
     calls_.clear();
     counts_.clear();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/GL.h"
+#include "engine/platform/GLPendingDraw.h"
 
 namespace engine {
 namespace gl {
@@ -35,12 +36,20 @@ public:
     ScopedRecorder(const ScopedRecorder&) = delete;
     ScopedRecorder& operator=(const ScopedRecorder&) = delete;
 
+    // Every query first sends a draw the renderer holds back (GLPendingDraw.h): it was asked
+    // for before the query.
     // Record mode: the calls in order.
-    const std::vector<RecordedCall>& calls() const { return calls_; }
+    const std::vector<RecordedCall>& calls() const {
+        flushPendingDraw();
+        return calls_;
+    }
     // Record mode: RecordedCall::text of each call in order.
     std::vector<std::string> texts() const;
     // Both modes: all calls, or the calls of one entry point ("glClear").
-    size_t count() const { return total_; }
+    size_t count() const {
+        flushPendingDraw();
+        return total_;
+    }
     size_t count(const std::string& name) const;
     void clear();
 

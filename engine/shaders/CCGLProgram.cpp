@@ -6,6 +6,7 @@
 
 #include "engine/math/kmGLMatrix.h"
 #include "engine/math/kmMath.h"
+#include "engine/shaders/BuiltinMatrices.h"
 #include "engine/shaders/ShaderTime.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "engine/support/CCLog.h"
@@ -200,20 +201,22 @@ void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat*
     }
 }
 
-void CCGLProgram::setUniformsForBuiltins() {
-    kmMat4 projection;
-    kmMat4 modelView;
-    kmMat4 mvp;
+BuiltinMatrices currentBuiltinMatrices() {
+    BuiltinMatrices m;
     // An emptied stack leaves its matrix alone: identity then.
-    kmMat4Identity(&projection);
-    kmMat4Identity(&modelView);
-    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
-    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
-    kmMat4Multiply(&mvp, &projection, &modelView);
+    kmMat4Identity(&m.projection);
+    kmMat4Identity(&m.modelView);
+    kmGLGetMatrix(KM_GL_PROJECTION, &m.projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &m.modelView);
+    kmMat4Multiply(&m.mvp, &m.projection, &m.modelView);
+    return m;
+}
 
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], projection.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVMatrix], modelView.mat, 1);
-    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVPMatrix], mvp.mat, 1);
+void CCGLProgram::setUniformsForBuiltins() {
+    const BuiltinMatrices m = currentBuiltinMatrices();
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformPMatrix], m.projection.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVMatrix], m.modelView.mat, 1);
+    setUniformLocationWithMatrix4fv(m_uUniforms[kCCUniformMVPMatrix], m.mvp.mat, 1);
 
     if (m_bUsesTime) {
         const float t = shaderTimeSeconds();

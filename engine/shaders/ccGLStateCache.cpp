@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/kmGLMatrix.h"
+#include "engine/platform/GLPendingDraw.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 
@@ -23,6 +24,8 @@ bool s_loggedNoVAO = false;
 }  // namespace
 
 void ccGLInvalidateStateCache() {
+    // Held quads were queued against the state about to be forgotten.
+    gl::flushPendingDraw();
     kmGLFreeAll();
     s_currentProgram = -1;
     for (int64_t& texture : s_boundTexture) texture = -1;
@@ -35,6 +38,7 @@ void ccGLInvalidateStateCache() {
 
 void ccGLUseProgram(GLuint program) {
     if (static_cast<int64_t>(program) == s_currentProgram) return;
+    gl::flushPendingDraw();
     s_currentProgram = program;
     gl::api().glUseProgram(program);
 }
@@ -46,6 +50,7 @@ void ccGLDeleteProgram(GLuint program) {
 
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor) {
     if (static_cast<int64_t>(sfactor) == s_blendSource && static_cast<int64_t>(dfactor) == s_blendDest) return;
+    gl::flushPendingDraw();
     s_blendSource = sfactor;
     s_blendDest = dfactor;
     const gl::Api& api = gl::api();
@@ -64,6 +69,7 @@ void ccGLBindTexture2D(GLuint textureId) {
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId) {
     CC_ASSERT(textureUnit < kCCMaxActiveTexture, "textureUnit is too big");
     if (s_boundTexture[textureUnit] == static_cast<int64_t>(textureId)) return;
+    gl::flushPendingDraw();
     s_boundTexture[textureUnit] = textureId;
     const gl::Api& api = gl::api();
     api.glActiveTexture(GL_TEXTURE0 + textureUnit);

@@ -9,6 +9,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 #include "engine/sprites/CCAnimationCache.h"
 #include "engine/sprites/CCSpriteBatchNode.h"
 #include "engine/sprites/CCSpriteFrame.h"
@@ -477,6 +478,10 @@ void CCSprite::sortAllChildren() {
 void CCSprite::draw() {
     if (m_pobTexture == nullptr || m_pShaderProgram == nullptr) return;
     ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
+    if (ccQuadQueueAccepts(m_pShaderProgram)) {
+        ccQuadQueueAppendStrip(m_pShaderProgram, m_pobTexture->getName(), m_sBlendFunc, m_sQuad);
+        return;
+    }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
     ccGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);

@@ -6,6 +6,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCTextureAtlas.h"
 #include "engine/sprites/GridVisit.h"
@@ -254,17 +255,29 @@ void CCSpriteBatchNode::updateAtlasIndex(CCSprite* sprite, int* curIndex) {
 
 // ---- drawing ----
 
+namespace {
+// A small batch (a nine-slice frame, a few sprites of a sheet) joins the quad queue, so it
+// shares one draw with the sprites beside it; a large one keeps drawing from its own buffer,
+// which is uploaded only when a quad changes.
+constexpr unsigned int kQueuedBatchMaxQuads = 64;
+}  // namespace
+
 void CCSpriteBatchNode::draw() {
     if (m_pobTextureAtlas == nullptr || m_pobTextureAtlas->getTotalQuads() == 0) return;
     // A batch over an empty texture (an image that could not be loaded) draws nothing.
     CCTexture2D* texture = m_pobTextureAtlas->getTexture();
     if (m_pShaderProgram == nullptr || texture == nullptr || texture->getName() == 0) return;
     ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformsForBuiltins();
     for (unsigned int i = 0; m_pChildren != nullptr && i < m_pChildren->count(); ++i) {
         static_cast<CCNode*>(m_pChildren->objectAtIndex(i))->updateTransform();
     }
+    const unsigned int quads = m_pobTextureAtlas->getTotalQuads();
+    if (quads <= kQueuedBatchMaxQuads && ccQuadQueueAccepts(m_pShaderProgram)) {
+        ccQuadQueueAppendQuads(m_pShaderProgram, texture->getName(), m_blendFunc, m_pobTextureAtlas->getQuads(), quads);
+        return;
+    }
+    m_pShaderProgram->use();
+    m_pShaderProgram->setUniformsForBuiltins();
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
 }

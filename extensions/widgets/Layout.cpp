@@ -286,10 +286,12 @@ void Layout::scissorClippingVisit() {
                                  scissorValue(rect.size.width), scissorValue(rect.size.height));
     }
     CCNodeRGBA::visit();
+    // Asked again: the children's queued quads are drawn inside the box first.
+    const gl::Api& after = gl::api();
     if (m_handleScissor) {
-        g.glDisable(GL_SCISSOR_TEST);
+        after.glDisable(GL_SCISSOR_TEST);
     } else {
-        g.glScissor(enclosingBox[0], enclosingBox[1], enclosingBox[2], enclosingBox[3]);
+        after.glScissor(enclosingBox[0], enclosingBox[1], enclosingBox[2], enclosingBox[3]);
     }
 }
 

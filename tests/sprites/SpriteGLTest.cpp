@@ -166,8 +166,9 @@ TEST_F(SpriteGLTest, StandaloneAndBatchedDrawTheSamePicture) {
     {
         engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
         standalone = drawAndRead(plainRoot.get());
-        EXPECT_EQ(engine::drawCallCount() - before, 100u) << "each standalone sprite draws itself";
-        EXPECT_EQ(gl.count("glDrawArrays"), 100u);
+        EXPECT_EQ(engine::drawCallCount() - before, 1u) << "neighbouring standalone sprites share a draw";
+        EXPECT_EQ(gl.count("glDrawArrays"), 0u);
+        EXPECT_EQ(gl.count("glDrawElements"), 1u);
         EXPECT_EQ(gl.count("glBindTexture"), 1u);
         EXPECT_EQ(gl.count("glUseProgram"), 1u);
         EXPECT_EQ(gl.count("glBlendFunc"), 1u);

@@ -64,9 +64,11 @@ TEST_F(StatisticsGLTest, LabelsChangeAfterHalfASecondAndShowTheDrawCalls) {
     enginetest::FrameHarness harness;
     ASSERT_TRUE(harness.begin(480, 320, 480, 320));
     engine::CCScene* scene = engine::CCScene::create();
-    RefPtr<engine::CCTexture2D> texture = solidTexture(4, 4, 255, 0, 0);
+    // Three textures: three draws (sprites of one texture would share one).
+    const RefPtr<engine::CCTexture2D> textures[3] = {solidTexture(4, 4, 255, 0, 0), solidTexture(4, 4, 0, 255, 0),
+                                                     solidTexture(4, 4, 0, 0, 255)};
     for (int i = 0; i < 3; ++i) {
-        engine::CCSprite* s = engine::CCSprite::createWithTexture(texture.get());
+        engine::CCSprite* s = engine::CCSprite::createWithTexture(textures[i].get());
         s->setPosition(engine::CCPoint(300.0f + 10 * i, 300));
         scene->addChild(s);
     }
