@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "Classes/main/manager/LangMgr.h"
@@ -125,7 +126,8 @@ void MessageBoxEx::buildPurchaseLines(DT_MessageEx* record, int kind) {
     const int vip = engine::c_atoi(vipText.c_str());
     PersonManager* persons = PersonManager::getInstance();
     const int current = limitOf(persons->findVipData(vipText));
-    const int next = limitOf(persons->getVipData(vip + 1));
+    // The VIP level is the server's text: at the largest int there is no next level to show.
+    const int next = vip < INT_MAX ? limitOf(persons->getVipData(vip + 1)) : 0;
 
     LangMgr* lang = LangMgr::getInstance();
     engine::CCNode* p0 = place(createTextLabel(getText(357)), engine::CCPoint(-240, 80));
@@ -139,7 +141,7 @@ void MessageBoxEx::buildPurchaseLines(DT_MessageEx* record, int kind) {
     engine::CCNode* p6 = after(createValueLabel(count, false), p5);
     after(createTextLabel(lang->formatText(470, "s", kLineBytes, number(current).c_str())), p6);
     char level[24];
-    std::snprintf(level, sizeof level, "VIP%d", vip + 1);
+    std::snprintf(level, sizeof level, "VIP%lld", static_cast<long long>(vip) + 1);
     engine::CCNode* p8 = below(createValueLabel(level, false), p5);
     after(createTextLabel(lang->formatText(437, "s", kLineBytes, number(next).c_str())), p8);
 }
