@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Classes/SmartRes.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -134,6 +135,11 @@ protected:
         }
     }
 
+    // The hub never said it has no panel to show (text 577).
+    void expectNoPanelToast() {
+        for (const std::string& toast : boxes.toasts()) EXPECT_NE(toast, LangMgr::getInstance()->getText(577));
+    }
+
     // The pop-up host's child of class T, or null.
     template <class T>
     T* popup() {
@@ -190,6 +196,7 @@ TEST_F(HomeRoad, TheRoadScriptEndsOnTheMainScreen) {
     EXPECT_EQ(root()->getChildByTag(UIMain::kTagComics), nullptr);
     EXPECT_EQ(std::count(commands.commands().begin(), commands.commands().end(), "CreateCharacter " + heroName + " 10901"),
               1);
+    expectNoPanelToast();
     ASSERT_TRUE(game->character("newuser").has_value());
     EXPECT_EQ(game->character("newuser")->guideStep, 11);
     const std::vector<std::string> seen = game->commands();
@@ -256,6 +263,7 @@ TEST_F(HomeExistingPlayer, TheHomeScriptOpensPlayerInfoAndSettings) {
     tokens.push_back(GameInfo::getInstance()->getLoginToken());
     EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), accountLines[0].account.name);
     EXPECT_EQ(creation(), nullptr);
+    expectNoPanelToast();
     for (const std::string& sent : commands.commands()) EXPECT_EQ(sent.rfind("CreateCharacter", 0), std::string::npos);
     EXPECT_EQ(game->commands().front(), "PlatformLogin");
 }
