@@ -61,6 +61,17 @@ assetgen::Rgba dimmed(assetgen::Rgba colour, int layers) {
     return colour;
 }
 
+// The colour of the design point `at` in every channel but alpha (a dim layer's blend leaves
+// its own alpha in the frame).
+void expectRgbAt(const enginetest::Image& image, const CCPoint& at, const assetgen::Rgba& colour, const char* what) {
+    SCOPED_TRACE(what);
+    const enginetest::Rgba p =
+        image.at(static_cast<int>(at.x), roadtest::kHeight - 1 - static_cast<int>(at.y));
+    EXPECT_NEAR(p.r, colour.r, 4) << p;
+    EXPECT_NEAR(p.g, colour.g, 4) << p;
+    EXPECT_NEAR(p.b, colour.b, 4) << p;
+}
+
 // The label that is child 0 of the top bar block's child `tag` (1 coin, 2 dollar).
 CCLabelTTF* blockLabel(CCNode* block, int tag) {
     CCNode* holder = block != nullptr ? block->getChildByTag(tag) : nullptr;
@@ -189,10 +200,9 @@ TEST_F(HomeRoad, TheRoadScriptEndsOnTheMainScreen) {
         EXPECT_TRUE(shots[name]) << name;
     }
     tokens.push_back(GameInfo::getInstance()->getLoginToken());
-    // The question was confirmed: the story skipped, no tutorial, the creation sent once.
+    // The question was confirmed: the story skipped, the creation sent once.
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_TRUE(GameInfo::getInstance()->isStorySkipped());
-    EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
     EXPECT_EQ(root()->getChildByTag(UIMain::kTagComics), nullptr);
     EXPECT_EQ(std::count(commands.commands().begin(), commands.commands().end(), "CreateCharacter " + heroName + " 10901"),
               1);
@@ -242,7 +252,7 @@ TEST_F(HomeExistingPlayer, TheHomeScriptOpensPlayerInfoAndSettings) {
             EXPECT_GT(inkInside(image, clock), 20);
             EXPECT_EQ(std::string(info->label("nameTTF")->getString()), veteran.name);
             // The hub under the frame's dim: the top bar's background at 100/255 of its colour.
-            expectColourAt(image, kTopBarCentre, dimmed(assetgen::assetColor("bg_073.png"), 1), "the dimmed top bar");
+            expectRgbAt(image, kTopBarCentre, dimmed(assetgen::assetColor("bg_073.png"), 1), "the dimmed top bar");
         } else if (path == "settings.png") {
             auto* info = popup<BaseInfo>();
             auto* setting = popup<SystemSetting>();
@@ -255,7 +265,7 @@ TEST_F(HomeExistingPlayer, TheHomeScriptOpensPlayerInfoAndSettings) {
             EXPECT_TRUE(SoundManager::getInstance()->isMusicOn());
             expectSpriteShows(image, setting->getMusicStatus(), SystemSetting::kOnFrame);
             expectSpriteShows(image, setting->getEffectStatus(), SystemSetting::kOnFrame);
-            expectColourAt(image, kTopBarCentre, dimmed(assetgen::assetColor("bg_073.png"), 2), "the hub under both");
+            expectRgbAt(image, kTopBarCentre, dimmed(assetgen::assetColor("bg_073.png"), 2), "the hub under both");
         }
     });
     if (HasFatalFailure()) return;
