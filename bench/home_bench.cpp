@@ -9,8 +9,8 @@
 //   "ccb/MainInterface.ccbi" and loads "image/ui/homepage/homePage.plist" again (the home
 //   panel unloads the sheet when it goes).  Reported with its parts, each timed from the same
 //   state the switch starts in: sheet_load_us (the sheet and its texture) and scene_read_us
-//   (the scene file read into a panel with the sheet loaded); rest_us is what the hub adds
-//   (bars, layout, entering, the temple effect).
+//   (the scene file read into a panel with the sheet loaded); the switch less the two is what
+//   the hub adds (bars' refresh, layout, entering), within the noise of the sheet's decode.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -262,7 +262,6 @@ void BM_HubSwitchHome(benchmark::State& state) {
     engine::CCTextureCache* textures = engine::CCTextureCache::sharedTextureCache();
     double sheetSeconds = 0;
     double sceneSeconds = 0;
-    double switchSeconds = 0;
     for (auto _ : state) {
         // Away from the home panel: its sheet is unloaded.
         hub->buildPanel(PlainPanel::type);
@@ -288,7 +287,6 @@ void BM_HubSwitchHome(benchmark::State& state) {
         hub->buildPanel(0);
         t1 = Clock::now();
         const double seconds = std::chrono::duration<double>(t1 - t0).count();
-        switchSeconds += seconds;
         state.SetIterationTime(seconds);
         drain();
     }
@@ -296,7 +294,6 @@ void BM_HubSwitchHome(benchmark::State& state) {
     if (n > 0) {
         state.counters["sheet_load_us"] = benchmark::Counter(sheetSeconds * 1e6 / n);
         state.counters["scene_read_us"] = benchmark::Counter(sceneSeconds * 1e6 / n);
-        state.counters["rest_us"] = benchmark::Counter((switchSeconds - sheetSeconds - sceneSeconds) * 1e6 / n);
     }
 }
 BENCHMARK(BM_HubSwitchHome)->UseManualTime()->Unit(benchmark::kMicrosecond);
