@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "Classes/framework/net/GoogleProtoType.h"
@@ -150,6 +151,38 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
     return true;
 }
 
+bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
+    std::istringstream lines(text);
+    std::vector<AccountLine> read;
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        AccountLine entry;
+        if (!(fields >> entry.account.name >> entry.account.password)) {
+            *error = std::to_string(number) + ": expected \"name password\"";
+            return false;
+        }
+        std::vector<std::string> rest;
+        for (std::string word; fields >> word;) rest.push_back(word);
+        if (!rest.empty()) {
+            GameCharacter character;
+            std::string why;
+            if (!parseCharacterWords(rest, &character, &why)) {
+                *error = std::to_string(number) + ": " + why;
+                return false;
+            }
+            entry.character = character;
+        }
+        read.push_back(entry);
+    }
+    *out = std::move(read);
+    return true;
+}
+
 struct GameScript::Impl {
     const AccountServer& accounts;
     GameScriptOptions options;
@@ -212,6 +245,11 @@ struct GameScript::Impl {
         info->set_level(character.level);
         info->set_vip(character.vip);
         info->set_userguidestep(character.guideStep);
+        info->set_stamina(character.stamina);
+        info->set_qi(character.qi);
+        info->set_coin(character.coin);
+        info->set_dollar(character.dollar);
+        info->set_battlepower(character.battlePower);
         info->set_horseinterferecount(0);
         info->set_horsegeniusinterferecount(0);
     }
@@ -225,7 +263,7 @@ struct GameScript::Impl {
         npc->set_position(1);
         npc->set_ismain(true);
         npc->set_relation(0);
-        npc->set_battlepower(0);
+        npc->set_battlepower(character.battlePower);
         npc->set_potential(0);
         npc->set_evolvelevel(0);
         npc->set_inxiulian(false);

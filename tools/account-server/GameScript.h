@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace accountloop {
+#include "tools/account-server/AccountLoopback.h"
 
-class AccountServer;
+namespace accountloop {
 
 // A player's character as the game server keeps it.
 struct GameCharacter {
@@ -27,6 +27,13 @@ struct GameCharacter {
     int level = 1;
     int vip = 0;
     int guideStep = 1;  // the snapshot's `userguidestep`: the tutorial segment to resume
+    // The figures every record carries: a full stamina and qi bar and a starting purse, so the
+    // main screen has numbers to show.
+    int stamina = 30;
+    int qi = 30;
+    int coin = 10000;
+    int dollar = 100;
+    int battlePower = 1200;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -37,6 +44,17 @@ int sexOfHero(int hero);
 // "character NAME SEX LEVEL VIP GUIDESTEP", SEX being 1 or 2 (or the hero 10901 / 10902).
 // False with `*error` set when the words are not that.
 bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* out, std::string* error);
+
+// One line of an accounts file: an account, and the character the game server gives it.
+struct AccountLine {
+    TestAccount account;
+    std::optional<GameCharacter> character;
+};
+
+// Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
+// lines, blank lines and "#" lines skipped.  False at the first bad line, with `*error`
+// "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
+bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
 
 struct GameScriptOptions {
     int port = 0;                    // 0: a free one

@@ -63,13 +63,10 @@ bool readWholeFile(const std::string& path, std::string* out) {
     return true;
 }
 
-struct AccountLine {
-    accountloop::TestAccount account;
-    std::optional<accountloop::GameCharacter> character;
-};
+using accountloop::AccountLine;
 
-// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines; blank lines and "#" lines
-// are skipped.  The file must not be readable by group or others: it holds passwords.
+// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines (accountloop::parseAccountLines).
+// The file must not be readable by group or others: it holds passwords.
 int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};
     if (stat(path.c_str(), &info) != 0) {
@@ -80,34 +77,15 @@ int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
         fprintf(stderr, "account-server: %s is readable by others: make it mode 0600\n", path.c_str());
         return 2;
     }
-    std::ifstream file(path);
-    if (!file) {
+    std::string text;
+    if (!readWholeFile(path, &text)) {
         fprintf(stderr, "account-server: cannot read %s\n", path.c_str());
         return 2;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(file, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        AccountLine entry;
-        if (!(fields >> entry.account.name >> entry.account.password)) {
-            fprintf(stderr, "account-server: %s:%d: expected \"name password\"\n", path.c_str(), number);
-            return 2;
-        }
-        std::vector<std::string> rest;
-        for (std::string word; fields >> word;) rest.push_back(word);
-        if (!rest.empty()) {
-            accountloop::GameCharacter character;
-            std::string error;
-            if (!accountloop::parseCharacterWords(rest, &character, &error)) {
-                fprintf(stderr, "account-server: %s:%d: %s\n", path.c_str(), number, error.c_str());
-                return 2;
-            }
-            entry.character = character;
-        }
-        out->push_back(entry);
+    std::string error;
+    if (!accountloop::parseAccountLines(text, out, &error)) {
+        fprintf(stderr, "account-server: %s:%s\n", path.c_str(), error.c_str());
+        return 2;
     }
     return 0;
 }

@@ -341,6 +341,7 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     veteran.level = 30;
     veteran.vip = 3;
     veteran.guideStep = 11;
+    veteran.coin = 54321;
     game->addCharacter("hero", veteran);
 
     GameClient client(game->port());
@@ -355,6 +356,12 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     EXPECT_EQ(info.level(), 30);
     EXPECT_EQ(info.vip(), 3);
     EXPECT_EQ(info.userguidestep(), 11);
+    // The figures the main screen shows: the character's own, the rest at their defaults.
+    EXPECT_EQ(info.coin(), 54321);
+    EXPECT_EQ(info.dollar(), 100);
+    EXPECT_EQ(info.stamina(), 30);
+    EXPECT_EQ(info.qi(), 30);
+    EXPECT_EQ(info.battlepower(), 1200);
     ASSERT_TRUE(client.read(&frame));
     ASSERT_EQ(frame.number, kProto_AllNpc);
     EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).typeid_(), 10902);
@@ -465,6 +472,42 @@ TEST(GameScriptCharacterWords, AccountsFileCharacters) {
     EXPECT_EQ(character.level, 30);
     EXPECT_EQ(character.vip, 3);
     EXPECT_EQ(character.guideStep, 11);
+}
+
+// The accounts file as the tool reads it (--accounts): accounts with and without a character,
+// comments and blank lines skipped, the first bad line refused with its number.
+TEST(GameScriptAccountLines, ReadLineByLine) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines(
+        "# players\nhero pass1234 character 阿青 10902 12 2 11\r\n\nplain secret99\n", &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].account.name, "hero");
+    EXPECT_EQ(lines[0].account.password, "pass1234");
+    ASSERT_TRUE(lines[0].character.has_value());
+    EXPECT_EQ(lines[0].character->name, "阿青");
+    EXPECT_EQ(lines[0].character->sex, 2);
+    EXPECT_EQ(lines[0].character->level, 12);
+    EXPECT_EQ(lines[0].character->vip, 2);
+    EXPECT_EQ(lines[0].character->guideStep, 11);
+    EXPECT_FALSE(lines[1].character.has_value());
+
+    const struct {
+        const char* text;
+        const char* error;
+    } refused[] = {
+        {"hero\n", "1: expected \"name password\""},
+        {"hero pass1234\n# next\nhero pass1234 character 阿青 3 1 0 1\n", "3: SEX is 1 or 2"},
+        {"hero pass1234 villain\n", "1: expected \"character"},
+    };
+    for (const auto& c : refused) {
+        lines.clear();
+        error.clear();
+        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(lines.empty());
+    }
 }
 
 }  // namespace

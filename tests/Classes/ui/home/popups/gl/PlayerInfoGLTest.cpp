@@ -17,7 +17,9 @@
 #include "engine/platform/CCUserDefault.h"
 #include "tests/Classes/hub/gl/HubGLFixture.h"
 #include "tests/support/GLPixels.h"
+#include "tests/support/SpriteShowing.h"
 #include "tests/support/model/ScopedGameClock.h"
+#include "tools/gen_game_assets/Art.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ TEST_F(PlayerInfoGLTest, OpenedCentredWithItsClockAndTheSettingsAbove) {
     }
     ASSERT_NE(setting, nullptr);
     EXPECT_LT(setting->getTouchPriority(), info->getTouchPriority()) << "served before the pop-up below";
+    // Each switch image is drawn over its row's button: its own colour at its quarter point.
+    SoundManager* sound = SoundManager::getInstance();
+    for (engine::CCSprite* status : {setting->getMusicStatus(), setting->getEffectStatus()}) {
+        ASSERT_NE(status, nullptr);
+        const bool on = status == setting->getMusicStatus() ? sound->isMusicOn() : sound->isEffectOn();
+        const assetgen::Rgba c = assetgen::assetColor(on ? SystemSetting::kOnFrame : SystemSetting::kOffFrame);
+        const engine::CCPoint at = enginetest::quarterPointInWorld(status);
+        enginetest::expectPixelNear(harness.frame(), static_cast<int>(at.x * kFrameWidth / 640),
+                                    kFrameHeight - 1 - static_cast<int>(at.y * kFrameHeight / 960),
+                                    enginetest::Rgba{c.r, c.g, c.b, 255}, 8);
+    }
     EXPECT_EQ(info->getParent(), host());
 
     const bool wasOn = SoundManager::getInstance()->isMusicOn();

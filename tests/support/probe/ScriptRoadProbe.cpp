@@ -1,8 +1,12 @@
-// A new player as the README tells one to try it: the account server with its scripted game
-// server in one process (`account-server serve --port 0 --game-loopback 0`), then the client,
-// headless, playing the committed input script for 900 frames with fresh settings.  Passes
-// when the client ends with status 0, every screenshot of the script was written as a PNG,
-// and neither program printed the password typed or a line of another shape from the server.
+// A committed input script as the README tells one to try it: the account server with its
+// scripted game server in one process (`account-server serve --port 0 --game-loopback 0`,
+// plus PROBE_SERVER_ARGS), then the client, headless, playing the script PROBE_SCRIPT for
+// PROBE_FRAMES frames with fresh settings.  Passes when the client ends with status 0, every
+// screenshot of PROBE_SHOTS was written as a PNG, the game server received each command word
+// of PROBE_GAME_WORDS, and neither program printed the password typed (PROBE_PASSWORD) or a
+// line of another shape from the server.  Its last line: "PROBE_NAME: N screenshots, ...".
+//
+// One source for every road a README names; each probe target sets the definitions.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,9 +26,8 @@
 
 namespace {
 
-const char* const kShots[] = {"logo.png", "login.png", "servers.png", "register.png", "create.png", "story.png"};
 // The password the script types.
-const char* const kPassword = "abc123";
+const char* const kPassword = PROBE_PASSWORD;
 
 int failures = 0;
 
@@ -38,6 +41,16 @@ std::string readAll(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The words of `text` split at `separator` (empty words dropped).
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; std::getline(in, word, separator);) {
+        if (!word.empty()) words.push_back(word);
+    }
+    return words;
 }
 
 bool isPng(const std::string& path) {
@@ -90,7 +103,7 @@ bool readStartLines(int fd, std::string* output, std::string* url, std::string* 
 }  // namespace
 
 int main() {
-    char folderTemplate[] = "/tmp/tmp-new-player-XXXXXX";
+    char folderTemplate[] = "/tmp/tmp-road-XXXXXX";
     const char* made = mkdtemp(folderTemplate);
     if (made == nullptr) {
         printf("FAILED: no scratch folder\n");
@@ -105,8 +118,9 @@ int main() {
         printf("FAILED: no pipe\n");
         return 1;
     }
-    const pid_t server = spawn({ACCOUNT_SERVER_PATH, "serve", "--port", "0", "--game-loopback", "0"}, pipeFds[1],
-                               "", {});
+    std::vector<std::string> serverArgs = {ACCOUNT_SERVER_PATH, "serve", "--port", "0", "--game-loopback", "0"};
+    for (const std::string& arg : split(PROBE_SERVER_ARGS, ' ')) serverArgs.push_back(arg);
+    const pid_t server = spawn(serverArgs, pipeFds[1], "", {});
     close(pipeFds[1]);
     std::string serverOutput, url, gamePort;
     if (!readStartLines(pipeFds[0], &serverOutput, &url, &gamePort)) {
@@ -119,8 +133,8 @@ int main() {
     const std::string clientOut = dir + "/client.txt";
     const int outFd = open(clientOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t client =
-        spawn({CLIENT_PATH, "--headless", "--fixed-step", "--frames", "900", "--account-server", url, "--input-script",
-               NEW_PLAYER_SCRIPT, "--screenshot", "last.png"},
+        spawn({CLIENT_PATH, "--headless", "--fixed-step", "--frames", PROBE_FRAMES, "--account-server", url,
+               "--input-script", PROBE_SCRIPT, "--screenshot", "last.png"},
               outFd, dir,
               {{"HOME", dir}, {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_DATA_HOME", dir + "/data"},
                {"ALSOFT_DRIVERS", "null"}, {"DISPLAY", ""}, {"no_proxy", "127.0.0.1,localhost"},
@@ -145,8 +159,9 @@ int main() {
         const size_t from = clientOutput.size() > 4000 ? clientOutput.size() - 4000 : 0;
         printf("%s\n", clientOutput.substr(from).c_str());
     }
-    for (const char* shot : kShots) {
-        if (!isPng(dir + "/" + shot)) fail(std::string("no screenshot ") + shot);
+    const std::vector<std::string> shots = split(PROBE_SHOTS, ',');
+    for (const std::string& shot : shots) {
+        if (!isPng(dir + "/" + shot)) fail("no screenshot " + shot);
     }
     if (!isPng(dir + "/last.png")) fail("no last.png");
     if (clientOutput.find(kPassword) != std::string::npos) fail("the password in the client's output");
@@ -162,11 +177,12 @@ int main() {
         if (!std::regex_match(line, shape)) fail("a server line of another shape: " + line);
         frames += line.rfind("game < ", 0) == 0;
     }
-    if (serverOutput.find("game < PlatformLogin") == std::string::npos) fail("no login reached the game server");
-    if (serverOutput.find("game < CreateCharacter") == std::string::npos) fail("no character was created");
+    for (const std::string& word : split(PROBE_GAME_WORDS, ',')) {
+        if (serverOutput.find("game < " + word + " ") == std::string::npos) fail("the game server received no " + word);
+    }
 
     if (failures == 0) {
-        printf("new player script: six screenshots, %zu game frames, exit 0\n", frames);
+        printf("%s: %zu screenshots, %zu game frames, exit 0\n", PROBE_NAME, shots.size(), frames);
         const std::string remove = "rm -rf '" + dir + "'";
         if (system(remove.c_str()) != 0) printf("could not remove %s\n", dir.c_str());
     } else {
