@@ -1,0 +1,31 @@
+#include "Classes/ui/guide/GuideSheet.h"
+
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/support/CCLog.h"
+#include "engine/textures/CCTextureCache.h"
+
+namespace guide {
+
+namespace {
+int g_users = 0;
+}  // namespace
+
+void GuideSheet::acquire() {
+    if (g_users++ == 0) engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kPlist);
+}
+
+void GuideSheet::release() {
+    if (g_users <= 0) {
+        CCLog("guide: sheet released without a user; ignored");
+        return;
+    }
+    if (--g_users > 0) return;
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kPlist);
+    engine::CCTextureCache::sharedTextureCache()->removeTextureForKey(kTexture);
+}
+
+int GuideSheet::users() { return g_users; }
+
+void GuideSheet::resetForTests() { g_users = 0; }
+
+}  // namespace guide
