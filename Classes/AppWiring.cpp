@@ -17,6 +17,7 @@
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "Classes/ui/guide/LvUpAwardPanel.h"
+#include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
@@ -93,6 +94,12 @@ void wireGameServices() {
         PopupMaker levelUp;
         levelUp.loader = []() -> engine::CCNodeLoader* { return LvUpAwardPanelLoader::loader(); };
         HubRegistry::registerPopup(PopupKind::LevelUpAward, levelUp);
+    }
+    // The new-function pop-up the hub shows after the level-up awards (its port setFunType).
+    if (!HubRegistry::hasPopup(PopupKind::NewFun)) {
+        PopupMaker newFun;
+        newFun.loader = []() -> engine::CCNodeLoader* { return NewFunPanelLoader::loader(); };
+        HubRegistry::registerPopup(PopupKind::NewFun, newFun);
     }
     // The player-info pop-up the main interface and the top bar open by name.
     HomeLoaders::set("BaseInfo", []() -> engine::CCNodeLoader* { return BaseInfoLoader::loader(); });

@@ -306,6 +306,18 @@ std::vector<SceneContract> build() {
     levelUp.buttons.push_back({"m2", {}, -1, {"close"}});
     levelUp.sheets = {kLevelUpSheet, kCommonSheet, kMonsterHeadSheet};
     rows.push_back(levelUp);
+
+    // The new-function pop-up: the frame, the function's title image, picture and line; the
+    // code replaces all three, so the file's own are the temple's.
+    SceneContract newFun;
+    newFun.file = "NewFunPanel";
+    newFun.members = {{"m_pInfo", "CommonInfo"}, {"newFunNameLabel", "CCSprite"}, {"icon", "CCSprite"}, {"l1", "CCLabelTTF"}};
+    newFun.subFiles = {{"m_pInfo", kFrameFile}};
+    newFun.sheets = {kCommonSheet};
+    newFun.images = {"image/ui/common/disable/bg_048.jpg"};
+    newFun.frames = {{"newFunNameLabel", "ft_xinshou_007.png"}};
+    newFun.texts = {{"l1", "帮助信徒，获得珍惜装备"}};
+    rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
 
     return rows;

@@ -1,0 +1,254 @@
+// The new-function guide on the off-screen context: over a white scene the hole over the
+// temple entry stays white and the rest is dimmed (on 640 x 960 and 640 x 1136), touches
+// outside its button reach nothing below, and its button sends the temple task request; and
+// the whole road in the real hub with the wiring's registrations: "uiNewFun" then
+// "UIShowNewFunAfterLvUp" opens the pop-up for the pending kind, the temple's button lays the
+// guide over the rebuilt main interface, and after its tap the guide sheet that another user
+// holds is still loaded and the depth test is as the tutorial had left it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/AppWiring.h"
+#include "Classes/HelpPage.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/SmartRes.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/guide/GuideSheet.h"
+#include "Classes/ui/guide/NewFunPanel.h"
+#include "Classes/ui/guide/NewFunStep.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/layers/CCLayerColor.h"
+#include "engine/layers/CCMenu.h"
+#include "engine/platform/CCEGLView.h"
+#include "engine/platform/GL.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/touch/CCTouchDispatcher.h"
+#include "tests/support/FrameHarness.h"
+#include "tests/support/GLPixels.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
+#include "tests/support/hub/HubTestSupport.h"
+#include "tests/support/net/NetTestSupport.h"
+
+namespace {
+
+using engine::CCNode;
+using engine::CCPoint;
+
+// A layer under the overlay that counts the touches reaching it.
+class TouchCounter : public engine::CCLayer {
+public:
+    static TouchCounter* create() {
+        auto* layer = new TouchCounter();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    void registerWithTouchDispatcher() override {
+        engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    }
+    bool ccTouchBegan(engine::CCTouch*, engine::CCEvent*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
+NewFunStep* stepOnScene(engine::CCScene* scene) {
+    engine::CCArray* children = scene->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* step = dynamic_cast<NewFunStep*>(children->objectAtIndex(i))) return step;
+    }
+    return nullptr;
+}
+
+bool depthTestOn() {
+    return engine::gl::api().glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
+}
+
+class NewFunGLTest : public enginetest::GLTest {
+protected:
+    virtual int frameHeight() const { return 960; }
+
+    void SetUp() override {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        enginetest::ensurePool();
+        height = frameHeight();
+        ASSERT_TRUE(harness.begin(640, height));
+        {
+            enginetest::LogCapture quiet;
+            SmartRes::getInstance()->initResolution();
+        }
+        scene = engine::CCScene::create();
+        engine::CCDirector::sharedDirector()->runWithScene(scene);
+        harness.step(1.0 / 30);
+        gametest::resetSharedState();
+        guide::GuideSheet::resetForTests();
+        GameInfo::getInstance()->setGuideMode(false);
+        GameInfo::getInstance()->setNewFunGuide(false);
+        // A game connection whose thread never starts: what goes out reaches the recorder only.
+        net = std::make_unique<nettest::NetEnvironment>(
+            [](NetConfig& config) { config.threadStarter = [](std::function<void()>, std::thread*) { return true; }; });
+        GameManager::getInstance()->connect("acc", "pw");
+        GameInfo::getInstance()->setLoginSent(true);
+        commands = std::make_unique<gametest::CommandRecorder>();
+    }
+    void TearDown() override {
+        if (hub != nullptr) hub->removeFromParentAndCleanup(true);
+        hub = nullptr;
+        commands.reset();
+        GameManager::getInstance()->closeSocket();
+        GameInfo::getInstance()->setLoginSent(false);
+        net.reset();
+        TipManager::getInstance()->releaseTipLayer();
+        HubRegistry::clearAll();
+        HomeLoaders::clearAll();
+        if (person != nullptr) {
+            PersonManager::getInstance()->setPerson(nullptr);
+            person->release();
+        }
+        guide::GuideSheet::resetForTests();
+        engine::CCDirector::sharedDirector()->setDepthTest(false);
+        harness.end();
+        GLTest::TearDown();
+    }
+    // A tap at a design point (one pixel a point, origin bottom left).
+    void tap(const CCPoint& design) {
+        int id = 1;
+        float x = design.x;
+        float y = static_cast<float>(height) - design.y;
+        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+        harness.step(1.0 / 30);
+    }
+    void post(const char* name) { engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
+    CCPoint worldOf(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+    int height = 960;
+    enginetest::FrameHarness harness;
+    engine::CCScene* scene = nullptr;
+    std::unique_ptr<nettest::NetEnvironment> net;
+    std::unique_ptr<gametest::CommandRecorder> commands;
+    HelpPage* hub = nullptr;
+    Person* person = nullptr;
+};
+
+class NewFunStepGLTest : public NewFunGLTest, public ::testing::WithParamInterface<int> {
+protected:
+    int frameHeight() const override { return GetParam(); }
+};
+
+TEST_P(NewFunStepGLTest, TheHoleStaysWhiteTheRestIsDimmedAndOnlyTheButtonAnswers) {
+    GLint stencilBits = 0;
+    engine::gl::api().glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    ASSERT_EQ(stencilBits, 8) << "the mask needs the stencil buffer";
+    scene->addChild(engine::CCLayerColor::create(engine::ccc4(255, 255, 255, 255), 640, static_cast<float>(height)));
+    TouchCounter* below = TouchCounter::create();
+    scene->addChild(below);
+    harness.step(1.0 / 30);
+    ASSERT_FALSE(depthTestOn());
+
+    NewFunStep* step = NewFunStep::create();
+    scene->addChild(step, NewFunStep::kZOrder);
+    step->setPosition(SmartRes::getInstance()->getCenter());
+    step->setStep(0);
+    EXPECT_TRUE(depthTestOn());
+    // The glowing button fades in from nothing: read the hole without it.
+    step->getButton()->setVisible(false);
+    harness.step(1.0 / 30);
+    const enginetest::Rgba white{255, 255, 255, 255};
+    const enginetest::Rgba dim{153, 153, 153, 255};  // black at 102 over white
+    enginetest::expectPixelNear(harness.frame(), 320, height - 1 - 571, white, 2);
+    enginetest::expectPixelNear(harness.frame(), 600, 40, dim, 3);
+    enginetest::expectPixelNear(harness.frame(), 40, height / 2, dim, 3);
+    enginetest::expectPixelNear(harness.frame(), 320, height - 1 - 571 - 150, dim, 3);
+
+    step->getButton()->setVisible(true);
+    harness.step(1.0 / 30);
+    tap(CCPoint(600, static_cast<float>(height) - 40));
+    EXPECT_EQ(below->touches, 0) << "a touch outside the button stops at the overlay";
+    EXPECT_TRUE(commands->commands().empty());
+    const CCPoint button = worldOf(step->getButton());
+    EXPECT_FLOAT_EQ(button.y, 571);
+    tap(button);
+    EXPECT_EQ(commands->commands(), std::vector<std::string>{"GetCurrentTempleTask"});
+    EXPECT_EQ(stepOnScene(scene), nullptr);
+    harness.step(1.0 / 30);
+    EXPECT_FALSE(depthTestOn()) << "back to what it found";
+    enginetest::expectPixelNear(harness.frame(), 600, 40, white, 2);
+    tap(CCPoint(600, static_cast<float>(height) - 40));
+    EXPECT_EQ(below->touches, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NewFunStepGLTest, ::testing::Values(960, 1136),
+                         [](const ::testing::TestParamInfo<int>& info) { return "640x" + std::to_string(info.param); });
+
+TEST_F(NewFunGLTest, TheHubOpensThePopUpAndTheTempleButtonLaysTheGuideOverTheRebuiltHome) {
+    HubRegistry::clearAll();
+    HomeLoaders::clearAll();
+    hubtest::clearEvents();
+    wireGameServices();
+    person = new Person();
+    person->level = "10";
+    person->name = "Ash";
+    PersonManager::getInstance()->setPerson(person);
+    hub = HelpPage::create();
+    ASSERT_NE(hub, nullptr);
+    scene->addChild(hub, 0, 12);
+    harness.step(1.0 / 30);
+    ASSERT_NE(dynamic_cast<MainInterface*>(hub->getCurrentPanel()), nullptr);
+
+    // The tutorial overlay holds the guide sheet and has the depth test on.
+    guide::GuideSheet::acquire();
+    engine::CCDirector::sharedDirector()->setDepthTest(true);
+
+    GameInfo::getInstance()->newFunctionId = 0;
+    post("uiNewFun");
+    post("UIShowNewFunAfterLvUp");
+    NewFunPanel* panel = nullptr;
+    engine::CCArray* children = hub->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i) {
+        if (auto* found = dynamic_cast<NewFunPanel*>(children->objectAtIndex(i))) panel = found;
+    }
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getZOrder(), HelpPage::kNewFunZ);
+    EXPECT_EQ(panel->getFunType(), 0);
+    harness.step(1.0 / 30);
+
+    gametest::PostRecorder rebuilt({"CHANGE_PANEL_RESULT"});
+    tap(worldOf(panel->getInfo()->getButton(1)));
+    NewFunStep* step = stepOnScene(scene);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getZOrder(), NewFunStep::kZOrder);
+    EXPECT_TRUE(GameInfo::getInstance()->isNewFunGuide());
+    EXPECT_EQ(rebuilt.posts(), (std::vector<gametest::PostRecorder::Post>{{"CHANGE_PANEL_RESULT", "CCInteger", "0"}}));
+    EXPECT_NE(dynamic_cast<MainInterface*>(hub->getCurrentPanel()), nullptr);
+
+    tap(CCPoint(320, 571));
+    EXPECT_EQ(commands->commands(), std::vector<std::string>{"GetCurrentTempleTask"});
+    EXPECT_FALSE(GameInfo::getInstance()->isNewFunGuide());
+    EXPECT_EQ(stepOnScene(scene), nullptr);
+    harness.step(1.0 / 30);
+    EXPECT_NE(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_xinshou_001.png"), nullptr)
+        << "the tutorial's sheet stays";
+    EXPECT_EQ(guide::GuideSheet::users(), 1);
+    EXPECT_TRUE(depthTestOn()) << "the tutorial's depth test stays on";
+}
+
+}  // namespace
