@@ -27,12 +27,12 @@ constexpr int kNoEntry = -1;
 
 // In the order of NewFunType: temple, arena, alchemy, Liudao, Zhumo, Lundao.
 constexpr NewFunPanel::Kind kKinds[NewFunPanel::kKindCount] = {
-    {"帮助信徒，获得珍惜装备", "ft_xinshou_007.png", "bg_048.jpg", kGuideStep, kNoEntry},
-    {"击败所有对手，成为仙界霸主", "ft_xinshou_004.png", "bg_041.jpg", PanelType_PK, kNoEntry},
-    {"在八卦炉中，可炼制装备，法宝，珍贵道具", "ft_xinshou_005.png", "bg_039.jpg", PanelType_Lilian, 2},
-    {"征服魔境，消灭妖魔鬼怪", "ft_xinshou_002.png", "bg_037.jpg", PanelType_Lilian, 1},
-    {"讨伐凶兽，获得大量功德", "ft_xinshou_003.png", "bg_040.jpg", PanelType_Lilian, 5},
-    {"参加万仙大会，成为最强Kelvoran", "ft_xinshou_006.png", "bg_038.jpg", PanelType_Lilian, 19},
+    {"帮助信徒，获得珍惜装备", "ft_xinshou_007.png", "image/ui/common/disable/bg_048.jpg", kGuideStep, kNoEntry},
+    {"击败所有对手，成为仙界霸主", "ft_xinshou_004.png", "image/ui/common/disable/bg_041.jpg", PanelType_PK, kNoEntry},
+    {"在八卦炉中，可炼制装备，法宝，珍贵道具", "ft_xinshou_005.png", "image/ui/common/disable/bg_039.jpg", PanelType_Lilian, 2},
+    {"征服魔境，消灭妖魔鬼怪", "ft_xinshou_002.png", "image/ui/common/disable/bg_037.jpg", PanelType_Lilian, 1},
+    {"讨伐凶兽，获得大量功德", "ft_xinshou_003.png", "image/ui/common/disable/bg_040.jpg", PanelType_Lilian, 5},
+    {"参加万仙大会，成为最强Kelvoran", "ft_xinshou_006.png", "image/ui/common/disable/bg_038.jpg", PanelType_Lilian, 19},
 };
 
 }  // namespace
@@ -125,8 +125,7 @@ void NewFunPanel::setFunType(int functionIndex, CCObject*) {
     }
     removeIconTexture();
     if (icon != nullptr) {
-        const std::string picture = std::string(kPictureFolder) + row->picture;
-        if (!icon->initWithFile(picture.c_str())) CCLog("NewFunPanel: no image %s", picture.c_str());
+        if (!icon->initWithFile(row->picture)) CCLog("NewFunPanel: no image %s", row->picture);
     }
     if (newFunNameLabel != nullptr) {
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(row->titleFrame)) {

@@ -29,13 +29,12 @@ class NewFunPanel : public TipLayer,
                     public NewFunPort {
 public:
     static constexpr int kPriority = -1948;
-    static constexpr const char* kPictureFolder = "image/ui/common/disable/";
 
     // What each kind shows and where its button leads.
     struct Kind {
         const char* description;
         const char* titleFrame;
-        const char* picture;  // in kPictureFolder
+        const char* picture;  // a whole image file
         int panelType;        // -1: the temple's guide step instead of a screen
         int lilianEntry;      // -1: none set
     };

@@ -39,7 +39,7 @@ using engine::CCPoint;
 const char* const kScenePicture = "image/ui/common/disable/bg_048.jpg";
 
 std::string picturePath(const char* file) {
-    return std::string(NewFunPanel::kPictureFolder) + file;
+    return std::string("image/ui/common/disable/") + file;
 }
 
 // What an observer of "uiChangePanel" saw at each post.
@@ -101,7 +101,7 @@ protected:
             put(relative, enginetest::readFile(source + "/" + relative));
         }
         for (int kind = 0; kind < NewFunPanel::kKindCount; ++kind) {
-            const std::string picture = picturePath(NewFunPanel::kindRow(kind)->picture);
+            const std::string picture = NewFunPanel::kindRow(kind)->picture;
             put(picture, enginetest::readFile(source + "/" + picture));
         }
         start();
@@ -216,7 +216,8 @@ TEST_F(NewFunTest, KindsOneToFiveSwitchScreensWithTheForceFlagAroundThePostOnly)
         panel->setFunType(row.kind, nullptr);
         show(panel);
         ChangeWatch watch;
-        // The frame's middle button, as the menu activates it.
+        // The frame's middle button, as the menu activates it (held to look at it after).
+        panel->retain();
         panel->getInfo()->getButton(1)->activate();
         ASSERT_EQ(watch.seen.size(), 1u) << row.kind;
         EXPECT_EQ(watch.seen[0].type, row.type) << row.kind;
@@ -225,6 +226,7 @@ TEST_F(NewFunTest, KindsOneToFiveSwitchScreensWithTheForceFlagAroundThePostOnly)
         EXPECT_FALSE(watch.seen[0].stepOnScene) << row.kind;
         EXPECT_FALSE(GameInfo::getInstance()->isForcePanelSwitch()) << "cleared right after the post, kind " << row.kind;
         EXPECT_EQ(panel->getParent(), nullptr) << row.kind;
+        panel->release();
         EXPECT_EQ(ChangeWatch::findStep(), nullptr) << row.kind;
     }
     EXPECT_EQ(GameInfo::getInstance()->getLilianPage(), 19) << "kind 5 leaves entry 19 for the screen it builds";
@@ -237,8 +239,10 @@ TEST_F(NewFunTest, KindZeroLaysTheGuideStepWhichPostsTheRebuild) {
     panel->setFunType(0, nullptr);
     show(panel);
     ChangeWatch watch;
+    panel->retain();
     panel->getInfo()->getButton(1)->activate();
     EXPECT_EQ(panel->getParent(), nullptr);
+    panel->release();
     EXPECT_TRUE(GameInfo::getInstance()->isNewFunGuide());
     NewFunStep* step = ChangeWatch::findStep();
     ASSERT_NE(step, nullptr);
@@ -267,9 +271,11 @@ TEST_F(NewFunTest, AKindOutsideTheTableKeepsTheFileAndItsButtonOnlyCloses) {
         EXPECT_EQ(std::string(panel->getDescription()->getString()), "帮助信徒，获得珍惜装备") << kind;
         show(panel);
         ChangeWatch watch;
+        panel->retain();
         panel->getInfo()->getButton(1)->activate();
         EXPECT_TRUE(watch.seen.empty()) << kind;
         EXPECT_EQ(panel->getParent(), nullptr) << kind;
+        panel->release();
         EXPECT_EQ(ChangeWatch::findStep(), nullptr) << kind;
         EXPECT_FALSE(GameInfo::getInstance()->isNewFunGuide()) << kind;
         EXPECT_EQ(GameInfo::getInstance()->getLilianPage(), 1) << kind;
@@ -383,11 +389,14 @@ TEST_F(NewFunTest, TheTapClearsTheFlagSendsOneTaskRequestAndTheSheetStaysForAnot
         EXPECT_EQ(step->getMenu()->getTouchPriority(), -46002);
         EXPECT_TRUE(step->ccTouchBegan(nullptr, nullptr));
 
+        step->retain();
         step->getButton()->activate();
         EXPECT_FALSE(GameInfo::getInstance()->isNewFunGuide()) << otherUser;
         EXPECT_EQ(commands->commands(), std::vector<std::string>{"GetCurrentTempleTask"}) << otherUser;
+        EXPECT_EQ(step->getParent(), nullptr) << otherUser;
+        EXPECT_EQ(guide::GuideSheet::users(), otherUser ? 2 : 1) << "held until the layer goes";
+        step->release();
         EXPECT_EQ(ChangeWatch::findStep(), nullptr) << otherUser;
-        frames(1);
         engine::CCSpriteFrameCache* cache = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
         if (otherUser) {
             EXPECT_NE(cache->spriteFrameByName("bg_xinshou_001.png"), nullptr) << "the other user still draws from it";
