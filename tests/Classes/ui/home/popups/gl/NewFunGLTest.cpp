@@ -15,6 +15,8 @@
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/SmartRes.h"
+#include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -107,7 +109,11 @@ protected:
         GameManager::getInstance()->connect("acc", "pw");
         GameInfo::getInstance()->setLoginSent(true);
         commands = std::make_unique<gametest::CommandRecorder>();
+        noWait();
     }
+    // The wait indicator a command shows takes every touch until its reply: the cases have no
+    // server, so they put it away.
+    void noWait() { Singleton<UILoading>::getInstance()->hideLoading(); }
     void TearDown() override {
         if (hub != nullptr) hub->removeFromParentAndCleanup(true);
         hub = nullptr;
@@ -172,12 +178,19 @@ TEST_P(NewFunStepGLTest, TheHoleStaysWhiteTheRestIsDimmedAndOnlyTheButtonAnswers
     // The glowing button fades in from nothing: read the hole without it.
     step->getButton()->setVisible(false);
     harness.step(1.0 / 30);
-    const enginetest::Rgba white{255, 255, 255, 255};
-    const enginetest::Rgba dim{153, 153, 153, 255};  // black at 102 over white
-    enginetest::expectPixelNear(harness.frame(), 320, height - 1 - 571, white, 2);
-    enginetest::expectPixelNear(harness.frame(), 600, 40, dim, 3);
-    enginetest::expectPixelNear(harness.frame(), 40, height / 2, dim, 3);
-    enginetest::expectPixelNear(harness.frame(), 320, height - 1 - 571 - 150, dim, 3);
+    // Colour only: the surface keeps the blended alpha.
+    const auto expectGrey = [this](int x, int yFromBottom, int grey, int tolerance) {
+        const enginetest::Rgba seen = harness.frame().at(x, height - 1 - yFromBottom);
+        EXPECT_NEAR(seen.r, grey, tolerance) << x << "," << yFromBottom;
+        EXPECT_NEAR(seen.g, grey, tolerance) << x << "," << yFromBottom;
+        EXPECT_NEAR(seen.b, grey, tolerance) << x << "," << yFromBottom;
+    };
+    expectGrey(320, 571, 255, 2);       // the hole over the temple entry
+    expectGrey(320 + 50, 571, 255, 2);  // still inside its disc
+    const int dim = 153;                // black at 102 over white
+    expectGrey(320, 571 - 80, dim, 3);  // just below the disc
+    expectGrey(600, height - 40, dim, 3);
+    expectGrey(40, height / 2, dim, 3);
 
     step->getButton()->setVisible(true);
     harness.step(1.0 / 30);
@@ -189,9 +202,10 @@ TEST_P(NewFunStepGLTest, TheHoleStaysWhiteTheRestIsDimmedAndOnlyTheButtonAnswers
     tap(button);
     EXPECT_EQ(commands->commands(), std::vector<std::string>{"GetCurrentTempleTask"});
     EXPECT_EQ(stepOnScene(scene), nullptr);
+    noWait();
     harness.step(1.0 / 30);
     EXPECT_FALSE(depthTestOn()) << "back to what it found";
-    enginetest::expectPixelNear(harness.frame(), 600, 40, white, 2);
+    expectGrey(600, height - 40, 255, 2);
     tap(CCPoint(600, static_cast<float>(height) - 40));
     EXPECT_EQ(below->touches, 1);
 }
