@@ -34,6 +34,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
+#include "tests/Classes/ui/home/gl/HomeGLFixture.h"
 #include "tools/gen_game_assets/Art.h"
 
 namespace {
@@ -53,25 +54,11 @@ public:
 };
 class TestBaseInfoLoader : public engine::CCNodeLoaderFor<TestBaseInfoLoader, TestBaseInfo> {};
 
-class HomeHubGLTest : public enginetest::GLTest {
+class HomeHubGLTest : public hometest::HomeGLTest {
 protected:
-    // The frame's height: the design area is 640 wide and as tall as the frame.
-    virtual int frameHeight() const { return 960; }
-
     void SetUp() override {
-        GLTest::SetUp();
+        HomeGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        enginetest::ensurePool();
-        height = frameHeight();
-        ASSERT_TRUE(harness.begin(640, height));
-        {
-            enginetest::LogCapture quiet;
-            SmartRes::getInstance()->initResolution();
-        }
-        scene = engine::CCScene::create();
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        harness.step(1.0 / 30);
-        gametest::resetSharedState();
         engine::CCFileUtils::sharedFileUtils()->setSearchPaths({scratch.path()});
         HubRegistry::clearAll();
         HomeLoaders::clearAll();
@@ -102,8 +89,7 @@ protected:
             person->release();
         }
         engine::CCFileUtils::sharedFileUtils()->setSearchPaths({});
-        harness.end();
-        GLTest::TearDown();
+        HomeGLTest::TearDown();
     }
     HelpPage* makeHub() {
         hub = HelpPage::create();
@@ -111,21 +97,7 @@ protected:
         harness.step(1.0 / 30);
         return hub;
     }
-    // A tap at a design point (the frame is the design area, one pixel a point).
-    void tap(const CCPoint& design) {
-        int id = 1;
-        float x = design.x;
-        float y = static_cast<float>(height) - design.y;
-        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-        harness.step(1.0 / 30);
-    }
-    CCPoint worldOf(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-    int height = 960;
-    enginetest::FrameHarness harness;
-    engine::CCScene* scene = nullptr;
     enginetest::TempDir scratch;
     HelpPage* hub = nullptr;
     Person* person = nullptr;

@@ -32,18 +32,16 @@
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
-#include "engine/platform/CCEGLView.h"
 #include "engine/platform/GL.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/touch/CCTouchDispatcher.h"
-#include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
-#include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
 #include "tests/support/net/NetTestSupport.h"
+#include "tests/Classes/ui/home/gl/HomeGLFixture.h"
 
 namespace {
 
@@ -82,24 +80,11 @@ bool depthTestOn() {
     return engine::gl::api().glIsEnabled(GL_DEPTH_TEST) != GL_FALSE;
 }
 
-class NewFunGLTest : public enginetest::GLTest {
+class NewFunGLTest : public hometest::HomeGLTest {
 protected:
-    virtual int frameHeight() const { return 960; }
-
     void SetUp() override {
-        GLTest::SetUp();
+        HomeGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        enginetest::ensurePool();
-        height = frameHeight();
-        ASSERT_TRUE(harness.begin(640, height));
-        {
-            enginetest::LogCapture quiet;
-            SmartRes::getInstance()->initResolution();
-        }
-        scene = engine::CCScene::create();
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        harness.step(1.0 / 30);
-        gametest::resetSharedState();
         guide::GuideSheet::resetForTests();
         GameInfo::getInstance()->setGuideMode(false);
         GameInfo::getInstance()->setNewFunGuide(false);
@@ -111,9 +96,6 @@ protected:
         commands = std::make_unique<gametest::CommandRecorder>();
         noWait();
     }
-    // The wait indicator a command shows takes every touch until its reply: the cases have no
-    // server, so they put it away.
-    void noWait() { Singleton<UILoading>::getInstance()->hideLoading(); }
     void TearDown() override {
         if (hub != nullptr) hub->removeFromParentAndCleanup(true);
         hub = nullptr;
@@ -130,25 +112,13 @@ protected:
         }
         guide::GuideSheet::resetForTests();
         engine::CCDirector::sharedDirector()->setDepthTest(false);
-        harness.end();
-        GLTest::TearDown();
+        HomeGLTest::TearDown();
     }
-    // A tap at a design point (one pixel a point, origin bottom left).
-    void tap(const CCPoint& design) {
-        int id = 1;
-        float x = design.x;
-        float y = static_cast<float>(height) - design.y;
-        engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-        harness.step(1.0 / 30);
-    }
+    // The wait indicator a command shows takes every touch until its reply: the cases have no
+    // server, so they put it away.
+    void noWait() { Singleton<UILoading>::getInstance()->hideLoading(); }
     void post(const char* name) { engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
-    CCPoint worldOf(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 
-    int height = 960;
-    enginetest::FrameHarness harness;
-    engine::CCScene* scene = nullptr;
     std::unique_ptr<nettest::NetEnvironment> net;
     std::unique_ptr<gametest::CommandRecorder> commands;
     HelpPage* hub = nullptr;
