@@ -17,3 +17,4 @@ SCENE_DEMO(toolkit-lists, makeToolkitListsDemo, "the toolkit's lists and hosts: 
 SCENE_DEMO(toolkit-effects, makeToolkitEffectsDemo, "the toolkit's effects and navigation: a paged panel of six pages with its icon bar, a typing speech bubble, a looping effect and a stamina purchase prompt (its OK centre logged; commands log \"toolkit demo: command WORD\")")
 SCENE_DEMO(battle, makeBattleDemo, "the tutorial battle replayed on the battle screen, or a recorded body (--battle-body FILE); the skip button's centre logged")
 SCENE_DEMO(login-servers, makeLoginServersDemo, "the server selection screen over a scripted list of seven servers, three recent; a tap on a server logs \"login demo: chose N\" and moves the chosen marker")
+SCENE_DEMO(newfun, makeNewFunDemo, "the new-function temple guide over a stand-in main interface: the dim with one hole over the temple entry, 571 points above the bottom, the glowing button, the finger and the text box")
