@@ -64,25 +64,21 @@ Person* player() { return PersonManager::getInstance()->getPerson(); }
 
 int64_t idOf(const std::string& text) { return engine::c_atol(text.c_str()); }
 
-// The companion the tutorial works with: the first one that is not the player's own character.
-NPC* tutorialCompanion(Person* person) {
-    if (person == nullptr || person->getNpcList() == nullptr) return nullptr;
-    engine::CCArray* npcs = person->getNpcList();
+// The first companion of the list (in its own order) that `wanted` accepts.
+template <class Predicate>
+NPC* firstCompanion(Person* person, Predicate wanted) {
+    engine::CCArray* npcs = person != nullptr ? person->getNpcList() : nullptr;
+    if (npcs == nullptr) return nullptr;
     for (unsigned i = 0; i < npcs->count(); ++i) {
         auto* npc = dynamic_cast<NPC*>(npcs->objectAtIndex(i));
-        if (npc != nullptr && !npc->ismain) return npc;
+        if (npc != nullptr && wanted(*npc)) return npc;
     }
     return nullptr;
 }
 
-NPC* companionOfTemplate(Person* person, const std::string& typeId) {
-    if (person == nullptr || person->getNpcList() == nullptr) return nullptr;
-    engine::CCArray* npcs = person->getNpcList();
-    for (unsigned i = 0; i < npcs->count(); ++i) {
-        auto* npc = dynamic_cast<NPC*>(npcs->objectAtIndex(i));
-        if (npc != nullptr && npc->typeID == typeId) return npc;
-    }
-    return nullptr;
+// The companion the tutorial works with: the first one that is not the player's own character.
+NPC* tutorialCompanion(Person* person) {
+    return firstCompanion(person, [](const NPC& npc) { return !npc.ismain; });
 }
 
 void skipped(int step, const char* why) { CCLog("guide: step %d answers nothing: %s", step, why); }
@@ -169,7 +165,7 @@ bool newTransformedCompanion() {
 
 // Step 10, second half: the guide companion transforms (the controller removes it).
 bool evolveGuideCompanion() {
-    NPC* original = companionOfTemplate(player(), kGuideCompanionTemplate);
+    NPC* original = firstCompanion(player(), [](const NPC& npc) { return npc.typeID == kGuideCompanionTemplate; });
     if (original == nullptr) {
         skipped(10, "no guide companion to transform");
         return false;
