@@ -1,11 +1,16 @@
 #include "Classes/AppWiring.h"
 
+#include <cstring>
+
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
+#include "Classes/framework/net/Msg.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/BattleController.h"
+#include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
@@ -16,6 +21,7 @@
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
+#include "Classes/ui/guide/GuideDelivery.h"
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -25,6 +31,42 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+
+namespace {
+
+// The character controller's handlers the tutorial's replies are handed to, by name.
+using CharacterHandler = void (CharacterController::*)(engine::CCObject*);
+struct NamedHandler {
+    const char* name;
+    CharacterHandler handler;
+};
+constexpr NamedHandler kGuideCharacterHandlers[] = {
+    {"getCaptureHorseResultData", &CharacterController::getCaptureHorseResultData},
+    {"getEvolveLevelData", &CharacterController::getEvolveLevelData},
+    {"getNpcData", &CharacterController::getNpcData},
+    {"getEvolveData", &CharacterController::getEvolveData},
+    {"getLevelRecordsData", &CharacterController::getLevelRecordsData},
+};
+
+bool guideToCharacter(const char* name, Msg* msg) {
+    auto* controller = dynamic_cast<CharacterController*>(GameManager::getInstance()->getCharacterController());
+    if (controller == nullptr || name == nullptr) return false;
+    for (const NamedHandler& row : kGuideCharacterHandlers) {
+        if (std::strcmp(row.name, name) != 0) continue;
+        (controller->*row.handler)(msg);
+        return true;
+    }
+    return false;
+}
+
+bool guideToBattle(Msg* msg) {
+    auto* controller = dynamic_cast<BattleController*>(GameManager::getInstance()->getBattleController());
+    if (controller == nullptr) return false;
+    controller->getBattleResultData(msg);
+    return true;
+}
+
+}  // namespace
 
 void wireGameServices() {
     ScreenSource login;
@@ -107,6 +149,13 @@ void wireGameServices() {
         ToolkitRegistry::registerPopup(ToolkitPopup::BaseInfoChangeName,
                                        {toolkit::loaderOf<BaseInfoChangeNameLoader>, toolkit::isA<BaseInfoChangeName>});
     }
+    // The tutorial's scripted replies reach the controllers that parse them, and its commands
+    // the game server, through these hooks (the guide library sits below the game core).
+    GuideDelivery delivery;
+    delivery.toCharacter = &guideToCharacter;
+    delivery.toBattle = &guideToBattle;
+    delivery.send = [](const char* text, bool unsequenced) { GameManager::getInstance()->sendCommand(text, unsequenced); };
+    guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
 }

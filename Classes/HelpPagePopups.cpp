@@ -24,8 +24,8 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
@@ -436,21 +436,8 @@ void HelpPage::playTempleTaskReplyLocally() {
         person->believernumber = std::to_string(believers + 100);
     }
 
-    Q7::Protocol::CompleteTempleTask reply;
-    reply.set_merit(100);
-    reply.set_believer(100);
-    reply.set_nexttaskindex(51);
-    reply.set_battlewin(true);
-    Q7::Protocol::Award* award = reply.add_awardlist();
-    award->set_entitytype(static_cast<Q7::Protocol::EntityType>(3));
-    award->set_preview(true);
-    award->set_satisfied(false);
-    award->mutable_shadowentity()->set_typeid_(20008);
-    award->mutable_shadowentity()->set_count(1);
-    reply.set_horsetypeid(60015);
-
     std::string body;
-    if (!q7proto::serialize(reply, &body)) return;
+    if (!q7proto::serialize(q7tutorial::guideTempleTaskReply(), &body)) return;
     // The temple screen handles it as if the server had answered; the body is exactly the
     // serialised size.
     Msg* msg = new Msg();

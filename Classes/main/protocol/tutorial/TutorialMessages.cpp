@@ -138,6 +138,59 @@ qp::Evolve evolve(int64_t originalActor) {
     return e;
 }
 
+qp::NewNpc transformedCompanion(const TransformedCompanion& made) {
+    constexpr int64_t kCompanionId = 10086;
+    constexpr int64_t kWeaponId = 10087;
+    qp::NewNpc reply;
+    qp::Npc* npc = reply.mutable_thenpc();
+    npc->set_id(kCompanionId);
+    npc->set_name(made.name);
+    npc->set_typeid_(made.typeId);
+    npc->set_attack(300);
+    npc->set_defense(160);
+    npc->set_level(1);
+    npc->set_magic(160);
+    npc->set_maxhp(520);
+    npc->set_position(2);
+    npc->set_npcclass(made.npcClass);
+    npc->set_ismain(false);
+    npc->set_battlepower(0);
+    npc->set_relation(2);
+    npc->set_evolvelevel(0);
+    npc->set_inhufa(false);
+    npc->set_baseattack(300);
+    npc->set_basedefense(160);
+    npc->set_basehp(520);
+    npc->set_basemagic(160);
+    npc->set_activatedmifaindex(0);
+    npc->set_inxiulian(false);
+    npc->set_exp(0);
+    npc->set_nextlevelexp(100);
+    npc->set_potential(0);
+    npc->set_seq(0);
+
+    qp::Magic* weapon = reply.mutable_geniusmagic();
+    weapon->set_id(kWeaponId);
+    weapon->set_name(made.weaponName);
+    weapon->set_typeid_(made.weaponTypeId);
+    weapon->set_category(qp::MAGIC_CATEGORY_3);
+    weapon->set_buffattack(0);
+    weapon->set_buffdefense(10);
+    weapon->set_buffhp(0);
+    weapon->set_buffmagic(0);
+    weapon->set_seq(0);
+    weapon->set_magicpower(10);
+    weapon->set_power(10);
+    weapon->set_level(1);
+    weapon->set_equiptorid(kCompanionId);
+    weapon->set_equippart(qp::MAGIC_PART_1);
+    weapon->set_exp(0);
+    weapon->set_nextlevelexp(100);
+    weapon->set_satisfied(false);
+    weapon->set_battlepower(0);
+    return reply;
+}
+
 
 
 // ---- Temple -----------------------------------------------------------------------------

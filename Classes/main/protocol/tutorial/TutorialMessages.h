@@ -32,6 +32,19 @@ Q7::Protocol::EvolveLevel evolveLevelSucceeded();
 // The transformation of the companion with instance id `originalActor`; only that id is set.
 Q7::Protocol::Evolve evolve(int64_t originalActor);
 
+// What the transformation makes, before the companion it replaces goes: a fresh level-1
+// companion of template `typeId` (instance id 10086, second in the line-up, quality `npcClass`)
+// with fixed values, wearing its innate weapon (instance id 10087, slot 1) of the given name
+// and template.
+struct TransformedCompanion {
+    int64_t typeId;
+    std::string name;
+    int32_t npcClass;
+    std::string weaponName;
+    int64_t weaponTypeId;
+};
+Q7::Protocol::NewNpc transformedCompanion(const TransformedCompanion& made);
+
 
 // ---- Temple -----------------------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
@@ -382,6 +383,9 @@ TEST_F(HubPopupsGLTest, TutorialStepTwoPostsTheLocalTempleReply) {
     EXPECT_EQ(reply.awardlist(0).shadowentity().typeid_(), 20008);
     EXPECT_EQ(reply.awardlist(0).shadowentity().count(), 1);
     EXPECT_EQ(reply.horsetypeid(), 60015);
+    // The very body of the tutorial's shared builder: the hub and the tutorial's own replies
+    // tell the temple screen the same story.
+    EXPECT_EQ(reply.SerializeAsString(), q7tutorial::guideTempleTaskReply().SerializeAsString());
     EXPECT_EQ(person->believernumber, "1800");
     EXPECT_EQ(person->godstamina, "4");
 }
