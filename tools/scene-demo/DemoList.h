@@ -16,4 +16,5 @@ SCENE_DEMO(toolkit, makeToolkitDemo, "the UI toolkit: a panel with its four-tab 
 SCENE_DEMO(toolkit-lists, makeToolkitListsDemo, "the toolkit's lists and hosts: a 100-row list from a demo cell kind (rows log \"toolkit demo: row N tapped\"), a text area, two stacked pop-ups in the pop-up host")
 SCENE_DEMO(toolkit-effects, makeToolkitEffectsDemo, "the toolkit's effects and navigation: a paged panel of six pages with its icon bar, a typing speech bubble, a looping effect and a stamina purchase prompt (its OK centre logged; commands log \"toolkit demo: command WORD\")")
 SCENE_DEMO(battle, makeBattleDemo, "the tutorial battle replayed on the battle screen, or a recorded body (--battle-body FILE); the skip button's centre logged")
+SCENE_DEMO(guide, makeGuideDemo, "the tutorial overlay at a step (--step N, 0-14) over a white scene and a test panel: the dimmed screen, the lit hole, its button, the bobbing finger and, for steps 6, 7, 12 and 13, the text box")
 SCENE_DEMO(login-servers, makeLoginServersDemo, "the server selection screen over a scripted list of seven servers, three recent; a tap on a server logs \"login demo: chose N\" and moves the chosen marker")

@@ -27,6 +27,7 @@ struct DemoContext {
     // the player model keeps them (decimal texts); both empty when not given.
     std::string powerBefore;
     std::string powerAfter;
+    int step = 0;                 // --step N (guide): the tutorial step shown, 0-14
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);

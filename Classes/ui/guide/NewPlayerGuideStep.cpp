@@ -215,7 +215,7 @@ void NewPlayerGuideStep::initView() {
     m_pIcon = CCSprite::createWithSpriteFrameName(kPortraitFrame);
     if (m_pIcon == nullptr) {
         CCLog("NewPlayerGuideStep: the portrait frame %s is missing", kPortraitFrame);
-        m_pIcon = CCSprite::create();
+        m_pIcon = CCSprite::createEmpty();
     }
     m_pIcon->setAnchorPoint(CCPoint(0.5f, 0.5f));
     if (back != nullptr) m_pTextBox->addChild(back, 0);
@@ -239,7 +239,7 @@ void NewPlayerGuideStep::initView() {
     CCSprite* normal = CCSprite::createWithSpriteFrameName(kButtonFrame);
     if (normal == nullptr) {
         CCLog("NewPlayerGuideStep: the button frame %s is missing", kButtonFrame);
-        normal = CCSprite::create();
+        normal = CCSprite::createEmpty();
     }
     m_pButton = CCMenuItemSprite::create(normal, nullptr, this, menu_selector(NewPlayerGuideStep::onGuideButton));
     m_pButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -249,7 +249,7 @@ void NewPlayerGuideStep::initView() {
     m_pFinger = CCSprite::createWithSpriteFrameName(kFingerFrame);
     if (m_pFinger == nullptr) {
         CCLog("NewPlayerGuideStep: the finger frame %s is missing", kFingerFrame);
-        m_pFinger = CCSprite::create();
+        m_pFinger = CCSprite::createEmpty();
     }
     m_pFinger->setPosition(CCPoint(-91, -404));
     addChild(m_pFinger);

@@ -19,6 +19,7 @@
 #include "engine/base/CCNode.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayer.h"
+#include "engine/layers/CCMenu.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/CountingTextures.h"

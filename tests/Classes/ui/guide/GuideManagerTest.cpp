@@ -109,7 +109,9 @@ TEST_F(GuideStage, EveryOperationAfterAnOutsideRemovalActsAsWithNoOverlay) {
         row.run(manager());
         EXPECT_EQ(overlay() != nullptr, row.makesOverlay);
         EXPECT_EQ(manager()->getGuidePanel(), overlay());
-        if (row.makesOverlay) EXPECT_FALSE(overlay()->isTouchEnabled()) << "a new panel starts with guide touch off";
+        if (row.makesOverlay) {
+            EXPECT_FALSE(overlay()->isTouchEnabled()) << "a new panel starts with guide touch off";
+        }
         manager()->removeGuidePanel();
         frame();
     }

@@ -12,7 +12,9 @@
 #include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/misc_nodes/CCClippingNode.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "engine/touch/CCTouchHandler.h"
 #include "tests/Classes/ui/guide/GuideFixture.h"
@@ -104,11 +106,15 @@ TEST_P(GuideLayouts, TheFingerBobsTwentyPointsAboveItsPlace) {
     manager()->jumpStep(6);
     manager()->setStep(6);
     const CCPoint start = stepLayer()->getFinger()->getPosition();
+    // The move under way when the layout changed ends first; from then on the finger bobs
+    // between its place and 20 points above, a second each way.
     running->step(1.0);
-    EXPECT_NEAR(stepLayer()->getFinger()->getPositionY(), start.y + 20, 0.5);
-    EXPECT_NEAR(stepLayer()->getFinger()->getPositionX(), start.x, 0.5);
-    running->step(1.0);
-    EXPECT_NEAR(stepLayer()->getFinger()->getPositionY(), start.y, 0.5);
+    for (const float up : {20.f, 0.f, 20.f, 0.f}) {
+        SCOPED_TRACE(up);
+        running->step(1.0);
+        EXPECT_NEAR(stepLayer()->getFinger()->getPositionY(), start.y + up, 0.5);
+        EXPECT_NEAR(stepLayer()->getFinger()->getPositionX(), start.x, 0.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuideLayouts, ::testing::Values(960, 1048),
