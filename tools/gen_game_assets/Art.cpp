@@ -228,6 +228,17 @@ void drawPicture(Canvas& canvas, int x, int y, int w, int h, std::string_view na
     Rgba ink = captionColor(fill);
     fillRect(canvas, x, y, x + w, y + h, fill);
     if (w < 8 || h < 8) return;
+    if (style == Style::Disc) {
+        const double radius = std::min(w, h) / 2.0;
+        for (int py = 0; py < h; ++py) {
+            for (int px = 0; px < w; ++px) {
+                const double dx = px + 0.5 - w / 2.0;
+                const double dy = py + 0.5 - h / 2.0;
+                if (dx * dx + dy * dy > radius * radius) canvas.set(x + px, y + py, Rgba{0, 0, 0, 0});
+            }
+        }
+        return;
+    }
     int border = std::min(2, std::min(w, h) / 8);
     switch (style) {
     case Style::Plain:
@@ -247,6 +258,8 @@ void drawPicture(Canvas& canvas, int x, int y, int w, int h, std::string_view na
         fillRect(canvas, x + w - ring, y, x + w, y + h, complement);
         break;
     }
+    case Style::Disc:  // drawn above, without border or caption
+        break;
     case Style::Strip:
         if (w % 11 == 0) {
             const int glyph = w / 11;

@@ -26,6 +26,9 @@
 //      strip    a digit strip: when w divides by 11, the picture is cut into 11 equal glyphs
 //               (sign, 1–9, 0) and glyph k is filled with assetColor(name + "#" + k), so a
 //               pixel tells the glyph a number shows; otherwise nothing;
+//      disc     a round shape: every pixel whose centre lies outside the centred disc of
+//               diameter min(w, h) is transparent (alpha 0), the rest keeps the fill; no
+//               border and no caption, so a stencil's alpha test cuts exactly the disc;
 //  - the caption in the built-in 5 × 7 pixel font (letters in capitals, digits, blank and
 //    _ - . , : / ? ! ( ) + = % #; any other byte is drawn as "?"), black when the fill's luminance
 //    (0.299 r + 0.587 g + 0.114 b) is 128 or more, white otherwise; centred in the band of rows

@@ -481,6 +481,7 @@ const char* styleName(Style style) {
     case Style::Spinner: return "spinner";
     case Style::Nine: return "nine";
     case Style::Strip: return "strip";
+    case Style::Disc: return "disc";
     }
     return "plain";
 }
@@ -658,6 +659,7 @@ private:
                 else if (value == "spinner") base->style = Style::Spinner;
                 else if (value == "nine") base->style = Style::Nine;
                 else if (value == "strip") base->style = Style::Strip;
+                else if (value == "disc") base->style = Style::Disc;
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "caption") {
                 *captionPattern = value;

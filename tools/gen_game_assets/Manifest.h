@@ -129,8 +129,8 @@ std::string substitute(const std::string& pattern,
 
 // ---- The manifest model ----------------------------------------------------------------------
 
-enum class Style { Plain, Edge, Spinner, Nine, Strip };
-// "plain", "edge", "spinner", "nine", "strip".
+enum class Style { Plain, Edge, Spinner, Nine, Strip, Disc };
+// "plain", "edge", "spinner", "nine", "strip", "disc".
 const char* styleName(Style style);
 
 struct Place {

@@ -115,6 +115,7 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
     Rgba fill = assetgen::assetColor(name);
     Rgba other = assetgen::complementOf(fill);
     Rgba ink = assetgen::captionColor(fill);
+    const Rgba clear{0, 0, 0, 0};
     struct Probe {
         Style style;
         int x;
@@ -134,6 +135,10 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
         {Style::Nine, 15, 32, other},  {Style::Nine, 16, 32, fill},   {Style::Nine, 48, 32, other},
         {Style::Nine, 47, 32, fill},   {Style::Nine, 32, 48, other},  {Style::Nine, 32, 1, assetgen::borderColor(name)},
         {Style::Plain, 48, 16, fill},  {Style::Plain, 32, 8, fill},   {Style::Plain, 32, 2, fill},
+        // Disc: radius 32 about (32, 32), measured to pixel centres; no border, no caption.
+        {Style::Disc, 32, 32, fill},   {Style::Disc, 16, 16, fill},   {Style::Disc, 0, 32, fill},
+        {Style::Disc, 63, 32, fill},   {Style::Disc, 32, 1, fill},    {Style::Disc, 0, 0, clear},
+        {Style::Disc, 63, 63, clear},  {Style::Disc, 8, 8, clear},    {Style::Disc, 9, 9, fill},
     };
     for (const Probe& p : probes) {
         Drawn d(64, 64, name, p.style, "");
