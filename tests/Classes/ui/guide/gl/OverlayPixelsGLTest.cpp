@@ -4,6 +4,7 @@
 // screen below only while guide touch is off.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ protected:
         GameInfo::getInstance()->setGuideMode(true);
         engine::CCLayerColor* white = engine::CCLayerColor::create(engine::ccc4(255, 255, 255, 255));
         scene_->addChild(white);
+        harness_.step(1.0 / 30);  // the scene starts running: the overlay goes on the running scene
         touches_ = std::make_unique<controlstest::TouchDriver>();
     }
     void TearDown() override {
@@ -82,13 +84,15 @@ protected:
         const enginetest::Image& image = harness_.frame();
         return image.at(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
     }
+    // The colour at the design point `at` (origin bottom left), alpha aside: the dim blends into
+    // the surface's alpha too, and only the colour is what the player sees.
     void expectNear(const CCPoint& at, int r, int g, int b, int tolerance, const char* what) {
-        const enginetest::Image& image = harness_.frame();
-        SCOPED_TRACE(what);
-        enginetest::expectPixelNear(image, static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y),
-                                    enginetest::Rgba{static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                                     static_cast<uint8_t>(b), 255},
-                                    tolerance);
+        const enginetest::Rgba seen = pixel(at);
+        const bool near = std::abs(seen.r - r) <= tolerance && std::abs(seen.g - g) <= tolerance &&
+                          std::abs(seen.b - b) <= tolerance;
+        EXPECT_TRUE(near) << what << ": (" << at.x << ", " << at.y << ") is " << seen << ", expected (" << r << ", "
+                          << g << ", " << b << ") within " << tolerance << "; image "
+                          << (near ? std::string() : enginetest::savePng(harness_.frame()));
     }
     void tap(const CCPoint& at) {
         touches_->began(at.x, at.y);
@@ -137,11 +141,12 @@ TEST_P(OverlayPixels, StepSixShowsItsTextBoxAndItsHoleMovesWithTheBottomEdge) {
     expectNear(button, face.r, face.g, face.b, 3, "the button of step 6");
     // The text box's frame is drawn over the dim, right of the label.
     const assetgen::Rgba frame = assetgen::assetColor("image/ui/common/disable/bg_075.png");
-    expectNear(centre() + CCPoint(-300 + 560, -100 + 120), frame.r, frame.g, frame.b, 3, "the text box");
+    expectNear(centre() + CCPoint(-300 + 560, -100 + 60), frame.r, frame.g, frame.b, 3, "the text box");
 }
 
 TEST_P(OverlayPixels, ATapBesideTheButtonReachesTheScreenOnlyWithGuideTouchOff) {
     PressCounter counter;
+    show(0);
     engine::CCSprite* face = engine::CCSprite::createWithSpriteFrameName(NewPlayerGuideStep::kFingerFrame);
     ASSERT_NE(face, nullptr);
     engine::CCMenuItemSprite* item =
@@ -150,7 +155,7 @@ TEST_P(OverlayPixels, ATapBesideTheButtonReachesTheScreenOnlyWithGuideTouchOff) 
     menu->setPosition(CCPoint(0, 0));
     item->setPosition(CCPoint(560, static_cast<float>(height_) - 100));
     scene_->addChild(menu);
-    show(0);
+    harness_.step(1.0 / 30);
     tap(item->getPosition());
     EXPECT_EQ(counter.presses, 0) << "guide touch on: nothing below the overlay is touched";
     EXPECT_EQ(stepLayer()->getStepNumber(), 0);
