@@ -1,7 +1,6 @@
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 
-#include <new>
-
+#include "Classes/ui/guide/CreateAutoreleased.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "engine/base/CCDirector.h"
@@ -11,14 +10,7 @@
 using namespace engine;
 
 NewPlayerGuidePanel* NewPlayerGuidePanel::create() {
-    auto* panel = new (std::nothrow) NewPlayerGuidePanel();
-    if (panel == nullptr) return nullptr;
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return guide::createAutoreleased<NewPlayerGuidePanel>();
 }
 
 NewPlayerGuidePanel::~NewPlayerGuidePanel() {

@@ -1,11 +1,11 @@
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
 
-#include <new>
 #include <string>
 
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/ui/guide/CreateAutoreleased.h"
 #include "Classes/ui/guide/GuideData.h"
 #include "Classes/ui/guide/GuideDelivery.h"
 #include "Classes/ui/guide/GuideSheet.h"
@@ -77,14 +77,7 @@ void holdForFrame(CCObject* object) {
 }  // namespace
 
 NewPlayerGuideStep* NewPlayerGuideStep::create() {
-    auto* step = new (std::nothrow) NewPlayerGuideStep();
-    if (step == nullptr) return nullptr;
-    if (!step->init()) {
-        delete step;
-        return nullptr;
-    }
-    step->autorelease();
-    return step;
+    return guide::createAutoreleased<NewPlayerGuideStep>();
 }
 
 NewPlayerGuideStep::~NewPlayerGuideStep() {
