@@ -41,10 +41,11 @@ void expectPoint(const CCPoint& actual, const CCPoint& expected) {
     EXPECT_FLOAT_EQ(actual.y, expected.y);
 }
 
-class OverlayPixels : public enginetest::BundleSceneGLTest, public ::testing::WithParamInterface<int> {
+class OverlayStage : public enginetest::BundleSceneGLTest {
 protected:
+    virtual int screenHeight() const { return 960; }
     void SetUp() override {
-        height_ = GetParam();
+        height_ = screenHeight();
         setUpBundleScene(enginetest::gameBundleDir(), 640, height_, 640, static_cast<float>(height_));
         if (IsSkipped() || HasFatalFailure()) return;
         previousScreen_ = *SmartRes::getInstance();
@@ -105,6 +106,12 @@ protected:
     std::unique_ptr<controlstest::TouchDriver> touches_;
 };
 
+// The pixels on both screen heights: the layouts near the edges move with the extra height.
+class OverlayPixels : public OverlayStage, public ::testing::WithParamInterface<int> {
+protected:
+    int screenHeight() const override { return GetParam(); }
+};
+
 TEST_P(OverlayPixels, TheHoleShowsTheSceneAndTheRestIsDimmed) {
     GLint stencilBits = 0;
     engine::gl::api().glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -144,7 +151,8 @@ TEST_P(OverlayPixels, StepSixShowsItsTextBoxAndItsHoleMovesWithTheBottomEdge) {
     expectNear(centre() + CCPoint(-300 + 560, -100 + 60), frame.r, frame.g, frame.b, 3, "the text box");
 }
 
-TEST_P(OverlayPixels, ATapBesideTheButtonReachesTheScreenOnlyWithGuideTouchOff) {
+// Who takes a tap does not depend on the screen's height: one screen serves.
+TEST_F(OverlayStage, ATapBesideTheButtonReachesTheScreenOnlyWithGuideTouchOff) {
     PressCounter counter;
     show(0);
     engine::CCSprite* face = engine::CCSprite::createWithSpriteFrameName(NewPlayerGuideStep::kFingerFrame);
