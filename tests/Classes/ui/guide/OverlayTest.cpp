@@ -237,32 +237,36 @@ TEST_F(GuideStage, ANewStepLayerSwallowsUntilGuideTouchIsTurnedOff) {
 
 // Fourteen presses post the steps in order; the hub's reaction to the last removes the whole
 // overlay from inside the press, which ends without touching a destroyed node (ASan watches).
+// With guide touch off nothing but the scene holds the panel and its step layer.
 TEST_F(GuideStage, FourteenPressesPostEveryStepAndTheLastRemovesTheOverlay) {
-    guidetest::TextPosts presses("UINewPlaerGuide");
-    presses.then = [this](const std::string& step) {
-        if (step == "13") {
-            manager()->setGuideTouchEnable(false);
-            manager()->setTouchEnable(false);
-            manager()->removeGuidePanel();
+    for (const bool guideTouch : {true, false}) {
+        SCOPED_TRACE(guideTouch);
+        guidetest::TextPosts presses("UINewPlaerGuide");
+        presses.then = [this](const std::string& step) {
+            if (step == "13") {
+                manager()->setGuideTouchEnable(false);
+                manager()->setTouchEnable(false);
+                manager()->removeGuidePanel();
+            }
+        };
+        manager()->jumpStep(0);
+        manager()->setStep(0);
+        manager()->setTouchEnable(true);
+        manager()->setGuideTouchEnable(guideTouch);
+        frame();
+        for (int k = 0; k < NewPlayerGuideStep::kSteps; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_NE(stepLayer(), nullptr);
+            tapButton();
         }
-    };
-    manager()->jumpStep(0);
-    manager()->setStep(0);
-    manager()->setTouchEnable(true);
-    manager()->setGuideTouchEnable(true);
-    frame();
-    for (int k = 0; k < NewPlayerGuideStep::kSteps; ++k) {
-        SCOPED_TRACE(k);
-        ASSERT_NE(stepLayer(), nullptr);
-        tapButton();
+        std::vector<std::string> expected;
+        for (int k = 0; k < NewPlayerGuideStep::kSteps; ++k) expected.push_back(std::to_string(k));
+        EXPECT_EQ(presses.texts, expected);
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(manager()->getGuidePanel(), nullptr);
+        frame();
+        EXPECT_EQ(guide::GuideSheet::users(), 0) << "the step layer let the sheet go";
     }
-    std::vector<std::string> expected;
-    for (int k = 0; k < NewPlayerGuideStep::kSteps; ++k) expected.push_back(std::to_string(k));
-    EXPECT_EQ(presses.texts, expected);
-    EXPECT_EQ(overlay(), nullptr);
-    EXPECT_EQ(manager()->getGuidePanel(), nullptr);
-    frame();
-    EXPECT_EQ(guide::GuideSheet::users(), 0) << "the step layer let the sheet go";
 }
 
 TEST_F(GuideStage, TheStepLayerHoldsTheGuideSheetWhileItLives) {
