@@ -3,12 +3,10 @@
 // the dimmed screen with one lit hole, the button in it, the finger bobbing beside it and, for
 // the steps that tell a story, the text box.  Step 14 shows the view the overlay starts from.
 // A press on the button logs the step it completes and shows the next one.
-#include "Classes/SmartRes.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayerColor.h"
-#include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tools/scene-demo/Demos.h"
@@ -23,12 +21,8 @@ public:
     ~GuideDemo() override { CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, "UINewPlaerGuide"); }
     bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
-        // The client's pictures: the guide sheet and the hole image are in the game bundle.
-        CCFileUtils::sharedFileUtils()->setSearchPaths({""});
-        SmartRes* metrics = SmartRes::getInstance();
-        metrics->initResolution();
-        const CCSize area = metrics->getScreenSize();
-        addChild(CCLayerColor::createWithSize(ccc4(255, 255, 255, 255), area.width, area.height));
+        // The guide sheet and the hole image are in the game bundle.
+        const CCSize area = addClientWhiteArea(this);
         CCLayerColor* panel = CCLayerColor::createWithSize(ccc4(160, 160, 160, 255), area.width - 80, area.height / 3);
         panel->setPosition(CCPoint(40, 40));
         addChild(panel);
