@@ -26,7 +26,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "engine/base/CCArray.h"

@@ -2,10 +2,23 @@
 
 #include <sys/stat.h>
 
+#include "Classes/SmartRes.h"
+#include "engine/layers/CCLayerColor.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCLog.h"
 #include "tools/common/ToolPaths.h"
 
 namespace scenedemo {
+
+engine::CCSize addClientWhiteArea(engine::CCNode* node) {
+    // "edge.png" is in both bundles: the client's is wanted.
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
+    SmartRes* metrics = SmartRes::getInstance();
+    metrics->initResolution();
+    const engine::CCSize area = metrics->getScreenSize();
+    node->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), area.width, area.height));
+    return area;
+}
 
 bool demoFileReadable(const std::string& path, const char* kind) {
     std::string problem = tools::inputFileProblem(path);

@@ -27,6 +27,7 @@ struct DemoContext {
     // the player model keeps them (decimal texts); both empty when not given.
     std::string powerBefore;
     std::string powerAfter;
+    int step = 0;                 // --step N (guide): the tutorial step shown, 0-14
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);
@@ -47,6 +48,11 @@ std::string demoNames();
 // Whether the file a demo was given (--file) can be read; when not, logs "scene-demo: cannot
 // read the KIND file "PATH": REASON" (no such file, not a regular file, empty file, ...).
 bool demoFileReadable(const std::string& path, const char* kind);
+
+// For the demos of the client's own screens: the client's pictures (the game bundle, not the
+// demo assets), the client's design size and letterbox border (SmartRes::initResolution), and a
+// white layer over the whole design area added to `node`.  Answers the design area's size.
+engine::CCSize addClientWhiteArea(engine::CCNode* node);
 
 // A scene holding one new T (a node with `bool build(const DemoContext&)`), or null when
 // build answers false.

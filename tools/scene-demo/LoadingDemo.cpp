@@ -4,13 +4,10 @@
 // for a connect, whose time-out logs its own toast near 13 s.  No game manager runs here, so
 // the demo installs the overlays' hooks itself: toasts go to the message-box front end (the
 // demo logs "toast: <text>"), and a reconnect would only be logged.
-#include "Classes/SmartRes.h"
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCScene.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/layers/CCLayerColor.h"
 #include "engine/support/CCLog.h"
 #include "tools/scene-demo/Demos.h"
 
@@ -23,12 +20,7 @@ class LoadingDemo : public CCNode {
 public:
     bool build(const DemoContext&) {
         if (!CCNode::init()) return false;
-        // The client's pictures, not the demo assets' ("edge.png" is in both).
-        CCFileUtils::sharedFileUtils()->setSearchPaths({""});
-        SmartRes* metrics = SmartRes::getInstance();
-        metrics->initResolution();
-        const CCSize area = metrics->getScreenSize();
-        addChild(CCLayerColor::createWithSize(ccc4(255, 255, 255, 255), area.width, area.height));
+        addClientWhiteArea(this);
         MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("toast: %s", text.c_str()); });
         UILoading::setHooks(UILoadingHooks{
             [] { CCLog("loading demo: reconnect"); },

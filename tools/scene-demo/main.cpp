@@ -7,6 +7,7 @@
 //              --speed S] [client options]
 //   scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [client options]
 //   scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [client options]
+//   scene-demo --demo guide [--step N] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,7 @@ std::string usage() {
         "                  [--movement NAME|INDEX] [--speed S] [options]\n"
         "       scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [options]\n"
         "       scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [options]\n"
+        "       scene-demo --demo guide [--step N] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -68,6 +70,7 @@ std::string usage() {
         "  --movement NAME|INDEX  armature: the movement to play looping, by name or index\n"
         "                       (default: the rig's \"swing\" and \"loop\", or index 0 of --file)\n"
         "  --speed S            armature: the playback speed scale (default 1)\n"
+        "  --step N             guide: the tutorial step shown, 0 to 14 (default 0)\n"
         "  --file F.json|F.csb  widgets: the widget file to show instead of the demo file\n"
         "and the client's options:\n";
     std::string client = clientUsage();
@@ -103,7 +106,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
         const std::string arg = argv[i];
         if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class" ||
             arg == "--armature" || arg == "--movement" || arg == "--speed" || arg == "--battle-body" ||
-            arg == "--power-change") {
+            arg == "--power-change" || arg == "--step") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -151,6 +154,14 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                 }
                 options->context.speed = speed;
                 options->armatureOptions = true;
+            } else if (arg == "--step") {
+                char* end = nullptr;
+                const long step = strtol(value.c_str(), &end, 10);
+                if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0' || step > 14) {
+                    *error = "--step \"" + value + "\": not a step from 0 to 14";
+                    return false;
+                }
+                options->context.step = static_cast<int>(step);
             } else if (arg == "--class") {
                 const size_t equals = value.find('=');
                 if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {

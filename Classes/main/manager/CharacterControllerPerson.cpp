@@ -13,7 +13,8 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/FunctionOpen.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -58,7 +59,7 @@ void CharacterController::updatePersonInfo(const Q7::Protocol::CharacterInfo& in
     if (info.has_level()) {
         me->level = longToString(info.level());
         CCLog("目前等级是%d = ", info.level());
-        newFunction = NewPlayerGuideManager::getInstance()->checkFunctionOpen(info.level());
+        newFunction = checkFunctionOpen(info.level());
         analytics->setLevel(info.level());
     }
     if (info.has_dollar()) me->dollar = longToString(info.dollar());

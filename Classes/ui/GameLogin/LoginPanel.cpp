@@ -17,7 +17,7 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/GameLogin/AnnounceHttp.h"
 #include "Classes/ui/GameLogin/BindRetained.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"

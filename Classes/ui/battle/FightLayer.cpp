@@ -12,7 +12,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/framework/uiControl/Typewriter.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "Classes/ui/battle/BattleNotifications.h"

@@ -15,6 +15,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/guide/GuideDelivery.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -25,7 +26,7 @@ namespace guide {
 namespace {
 
 // The companion the tutorial hands the new player, and whose transformation it scripts.
-constexpr const char* kGuideCompanionTemplate = "10200";
+std::string guideCompanionTemplate() { return NewPlayerGuideManager::getInstance()->getGuideId(); }
 
 // Where a built reply goes.
 enum class Route { Post, Character, Battle };
@@ -144,13 +145,14 @@ bool evolveLevel(int step, const char* level) {
 bool newTransformedCompanion() {
     PersonManager* people = PersonManager::getInstance();
     std::string target;
-    if (Character* guideTemplate = people->createNpc(kGuideCompanionTemplate, 0)) {
+    const std::string guideId = guideCompanionTemplate();
+    if (Character* guideTemplate = people->createNpc(guideId, 0)) {
         target = guideTemplate->evoluationTargetId;
         guideTemplate->release();
     }
     Character* made = people->createNpc(target, 0);
     if (made == nullptr) {
-        CCLog("guide: step 10 makes no companion: template \"%s\" has no transformation", kGuideCompanionTemplate);
+        CCLog("guide: step 10 makes no companion: template \"%s\" has no transformation", guideId.c_str());
         return false;
     }
     q7tutorial::TransformedCompanion fields{idOf(target), made->name, engine::c_atoi(made->quality.c_str()), "", 0};
@@ -165,7 +167,8 @@ bool newTransformedCompanion() {
 
 // Step 10, second half: the guide companion transforms (the controller removes it).
 bool evolveGuideCompanion() {
-    NPC* original = firstCompanion(player(), [](const NPC& npc) { return npc.typeID == kGuideCompanionTemplate; });
+    const std::string guideId = guideCompanionTemplate();
+    NPC* original = firstCompanion(player(), [&guideId](const NPC& npc) { return npc.typeID == guideId; });
     if (original == nullptr) {
         skipped(10, "no guide companion to transform");
         return false;

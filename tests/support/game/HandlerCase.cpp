@@ -9,7 +9,8 @@
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
@@ -172,7 +173,7 @@ void HandlerCaseTest::runRow(const HandlerCase& row) {
     controllerprobe::ModelSeed seed;
     if (row.given) row.given(seed);
     boxes.clear();
-    const size_t guideStart = guide->standinCalls().size();
+    guide->removeGuidePanel();
     const controllerprobe::ModelDigest before = controllerprobe::ModelDigest::take();
     Msg* msg = newMsg(row.direct ? nullptr : row.message, row.body);
     {
@@ -198,10 +199,7 @@ void HandlerCaseTest::runRow(const HandlerCase& row) {
     EXPECT_EQ(boxes.toasts(), row.toasts);
     EXPECT_EQ(commands.commands(), row.commands);
     EXPECT_EQ(analytics.texts(), row.analytics);
-    const std::vector<std::string>& calls = guide->standinCalls();
-    EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(std::min(guideStart, calls.size())),
-                                       calls.end()),
-              row.guide);
+    EXPECT_EQ(running.scene()->getChildByTag(NewPlayerGuidePanel::kTag) != nullptr, row.overlay) << "tutorial overlay";
     if (row.model) {
         EXPECT_TRUE(row.model()) << "model check";
     }

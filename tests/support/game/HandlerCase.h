@@ -4,7 +4,7 @@
 // A HandlerCase is one message into one handler: what the player holds first (given, through
 // controllerprobe::ModelSeed), the body (serialised with body(), or raw bytes for a broken
 // one), and what must follow: the screen notifications in order, the boxes and toasts, the
-// commands (none by default), the analytics and guide calls, the model (a predicate, the
+// commands (none by default), the analytics, whether the tutorial overlay is up, the model (a predicate, the
 // digest keys that changed, or both) and a log fragment seen exactly once.
 //
 // HandlerCaseTest::run loops over the rows of one topic under SCOPED_TRACE, each from a fresh
@@ -79,7 +79,7 @@ struct HandlerCase {
     HandlerCase& expectToasts(std::vector<std::string> v) { toasts = std::move(v); return *this; }
     HandlerCase& expectCommands(std::vector<std::string> v) { commands = std::move(v); return *this; }
     HandlerCase& expectAnalytics(std::vector<std::string> v) { analytics = std::move(v); return *this; }
-    HandlerCase& expectGuide(std::vector<std::string> v) { guide = std::move(v); return *this; }
+    HandlerCase& expectOverlay(bool up) { overlay = up; return *this; }
     HandlerCase& expectModel(std::function<bool()> check) { model = std::move(check); return *this; }
     HandlerCase& expectChanged(std::vector<std::string> keys) { changed = std::move(keys); return *this; }
     HandlerCase& expectLog(std::string fragment) { log = std::move(fragment); return *this; }
@@ -96,7 +96,7 @@ struct HandlerCase {
     std::vector<std::string> toasts;
     std::vector<std::string> commands;
     std::vector<std::string> analytics;  // AnalyticsRecorder::texts()
-    std::vector<std::string> guide;      // the guide stand-in's calls made by the row
+    bool overlay = false;                // the tutorial overlay is on the running scene afterwards
     std::function<bool()> model;         // holds afterwards
     std::optional<std::vector<std::string>> changed;  // exactly these digest keys changed
     std::string log;                                  // seen exactly once

@@ -10,6 +10,7 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/GameLogin/BindRetained.h"
+#include "Classes/ui/guide/GuideSheet.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCDirector.h"
@@ -90,7 +91,16 @@ OpeningComicsStep::~OpeningComicsStep() {
 }
 
 bool OpeningComicsStep::init() {
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kGuideSheet);
+    // The story's portraits come from the guide's sheet, which stays loaded for the run: the
+    // story counts itself among the sheet's users once, so no later user's release blanks it.
+    static bool s_sheetHeld = false;
+    if (!s_sheetHeld || guide::GuideSheet::users() == 0) {
+        guide::GuideSheet::acquire();
+        s_sheetHeld = true;
+    } else if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("rw_xingongneng_004.png") == nullptr) {
+        // The frame cache was purged under the held sheet (a memory warning): load it again.
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kGuideSheet);
+    }
     Person* person = PersonManager::getInstance()->getPerson();
     m_pPlayerNpc = person != nullptr ? person->getPlayerNpc() : nullptr;
     if (m_pPlayerNpc != nullptr) {

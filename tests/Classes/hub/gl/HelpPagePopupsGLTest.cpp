@@ -20,8 +20,10 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayerColor.h"
 #include "extensions/studio/Armature/CCArmature.h"
@@ -415,13 +417,16 @@ TEST_F(HubPopupsGLTest, TutorialStepsPostTheirNotifications) {
     EXPECT_TRUE(none.posts().empty()) << "only a CCString carries a step";
 
     TipManager::getInstance()->addTip(CCLayer::create(), 5);
-    const size_t before = NewPlayerGuideManager::getInstance()->standinCalls().size();
+    NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
+    guide->setTouchEnable(true);
+    guide->setGuideTouchEnable(true);
     post("UINewPlaerGuide", CCString::create("1"));
     EXPECT_EQ(host()->getChildrenCount(), 0u);
-    const std::vector<std::string>& calls = NewPlayerGuideManager::getInstance()->standinCalls();
-    ASSERT_EQ(calls.size(), before + 2);
-    EXPECT_EQ(calls[before], "setGuideTouchEnable(false)");
-    EXPECT_EQ(calls[before + 1], "setTouchEnable(false)");
+    // The overlay stays, hidden and letting touches through.
+    ASSERT_NE(guide->getGuidePanel(), nullptr);
+    EXPECT_FALSE(guide->getGuidePanel()->isVisible());
+    EXPECT_FALSE(guide->getGuidePanel()->isTouchEnabled());
+    guide->removeGuidePanel();
 
     hub->addChild(CCLayer::create(), HelpPage::kCardZ, HelpPage::kCardTag);
     post("UINewPlaerGuide", CCString::create("11"));
@@ -528,8 +533,8 @@ TEST_F(HubPopupsGLTest, TutorialEndSendsTheTwoCommandsAndRefreshesTheQuests) {
     info->setLoginSent(true);
     info->setGuideMode(true);
     TaskManager::getInstance()->setNeedRefresh(false);
+    NewPlayerGuideManager::getInstance()->setTouchEnable(true);
     director()->setDepthTest(true);
-    const size_t before = NewPlayerGuideManager::getInstance()->standinCalls().size();
 
     post("UINewPlaerGuide", CCString::create("13"));
     std::string first;
@@ -543,9 +548,8 @@ TEST_F(HubPopupsGLTest, TutorialEndSendsTheTwoCommandsAndRefreshesTheQuests) {
     EXPECT_NE(engine::gl::api().glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
     ASSERT_NE(UILoadingOfLocal::getInstance()->getLayer(), nullptr);
     EXPECT_TRUE(UILoadingOfLocal::getInstance()->getLayer()->isVisible());
-    const std::vector<std::string>& calls = NewPlayerGuideManager::getInstance()->standinCalls();
-    ASSERT_GE(calls.size(), before + 3);
-    EXPECT_EQ(calls[before + 2], "removeGuidePanel()");
+    EXPECT_EQ(NewPlayerGuideManager::getInstance()->getGuidePanel(), nullptr);
+    EXPECT_EQ(director()->getRunningScene()->getChildByTag(NewPlayerGuidePanel::kTag), nullptr);
     info->setLoginSent(false);
     GameManager::getInstance()->closeSocket();
 }

@@ -23,7 +23,7 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
 #include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"

@@ -12,12 +12,15 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/FightTip.h"
 #include "Classes/ui/battle/data/FightDataCenter.h"
 #include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -424,7 +427,7 @@ TEST_F(SettlementTest, TheSettlementTakesTheBattleScreensPlace) {
     for (const bool guide : {false, true}) {
         SCOPED_TRACE(guide);
         GameInfo::getInstance()->setGuideMode(guide);
-        const size_t before = NewPlayerGuideManager::getInstance()->standinCalls().size();
+        NewPlayerGuideManager::getInstance()->removeGuidePanel();
         RefPtr<FinishRecorder> recorder(FinishRecorder::create());
         FightLayer* layer = show(tutorial(), recorder.get());
         RefPtr<FightLayer> held(layer);
@@ -443,12 +446,16 @@ TEST_F(SettlementTest, TheSettlementTakesTheBattleScreensPlace) {
         ASSERT_GE(audio->calls().size(), 2u);
         EXPECT_EQ(audio->calls()[0], "stopAllEffects()");
         EXPECT_EQ(audio->calls()[1], "playEffect(music/music_temporary/fight/fight_win.mp3,once)");
-        const std::vector<std::string>& calls = NewPlayerGuideManager::getInstance()->standinCalls();
-        const std::vector<std::string> made(calls.begin() + static_cast<long>(before), calls.end());
-        const std::vector<std::string> expected =
-            guide ? std::vector<std::string>{"setTouchEnable(true)", "setGuideTouchEnable(true)"}
-                  : std::vector<std::string>{};
-        EXPECT_EQ(made, expected);
+        // In tutorial mode the overlay is shown again over the settlement, blocking touches.
+        NewPlayerGuidePanel* overlay = NewPlayerGuideManager::getInstance()->getGuidePanel();
+        EXPECT_EQ(overlay != nullptr, guide);
+        if (overlay != nullptr) {
+            EXPECT_EQ(engine::CCDirector::sharedDirector()->getRunningScene()->getChildByTag(NewPlayerGuidePanel::kTag),
+                      overlay);
+            EXPECT_TRUE(overlay->isVisible());
+            EXPECT_TRUE(overlay->isTouchEnabled());
+        }
+        NewPlayerGuideManager::getInstance()->removeGuidePanel();
         // The battle screen's observers are gone with it.
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UI_Fight_RefreshRoundCount",
                                                                                    engine::CCInteger::create(7));

@@ -21,8 +21,12 @@
 #include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/FunctionOpen.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuidePanel.h"
+#include "Classes/ui/guide/NewPlayerGuideStep.h"
 #include "engine/base/CCArray.h"
+#include "engine/platform/CCUserDefault.h"
 #include "tests/Classes/main/manager/controllers/CharacterHandlerFixture.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/game/ProtoFactories.h"
@@ -454,13 +458,15 @@ TEST_F(PlayerSnapshot, TheBattlePowerPairStartsAtTheFirstValue) {
 }
 
 TEST_F(PlayerSnapshot, ANewFunctionAtALevelIsAnnouncedOnce) {
-    NewPlayerGuideManager::getInstance()->standinSetFunctionOpen(10, 4);
+    // A device that has not announced the temple yet, in a run that has not either.
+    engine::CCUserDefault::sharedUserDefault()->setBoolForKey("KeyOpenTemple", false);
+    resetFunctionOpenRunFlagsForTests();
     gametest::AnalyticsRecorder analytics;
     Q7::Protocol::CharacterInfo info = gametest::characterInfo(3);
     info.set_level(10);
     gametest::dispatch("CharacterUpProperty", update(info));
     EXPECT_EQ(person()->level, "10");
-    EXPECT_EQ(GameInfo::getInstance()->newFunctionId, 4);
+    EXPECT_EQ(GameInfo::getInstance()->newFunctionId, NewFunType_Temple);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"uiNewFun", "UIUpdatePersonData"}));
     posts.clear();
     GameInfo::getInstance()->newFunctionId = -1;
@@ -485,8 +491,13 @@ TEST_F(CharacterLogin, TheGuideStepStartsOnlyWhileGuiding) {
     gametest::dispatch("CharacterUpProperty", update(info));
     EXPECT_FALSE(guide->isGuiding());
     EXPECT_EQ(guide->getSegment(), 6);
-    const std::vector<std::string>& calls = guide->standinCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "setGuideTouchEnable(false)"), calls.end());
+    // The segment's first step is set on a new overlay that lets touches through.
+    ASSERT_NE(guide->getGuidePanel(), nullptr);
+    EXPECT_FALSE(guide->getGuidePanel()->isTouchEnabled());
+    ASSERT_NE(guide->getGuidePanel()->getStep(), nullptr);
+    EXPECT_EQ(guide->getGuidePanel()->getStep()->getStepNumber(), 19);
+    EXPECT_FALSE(guide->getGuidePanel()->getStep()->isTouchEnabled());
+    guide->removeGuidePanel();
 }
 
 TEST_F(PlayerSnapshot, AnUpdateWithoutItsRequiredCountersIsNotApplied) {

@@ -1,11 +1,10 @@
-// The stand-ins the game manager calls until their owners land: what each records and
-// answers.
+// The services the game manager calls: what each records and answers, and the tutorial
+// manager's start values.
 #include <gtest/gtest.h>
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
-#include "Classes/standins/guide/FunctionOpen.h"
-#include "Classes/standins/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "tests/support/RunningScene.h"
@@ -44,29 +43,14 @@ TEST(MessageBoxService, BoxesAndToastsAreRecordedAndABoxHidesTheIndicator) {
     EXPECT_TRUE(boxes.answer(0, gametest::BoxRecorder::Answer::Ok));
 }
 
-TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {
+TEST(GuideManagerStart, NoTutorialUntilASegmentStarts) {
+    // A fresh manager, as at program start (other cases of this process start segments).
+    Singleton<NewPlayerGuideManager>::release();
     NewPlayerGuideManager* guide = Singleton<NewPlayerGuideManager>::getInstance();
-    enginetest::LogCapture log;
     EXPECT_EQ(guide->getSegment(), 11);
+    EXPECT_FALSE(guide->isGuiding());
     EXPECT_EQ(guide->getGuideId(), "10200");
-    guide->startSegment(3);
-    EXPECT_EQ(guide->getSegment(), 3);
-    guide->setGuiding(true);
-    EXPECT_TRUE(guide->isGuiding());
-    guide->setTouchEnable(false);
-    guide->setGuideTouchEnable(true);
-    guide->jumpStep(4);
-    guide->setStep(5);
-    guide->removeGuidePanel();
-    EXPECT_EQ(guide->standinCalls(),
-              (std::vector<std::string>{"getSegment()", "getGuideId()", "startSegment(3)", "getSegment()",
-                                        "setGuiding(true)", "isGuiding()", "setTouchEnable(false)",
-                                        "setGuideTouchEnable(true)", "jumpStep(4)", "setStep(5)",
-                                        "removeGuidePanel()"}));
-    EXPECT_EQ(log.count("guide: stand-in"), 1u);
-    resetFunctionOpenKeys();
-    resetFunctionOpenKeys();
-    EXPECT_EQ(standinResetFunctionOpenKeysCalls(), 2);
+    EXPECT_EQ(guide->getGuidePanel(), nullptr);
 }
 
 }  // namespace

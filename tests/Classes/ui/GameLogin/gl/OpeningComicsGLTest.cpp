@@ -14,6 +14,7 @@
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
+#include "Classes/ui/guide/GuideSheet.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
@@ -255,8 +256,10 @@ TEST_F(StoryStage, TheFirstPartsDialogueTypesItsThreeLinesPostsZeroThenEndsWithO
     story->release();
     step();
     EXPECT_EQ(log.count("OpeningComicsStep进入西沟"), 1u);
-    // The guide sheet stays in the cache.
+    // The guide sheet stays in the cache: the story counts among its users for the run, so no
+    // other user's release drops it.
     EXPECT_NE(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("rw_xingongneng_004.png"), nullptr);
+    EXPECT_GE(guide::GuideSheet::users(), 1);
 }
 
 TEST_F(StoryStage, TheSecondPartTypesFiveLinesInFullSizedBoxesAndEndsWithTwo) {
