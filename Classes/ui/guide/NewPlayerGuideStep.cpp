@@ -311,7 +311,7 @@ void NewPlayerGuideStep::onNewPlayerGuideData(CCObject*) {
     // The reply runs inside the sending screen's call, and what it delivers can change the
     // screens (the battle starts, a pop-up opens): keep this layer until the frame ends.
     holdForFrame(this);
-    const guide::GuideReplyOutcome outcome = guide::runGuideReply(m_nStep);
+    const GuideReplyOutcome outcome = guide::runGuideReply(m_nStep);
     if (outcome.transformPortrait && m_pIcon != nullptr) {
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kTransformedPortraitFrame)) {
             m_pIcon->setDisplayFrame(frame);
