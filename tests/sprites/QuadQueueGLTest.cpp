@@ -225,7 +225,9 @@ TEST_F(QuadQueueGL, NeighboursShareADrawUntilTheStateChanges) {
         scene_->removeChild(subtree, true);
         EXPECT_EQ(queued.draws, c.draws);
         EXPECT_EQ(queued.glDraws, c.draws) << "every draw the engine counts reaches GL, and no other";
-        if (c.strips >= 0) EXPECT_EQ(queued.glStrips, static_cast<size_t>(c.strips));
+        if (c.strips >= 0) {
+            EXPECT_EQ(queued.glStrips, static_cast<size_t>(c.strips));
+        }
         EXPECT_GT(inked(queued.image), 0u);
         EXPECT_TRUE(queued.image.rgba == alone.image.rgba) << "the queue changed the picture";
     }
