@@ -14,6 +14,8 @@
 // (gl::setPendingDraw), so a clip node's stencil calls, a scissor, a render texture's
 // framebuffer, a custom draw, a read-back or a recorder's install all find the queued quads
 // drawn, in their order.  The director flushes at the end of each frame, before the swap.
+// Only a call made through gl::api() sends it: code that visits nodes and then calls GL asks
+// for the table again after the visit, not through a reference taken before it.
 //
 // Only programs whose vertex position depends on CC_MVPMatrix alone are queued (no CC_PMatrix,
 // CC_MVMatrix, time or random uniform in use); any other program, and every node while the
