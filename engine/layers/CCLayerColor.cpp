@@ -8,6 +8,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 
 namespace engine {
 
@@ -102,6 +103,10 @@ void CCLayerColor::setBlendFunc(_ccBlendFunc blendFunc) { m_tBlendFunc = blendFu
 void CCLayerColor::draw() {
     if (m_pShaderProgram == nullptr) return;
     ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
+    if (ccQuadQueueAccepts(m_pShaderProgram)) {
+        ccQuadQueueAppendColourStrip(m_pShaderProgram, m_tBlendFunc, m_pSquareVertices, m_pSquareColors);
+        return;
+    }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
     // Client arrays: this unbinds any vertex array object, and no array buffer is left bound

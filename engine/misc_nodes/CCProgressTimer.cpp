@@ -11,6 +11,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccQuadQueue.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/textures/CCTexture2D.h"
 
@@ -233,13 +234,18 @@ void CCProgressTimer::draw() {
         return;
     }
     ccGLEnable(static_cast<ccGLServerState>(m_eGLServerState));
+    const _ccBlendFunc blend = m_pSprite->getBlendFunc();
+    CCTexture2D* texture = m_pSprite->getTexture();
+    if (ccQuadQueueAccepts(m_pShaderProgram)) {
+        ccQuadQueueAppendPrimitive(m_pShaderProgram, texture != nullptr ? texture->getName() : 0, blend, mode,
+                                   m_pVertexData, static_cast<size_t>(m_nVertexDataCount));
+        return;
+    }
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
-    const _ccBlendFunc blend = m_pSprite->getBlendFunc();
     ccGLBlendFunc(blend.src, blend.dst);
     // Client arrays: no vertex array object, no array buffer.
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-    CCTexture2D* texture = m_pSprite->getTexture();
     ccGLBindTexture2D(texture != nullptr ? texture->getName() : 0);
     const gl::Api& g = gl::api();
     const GLsizei stride = sizeof(ccV2F_C4B_T2F);

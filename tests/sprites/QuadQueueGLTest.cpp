@@ -13,6 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/misc_nodes/CCClippingNode.h"
+#include "engine/misc_nodes/CCProgressTimer.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccQuadQueue.h"
@@ -80,7 +81,7 @@ protected:
         enginetest::Image image;
         uint32_t draws = 0;      // the engine's draw count
         size_t glDraws = 0;      // glDrawArrays and glDrawElements seen by GL
-        size_t glStrips = 0;     // of them glDrawArrays
+        size_t glStrips = 0;     // of them glDrawArrays (strips and fans)
     };
 
     // One frame of the scene, with the queue on or off.
@@ -116,6 +117,7 @@ struct BatchCase {
     const char* name;
     std::function<CCNode*()> build;
     uint32_t draws;  // with the queue on
+    int strips = -1;  // of them glDrawArrays (a lone node's own primitive); -1: not checked
 };
 
 TEST_F(QuadQueueGL, NeighboursShareADrawUntilTheStateChanges) {
@@ -130,6 +132,23 @@ TEST_F(QuadQueueGL, NeighboursShareADrawUntilTheStateChanges) {
         engine::CCSpriteBatchNode* batch = engine::CCSpriteBatchNode::createWithTexture(red, 0);
         for (int i = 0; i < count; ++i) batch->addChild(sprite(red, 10.0f + static_cast<float>(i % 10) * 10, 60.0f + static_cast<float>(i / 10) * 5));
         return batch;
+    };
+    auto layer = [](engine::ccColor4B colour, float x, float y) {
+        engine::CCLayerColor* l = engine::CCLayerColor::createWithSize(colour, 30, 20);
+        l->setPosition(CCPoint(x, y));
+        return l;
+    };
+    engine::CCTexture2D* gradient = gradient_.get();
+    // A bar and a dial over the gradient, part shown, so their shapes cut the texture.
+    auto timer = [gradient](int type, float x, float y) {
+        engine::CCProgressTimer* t = engine::CCProgressTimer::create(CCSprite::createWithTexture(gradient));
+        t->setType(type);
+        t->setMidpoint(CCPoint(0.3f, 0.6f));
+        t->setBarChangeRate(CCPoint(1, 0.5f));
+        t->setPercentage(63);
+        t->setScale(2.5f);
+        t->setPosition(CCPoint(x, y));
+        return t;
     };
     const std::vector<BatchCase> cases = {
         {"one sprite", [&] { return row({sprite(red, 20, 20)}); }, 1},
@@ -168,6 +187,33 @@ TEST_F(QuadQueueGL, NeighboursShareADrawUntilTheStateChanges) {
          [&] { return row({sprite(red, 20, 20), batchOf(12), sprite(red, 100, 100)}); }, 1},
         {"a large batch draws from its own buffer",
          [&] { return row({sprite(red, 20, 20), batchOf(65), sprite(red, 100, 100)}); }, 3},
+        {"a lone colour layer keeps its strip", [&] { return row({layer({0, 0, 200, 128}, 20, 20)}); }, 1, 1},
+        {"colour and gradient layers",
+         [&] {
+             CCNode* turned = CCNode::create();
+             turned->setPosition(CCPoint(60, 60));
+             turned->setRotation(23);
+             turned->setScale(1.4f);
+             engine::CCLayerGradient* shade =
+                 engine::CCLayerGradient::create({250, 30, 30, 255}, {20, 40, 240, 90}, CCPoint(1, -1));
+             shade->setContentSize(engine::CCSize(40, 30));
+             turned->addChild(shade);
+             turned->addChild(layer({40, 220, 60, 200}, -30, -25));
+             return row({layer({0, 0, 200, 128}, 10, 10), layer({200, 200, 0, 255}, 30, 90), turned});
+         },
+         1, 0},
+        {"a sprite between colour layers",
+         [&] { return row({layer({0, 0, 200, 128}, 10, 10), sprite(red, 40, 40), layer({0, 0, 200, 128}, 50, 50)}); }, 3},
+        {"a lone dial keeps its fan", [&] { return row({timer(engine::kCCProgressTimerTypeRadial, 60, 60)}); }, 1, 1},
+        {"a lone bar keeps its strip", [&] { return row({timer(engine::kCCProgressTimerTypeBar, 60, 60)}); }, 1, 1},
+        {"sprites, bars and dials of one texture",
+         [&] {
+             CCSprite* plain = CCSprite::createWithTexture(gradient);
+             plain->setPosition(CCPoint(100, 100));
+             return row({timer(engine::kCCProgressTimerTypeBar, 30, 30), timer(engine::kCCProgressTimerTypeRadial, 70, 40),
+                         plain, timer(engine::kCCProgressTimerTypeRadial, 40, 90), timer(engine::kCCProgressTimerTypeBar, 90, 60)});
+         },
+         1, 0},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +225,9 @@ TEST_F(QuadQueueGL, NeighboursShareADrawUntilTheStateChanges) {
         scene_->removeChild(subtree, true);
         EXPECT_EQ(queued.draws, c.draws);
         EXPECT_EQ(queued.glDraws, c.draws) << "every draw the engine counts reaches GL, and no other";
+        if (c.strips >= 0) {
+            EXPECT_EQ(queued.glStrips, static_cast<size_t>(c.strips));
+        }
         EXPECT_GT(inked(queued.image), 0u);
         EXPECT_TRUE(queued.image.rgba == alone.image.rgba) << "the queue changed the picture";
     }

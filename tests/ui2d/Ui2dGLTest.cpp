@@ -249,7 +249,8 @@ TEST_F(Ui2dGL, WithoutStencilBitsEveryClippingNodeDrawsUnclipped) {
     clip->visit();
     EXPECT_EQ(CCClippingNode::stencilBits(), 0);
     uint8_t pixel[4] = {};
-    g.glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    // Asked for again: the fill's quad the renderer holds back is drawn first.
+    gl::api().glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_GT(pixel[0], 200);  // outside the stencil, drawn anyway
 
     g.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
