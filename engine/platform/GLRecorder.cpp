@@ -58,6 +58,11 @@ void observe(const char* name, const std::tuple<T&...>& values) {
 template <class... T>
 void record(const char* name, const std::tuple<T&...>& values) {
     if (g_recorder->checksClientArrays()) observe(name, values);
+    // Counting runs for whole frames of every fuzz input: it keeps no arguments, so it builds none.
+    if (!g_recorder->keepsCalls()) {
+        g_recorder->noteCount(name);
+        return;
+    }
     std::vector<double> args;
     unsigned pointers = 0;
     args.reserve(sizeof...(T));
@@ -141,8 +146,13 @@ std::vector<std::string> ScopedRecorder::texts() const {
 
 size_t ScopedRecorder::count(const std::string& name) const {
     flushPendingDraw();
-    auto it = counts_.find(name);
-    return it == counts_.end() ? 0 : it->second;
+    // Keyed by the entry point's own name text; two texts alike (should a compiler keep two
+    // copies of one literal) are one entry point.
+    size_t total = 0;
+    for (const auto& [key, n] : counts_) {
+        if (name == key) total += n;
+    }
+    return total;
 }
 
 void ScopedRecorder::clear() {
@@ -178,9 +188,13 @@ void ScopedRecorder::observeDrawArrays() {
     }
 }
 
-void ScopedRecorder::note(const char* name, std::vector<double>&& args, unsigned pointers) {
+void ScopedRecorder::noteCount(const char* name) {
     ++total_;
     ++counts_[name];
+}
+
+void ScopedRecorder::note(const char* name, std::vector<double>&& args, unsigned pointers) {
+    noteCount(name);
     if (mode_ == Mode::Record) {
         RecordedCall call;
         call.name = name;

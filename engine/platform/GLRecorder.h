@@ -61,8 +61,11 @@ public:
     void setClientArrayCheck(bool on);
     const std::vector<std::string>& clientArrayViolations() const { return violations_; }
 
-    // Used by the recording table.
+    // Used by the recording table: `note` in Record mode, `noteCount` (the name only) in
+    // Count mode.  `name` is the entry point's name literal, which lives as long as the program.
+    bool keepsCalls() const { return mode_ == Mode::Record; }
     void note(const char* name, std::vector<double>&& args, unsigned pointers);
+    void noteCount(const char* name);
     // Used by the recording table while the check is on.
     bool checksClientArrays() const { return checkClientArrays_; }
     void observeBinding(bool vertexArray, unsigned name);
@@ -73,7 +76,7 @@ private:
     Mode mode_;
     size_t total_ = 0;
     std::vector<RecordedCall> calls_;
-    std::unordered_map<std::string, size_t> counts_;
+    std::unordered_map<const char*, size_t> counts_;  // by name literal: no string per call
     ScopedRecorder* previous_;
     bool checkClientArrays_ = false;
     unsigned arrayBuffer_ = 0;
