@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +139,89 @@ void boxBlur(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
+// The last bitmaps made, by everything a request says.  A label that changes back and forth
+// between a few texts (a hit-point count, a round counter, a name shown on many cells) costs a
+// copy instead of a layout.  The fonts are fixed once the first text is drawn (the bundle's
+// folder is registered then), so a request always makes the same pixels.
+class BitmapMemo {
+public:
+    static constexpr size_t kMaxEntries = 64;
+    static constexpr size_t kMaxEntryBytes = size_t(256) << 10;
+    static constexpr size_t kMaxTotalBytes = size_t(4) << 20;
+
+    static std::string keyOf(const TextRequest& r, size_t textBytes) {
+        std::string key;
+        key.reserve(textBytes + 96);
+        auto put = [&key](const void* data, size_t bytes) { key.append(static_cast<const char*>(data), bytes); };
+        put(&r.boxWidth, sizeof r.boxWidth);
+        put(&r.boxHeight, sizeof r.boxHeight);
+        put(&r.alignment, sizeof r.alignment);
+        put(&r.fontSize, sizeof r.fontSize);
+        put(r.fill, sizeof r.fill);
+        put(&r.shadow, sizeof r.shadow);
+        put(&r.shadowOffsetX, sizeof r.shadowOffsetX);
+        put(&r.shadowOffsetY, sizeof r.shadowOffsetY);
+        put(&r.shadowBlur, sizeof r.shadowBlur);
+        put(&r.stroke, sizeof r.stroke);
+        put(r.strokeColor, sizeof r.strokeColor);
+        put(&r.strokeSize, sizeof r.strokeSize);
+        const std::string font = r.fontName != nullptr ? r.fontName : "";
+        const size_t fontBytes = font.size();
+        put(&fontBytes, sizeof fontBytes);
+        key += font;
+        key.append(r.text, textBytes);
+        return key;
+    }
+
+    bool find(const std::string& key, DecodedImage* out) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            if (entry.key != key) continue;
+            unsigned char* pixels = allocatePixels(entry.pixels.size());
+            if (pixels == nullptr) return false;
+            memcpy(pixels, entry.pixels.data(), entry.pixels.size());
+            out->width = entry.width;
+            out->height = entry.height;
+            out->pixels = pixels;
+            out->sourceHasAlpha = true;
+            out->premultiplied = true;
+            return true;
+        }
+        return false;
+    }
+
+    void keep(std::string key, const DecodedImage& image) {
+        const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+        if (bytes > kMaxEntryBytes) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_entries.empty() && (m_entries.size() >= kMaxEntries || m_bytes + bytes > kMaxTotalBytes)) {
+            m_bytes -= m_entries.front().pixels.size();
+            m_entries.pop_front();
+        }
+        m_entries.push_back(Entry{std::move(key), image.width, image.height,
+                                  std::vector<unsigned char>(image.pixels, image.pixels + bytes)});
+        m_bytes += bytes;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        int width;
+        int height;
+        std::vector<unsigned char> pixels;
+    };
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;  // oldest first
+    size_t m_bytes = 0;
+};
+
+BitmapMemo& bitmapMemo() {
+    static BitmapMemo* memo = new BitmapMemo;  // kept to the end, as the font map is
+    return *memo;
+}
+
+bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out);
+
 // One row of Cairo ARGB32 words (A << 24 | R << 16 | G << 8 | B) as R, G, B, A bytes.
 void argbRowToRgba(const unsigned char* from, unsigned char* to, int count) {
     int i = 0;
@@ -168,6 +253,16 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     if (request.boxWidth < 0 || request.boxHeight < 0) return false;
     const size_t textBytes = strnlen(request.text, kMaxTextBytes + 1);
     if (textBytes > kMaxTextBytes) return false;
+    std::string key = BitmapMemo::keyOf(request, textBytes);
+    if (bitmapMemo().find(key, out)) return true;
+    if (!renderUncached(request, textBytes, out)) return false;
+    bitmapMemo().keep(std::move(key), *out);
+    return true;
+}
+
+namespace {
+
+bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out) {
 
     // Margins and offsets, checked in double before any conversion to int.
     const double strokeSize = request.stroke && request.strokeSize > 0 ? request.strokeSize : 0.0;
@@ -338,6 +433,8 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     out->premultiplied = true;
     return true;
 }
+
+}  // namespace
 
 }  // namespace platform
 }  // namespace engine
