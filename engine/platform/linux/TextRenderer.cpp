@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -142,17 +141,25 @@ void boxBlur(cairo_surface_t* surface, int radius) {
 // The last bitmaps made, by everything a request says.  A label that changes back and forth
 // between a few texts (a hit-point count, a round counter, a name shown on many cells) costs a
 // copy instead of a layout.  The fonts are fixed once the first text is drawn (the bundle's
-// folder is registered then), so a request always makes the same pixels.
+// folder is registered then), so a request always makes the same pixels.  The slots are made
+// with their room once and then reused in turn: after the first text the memo allocates
+// nothing that it keeps (a leak check sees no growth), and it never holds more than its room.
 class BitmapMemo {
 public:
-    static constexpr size_t kMaxEntries = 64;
-    static constexpr size_t kMaxEntryBytes = size_t(256) << 10;
-    static constexpr size_t kMaxTotalBytes = size_t(4) << 20;
+    static constexpr size_t kSlots = 32;
+    static constexpr size_t kMaxEntryBytes = size_t(32) << 10;
+    static constexpr size_t kKeyRoom = 160;
 
-    static std::string keyOf(const TextRequest& r, size_t textBytes) {
-        std::string key;
-        key.reserve(textBytes + 96);
-        auto put = [&key](const void* data, size_t bytes) { key.append(static_cast<const char*>(data), bytes); };
+    BitmapMemo() {
+        for (Slot& slot : m_slots) {
+            slot.key.reserve(kKeyRoom);
+            slot.pixels.reserve(kMaxEntryBytes);
+        }
+    }
+
+    static void keyOf(const TextRequest& r, size_t textBytes, std::string* key) {
+        key->clear();
+        auto put = [key](const void* data, size_t bytes) { key->append(static_cast<const char*>(data), bytes); };
         put(&r.boxWidth, sizeof r.boxWidth);
         put(&r.boxHeight, sizeof r.boxHeight);
         put(&r.alignment, sizeof r.alignment);
@@ -165,23 +172,22 @@ public:
         put(&r.stroke, sizeof r.stroke);
         put(r.strokeColor, sizeof r.strokeColor);
         put(&r.strokeSize, sizeof r.strokeSize);
-        const std::string font = r.fontName != nullptr ? r.fontName : "";
-        const size_t fontBytes = font.size();
+        const size_t fontBytes = r.fontName != nullptr ? strlen(r.fontName) : 0;
         put(&fontBytes, sizeof fontBytes);
-        key += font;
-        key.append(r.text, textBytes);
-        return key;
+        put(r.fontName != nullptr ? r.fontName : "", fontBytes);
+        put(r.text, textBytes);
     }
 
-    bool find(const std::string& key, DecodedImage* out) {
+    bool find(const TextRequest& request, size_t textBytes, DecodedImage* out) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Entry& entry : m_entries) {
-            if (entry.key != key) continue;
-            unsigned char* pixels = allocatePixels(entry.pixels.size());
+        keyOf(request, textBytes, &m_probe);
+        for (const Slot& slot : m_slots) {
+            if (!slot.used || slot.key != m_probe) continue;
+            unsigned char* pixels = allocatePixels(slot.pixels.size());
             if (pixels == nullptr) return false;
-            memcpy(pixels, entry.pixels.data(), entry.pixels.size());
-            out->width = entry.width;
-            out->height = entry.height;
+            memcpy(pixels, slot.pixels.data(), slot.pixels.size());
+            out->width = slot.width;
+            out->height = slot.height;
             out->pixels = pixels;
             out->sourceHasAlpha = true;
             out->premultiplied = true;
@@ -190,29 +196,31 @@ public:
         return false;
     }
 
-    void keep(std::string key, const DecodedImage& image) {
+    void keep(const TextRequest& request, size_t textBytes, const DecodedImage& image) {
         const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
         if (bytes > kMaxEntryBytes) return;
         std::lock_guard<std::mutex> lock(m_mutex);
-        while (!m_entries.empty() && (m_entries.size() >= kMaxEntries || m_bytes + bytes > kMaxTotalBytes)) {
-            m_bytes -= m_entries.front().pixels.size();
-            m_entries.pop_front();
-        }
-        m_entries.push_back(Entry{std::move(key), image.width, image.height,
-                                  std::vector<unsigned char>(image.pixels, image.pixels + bytes)});
-        m_bytes += bytes;
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % kSlots;
+        keyOf(request, textBytes, &slot.key);
+        slot.width = image.width;
+        slot.height = image.height;
+        slot.pixels.assign(image.pixels, image.pixels + bytes);
+        slot.used = true;
     }
 
 private:
-    struct Entry {
+    struct Slot {
+        bool used = false;
         std::string key;
-        int width;
-        int height;
+        int width = 0;
+        int height = 0;
         std::vector<unsigned char> pixels;
     };
     std::mutex m_mutex;
-    std::deque<Entry> m_entries;  // oldest first
-    size_t m_bytes = 0;
+    Slot m_slots[kSlots];
+    size_t m_next = 0;  // the slot the next bitmap takes (the oldest once all are used)
+    std::string m_probe = std::string(kKeyRoom, '\0');
 };
 
 BitmapMemo& bitmapMemo() {
@@ -253,10 +261,10 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     if (request.boxWidth < 0 || request.boxHeight < 0) return false;
     const size_t textBytes = strnlen(request.text, kMaxTextBytes + 1);
     if (textBytes > kMaxTextBytes) return false;
-    std::string key = BitmapMemo::keyOf(request, textBytes);
-    if (bitmapMemo().find(key, out)) return true;
+    BitmapMemo& memo = bitmapMemo();
+    if (memo.find(request, textBytes, out)) return true;
     if (!renderUncached(request, textBytes, out)) return false;
-    bitmapMemo().keep(std::move(key), *out);
+    memo.keep(request, textBytes, *out);
     return true;
 }
 
