@@ -88,13 +88,17 @@ kmMat4* kmMat4Assign(kmMat4* pOut, const kmMat4* pIn) {
 }
 
 kmMat4* kmMat4Multiply(kmMat4* pOut, const kmMat4* pM1, const kmMat4* pM2) {
-    const kmScalar* a = pM1->mat;
-    const kmScalar* b = pM2->mat;
+    // Drawing multiplies once per node and once per sprite.  Whole copies of both operands
+    // (pOut may be either) are checked once each in the instrumented builds, where element by
+    // element reads through the pointers cost a check apiece; the sums are the same, in the
+    // same order.
+    const kmMat4 a = *pM1;
+    const kmMat4 b = *pM2;
     kmMat4 r;
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {
-            r.mat[col * 4 + row] = a[row] * b[col * 4] + a[4 + row] * b[col * 4 + 1] +
-                                   a[8 + row] * b[col * 4 + 2] + a[12 + row] * b[col * 4 + 3];
+            r.mat[col * 4 + row] = a.mat[row] * b.mat[col * 4] + a.mat[4 + row] * b.mat[col * 4 + 1] +
+                                   a.mat[8 + row] * b.mat[col * 4 + 2] + a.mat[12 + row] * b.mat[col * 4 + 3];
         }
     }
     *pOut = r;

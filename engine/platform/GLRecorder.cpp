@@ -12,6 +12,9 @@ namespace gl {
 namespace {
 
 ScopedRecorder* g_recorder = nullptr;
+// Each entry point's place in a recorder's counts, given at the entry point's first call.
+size_t g_nextSlot = 0;
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
 template <class T>
 void addArg(std::vector<double>& out, unsigned& pointers, const T& value) {
@@ -56,13 +59,19 @@ void observe(const char* name, const std::tuple<T&...>& values) {
 }
 
 template <class... T>
-void record(const char* name, const std::tuple<T&...>& values) {
+void record(const char* name, size_t& slot, const std::tuple<T&...>& values) {
     if (g_recorder->checksClientArrays()) observe(name, values);
+    if (slot == kNoSlot) slot = g_nextSlot++;
+    // Counting runs for whole frames of every fuzz input: it keeps no arguments, so it builds none.
+    if (!g_recorder->keepsCalls()) {
+        g_recorder->noteCount(name, slot);
+        return;
+    }
     std::vector<double> args;
     unsigned pointers = 0;
     args.reserve(sizeof...(T));
     std::apply([&](const auto&... v) { (addArg(args, pointers, v), ...); }, values);
-    g_recorder->note(name, std::move(args), pointers);
+    g_recorder->note(name, slot, std::move(args), pointers);
 }
 
 // Where a noted call goes: the context when there is one, else the silent answers.
@@ -71,10 +80,11 @@ const Api& next() {
 }
 
 namespace recording {
-#define ENGINE_GL_RECORD_(ret, name, params, args) \
-    ret GL_APIENTRY name params {                  \
-        record(#name, std::forward_as_tuple args); \
-        return next().name args;                   \
+#define ENGINE_GL_RECORD_(ret, name, params, args)       \
+    ret GL_APIENTRY name params {                        \
+        static size_t slot = kNoSlot;                    \
+        record(#name, slot, std::forward_as_tuple args); \
+        return next().name args;                         \
     }
 #define ENGINE_GL_RECORD_EXT_(ext, ret, name, params, args) ENGINE_GL_RECORD_(ret, name, params, args)
 ENGINE_GL_CORE_FUNCTIONS(ENGINE_GL_RECORD_)
@@ -141,8 +151,11 @@ std::vector<std::string> ScopedRecorder::texts() const {
 
 size_t ScopedRecorder::count(const std::string& name) const {
     flushPendingDraw();
-    auto it = counts_.find(name);
-    return it == counts_.end() ? 0 : it->second;
+    size_t total = 0;
+    for (const auto& [key, n] : counts_) {
+        if (key != nullptr && name == key) total += n;
+    }
+    return total;
 }
 
 void ScopedRecorder::clear() {
@@ -178,9 +191,15 @@ void ScopedRecorder::observeDrawArrays() {
     }
 }
 
-void ScopedRecorder::note(const char* name, std::vector<double>&& args, unsigned pointers) {
+void ScopedRecorder::noteCount(const char* name, size_t slot) {
     ++total_;
-    ++counts_[name];
+    if (slot >= counts_.size()) counts_.resize(slot + 1, {nullptr, 0});
+    counts_[slot].first = name;
+    ++counts_[slot].second;
+}
+
+void ScopedRecorder::note(const char* name, size_t slot, std::vector<double>&& args, unsigned pointers) {
+    noteCount(name, slot);
     if (mode_ == Mode::Record) {
         RecordedCall call;
         call.name = name;

@@ -9,7 +9,7 @@
 // notes the calls and forwards them past every recorder to the context or the answers.
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/GL.h"
@@ -61,8 +61,12 @@ public:
     void setClientArrayCheck(bool on);
     const std::vector<std::string>& clientArrayViolations() const { return violations_; }
 
-    // Used by the recording table.
-    void note(const char* name, std::vector<double>&& args, unsigned pointers);
+    // Used by the recording table: `note` in Record mode, `noteCount` (the name only) in
+    // Count mode.  `name` is the entry point's name literal, which lives as long as the
+    // program; `slot` is the entry point's own small number, where its count is kept.
+    bool keepsCalls() const { return mode_ == Mode::Record; }
+    void note(const char* name, size_t slot, std::vector<double>&& args, unsigned pointers);
+    void noteCount(const char* name, size_t slot);
     // Used by the recording table while the check is on.
     bool checksClientArrays() const { return checkClientArrays_; }
     void observeBinding(bool vertexArray, unsigned name);
@@ -73,7 +77,7 @@ private:
     Mode mode_;
     size_t total_ = 0;
     std::vector<RecordedCall> calls_;
-    std::unordered_map<std::string, size_t> counts_;
+    std::vector<std::pair<const char*, size_t>> counts_;  // by slot: name literal, calls
     ScopedRecorder* previous_;
     bool checkClientArrays_ = false;
     unsigned arrayBuffer_ = 0;

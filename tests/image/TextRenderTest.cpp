@@ -261,6 +261,61 @@ TEST(TextRender, TheShadowIsABlackThirdBelowRightOfTheText) {
     EXPECT_GT(faint, faintSharp);
 }
 
+// Repeated texts are copied from the renderer's last bitmaps: a request that differs in any
+// one setting is drawn anew, and the first request asked again gives the same bitmap.
+TEST(TextRender, ARepeatedRequestGivesTheSameBitmapAndAnyChangeDrawsAnew) {
+    auto bitmap = [](const char* text, const Options& o) {
+        CCImage image;
+        if (!render(image, text, o)) return std::vector<unsigned char>();
+        std::vector<unsigned char> bytes(image.getData(), image.getData() + image.getDataLen());
+        bytes.push_back(static_cast<unsigned char>(image.getWidth()));
+        bytes.push_back(static_cast<unsigned char>(image.getHeight()));
+        return bytes;
+    };
+    Options base;
+    base.width = 120;
+    base.height = 40;
+    base.size = 20;
+    base.stroke = true;
+    base.strokeSize = 2;
+    base.shadow = true;
+    base.shadowX = 2;
+    base.shadowY = -2;
+    const std::vector<unsigned char> first = bitmap("HP:180", base);
+    ASSERT_FALSE(first.empty());
+
+    struct Row {
+        const char* what;
+        const char* text;
+        void (*change)(Options&);
+    };
+    const Row rows[] = {
+        {"text", "HP:181", [](Options&) {}},
+        {"box width", "HP:180", [](Options& o) { o.width = 140; }},
+        {"box height", "HP:180", [](Options& o) { o.height = 60; }},
+        {"alignment", "HP:180", [](Options& o) { o.alignment = CCImage::kAlignRight; }},
+        {"size", "HP:180", [](Options& o) { o.size = 21; }},
+        {"fill", "HP:180", [](Options& o) { o.fill[1] = 0; }},
+        {"stroke colour", "HP:180", [](Options& o) { o.strokeColor[0] = 1; }},
+        {"stroke size", "HP:180", [](Options& o) { o.strokeSize = 3; }},
+        {"no stroke", "HP:180", [](Options& o) { o.stroke = false; }},
+        {"no shadow", "HP:180", [](Options& o) { o.shadow = false; }},
+        {"shadow x", "HP:180", [](Options& o) { o.shadowX = 3; }},
+        {"shadow y", "HP:180", [](Options& o) { o.shadowY = -3; }},
+        {"shadow blur", "HP:180", [](Options& o) { o.blur = 3; }},
+    };
+    for (const Row& row : rows) {
+        Options o = base;
+        row.change(o);
+        const std::vector<unsigned char> changed = bitmap(row.text, o);
+        EXPECT_FALSE(changed.empty()) << row.what;
+        EXPECT_NE(changed, first) << row.what;
+        // The same request again (now remembered) gives its own bitmap back.
+        EXPECT_EQ(bitmap(row.text, o), changed) << row.what;
+    }
+    EXPECT_EQ(bitmap("HP:180", base), first);
+}
+
 TEST(TextRender, ChineseRendersWithTheFallbackFont) {
     Options o;
     o.size = 32;

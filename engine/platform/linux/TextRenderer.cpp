@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +138,98 @@ void boxBlur(cairo_surface_t* surface, int radius) {
     cairo_surface_mark_dirty(surface);
 }
 
+// The last bitmaps made, by everything a request says.  A label that changes back and forth
+// between a few texts (a hit-point count, a round counter, a name shown on many cells) costs a
+// copy instead of a layout.  The fonts are fixed once the first text is drawn (the bundle's
+// folder is registered then), so a request always makes the same pixels.  The slots are made
+// with their room once and then reused in turn: after the first text the memo allocates
+// nothing that it keeps (a leak check sees no growth), and it never holds more than its room.
+class BitmapMemo {
+public:
+    static constexpr size_t kSlots = 32;
+    static constexpr size_t kMaxEntryBytes = size_t(32) << 10;
+    static constexpr size_t kKeyRoom = 160;
+
+    BitmapMemo() {
+        for (Slot& slot : m_slots) {
+            slot.key.reserve(kKeyRoom);
+            slot.pixels.reserve(kMaxEntryBytes);
+        }
+    }
+
+    static void keyOf(const TextRequest& r, size_t textBytes, std::string* key) {
+        key->clear();
+        auto put = [key](const void* data, size_t bytes) { key->append(static_cast<const char*>(data), bytes); };
+        put(&r.boxWidth, sizeof r.boxWidth);
+        put(&r.boxHeight, sizeof r.boxHeight);
+        put(&r.alignment, sizeof r.alignment);
+        put(&r.fontSize, sizeof r.fontSize);
+        put(r.fill, sizeof r.fill);
+        put(&r.shadow, sizeof r.shadow);
+        put(&r.shadowOffsetX, sizeof r.shadowOffsetX);
+        put(&r.shadowOffsetY, sizeof r.shadowOffsetY);
+        put(&r.shadowBlur, sizeof r.shadowBlur);
+        put(&r.stroke, sizeof r.stroke);
+        put(r.strokeColor, sizeof r.strokeColor);
+        put(&r.strokeSize, sizeof r.strokeSize);
+        const size_t fontBytes = r.fontName != nullptr ? strlen(r.fontName) : 0;
+        put(&fontBytes, sizeof fontBytes);
+        put(r.fontName != nullptr ? r.fontName : "", fontBytes);
+        put(r.text, textBytes);
+    }
+
+    bool find(const TextRequest& request, size_t textBytes, DecodedImage* out) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        keyOf(request, textBytes, &m_probe);
+        for (const Slot& slot : m_slots) {
+            if (!slot.used || slot.key != m_probe) continue;
+            unsigned char* pixels = allocatePixels(slot.pixels.size());
+            if (pixels == nullptr) return false;
+            memcpy(pixels, slot.pixels.data(), slot.pixels.size());
+            out->width = slot.width;
+            out->height = slot.height;
+            out->pixels = pixels;
+            out->sourceHasAlpha = true;
+            out->premultiplied = true;
+            return true;
+        }
+        return false;
+    }
+
+    void keep(const TextRequest& request, size_t textBytes, const DecodedImage& image) {
+        const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+        if (bytes > kMaxEntryBytes) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % kSlots;
+        keyOf(request, textBytes, &slot.key);
+        slot.width = image.width;
+        slot.height = image.height;
+        slot.pixels.assign(image.pixels, image.pixels + bytes);
+        slot.used = true;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        std::string key;
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned char> pixels;
+    };
+    std::mutex m_mutex;
+    Slot m_slots[kSlots];
+    size_t m_next = 0;  // the slot the next bitmap takes (the oldest once all are used)
+    std::string m_probe = std::string(kKeyRoom, '\0');
+};
+
+BitmapMemo& bitmapMemo() {
+    static BitmapMemo* memo = new BitmapMemo;  // kept to the end, as the font map is
+    return *memo;
+}
+
+bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out);
+
 // One row of Cairo ARGB32 words (A << 24 | R << 16 | G << 8 | B) as R, G, B, A bytes.
 void argbRowToRgba(const unsigned char* from, unsigned char* to, int count) {
     int i = 0;
@@ -168,6 +261,16 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     if (request.boxWidth < 0 || request.boxHeight < 0) return false;
     const size_t textBytes = strnlen(request.text, kMaxTextBytes + 1);
     if (textBytes > kMaxTextBytes) return false;
+    BitmapMemo& memo = bitmapMemo();
+    if (memo.find(request, textBytes, out)) return true;
+    if (!renderUncached(request, textBytes, out)) return false;
+    memo.keep(request, textBytes, *out);
+    return true;
+}
+
+namespace {
+
+bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out) {
 
     // Margins and offsets, checked in double before any conversion to int.
     const double strokeSize = request.stroke && request.strokeSize > 0 ? request.strokeSize : 0.0;
@@ -338,6 +441,8 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
     out->premultiplied = true;
     return true;
 }
+
+}  // namespace
 
 }  // namespace platform
 }  // namespace engine
