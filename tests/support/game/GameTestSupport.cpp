@@ -13,6 +13,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/standins/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
@@ -56,11 +57,16 @@ void resetSharedState() {
         LangMgr::getInstance()->loadLangFile();
         modeltest::clearLoadedTables();
     }
+    resetRunState();
+}
+
+void resetRunState() {
     initGoogleProtoTypeNames();
     retireConnectionGeneration(currentConnectionGeneration());
     while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
     Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     GameManager::resetForTesting();
+    Singleton<NewPlayerGuideManager>::release();
 
     observeWithControllers();
 }

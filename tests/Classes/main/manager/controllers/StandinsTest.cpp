@@ -45,7 +45,10 @@ TEST(MessageBoxService, BoxesAndToastsAreRecordedAndABoxHidesTheIndicator) {
 }
 
 TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {
+    // A stand-in of the case's own, as a process starts with it.
+    Singleton<NewPlayerGuideManager>::release();
     NewPlayerGuideManager* guide = Singleton<NewPlayerGuideManager>::getInstance();
+    const int resetsBefore = standinResetFunctionOpenKeysCalls();
     enginetest::LogCapture log;
     EXPECT_EQ(guide->getSegment(), 11);
     EXPECT_EQ(guide->getGuideId(), "10200");
@@ -66,7 +69,7 @@ TEST(GuideStandin, NoTutorialUntilASegmentStartsAndEveryCallIsRecorded) {
     EXPECT_EQ(log.count("guide: stand-in"), 1u);
     resetFunctionOpenKeys();
     resetFunctionOpenKeys();
-    EXPECT_EQ(standinResetFunctionOpenKeysCalls(), 2);
+    EXPECT_EQ(standinResetFunctionOpenKeysCalls() - resetsBefore, 2);
 }
 
 }  // namespace
