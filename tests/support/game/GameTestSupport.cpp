@@ -26,6 +26,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
+#include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
@@ -67,6 +68,7 @@ void resetRunState() {
     Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     GameManager::resetForTesting();
     Singleton<NewPlayerGuideManager>::release();
+    engine::resetRefusalOnceFlags();
 
     observeWithControllers();
 }

@@ -44,7 +44,8 @@ void resetSharedState();
 // - the protocol names; the dispatcher's queue drained and the messages of earlier
 //   connections dropped;
 // - the local blocker forgotten, and the game manager's saved login and reconnect mark;
-// - the guide stand-in made afresh (no tutorial, no calls recorded);
+// - the guide stand-in made afresh (no tutorial, no calls recorded), and every refusal's
+//   log line due once more;
 // - the game manager's six controllers, made at the first call of the process, observing the
 //   current notification centre: the director's purge at the end of a case ends the centre
 //   and every observer with it, so each controller's init registers its observers again and
