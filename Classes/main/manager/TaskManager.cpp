@@ -6,6 +6,7 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCAssert.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
@@ -234,6 +235,21 @@ void TaskManager::resetLevelRecords() {
     }
     setSweepCoolDown(0);
     setNeedRefresh(true);
+}
+
+void TaskManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_taskDic);
+    CC_SAFE_RELEASE_NULL(m_signList);
+    CC_SAFE_RELEASE_NULL(m_tianyuanList);
+    CC_SAFE_RELEASE_NULL(m_sceneDic);
+    CC_SAFE_RELEASE_NULL(m_spiritPriceList);
+    CC_SAFE_RELEASE_NULL(m_levelResetPriceList);
+    CC_SAFE_RELEASE_NULL(m_talkDic);
+    m_sweepCoolDown = 0;
+    m_sweepSetTime = 0;
+    m_needRefresh = true;
+    m_boughtResetTimes = 0;
+    m_firstLevelId = 0;
 }
 
 TianyuanCollectData* TaskManager::findTianyuanCollect(const std::string& id) {

@@ -98,6 +98,11 @@ public:
     // Sorts the collection reward rows with compareTianyuan; nothing without rows.
     void sortTianyuanList();
 
+    // Tests only: no table and the run state at its start values, as the first call of a
+    // process gives it (the loaders then read their files again).  Rows handed out before are
+    // released with their tables.
+    void resetForTesting();
+
     int getBoughtAttackTimes() { return getBoughtResetTimes(); }
     int64_t getSweepCoolDownStart() { return getSweepSetTime(); }
     bool isLevelRecordsDirty() { return isNeedRefresh(); }

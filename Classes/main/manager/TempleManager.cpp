@@ -4,12 +4,24 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 TempleManager* TempleManager::getInstance() {
     static TempleManager* instance = nullptr;
     if (instance == nullptr) instance = new TempleManager();
     return instance;
+}
+
+void TempleManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(templeTasks);
+    CC_SAFE_RELEASE_NULL(templeLevels);
+    CC_SAFE_RELEASE_NULL(sentGhosts);
+    CC_SAFE_RELEASE_NULL(ghostsInMyTemple);
+    CC_SAFE_RELEASE_NULL(friendArenas);
+    currentTaskId.clear();
+    ghostsInMyTempleCount = 0;
+    sentGhostCount = 0;
 }
 
 void TempleManager::loadTempleTasks(ConfigHelper* helper) {

@@ -107,6 +107,10 @@ public:
     // nothing.
     int getSentGhostScore();
 
+    // Tests only: every table and list released and every member back to zero or empty, as
+    // the first call of a process gives it.
+    void resetForTesting();
+
     engine::CCDictionary* templeTasks = nullptr;
     engine::CCDictionary* templeLevels = nullptr;
     std::string currentTaskId;

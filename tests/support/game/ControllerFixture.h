@@ -53,18 +53,16 @@ protected:
 };
 
 // The fixture of the controllers that write the player model: the sample tables and texts
-// loaded through the real loaders, the six controllers created once per process, and a fresh
-// player for every case (resetModel).  The game clock is fixed for the case.
+// loaded through the real loaders, what earlier cases of the process left put back
+// (resetRunState: the six controllers, created once per process, observing the case's
+// notification centre), and a fresh player for every case (resetModel).  The game clock is
+// fixed for the case.
 class ModelControllerFixture : public modeltest::SampleDataFixture {
 protected:
     void SetUp() override {
         SampleDataFixture::SetUp();
         load();
-        initGoogleProtoTypeNames();
-        retireConnectionGeneration(currentConnectionGeneration());
-        while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
-        GameManager* manager = GameManager::getInstance();
-        if (manager->getUserController() == nullptr) manager->createControllers();
+        resetRunState();
         resetModel();
     }
     void TearDown() override {

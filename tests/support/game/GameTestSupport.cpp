@@ -13,6 +13,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
+#include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
@@ -25,6 +26,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
+#include "engine/support/CCAssert.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
@@ -56,11 +58,17 @@ void resetSharedState() {
         LangMgr::getInstance()->loadLangFile();
         modeltest::clearLoadedTables();
     }
+    resetRunState();
+}
+
+void resetRunState() {
     initGoogleProtoTypeNames();
     retireConnectionGeneration(currentConnectionGeneration());
     while (MessageHandler::getInstance()->queuedCount() > 0) MessageHandler::getInstance()->update(0);
     Singleton<UILoadingOfLocal>::getInstance()->resetForTesting();
     GameManager::resetForTesting();
+    Singleton<NewPlayerGuideManager>::release();
+    engine::resetRefusalOnceFlags();
 
     observeWithControllers();
 }

@@ -37,15 +37,23 @@ namespace gametest {
 // root and running scene are in place:
 // - the bundle's language texts loaded afresh and the loaded tables emptied, as the model
 //   fixtures do (the managers are never freed, and a reload only adds text ids);
+// - what resetRunState puts back.
+void resetSharedState();
+// The part of resetSharedState that leaves texts and tables alone, for fixtures that load
+// their own afterwards:
 // - the protocol names; the dispatcher's queue drained and the messages of earlier
 //   connections dropped;
 // - the local blocker forgotten, and the game manager's saved login and reconnect mark;
+// - the guide stand-in made afresh (no tutorial, no calls recorded), and every refusal's
+//   log line due once more;
 // - the game manager's six controllers, made at the first call of the process, observing the
 //   current notification centre: the director's purge at the end of a case ends the centre
-//   and every observer with it, so each controller's init registers its observers again.
-void resetSharedState();
+//   and every observer with it, so each controller's init registers its observers again and
+//   keeps the live centre, which its handlers post through.  The controllers hold no state
+//   of their own beyond that.
+void resetRunState();
 // The six controllers, made at the first call of the process, observing the current
-// notification centre (the last step of resetSharedState).
+// notification centre (the last step of resetRunState).
 void observeWithControllers();
 
 // Copies the built game bundle's tables, language files and "game.cfg" into `folder` and makes

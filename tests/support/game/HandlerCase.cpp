@@ -121,10 +121,6 @@ std::string describe(const PostRecorder& recorder) {
 
 }  // namespace
 
-void HandlerCaseTest::SetUp() {
-    ModelControllerFixture::SetUp();
-    observeWithControllers();
-}
 
 void HandlerCaseTest::run(const std::vector<HandlerCase>& rows) {
     // Each row once unchecked first: what a handler makes on its first use in the process

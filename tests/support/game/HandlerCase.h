@@ -113,9 +113,6 @@ void expectOnlyChanged(const controllerprobe::ModelDigest& before, const control
 
 class HandlerCaseTest : public ModelControllerFixture {
 protected:
-    // The six controllers observe this case's notification centre again (an earlier case of
-    // the process ended its centre), so the executable also passes run directly.
-    void SetUp() override;
     void run(const std::vector<HandlerCase>& rows);
     // One row, checked; used by run.
     void runRow(const HandlerCase& row);

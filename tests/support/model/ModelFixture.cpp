@@ -14,6 +14,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/SectarianManager.h"
 #include "Classes/main/manager/TalentManager.h"
+#include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
@@ -98,13 +99,14 @@ void clearLoadedTables() {
     empty(items->getItemDict());
     empty(items->getSkillDict());
 
-    // The task tables stay: their manager reads them at its first load only, so an emptied
-    // table would stay empty for the rest of the process.
+    // The task tables are read at a manager's first load only: released, so the next load
+    // reads them again, and the stage progress kept beside them back at its start.
+    TaskManager::getInstance()->resetForTesting();
 
     empty(LiudaoManager::getInstance()->getLevels());
     empty(HorseManager::getInstance()->getHorseDict());
-    empty(TempleManager::getInstance()->templeTasks);
-    empty(TempleManager::getInstance()->templeLevels);
+    // The temple tables, and the ghost and friend lists a handler fills.
+    TempleManager::getInstance()->resetForTesting();
     empty(ArenaManager::getInstance()->getIntegralRewards());
     empty(ArenaManager::getInstance()->getRankRewards());
     empty(Singleton<ActivityManager>::getInstance()->getFateItemDic());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,15 @@ const char* const kBattleMusic = "music/music_temporary/bg/pvee.mp3";
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::resetRefusalOnceFlags(); }
+    // A settings store of the case's own, empty at its start: what an earlier case of the
+    // process stored is written to that case's folder and unloaded first.
+    void SetUp() override {
+        engine::resetRefusalOnceFlags();
+        engine::CCUserDefault::purgeSharedUserDefault();
+        config.emplace("XDG_CONFIG_HOME", settings.file("config"));
+        cache.emplace("XDG_CACHE_HOME", settings.file("cache"));
+    }
+    void TearDown() override { engine::CCUserDefault::purgeSharedUserDefault(); }
 
     // A fresh manager over these stored switches; the recorder then starts empty.
     SoundManager* withSwitches(bool music, bool effects) {
@@ -43,6 +52,9 @@ protected:
         return manager;
     }
 
+    enginetest::TempDir settings;
+    std::optional<enginetest::ScopedEnv> config;
+    std::optional<enginetest::ScopedEnv> cache;
     gametest::RecordingAudioPort port;
 };
 

@@ -54,6 +54,50 @@ TEST_F(TaskManagerRunState, ResetLevelRecordsClearsEveryStageAndPeach) {
     EXPECT_TRUE(tasks->isNeedRefresh());
 }
 
+// What the cases of one process rely on: the manager as the first call of a process gives
+// it, and the next load reads the seven tables again, with their rows as the files hold them.
+TEST_F(TaskManagerRunState, TheManagerStartsOverAndTheNextLoadReadsTheTablesAgain) {
+    TaskManager* tasks = TaskManager::getInstance();
+    const int firstId = tasks->getFirstLevelId();
+    TaskLevel* first = tasks->getTaskLevel(firstId);
+    ASSERT_NE(first, nullptr);
+    const std::string star = first->star;
+    first->star = star + "9";
+    clock.set(5000);
+    tasks->setSweepCoolDown(90);
+    tasks->setNeedRefresh(false);
+    tasks->setBoughtResetTimes(3);
+
+    tasks->resetForTesting();
+    EXPECT_EQ(tasks->getTaskDic(), nullptr);
+    EXPECT_EQ(tasks->getSceneDic(), nullptr);
+    EXPECT_EQ(tasks->getTalkDic(), nullptr);
+    EXPECT_EQ(tasks->getSignList(), nullptr);
+    EXPECT_EQ(tasks->getTianyuanList(), nullptr);
+    EXPECT_EQ(tasks->getSpiritPriceList(), nullptr);
+    EXPECT_EQ(tasks->getLevelResetPriceList(), nullptr);
+    EXPECT_EQ(tasks->getSweepCoolDown(), 0);
+    EXPECT_EQ(tasks->getSweepSetTime(), 0);
+    EXPECT_TRUE(tasks->isNeedRefresh());
+    EXPECT_EQ(tasks->getBoughtResetTimes(), 0);
+    EXPECT_EQ(tasks->getFirstLevelId(), 0);
+
+    {
+        enginetest::LogCapture quiet;
+        tasks->loadTables(&reader);
+    }
+    EXPECT_EQ(tasks->getFirstLevelId(), firstId);
+    ASSERT_NE(tasks->getTaskLevel(firstId), nullptr);
+    EXPECT_EQ(tasks->getTaskLevel(firstId)->star, star);
+    for (engine::CCArray* list : {tasks->getSignList(), tasks->getTianyuanList(), tasks->getSpiritPriceList(),
+                                  tasks->getLevelResetPriceList()}) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_GT(list->count(), 0u);
+    }
+    ASSERT_NE(tasks->getTalkDic(), nullptr);
+    EXPECT_GT(tasks->getTalkDic()->count(), 0u);
+}
+
 TEST_F(TaskManagerRunState, TheSweepCoolDownIsStampedByTheGameClock) {
     TaskManager* tasks = TaskManager::getInstance();
     clock.set(1234567);

@@ -15,6 +15,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCSelectors.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/TestSupport.h"
@@ -151,6 +152,44 @@ TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     EXPECT_EQ(away->sendername, "runner");
     EXPECT_EQ(names(), (std::vector<std::string>{"uiUpdataTemple", "uiShowTempleResult", "uiUpdataTemple",
                                                  "uiShowTempleResult"}));
+}
+
+// What the cases of one process rely on: the manager as the first call of a process gives
+// it, and the next load reads its tables again.
+TEST_F(TempleGhosts, TheManagerStartsOverAndReadsItsTablesAgain) {
+    pb::GhostStatus message;
+    addFriend(&message, 8, "near", 0);
+    addSent(message.mutable_returnlist(), 8, true);
+    pb::GhostInMyTemple* visitor = message.add_ghostlistinmytemple();
+    visitor->set_senderid(31);
+    visitor->set_sendername("visitor");
+    gametest::dispatch("GhostStatus", message);
+    TempleManager* temple = TempleManager::getInstance();
+    ASSERT_NE(temple->getGhostsInMyTemple(), nullptr);
+    temple->setCurrentTaskId("7");
+    temple->sentGhostCount = 4;
+    ASSERT_NE(temple->getTempleLevelData("1"), nullptr);
+    const std::string levelName = temple->getTempleLevelData("1")->name;
+
+    temple->resetForTesting();
+    EXPECT_EQ(temple->templeTasks, nullptr);
+    EXPECT_EQ(temple->templeLevels, nullptr);
+    EXPECT_EQ(temple->getSentGhosts(), nullptr);
+    EXPECT_EQ(temple->getGhostsInMyTemple(), nullptr);
+    EXPECT_EQ(temple->getFriendArenaList(), nullptr);
+    EXPECT_EQ(temple->getCurrentTaskId(), "");
+    EXPECT_EQ(temple->ghostsInMyTempleCount, 0);
+    EXPECT_EQ(temple->sentGhostCount, 0);
+
+    {
+        enginetest::LogCapture quiet;
+        temple->loadTempleTasks(&reader);
+        temple->loadTempleLevels(&reader);
+    }
+    ASSERT_NE(temple->templeTasks, nullptr);
+    EXPECT_GT(temple->templeTasks->count(), 0u);
+    ASSERT_NE(temple->getTempleLevelData("1"), nullptr);
+    EXPECT_EQ(temple->getTempleLevelData("1")->name, levelName);
 }
 
 TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
