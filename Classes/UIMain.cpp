@@ -271,6 +271,7 @@ void UIMain::onShowGameForGuide(CCObject* object) {
     auto* text = dynamic_cast<CCString*>(object);
     if (text == nullptr) return;
     const bool guiding = GameInfo::getInstance()->isGuideMode();
+    CCLog("UIMain: UIShowGameFroPreGuide \"%s\" (tutorial %s)", text->getCString(), guiding ? "on" : "off");
     NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
     if (strcmp(text->getCString(), "0") == 0) {
         if (m_pHelpPage == nullptr) {
