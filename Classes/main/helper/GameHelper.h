@@ -22,7 +22,7 @@ class CCNodeLoader;
 class CCObject;
 class CCSprite;
 class CCTexture2D;
-struct CCPoint;
+class CCPoint;
 namespace extension {
 class CCScale9Sprite;
 }  // namespace extension
