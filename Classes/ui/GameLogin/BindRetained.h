@@ -4,8 +4,8 @@
 // with a log line naming the member, so a broken scene file leaves the member unbound instead
 // of stopping the program.
 #include <cstring>
-#include <new>
 
+#include "engine/base/CCCreate.h"
 #include "engine/base/CCNode.h"
 #include "engine/support/CCLog.h"
 
@@ -32,16 +32,6 @@ void releaseMember(T*& member) {
 }
 
 // The engine's create pattern: a new T, initialised, autoreleased; null when init fails.
-template <class T>
-T* createAutoreleased() {
-    T* node = new (std::nothrow) T();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+using engine::createAutoreleased;
 
 }  // namespace loginui

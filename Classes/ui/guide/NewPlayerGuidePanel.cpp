@@ -1,8 +1,8 @@
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 
-#include "Classes/ui/guide/CreateAutoreleased.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "engine/base/CCCreate.h"
 #include "engine/base/CCDirector.h"
 #include "engine/support/CCLog.h"
 #include "engine/touch/CCTouchDispatcher.h"
@@ -10,7 +10,7 @@
 using namespace engine;
 
 NewPlayerGuidePanel* NewPlayerGuidePanel::create() {
-    return guide::createAutoreleased<NewPlayerGuidePanel>();
+    return engine::createAutoreleased<NewPlayerGuidePanel>();
 }
 
 NewPlayerGuidePanel::~NewPlayerGuidePanel() {

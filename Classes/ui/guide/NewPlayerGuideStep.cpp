@@ -5,7 +5,6 @@
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
-#include "Classes/ui/guide/CreateAutoreleased.h"
 #include "Classes/ui/guide/GuideData.h"
 #include "Classes/ui/guide/GuideDelivery.h"
 #include "Classes/ui/guide/GuideReplies.h"
@@ -13,6 +12,7 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "engine/actions/CCIntervalActions.h"
+#include "engine/base/CCCreate.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -79,7 +79,7 @@ void holdForFrame(CCObject* object) {
 }  // namespace
 
 NewPlayerGuideStep* NewPlayerGuideStep::create() {
-    return guide::createAutoreleased<NewPlayerGuideStep>();
+    return engine::createAutoreleased<NewPlayerGuideStep>();
 }
 
 NewPlayerGuideStep::~NewPlayerGuideStep() {

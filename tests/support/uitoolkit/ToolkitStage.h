@@ -36,8 +36,14 @@ protected:
         screen_.reset();
         BundleSceneGLTest::TearDown();
     }
+    // Runs `frames` frames; only the last is read back (frame() shows it), so a long run pays
+    // for one read-back, not one a frame.
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) harness_.step(1.0 / 30);
+        for (int i = 0; i < frames; ++i) {
+            harness_.setReadBack(i == frames - 1);
+            harness_.step(1.0 / 30);
+        }
+        harness_.setReadBack(true);
     }
     // A tap at the design point (x, y), origin lower left: one begin and one end, no frame
     // between them.

@@ -1,9 +1,9 @@
 #pragma once
-// The guide's layers are made the engine's way: allocated, initialised, autoreleased, or null
-// when allocation or init fails (the half-made node is deleted).
+// The engine's create pattern for classes whose init takes no argument: a new T, initialised,
+// autoreleased; null when allocation or init fails (the half-made object is deleted).
 #include <new>
 
-namespace guide {
+namespace engine {
 
 template <class T>
 T* createAutoreleased() {
@@ -17,4 +17,4 @@ T* createAutoreleased() {
     return node;
 }
 
-}  // namespace guide
+}  // namespace engine
