@@ -329,3 +329,32 @@ endfunction()
 if(ENGINE_BUILD_TESTS)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL engine_finish_tests)
 endif()
+
+# engine_add_script_road_probe(<name> LABEL <label> TITLE <text> SCRIPT <file> FRAMES <n>
+#                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>])
+# A road as the README has one try it, through tests/support/probe/ScriptRoadProbe.cpp:
+# account-server with its scripted game server (plus SERVER_ARGS), then the client playing
+# SCRIPT for FRAMES frames with fresh settings.  Passes on exit status 0, every screenshot of
+# SHOTS written, "PlatformLogin" and "CreateCharacter" at the game server, and no password
+# ("abc123", the scripts' own) in either program's output.  Labels: LABEL, gl and net.
+function(engine_add_script_road_probe name)
+  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS" "" ${ARGN})
+  string(REPLACE "," ";" shots "${R_SHOTS}")
+  list(LENGTH shots count)
+  engine_add_probe_test(${name} SOURCES ${CMAKE_SOURCE_DIR}/tests/support/probe/ScriptRoadProbe.cpp
+    LABEL ${R_LABEL}
+    PASS_REGEX "${R_TITLE}: ${count} screenshots"
+    FAIL_REGEX "FAILED:")
+  target_compile_definitions(probe_${R_LABEL}_${name} PRIVATE
+    ACCOUNT_SERVER_PATH="$<TARGET_FILE:account-server>"
+    CLIENT_PATH="$<TARGET_FILE:client>"
+    PROBE_NAME="${R_TITLE}"
+    PROBE_SCRIPT="${R_SCRIPT}"
+    PROBE_FRAMES="${R_FRAMES}"
+    PROBE_SHOTS="${R_SHOTS}"
+    PROBE_SERVER_ARGS="${R_SERVER_ARGS}"
+    PROBE_PASSWORD="abc123"
+    PROBE_GAME_WORDS="PlatformLogin,CreateCharacter")
+  add_dependencies(probe_${R_LABEL}_${name} account-server client game_bundle)
+  set_tests_properties(${R_LABEL}.${name} PROPERTIES LABELS "${R_LABEL};gl;net" TIMEOUT 900)
+endfunction()
