@@ -1,5 +1,6 @@
 #include "Classes/ui/guide/GuideSheet.h"
 
+#include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/textures/CCTextureCache.h"
@@ -25,6 +26,13 @@ void GuideSheet::release() {
 }
 
 int GuideSheet::users() { return g_users; }
+
+engine::CCSprite* frameSpriteOrEmpty(const char* frame, const char* owner) {
+    if (frame[0] == '\0') return engine::CCSprite::createEmpty();
+    if (engine::CCSprite* sprite = engine::CCSprite::createWithSpriteFrameName(frame)) return sprite;
+    CCLog("%s: no frame %s", owner, frame);
+    return engine::CCSprite::createEmpty();
+}
 
 void GuideSheet::resetForTests() { g_users = 0; }
 

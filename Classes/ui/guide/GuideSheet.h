@@ -3,7 +3,16 @@
 // new-function guide, and any of them may go away while another still draws from it.  Users
 // count themselves in and out; the frames and the texture are dropped only when the last one
 // leaves, so one layer's clean-up never blanks another's sprites.
+namespace engine {
+class CCSprite;
+}
+
 namespace guide {
+
+// A sprite of the cached frame `frame`, or an empty sprite when the name is empty or the frame
+// is not cached (then logged, naming `owner`), so a guide's layout keeps its node and sizes
+// even when its sheet lacks a frame.
+engine::CCSprite* frameSpriteOrEmpty(const char* frame, const char* owner);
 
 class GuideSheet {
 public:

@@ -37,12 +37,7 @@ constexpr float kFadeSeconds = 1.f;
 
 // A sprite of a cached frame, or an empty one (logged) so the layout still has its node when a
 // frame is missing from the sheet.
-CCSprite* frameSprite(const char* frame) {
-    CCSprite* sprite = frame[0] != '\0' ? CCSprite::createWithSpriteFrameName(frame) : nullptr;
-    if (sprite != nullptr) return sprite;
-    if (frame[0] != '\0') CCLog("NewFunStep: no frame %s", frame);
-    return CCSprite::createEmpty();
-}
+CCSprite* frameSprite(const char* frame) { return guide::frameSpriteOrEmpty(frame, "NewFunStep"); }
 
 CCScale9Sprite* nineSlice(const char* image, float width, float height) {
     CCScale9Sprite* sprite = CCScale9Sprite::create(image);

@@ -207,11 +207,7 @@ void NewPlayerGuideStep::initView() {
     m_pLabel->setDimensions(CCSize(344, 0));
     m_pLabel->setHorizontalAlignment(kCCTextAlignmentLeft);
     m_pLabel->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    m_pIcon = CCSprite::createWithSpriteFrameName(kPortraitFrame);
-    if (m_pIcon == nullptr) {
-        CCLog("NewPlayerGuideStep: the portrait frame %s is missing", kPortraitFrame);
-        m_pIcon = CCSprite::createEmpty();
-    }
+    m_pIcon = guide::frameSpriteOrEmpty(kPortraitFrame, "NewPlayerGuideStep");
     m_pIcon->setAnchorPoint(CCPoint(0.5f, 0.5f));
     if (back != nullptr) m_pTextBox->addChild(back, 0);
     if (frame != nullptr) m_pTextBox->addChild(frame, 0);
@@ -231,21 +227,13 @@ void NewPlayerGuideStep::initView() {
     m_pMenu->setPosition(CCPoint(0, 0));
     m_pMenu->setTouchPriority(kMenuTouchPriority);
     addChild(m_pMenu);
-    CCSprite* normal = CCSprite::createWithSpriteFrameName(kButtonFrame);
-    if (normal == nullptr) {
-        CCLog("NewPlayerGuideStep: the button frame %s is missing", kButtonFrame);
-        normal = CCSprite::createEmpty();
-    }
+    CCSprite* normal = guide::frameSpriteOrEmpty(kButtonFrame, "NewPlayerGuideStep");
     m_pButton = CCMenuItemSprite::create(normal, nullptr, this, menu_selector(NewPlayerGuideStep::onGuideButton));
     m_pButton->setAnchorPoint(CCPoint(0.5f, 0.5f));
     m_pButton->setPosition(CCPoint(-95.9f, -519.2f));
     m_pMenu->addChild(m_pButton);
 
-    m_pFinger = CCSprite::createWithSpriteFrameName(kFingerFrame);
-    if (m_pFinger == nullptr) {
-        CCLog("NewPlayerGuideStep: the finger frame %s is missing", kFingerFrame);
-        m_pFinger = CCSprite::createEmpty();
-    }
+    m_pFinger = guide::frameSpriteOrEmpty(kFingerFrame, "NewPlayerGuideStep");
     m_pFinger->setPosition(CCPoint(-91, -404));
     addChild(m_pFinger);
     m_pFinger->runAction(CCRepeatForever::create(CCSequence::create(m_pMoveUp, m_pMoveBack, nullptr)));
