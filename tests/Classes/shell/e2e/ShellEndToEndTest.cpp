@@ -149,6 +149,8 @@ protected:
         wireGameServices();
         // No design size: the delegate sets it.
         ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
+        // Only the frames whose pixels are checked are read back (checkedFrame below).
+        harness.setReadBack(false);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
     }
     void TearDown() override {
@@ -164,12 +166,23 @@ protected:
         harness.step(1.0 / 30);
         seconds += 1.0 / 30;
     }
+    // One 1/30-s frame whose pixels harness.frame() then holds.
+    void checkedFrame() {
+        harness.setReadBack(true);
+        frame();
+        harness.setReadBack(false);
+    }
     // Frames of 1/30 s until `seconds` reaches `until`.
     void runUntil(double until) {
         while (seconds + 1e-9 < until) frame();
     }
-    // Idle time where nothing under test happens, in whole-second frames (every frame of
-    // this run is read back, which is what makes a frame cost).
+    // The same frames, the last one read back.
+    void runUntilReading(double until) {
+        while (seconds + 1.0 / 30 + 1e-9 < until) frame();
+        if (seconds + 1e-9 < until) checkedFrame();
+    }
+    // Idle time where nothing under test happens, in whole-second frames (fewer frames for
+    // the same clock).
     void idleUntil(double until) {
         while (seconds + 1.0 + 1e-9 < until) {
             harness.step(1.0);
@@ -218,7 +231,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     gametest::BoxRecorder boxes;
 
     // 1. The first frame: the logo on white, the bars' tiles.
-    frame();
+    checkedFrame();
     {
         const enginetest::Image& image = harness.frame();
         const FramePoint logo = logoQuarter();
@@ -244,7 +257,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     EXPECT_FALSE(blocker->isVisible());  // and hidden after it
 
     // 3. The fade, then the login screen just after 2.5 s.
-    runUntil(1.75);
+    runUntilReading(1.75);
     {
         const FramePoint logo = logoQuarter();
         const enginetest::Rgba p = harness.frame().at(logo.x, logo.y);
@@ -259,7 +272,7 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->getPosition().x, 320);
     EXPECT_EQ(login->getPosition().y, 480);
-    frame();
+    checkedFrame();
     {
         CCSpriteFrame* bg = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bg_denglu_01.png");
         ASSERT_NE(bg, nullptr);

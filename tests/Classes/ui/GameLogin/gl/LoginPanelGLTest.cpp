@@ -432,6 +432,8 @@ TEST_F(LoginPanelTest, EachAnnouncementPressAddsABoard) {
     record->gotopanel = -1;
     list->addObject(record);
     record->release();
+    // The list the login screen's own request keeps for good comes back afterwards.
+    engine::CCArray* kept = PersonManager::getInstance()->getLoginAnnouncements();
     PersonManager::getInstance()->setLoginAnnouncements(list);
     panel->giveInfo(nullptr);
     post("UIAnnouceOfLogin");
@@ -446,7 +448,7 @@ TEST_F(LoginPanelTest, EachAnnouncementPressAddsABoard) {
     }
     EXPECT_EQ(boards, 2);
     panel->removeFromParentAndCleanup(true);
-    PersonManager::getInstance()->setLoginAnnouncements(nullptr);
+    PersonManager::getInstance()->setLoginAnnouncements(kept);
     list->release();
 }
 

@@ -405,6 +405,8 @@ TEST_F(LoginStage, BoardShowsTheFirstAnnouncementOnTopAndScrolledToIt) {
     list->addObject(makeAnnounce("A", {std::string(400, 'a')}));
     list->addObject(makeAnnounce("B", {std::string(400, 'b')}));
     list->addObject(makeAnnounce("C", {std::string(400, 'c')}));
+    // The list the login screen's own request keeps for good comes back afterwards.
+    engine::CCArray* kept = PersonManager::getInstance()->getLoginAnnouncements();
     PersonManager::getInstance()->setLoginAnnouncements(list);
     auto* board = dynamic_cast<AnnounceOfLogin*>(GameHelper::createNodeFromCCB(
         "ccb/", "AnnounceOfLogin", AnnounceOfLoginLoader::loader(), nullptr, "CommonInfo", CommonInfoLoader::loader()));
@@ -432,7 +434,7 @@ TEST_F(LoginStage, BoardShowsTheFirstAnnouncementOnTopAndScrolledToIt) {
     EXPECT_GT(board->getContentHeight(), 420);
     // The board's touches go before the pop-up's own.
     EXPECT_EQ(board->getScrollView()->getTouchPriority(), board->getTouchPriority() - 1);
-    PersonManager::getInstance()->setLoginAnnouncements(nullptr);
+    PersonManager::getInstance()->setLoginAnnouncements(kept);
     board->retain();
     board->close(nullptr);
     EXPECT_EQ(board->getParent(), nullptr);
