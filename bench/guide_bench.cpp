@@ -18,6 +18,7 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
@@ -26,7 +27,6 @@
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCClippingNode.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/EAGLView.h"
@@ -42,13 +42,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 constexpr int kStep = 6;
 constexpr GLubyte kDimOpacity = 60;
-
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // The context over a 640 x 960 surface, the game bundle (guide sheet, hole image, language
 // texts) and the running scene: white, with a grey panel over its lower third.  Made once.
@@ -84,7 +77,7 @@ struct Stage {
         engine::CCDirector::sharedDirector()->mainLoop();
         engine::gl::api().glFinish();
     }
-    BenchApp app;
+    bench::HeadlessApp app;
     std::string reason;
     std::unique_ptr<engine::platform::GLSurface> surface;
     engine::ManualClock clock;
