@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "bench/sprite_motion.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
@@ -157,13 +157,6 @@ void BM_ArmatureUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmatureUpdate)->Arg(5)->Arg(20)->Arg(80)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class BenchApplication : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // The director over one 960 x 640 surface for the whole process, and the 64 cells of the
 // 256 x 256 texture as frames "cell0.png" ... "cell63.png".  False when there is no context.
 bool haveDrawingSurface(benchmark::State& state) {
@@ -174,7 +167,7 @@ bool haveDrawingSurface(benchmark::State& state) {
         tried = true;
         surface = engine::platform::createOffscreenSurface(spritebench::kSurfaceWidth, spritebench::kSurfaceHeight, &reason);
         if (surface) {
-            static BenchApplication application;
+            static bench::HeadlessApp application;
             engine::EAGLView::createOverSurface(surface.get());
             engine::CCDirector* director = engine::CCDirector::sharedDirector();
             engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();

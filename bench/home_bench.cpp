@@ -31,13 +31,13 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/EAGLView.h"
@@ -57,13 +57,6 @@ using engine::CCNode;
 
 const char* const kHomeSheet = "image/ui/homepage/homePage.plist";
 const char* const kHomeTexture = "image/ui/homepage/homePage.png";
-
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // A panel of nothing, for the hub to switch away to.
 class PlainPanel : public CCPanel {
@@ -149,7 +142,7 @@ struct Stage {
         person->coin = f.coin;
         person->dollar = f.dollar;
     }
-    BenchApp app;
+    bench::HeadlessApp app;
     engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
     engine::ManualClock clock;
     engine::ScopedFrameClock scopedClock{&clock};

@@ -11,12 +11,12 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/CCPanel.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/platform/GLRecorderLimits.h"
@@ -46,13 +46,6 @@ public:
     }
 };
 
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 struct HeadlessWorld {
     HeadlessWorld() {
         engine::markMainThread();
@@ -69,7 +62,7 @@ struct HeadlessWorld {
         maker.create = &SpritePanel<3>::create;
         HubRegistry::registerPanel(3, maker);
     }
-    BenchApp app;
+    bench::HeadlessApp app;
     engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
     engine::ManualClock clock;
     engine::ScopedFrameClock scopedClock{&clock};

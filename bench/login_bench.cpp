@@ -18,13 +18,13 @@
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/ui/GameLogin/Validation.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/support/MainThread.h"
@@ -71,17 +71,10 @@ void BM_ServerListReply(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerListReply)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 void BM_StoryTick(benchmark::State& state) {
     engine::markMainThread();
     if (!benchgl::haveContext(state)) return;
-    static BenchApp app;
+    static bench::HeadlessApp app;
     engine::EAGLView::createDetached(640, 960);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/BenchApp.h"
 #include "bench/BenchRatio.h"
 #include "bench/SceneBenchTree.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -14,7 +15,6 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
 #include "engine/math/kmGLMatrix.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/GLRecorder.h"
 
 namespace {
@@ -36,14 +36,6 @@ private:
 };
 long Ticker::calls = 0;
 
-// The director reaches the application during its frame and its purge.
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
 // The baseline's callback: the same work through a plain call.
 long plainCalls = 0;
 __attribute__((noinline)) void plainCallback(float dt) {
@@ -57,7 +49,7 @@ constexpr int kUpdates = 100;
 constexpr int64_t kFrameMicros = 16667;
 
 void BM_DirectorFrame(benchmark::State& state) {
-    BenchApp app;
+    bench::HeadlessApp app;
     engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
     engine::ManualClock clock;
     engine::ScopedFrameClock scopedClock(&clock);

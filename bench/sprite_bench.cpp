@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchApp.h"
 #include "bench/sprite_motion.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
@@ -27,13 +27,6 @@
 #include "tools/common/StderrLog.h"
 
 namespace {
-
-class BenchApplication : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 }  // namespace
 
@@ -50,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sprite_bench: no GL context: %s\n", error.c_str());
         return 1;
     }
-    BenchApplication application;
+    bench::HeadlessApp application;
     engine::EAGLView::createOverSurface(surface.get());
     engine::CCDirector* director = engine::CCDirector::sharedDirector();
     engine::CCEGLView* view = engine::CCEGLView::sharedOpenGLView();

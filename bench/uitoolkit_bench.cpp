@@ -53,6 +53,7 @@
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
@@ -62,7 +63,6 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/EAGLView.h"
@@ -76,13 +76,6 @@
 #include "tools/ccbi/Writer.h"
 
 namespace {
-
-class BenchApp : public engine::CCApplication {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // The game bundle, a 640 x 960 view without a surface of its own (drawing goes to the
 // context's), the language file and the common sheet, and an empty running scene: made once.
@@ -104,7 +97,7 @@ struct Stage {
         clock.advance(1.0 / 30);
         engine::CCDirector::sharedDirector()->mainLoop();
     }
-    BenchApp app;
+    bench::HeadlessApp app;
     engine::ManualClock clock;
     engine::ScopedFrameClock scopedClock{&clock};
 };
