@@ -22,6 +22,7 @@
 #include "Classes/PanelFactory.h"
 #include "Classes/RootScreens.h"
 #include "Classes/SmartRes.h"
+#include "Classes/UILoading.h"
 #include "Classes/UIMain.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/uiControl/CCPanel.h"
@@ -73,12 +74,14 @@ constexpr int kFrameWidth = 192;
 constexpr int kFrameHeight = 256;
 const char* const kOwnId = "4294967301";
 
-// The notifications the walk follows: the commands' interception, the replies the controllers
-// turn into screen notifications, the presses and the hub's reactions to them.
+// The notifications the walk follows: the replies and what the controllers turn them into, the
+// hub's reactions to the presses.  The interception ("DataNewPlayerGuide") and the presses
+// ("UINewPlaerGuide") are recorded apart: what they cause is posted from inside them, before a
+// recorder observing them too would see them.
 const std::vector<std::string> kFollowed = {
-    "DataNewPlayerGuide", "CompleteTempleTask", "UIGetAwardRemind",   "UI_Battle_Start",
+    "CompleteTempleTask", "UIGetAwardRemind",   "UI_Battle_Start",
     "UISHOWCATCHHORSEAWARD", "UIEvolveLevel",   "UIShowHuashenBudda", "UIGetLevelRecord",
-    "UINewPlaerGuide",    "UINEW_PlayerColseFightResult", "UINewPlayerTemple", "UINewPlayerXianyou",
+    "UINEW_PlayerColseFightResult", "UINewPlayerTemple", "UINewPlayerXianyou",
     "UINewPlayerHuashen", "uiChangePanel",      "UIShowGameFroPreGuide"};
 
 // The posts as "name" or "name text".
@@ -134,6 +137,8 @@ private:
 
 class GuidedTempleLoader : public CCNodeLoaderFor<GuidedTempleLoader, GuidedPanel<17>> {};
 
+CCNodeLoader* guidedTempleLoader() { return GuidedTempleLoader::loader(); }
+
 class GuideEndToEnd : public enginetest::GLTest {
 protected:
     void SetUp() override {
@@ -150,7 +155,7 @@ protected:
         companions.create = &GuidedPanel<12>::create;
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
         PanelMaker temple;
-        temple.loader = &GuidedTempleLoader::loader;
+        temple.loader = &guidedTempleLoader;
         ASSERT_TRUE(HubRegistry::registerPanel(17, temple));
         hubtest::writePanelScene(scratch.path(), 17);
         for (int type : {1, 2, 3, 4, 5, 6, 7, 13, 26}) {
@@ -276,8 +281,12 @@ protected:
         const CCPoint at = data->buttonPos + SmartRes::getInstance()->getCenter();
         tap(at.x, at.y);
     }
-    // A command a screen tries to send.
-    static void screenSends() { GameManager::getInstance()->sendCommand("AnyCommand", false); }
+    // A command a screen tries to send; how often the tutorial intercepted it.
+    static size_t screenSends() {
+        gametest::PostRecorder intercepted({"DataNewPlayerGuide"});
+        GameManager::getInstance()->sendCommand("AnyCommand", false);
+        return intercepted.names().size();
+    }
 
     // Connects the game manager to `server` as a logged-in player (no frame runs meanwhile, so
     // no login goes out first).
@@ -293,6 +302,8 @@ protected:
         }
         if (socket == nullptr || socket->connectState() != 1) return nullptr;
         info->setLoginSent(true);
+        // The login's reply lifts the connect's wait indicator, which would take every tap.
+        UILoading::getInstance()->hideLoading();
         return peer;
     }
     // The next `count` command frames on the wire (fewer when they do not come within 30 s).
@@ -309,8 +320,8 @@ protected:
     double seconds = 0;
 };
 
-// One step of the walk: what a screen's command gets while the step is current (nothing to
-// send at a step whose reply is none) and what the press of its button posts.
+// One step of the walk: what a screen's command gets while the step is current and what the
+// hub's reaction to the press of its button posts.
 struct StepRow {
     int step;
     std::vector<std::string> replyPosts;
@@ -338,25 +349,23 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
     const std::string enemy = LangMgr::getInstance()->getText(guide::kEnemyNameText);
     ASSERT_FALSE(enemy.empty());
     const std::vector<StepRow> rows = {
-        {0, {"DataNewPlayerGuide", "CompleteTempleTask"}, {"UINewPlaerGuide 0"}},
-        {1, {"DataNewPlayerGuide", "CompleteTempleTask"}, {"UINewPlaerGuide 1"}},
+        {0, {"CompleteTempleTask"}, {}},
+        {1, {"CompleteTempleTask"}, {}},
         // The battle; the press over the settlement closes it and plays the temple's reply.
-        {2, {}, {"UINewPlaerGuide 2", "UINEW_PlayerColseFightResult", "CompleteTempleTask"}},
-        {3, {}, {"UINewPlaerGuide 3", "UINewPlayerTemple 0"}},
-        {4, {"DataNewPlayerGuide", "UISHOWCATCHHORSEAWARD"}, {"UINewPlaerGuide 4", "UINewPlayerTemple 1"}},
+        {2, {}, {"UINEW_PlayerColseFightResult", "CompleteTempleTask"}},
+        {3, {}, {"UINewPlayerTemple 0"}},
+        {4, {"UISHOWCATCHHORSEAWARD 61"}, {"UINewPlayerTemple 1"}},
         // The fade and the story's second part follow.
-        {5, {}, {"UINewPlaerGuide 5", "UINewPlayerTemple 2"}},
-        {6, {}, {"UINewPlaerGuide 6"}},
-        {7, {}, {"UINewPlaerGuide 7", "UINewPlayerXianyou 1"}},
-        {8, {"DataNewPlayerGuide", "UIEvolveLevel"}, {"UINewPlaerGuide 8", "UINewPlayerHuashen"}},
-        {9, {"DataNewPlayerGuide", "UIEvolveLevel"}, {"UINewPlaerGuide 9", "UINewPlayerHuashen"}},
-        {10, {"DataNewPlayerGuide", "UIShowHuashenBudda"}, {"UINewPlaerGuide 10", "UINewPlayerHuashen"}},
-        {11, {}, {"UINewPlaerGuide 11"}},
-        {12, {"DataNewPlayerGuide", "UIGetLevelRecord"}, {"UINewPlaerGuide 12"}},
-        {13, {}, {"UINewPlaerGuide 13"}},
+        {5, {}, {"UINewPlayerTemple 2"}},
+        {6, {}, {}},
+        {7, {}, {"UINewPlayerXianyou 1"}},
+        {8, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
+        {9, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
+        {10, {"UIShowHuashenBudda"}, {"UINewPlayerHuashen"}},
+        {11, {}, {}},
+        {12, {"UIGetLevelRecord"}, {}},
+        {13, {}, {}},
     };
-    // The commands of the steps without a reply are swallowed with nothing answered.
-    const std::vector<std::string> swallowed = {"DataNewPlayerGuide"};
 
     netloop::FakeGameServer server;
     std::unique_ptr<netloop::Peer> peer;
@@ -371,19 +380,20 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             // The battle: the reply posts it, the Battle slot replays it to its result tip, a
             // tap opens the settlement, which shows the overlay again with guide touch on.
             gametest::PostRecorder posts(kFollowed);
-            screenSends();
-            EXPECT_EQ(described(posts), (std::vector<std::string>{"DataNewPlayerGuide", "UIGetAwardRemind", "UI_Battle_Start"}));
-            ASSERT_GE(posts.entries().size(), 3u);
+            EXPECT_EQ(screenSends(), 1u);
+            EXPECT_EQ(described(posts), (std::vector<std::string>{"UIGetAwardRemind 0", "UI_Battle_Start"}));
+            ASSERT_EQ(posts.entries().size(), 2u);
             auto* battle = dynamic_cast<DT_BattleResult*>(posts.entries().back().object);
             ASSERT_NE(battle, nullptr);
             ASSERT_NE(battle->getAttacker(), nullptr);
             ASSERT_NE(battle->getDefender(), nullptr);
+            // The player's side is led by the player, the enemies' by text 418.  (A fighter
+            // without a code is shown under its template's name, or its side's leader's for a
+            // template of quality 6; the sample monster 11270 is of quality 0.)
             EXPECT_EQ(battle->getAttacker()->getActors()->count(), 2u);
-            ASSERT_EQ(battle->getDefender()->getActors()->count(), 2u);
-            for (unsigned i = 0; i < 2; ++i) {
-                EXPECT_EQ(static_cast<DT_BattleActor*>(battle->getDefender()->getActors()->objectAtIndex(i))->getName(),
-                          enemy);
-            }
+            EXPECT_EQ(battle->getDefender()->getActors()->count(), 2u);
+            EXPECT_EQ(battle->getAttacker()->getLeaderName(), person()->name);
+            EXPECT_EQ(battle->getDefender()->getLeaderName(), enemy);
             auto* screen = dynamic_cast<FightLayer*>(battleScreen());
             ASSERT_NE(screen, nullptr);
             EXPECT_FALSE(hub()->isVisible());
@@ -398,12 +408,13 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             frame();
         } else if (!row.replyPosts.empty()) {
             gametest::PostRecorder posts(kFollowed);
-            screenSends();
+            EXPECT_EQ(screenSends(), 1u);
             EXPECT_EQ(described(posts), row.replyPosts);
         } else {
+            // Swallowed with nothing answered.
             gametest::PostRecorder posts(kFollowed);
-            screenSends();
-            EXPECT_EQ(described(posts), swallowed);
+            EXPECT_EQ(screenSends(), 1u);
+            EXPECT_EQ(described(posts), std::vector<std::string>{});
         }
         if (row.step == 10) {
             // The transformed companion joined, the guide companion went, the text box shows the
@@ -423,12 +434,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         // The overlay is shown again (by the screen the hub handed the player to, or by the
         // story) and takes the press.
         ASSERT_TRUE(overlayTakesTaps());
+        gametest::PostRecorder pressed({"UINewPlaerGuide"});
         gametest::PostRecorder posts(kFollowed);
         tapGuideButton();
         EXPECT_EQ(described(posts), row.pressPosts);
-        for (const gametest::PostRecorder::Post& post : posts.posts()) {
-            if (post.name == "UINewPlaerGuide") presses.push_back(post.text);
-        }
+        EXPECT_EQ(pressed.posts().size(), 1u);
+        for (const gametest::PostRecorder::Post& post : pressed.posts()) presses.push_back(post.text);
         frame();
 
         if (row.step == 2) {
@@ -449,8 +460,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             EXPECT_EQ(described(story), std::vector<std::string>{"UIShowGameFroPreGuide 2"});
             EXPECT_TRUE(hub()->isVisible());
         }
-        if (row.step == 6) EXPECT_EQ(shownType(), 12);
-        if (row.step == 12) EXPECT_EQ(shownType(), 2);
+        if (row.step == 6) {
+            EXPECT_EQ(shownType(), 12);
+        }
+        if (row.step == 12) {
+            EXPECT_EQ(shownType(), 2);
+        }
     }
 
     // The last press removed the overlay (the press itself ran to its end on freed nodes
@@ -463,7 +478,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
     EXPECT_NE(gl::api().glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
     ASSERT_NE(peer, nullptr) << "no connection to the game server";
     ASSERT_NE(commands, nullptr);
-    EXPECT_EQ(commands->commands(), (std::vector<std::string>{"FinishUserGuide 11", "AttackLevel 50001"}));
+    // The connection's own login follows in the next frame.
+    std::vector<std::string> sent;
+    for (const std::string& command : commands->commands()) {
+        if (command.find("\"PlatformLogin\"") == std::string::npos) sent.push_back(command);
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"FinishUserGuide 11", "AttackLevel 50001"}));
     const std::vector<std::string> frames = wire(*peer, 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], "0 FinishUserGuide 11") << "unsequenced, before anything else";
@@ -481,10 +501,10 @@ TEST_F(GuideEndToEnd, AResumedSegmentAnswersItsFirstStepAndPastTheLayoutsEnds) {
         std::vector<std::string> replyPosts;
     };
     const Row rows[] = {
-        {1, 3, {"DataNewPlayerGuide"}},
-        {2, 6, {"DataNewPlayerGuide"}},
-        {3, 10, {"DataNewPlayerGuide", "UIShowHuashenBudda"}},
-        {4, 12, {"DataNewPlayerGuide", "UIGetLevelRecord"}},
+        {1, 3, {}},
+        {2, 6, {}},
+        {3, 10, {"UIShowHuashenBudda"}},
+        {4, 12, {"UIGetLevelRecord"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("segment " + std::to_string(row.segment));
@@ -497,7 +517,7 @@ TEST_F(GuideEndToEnd, AResumedSegmentAnswersItsFirstStepAndPastTheLayoutsEnds) {
         EXPECT_FALSE(stepLayer()->isViewBuilt()) << "a resume shows nothing";
         {
             gametest::PostRecorder posts(kFollowed);
-            screenSends();
+            EXPECT_EQ(screenSends(), 1u);
             EXPECT_EQ(described(posts), row.replyPosts);
         }
         EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
@@ -523,13 +543,13 @@ TEST_F(GuideEndToEnd, AResumedSegmentAnswersItsFirstStepAndPastTheLayoutsEnds) {
     {
         enginetest::LogCapture log;
         gametest::PostRecorder posts(kFollowed);
-        screenSends();
-        EXPECT_EQ(described(posts), std::vector<std::string>{"DataNewPlayerGuide"});
+        EXPECT_EQ(screenSends(), 1u);
+        EXPECT_EQ(described(posts), std::vector<std::string>{});
         EXPECT_TRUE(log.contains("tutorial resumed past its last layout: ended"));
     }
     EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
     EXPECT_EQ(guide()->getGuidePanel(), nullptr);
-    screenSends();
+    EXPECT_EQ(screenSends(), 0u) << "the tutorial is over";
     EXPECT_EQ(commands.commands(), (std::vector<std::string>{"FinishUserGuide 11", "AnyCommand"}));
     const std::vector<std::string> frames = wire(*peer, 2);
     ASSERT_EQ(frames.size(), 2u);
