@@ -135,6 +135,19 @@ private:
     }
 };
 
+// The quest and stage panel, which asks for the stage records as it enters: opened by the hub's
+// reaction to the press of step 12, its request is answered with step 12's reply, since the
+// step counter moves on only after the press's post has returned.
+class StagePanel : public hubtest::TestPanel {
+public:
+    StagePanel() : TestPanel(2) {}
+    static CCPanel* create() { return panelCreate<StagePanel>(); }
+    void onEnter() override {
+        TestPanel::onEnter();
+        GameManager::getInstance()->sendCommand("GetLevelRecords", false);
+    }
+};
+
 class GuidedTempleLoader : public CCNodeLoaderFor<GuidedTempleLoader, GuidedPanel<17>> {};
 
 CCNodeLoader* guidedTempleLoader() { return GuidedTempleLoader::loader(); }
@@ -149,8 +162,9 @@ protected:
         HubRegistry::clearAll();
         wireGameServices();
         hubtest::clearEvents();
-        // The companion screen and the temple panel are the guided test panels; the other
-        // screens the script opens are plain test panels; the wiring's home panel stays.
+        // The companion screen and the temple panel are the guided test panels, the stage panel
+        // asks for its records; the other screens are plain test panels; the wiring's home
+        // panel stays.
         PanelMaker companions;
         companions.create = &GuidedPanel<12>::create;
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
@@ -158,7 +172,10 @@ protected:
         temple.loader = &guidedTempleLoader;
         ASSERT_TRUE(HubRegistry::registerPanel(17, temple));
         hubtest::writePanelScene(scratch.path(), 17);
-        for (int type : {1, 2, 3, 4, 5, 6, 7, 13, 26}) {
+        PanelMaker stages;
+        stages.create = &StagePanel::create;
+        ASSERT_TRUE(HubRegistry::registerPanel(2, stages));
+        for (int type : {1, 3, 4, 5, 6, 7, 13, 26}) {
             if (HubRegistry::hasPanel(type)) continue;
             ASSERT_TRUE(hubtest::registerTestPanel(type)) << type;
             if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), type);
@@ -363,7 +380,8 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         {9, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
         {10, {"UIShowHuashenBudda"}, {"UINewPlayerHuashen"}},
         {11, {}, {}},
-        {12, {"UIGetLevelRecord"}, {}},
+        // The stage panel's own request on entering gets step 12's reply too.
+        {12, {"UIGetLevelRecord"}, {"UIGetLevelRecord"}},
         {13, {}, {}},
     };
 
@@ -470,6 +488,16 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
 
     // The last press removed the overlay (the press itself ran to its end on freed nodes
     // otherwise: the sanitizer would say so), ended the tutorial and reached the wire.
+    // The screens the hub handed the player to showed the overlay again, each where the script
+    // needs it: the temple panel after each temple task, then on the hub's three temple steps,
+    // the companion screen on its four.
+    std::vector<std::string> reshown;
+    for (const std::string& event : hubtest::events()) {
+        if (event.rfind("guided ", 0) == 0 || event.rfind("temple task ", 0) == 0) reshown.push_back(event);
+    }
+    EXPECT_EQ(reshown, (std::vector<std::string>{"temple task 17", "temple task 17", "temple task 17", "guided 17 0",
+                                                 "guided 17 1", "guided 17 2", "guided 12 1", "guided 12", "guided 12",
+                                                 "guided 12"}));
     EXPECT_EQ(presses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     frame();
     EXPECT_EQ(overlay(), nullptr);
