@@ -196,7 +196,8 @@ protected:
             enginetest::LogCapture quiet;
             while (root() == nullptr || root()->getChildByTag(UIMain::kTagLogin) == nullptr) {
                 ASSERT_LT(seconds, 30.0) << "no login screen";
-                frame();
+                // The logo and the load keep time by the clock: long steps pass them in few frames.
+                frame(0.25);
             }
         }
         GameInfo::getInstance()->setGuideMode(false);
@@ -416,7 +417,7 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             ASSERT_NE(screen, nullptr);
             EXPECT_FALSE(hub()->isVisible());
             EXPECT_FALSE(overlay()->isVisible());
-            for (int n = 0; n < 300 && screen->getChildByTag(254) == nullptr; ++n) frame(0.1);
+            for (int n = 0; n < 120 && screen->getChildByTag(254) == nullptr; ++n) frame(0.25);
             ASSERT_NE(screen->getChildByTag(254), nullptr) << "no result tip";
             RefPtr<FightLayer> held(screen);  // the settlement removes it
             tap(320, 480);
@@ -473,7 +474,7 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             ASSERT_NE(root()->getChildByTag(UIMain::kTagComics), nullptr) << "no second part";
             EXPECT_FALSE(hub()->isVisible());
             gametest::PostRecorder story({"UIShowGameFroPreGuide"});
-            for (int n = 0; n < 100 && root()->getChildByTag(UIMain::kTagComics) != nullptr; ++n) frame(0.25);
+            for (int n = 0; n < 60 && root()->getChildByTag(UIMain::kTagComics) != nullptr; ++n) frame(0.5);
             EXPECT_EQ(root()->getChildByTag(UIMain::kTagComics), nullptr);
             EXPECT_EQ(described(story), std::vector<std::string>{"UIShowGameFroPreGuide 2"});
             EXPECT_TRUE(hub()->isVisible());
