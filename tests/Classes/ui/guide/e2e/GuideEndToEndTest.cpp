@@ -47,20 +47,19 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/CCEGLView.h"
-#include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GL.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
+#include "tests/Classes/ui/guide/TutorialPlayer.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/game/ProtoFactories.h"
+#include "tests/support/hub/ClientLaunch.h"
 #include "tests/support/hub/HubTestSupport.h"
-#include "tools/controller-replay/ModelSeed.h"
 #include "tools/netdemo/Loopback.h"
 
 namespace {
@@ -72,7 +71,6 @@ using namespace engine;
 // nothing here reads pixels.
 constexpr int kFrameWidth = 192;
 constexpr int kFrameHeight = 256;
-const char* const kOwnId = "4294967301";
 
 // The notifications the walk follows: the replies and what the controllers turn them into, the
 // hub's reactions to the presses.  The interception ("DataNewPlayerGuide") and the presses
@@ -175,31 +173,11 @@ protected:
         PanelMaker stages;
         stages.create = &StagePanel::create;
         ASSERT_TRUE(HubRegistry::registerPanel(2, stages));
-        for (int type : {1, 3, 4, 5, 6, 7, 13, 26}) {
-            if (HubRegistry::hasPanel(type)) continue;
-            ASSERT_TRUE(hubtest::registerTestPanel(type)) << type;
-            if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), type);
-        }
-        hubtest::registerRecordingPopups();
-        for (PopupKind kind : {PopupKind::AwardList, PopupKind::SingleAward, PopupKind::PlayerInfo,
-                               PopupKind::MailWriter, PopupKind::NpcInfo, PopupKind::LevelUpAward,
-                               PopupKind::NewFun}) {
-            hubtest::writePopupScene(scratch.path(), kind);
-        }
-        ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        std::vector<std::string> paths = files->getSearchPaths();
-        paths.insert(paths.begin(), scratch.path());
-        files->setSearchPaths(paths);
-        {
-            enginetest::LogCapture quiet;
-            while (root() == nullptr || root()->getChildByTag(UIMain::kTagLogin) == nullptr) {
-                ASSERT_LT(seconds, 30.0) << "no login screen";
-                // The logo and the load keep time by the clock: long steps pass them in few frames.
-                frame(0.25);
-            }
-        }
+        hubtest::registerTestScreens(scratch.path(), {1, 3, 4, 5, 6, 7, 13, 26});
+        if (HasFatalFailure()) return;
+        // The logo and the load keep time by the clock: long steps pass them in few frames.
+        hubtest::launchToLogin(app, harness, kFrameWidth, kFrameHeight, scratch.path(), [this] { return frame(0.25); });
+        if (HasFatalFailure()) return;
         GameInfo::getInstance()->setGuideMode(false);
     }
     void TearDown() override {
@@ -215,9 +193,9 @@ protected:
         GLTest::TearDown();
     }
 
-    // The new player the server's snapshot starts at `segment`, seeded on top: level 1, the own
-    // character, the tutorial companion "1000" of template "10200" (which the opening story
-    // would have given), a mount, temple stamina "5".
+    // The new player the server's snapshot starts at `segment`, with the tutorial's player
+    // seeded on top (its companion "1000" is the one the skipped opening story would have
+    // given).
     void newPlayerAt(int segment) {
         dropPlayer();
         NewPlayerGuideManager::getInstance()->setGuiding(true);
@@ -225,16 +203,7 @@ protected:
         *snapshot.mutable_character() = gametest::characterInfo(77);
         snapshot.mutable_character()->set_userguidestep(segment);
         gametest::dispatch("CharacterUpProperty", snapshot);
-        controllerprobe::ModelSeed seed;
-        seed.player("77", "\xE7\x8E\xA9\xE5\xAE\xB6", "1")
-            .companion(kOwnId, "10901", "1", "1", "0", true)
-            .companion("1000", "10200", "2")
-            .horse("61", "60015", "1000")
-            .lineup();
-        Person* person = seed.person();
-        person->godstamina = "5";
-        person->believernumber = "3";
-        person->level = "1";
+        guidetest::seedTutorialPlayer();
         GameInfo::getInstance()->setStorySkipped(true);
     }
     static void dropPlayer() {
@@ -244,14 +213,11 @@ protected:
     }
     static Person* person() { return PersonManager::getInstance()->getPerson(); }
 
-    void frame(double dt = 1.0 / 30) {
+    double frame(double dt = 1.0 / 30) {
         harness.step(dt);
-        seconds += dt;
+        return dt;
     }
-    UIMain* root() {
-        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-        return scene != nullptr ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kTag)) : nullptr;
-    }
+    UIMain* root() { return hubtest::runningRoot(); }
     HelpPage* hub() { return dynamic_cast<HelpPage*>(root()->getChildByTag(UIMain::kTagHub)); }
     int shownType() {
         CCPanel* panel = hub() != nullptr ? hub()->getCurrentPanel() : nullptr;
@@ -278,18 +244,8 @@ protected:
         text->retain();
         post("UIShowGameFroPreGuide", text);
     }
-    // A tap at the design point (x, y), origin lower left (the 640 x 960 design shown whole in
-    // the frame, centred).
-    void tap(float x, float y) {
-        const float scale = static_cast<float>(kFrameHeight) / 960.0f;
-        const float left = (kFrameWidth - 640.0f * scale) / 2.0f;
-        int id = 1;
-        float fx = left + x * scale;
-        float fy = kFrameHeight - y * scale;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->handleTouchesBegin(1, &id, &fx, &fy);
-        view->handleTouchesEnd(1, &id, &fx, &fy);
-    }
+    // A tap at the design point (x, y), origin lower left.
+    static void tap(float x, float y) { hubtest::tapDesign(kFrameWidth, kFrameHeight, x, y); }
     // The tap the player gives the overlay's button of the step shown: its layout's position
     // from the screen centre.
     void tapGuideButton() {
@@ -335,7 +291,6 @@ protected:
     AppDelegate app;
     enginetest::FrameHarness harness;
     enginetest::TempDir scratch;
-    double seconds = 0;
 };
 
 // One step of the walk: what a screen's command gets while the step is current and what the
