@@ -77,10 +77,10 @@ constexpr int kFrameHeight = 256;
 // ("UINewPlaerGuide") are recorded apart: what they cause is posted from inside them, before a
 // recorder observing them too would see them.
 const std::vector<std::string> kFollowed = {
-    "CompleteTempleTask", "UIGetAwardRemind",   "UI_Battle_Start",
-    "UISHOWCATCHHORSEAWARD", "UIEvolveLevel",   "UIShowHuashenBudda", "UIGetLevelRecord",
-    "UINEW_PlayerColseFightResult", "UINewPlayerTemple", "UINewPlayerXianyou",
-    "UINewPlayerHuashen", "uiChangePanel",      "UIShowGameFroPreGuide"};
+    "CompleteTempleTask", "UIGetAwardRemind",   "UI_Battle_Start",    "UISHOWCATCHHORSEAWARD",
+    "UIEvolveLevel",      "UIShowHuashenBudda", "UIGetLevelRecord",   "UINEW_PlayerColseFightResult",
+    "UINewPlayerTemple",  "UINewPlayerXianyou", "UINewPlayerHuashen", "uiChangePanel",
+    "UIShowGameFroPreGuide"};
 
 // The posts as "name" or "name text".
 std::vector<std::string> described(const gametest::PostRecorder& posts) {
@@ -95,7 +95,7 @@ std::vector<std::string> described(const gametest::PostRecorder& posts) {
 // hub hands the player to it, it shows the overlay again with guide touch on, as the real
 // screen does once the player has done there what the next layout points at.  The temple panel
 // does the same after it has shown a completed temple task.  Each reaction is recorded in
-// hubtest::events() ("guided 17 UINewPlayerTemple").
+// hubtest::events() with the notification's text ("guided 17 0", "temple task 17").
 template <int Type>
 class GuidedPanel : public hubtest::TestPanel, public TempleScreenPort {
 public:
@@ -400,6 +400,10 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             ASSERT_NE(portrait, nullptr);
             EXPECT_TRUE(stepLayer()->getIcon()->isFrameDisplayed(portrait));
         }
+        if (row.step == 11) {
+            // The card the transformation shows on the hub, which the press of step 11 closes.
+            hub()->addChild(CCNode::create(), 0, HelpPage::kCardTag);
+        }
         if (row.step == 13) {
             peer = connectTo(server);
             commands = std::make_unique<gametest::CommandRecorder>();
@@ -437,13 +441,14 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         if (row.step == 6) {
             EXPECT_EQ(shownType(), 12);
         }
+        if (row.step == 11) {
+            EXPECT_EQ(hub()->getChildByTag(HelpPage::kCardTag), nullptr);
+        }
         if (row.step == 12) {
             EXPECT_EQ(shownType(), 2);
         }
     }
 
-    // The last press removed the overlay (the press itself ran to its end on freed nodes
-    // otherwise: the sanitizer would say so), ended the tutorial and reached the wire.
     // The screens the hub handed the player to showed the overlay again, each where the script
     // needs it: the temple panel after each temple task, then on the hub's three temple steps,
     // the companion screen on its four.
@@ -455,6 +460,8 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
                                                  "guided 17 1", "guided 17 2", "guided 12 1", "guided 12", "guided 12",
                                                  "guided 12"}));
     EXPECT_EQ(presses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+    // The last press removed the overlay from inside its own handling (which ran to its end
+    // on live nodes: the sanitizer watches), ended the tutorial and reached the wire.
     frame();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(guide()->getGuidePanel(), nullptr);
