@@ -27,21 +27,20 @@
 #include "Classes/ui/guide/GuideReplies.h"
 #include "engine/base/CCObject.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/ui/guide/TutorialPlayer.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/model/SampleDataFixture.h"
 #include "tools/controller-replay/ModelDigest.h"
-#include "tools/controller-replay/ModelSeed.h"
 
 namespace {
 
 namespace qp = ::Q7::Protocol;
 using controllerprobe::ModelDigest;
-using controllerprobe::ModelSeed;
 
 // The player's own character has an id beyond 32 bits, as the server's ids are.
 constexpr int64_t kOwnId = (int64_t{1} << 32) + 5;
-const char* const kOwnIdText = "4294967301";
+using guidetest::kOwnIdText;
 
 // One message a reply handed on: the hook ("character:<handler>", "battle") or the posted name
 // ("post:<name>"), and its body.
@@ -157,15 +156,7 @@ protected:
     // of template "10200" and one mount it rides.
     static void seedPlayer() {
         dropPlayer();
-        ModelSeed seed;
-        seed.player("77", "\xE7\x8E\xA9\xE5\xAE\xB6", "1")
-            .companion(kOwnIdText, "10901", "1", "1", "0", true)
-            .companion("1000", "10200", "2")
-            .horse("61", "60015", "1000")
-            .lineup();
-        Person* person = seed.person();
-        person->godstamina = "5";
-        person->believernumber = "3";
+        Person* person = guidetest::seedTutorialPlayer();
         person->getPlayerNpc()->name = "own";
         person->findNpcById("1000")->name = "companion";
     }

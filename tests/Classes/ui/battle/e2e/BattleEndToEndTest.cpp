@@ -39,12 +39,11 @@
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/CCString.h"
-#include "engine/platform/CCEGLView.h"
-#include "engine/platform/CCFileUtils.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
+#include "tests/support/hub/ClientLaunch.h"
 #include "tests/support/hub/HubTestSupport.h"
 #include "tools/battle-replay/BattleTrace.h"
 
@@ -123,33 +122,13 @@ protected:
         // The hub's panels and pop-ups are the test classes, but for the wiring's home panel;
         // its frame (the bars and the effect layer) is the wiring's.
         hubtest::clearEvents();
-        for (int type : panelTypes()) {
-            // The wiring's own panels (the home panel) stay, with their bundle's scene files.
-            if (HubRegistry::hasPanel(type)) continue;
-            ASSERT_TRUE(hubtest::registerTestPanel(type)) << type;
-            if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), type);
-        }
-        hubtest::registerRecordingPopups();
-        for (PopupKind kind : {PopupKind::AwardList, PopupKind::SingleAward, PopupKind::PlayerInfo,
-                               PopupKind::MailWriter, PopupKind::NpcInfo, PopupKind::LevelUpAward,
-                               PopupKind::NewFun}) {
-            hubtest::writePopupScene(scratch.path(), kind);
-        }
-        // No design size: the delegate sets it.
-        ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
-        ASSERT_TRUE(app.applicationDidFinishLaunching());
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        std::vector<std::string> paths = files->getSearchPaths();
-        paths.insert(paths.begin(), scratch.path());
-        files->setSearchPaths(paths);
-        // The logo, the load, the fade: the login screen.
-        {
-            enginetest::LogCapture quiet;
-            while (root() == nullptr || root()->getChildByTag(UIMain::kTagLogin) == nullptr) {
-                ASSERT_LT(seconds, 30.0) << "no login screen";
-                frame();
-            }
-        }
+        hubtest::registerTestScreens(scratch.path(), panelTypes());
+        if (HasFatalFailure()) return;
+        hubtest::launchToLogin(app, harness, kFrameWidth, kFrameHeight, scratch.path(), [this] {
+            frame();
+            return 1.0 / 30;
+        });
+        if (HasFatalFailure()) return;
         GameInfo::getInstance()->setGuideMode(false);
         // Sounds on, as a player who never turned them off, and recorded.
         CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
@@ -182,12 +161,8 @@ protected:
     void frame() {
         ++battleFrame;
         harness.step(1.0 / 30);
-        seconds += 1.0 / 30;
     }
-    UIMain* root() {
-        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-        return scene != nullptr ? dynamic_cast<UIMain*>(scene->getChildByTag(UIMain::kTag)) : nullptr;
-    }
+    UIMain* root() { return hubtest::runningRoot(); }
     HelpPage* hub() { return dynamic_cast<HelpPage*>(root()->getChildByTag(UIMain::kTagHub)); }
     // The hub's effect layer (the wiring's AllEffectLayer).
     AllEffectLayer* effects() {
@@ -216,18 +191,8 @@ protected:
     void post(const char* name, CCObject* object = nullptr) {
         CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
     }
-    // A tap at the design point (x, y), origin lower left: the 640 x 960 design shown whole
-    // in the frame, centred.
-    void tap(float x, float y) {
-        const float scale = static_cast<float>(kFrameHeight) / 960.0f;
-        const float left = (kFrameWidth - 640.0f * scale) / 2.0f;
-        int id = 1;
-        float fx = left + x * scale;
-        float fy = kFrameHeight - y * scale;
-        CCEGLView* view = CCEGLView::sharedOpenGLView();
-        view->handleTouchesBegin(1, &id, &fx, &fy);
-        view->handleTouchesEnd(1, &id, &fx, &fy);
-    }
+    // A tap at the design point (x, y), origin lower left.
+    static void tap(float x, float y) { hubtest::tapDesign(kFrameWidth, kFrameHeight, x, y); }
     // The tutorial's battle as the server sends it.
     static Q7::Protocol::BattleResult tutorialBattle() {
         return q7tutorial::firstBattle({kPlayer, 10901, "p"}, {1000, 10200, "c"}, "e");
@@ -280,7 +245,6 @@ protected:
     enginetest::FrameHarness harness;
     enginetest::TempDir scratch;
     Person* person = nullptr;
-    double seconds = 0;
     int battleFrame = 0;
     std::vector<std::string> trace;
     int rounds = 0;
