@@ -4,6 +4,7 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
@@ -15,11 +16,28 @@ ItemManager* ItemManager::getInstance() {
 }
 
 ItemManager::ItemManager() {
+    makeTables();
+}
+
+void ItemManager::makeTables() {
     for (engine::CCDictionary** table : {&m_equips, &m_magics, &m_items, &m_skills}) tables::ensureDictionary(*table);
     for (engine::CCArray** list : {&m_expSS, &m_expJ, &m_expY, &m_expB, &m_expD, &m_expS, &m_strengthenMultiple,
                                    &m_strengthenTotal, &m_saleItems}) {
         tables::ensureArray(*list);
     }
+}
+
+void ItemManager::resetForTesting() {
+    clearSaleItems();
+    for (engine::CCDictionary** table : {&m_equips, &m_magics, &m_items, &m_skills}) CC_SAFE_RELEASE_NULL(*table);
+    for (engine::CCArray** list : {&m_expSS, &m_expJ, &m_expY, &m_expB, &m_expD, &m_expS, &m_strengthenMultiple,
+                                   &m_strengthenTotal, &m_saleItems}) {
+        CC_SAFE_RELEASE_NULL(*list);
+    }
+    m_magicMaxLevel = 0;
+    m_magicUpgradeFlag = false;
+    m_saleRefreshTime = 0;
+    makeTables();
 }
 
 void ItemManager::loadEquip(ConfigHelper* helper) {

@@ -10,6 +10,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
@@ -37,6 +38,29 @@ PersonManager* PersonManager::getInstance() {
 }
 
 PersonManager::PersonManager() {
+    tables::ensureArray(m_rechargeList);
+}
+
+void PersonManager::resetForTesting() {
+    for (engine::CCDictionary** table : {&m_npcTable, &m_strengthenTable, &m_npcEvolutionTable, &m_vipTable,
+                                         &m_playerLevelTable}) {
+        CC_SAFE_RELEASE_NULL(*table);
+    }
+    for (engine::CCArray** list : {&m_newcomerAwardList, &m_collectionAwards, &m_rewardLevelList, &m_firstNames,
+                                   &m_manNames, &m_womanNames, &m_combineNpcList, &m_rechargeList}) {
+        CC_SAFE_RELEASE_NULL(*list);
+    }
+    m_person = nullptr;
+    m_loginAnnouncements = nullptr;
+    m_loginDayCount = 0;
+    m_infoMode = 0;
+    m_infoNpcId.clear();
+    m_selectedPosition = 0;
+    m_infoFlag = false;
+    m_firstNameCount = 0;
+    m_manNameCount = 0;
+    m_womanNameCount = 0;
+    m_vipMaxLevel = 0;
     tables::ensureArray(m_rechargeList);
 }
 

@@ -362,7 +362,7 @@ TEST_F(TaskManagerTest, OtherNamesReachTheSameState) {
 }
 
 // Each of the seven files missing in turn: its table is empty with one log line, the others
-// load.  Each case runs in its own process under CTest, so the manager starts empty.
+// load.  The fixture starts the manager empty.
 struct TaskTable {
     const char* file;
     const char* header;
