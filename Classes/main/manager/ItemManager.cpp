@@ -16,10 +16,6 @@ ItemManager* ItemManager::getInstance() {
 }
 
 ItemManager::ItemManager() {
-    makeTables();
-}
-
-void ItemManager::makeTables() {
     for (engine::CCDictionary** table : {&m_equips, &m_magics, &m_items, &m_skills}) tables::ensureDictionary(*table);
     for (engine::CCArray** list : {&m_expSS, &m_expJ, &m_expY, &m_expB, &m_expD, &m_expS, &m_strengthenMultiple,
                                    &m_strengthenTotal, &m_saleItems}) {
@@ -28,16 +24,14 @@ void ItemManager::makeTables() {
 }
 
 void ItemManager::resetForTesting() {
-    clearSaleItems();
+    clearSaleItems();  // the entries' handed-over references
     for (engine::CCDictionary** table : {&m_equips, &m_magics, &m_items, &m_skills}) CC_SAFE_RELEASE_NULL(*table);
     for (engine::CCArray** list : {&m_expSS, &m_expJ, &m_expY, &m_expB, &m_expD, &m_expS, &m_strengthenMultiple,
                                    &m_strengthenTotal, &m_saleItems}) {
         CC_SAFE_RELEASE_NULL(*list);
     }
-    m_magicMaxLevel = 0;
-    m_magicUpgradeFlag = false;
-    m_saleRefreshTime = 0;
-    makeTables();
+    // Every member back to what the constructor gives, the tables it makes included.
+    *this = ItemManager();
 }
 
 void ItemManager::loadEquip(ConfigHelper* helper) {

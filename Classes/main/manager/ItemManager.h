@@ -84,8 +84,6 @@ public:
 
 private:
     ItemManager();
-    // The empty tables and lists the instance keeps for the run.
-    void makeTables();
     engine::CCArray* magicExpList(const std::string& quality);
 
     engine::CCDictionary* m_equips = nullptr;

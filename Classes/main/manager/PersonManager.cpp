@@ -50,18 +50,9 @@ void PersonManager::resetForTesting() {
                                    &m_manNames, &m_womanNames, &m_combineNpcList, &m_rechargeList}) {
         CC_SAFE_RELEASE_NULL(*list);
     }
-    m_person = nullptr;
-    m_loginAnnouncements = nullptr;
-    m_loginDayCount = 0;
-    m_infoMode = 0;
-    m_infoNpcId.clear();
-    m_selectedPosition = 0;
-    m_infoFlag = false;
-    m_firstNameCount = 0;
-    m_manNameCount = 0;
-    m_womanNameCount = 0;
-    m_vipMaxLevel = 0;
-    tables::ensureArray(m_rechargeList);
+    // Every member back to what the constructor gives, the tables it makes included; the player
+    // model and the announcements are held without a reference.
+    *this = PersonManager();
 }
 
 void PersonManager::loadNpc(ConfigHelper* helper) {
