@@ -24,6 +24,7 @@ protected:
     void SetUp() override { configtest::resetConfigManagers(); }
     void TearDown() override {
         configtest::resetConfigManagers();
+        enginetest::drainPool();
         engine::CCFileUtils::purgeFileUtils();
         engine::CCFileUtilsLinux::setBundleRoot("");
     }

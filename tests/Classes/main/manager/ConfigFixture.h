@@ -39,19 +39,20 @@ inline void resetConfigManagers() {
     ActivityManager::getInstance()->resetForTesting();
     SectarianManager::getInstance()->resetForTesting();
     TalentManager::getInstance()->resetForTesting();
-    AlchemyManager::getInstance()->resetForTesting();
+    Singleton<AlchemyManager>::getInstance()->resetForTesting();
 }
 
 class ConfigFixture : public enginetest::BundleFixture {
 protected:
     // The managers start over before the case, and again after it, so that the next case of
-    // the process, whatever its fixture, finds none of this case's tables.
+    // the process, whatever its fixture, finds none of this case's tables or pooled objects.
     void SetUp() override {
         enginetest::BundleFixture::SetUp();
         resetConfigManagers();
     }
     void TearDown() override {
         resetConfigManagers();
+        enginetest::drainPool();  // the rows and tables this case left to the pool
         enginetest::BundleFixture::TearDown();
     }
 

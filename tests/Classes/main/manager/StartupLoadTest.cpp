@@ -68,6 +68,7 @@ protected:
     void TearDown() override {
         log.reset();
         configtest::resetConfigManagers();
+        enginetest::drainPool();
         engine::CCFileUtils::purgeFileUtils();
         engine::CCFileUtilsLinux::setBundleRoot("");
     }
