@@ -3,11 +3,20 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
+#include "engine/support/CCMacros.h"
 
 ActivityManager::ActivityManager() {
     tables::ensureArray(m_vipShopItems);
     tables::ensureDictionary(m_fateItems);
     tables::ensureDictionary(m_rechargeAwards);
+}
+
+void ActivityManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_vipShopItems);
+    CC_SAFE_RELEASE_NULL(m_fateItems);
+    CC_SAFE_RELEASE_NULL(m_rechargeAwards);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = ActivityManager();
 }
 
 void ActivityManager::loadXLuck(ConfigHelper* helper) {

@@ -88,6 +88,11 @@ public:
     int getJubaopenWin() { return getTreasureBowlAwardDollar(); }
     void setJubaopenWin(int dollar) { setTreasureBowlAwardDollar(dollar); }
 
+    // Tests only: the tables and the VIP shop list made again, empty, and the event state at
+    // its start values, as the first call of a process gives it.  Rows handed out before are
+    // released with their tables.
+    void resetForTesting();
+
 protected:
     friend class Singleton<ActivityManager>;
     // Creates the VIP shop list and both dictionaries, kept for the run.

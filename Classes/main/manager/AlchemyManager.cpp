@@ -3,6 +3,17 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
+#include "engine/support/CCMacros.h"
+
+void AlchemyManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_recipes);
+    CC_SAFE_RELEASE_NULL(m_levels);
+    CC_SAFE_RELEASE_NULL(m_kindZero);
+    CC_SAFE_RELEASE_NULL(m_otherKinds);
+    CC_SAFE_RELEASE_NULL(m_kindOne);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = AlchemyManager();
+}
 
 void AlchemyManager::loadRecipes(ConfigHelper* helper) {
     engine::CCDictionary* table = tables::ensureDictionary(m_recipes);

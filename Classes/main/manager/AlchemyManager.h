@@ -73,6 +73,11 @@ public:
     void setAlchemyExp(int exp) { m_alchemyExp = exp; }
     int getAlchemyExp() const { return m_alchemyExp; }
 
+    // Tests only: the tables and the kind lists released (absent again) and the level and
+    // experience at their start values, as the first call of a process gives it.  Rows handed
+    // out before are released with their tables.
+    void resetForTesting();
+
 private:
     friend class Singleton<AlchemyManager>;
     AlchemyManager() = default;

@@ -4,6 +4,7 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/CCMacros.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ ArenaManager* ArenaManager::getInstance() {
     static ArenaManager* instance = nullptr;
     if (instance == nullptr) instance = new ArenaManager();
     return instance;
+}
+
+void ArenaManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(arenaList);
+    CC_SAFE_RELEASE_NULL(viewNpcs);
+    CC_SAFE_RELEASE_NULL(viewEquips);
+    CC_SAFE_RELEASE_NULL(viewMagics);
+    CC_SAFE_RELEASE_NULL(viewHorses);
+    CC_SAFE_RELEASE_NULL(integralRewards);
+    CC_SAFE_RELEASE_NULL(rankRewards);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = ArenaManager();
 }
 
 void ArenaManager::loadRewardIntegral(ConfigHelper* helper) {

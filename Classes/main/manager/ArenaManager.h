@@ -88,6 +88,11 @@ public:
     }
     HorseOne* findViewHorseByOwner(const std::string& owner);
 
+    // Tests only: every list released (absent again) and every figure empty or zero, as the
+    // first call of a process gives it.  Entries handed out before are released with their
+    // lists.
+    void resetForTesting();
+
     // The player's arena figures, as decimal texts and bit sets.
     std::string myrank;
     std::string buytimes;

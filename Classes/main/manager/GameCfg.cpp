@@ -8,10 +8,18 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 
+namespace {
+GameCfg* s_instance = nullptr;
+}  // namespace
+
 GameCfg* GameCfg::getInstance() {
-    static GameCfg* instance = nullptr;
-    if (instance == nullptr) instance = new GameCfg();
-    return instance;
+    if (s_instance == nullptr) s_instance = new GameCfg();
+    return s_instance;
+}
+
+void GameCfg::resetForTesting() {
+    delete s_instance;
+    s_instance = nullptr;
 }
 
 GameCfg::GameCfg() {

@@ -32,6 +32,11 @@ public:
     // line feed is a line unless it is empty.
     static void splitLines(std::string_view text, std::vector<std::string>& lines);
 
+    // Tests only: forgets the instance, so the next getInstance reads the file again as the
+    // first call of a process does.  Values and pointers handed out before are invalid
+    // afterwards.
+    static void resetForTesting();
+
 private:
     GameCfg();
     void load();

@@ -4,11 +4,18 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 
 HorseManager* HorseManager::getInstance() {
     static HorseManager* instance = nullptr;
     if (instance == nullptr) instance = new HorseManager();
     return instance;
+}
+
+void HorseManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_horses);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = HorseManager();
 }
 
 void HorseManager::loadHorse(ConfigHelper* helper) {

@@ -30,6 +30,10 @@ public:
     // The templates as loaded (null before the loader ran), for whole-table checks and tools.
     engine::CCDictionary* getHorseDict() const { return m_horses; }
 
+    // Tests only: the table released (not yet made), as the first call of a process gives it.
+    // Templates handed out before are released with it.
+    void resetForTesting();
+
 private:
     HorseManager() = default;
 

@@ -4,6 +4,7 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
@@ -20,6 +21,17 @@ ItemManager::ItemManager() {
                                    &m_strengthenTotal, &m_saleItems}) {
         tables::ensureArray(*list);
     }
+}
+
+void ItemManager::resetForTesting() {
+    clearSaleItems();  // the entries' handed-over references
+    for (engine::CCDictionary** table : {&m_equips, &m_magics, &m_items, &m_skills}) CC_SAFE_RELEASE_NULL(*table);
+    for (engine::CCArray** list : {&m_expSS, &m_expJ, &m_expY, &m_expB, &m_expD, &m_expS, &m_strengthenMultiple,
+                                   &m_strengthenTotal, &m_saleItems}) {
+        CC_SAFE_RELEASE_NULL(*list);
+    }
+    // Every member back to what the constructor gives, the tables it makes included.
+    *this = ItemManager();
 }
 
 void ItemManager::loadEquip(ConfigHelper* helper) {

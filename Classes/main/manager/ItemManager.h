@@ -77,6 +77,11 @@ public:
     void setSaleRefreshTime(int64_t seconds) { m_saleRefreshTime = seconds; }
     int64_t getSaleRefreshTime() const { return m_saleRefreshTime; }
 
+    // Tests only: every table empty, no sale entry and the flags and counters at their start
+    // values, as the first call of a process gives it.  Records handed out before are released
+    // with their tables.
+    void resetForTesting();
+
 private:
     ItemManager();
     engine::CCArray* magicExpList(const std::string& quality);

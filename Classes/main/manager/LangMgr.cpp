@@ -72,8 +72,7 @@ std::map<int, std::string> LangMgr::parse(const char* data, size_t size) {
 }
 
 void LangMgr::resetForTesting() {
-    m_texts.clear();
-    m_reportedMissing.clear();
+    *this = LangMgr();  // every member as the constructor gives it
 }
 
 const char* LangMgr::getString(int id) const {

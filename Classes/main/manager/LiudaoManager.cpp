@@ -13,6 +13,13 @@ LiudaoManager* LiudaoManager::getInstance() {
     return instance;
 }
 
+void LiudaoManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_currentData);
+    CC_SAFE_RELEASE_NULL(m_levels);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = LiudaoManager();
+}
+
 void LiudaoManager::loadLevelSix(ConfigHelper* helper) {
     engine::CCDictionary* table = tables::ensureDictionary(m_levels);
     CSVFile* reader = openConfigTable(helper, "XLevelSix.csv");

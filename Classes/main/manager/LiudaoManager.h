@@ -75,6 +75,11 @@ public:
     // the current one included: 5 - ((levelIndex - 1) mod 5) and 3 - ((levelIndex - 1) mod 3).
     void setLevelIndex(int index);
 
+    // Tests only: the table and the ranking list released and every figure back to zero or
+    // empty, as the first call of a process gives it.  Rows handed out before are released
+    // with the table.
+    void resetForTesting();
+
     // The state of the last six-paths replies.
     int levelid = 0;
     int allstars = 0;

@@ -10,6 +10,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
@@ -38,6 +39,20 @@ PersonManager* PersonManager::getInstance() {
 
 PersonManager::PersonManager() {
     tables::ensureArray(m_rechargeList);
+}
+
+void PersonManager::resetForTesting() {
+    for (engine::CCDictionary** table : {&m_npcTable, &m_strengthenTable, &m_npcEvolutionTable, &m_vipTable,
+                                         &m_playerLevelTable}) {
+        CC_SAFE_RELEASE_NULL(*table);
+    }
+    for (engine::CCArray** list : {&m_newcomerAwardList, &m_collectionAwards, &m_rewardLevelList, &m_firstNames,
+                                   &m_manNames, &m_womanNames, &m_combineNpcList, &m_rechargeList}) {
+        CC_SAFE_RELEASE_NULL(*list);
+    }
+    // Every member back to what the constructor gives, the tables it makes included; the player
+    // model and the announcements are held without a reference.
+    *this = PersonManager();
 }
 
 void PersonManager::loadNpc(ConfigHelper* helper) {

@@ -136,6 +136,13 @@ public:
     int getManNameCount() const { return m_manNameCount; }
     int getWomanNameCount() const { return m_womanNameCount; }
 
+    // Tests only: every table and list released (the recharge list made again, empty), the player
+    // model, the announcements and the hand-over values forgotten, as the first call of a
+    // process gives it; the random generator keeps its seed.  Records handed out before are
+    // released with their tables; the player model and the announcements, held without a
+    // reference, are not.
+    void resetForTesting();
+
 private:
     PersonManager();
     void loadNames(ConfigHelper* helper, const char* fileName, const char* column, engine::CCArray*& list,

@@ -3,6 +3,7 @@
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
+#include "engine/support/CCMacros.h"
 
 namespace {
 
@@ -29,6 +30,16 @@ SectarianManager::SectarianManager() {
     tables::ensureArray(sectJobs);
     tables::ensureArray(mapTemples);
     tables::ensureDictionary(sectMaps);
+}
+
+void SectarianManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(sectTitles);
+    CC_SAFE_RELEASE_NULL(attackReports);
+    CC_SAFE_RELEASE_NULL(sectJobs);
+    CC_SAFE_RELEASE_NULL(mapTemples);
+    CC_SAFE_RELEASE_NULL(sectMaps);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = SectarianManager();
 }
 
 void SectarianManager::loadSectMap(ConfigHelper* helper) {

@@ -87,6 +87,11 @@ public:
     AttackReportData* findAttackReport(const std::string& id);
     void setStrikebackTarget(const std::string& id) { strikebackTarget = id; }
 
+    // Tests only: the tables and lists made again as the first call of a process makes them
+    // (the title table absent), and the values at their start.  Entries handed out before are
+    // released with their tables.
+    void resetForTesting();
+
     engine::CCDictionary* sectTitles = nullptr;
     engine::CCArray* attackReports = nullptr;
     engine::CCArray* sectJobs = nullptr;

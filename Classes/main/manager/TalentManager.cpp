@@ -6,6 +6,7 @@
 #include "Classes/main/manager/ConfigTable.h"
 #include "Classes/main/manager/TableSupport.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
 
@@ -19,6 +20,12 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 }
 
 }  // namespace
+
+void TalentManager::resetForTesting() {
+    CC_SAFE_RELEASE_NULL(m_talents);
+    // Every other member back to what the constructor gives, the tables it makes included.
+    *this = TalentManager();
+}
 
 void TalentManager::loadTalent(ConfigHelper* helper) {
     engine::CCDictionary* table = tables::ensureDictionary(m_talents);

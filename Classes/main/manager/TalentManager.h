@@ -86,6 +86,10 @@ public:
     // Appends one record per line-up relation that names `candidate`; returns `target`.
     engine::CCArray* getPerfectMatchData(engine::CCArray* target, Character* candidate);
 
+    // Tests only: the table released (absent again), as the first call of a process gives it.
+    // Rows handed out before are released with it.
+    void resetForTesting();
+
 protected:
     friend class Singleton<TalentManager>;
     TalentManager() = default;

@@ -245,11 +245,8 @@ void TaskManager::resetForTesting() {
     CC_SAFE_RELEASE_NULL(m_spiritPriceList);
     CC_SAFE_RELEASE_NULL(m_levelResetPriceList);
     CC_SAFE_RELEASE_NULL(m_talkDic);
-    m_sweepCoolDown = 0;
-    m_sweepSetTime = 0;
-    m_needRefresh = true;
-    m_boughtResetTimes = 0;
-    m_firstLevelId = 0;
+    // Every other member back to what the constructor gives.
+    *this = TaskManager();
 }
 
 TianyuanCollectData* TaskManager::findTianyuanCollect(const std::string& id) {

@@ -19,9 +19,8 @@ void TempleManager::resetForTesting() {
     CC_SAFE_RELEASE_NULL(sentGhosts);
     CC_SAFE_RELEASE_NULL(ghostsInMyTemple);
     CC_SAFE_RELEASE_NULL(friendArenas);
-    currentTaskId.clear();
-    ghostsInMyTempleCount = 0;
-    sentGhostCount = 0;
+    // Every other member back to what the constructor gives.
+    *this = TempleManager();
 }
 
 void TempleManager::loadTempleTasks(ConfigHelper* helper) {

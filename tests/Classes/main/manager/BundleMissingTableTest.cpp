@@ -1,6 +1,5 @@
 // A copy of the game bundle without one table file: start-up still loads, that table's
 // manager holds nothing, exactly one line names the file, and every other table is whole.
-// One process per case under CTest, so every case starts with empty managers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "tests/Classes/main/manager/ConfigFixture.h"
 #include "tests/Classes/main/manager/SampleTables.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
@@ -21,7 +21,10 @@ namespace {
 
 class BundleMissingTable : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override { configtest::resetConfigManagers(); }
     void TearDown() override {
+        configtest::resetConfigManagers();
+        enginetest::drainPool();
         engine::CCFileUtils::purgeFileUtils();
         engine::CCFileUtilsLinux::setBundleRoot("");
     }

@@ -74,7 +74,7 @@ const std::vector<Table>& allTables() {
     return tables;
 }
 
-// Each case runs in its own process under CTest, so every manager starts empty.
+// The fixture starts every manager empty.
 class MissingTableTest : public configtest::ConfigFixture, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingTableTest, OnlyTheMissingTableStaysEmptyWithOneLine) {

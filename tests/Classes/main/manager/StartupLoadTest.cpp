@@ -29,6 +29,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/FormatGuard.h"
+#include "tests/Classes/main/manager/ConfigFixture.h"
 #include "tests/Classes/main/manager/SampleDataLint.h"
 #include "tests/Classes/main/manager/SampleTables.h"
 #include "tests/support/GameBundle.h"
@@ -55,7 +56,7 @@ int independentCount(const std::string& file, const std::string& key) {
 class StartupLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        enginetest::ensurePool();
+        configtest::resetConfigManagers();
         // The bundle every executable in bin/ finds beside it, named explicitly.
         engine::CCFileUtilsLinux::setBundleRoot(enginetest::gameBundleDir());
         engine::CCFileUtils::purgeFileUtils();
@@ -66,6 +67,8 @@ protected:
     }
     void TearDown() override {
         log.reset();
+        configtest::resetConfigManagers();
+        enginetest::drainPool();
         engine::CCFileUtils::purgeFileUtils();
         engine::CCFileUtilsLinux::setBundleRoot("");
     }

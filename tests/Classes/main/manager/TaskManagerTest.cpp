@@ -40,10 +40,12 @@ std::string talkTexts(int levelId, TaskManager* tasks = TaskManager::getInstance
     return texts;
 }
 
-// A manager of its own, with the start values and no table.
+// A manager of its own, with the start values and no table; it releases its tables when it
+// goes, which the never-freed manager itself has no need to do.
 class FreshTaskManager : public TaskManager {
 public:
     FreshTaskManager() = default;
+    ~FreshTaskManager() override { resetForTesting(); }
 };
 
 class TaskManagerTest : public configtest::ConfigFixture {
@@ -362,7 +364,7 @@ TEST_F(TaskManagerTest, OtherNamesReachTheSameState) {
 }
 
 // Each of the seven files missing in turn: its table is empty with one log line, the others
-// load.  Each case runs in its own process under CTest, so the manager starts empty.
+// load.  The fixture starts the manager empty.
 struct TaskTable {
     const char* file;
     const char* header;
