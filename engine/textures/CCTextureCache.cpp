@@ -146,6 +146,14 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {
 
 CCTexture2D* CCTextureCache::textureForKey(const char* key) {
     if (key == nullptr) return nullptr;
+    // A name resolved before: its path without a copy.
+    if (const std::string* cachedPath = CCFileUtils::sharedFileUtils()->cachedFullPathForFilename(key)) {
+        return static_cast<CCTexture2D*>(m_pTextures->objectForKey(*cachedPath));
+    }
+    // A texture made in memory is held under its own key, which names no file (every empty
+    // sprite asks for the white one): answered without searching every folder of the disk
+    // for it again, a handful of failed stat calls each time.
+    if (CCObject* held = m_pTextures->objectForKey(std::string(key))) return static_cast<CCTexture2D*>(held);
     return static_cast<CCTexture2D*>(m_pTextures->objectForKey(fullPathOf(key)));
 }
 

@@ -401,4 +401,34 @@ TEST(TextRender, Refusals) {
     EXPECT_TRUE(render(image, std::string(2000, 'w').c_str(), o));
 }
 
+// A line with no width limit is refused past 8192 points, and judged on its start when it is
+// long: a wide start refuses it at once, a narrow one (zero-width spaces) leaves it to the
+// whole line.  A long line that fits still renders, as wide as its visible letters.
+TEST(TextRender, AnUnboundedLineIsRefusedOnlyWhenWiderThanAnyBitmap) {
+    auto repeat = [](const std::string& piece, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool renders;
+    };
+    const Case cases[] = {
+        {"wide from the start", std::string(3000, 'w'), false},
+        {"wide on its second line", "short\n" + std::string(3000, 'w'), false},
+        {"narrow start, wide end", repeat(zeroWidthSpace, 1000) + std::string(1000, 'w'), false},
+        {"long but narrow", repeat("a" + zeroWidthSpace, 400), true},
+    };
+    for (const Case& c : cases) {
+        CCImage image;
+        EXPECT_EQ(render(image, c.text.c_str(), Options()), c.renders) << c.name;
+    }
+    CCImage narrow;
+    ASSERT_TRUE(render(narrow, repeat("a" + zeroWidthSpace, 400).c_str(), Options()));
+    EXPECT_NEAR(narrow.getWidth(), sizeOf(std::string(400, 'a').c_str()).width, 2);
+}
+
 }  // namespace

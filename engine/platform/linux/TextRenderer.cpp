@@ -106,6 +106,28 @@ PangoLayout* makeLayout(PangoContext* context, const PangoFontDescription* font,
     return layout;
 }
 
+// Whether a line laid out without a width limit is certainly wider than the largest bitmap,
+// judged on its start: a long text (a 64 KiB server message) that would be refused after
+// its whole unbounded layout is refused after laying out a few hundred characters.  The start,
+// cut at a character, holds four times as many bytes as the limit holds font sizes: at a
+// quarter of the size per byte it reaches the limit, Latin letters (about half) twice over,
+// CJK characters (three bytes, about a third per byte) a third over.  Glyph advances only add up, so the whole line is at
+// least as wide as its start, less what shaping changes at the cut: a start wider than the
+// limit by two font sizes answers yes.  A shorter line, or a start within that, is laid out
+// whole as before.
+bool startWiderThanAnyBitmap(PangoContext* context, const PangoFontDescription* font, const char* text,
+                             int length, float fontSize) {
+    const double startBytes = std::ceil(4.0 * kMaxBitmapSide / static_cast<double>(fontSize));
+    if (static_cast<double>(length) <= startBytes) return false;
+    int cut = static_cast<int>(startBytes);
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a character's start
+    PangoLayout* start = makeLayout(context, font, text, cut, 0);
+    PangoRectangle logical;
+    pango_layout_get_extents(start, nullptr, &logical);
+    g_object_unref(start);
+    return static_cast<double>(ceilUnits(logical.width)) > kMaxBitmapSide + 2.0 * static_cast<double>(fontSize);
+}
+
 // Separable box blur of an A8 surface, radius r: each pass averages 2r + 1 samples.
 void boxBlur(cairo_surface_t* surface, int radius) {
     if (radius <= 0) return;
@@ -283,6 +305,9 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     const double blurValue = request.shadow && request.shadowBlur > 0 ? request.shadowBlur : 0.0;
     const int blur = blurValue < kMaxBitmapSide ? static_cast<int>(blurValue + 0.5) : kMaxBitmapSide;
 
+    // A box larger than any bitmap makes a bitmap larger than any: refused before any layout.
+    if (request.boxWidth > kMaxBitmapSide || request.boxHeight > kMaxBitmapSide) return false;
+
     TextSystem& system = textSystem();
     const std::string family = familyOf(request.fontName);
     const std::string families =
@@ -316,6 +341,14 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     for (int start = 0; start <= textLength;) {
         const char* newline = static_cast<const char*>(memchr(text + start, '\n', static_cast<size_t>(textLength - start)));
         const int end = newline != nullptr ? static_cast<int>(newline - text) : textLength;
+        if (request.boxWidth <= 0 &&
+            startWiderThanAnyBitmap(system.context, font, text + start, end - start, request.fontSize)) {
+            // Refused below in any case; laying out the whole line unbounded would only cost.
+            if (singleLine != nullptr) g_object_unref(singleLine);
+            g_free(text);
+            pango_font_description_free(font);
+            return false;
+        }
         PangoLayout* layout = makeLayout(system.context, font, text + start, end - start, request.boxWidth);
         pango_layout_set_alignment(layout, alignment);
         PangoRectangle logical;
