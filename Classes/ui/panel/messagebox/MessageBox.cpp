@@ -107,7 +107,15 @@ void MessageBox::setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* callba
     if (msg != nullptr) {
         // The text is data: set as it is, never used as a format.
         msg->setString(text.text());
-        const float wrap = wrapWidthFor(msg->getContentSize().width);
+        const float width = msg->getContentSize().width;
+        float wrap = wrapWidthFor(width);
+        if (width <= 0 && text.text()[0] != '\0') {
+            // A text too wide for any single-line bitmap is refused by the renderer and measures
+            // 0: it is wider than the wrap, so it is tried wrapped rather than leaving the box
+            // empty (kept unwrapped when nothing renders at all).
+            msg->setDimensions(engine::CCSize(kWrapWidth, 0));
+            if (msg->getContentSize().width <= 0) msg->setDimensions(engine::CCSize(0, 0));
+        }
         if (wrap > 0) msg->setDimensions(engine::CCSize(wrap, 0));
     }
     if (m_pBGLayer != nullptr) m_pBGLayer->setVisible(dim);

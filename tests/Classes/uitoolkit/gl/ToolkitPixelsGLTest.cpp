@@ -60,6 +60,29 @@ TEST_F(ToolkitPixels, AMessageBoxsDimLayerDarkensAWhiteBackground) {
     EXPECT_EQ(pixel(2, 2), (Rgba{255, 255, 255, 255}));
 }
 
+// A message too wide for any one-line bitmap (the renderer refuses it whole) is shown wrapped at
+// 500 points, as any long message is, not as an empty box; a short one keeps its single line.
+TEST_F(ToolkitPixels, AMessageTooWideForOneLineIsShownWrapped) {
+    MessageBoxManager* manager = Singleton<MessageBoxManager>::getInstance();
+    struct Row {
+        std::string text;
+        float wrap;
+    };
+    step();
+    for (const Row& row : {Row{std::string(1200, 'W'), 500}, Row{"短", 0}}) {
+        manager->show(row.text.c_str(), 1, nullptr, true, false);
+        step();
+        ASSERT_NE(manager->getCurrentPanel(), nullptr);
+        engine::CCLabelTTF* label = manager->getCurrentPanel()->getMessageBox()->getMsgLabel();
+        EXPECT_FLOAT_EQ(label->getDimensions().width, row.wrap) << row.text.size();
+        EXPECT_GT(label->getContentSize().width, 0) << row.text.size();
+        EXPECT_LE(label->getContentSize().width, 500) << row.text.size();
+        EXPECT_GT(label->getContentSize().height, row.wrap > 0 ? 100 : 0) << row.text.size();
+        manager->getCurrentPanel()->getMessageBox()->callBackClose(nullptr);
+        step();
+    }
+}
+
 TEST_F(ToolkitPixels, TheToastShowsItsBackgroundThenFadesAndLeaves) {
     step();
     Singleton<MessageBoxManager>::getInstance()->toast("x");
