@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/AppWiring.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/UIMain.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCEGLView.h"
@@ -20,6 +22,20 @@
 #include "tests/support/hub/HubTestSupport.h"
 
 namespace hubtest {
+
+// The client's services wired as the launch wires them, with no account server (the server
+// list ends without a transfer), the hub's registry and the recorded events emptied first.
+// unwireClient() takes the registry and the settings reader away again.
+inline void wireClient() {
+    accountproto::setSettingReader([](const std::string&) { return std::string(); });
+    HubRegistry::clearAll();
+    wireGameServices();
+    clearEvents();
+}
+inline void unwireClient() {
+    HubRegistry::clearAll();
+    accountproto::setSettingReader(nullptr);
+}
 
 // Registers the test panel of each of `types` that the wiring left unregistered (its own panels
 // stay), writing the scene files of the scene-file types under `root`; then the recording

@@ -115,13 +115,9 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
-        // No account server here: the server list ends without a transfer.
-        accountproto::setSettingReader([](const std::string&) { return std::string(); });
-        HubRegistry::clearAll();
-        wireGameServices();
+        hubtest::wireClient();
         // The hub's panels and pop-ups are the test classes, but for the wiring's home panel;
         // its frame (the bars and the effect layer) is the wiring's.
-        hubtest::clearEvents();
         hubtest::registerTestScreens(scratch.path(), panelTypes());
         if (HasFatalFailure()) return;
         hubtest::launchToLogin(app, harness, kFrameWidth, kFrameHeight, scratch.path(), [this] {
@@ -151,8 +147,7 @@ protected:
             person->release();
         }
         RootScreens::clearAll();
-        HubRegistry::clearAll();
-        accountproto::setSettingReader(nullptr);
+        hubtest::unwireClient();
         audio.reset();
         GLTest::TearDown();
     }

@@ -156,10 +156,7 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
-        accountproto::setSettingReader([](const std::string&) { return std::string(); });
-        HubRegistry::clearAll();
-        wireGameServices();
-        hubtest::clearEvents();
+        hubtest::wireClient();
         // The companion screen and the temple panel are the guided test panels, the stage panel
         // asks for its records; the other screens are plain test panels; the wiring's home
         // panel stays.
@@ -188,8 +185,7 @@ protected:
         harness.end();
         dropPlayer();
         RootScreens::clearAll();
-        HubRegistry::clearAll();
-        accountproto::setSettingReader(nullptr);
+        hubtest::unwireClient();
         GLTest::TearDown();
     }
 
