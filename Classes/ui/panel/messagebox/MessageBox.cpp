@@ -12,6 +12,9 @@ namespace {
 
 // Texts this wide or wider wrap at this width.
 constexpr float kWrapWidth = 500.0f;
+// The longest text tried wrapped after its single line was refused: some 200 lines at the
+// wrap, several screens of text.
+constexpr size_t kMaxWrappedTryBytes = 4096;
 
 }  // namespace
 
@@ -109,10 +112,12 @@ void MessageBox::setMsg(MessageBoxArg text, int mode, MessageBoxCallBack* callba
         msg->setString(text.text());
         const float width = msg->getContentSize().width;
         float wrap = wrapWidthFor(width);
-        if (width <= 0 && text.text()[0] != '\0') {
+        const size_t bytes = std::strlen(text.text());
+        if (width <= 0 && bytes > 0 && bytes <= kMaxWrappedTryBytes) {
             // A text too wide for any single-line bitmap is refused by the renderer and measures
             // 0: it is wider than the wrap, so it is tried wrapped rather than leaving the box
-            // empty (kept unwrapped when nothing renders at all).
+            // empty (kept unwrapped when nothing renders at all).  Longer texts than the box
+            // could ever show are not laid out a second time.
             msg->setDimensions(engine::CCSize(kWrapWidth, 0));
             if (msg->getContentSize().width <= 0) msg->setDimensions(engine::CCSize(0, 0));
         }

@@ -81,6 +81,13 @@ TEST_F(ToolkitPixels, AMessageTooWideForOneLineIsShownWrapped) {
         manager->getCurrentPanel()->getMessageBox()->callBackClose(nullptr);
         step();
     }
+    // Longer than the box could ever show (over 4,096 bytes): not laid out a second time.
+    manager->show(std::string(4097, 'W').c_str(), 1, nullptr, true, false);
+    step();
+    ASSERT_NE(manager->getCurrentPanel(), nullptr);
+    EXPECT_FLOAT_EQ(manager->getCurrentPanel()->getMessageBox()->getMsgLabel()->getDimensions().width, 0);
+    manager->getCurrentPanel()->getMessageBox()->callBackClose(nullptr);
+    step();
 }
 
 TEST_F(ToolkitPixels, TheToastShowsItsBackgroundThenFadesAndLeaves) {
