@@ -108,13 +108,13 @@ PangoLayout* makeLayout(PangoContext* context, const PangoFontDescription* font,
 
 // Whether a line laid out without a width limit is certainly wider than the largest bitmap,
 // judged on its start: a long text (a 64 KiB server message) that would be refused after
-// its whole unbounded layout is refused after laying out a few hundred characters.  The start,
-// cut at a character, holds four times as many bytes as the limit holds font sizes: at a
-// quarter of the size per byte it reaches the limit, Latin letters (about half) twice over,
-// CJK characters (three bytes, about a third per byte) a third over.  Glyph advances only add up, so the whole line is at
-// least as wide as its start, less what shaping changes at the cut: a start wider than the
-// limit by two font sizes answers yes.  A shorter line, or a start within that, is laid out
-// whole as before.
+// its whole unbounded layout is refused after laying out a few hundred characters.  The
+// start, cut at a character, holds four times as many bytes as the limit holds font sizes:
+// at a quarter of the size per byte it reaches the limit, Latin letters (about half) twice
+// over, CJK characters (three bytes, about a third per byte) a third over.  Glyph advances
+// only add up, so the whole line is at least as wide as its start, less what shaping changes
+// at the cut: a start wider than the limit by two font sizes answers yes.  A shorter line,
+// or a start within that, is laid out whole as before.
 bool startWiderThanAnyBitmap(PangoContext* context, const PangoFontDescription* font, const char* text,
                              int length, float fontSize) {
     const double startBytes = std::ceil(4.0 * kMaxBitmapSide / static_cast<double>(fontSize));
