@@ -66,6 +66,7 @@
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GL.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/MainThread.h"
@@ -110,6 +111,13 @@ Stage* theStage() {
 
 void drain() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
+// The software rasteriser keeps the draws it is given until something flushes them, and on
+// the off-screen context nothing presents: without a flush the work of every earlier
+// iteration piles up and is paid wherever the pile happens to fill, inside a timed frame or
+// not.  Flushed and waited for outside the timed parts, each timed frame pays for its own
+// draws only, as a frame after a present does.
+void finishDrawing() { engine::gl::api().glFinish(); }
+
 void BM_BoxOpen(benchmark::State& state) {
     engine::markMainThread();
     if (!benchgl::haveContext(state)) return;
@@ -138,6 +146,7 @@ void BM_BoxOpen(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             stage->frame();
             emptyFrameTime += std::chrono::steady_clock::now() - t0;
+            finishDrawing();
         },
         [&] {
             read = GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), nullptr);
@@ -146,6 +155,7 @@ void BM_BoxOpen(benchmark::State& state) {
         [&] {
             read = nullptr;
             drain();
+            finishDrawing();
         });
     // The split: the front end's own share against the read, and the frame drawn after it.
     const double baselineUs = state.counters["baseline_us"];
