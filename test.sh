@@ -9,7 +9,7 @@ stages=()
 stage() { stages+=("$1 $SECONDS"); SECONDS=0; }
 SECONDS=0
 scripts/install-debian-packages.sh
-g++ --version | head -n 1
+clang++-14 --version | head -n 1
 cmake --version | head -n 1
 stage packages
 cmake --preset debug-asan

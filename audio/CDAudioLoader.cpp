@@ -175,8 +175,11 @@ bool Mp3Stream::feedMore() {
     // The decoder gets the bytes a piece at a time: it copies what it is fed, and a whole file
     // at once would be a second copy of it for every start and every rewind.
     size_t n = std::min(kFeedBytes, size_ - fed_);
-    const unsigned char* piece = data_ + fed_;
-    if (fd_ >= 0) {
+    // A file stream has no bytes in memory (data_ is null): offsetting it would be undefined.
+    const unsigned char* piece = nullptr;
+    if (fd_ < 0) {
+        piece = data_ + fed_;
+    } else {
         ssize_t got;
         do {
             got = pread(fd_, feedBuffer_.data(), n, static_cast<off_t>(fed_));

@@ -1,6 +1,10 @@
 # Compiler warnings, linker and sanitizer flags shared by every target of ours.
 include(CheckLinkerFlag)
 
+# The sanitized test build compiles with clang and the release build with GCC: both take these
+# flags, and -Wsuggest-override in both asks every override to say `override`.  clang's -Wall
+# adds checks GCC 12's lacks (hidden overloaded virtuals, unused private fields and lambda
+# captures, side effects inside typeid), kept on: the code is clean of them.
 set(ENGINE_WARNING_FLAGS
   -Wall -Wextra -Wformat=2 -Wsuggest-override
   -Werror=format-security -Werror=format-nonliteral)

@@ -322,19 +322,19 @@ TEST_F(EaseActionTest, CopiesDropTheTag) {
         RefPtr<CCActionEase> copy =
             RefPtr<CCActionEase>::adopt(static_cast<CCActionEase*>(ease->copy()));
         EXPECT_EQ(copy->retainCount(), 1u);
-        EXPECT_EQ(typeid(*copy), *easing.type);
+        EXPECT_EQ(actiontest::dynamicType(*copy), *easing.type);
         EXPECT_EQ(copy->getTag(), -1);
         EXPECT_EQ(copy->getDuration(), 2.0f);
         expectSameParameter(parameterOf(copy.get()), easing.parameter);
         ASSERT_NE(copy->getInnerAction(), nullptr);
         EXPECT_NE(copy->getInnerAction(), in);
-        EXPECT_EQ(typeid(*copy->getInnerAction()), typeid(actiontest::RecordingAction));
+        EXPECT_EQ(actiontest::dynamicType(*copy->getInnerAction()), typeid(actiontest::RecordingAction));
         EXPECT_EQ(copy->getInnerAction()->retainCount(), 1u) << "held by the copy only";
     }
     CCActionEase* plain = CCActionEase::create(inner());
     plain->setTag(9);
     RefPtr<CCActionEase> copy = RefPtr<CCActionEase>::adopt(static_cast<CCActionEase*>(plain->copy()));
-    EXPECT_EQ(typeid(*copy), typeid(CCActionEase));
+    EXPECT_EQ(actiontest::dynamicType(*copy), typeid(CCActionEase));
     EXPECT_EQ(copy->getTag(), 9);
     EXPECT_NE(copy->getInnerAction(), plain->getInnerAction());
 }

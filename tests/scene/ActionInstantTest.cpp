@@ -224,8 +224,8 @@ TEST_F(InstantActionTest, CopiesKeepTheirSelectorTargetAndArguments) {
         CCCallFuncND::create(r, callfuncND_selector(Receiver::withData), &data)->copy()));
     RefPtr<CCCallFunc> o = RefPtr<CCCallFunc>::adopt(static_cast<CCCallFunc*>(
         CCCallFuncO::create(r, callfuncO_selector(Receiver::withObject), payload)->copy()));
-    EXPECT_EQ(typeid(*nd), typeid(CCCallFuncND));
-    EXPECT_EQ(typeid(*o), typeid(CCCallFuncO));
+    EXPECT_EQ(actiontest::dynamicType(*nd), typeid(CCCallFuncND));
+    EXPECT_EQ(actiontest::dynamicType(*o), typeid(CCCallFuncO));
     EXPECT_EQ(static_cast<CCCallFuncO*>(o.get())->getObject(), payload);
     for (CCCallFunc* call : {plain.get(), nd.get(), o.get()}) {
         EXPECT_EQ(call->getTargetCallback(), r);

@@ -29,7 +29,7 @@ TEST_F(IntervalActionTest, SequenceOfOneActionPlaysItAndIsDoneAfterItsDuration) 
     CCSequence* seq = CCSequence::create(recorder("a", 1.0f), nullptr);
     ASSERT_NE(seq, nullptr);
     EXPECT_FLOAT_EQ(seq->getDuration(), 1.0f);
-    EXPECT_EQ(typeid(*seq->getAction(1)), typeid(ExtraAction));
+    EXPECT_EQ(actiontest::dynamicType(*seq->getAction(1)), typeid(ExtraAction));
     run(seq, n);
     step(0.5f);
     step(0.5f);
@@ -146,7 +146,7 @@ TEST_F(IntervalActionTest, CreateVariantsNestFromTheLeft) {
     CCSequence* one = CCSequence::createWithArray(CCArray::create(a, nullptr));
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->getAction(0), a);
-    EXPECT_EQ(typeid(*one->getAction(1)), typeid(ExtraAction));
+    EXPECT_EQ(actiontest::dynamicType(*one->getAction(1)), typeid(ExtraAction));
     CCSequence* three = CCSequence::createWithArray(CCArray::create(a, b, c, nullptr));
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->getAction(1), c);
@@ -189,7 +189,7 @@ TEST_F(IntervalActionTest, SpawnPadsTheShorterActionWithADelay) {
     EXPECT_FLOAT_EQ(spawn->getDuration(), 2.0f);
     CCSequence* padded = dynamic_cast<CCSequence*>(spawn->getOne());
     ASSERT_NE(padded, nullptr) << "the shorter action is the one padded";
-    EXPECT_EQ(typeid(*padded->getAction(1)), typeid(CCDelayTime));
+    EXPECT_EQ(actiontest::dynamicType(*padded->getAction(1)), typeid(CCDelayTime));
     EXPECT_FLOAT_EQ(padded->getAction(1)->getDuration(), 1.0f);
     run(spawn, n);
     step(0.5f);  // t = 0
@@ -406,7 +406,7 @@ TEST_F(IntervalActionTest, MoveToTakesItsDeltaWhenStartedAndReversesIt) {
     EXPECT_FLOAT_EQ(n->getPosition().y, -4.0f);
 
     RefPtr<CCFiniteTimeAction> back(to->reverse());
-    EXPECT_EQ(typeid(*back), typeid(CCMoveBy));
+    EXPECT_EQ(actiontest::dynamicType(*back), typeid(CCMoveBy));
     EXPECT_FLOAT_EQ(back->getDuration(), 2.0f);
     back->startWithTarget(n);
     back->update(1.0f);
@@ -818,7 +818,7 @@ TEST_F(IntervalActionTest, CopiesBehaveLikeTheirSource) {
         source->step(0.3f);
         RefPtr<CCActionInterval> copy = RefPtr<CCActionInterval>::adopt(static_cast<CCActionInterval*>(source->copy()));
         EXPECT_EQ(copy->retainCount(), 1u);
-        EXPECT_EQ(typeid(*copy), typeid(*source));
+        EXPECT_EQ(actiontest::dynamicType(*copy), typeid(*source));
         EXPECT_EQ(copy->getTag(), 42);
         EXPECT_EQ(copy->getDuration(), source->getDuration());
         EXPECT_EQ(copy->getTarget(), nullptr);

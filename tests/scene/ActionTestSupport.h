@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/actions/CCActionInterval.h"
@@ -15,6 +16,11 @@
 #include "tests/support/TestSupport.h"
 
 namespace actiontest {
+
+// The dynamic type of `object`.  Spelled typeid(*expression) on a call (a smart pointer's
+// operator*, a getter), the compiler warns that the call is evaluated; through a reference it is
+// plainly a look at what the expression gave.
+inline const std::type_info& dynamicType(const engine::CCObject& object) { return typeid(object); }
 
 struct ActionEvent {
     std::string who;

@@ -321,7 +321,7 @@ int SocketAddress::Size() const {
 
 // ---------------------------------------------------------------------------------------
 
-SocketBase::SocketBase(bool ipv6, int type) : m_lock(0), m_owner(getpid()), m_fd(-1), m_ipv6(ipv6) {
+SocketBase::SocketBase(bool ipv6, int type) : m_lock(0), m_owner(getpid()), m_fd(-1) {
     installSignalHandlerOnce();
     int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0) throwFor(SocketOp::Create, errno);

@@ -158,7 +158,6 @@ private:
     MutualExclusion m_lock;
     pid_t m_owner;
     std::atomic<int> m_fd;
-    bool m_ipv6;
 };
 
 class TCPSocket : public SocketBase {

@@ -36,6 +36,7 @@ public:
     static FightLayer* create();
     ~FightLayer() override;
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;

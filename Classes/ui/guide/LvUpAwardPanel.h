@@ -37,6 +37,7 @@ public:
     ~LvUpAwardPanel() override;
 
     bool init() override;
+    using TipLayer::init;
     // Logs its priority and takes the touch.
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     // Its own touch at p, both menus at p - 1.

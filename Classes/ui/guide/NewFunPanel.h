@@ -47,6 +47,7 @@ public:
 
     // Touch on; no dim layer of its own (the frame has one).
     bool init() override;
+    using TipLayer::init;
     // Enters, then takes priority -1948 (frame -1949, its menu -1950).
     void onEnter() override;
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;

@@ -27,13 +27,13 @@ using uitoolkittest::TouchJournal;
 
 // A derived panel as the game writes one: its init after CCPanel's sets type, priority and
 // claims flag; it records the touch point and scroll start, and counts its return presses.
-template <class Base>
-class DemoPanelOf : public Base {
+template <class Panel>
+class DemoPanelOf : public Panel {
 public:
     static DemoPanelOf* create(int type, int priority, bool claims, TouchJournal* journal = nullptr) {
         auto* panel = new DemoPanelOf();
         panel->journal_ = journal;
-        panel->Base::init();
+        panel->Panel::init();
         panel->setPanelType(type);
         panel->setPanelTouchPriority(priority);
         panel->setClaimsTouches(claims);
@@ -43,7 +43,7 @@ public:
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override {
         if (journal_ != nullptr) journal_->push_back("panel");
         this->setTouchPoint(touch->getLocation());
-        return Base::ccTouchBegan(touch, event);
+        return Panel::ccTouchBegan(touch, event);
     }
     void callBackReturn(engine::CCObject*) override { ++returns; }
     int returns = 0;

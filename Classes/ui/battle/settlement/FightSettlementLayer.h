@@ -29,6 +29,7 @@ public:
     static FightSettlementLayer* create();
     ~FightSettlementLayer() override;
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
 

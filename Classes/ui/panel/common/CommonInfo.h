@@ -51,6 +51,7 @@ public:
     virtual void callBackBtn(engine::CCObject* sender);
 
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
     // Logs the touch and takes it.

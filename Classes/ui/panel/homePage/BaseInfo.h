@@ -42,6 +42,7 @@ public:
     // The per-second step: the clock.
     void update(float delta) override;
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
     // Its own touch at p, the frame at p - 1 (its menu p - 2), its menu at p - 3.

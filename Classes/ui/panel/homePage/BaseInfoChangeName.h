@@ -40,6 +40,7 @@ public:
     ~BaseInfoChangeName() override;
 
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
     // Its own touch at p, the frame at p - 1 (its menu p - 2), its menu at p - 3.

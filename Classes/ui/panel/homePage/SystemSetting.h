@@ -32,6 +32,7 @@ public:
     ~SystemSetting() override;
 
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
     void onExit() override;
     // Its own touch at p and the frame at p itself (its menu p - 1).

@@ -24,6 +24,7 @@ public:
     static AnnounceOfLogin* create();
     ~AnnounceOfLogin() override;
     bool init() override;
+    using TipLayer::init;
     void onEnter() override;
 
     // "m_pInfo" (the common frame) and "m_pMenu"; false for any other name or target.

@@ -87,12 +87,12 @@ TEST_F(BackPressure, AFloodOfSmallFramesStopsAtTheRecordCapAndLosesNothing) {
 
 TEST_F(BackPressure, AFloodOfLargeFramesStopsAtTheByteCapAndLosesNothing) {
     // The byte cap lowered to 4 MiB, so the test moves a few megabytes instead of 64.
-    const size_t cap = 4u << 20;
+    constexpr size_t cap = 4u << 20;
     handler()->setQueueCaps(0, cap);
     const size_t padding = 256u << 10;
     const int count = static_cast<int>(cap / padding) + 4;
     flood(count, padding);
-    expectReaderStopsAt([cap] { return handler()->queuedBodyBytes() > cap; });
+    expectReaderStopsAt([] { return handler()->queuedBodyBytes() > cap; });
     EXPECT_LT(handler()->queuedCount(), MessageHandler::kMaxQueuedRecords);
     EXPECT_LE(handler()->queuedBodyBytes(), cap + padding + 16);
     drainAndCheck(count, padding, cap);

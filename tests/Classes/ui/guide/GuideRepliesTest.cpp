@@ -195,14 +195,14 @@ TEST_F(GuideRepliesTest, EachReplyingStepHandsOnTheScriptedMessage) {
         {0, {"post:CompleteTempleTask"},
          [](const std::vector<Delivered>& d) { expectTempleTask(parsed<qp::CompleteTempleTask>(d[0]), 50, 30006); },
          {"person.believernumber", "person.godstamina"},
-         [this](int commands) {
+         [](int commands) {
              EXPECT_EQ(person()->believernumber, "1700");
              EXPECT_EQ(person()->godstamina, commands == 1 ? "4" : "3");
          }},
         {1, {"post:CompleteTempleTask"},
          [](const std::vector<Delivered>& d) { expectTempleTask(parsed<qp::CompleteTempleTask>(d[0]), 51, 30067); },
          {"person.believernumber", "person.godstamina"},
-         [this](int commands) {
+         [](int commands) {
              EXPECT_EQ(person()->believernumber, "1700");
              EXPECT_EQ(person()->godstamina, commands == 1 ? "4" : "3");
          }},
@@ -226,7 +226,7 @@ TEST_F(GuideRepliesTest, EachReplyingStepHandsOnTheScriptedMessage) {
              EXPECT_EQ(battle.defender().actors(1).name(), enemy);
          },
          {"npc[0]"},
-         [this](int) { EXPECT_EQ(person()->getPlayerNpc()->name, person()->name); }},
+         [](int) { EXPECT_EQ(person()->getPlayerNpc()->name, person()->name); }},
         {4, {"character:getCaptureHorseResultData"},
          [](const std::vector<Delivered>& d) {
              const auto result = parsed<qp::CaptureHorseResult>(d[0]);
@@ -247,11 +247,11 @@ TEST_F(GuideRepliesTest, EachReplyingStepHandsOnTheScriptedMessage) {
         {8, {"character:getEvolveLevelData"},
          [](const std::vector<Delivered>& d) { EXPECT_TRUE(parsed<qp::EvolveLevel>(d[0]).success()); },
          {"npc[1]"},
-         [this](int) { EXPECT_EQ(person()->findNpcById("1000")->evolvelevel, "1"); }},
+         [](int) { EXPECT_EQ(person()->findNpcById("1000")->evolvelevel, "1"); }},
         {9, {"character:getEvolveLevelData"},
          [](const std::vector<Delivered>& d) { EXPECT_TRUE(parsed<qp::EvolveLevel>(d[0]).success()); },
          {"npc[1]"},
-         [this](int) { EXPECT_EQ(person()->findNpcById("1000")->evolvelevel, "2"); }},
+         [](int) { EXPECT_EQ(person()->findNpcById("1000")->evolvelevel, "2"); }},
         {10, {"character:getNpcData", "character:getEvolveData"},
          [&](const std::vector<Delivered>& d) {
              const auto made = parsed<qp::NewNpc>(d[0]);
@@ -362,15 +362,15 @@ TEST_F(GuideRepliesTest, StepsSkipWhenTheModelLacksWhatTheyNeed) {
         std::vector<std::string> hooks;
     };
     const Row rows[] = {
-        {"no companion beside the own character", 2, [this] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
-        {"no own character", 2, [this] { person()->removeNpc(person()->getPlayerNpc()); }, {}},
-        {"no companion", 8, [this] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
-        {"no companion", 9, [this] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
-        {"no mount", 4, [this] { person()->clearHorseList(); }, {}},
+        {"no companion beside the own character", 2, [] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
+        {"no own character", 2, [] { person()->removeNpc(person()->getPlayerNpc()); }, {}},
+        {"no companion", 8, [] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
+        {"no companion", 9, [] { person()->removeNpc(person()->findNpcById("1000")); }, {}},
+        {"no mount", 4, [] { person()->clearHorseList(); }, {}},
         // The transformed companion still comes; only the transformation of the guide companion
         // has nothing to name.
         {"no guide companion", 10,
-         [this] { person()->findNpcById("1000")->typeID = "10002"; },
+         [] { person()->findNpcById("1000")->typeID = "10002"; },
          {"character:getNpcData"}},
     };
     for (const Row& row : rows) {

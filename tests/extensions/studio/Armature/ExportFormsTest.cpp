@@ -160,22 +160,22 @@ TEST_F(ExportFormsTest, DocumentedDifferences) {
     };
     const std::vector<Row> rows = {
         {"missing pX", [](V& t) { t["texture_data"].items[0].erase("pX"); },
-         [this](bool binary) { EXPECT_EQ(manager()->getTextureData("body")->pivotX, binary ? 0.5f : 0.0f); }},
+         [](bool binary) { EXPECT_EQ(manager()->getTextureData("body")->pivotX, binary ? 0.5f : 0.0f); }},
         {"sc 2 without dr", [](V& t) {
              V& swing = t["animation_data"].items[0]["mov_data"].items[0];
              swing.erase("dr");
              swing["sc"] = V::number("2");
          },
-         [this](bool binary) {
+         [](bool binary) {
              EXPECT_EQ(manager()->getAnimationData("rig")->getMovement("swing")->scale, binary ? 2.0f : 1.0f);
          }},
         {"lp written true", [](V& t) { t["animation_data"].items[0]["mov_data"].items[1]["lp"].raw("true"); },
-         [this](bool binary) { EXPECT_EQ(manager()->getAnimationData("rig")->getMovement("loop")->loop, !binary); }},
+         [](bool binary) { EXPECT_EQ(manager()->getAnimationData("rig")->getMovement("loop")->loop, !binary); }},
         {"content_scale last", [](V& t) {
              t.erase("content_scale");
              t.add("content_scale", V::number("0.5"));
          },
-         [this](bool binary) {
+         [](bool binary) {
              EXPECT_EQ(manager()->getArmatureData("rig")->getBoneData("arm")->x, binary ? 12.0f : 6.0f);
          }},
         {"child 1 not displayType", [](V& t) {
@@ -184,11 +184,11 @@ TEST_F(ExportFormsTest, DocumentedDifferences) {
              display.erase("displayType");
              display.add("displayType", type);
          },
-         [this](bool binary) {
+         [](bool binary) {
              EXPECT_EQ(manager()->getArmatureData("rig")->getBoneData("arm")->displayDataList.count(), binary ? 0u : 1u);
          }},
         {"null cX", [](V& t) { t["armature_data"].items[0]["bone_data"].items[0]["cX"] = V::null(); },
-         [this](bool binary) {
+         [](bool binary) {
              EXPECT_EQ(manager()->getArmatureData("rig")->getBoneData("body")->scaleX, binary ? 0.0f : 1.0f);
          }},
         {"version 1.0 bone whose first member is an object", [](V& t) {
@@ -201,7 +201,7 @@ TEST_F(ExportFormsTest, DocumentedDifferences) {
              for (auto& m : bone.members) moved.add(m.first, m.second);
              bone = moved;
          },
-         [this](bool binary) {
+         [](bool binary) {
              CCBoneData* body = manager()->getArmatureData("rig")->getBoneData("body");
              EXPECT_EQ(body->useColorInfo, binary);
              EXPECT_EQ(body->a, binary ? 1 : 255);
