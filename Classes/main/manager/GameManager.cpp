@@ -175,6 +175,26 @@ void GameManager::resetForTesting() {
     s_account.clear();
     s_password.clear();
     s_autoReconnect = false;
+    GameManager* manager = getInstance();
+    manager->closeSocket();
+    manager->m_pConfigHelper.reset();
+    manager->releaseControllers();
+}
+
+void GameManager::releaseControllers() {
+    // The centre keeps no reference to its targets: each controller's observers go before it.
+    auto drop = [](auto*& controller) {
+        if (controller == nullptr) return;
+        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(controller);
+        controller->release();
+        controller = nullptr;
+    };
+    drop(m_pActivityController);
+    drop(m_pTempleController);
+    drop(m_pBattleController);
+    drop(m_pItemController);
+    drop(m_pCharacterController);
+    drop(m_pUserController);
 }
 
 void GameManager::closeSocket() {

@@ -73,7 +73,9 @@ protected:
         overrides.connectTimeoutMs = 5000;
         overrides.totalTimeoutMs = 30000;
         engine::extension::CCHttpClient::getInstance()->setTransferOverrides(overrides);
-        // The account controller sends the game login once a connection is up.
+        // The account controller sends the game login once a connection is up: a set of its
+        // own, observing this case's centre, in place of any an earlier case left.
+        GameManager::resetForTesting();
         GameManager::getInstance()->createControllers();
         info->setRootNode(scene_);
     }
@@ -84,7 +86,8 @@ protected:
             scene_->removeAllChildrenWithCleanup(true);
             step();
         }
-        GameManager::getInstance()->closeSocket();
+        // The connection closed and the controllers gone while their centre is still live.
+        GameManager::resetForTesting();
         GameInfo::getInstance()->setRootNode(nullptr);
         engine::extension::CCHttpClient::shutdown();
         server.stop();
