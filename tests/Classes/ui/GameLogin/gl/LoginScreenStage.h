@@ -16,6 +16,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
+#include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
@@ -78,6 +79,9 @@ protected:
         GameManager::resetForTesting();
         GameManager::getInstance()->createControllers();
         info->setRootNode(scene_);
+        // A handler made by an earlier case's connection joined that case's scene and
+        // scheduler: it moves to this one's, where a first connection would have put it.
+        MessageHandler::reattachForTesting();
     }
 
     void TearDown() override {
