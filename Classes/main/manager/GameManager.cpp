@@ -62,10 +62,14 @@ T* keepController(T* controller) {
     return controller;
 }
 
+// The manager once made, for the test reset, which must not make it (its constructor installs
+// the indicator's hooks).
+GameManager* g_made = nullptr;
+
 }  // namespace
 
 GameManager* GameManager::getInstance() {
-    static GameManager* const instance = new GameManager();
+    static GameManager* const instance = g_made = new GameManager();
     return instance;
 }
 
@@ -175,7 +179,8 @@ void GameManager::resetForTesting() {
     s_account.clear();
     s_password.clear();
     s_autoReconnect = false;
-    GameManager* manager = getInstance();
+    GameManager* manager = g_made;
+    if (manager == nullptr) return;
     manager->closeSocket();
     manager->m_pConfigHelper.reset();
     manager->releaseControllers();

@@ -88,7 +88,8 @@ public:
     // mark back to their start (empty, not a reconnect), the connection closed, the rules
     // tables' reader dropped, and the six controllers released with their observers removed
     // from the current centre (the next createControllers, or init, makes a new set; a second
-    // set made over the first would leak it and leave it observing).
+    // set made over the first would leak it and leave it observing).  It never makes the
+    // manager.
     static void resetForTesting();
 
     // The 30-s connect check (then once more a second later): hides the indicator when the
