@@ -6,6 +6,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/model/GameInfo.h"
+#include "engine/base/CCDirector.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
@@ -119,6 +120,11 @@ MessageHandler::~MessageHandler() {
 
 bool MessageHandler::init() {
     initResponseNames();
+    attachToRootNode();
+    return true;
+}
+
+void MessageHandler::attachToRootNode() {
     if (engine::CCNode* root = GameInfo::getInstance()->getRootNode()) {
         root->addChild(this, kHandlerZOrder);
     } else {
@@ -126,7 +132,22 @@ bool MessageHandler::init() {
     }
     // Paused until the handler belongs to the running scene; a detached handler stays paused.
     scheduleUpdate();
-    return true;
+}
+
+void MessageHandler::reattachForTesting() {
+    MessageHandler* handler = g_instance.load(std::memory_order_acquire);
+    if (handler == nullptr) return;
+    handler->unscheduleUpdate();
+    if (handler->getParent() != nullptr) {
+        handler->removeFromParentAndCleanup(false);
+    } else if (handler->isRunning()) {
+        // Its layer was freed under it: only the parent link went.
+        handler->onExit();
+    }
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    handler->setScheduler(director->getScheduler());
+    handler->setActionManager(director->getActionManager());
+    handler->attachToRootNode();
 }
 
 void MessageHandler::initResponseNames() {

@@ -59,6 +59,11 @@ public:
     void waitForRoom(const std::function<bool()>& stop);
     // Wakes every waitForRoom to check its stop condition (a closing Socket calls it).
     void wakeWaiters();
+    // Tests only: the handler, when one has been made, placed as the first connection of a
+    // process places it: out of the layer it joined (which a case before may have ended),
+    // onto the current director's scheduler, under the current root node at z -100 with its
+    // update scheduled.  Nothing before the first connection.  Main thread.
+    static void reattachForTesting();
     // Replaces the caps (tests lower them to fill the queue quickly); 0 puts a default back.
     void setQueueCaps(size_t records, size_t bodyBytes);
     // Main thread: posts at most one fresh record.
@@ -76,6 +81,7 @@ protected:
 
 private:
     void initResponseNames();
+    void attachToRootNode();
 
     std::unordered_set<std::string_view> m_responseNames;
     mutable std::mutex m_queueMutex;

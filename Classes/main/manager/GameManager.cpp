@@ -62,10 +62,14 @@ T* keepController(T* controller) {
     return controller;
 }
 
+// The manager once made, for the test reset, which must not make it (its constructor installs
+// the indicator's hooks).
+GameManager* g_made = nullptr;
+
 }  // namespace
 
 GameManager* GameManager::getInstance() {
-    static GameManager* const instance = new GameManager();
+    static GameManager* const instance = g_made = new GameManager();
     return instance;
 }
 
@@ -175,6 +179,27 @@ void GameManager::resetForTesting() {
     s_account.clear();
     s_password.clear();
     s_autoReconnect = false;
+    GameManager* manager = g_made;
+    if (manager == nullptr) return;
+    manager->closeSocket();
+    manager->m_pConfigHelper.reset();
+    manager->releaseControllers();
+}
+
+void GameManager::releaseControllers() {
+    // The centre keeps no reference to its targets: each controller's observers go before it.
+    auto drop = [](auto*& controller) {
+        if (controller == nullptr) return;
+        engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(controller);
+        controller->release();
+        controller = nullptr;
+    };
+    drop(m_pActivityController);
+    drop(m_pTempleController);
+    drop(m_pBattleController);
+    drop(m_pItemController);
+    drop(m_pCharacterController);
+    drop(m_pUserController);
 }
 
 void GameManager::closeSocket() {

@@ -83,8 +83,13 @@ public:
 
     // Tests only: sees each text handed to the connection (empty in production).
     void setSendObserver(std::function<void(const char*)> observer) { m_sendObserver = std::move(observer); }
-    // Tests only: the saved account and login token and the reconnect mark back to their
-    // start (empty, not a reconnect), as a process starts with them.
+    // Tests only: the manager as a process starts with it, so that the cases sharing one test
+    // process can each start it again: the saved account and login token and the reconnect
+    // mark back to their start (empty, not a reconnect), the connection closed, the rules
+    // tables' reader dropped, and the six controllers released with their observers removed
+    // from the current centre (the next createControllers, or init, makes a new set; a second
+    // set made over the first would leak it and leave it observing).  It never makes the
+    // manager.
     static void resetForTesting();
 
     // The 30-s connect check (then once more a second later): hides the indicator when the
@@ -94,6 +99,7 @@ public:
 private:
     GameManager();
     void handOver(const std::string& text, bool raw, bool unsequenced);
+    void releaseControllers();
 
     Socket* m_pSocket = nullptr;
     UserController* m_pUserController = nullptr;

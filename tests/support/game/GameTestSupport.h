@@ -43,17 +43,17 @@ void resetSharedState();
 // their own afterwards:
 // - the protocol names; the dispatcher's queue drained and the messages of earlier
 //   connections dropped;
-// - the local blocker forgotten, and the game manager's saved login and reconnect mark;
+// - the local blocker forgotten, and the game manager put back (GameManager::resetForTesting:
+//   its saved login and reconnect mark, its connection, its controllers released);
 // - the guide stand-in made afresh (no tutorial, no calls recorded), and every refusal's
 //   log line due once more;
-// - the game manager's six controllers, made at the first call of the process, observing the
-//   current notification centre: the director's purge at the end of a case ends the centre
-//   and every observer with it, so each controller's init registers its observers again and
-//   keeps the live centre, which its handlers post through.  The controllers hold no state
-//   of their own beyond that.
+// - a new set of the game manager's six controllers observing the current notification
+//   centre, which their handlers post through (the director's purge at the end of a case
+//   ends the centre and every observer with it).
 void resetRunState();
-// The six controllers, made at the first call of the process, observing the current
-// notification centre (the last step of resetRunState).
+// The game manager's six controllers observing the current notification centre: made when it
+// has none (as after its reset, the last step of resetRunState), else each one's init
+// registers its observers again.
 void observeWithControllers();
 
 // Copies the built game bundle's tables, language files and "game.cfg" into `folder` and makes

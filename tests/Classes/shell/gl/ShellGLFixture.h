@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/SmartRes.h"
+#include "Classes/main/manager/GameManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCEGLView.h"
@@ -38,6 +39,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
         ASSERT_TRUE(harness.begin(kFrameWidth, kFrameHeight));
+        // The game manager as the process started with it, whatever a case before this one
+        // in the process started.
+        GameManager::resetForTesting();
         {
             enginetest::LogCapture quiet;
             SmartRes::getInstance()->initResolution();
@@ -51,6 +55,10 @@ protected:
         if (engine::CCDirector* d = engine::CCDirector::existingDirector()) {
             if (d->getTouchDispatcher() != nullptr) d->getTouchDispatcher()->removeDelegate(&counter);
         }
+        // The controllers a start-up made released while this case's centre still lives: a
+        // set left over would leak, with the scheduler and action manager its nodes hold and
+        // whatever those hold, once the next case's start-up makes another.
+        GameManager::resetForTesting();
         harness.end();
         GLTest::TearDown();
     }

@@ -153,6 +153,11 @@ protected:
         screenLog().clear();
     }
     void TearDown() override {
+        // A recording battle screen keeps its finish callback, which holds the layer: the
+        // screens go first, or the layer and its children would keep each other alive past
+        // the case (a leak once nothing else in the process points at them).  A layer that
+        // has ended is no longer the root node.
+        if (CCNode* root = GameInfo::getInstance()->getRootNode()) root->removeAllChildrenWithCleanup(true);
         RootScreens::clearAll();
         ShellGLTest::TearDown();
     }

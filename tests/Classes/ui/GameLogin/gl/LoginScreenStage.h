@@ -16,6 +16,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
+#include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
@@ -73,9 +74,14 @@ protected:
         overrides.connectTimeoutMs = 5000;
         overrides.totalTimeoutMs = 30000;
         engine::extension::CCHttpClient::getInstance()->setTransferOverrides(overrides);
-        // The account controller sends the game login once a connection is up.
+        // The account controller sends the game login once a connection is up: a set of its
+        // own, observing this case's centre, in place of any an earlier case left.
+        GameManager::resetForTesting();
         GameManager::getInstance()->createControllers();
         info->setRootNode(scene_);
+        // A handler made by an earlier case's connection joined that case's scene and
+        // scheduler: it moves to this one's, where a first connection would have put it.
+        MessageHandler::reattachForTesting();
     }
 
     void TearDown() override {
@@ -84,7 +90,8 @@ protected:
             scene_->removeAllChildrenWithCleanup(true);
             step();
         }
-        GameManager::getInstance()->closeSocket();
+        // The connection closed and the controllers gone while their centre is still live.
+        GameManager::resetForTesting();
         GameInfo::getInstance()->setRootNode(nullptr);
         engine::extension::CCHttpClient::shutdown();
         server.stop();
