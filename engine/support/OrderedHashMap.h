@@ -35,14 +35,8 @@
 
 #include "engine/support/CCAssert.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_OHM_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ENGINE_OHM_ASAN 1
-#endif
-#endif
-#ifdef ENGINE_OHM_ASAN
+#include "engine/support/SanitizerBuild.h"
+#ifdef ENGINE_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -296,7 +290,7 @@ private:
     // Freed slots are poisoned so that the address sanitizer still reports a use of an
     // erased entry.
     static void poison(Slot* slots, size_t n) {
-#ifdef ENGINE_OHM_ASAN
+#ifdef ENGINE_ADDRESS_SANITIZER
         ASAN_POISON_MEMORY_REGION(slots, n * sizeof(Slot));
 #else
         (void)slots;
@@ -304,7 +298,7 @@ private:
 #endif
     }
     static void unpoison(Slot* slots, size_t n) {
-#ifdef ENGINE_OHM_ASAN
+#ifdef ENGINE_ADDRESS_SANITIZER
         ASAN_UNPOISON_MEMORY_REGION(slots, n * sizeof(Slot));
 #else
         (void)slots;

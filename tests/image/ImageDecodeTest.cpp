@@ -10,10 +10,11 @@
 #include "engine/platform/CCImage.h"
 #include "engine/platform/ImageCodecs.h"
 #include "tests/image/ImageTestSupport.h"
+#include "engine/support/SanitizerBuild.h"
 
 // The sanitizer run-times (ASan, TSan) let a test watch every allocation.  GCC ships no header
 // for the hook, so it is declared here.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ENGINE_ADDRESS_SANITIZER) || defined(ENGINE_THREAD_SANITIZER)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
                                                          void (*freeHook)(const volatile void*));
 #define IMAGE_TEST_MALLOC_HOOKS 1

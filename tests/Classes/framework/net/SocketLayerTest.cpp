@@ -14,6 +14,7 @@
 #include "Classes/framework/net/SocketLayer.h"
 #include "tests/support/net/NetTestSupport.h"
 #include "tools/netdemo/Loopback.h"
+#include "engine/support/SanitizerBuild.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST(MutualExclusionTest, ErrorCheckingKinds) {
         EXPECT_EQ(e.kind(), 1);
     }
     std::thread other([&] {
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(ENGINE_THREAD_SANITIZER)
         // ThreadSanitizer reports a foreign unlock itself, before the mutex can refuse it.
         try {
             lock.Unlock();

@@ -11,6 +11,7 @@
 
 #include "Classes/main/model/AwardData.h"
 #include "tests/Classes/main/model/RecordFieldCheck.h"
+#include "engine/support/SanitizerBuild.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST(AwardDataBlocksTest, KeptTextBuffersAreCappedAndFreedWithTheirThread) {
     EXPECT_EQ(engine::CCObject::liveObjectCount(), before);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 TEST(AwardDataBlocksDeathTest, AKeptTextBufferCannotBeRead) {
     EXPECT_DEATH(
         {
@@ -182,8 +183,12 @@ TEST(AwardDataBlocksDeathTest, AKeptBlockCannotBeRead) {
     EXPECT_DEATH(
         {
             AwardData* record = new AwardData();
+            // The field's address is taken while the record lives: reading through it after
+            // the release is a plain load, which only the block's poisoning can catch (a member
+            // access on the released record stops first at UBSan's type check under clang).
+            const volatile decltype(record->type)* field = &record->type;
             record->release();
-            volatile int type = record->type;
+            volatile int type = *field;
             (void)type;
         },
         "use-after-poison");
