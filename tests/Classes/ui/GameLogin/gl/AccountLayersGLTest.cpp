@@ -193,7 +193,7 @@ TEST_F(AccountLayers, LoginRepliesAndTheGoodOneSavesTheAccount) {
         fault.body = c.body;
         server.setFault(accountloop::Endpoint::Login, fault);
         boxes.clear();
-        tapButton(layer->getInfo(), 2);
+        tapButton(layer->getInfo(), 2, false);
         EXPECT_TRUE(loadingShown()) << c.name;
         ASSERT_TRUE(replied()) << c.name;
         EXPECT_EQ(lastToast(), c.toast) << c.name;

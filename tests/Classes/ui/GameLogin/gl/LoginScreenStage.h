@@ -166,14 +166,17 @@ protected:
         }
     }
     // A tap at the centre of a node on the screen.
-    void tapNode(engine::CCNode* node) {
+    // Taps the node's centre, then runs one frame unless `thenFrame` is false: a reply of the
+    // loopback servers can already be handled in that frame, so what holds only while a request
+    // is out is checked before it.
+    void tapNode(engine::CCNode* node, bool thenFrame = true) {
         const engine::CCSize size = node->getContentSize();
         const engine::CCPoint at = node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
         tap(at.x, at.y);
-        step();
+        if (thenFrame) step();
     }
     // Taps a frame button: 0 left, 2 right, 3 close.
-    void tapButton(CommonInfo* info, int kind) { tapNode(info->getButton(kind)); }
+    void tapButton(CommonInfo* info, int kind, bool thenFrame = true) { tapNode(info->getButton(kind), thenFrame); }
 
     // Lists `count` open servers "1".."count" on the game server below (the last one holds its
     // port), as a server-list reply would.
