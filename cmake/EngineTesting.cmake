@@ -77,14 +77,21 @@ endif()
 set(ENGINE_TEST_SHARD_CASES 30 CACHE STRING "GoogleTest cases per CTest shard")
 
 # engine_add_test_executable(NAME LABEL <l> [EXTRA_LABELS ...] [LAUNCHER ...] [TIMEOUT <s>]
-#                            [ISOLATED | OWN_PROCESS <pattern> ...]
+#                            [ISOLATED | OWN_PROCESS <pattern> ...] [SHARD_CASES <n>]
 #                            [ENVIRONMENT ...] SOURCES ... LIBS ...)
-# TIMEOUT is per case (default 120 s); a shard gets it once per case it runs.
+# TIMEOUT is per case (default 120 s); a shard gets it once per case it runs.  SHARD_CASES
+# (default ENGINE_TEST_SHARD_CASES) is for executables whose cases each take seconds (programs
+# run as processes): smaller shards keep one long shard from being the last test running while
+# the other cores are idle.
 function(engine_add_test_executable name)
-  cmake_parse_arguments(T "ISOLATED" "LABEL;TIMEOUT"
+  cmake_parse_arguments(T "ISOLATED" "LABEL;TIMEOUT;SHARD_CASES"
                         "EXTRA_LABELS;LAUNCHER;ENVIRONMENT;SOURCES;LIBS;OWN_PROCESS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
+  endif()
+  set(shard_cases ${ENGINE_TEST_SHARD_CASES})
+  if(T_SHARD_CASES)
+    set(shard_cases ${T_SHARD_CASES})
   endif()
   if(NOT T_LABEL)
     message(FATAL_ERROR "engine_add_test_executable(${name}): LABEL is required")
@@ -160,7 +167,7 @@ else()
   engine_add_test_shards(NAME [==[${T_LABEL}.${name}]==] LABEL [==[${T_LABEL}]==]
     EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
     LAUNCHER ${launcher_args}
-    CASES_PER_SHARD ${ENGINE_TEST_SHARD_CASES}
+    CASES_PER_SHARD ${shard_cases}
     TIMEOUT_PER_CASE ${T_TIMEOUT}
     WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
     OWN_PROCESS ${own_args}

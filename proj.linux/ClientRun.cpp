@@ -64,7 +64,8 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
 }
 
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
-                         const char* windowTitle, std::function<void()> end) {
+                         const char* windowTitle, std::function<void()> end,
+                         std::function<bool()> inputsReadable) {
     std::string error;
     if (!options.resources.empty()) {
         struct stat info;
@@ -95,6 +96,7 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         }
         player = std::make_shared<ScriptPlayer>(std::move(script), options.inputScript);
     }
+    if (inputsReadable && !inputsReadable()) return 1;
     if (!options.resources.empty()) CCFileUtilsLinux::setBundleRoot(options.resources);
 
     const char* display = getenv("DISPLAY");

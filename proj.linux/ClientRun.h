@@ -20,9 +20,13 @@ class CCApplication;
 // surface, the GL context or a screenshot fails, 2 for bad usage (a --resources that is not
 // a folder, a --size beyond the context's largest render buffer, an --input-script that
 // cannot be read or holds a bad line, checked before the surface is made).  `options.help`
-// is the caller's business.  Call on the main thread, after engine::markMainThread.
+// is the caller's business.  `inputsReadable`, when given, is asked after those checks and
+// before the surface is made whether what the application will read can be read (it says why
+// when not); false ends the run with status 1 without a surface, so a file that cannot be read
+// costs no GL context.  Call on the main thread, after engine::markMainThread.
 int runClientApplication(const ClientOptions& options, engine::CCApplication& app, const char* program,
-                         const char* windowTitle, std::function<void()> end = nullptr);
+                         const char* windowTitle, std::function<void()> end = nullptr,
+                         std::function<bool()> inputsReadable = nullptr);
 
 // The frame being drawn as RGB rows, top first (a screenshot before its present).
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb);

@@ -297,8 +297,13 @@ int main(int argc, char** argv) {
     {
         SceneDemoApp app(*demo, demoOptions.context);
         const std::string title = std::string("scene-demo: ") + demo->name;
-        status = runClientApplication(options, app, kProgram, title.c_str(),
-                                      []() { engine::CCDirector::sharedDirector()->end(); });
+        // A scene or armature file that cannot be read ends the run before the GL context is
+        // made, as bad usage does (the demo checks it again when it reads the file).
+        const std::string& file = demoOptions.context.file;
+        const char* kind = sceneFile ? "scene" : armature ? "armature" : nullptr;
+        status = runClientApplication(
+            options, app, kProgram, title.c_str(), []() { engine::CCDirector::sharedDirector()->end(); },
+            [&file, kind]() { return kind == nullptr || file.empty() || scenedemo::demoFileReadable(file, kind); });
         if (app.failed()) status = 1;
     }
     setRandomSource(nullptr);
