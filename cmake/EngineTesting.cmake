@@ -206,14 +206,23 @@ function(engine_add_probe_test name)
   endif()
 endfunction()
 
-# engine_add_fuzz_target(NAME SOURCES ... LIBS ... LABEL <l> [ENVIRONMENT ...])
-# In the fuzz preset: the libFuzzer binary bin/<NAME>.  Elsewhere: bin/<NAME>_replay, which
-# feeds fuzz/corpus/<NAME>/ and fuzz/regressions/<NAME>/ to the target, as CTest test
-# <l>.fuzz.<NAME>.  fuzz/corpus/<NAME>.seeds, when present, names further seed files or
-# folders (relative to the source root, one a line, "#" starts a comment line), such as the
-# shipped data that a reader reads.
+# engine_add_fuzz_target(NAME SOURCES ... LIBS ... LABEL <l> [ENVIRONMENT ...]
+#                        [DEFINITIONS ...] [SYSTEM_INCLUDES ...] [SOURCE_OPTIONS ...] [DEPENDS ...])
+# Each source names its entry points with ENGINE_FUZZ_TARGET(NAME) and, when it has one,
+# ENGINE_FUZZ_INITIALIZE(NAME) (fuzz/FuzzTarget.h).
+# In the fuzz preset: the libFuzzer binary bin/<NAME>.  Elsewhere: the target's sources and
+# libraries join the one replay program bin/fuzz_replays (every target's sources in unity
+# batches, one link for all), and the CTest test <l>.fuzz.<NAME> runs `fuzz_replays <NAME>`
+# over fuzz/corpus/<NAME>/ and fuzz/regressions/<NAME>/.  fuzz/corpus/<NAME>.seeds, when
+# present, names further seed files or folders (relative to the source root, one a line, "#"
+# starts a comment line), such as the shipped data that a reader reads.
+# DEFINITIONS, SYSTEM_INCLUDES and DEPENDS (targets built first) apply to the whole replay
+# program, so a macro must mean the same in every target that defines it; SOURCE_OPTIONS are
+# compile options of this target's own sources alone (such a source is compiled on its own,
+# outside the batches).
 function(engine_add_fuzz_target name)
-  cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(F "" "LABEL"
+                        "SOURCES;LIBS;ENVIRONMENT;DEFINITIONS;SYSTEM_INCLUDES;SOURCE_OPTIONS;DEPENDS" ${ARGN})
   if(NOT name MATCHES "_fuzz$")
     message(FATAL_ERROR "fuzz target names end in _fuzz: ${name}")
   endif()
@@ -224,14 +233,50 @@ function(engine_add_fuzz_target name)
     engine_add_executable(${name} ${F_SOURCES})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  elseif(ENGINE_BUILD_TESTS)
-    # The replay main is compiled once for every replay.
-    if(NOT TARGET engine_fuzz_replay_main)
-      add_library(engine_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-      engine_target_warnings(engine_fuzz_replay_main)
+    target_compile_definitions(${name} PRIVATE ${F_DEFINITIONS})
+    target_include_directories(${name} SYSTEM PRIVATE ${F_SYSTEM_INCLUDES})
+    target_compile_options(${name} PRIVATE ${F_SOURCE_OPTIONS})
+    if(F_DEPENDS)
+      add_dependencies(${name} ${F_DEPENDS})
     endif()
-    engine_add_executable(${name}_replay ${F_SOURCES} $<TARGET_OBJECTS:engine_fuzz_replay_main>)
-    target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  elseif(ENGINE_BUILD_TESTS)
+    set(replays fuzz_replays)
+    if(NOT TARGET ${replays})
+      engine_add_executable(${replays} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+      target_compile_definitions(${replays} PRIVATE ENGINE_FUZZ_REPLAY)
+    endif()
+    # Sources shared by two targets (a test support file) are compiled once.
+    set(sources "")
+    foreach(source IN LISTS F_SOURCES)
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      get_property(added GLOBAL PROPERTY ENGINE_FUZZ_REPLAY_SOURCES)
+      if(NOT source IN_LIST added)
+        set_property(GLOBAL APPEND PROPERTY ENGINE_FUZZ_REPLAY_SOURCES ${source})
+        list(APPEND sources ${source})
+      endif()
+    endforeach()
+    target_sources(${replays} PRIVATE ${sources})
+    target_link_libraries(${replays} PRIVATE ${F_LIBS})
+    foreach(definition IN LISTS F_DEFINITIONS)
+      string(REGEX REPLACE "=.*" "" macro "${definition}")
+      get_property(known GLOBAL PROPERTY ENGINE_FUZZ_REPLAY_DEFINITION_${macro} SET)
+      get_property(value GLOBAL PROPERTY ENGINE_FUZZ_REPLAY_DEFINITION_${macro})
+      if(NOT known)
+        set_property(GLOBAL PROPERTY ENGINE_FUZZ_REPLAY_DEFINITION_${macro} "${definition}")
+        target_compile_definitions(${replays} PRIVATE "${definition}")
+      elseif(NOT value STREQUAL definition)
+        message(FATAL_ERROR "engine_add_fuzz_target(${name}): ${definition} differs from another "
+                            "target's ${value}, and the replay program defines it once")
+      endif()
+    endforeach()
+    target_include_directories(${replays} SYSTEM PRIVATE ${F_SYSTEM_INCLUDES})
+    if(F_SOURCE_OPTIONS)
+      set_source_files_properties(${sources} TARGET_DIRECTORY ${replays}
+                                  PROPERTIES COMPILE_OPTIONS "${F_SOURCE_OPTIONS}")
+    endif()
+    if(F_DEPENDS)
+      add_dependencies(${replays} ${F_DEPENDS})
+    endif()
     set(seeds "")
     set(seed_list ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}.seeds)
     if(EXISTS ${seed_list})
@@ -242,7 +287,7 @@ function(engine_add_fuzz_target name)
       endforeach()
     endif()
     add_test(NAME ${F_LABEL}.fuzz.${name}
-             COMMAND ${name}_replay
+             COMMAND $<TARGET_FILE:${replays}> ${name}
                      ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}
                      ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}
                      ${seeds})

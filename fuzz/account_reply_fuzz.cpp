@@ -2,6 +2,7 @@
 // the handler (server list, login, registration, announcements); the rest is the body.  The
 // list keys are always "1" to "n", a changed token is 11 to 32 printable bytes, the screen is
 // called at most once, and nothing crashes or leaks.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "engine/support/ScopedLogSink.h"
 #include "fuzz/FuzzScratch.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace account_reply_fuzz {
+
 namespace {
 
 class FuzzScreen : public engine::CCObject {
@@ -31,7 +35,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(account_reply_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     engine::markMainThread();
     // The settings file of the run lives in a scratch folder.
@@ -44,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(account_reply_fuzz)(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int handler = data[0] % 4;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -87,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
+
+}  // namespace account_reply_fuzz

@@ -2,6 +2,7 @@
 // lists; the rest is the format.  A format the guard accepts is formatted with dummy
 // arguments of exactly those kinds, so vsnprintf runs under ASan; a refused one comes back
 // unchanged.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 
 #include "engine/support/ScopedLogSink.h"
 #include "engine/support/FormatGuard.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace format_guard_fuzz {
 
 namespace {
 
@@ -35,7 +39,7 @@ std::string run(unsigned which, const char* fmt) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(format_guard_fuzz)(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static engine::ScopedLogSink quiet;
     const unsigned which = data[0] % (sizeof kKinds / sizeof kKinds[0]);
@@ -46,3 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (out.size() > engine::kFormatCheckedLimit) abort();
     return 0;
 }
+
+}  // namespace format_guard_fuzz

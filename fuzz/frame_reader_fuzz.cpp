@@ -4,6 +4,7 @@
 // every frame from the table (or "removeLoading"), never account for more bytes than it was
 // given, and never accept a length outside 0..16 MiB.  Run with -malloc_limit_mb=4: memory
 // follows the bytes received, never an announced length.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "engine/support/ScopedLogSink.h"
 #include "tools/netdemo/MemoryStream.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace frame_reader_fuzz {
+
 namespace {
 
 std::string key(const netloop::RecordedFrame& f) {
@@ -23,13 +27,13 @@ std::string key(const netloop::RecordedFrame& f) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(frame_reader_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     initGoogleProtoTypeNames();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(frame_reader_fuzz)(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const unsigned seed = data[0];
     const netloop::MemoryByteSource::Ending endings[] = {
@@ -64,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.lost.size() > 1 || pieces.lost.size() > 1) abort();
     return 0;
 }
+
+}  // namespace frame_reader_fuzz

@@ -1,5 +1,6 @@
 // The three geometry text forms of sprite sheets ({x,y}, {w,h}, {{x,y},{w,h}}) on arbitrary
 // text.  Each result is checked against a plain std::string re-statement of the rules.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,9 @@
 
 #include "engine/math/CCGeometry.h"
 #include "engine/support/NumberParse.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace geometry_text_fuzz {
 
 namespace {
 
@@ -75,7 +79,7 @@ void check(bool condition, const char* what) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(geometry_text_fuzz)(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     // The parsers read C strings: the text ends at the first NUL.
@@ -94,3 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "CCRectFromString");
     return 0;
 }
+
+}  // namespace geometry_text_fuzz

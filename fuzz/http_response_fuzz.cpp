@@ -3,6 +3,7 @@
 //
 // A reply may redirect anywhere; every host but 127.0.0.1 is sent to a proxy address on
 // 127.0.0.1 that refuses connections, so no other address is ever contacted.
+#include "fuzz/FuzzTarget.h"
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include "extensions/network/HttpClient.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 #include "tools/netdemo/Loopback.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace http_response_fuzz {
 
 namespace {
 
@@ -37,13 +41,13 @@ struct Fixture {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(http_response_fuzz)(int*, char***) {
     static engine::DiscardLogSink discard;
     engine::setLogSink(&discard);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(http_response_fuzz)(const uint8_t* data, size_t size) {
     using namespace engine::extension;
     static Fixture* fixture = new Fixture();
     httploop::RawPeer& peer = *fixture->peer;
@@ -76,3 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request->release();
     return 0;
 }
+
+}  // namespace http_response_fuzz

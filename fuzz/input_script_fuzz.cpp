@@ -1,6 +1,7 @@
 // Arbitrary bytes as an input script.  A refusal names a line and a reason; an accepted script
 // prints back to a script that reads the same commands, and its events come out for the
 // frames asked without holding more than the script.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 
 #include "proj.linux/InputScript.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace input_script_fuzz {
+
+ENGINE_FUZZ_TARGET(input_script_fuzz)(const uint8_t* data, size_t size) {
     using namespace inputscript;
     const std::string text(reinterpret_cast<const char*>(data), size);
     Script script;
@@ -51,3 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace input_script_fuzz

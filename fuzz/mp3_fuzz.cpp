@@ -1,5 +1,6 @@
 // The MP3 memory decoder over arbitrary bytes, with a small output cap so long streams end
 // in the cap's refusal rather than in slow decoding.
+#include "fuzz/FuzzTarget.h"
 #include <AL/al.h>
 
 #include <cstddef>
@@ -7,11 +8,14 @@
 
 #include "audio/CDAudioLoader.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace mp3_fuzz {
+
 namespace {
 constexpr size_t kFuzzCap = 64 * 1024;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(mp3_fuzz)(const uint8_t* data, size_t size) {
     audio::platform::PcmData out;
     if (audio::platform::decodeMp3Memory(data, size, &out, kFuzzCap)) {
         size_t frame = out.format == AL_FORMAT_MONO16 ? 2 : 4;
@@ -22,3 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace mp3_fuzz

@@ -1,6 +1,7 @@
 // Percent-encoding and URL redaction over arbitrary bytes: decoding never crashes, encoding
 // round-trips and yields only unreserved bytes and %XX, and a redacted URL shows no query
 // value.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 #include "extensions/network/HttpUtil.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace percent_codec_fuzz {
 
 namespace {
 
@@ -22,7 +26,7 @@ bool isUpperHex(char c) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(percent_codec_fuzz)(const uint8_t* data, size_t size) {
     using namespace engine::extension;
     std::string_view input(reinterpret_cast<const char*>(data), size);
 
@@ -52,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace percent_codec_fuzz

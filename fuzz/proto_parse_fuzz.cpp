@@ -3,6 +3,7 @@
 // A position whose message is not built yet returns at once, so the corpus stays valid as
 // message files are added.  A body that parses Ok must write stable bytes of the size it
 // reports, and survive a copy and a merge.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/support/ScopedLogSink.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace proto_parse_fuzz {
+
 namespace {
 
 void require(bool condition) {
@@ -23,13 +27,13 @@ void require(bool condition) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(proto_parse_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     google::protobuf::SetLogHandler(nullptr);  // the runtime's own lines are dropped
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(proto_parse_fuzz)(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const size_t index = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % q7proto::catalogueSize();
     const q7proto::CatalogueEntry& entry = q7proto::catalogueEntries()[index];
@@ -54,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(merged->ByteSizeLong() == merged->SerializeAsString().size());
     return 0;
 }
+
+}  // namespace proto_parse_fuzz

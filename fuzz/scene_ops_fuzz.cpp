@@ -6,6 +6,7 @@
 //
 // After every input the director ends with one pass (the real purge) and the live-object
 // count must be back where it started: whatever an operation did, nothing leaks.
+#include "fuzz/FuzzTarget.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/support/ScopedLogSink.h"
 #include "engine/support/MainThread.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace scene_ops_fuzz {
 
 namespace {
 
@@ -414,13 +418,13 @@ void FuzzNode::tick(float) { interp_->fromSchedule(this); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(scene_ops_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     engine::markMainThread();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(scene_ops_fuzz)(const uint8_t* data, size_t size) {
     // The director's purge destroys the pool manager as well, so each input starts from none:
     // the count is taken with neither a director nor a pool in existence.
     engine::CCPoolManager::purgePoolManager();
@@ -447,3 +451,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace scene_ops_fuzz

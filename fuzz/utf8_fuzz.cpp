@@ -1,6 +1,7 @@
 // UTF-8 to UTF-16 conversion of arbitrary bytes.  A text is taken up to its first NUL, as the
 // converter sees it.  The result must agree with a separate strict validator written here
 // from the Unicode well-formed byte table, and a non-null result must re-encode to the text.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "engine/support/Utf8.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace utf8_fuzz {
 
 namespace {
 
@@ -77,7 +81,7 @@ bool toUtf8(const engine::Utf16Unit* units, int length, std::string& out) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(utf8_fuzz)(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string untilNul = text.substr(0, text.find('\0'));
 
@@ -93,3 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!toUtf8(units.get(), length, back) || back != untilNul) abort();
     return 0;
 }
+
+}  // namespace utf8_fuzz

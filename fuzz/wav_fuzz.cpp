@@ -1,11 +1,15 @@
 // The RIFF/WAVE reader over arbitrary bytes: a clean answer or none, never a bad read or an
 // allocation larger than the cap.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 
 #include "audio/CDAudioLoader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace wav_fuzz {
+
+ENGINE_FUZZ_TARGET(wav_fuzz)(const uint8_t* data, size_t size) {
     audio::platform::PcmData out;
     if (audio::platform::decodeWavMemory(data, size, &out)) {
         if (out.bytes.size() != static_cast<size_t>(out.size) || out.size <= 0 ||
@@ -15,3 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace wav_fuzz

@@ -41,7 +41,7 @@ LINK_KINDS = [
     ("test executables", lambda name, folder: folder.startswith("tests/") and not name.startswith("probe_")
      and not name.endswith("-seeds")),
     ("probe programs", lambda name, folder: name.startswith("probe_")),
-    ("fuzz replays", lambda name, folder: name.endswith("_replay")),
+    ("fuzz replays", lambda name, folder: name == "fuzz_replays"),
     ("benchmarks", lambda name, folder: folder.startswith("bench/")),
     ("client", lambda name, folder: folder.startswith("proj.linux/")),
     ("tools and seed writers", lambda name, folder: True),

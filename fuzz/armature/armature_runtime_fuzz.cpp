@@ -4,6 +4,7 @@
 // included), with seeks, speed changes, bone removal and re-parenting, up to 200 updates of
 // -0.1 to 2 s, every tenth followed by a draw on a 64 x 64 offscreen surface (untextured skins
 // use the shared white texture).  After everything is released the live object count is back where it started.
+#include "fuzz/FuzzTarget.h"
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,9 @@
 #include "extensions/studio/Armature/datas/CCSpriteSheetLoader.h"
 #include "extensions/studio/Armature/display/CCSkin.h"
 #include "fuzz/FuzzGLSurface.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace armature_runtime_fuzz {
 
 namespace {
 
@@ -136,7 +140,7 @@ void exercise(CCArmature* armature, Ops& ops, Sink& sink) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(armature_runtime_fuzz)(int*, char***) {
     g_surface = fuzzsupport::makeFuzzGLSurfaceOrExit("armature_runtime_fuzz");
     engine::setLogSink(&g_discard);
     engine::CCDirector::sharedDirector();
@@ -153,7 +157,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(armature_runtime_fuzz)(const uint8_t* data, size_t size) {
     if (size < kOps) return 0;
     engine::resetRefusalOnceFlags();
     const int64_t before = engine::CCObject::liveObjectCount();
@@ -184,3 +188,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace armature_runtime_fuzz

@@ -1,10 +1,14 @@
 // Bytes as a binary export: the loader attaches them (or refuses) and every accessor is called
 // on every node a walk from the root reaches, as the editor UI readers will.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "extensions/studio/Armature/utils/ExportLoader.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace export_loader_fuzz {
 
 namespace {
 
@@ -25,7 +29,7 @@ size_t walk(const ExportLoader& loader, const ExportNode* node, int depth) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(export_loader_fuzz)(const uint8_t* data, size_t size) {
     ExportLoader loader;
     const bool attached = loader.ReadBinaryBuffer(reinterpret_cast<const char*>(data), size);
     const ExportNode* root = loader.GetRootExportNode();
@@ -42,3 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace export_loader_fuzz

@@ -3,6 +3,7 @@
 // view-less director and stepped in 0.25 s frames until the result tip shows.  It must show
 // within 40 + 20 frames per stage the limits walk counts ("battle did not finish"), and once the
 // director has ended no object is left alive.
+#include "fuzz/FuzzTarget.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,9 @@
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 #include "tools/battle-replay/BattleHarness.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace battle_replay_fuzz {
 
 namespace {
 
@@ -44,7 +48,7 @@ void replay(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(battle_replay_fuzz)(int* argc, char*** argv) {
     engine::markMainThread();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     // What is made on first use exists before the counting starts.
@@ -68,7 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(battle_replay_fuzz)(const uint8_t* data, size_t size) {
     fuzzsupport::expectLiveObjectsBack("battle_replay_fuzz", [&] { replay(data, size); });
     return 0;
 }
+
+}  // namespace battle_replay_fuzz

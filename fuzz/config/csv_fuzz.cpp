@@ -1,6 +1,7 @@
 // The table reader against a plain, slow model of its dialect written here: the same header,
 // the same rows and the same cell reads (every header name and three names no header can
 // hold) for any bytes.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "Classes/framework/utils/CSVFile.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace csv_fuzz {
 
 namespace {
 
@@ -90,7 +94,7 @@ bool modelRead(const Model& m, const Cells& row, const std::string& name, std::s
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(csv_fuzz)(const uint8_t* data, size_t size) {
     const Model expected = model(data, size);
     CSVFile file;
     if (!file.openFromMemory(reinterpret_cast<const char*>(data), size, true)) abort();
@@ -114,3 +118,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rowIndex != expected.rows.size()) abort();
     return 0;
 }
+
+}  // namespace csv_fuzz

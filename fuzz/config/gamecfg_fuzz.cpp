@@ -1,6 +1,7 @@
 // The settings parser on any bytes: no key or value holds a line feed, and every key has the
 // value of its first line, as a naive reading of the same text gives (its first 4,096 key
 // lines).
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,10 @@
 
 #include "Classes/main/manager/GameCfg.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace gamecfg_fuzz {
+
+ENGINE_FUZZ_TARGET(gamecfg_fuzz)(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::map<std::string, std::string> settings = GameCfg::parse(bytes);
 
@@ -33,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace gamecfg_fuzz

@@ -3,6 +3,7 @@
 // dispatcher onto the standard seeded player over the sample data: no crash, a body that
 // does not parse as the row's class changes nothing (rows that read their body).  The player
 // is dropped and the pool drained after each input.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,9 @@
 #include "tools/controller-replay/ModelSeed.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace controller_message_fuzz {
+
 namespace {
 
 const controllerprobe::AnyObserverRow* g_rows = nullptr;
@@ -42,7 +46,7 @@ void dispatch(const char* name, const uint8_t* body, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(controller_message_fuzz)(int* argc, char*** argv) {
     engine::markMainThread();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     GameManager::getInstance()->createControllers();
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(controller_message_fuzz)(const uint8_t* data, size_t size) {
     if (size < 2 || g_rowCount == 0) return 0;
     const controllerprobe::AnyObserverRow& row = g_rows[(data[0] | (data[1] << 8)) % g_rowCount];
     const uint8_t* body = data + 2;
@@ -79,3 +83,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modelfuzz::drain();
     return 0;
 }
+
+}  // namespace controller_message_fuzz

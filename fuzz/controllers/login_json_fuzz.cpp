@@ -2,6 +2,7 @@
 // bit of the first byte asks for the reconnect form): it parses as JSON into exactly those
 // values under the fixed keys in their fixed order, or it was refused as longer than 299
 // bytes.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 
 #include "Classes/main/manager/PlatformLogin.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace login_json_fuzz {
+
 namespace {
 
 bool sameText(const rapidjson::Value& value, const std::string& text) {
@@ -22,7 +26,7 @@ bool sameText(const rapidjson::Value& value, const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(login_json_fuzz)(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool reconnect = (data[0] & 1) != 0;
     std::vector<std::string> parts(6);
@@ -61,3 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace login_json_fuzz

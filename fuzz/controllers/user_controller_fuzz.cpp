@@ -1,6 +1,7 @@
 // One of the nine server notices the user controller observes (picked by byte 0) with the
 // rest of the input as its body, posted by the real dispatcher to the real controller over
 // the stand-ins: no crash, and once the frame's pool is drained no object is left alive.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "engine/support/MainThread.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 #include "tools/controller-replay/ProbeSupport.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace user_controller_fuzz {
 
 namespace {
 
@@ -30,7 +34,7 @@ void dispatchNotice(const char* name, const uint8_t* body, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(user_controller_fuzz)(int* argc, char*** argv) {
     engine::markMainThread();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     GameManager::getInstance()->createControllers();
@@ -39,10 +43,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(user_controller_fuzz)(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const int64_t live = engine::CCObject::liveObjectCount();
     dispatchNotice(kNotices[data[0] % kNoticeCount], data + 1, size - 1);
     if (engine::CCObject::liveObjectCount() != live) abort();
     return 0;
 }
+
+}  // namespace user_controller_fuzz

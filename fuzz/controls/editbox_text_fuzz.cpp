@@ -3,6 +3,7 @@
 // text is valid UTF-8 without NUL bytes, its counted length matches, an accepted change keeps
 // a text that was within the limit within it, and the shown text is the text or one dot per
 // byte.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include <string>
 
 #include "extensions/editbox/linux/EditBoxTextModel.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace editbox_text_fuzz {
 
 namespace {
 
@@ -57,7 +61,7 @@ std::string piece(Cursor& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(editbox_text_fuzz)(const uint8_t* data, size_t size) {
     Cursor in(data, size);
     EditBoxTextModel model;
     for (int step = 0; step < kMaxSteps && in.more(); ++step) {
@@ -115,3 +119,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace editbox_text_fuzz

@@ -3,6 +3,7 @@
 // cells, dequeues and direct cell updates.  After every step the table's cell invariant must
 // hold (in use <=> in the in-use array <=> in the index set <=> a child of the container; free
 // cells detached with the invalid index), and after the input nothing may leak.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,9 @@
 #include "engine/support/ScopedLogSink.h"
 #include "extensions/scrollview/CCTableView.h"
 #include "tests/support/controls/TableTestSupport.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace table_ops_fuzz {
 
 namespace {
 
@@ -115,7 +119,7 @@ void run(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(table_ops_fuzz)(const uint8_t* data, size_t size) {
     static engine::ScopedLogSink quiet;
     engine::CCPoolManager::purgePoolManager();
     const int64_t before = engine::CCObject::liveObjectCount();
@@ -134,3 +138,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace table_ops_fuzz

@@ -9,6 +9,7 @@
 // to recording hooks, which require every body to parse as the message its hook or posted
 // name carries, and to fill its Msg exactly.  No crash, no leak; the player is dropped and
 // the pool drained after each input.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,9 @@
 #include "engine/support/MainThread.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 #include "tools/controller-replay/ModelSeed.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace guide_reply_fuzz {
 
 namespace {
 
@@ -121,7 +125,7 @@ void dropPlayer() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(guide_reply_fuzz)(int* argc, char*** argv) {
     engine::markMainThread();
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     GuideDelivery hooks;
@@ -141,7 +145,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(guide_reply_fuzz)(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int step = data[0] % 16;
     seed(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
@@ -150,3 +154,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modelfuzz::drain();
     return 0;
 }
+
+}  // namespace guide_reply_fuzz

@@ -4,6 +4,7 @@
 // bodies, wrong types) and time steps of its scheduler.  No frame is drawn.  Checks: no
 // sanitizer report, and once the hub is gone, the pop-up host emptied, the effects completed
 // and the pool drained, the live-object count is back.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,9 @@
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 #include "tools/ccbi/Writer.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace hub_notification_fuzz {
 
 using namespace engine;
 
@@ -182,7 +186,7 @@ void settle() {
 
 void runOnce(const uint8_t* data, size_t size);
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(hub_notification_fuzz)(int* argc, char*** argv) {
     markMainThread();
     // No frame is drawn, but pictures still become (counted) textures: the hub's backgrounds
     // and the panel header's sheet load once for the run instead of once per input.
@@ -292,7 +296,7 @@ void runOnce(const uint8_t* data, size_t size) {
     player->release();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(hub_notification_fuzz)(const uint8_t* data, size_t size) {
     settle();
     // What the texture cache holds after an input differs by input on purpose (the hub drops
     // textures only the cache holds when it builds a panel; the temple screen replaces a panel
@@ -302,3 +306,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         [] { return static_cast<int64_t>(CCTextureCache::sharedTextureCache()->count()); });
     return 0;
 }
+
+}  // namespace hub_notification_fuzz

@@ -1,5 +1,6 @@
 // A level-award reply on any bytes, parsed as a handler does and turned into award notices
 // against the sample data: no crash, no hang, at most one record per award.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +11,15 @@
 #include "engine/base/CCArray.h"
 #include "fuzz/model/ModelFuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace award_proto_fuzz {
+
+ENGINE_FUZZ_INITIALIZE(award_proto_fuzz)(int* argc, char*** argv) {
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(award_proto_fuzz)(const uint8_t* data, size_t size) {
     Q7::Protocol::RetrieveLevelAward reply;
     if (q7proto::parse(data, size, &reply) != q7proto::ParseResult::Ok) return 0;
     auto* list = new engine::CCArray();
@@ -25,3 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modelfuzz::drain();
     return 0;
 }
+
+}  // namespace award_proto_fuzz

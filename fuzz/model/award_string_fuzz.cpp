@@ -1,6 +1,7 @@
 // Award strings and award lists on any bytes, against the sample data: no crash, no hang, at
 // most one display record per "|" piece, and every field read as C atof reads a copy of it
 // (truncated and saturated), whether the field stands alone or inside a list.
+#include "fuzz/FuzzTarget.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,9 @@
 #include "engine/support/NumberParse.h"
 #include "engine/support/Saturate.h"
 #include "fuzz/model/ModelFuzzSupport.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace award_string_fuzz {
 
 namespace {
 
@@ -69,12 +73,12 @@ std::string numberLine(const int numbers[3]) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(award_string_fuzz)(int* argc, char*** argv) {
     modelfuzz::loadSampleData(*argc > 0 ? (*argv)[0] : "");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(award_string_fuzz)(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> pieces = split(text, '|');
 
@@ -104,3 +108,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modelfuzz::drain();
     return 0;
 }
+
+}  // namespace award_string_fuzz

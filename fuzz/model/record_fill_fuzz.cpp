@@ -1,6 +1,7 @@
 // The record fills on any bytes: the first byte picks a fill, the rest is parsed as its
 // message and, when it parses, applied twice to one record.  No crash, no hang; a newcomer day
 // keeps three awards and the debate seats never shrink.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/base/CCArray.h"
 #include "fuzz/model/ModelFuzzSupport.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace record_fill_fuzz {
 
 namespace pb = Q7::Protocol;
 
@@ -32,12 +36,12 @@ void twice(const uint8_t* data, size_t size, Fill fill) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(record_fill_fuzz)(int*, char***) {
     modelfuzz::quiet();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(record_fill_fuzz)(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t pick = data[0];
     ++data;
@@ -91,3 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modelfuzz::drain();
     return 0;
 }
+
+}  // namespace record_fill_fuzz

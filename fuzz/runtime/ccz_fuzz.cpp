@@ -1,11 +1,15 @@
 // The ".ccz" container reader on arbitrary bytes, with a lowered output cap.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/support/ZipUtils.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace ccz_fuzz {
+
+ENGINE_FUZZ_TARGET(ccz_fuzz)(const uint8_t* data, size_t size) {
     const size_t cap = 4u * 1024u * 1024u;
     unsigned char* out = nullptr;
     const int length = engine::ZipUtils::inflateCCZBuffer(data, size, &out, cap);
@@ -21,3 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     free(out);
     return 0;
 }
+
+}  // namespace ccz_fuzz

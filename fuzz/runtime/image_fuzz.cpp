@@ -1,10 +1,14 @@
 // Image decoders on arbitrary bytes: the first byte picks the format number (0, 1, 2, 3 or
 // 5), the rest goes to CCImage::initWithImageData.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/platform/CCImage.h"
 #include "engine/support/ScopedLogSink.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace image_fuzz {
 
 namespace {
 
@@ -12,12 +16,12 @@ volatile unsigned g_sink;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(image_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(image_fuzz)(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static const int kFormats[5] = {engine::CCImage::kFmtJpg, engine::CCImage::kFmtPng, engine::CCImage::kFmtTiff,
                                     engine::CCImage::kFmtWebp, engine::CCImage::kFmtUnKnown};
@@ -33,3 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->release();
     return 0;
 }
+
+}  // namespace image_fuzz

@@ -1,5 +1,6 @@
 // The memory inflate on arbitrary bytes (zlib and gzip wrappings are detected from the data).
 // The first byte picks the size hint; the output cap is lowered so bombs stay cheap.
+#include "fuzz/FuzzTarget.h"
 #include <zlib.h>
 
 #include <cstddef>
@@ -8,7 +9,10 @@
 
 #include "engine/support/ZipUtils.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace inflate_fuzz {
+
+ENGINE_FUZZ_TARGET(inflate_fuzz)(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const unsigned int hint = 1u << (data[0] % 20);
     const size_t cap = 4u * 1024u * 1024u;
@@ -27,3 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete[] out;
     return 0;
 }
+
+}  // namespace inflate_fuzz

@@ -1,5 +1,6 @@
 // The property-list reader on arbitrary bytes.  A failure always gives a reason; a dictionary
 // that was read is written and read back with the same number of keys.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,12 +10,15 @@
 #include "engine/platform/CCPlist.h"
 #include "engine/support/ScopedLogSink.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace plist_fuzz {
+
+ENGINE_FUZZ_INITIALIZE(plist_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;  // objects log their construction
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(plist_fuzz)(const uint8_t* data, size_t size) {
     std::string error;
     engine::CCObject* root = engine::plist::read(reinterpret_cast<const char*>(data), size, &error);
     if (root == nullptr) {
@@ -31,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->release();
     return 0;
 }
+
+}  // namespace plist_fuzz

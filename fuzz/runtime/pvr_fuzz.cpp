@@ -2,6 +2,7 @@
 // PVRTC and BGRA support and a 4096 maximum texture size, so every layout is reachable.  A
 // successful unpack must record between 1 and 16 levels, each inside the buffer, one after
 // the other, and every uncompressed one at least as long as GL would read.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include "engine/base/CCConfiguration.h"
 #include "engine/support/ScopedLogSink.h"
 #include "engine/textures/CCTexturePVR.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace pvr_fuzz {
 
 namespace {
 
@@ -22,7 +26,7 @@ void check(bool condition) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(pvr_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     engine::CCConfiguration::setGPUInfoProvider([](engine::GPUInfo& info) {
         info.vendor = "fuzz";
@@ -37,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(pvr_fuzz)(const uint8_t* data, size_t size) {
     auto* pvr = new engine::CCTexturePVR();
     const unsigned char* begin = data;
     const unsigned char* end = data + size;
@@ -71,3 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pvr->release();
     return 0;
 }
+
+}  // namespace pvr_fuzz

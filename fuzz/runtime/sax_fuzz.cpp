@@ -1,11 +1,15 @@
 // The SAX adapter on arbitrary bytes: every string handed to the delegator is read whole,
 // and start and end events must balance on success.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/support/CCSAXParser.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace sax_fuzz {
 
 namespace {
 
@@ -44,7 +48,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(sax_fuzz)(const uint8_t* data, size_t size) {
     Checker checker;
     engine::CCSAXParser parser;
     parser.setDelegator(&checker);
@@ -53,3 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok && checker.events != 0) abort();  // a failed parse delivers nothing
     return 0;
 }
+
+}  // namespace sax_fuzz

@@ -2,6 +2,7 @@
 // of the nine alignments; byte 1: font size 1-64; bytes 2 and 3: box width and height (0 is
 // unlimited); the rest is the text (cut at its first zero byte).  Inputs over 512 bytes are skipped;
 // run with a small -max_len.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,18 +10,21 @@
 #include "engine/platform/CCImage.h"
 #include "engine/support/ScopedLogSink.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace text_layout_fuzz {
+
 namespace {
 
 volatile unsigned g_sink;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(text_layout_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(text_layout_fuzz)(const uint8_t* data, size_t size) {
     // Layout cost grows with the text; long texts add nothing the short ones do not reach.
     if (size < 4 || size > 512) return 0;
     static const int kAlignments[9] = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x32, 0x33};
@@ -42,3 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->release();
     return 0;
 }
+
+}  // namespace text_layout_fuzz

@@ -1,6 +1,7 @@
 // The settings file and the old user-defaults XML file on arbitrary bytes: the settings text is
 // parsed (and what parses is written and parsed again), then the same bytes are put in place
 // of both files and the store loads, migrates, writes and unloads.
+#include "fuzz/FuzzTarget.h"
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +16,9 @@
 #include "engine/support/ScopedLogSink.h"
 #include "fuzz/FuzzScratch.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace userdefaults_fuzz {
+
 namespace {
 
 std::string g_root;
@@ -26,7 +30,7 @@ void put(const std::string& path, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(userdefaults_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     g_root = fuzzsupport::makeScratchDir("userdefaults-fuzz");
     setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
@@ -36,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(userdefaults_fuzz)(const uint8_t* data, size_t size) {
     engine::userdefault::Store store;
     if (engine::userdefault::parseSettings(reinterpret_cast<const char*>(data), size, store)) {
         const std::string text = engine::userdefault::writeSettings(store);
@@ -56,3 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CCUserDefault::purgeSharedUserDefault();
     return 0;
 }
+
+}  // namespace userdefaults_fuzz

@@ -1,4 +1,5 @@
 // Zip entries on arbitrary bytes: the bytes become an archive file and entry "a" is read.
+#include "fuzz/FuzzTarget.h"
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +14,9 @@
 #include "engine/support/ScopedLogSink.h"
 #include "fuzz/FuzzScratch.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace zip_fuzz {
+
 namespace {
 
 std::string g_root;
@@ -20,14 +24,14 @@ std::string g_archive;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(zip_fuzz)(int*, char***) {
     static engine::ScopedLogSink quiet;
     g_root = fuzzsupport::makeScratchDir("zip-fuzz");
     g_archive = g_root + "/input.zip";
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(zip_fuzz)(const uint8_t* data, size_t size) {
     {
         std::ofstream out(g_archive, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -42,3 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
 }
+
+}  // namespace zip_fuzz

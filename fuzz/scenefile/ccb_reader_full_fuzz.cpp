@@ -6,6 +6,7 @@
 // Text is never rendered (the renderer refuses), so a titled button makes no texture.  As in
 // ccb_reader_fuzz, a tree that reads is entered, stepped and cleaned up, and any GL call is a
 // fault.
+#include "fuzz/FuzzTarget.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,9 @@
 #include "fuzz/scenefile/CcbReaderFuzzHarness.h"
 #include "tests/tools/ccbi/Fixtures.h"
 #include "tools/ccbi/Writer.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace ccb_reader_full_fuzz {
 
 namespace {
 
@@ -94,8 +98,10 @@ const ccbfuzz::Target kTarget{"ccb_reader_full_fuzz", true, &prepare};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return ccbfuzz::initialize(kTarget); }
+ENGINE_FUZZ_INITIALIZE(ccb_reader_full_fuzz)(int*, char***) { return ccbfuzz::initialize(kTarget); }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(ccb_reader_full_fuzz)(const uint8_t* data, size_t size) {
     return ccbfuzz::readOne(kTarget, data, size);
 }
+
+}  // namespace ccb_reader_full_fuzz

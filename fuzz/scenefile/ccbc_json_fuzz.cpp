@@ -1,5 +1,6 @@
 // Scene descriptions through the compiler without lint: whatever compiles must decode to the
 // same document, and its dump must compile to it again.
+#include "fuzz/FuzzTarget.h"
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,13 +11,16 @@
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace ccbc_json_fuzz {
+
+ENGINE_FUZZ_INITIALIZE(ccbc_json_fuzz)(int*, char***) {
     static engine::DiscardLogSink discard;
     engine::setLogSink(&discard);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(ccbc_json_fuzz)(const uint8_t* data, size_t size) {
     ccbi::File file;
     std::vector<ccbi::Diagnostic> diagnostics;
     if (!ccbi::fromJson(std::string(reinterpret_cast<const char*>(data), size), file, diagnostics, false)) return 0;
@@ -37,3 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ccbi::fromJson(json, back, diagnostics, false) || back != file) abort();
     return 0;
 }
+
+}  // namespace ccbc_json_fuzz

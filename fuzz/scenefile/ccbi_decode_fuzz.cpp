@@ -1,5 +1,6 @@
 // Scene files through the decoder: validate must agree with decode, and a decoded file's dump
 // must compile back (without lint) to the same document, which must write and decode again.
+#include "fuzz/FuzzTarget.h"
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,13 +11,16 @@
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace ccbi_decode_fuzz {
+
+ENGINE_FUZZ_INITIALIZE(ccbi_decode_fuzz)(int*, char***) {
     static engine::DiscardLogSink discard;
     engine::setLogSink(&discard);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(ccbi_decode_fuzz)(const uint8_t* data, size_t size) {
     ccbi::File file;
     ccbi::Error error;
     const bool decoded = ccbi::decode(data, size, file, error);
@@ -49,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ccbi::decode(bytes.data(), bytes.size(), again, error) || again != back) abort();
     return 0;
 }
+
+}  // namespace ccbi_decode_fuzz

@@ -1,6 +1,7 @@
 // An animation property list on arbitrary bytes, over a frame cache filled from a fixed
 // sheet.  Sprite sheets it names are looked up in an empty scratch folder, so they load
 // nothing.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@
 #include "fuzz/FuzzScratch.h"
 #include "tools/sprites/SpriteWriters.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace animation_plist_fuzz {
+
 namespace {
 
 engine::DiscardLogSink g_discard;
@@ -22,7 +26,7 @@ engine::CCDictionary* g_sheet = nullptr;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(animation_plist_fuzz)(int*, char***) {
     engine::setLogSink(&g_discard);
     const std::string& scratch = fuzzsupport::makeScratchDir("animation_plist_fuzz");
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths({scratch});
@@ -32,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(animation_plist_fuzz)(const uint8_t* data, size_t size) {
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithDictionary(g_sheet, nullptr);
     engine::CCObject* root = engine::plist::read(reinterpret_cast<const char*>(data), size);
     if (auto* dict = dynamic_cast<engine::CCDictionary*>(root)) {
@@ -54,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     return 0;
 }
+
+}  // namespace animation_plist_fuzz

@@ -1,5 +1,6 @@
 // A sprite sheet's property list on arbitrary bytes: read, add its frames (no texture), then
 // look up every frame name and alias it names.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,9 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace sprite_sheet_fuzz {
 
 namespace {
 
@@ -33,12 +37,12 @@ void lookUpNames(engine::CCDictionary* frames) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(sprite_sheet_fuzz)(int*, char***) {
     engine::setLogSink(&g_discard);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(sprite_sheet_fuzz)(const uint8_t* data, size_t size) {
     engine::CCObject* root = engine::plist::read(reinterpret_cast<const char*>(data), size);
     if (auto* dict = dynamic_cast<engine::CCDictionary*>(root)) {
         auto* cache = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
@@ -50,3 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (root != nullptr) root->release();
     return 0;
 }
+
+}  // namespace sprite_sheet_fuzz

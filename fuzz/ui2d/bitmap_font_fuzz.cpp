@@ -3,6 +3,7 @@
 // into the .fnt text (written to a scratch file) and the label's UTF-8 text.  The font is
 // parsed, the text laid out, wrapped and aligned, then laid out again at another scale.
 // Nothing may crash, hang or leak.  (The director's purge of the cache is tested in ui2d_tests.)
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,13 +19,16 @@
 #include "engine/support/MainThread.h"
 #include "fuzz/FuzzScratch.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace bitmap_font_fuzz {
+
 namespace {
 
 std::string g_fontPath;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(bitmap_font_fuzz)(int*, char***) {
     static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
     engine::setLogSink(discard);
     engine::markMainThread();
@@ -32,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(bitmap_font_fuzz)(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const float width = data[0] == 0 ? -1.0f : static_cast<float>(data[0]);
     const int alignment = data[1] % 3;
@@ -64,3 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::FNTConfigRemoveCache();
     return 0;
 }
+
+}  // namespace bitmap_font_fuzz

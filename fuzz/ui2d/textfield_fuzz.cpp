@@ -2,6 +2,7 @@
 // of any value), delete backward, secure entry on or off, and set the placeholder.  The text
 // renderer answers false, so nothing is drawn.  After every step the field's character count
 // must equal the UTF-8 character count of its input.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 #include "engine/text_input/CCTextFieldTTF.h"
 #include "engine/textures/CCTexture2D.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace textfield_fuzz {
+
 namespace {
 
 bool refuse(engine::CCImage*, const engine::ccTextImageRequest&) { return false; }
@@ -31,7 +35,7 @@ int utf8Characters(const char* text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(textfield_fuzz)(int*, char***) {
     static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
     engine::setLogSink(discard);
     engine::markMainThread();
@@ -39,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(textfield_fuzz)(const uint8_t* data, size_t size) {
     engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
     engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCDirector::sharedDirector();
@@ -85,3 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCPoolManager::purgePoolManager();
     return 0;
 }
+
+}  // namespace textfield_fuzz

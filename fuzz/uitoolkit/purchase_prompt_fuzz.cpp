@@ -6,6 +6,7 @@
 // conversions) in a scratch language file.  They post the four notifications and answer the
 // boxes.  Checks: no sanitizer report; every command sent is one of the six forms (the stage
 // id decimal digits, at most 20); the live-object count is back after a drain.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,9 @@
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/FuzzScratch.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace purchase_prompt_fuzz {
 
 using namespace engine;
 
@@ -222,7 +226,7 @@ void runOnce(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(purchase_prompt_fuzz)(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
@@ -267,8 +271,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(purchase_prompt_fuzz)(const uint8_t* data, size_t size) {
     drain();
     fuzzsupport::expectLiveObjectsBack("purchase_prompt_fuzz", [&] { runOnce(data, size); });
     return 0;
 }
+
+}  // namespace purchase_prompt_fuzz

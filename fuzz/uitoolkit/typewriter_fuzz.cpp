@@ -5,6 +5,7 @@
 // shows.  Checks: no sanitizer report; after every frame the label shows a prefix of the
 // text; every bubble closes (one "Typewriter" each) once left alone; the live-object count is
 // back after a drain.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,9 @@
 #include "engine/support/MainThread.h"
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace typewriter_fuzz {
 
 using namespace engine;
 
@@ -104,7 +108,7 @@ void runOnce(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(typewriter_fuzz)(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
@@ -126,8 +130,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(typewriter_fuzz)(const uint8_t* data, size_t size) {
     CCPoolManager::sharedPoolManager()->pop();
     fuzzsupport::expectLiveObjectsBack("typewriter_fuzz", [&] { runOnce(data, size); });
     return 0;
 }
+
+}  // namespace typewriter_fuzz

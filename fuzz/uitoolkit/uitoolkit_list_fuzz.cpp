@@ -6,6 +6,7 @@
 // (negative and huge), offsets, taps and drags through the touch dispatcher, frame steps, and
 // the pop-up host's notifications with any object.  Checks: no sanitizer report, the inner
 // table's cell invariant after every step, and after the drain the live-object count is back.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,9 @@
 #include "tests/support/controls/TableTestSupport.h"
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace uitoolkit_list_fuzz {
 
 using namespace engine;
 
@@ -234,7 +238,7 @@ bool writeCellFile(const std::string& folder, const char* name) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(uitoolkit_list_fuzz)(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
@@ -273,8 +277,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(uitoolkit_list_fuzz)(const uint8_t* data, size_t size) {
     drain();
     fuzzsupport::expectLiveObjectsBack("uitoolkit_list_fuzz", [&] { runOnce(data, size); });
     return 0;
 }
+
+}  // namespace uitoolkit_list_fuzz

@@ -4,6 +4,7 @@
 // callbacks (one opening a further box from its OK), toasts, button labels, answers through
 // the box's own handlers and frame steps.  Checks: no sanitizer report, and after answering
 // every box still open and letting the toast run out, the live-object count is back.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,9 @@
 #include "engine/support/MainThread.h"
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzLiveObjects.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace uitoolkit_text_fuzz {
 
 using namespace engine;
 
@@ -183,7 +187,7 @@ void runOnce(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+ENGINE_FUZZ_INITIALIZE(uitoolkit_text_fuzz)(int* argc, char*** argv) {
     static DiscardLogSink sink;
     setLogSink(&sink);
     markMainThread();
@@ -219,8 +223,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(uitoolkit_text_fuzz)(const uint8_t* data, size_t size) {
     drain();
     fuzzsupport::expectLiveObjectsBack("uitoolkit_text_fuzz", [&] { runOnce(data, size); });
     return 0;
 }
+
+}  // namespace uitoolkit_text_fuzz

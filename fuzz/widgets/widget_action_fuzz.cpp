@@ -3,6 +3,7 @@
 //
 // Input: a selector byte (bit 0: binary form), four time bytes (t = byte / 16 seconds), then
 // the "animation" value as JSON text or as a binary file whose root is the animation node.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include "extensions/widgets/reader/actions/ActionManager.h"
 #include "extensions/widgets/reader/actions/ActionObject.h"
 #include "fuzz/widgets/WidgetFuzzCommon.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace widget_action_fuzz {
 
 namespace {
 
@@ -59,12 +63,12 @@ void play(const char* fileName, const float times[4]) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(widget_action_fuzz)(int*, char***) {
     widgetfuzz::initialise();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(widget_action_fuzz)(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
     const bool binary = (data[0] & 1) != 0;
     float times[4];
@@ -91,3 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+}  // namespace widget_action_fuzz

@@ -4,6 +4,7 @@
 // binary).  Names resolve inside a scratch bundle holding a few valid files of every kind the
 // records name.  A render node is also put into an owner and taken out again.  Sounds go to a
 // sink that plays nothing.  Nothing may crash, hang or leak.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,9 @@
 #include "tools/widgets/WidgetWriter.h"
 #include "tools/world/ParticleWriters.h"
 #include "tools/world/TmxWriters.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace widget_component_fuzz {
 
 namespace {
 
@@ -67,7 +71,7 @@ engine::CCComponent* makeComponent(int which) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(widget_component_fuzz)(int*, char***) {
     widgetfuzz::initialise();
     // A scratch bundle for the whole run, removed when the run ends.
     static char pattern[] = "/tmp/widget-component-fuzz-XXXXXX";
@@ -82,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(widget_component_fuzz)(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int which = data[0] % 4;
     const int form = (data[0] / 4) % 3;
@@ -121,3 +125,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCTextureCache::purgeSharedTextureCache();
     return 0;
 }
+
+}  // namespace widget_component_fuzz

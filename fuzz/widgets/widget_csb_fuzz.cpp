@@ -2,6 +2,7 @@
 // the rest as raw file bytes (the loader's own checks); odd, the rest as JSON text turned into
 // a well-formed binary file by our writer, so that the readers' positional reads meet odd
 // shapes the loader accepts.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,12 +12,15 @@
 #include "fuzz/widgets/WidgetFuzzCommon.h"
 #include "tools/widgets/WidgetWriter.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace widget_csb_fuzz {
+
+ENGINE_FUZZ_INITIALIZE(widget_csb_fuzz)(int*, char***) {
     widgetfuzz::initialise();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(widget_csb_fuzz)(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     if ((data[0] & 1) != 0) {
@@ -32,3 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+}  // namespace widget_csb_fuzz

@@ -6,6 +6,7 @@
 // relayouts, resizes, removals, draws, touches through a host layer and the kinds' own
 // operations (percents, modes, directions, texts, clones).  Every layout pass must end; with the finite inputs used here
 // every position must stay finite; nothing may crash or leak.  No GL: a recorder stands in.
+#include "fuzz/FuzzTarget.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,9 @@
 #include "extensions/widgets/LoadingBar.h"
 #include "extensions/widgets/Slider.h"
 #include "extensions/widgets/TouchGroup.h"
+
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace widget_layout_fuzz {
 
 namespace {
 
@@ -268,7 +272,7 @@ void run(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(widget_layout_fuzz)(int*, char***) {
     static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
     engine::setLogSink(discard);
     engine::markMainThread();
@@ -278,10 +282,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(widget_layout_fuzz)(const uint8_t* data, size_t size) {
     engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);
     engine::CCPoolManager::sharedPoolManager()->push();
     run(data, size);
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
+
+}  // namespace widget_layout_fuzz

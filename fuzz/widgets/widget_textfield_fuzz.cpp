@@ -4,6 +4,7 @@
 // every step the stored text is valid UTF-8 whenever every text given so far was, a maximum in
 // force bounds what setText, setMaxLength and insertion leave, and the password display shows
 // one style character per character.  Nothing may crash, hang or leak.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 #include "fuzz/widgets/WidgetFuzzCommon.h"
 #include "tests/support/widgets/Utf8Check.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace widget_textfield_fuzz {
+
 namespace {
 
 void check(bool condition) {
@@ -23,14 +27,14 @@ void check(bool condition) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(widget_textfield_fuzz)(int*, char***) {
     widgetfuzz::initialise();
     // Attaching shows the keyboard through the engine view.
     engine::EAGLView::createDetached(320, 480);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(widget_textfield_fuzz)(const uint8_t* data, size_t size) {
     widgetfuzz::runOne([&] {
         engine::ui::TextField* field = engine::ui::TextField::create();
         field->onEnter();
@@ -114,3 +118,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     return 0;
 }
+
+}  // namespace widget_textfield_fuzz

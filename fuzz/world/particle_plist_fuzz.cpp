@@ -1,5 +1,6 @@
 // A particle property list on arbitrary bytes: read, configure a quad system from it (texture
 // names and embedded image data included), then ten steps of 1/30 s with their uploads.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include "engine/textures/CCTextureCache.h"
 #include "fuzz/FuzzGLSurface.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace particle_plist_fuzz {
+
 namespace {
 
 engine::DiscardLogSink g_discard;
@@ -30,7 +34,7 @@ uint32_t g_random = 1;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(particle_plist_fuzz)(int*, char***) {
     g_surface = fuzzsupport::makeFuzzGLSurfaceOrExit("particle_plist_fuzz");
     engine::setLogSink(&g_discard);
     // A fixed stream, so a crash replays.
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(particle_plist_fuzz)(const uint8_t* data, size_t size) {
     g_random = 1;
     engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCObject* root = engine::plist::read(reinterpret_cast<const char*>(data), size);
@@ -59,3 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCTextureCache::purgeSharedTextureCache();
     return 0;
 }
+
+}  // namespace particle_plist_fuzz

@@ -1,6 +1,7 @@
 // Bytes become a TMX map file (map.tmx in a scratch folder that also holds a valid tileset
 // file tiles.tsx and its image tiles.png), which CCTMXTiledMap::create reads and builds,
 // layers included, on a real offscreen GL context.  Nothing may crash, hang or leak.
+#include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include "fuzz/FuzzScratch.h"
 #include "tools/world/TmxWriters.h"
 
+// Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
+namespace tmx_fuzz {
+
 namespace {
 
 std::string g_mapPath;
@@ -28,7 +32,7 @@ engine::platform::GLSurface* g_surface = nullptr;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+ENGINE_FUZZ_INITIALIZE(tmx_fuzz)(int*, char***) {
     static engine::DiscardLogSink* discard = new engine::DiscardLogSink();
     engine::setLogSink(discard);
     engine::markMainThread();
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ENGINE_FUZZ_TARGET(tmx_fuzz)(const uint8_t* data, size_t size) {
     {
         std::ofstream out(g_mapPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -66,3 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
+
+}  // namespace tmx_fuzz
