@@ -37,6 +37,8 @@ public:
     // `writeShot`.
     void beforePresent(int64_t frame, const ShotWriter& writeShot);
     bool hasScreenshots() const;
+    // Whether a screenshot line reads frame `frame`.
+    bool hasScreenshotAt(int64_t frame) const;
     // After the run: one message for each screenshot that was not taken or not written.
     std::vector<std::string> problems() const;
 

@@ -5,6 +5,7 @@
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GL.h"
 
 namespace enginetest {
 
@@ -43,7 +44,21 @@ bool FrameHarness::begin(int frameWidth, int frameHeight, float designWidth, flo
 
 void FrameHarness::step(double dt) {
     clock_.advance(dt);
+    const bool culled = !readBack_ && !rasteriseUnread_;
+    const engine::gl::Api& g = engine::gl::api();
+    GLint box[4] = {0, 0, 0, 0};
+    if (culled) {
+        // Nodes that clip set their own box and put back the one they found, so this one
+        // holds for the rest of the frame.
+        g.glGetIntegerv(GL_SCISSOR_BOX, box);
+        g.glEnable(GL_SCISSOR_TEST);
+        g.glScissor(0, 0, 0, 0);
+    }
     engine::CCDirectorCaller::sharedDirectorCaller()->doCaller();
+    if (culled) {
+        g.glDisable(GL_SCISSOR_TEST);
+        g.glScissor(box[0], box[1], box[2], box[3]);
+    }
 }
 
 void FrameHarness::end() {

@@ -38,6 +38,12 @@ public:
     // Whether frames are read back (on by default).  Off, frame() keeps the last frame read:
     // a long run that looks at a few frames only skips the cost of the others.
     void setReadBack(bool on) { readBack_ = on; }
+    // Whether frames that are not read back still rasterise (on by default).  Off, such a frame
+    // runs as ever (the scheduler, every node's visit and draw, every GL call) under an empty
+    // scissor box, so the driver's fragment work, most of a software frame, is skipped.  Only
+    // for scenes whose picture is redrawn whole each frame (no render texture kept across
+    // frames): a frame read back is always drawn in full.
+    void setRasteriseUnread(bool on) { rasteriseUnread_ = on; }
     engine::ManualClock& clock() { return clock_; }
     // end + one main-loop pass, then the views go.  Nothing when not begun.
     void end();
@@ -50,6 +56,7 @@ private:
     Image frame_;
     bool begun_ = false;
     bool readBack_ = true;
+    bool rasteriseUnread_ = true;
 };
 
 }  // namespace enginetest

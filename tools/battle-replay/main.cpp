@@ -9,7 +9,10 @@
 // read or holds a bad line).  Engine lines go to standard error.
 //
 // The script is the client's --input-script format.  Without screenshot lines the replay
-// draws nothing; with them every frame is drawn off-screen at 640 x 960.  With a script the
+// draws nothing; with them every frame is drawn off-screen at 640 x 960, and the frames that no
+// screenshot line reads make all their GL calls under an empty scissor box, so that the driver
+// rasterises only the pictures written (the battle screen redraws its whole picture each
+// frame, so no frame depends on the pixels of another).  With a script the
 // replay goes on past the result tip up to the script's last frame; when a tap on the result
 // tip has opened the settlement screen, the trace ends with its line after the "end" line:
 // "settlement rows=R stars=S win=W".
@@ -23,6 +26,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PngWriter.h"
 #include "proj.linux/ClientRun.h"
@@ -58,6 +62,18 @@ bool readBody(const std::string& path, std::string* out) {
     in.read(&(*out)[0], static_cast<std::streamsize>(out->size()));
     out->resize(static_cast<size_t>(in.gcount()));
     return out->size() <= q7proto::kMaxBodyBytes;
+}
+
+// The next frame rasterises (`on`), or makes its GL calls under an empty scissor box.  Nodes
+// that clip set their own box and put back the one they found.
+void rasteriseFrame(bool on) {
+    const engine::gl::Api& g = engine::gl::api();
+    if (on) {
+        g.glDisable(GL_SCISSOR_TEST);
+    } else {
+        g.glEnable(GL_SCISSOR_TEST);
+        g.glScissor(0, 0, 0, 0);
+    }
 }
 
 }  // namespace
@@ -137,7 +153,12 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         battlereplay::Harness harness(static_cast<uint32_t>(seed), true, surface.get(), player != nullptr);
-        if (player) harness.setBeforeFrame([&player](int frame) { player->deliverUpTo(frame); });
+        if (player) {
+            harness.setBeforeFrame([&player, &surface](int frame) {
+                player->deliverUpTo(frame);
+                if (surface) rasteriseFrame(player->hasScreenshotAt(frame));
+            });
+        }
         if (surface) {
             surface->setBeforePresentHook([&player, &harness]() {
                 player->beforePresent(harness.frame(), [](const std::string& path) {
@@ -187,6 +208,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::CCPoolManager::sharedPoolManager()->pop();
+    if (surface) rasteriseFrame(true);
     if (surface) surface->setBeforePresentHook(nullptr);
     if (player) {
         for (const std::string& problem : player->problems()) {

@@ -37,7 +37,8 @@ protected:
         BundleSceneGLTest::TearDown();
     }
     // Runs `frames` frames; only the last is read back (frame() shows it), so a long run pays
-    // for one read-back, not one a frame.
+    // for one read-back, not one a frame.  With cullUnreadFrames(), the frames before it are
+    // not rasterised either (FrameHarness::setRasteriseUnread).
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             harness_.setReadBack(i == frames - 1);
@@ -45,6 +46,8 @@ protected:
         }
         harness_.setReadBack(true);
     }
+    // For a suite whose scenes redraw their whole picture every frame.
+    void cullUnreadFrames() { harness_.setRasteriseUnread(false); }
     // A tap at the design point (x, y), origin lower left: one begin and one end, no frame
     // between them.
     void tap(float x, float y) {

@@ -120,6 +120,10 @@ protected:
         // its frame (the bars and the effect layer) is the wiring's.
         hubtest::registerTestScreens(scratch.path(), panelTypes());
         if (HasFatalFailure()) return;
+        // Nothing here reads pixels: no frame is read back or rasterised (every GL call is
+        // still made).
+        harness.setReadBack(false);
+        harness.setRasteriseUnread(false);
         hubtest::launchToLogin(app, harness, kFrameWidth, kFrameHeight, scratch.path(), [this] {
             frame();
             return 1.0 / 30;

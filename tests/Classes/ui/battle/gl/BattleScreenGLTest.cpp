@@ -30,6 +30,9 @@ protected:
     void SetUp() override {
         ToolkitStage::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The battle screen and its settlement redraw everything each frame: only the frames
+        // read back need pixels.
+        cullUnreadFrames();
         LangMgr::getInstance()->loadLangFile();
         ConfigHelper reader;
         loadAllConfigTables(&reader);
