@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/support/CCLog.h"
+#include "engine/math/Angles.h"
 #include "engine/support/NumberParse.h"
 #include "engine/support/Saturate.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
@@ -23,7 +24,6 @@ namespace extension {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Animations and tracks of the file being read that name no known armature or bone.
 struct SkipReport {
