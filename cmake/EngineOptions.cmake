@@ -69,17 +69,18 @@ endif()
 # parsed, and their inline functions generated, once per batch instead of once per source.
 # Names local to a source (anonymous namespaces, static functions, file-scope using
 # declarations, macros) must therefore differ between the sources of one target.
-# A batch of a static library is one object: a program that needs one of its sources links
-# the whole batch, with its static objects.  The libraries hold no static object that
-# registers itself or is counted, so a program only grows by code it never calls;
-# engine_batch_libraries() turns the batches on for every library once all are defined.
+# A batch of a static library is one object: a program that needs one source of a batch links
+# all of it, and what those sources need in turn, with their objects built before main.  The
+# test executables link most of the game anyway; a library where that pulls too much into a
+# small program opts out with the target property ENGINE_NO_UNITY_BUILD (the engine does), a
+# source with SKIP_UNITY_BUILD_INCLUSION (generated code, which shares no header worth it).
 # The sanitizer presets turn it on; the release and fuzz builds compile each source on its own.
 option(ENGINE_UNITY_BUILD "Compile the sources of each executable and library in batches" OFF)
 set(ENGINE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-# With ENGINE_UNITY_BUILD, every static and object library of the source tree compiles in
-# batches too (the executables already do, through engine_add_executable).  A library opts out
-# with the target property ENGINE_NO_UNITY_BUILD, a source with SKIP_UNITY_BUILD_INCLUSION.
+# With ENGINE_UNITY_BUILD, every static and object library of the source tree with more than
+# one source compiles in batches too (executables do through engine_add_executable); called
+# once every target is defined.
 function(engine_batch_libraries)
   if(NOT ENGINE_UNITY_BUILD)
     return()
