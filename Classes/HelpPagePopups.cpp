@@ -48,9 +48,7 @@ constexpr int kCombineEffect = 11;
 // Templates from this id on are the player characters' own.
 constexpr int kFirstPlayerTemplate = 10934;
 
-CCNotificationCenter* popupNotifications() {
-    return CCNotificationCenter::sharedNotificationCenter();
-}
+CCNotificationCenter* popupNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
 const CCPoint& screenCentre() {
     return SmartRes::getInstance()->getCenter();
@@ -391,8 +389,12 @@ void HelpPage::onNewPlayerGuide(CCObject* object) {
             popupNotifications()->postNotification("UINEW_PlayerColseFightResult");
             playTempleTaskReplyLocally();
             break;
-        case 3: popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("0")); break;
-        case 4: popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("1")); break;
+        case 3:
+            popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("0"));
+            break;
+        case 4:
+            popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("1"));
+            break;
         case 5:
             popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("2"));
             UILoadingOfLocal::getInstance()->showLoading(true, false);
@@ -411,10 +413,14 @@ void HelpPage::onNewPlayerGuide(CCObject* object) {
             if (person != nullptr) person->merit = "6500";
             break;
         }
-        case 7: popupNotifications()->postNotification("UINewPlayerXianyou", CCString::create("1")); break;
+        case 7:
+            popupNotifications()->postNotification("UINewPlayerXianyou", CCString::create("1"));
+            break;
         case 8:
         case 9:
-        case 10: popupNotifications()->postNotification("UINewPlayerHuashen"); break;
+        case 10:
+            popupNotifications()->postNotification("UINewPlayerHuashen");
+            break;
         case 11: removeChildByTag(kCardTag, true); break;
         case 12: buildPanel(PanelType_Task); break;
         case 13:

@@ -37,9 +37,7 @@ using namespace engine;
 
 namespace {
 
-CCNotificationCenter* mainNotifications() {
-    return CCNotificationCenter::sharedNotificationCenter();
-}
+CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
 // The player's level as a number; 0 while no player exists.
 int mainPlayerLevel() {
@@ -124,12 +122,15 @@ void UIMain::showLoginPanel() {
 
 void UIMain::onEnter() {
     CCLayer::onEnter();
-    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onCreateHelpPage), "uiCreateHelpPage", nullptr);
-    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onBattleStart), "UI_Battle_Start", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onCreateHelpPage), "uiCreateHelpPage",
+                                     nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onBattleStart), "UI_Battle_Start",
+                                     nullptr);
     mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onQuit), "uiQuit", nullptr);
-    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowGameForGuide), "UIShowGameFroPreGuide",
-                                 nullptr);
-    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowExitView), "UI_SHOW_EXITVIEW", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowGameForGuide),
+                                     "UIShowGameFroPreGuide", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowExitView), "UI_SHOW_EXITVIEW",
+                                     nullptr);
 }
 
 void UIMain::onExit() {

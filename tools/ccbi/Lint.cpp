@@ -40,8 +40,9 @@ private:
 
     void resource(const std::string& path, const std::string& name, const char* what) {
         if (!engine::isSafeResourceName(name)) {
-            error(path, what + std::string(" ") + lintQuoted(name) +
-                            " must be a relative name inside the resources (no leading \"/\", \"..\" or \"\\\")");
+            error(path,
+                  what + std::string(" ") + lintQuoted(name) +
+                      " must be a relative name inside the resources (no leading \"/\", \"..\" or \"\\\")");
         }
     }
 
@@ -110,7 +111,8 @@ private:
         const std::vector<std::string_view> chain = loaderChain(n.cls, n.base);
         for (size_t i = 0; i < props.size(); ++i) {
             const Property& p = props[i];
-            const std::string pp = path + "." + key + "[" + std::to_string(i) + "] (" + lintQuoted(p.name) + ")";
+            const std::string pp =
+                path + "." + key + "[" + std::to_string(i) + "] (" + lintQuoted(p.name) + ")";
             value(pp, p.type, p.value);
             if (!checkNames) continue;
             const std::vector<uint32_t> types = chainTypes(chain, p.name);
@@ -121,8 +123,10 @@ private:
                 error(pp, display(n) + " property " + lintQuoted(p.name) + " is " + list + ", not " +
                               std::string(typeName(p.type)));
             } else if (!isCustomType(p.type)) {
-                error(pp, display(n) + " has no property " + lintQuoted(p.name) + "; a custom property is Float, Integer, "
-                                       "Check or String, not " + std::string(typeName(p.type)));
+                error(pp, display(n) + " has no property " + lintQuoted(p.name) +
+                              "; a custom property is Float, Integer, "
+                              "Check or String, not " +
+                              std::string(typeName(p.type)));
             }
         }
     }
@@ -137,7 +141,9 @@ private:
             }
             return -1L;
         };
-        auto at = [&](size_t i) { return path + ".props[" + std::to_string(i) + "] (" + lintQuoted(n.props[i].name) + ")"; };
+        auto at = [&](size_t i) {
+            return path + ".props[" + std::to_string(i) + "] (" + lintQuoted(n.props[i].name) + ")";
+        };
         if (cls == "CCScale9Sprite") {
             static const std::set<std::string> needFrame = {"color",    "opacity",    "preferedSize", "insetLeft",
                                                             "insetTop", "insetRight", "insetBottom"};
@@ -154,8 +160,8 @@ private:
                 const std::string font = "titleTTF|" + name.substr(std::string("titleTTFSize|").size());
                 for (size_t j = i + 1; j < n.props.size(); ++j) {
                     if (n.props[j].name != font) continue;
-                    error(at(i), display(n) + " property " + lintQuoted(name) + " must come after " + lintQuoted(font) +
-                                     " (a new title font makes a new label at size 12)");
+                    error(at(i), display(n) + " property " + lintQuoted(name) + " must come after " +
+                                     lintQuoted(font) + " (a new title font makes a new label at size 12)");
                     break;
                 }
             }
@@ -170,10 +176,12 @@ private:
             if (seq == nullptr) error(tp, "no sequence has id " + std::to_string(t.sequenceId));
             for (size_t j = 0; j < t.properties.size(); ++j) {
                 const AnimatedProperty& p = t.properties[j];
-                const std::string pp = tp + ".properties[" + std::to_string(j) + "] (" + lintQuoted(p.name) + ")";
+                const std::string pp =
+                    tp + ".properties[" + std::to_string(j) + "] (" + lintQuoted(p.name) + ")";
                 const std::optional<uint32_t> implied = animatableType(p.name);
                 if (!implied || *implied != p.type) {
-                    error(pp, lintQuoted(p.name) + " of type " + std::to_string(p.type) + " cannot be animated");
+                    error(pp,
+                          lintQuoted(p.name) + " of type " + std::to_string(p.type) + " cannot be animated");
                 }
                 const bool hasBase = std::any_of(n.props.begin(), n.props.end(),
                                                  [&](const Property& b) { return b.name == p.name; });
@@ -195,9 +203,13 @@ private:
 
     void node(const Node& n, const std::string& path, bool isRoot) {
         if (isStandardClass(n.cls)) {
-            if (!n.base.empty()) error(path, lintQuoted(n.cls) + " is a standard class; \"base\" is for game classes only");
+            if (!n.base.empty())
+                error(path, lintQuoted(n.cls) + " is a standard class; \"base\" is for game classes only");
         } else if (n.base.empty()) {
-            error(path, lintQuoted(n.cls) + " is not a standard class; name the standard class its loader derives from in \"base\"");
+            error(
+                path,
+                lintQuoted(n.cls) +
+                    " is not a standard class; name the standard class its loader derives from in \"base\"");
         } else if (!isStandardClass(n.base)) {
             error(path, "\"base\" " + lintQuoted(n.base) + " is not a standard class");
         }

@@ -104,7 +104,8 @@ int serve(int port, int closeAfterLoginSeconds, const std::atomic<bool>& stop, F
         }
         // Scheduled closes first, then reads (the vector shrinks as connections go).
         for (size_t i = connections.size(); i-- > 0;) {
-            if (connections[i].closeAt >= 0 && serveNowMs() >= connections[i].closeAt) closeConnection(i, "after the login");
+            if (connections[i].closeAt >= 0 && serveNowMs() >= connections[i].closeAt)
+                closeConnection(i, "after the login");
         }
         if (ready <= 0) continue;
         for (size_t k = fds.size(); k-- > 1;) {

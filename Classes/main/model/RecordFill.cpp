@@ -178,7 +178,8 @@ void RecordFill::monthVipDailyStatus(const pb::MonthVipStatus& message, YuekaDat
     record->viplastdays = decimalText(message.viplastdays());
     record->activated = message.activated();
     record->accdollar = message.has_accdollar() ? decimalText(message.accdollar() / 10) : std::string();
-    record->remainingdays = message.has_remainingdays() ? decimalText(message.remainingdays()) : std::string();
+    record->remainingdays =
+        message.has_remainingdays() ? decimalText(message.remainingdays()) : std::string();
     record->cantakeaward = message.cantakeaward();
 }
 

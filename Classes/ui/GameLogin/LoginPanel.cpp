@@ -51,9 +51,7 @@ std::string setting(const char* key) {
     return defaults()->getStringForKey(key);
 }
 
-void panelToast(const char* text) {
-    Singleton<MessageBoxManager>::getInstance()->toast(text);
-}
+void panelToast(const char* text) { Singleton<MessageBoxManager>::getInstance()->toast(text); }
 
 UILoading* loading() {
     return Singleton<UILoading>::getInstance();

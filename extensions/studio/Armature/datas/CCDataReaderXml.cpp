@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/support/CCLog.h"
 #include "engine/math/Angles.h"
+#include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 #include "engine/support/Saturate.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
@@ -23,7 +23,6 @@ namespace engine {
 namespace extension {
 
 namespace {
-
 
 // Animations and tracks of the file being read that name no known armature or bone.
 struct SkipReport {
