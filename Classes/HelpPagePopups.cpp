@@ -48,9 +48,7 @@ constexpr int kCombineEffect = 11;
 // Templates from this id on are the player characters' own.
 constexpr int kFirstPlayerTemplate = 10934;
 
-CCNotificationCenter* notifications() {
-    return CCNotificationCenter::sharedNotificationCenter();
-}
+CCNotificationCenter* popupNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
 const CCPoint& screenCentre() {
     return SmartRes::getInstance()->getCenter();
@@ -149,7 +147,7 @@ void HelpPage::setupCharacterCard(CCNode* card) {
             case 0: port->showNpc(companion); break;
             case 1:
                 port->showNpc(companion);
-                notifications()->postNotification("UIUpdateSoulNPCList");
+                popupNotifications()->postNotification("UIUpdateSoulNPCList");
                 break;
             case 2:
                 if (auto* soul = dynamic_cast<SoulNPC*>(companion)) port->showSoulNpc(soul);
@@ -185,7 +183,7 @@ void HelpPage::showPendingLevelUpAward(CCObject*) {
     if (flag1) info->setLevelUpAwardKind(2);
     if (flag2) info->setLevelUpAwardKind(3);
     if (!flag0 && !flag1 && !flag2) {
-        notifications()->postNotification("UIShowNewFunAfterLvUp");
+        popupNotifications()->postNotification("UIShowNewFunAfterLvUp");
         return;
     }
     scheduleOnce(schedule_selector(HelpPage::showLevelUpAwardPanel), 1.0f);
@@ -210,7 +208,7 @@ void HelpPage::onNewFun(CCObject*) {
 }
 
 void HelpPage::onShowNewFunAfterLvUp(CCObject*) {
-    notifications()->postNotification("UIUpdateBattlePower");
+    popupNotifications()->postNotification("UIUpdateBattlePower");
     if (m_bNewFun) {
         CCLog("进入新功能面板");
         NewFunPort* port = nullptr;
@@ -388,13 +386,17 @@ void HelpPage::onNewPlayerGuide(CCObject* object) {
             break;
         case 2:
             guideTouchOff();
-            notifications()->postNotification("UINEW_PlayerColseFightResult");
+            popupNotifications()->postNotification("UINEW_PlayerColseFightResult");
             playTempleTaskReplyLocally();
             break;
-        case 3: notifications()->postNotification("UINewPlayerTemple", CCString::create("0")); break;
-        case 4: notifications()->postNotification("UINewPlayerTemple", CCString::create("1")); break;
+        case 3:
+            popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("0"));
+            break;
+        case 4:
+            popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("1"));
+            break;
         case 5:
-            notifications()->postNotification("UINewPlayerTemple", CCString::create("2"));
+            popupNotifications()->postNotification("UINewPlayerTemple", CCString::create("2"));
             UILoadingOfLocal::getInstance()->showLoading(true, false);
             guideTouchOff();
             scheduleWithInterval(schedule_selector(HelpPage::fadeToOpening), 0.05f);
@@ -411,10 +413,14 @@ void HelpPage::onNewPlayerGuide(CCObject* object) {
             if (person != nullptr) person->merit = "6500";
             break;
         }
-        case 7: notifications()->postNotification("UINewPlayerXianyou", CCString::create("1")); break;
+        case 7:
+            popupNotifications()->postNotification("UINewPlayerXianyou", CCString::create("1"));
+            break;
         case 8:
         case 9:
-        case 10: notifications()->postNotification("UINewPlayerHuashen"); break;
+        case 10:
+            popupNotifications()->postNotification("UINewPlayerHuashen");
+            break;
         case 11: removeChildByTag(kCardTag, true); break;
         case 12: buildPanel(PanelType_Task); break;
         case 13:
@@ -444,7 +450,7 @@ void HelpPage::playTempleTaskReplyLocally() {
     msg->data = new char[body.size()];
     std::memcpy(msg->data, body.data(), body.size());
     msg->length = static_cast<int>(body.size());
-    notifications()->postNotification("CompleteTempleTask", msg);
+    popupNotifications()->postNotification("CompleteTempleTask", msg);
     msg->release();
 }
 

@@ -37,12 +37,10 @@ using namespace engine;
 
 namespace {
 
-CCNotificationCenter* notifications() {
-    return CCNotificationCenter::sharedNotificationCenter();
-}
+CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
 // The player's level as a number; 0 while no player exists.
-int playerLevel() {
+int mainPlayerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();
     return person != nullptr ? atoi(person->level.c_str()) : 0;
 }
@@ -124,16 +122,19 @@ void UIMain::showLoginPanel() {
 
 void UIMain::onEnter() {
     CCLayer::onEnter();
-    notifications()->addObserver(this, callfuncO_selector(UIMain::onCreateHelpPage), "uiCreateHelpPage", nullptr);
-    notifications()->addObserver(this, callfuncO_selector(UIMain::onBattleStart), "UI_Battle_Start", nullptr);
-    notifications()->addObserver(this, callfuncO_selector(UIMain::onQuit), "uiQuit", nullptr);
-    notifications()->addObserver(this, callfuncO_selector(UIMain::onShowGameForGuide), "UIShowGameFroPreGuide",
-                                 nullptr);
-    notifications()->addObserver(this, callfuncO_selector(UIMain::onShowExitView), "UI_SHOW_EXITVIEW", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onCreateHelpPage), "uiCreateHelpPage",
+                                     nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onBattleStart), "UI_Battle_Start",
+                                     nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onQuit), "uiQuit", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowGameForGuide),
+                                     "UIShowGameFroPreGuide", nullptr);
+    mainNotifications()->addObserver(this, callfuncO_selector(UIMain::onShowExitView), "UI_SHOW_EXITVIEW",
+                                     nullptr);
 }
 
 void UIMain::onExit() {
-    PlatformBridge::onRootLayerExit(notifications()->removeAllObservers(this));
+    PlatformBridge::onRootLayerExit(mainNotifications()->removeAllObservers(this));
     CCLayer::onExit();
 }
 
@@ -152,7 +153,7 @@ void UIMain::onCreateHelpPage(CCObject*) {
     int segment = guide->getSegment();
     // A player past the first level never tutors.  Without a player (no snapshot yet) the
     // level counts as 0.
-    if (playerLevel() > 1) segment = 11;
+    if (mainPlayerLevel() > 1) segment = 11;
     if (segment < 11) {
         info->setGuideMode(true);
     } else {
@@ -218,10 +219,10 @@ void UIMain::onFightFinish(CCObject* object) {
     auto* code = dynamic_cast<CCInteger*>(object);
     const int value = code != nullptr ? code->getValue() : 0;
     if (code != nullptr && (value == 1 || value == 2 || value == 6)) {
-        notifications()->postNotification("uiChangePanel", code);
+        mainNotifications()->postNotification("uiChangePanel", code);
     } else {
-        if (value == -1) notifications()->postNotification("UI_UpdateArenaUI");
-        notifications()->postNotification("UIUpdateFightResult");
+        if (value == -1) mainNotifications()->postNotification("UI_UpdateArenaUI");
+        mainNotifications()->postNotification("UIUpdateFightResult");
     }
     if (m_pHelpPage != nullptr) m_pHelpPage->setVisible(true);
 }
@@ -264,7 +265,7 @@ void UIMain::onQuit(CCObject* object) {
         removeChild(m_pHelpPage, true);
         m_pHelpPage = nullptr;
     }
-    notifications()->postNotification("uiLoadOK");
+    mainNotifications()->postNotification("uiLoadOK");
 }
 
 void UIMain::onShowGameForGuide(CCObject* object) {
@@ -282,7 +283,7 @@ void UIMain::onShowGameForGuide(CCObject* object) {
             }
         }
     } else if (strcmp(text->getCString(), "1") == 0 && guiding) {
-        notifications()->postNotification("uiChangePanel", CCInteger::create(17));
+        mainNotifications()->postNotification("uiChangePanel", CCInteger::create(17));
         guide->setGuideTouchEnable(false);
         guide->setTouchEnable(false);
         guide->jumpStep(0);

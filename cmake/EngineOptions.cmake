@@ -64,16 +64,48 @@ if(ENGINE_SANITIZER_FLAGS OR ENGINE_BUILD_FUZZERS)
   set(ENGINE_SANITIZER_DEFAULTS_OBJECT $<TARGET_OBJECTS:engine_sanitizer_defaults>)
 endif()
 
-# Unity builds: the sources of each executable compiled in batches of
+# Unity builds: the sources of each executable and each library of ours compiled in batches of
 # ENGINE_UNITY_BUILD_BATCH_SIZE, one compiler run per batch, so the headers they share are
 # parsed, and their inline functions generated, once per batch instead of once per source.
 # Names local to a source (anonymous namespaces, static functions, file-scope using
-# declarations, macros) must therefore differ between the sources of one executable.  Only
-# executables: an executable links all its objects anyway, while a batch of a static library
-# would bring every source of the batch (and its static objects) into a program that uses one.
+# declarations, macros) must therefore differ between the sources of one target.
+# A batch of a static library is one object: a program that needs one source of a batch links
+# all of it, and what those sources need in turn, with their objects built before main.  The
+# test executables link most of the game anyway; a library where that pulls too much into a
+# small program opts out with the target property ENGINE_NO_UNITY_BUILD (the engine does), a
+# source with SKIP_UNITY_BUILD_INCLUSION (generated code, which shares no header worth it).
 # The sanitizer presets turn it on; the release and fuzz builds compile each source on its own.
-option(ENGINE_UNITY_BUILD "Compile the sources of each executable in batches" OFF)
+option(ENGINE_UNITY_BUILD "Compile the sources of each executable and library in batches" OFF)
 set(ENGINE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# With ENGINE_UNITY_BUILD, every static and object library of the source tree with more than
+# one source compiles in batches too (executables do through engine_add_executable); called
+# once every target is defined.
+function(engine_batch_libraries)
+  if(NOT ENGINE_UNITY_BUILD)
+    return()
+  endif()
+  _engine_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(opt_out ${target} ENGINE_NO_UNITY_BUILD)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(c|cc|cpp|cxx)$")
+    list(LENGTH sources source_count)
+    # A library of one source has nothing to share.
+    if(opt_out OR source_count LESS 2)
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENGINE_UNITY_BUILD_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endforeach()
+endfunction()
 
 # Applies the project's warnings to one of our own targets.
 function(engine_target_warnings target)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/CCActionEaseSupport.h"
+#include "engine/math/Angles.h"
 #include "engine/support/CCAssert.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ using easing::copyEase;
 using easing::makeEase;
 using easing::reversedInner;
 
-constexpr float kHalfPi = 1.5707964f;  // pi / 2 as a float
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = kPi * 2.0f;   // 6.2831855
 constexpr float kBackOvershoot = 1.70158f;

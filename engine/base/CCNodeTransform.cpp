@@ -5,15 +5,11 @@
 #include "engine/base/CCCamera.h"
 #include "engine/base/CCNode.h"
 #include "engine/effects/CCGrid.h"
+#include "engine/math/Angles.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/touch/CCTouch.h"
 
 namespace engine {
-
-namespace {
-// Degrees to radians in single precision.
-constexpr float kDegreesToRadians = 0.017453292f;
-}  // namespace
 
 CCAffineTransform CCNode::nodeToParentTransform() {
     if (!m_bTransformDirty) return m_sTransform;

@@ -7,6 +7,7 @@
 
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
+#include "engine/math/Angles.h"
 #include "engine/math/CCPointExtension.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
@@ -23,7 +24,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 // −1 ≤ R < 1 in single precision, one draw of the random source.

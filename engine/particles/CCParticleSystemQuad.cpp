@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/CCDirector.h"
+#include "engine/math/Angles.h"
 #include "engine/platform/GL.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
@@ -20,7 +21,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kIndicesPerQuad = 6;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // A colour channel × 255, truncated toward zero, low 8 bits: a colour that drifts past 1 or
 // below 0 at the end of a particle's life wraps.

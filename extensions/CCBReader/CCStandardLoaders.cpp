@@ -20,7 +20,7 @@ namespace {
 
 // Whether a property name is `expected`, compared inline: most names differ from the one asked
 // for at their first or second byte, and a call to strcmp per comparison cost more than that.
-inline bool is(const char* name, const char* expected) {
+inline bool isNamed(const char* name, const char* expected) {
     for (; *expected != 0; ++name, ++expected) {
         if (*name != *expected) return false;
     }
@@ -49,11 +49,11 @@ CCNode* CCLayerLoader::createNode(CCNode*, CCBReader*) { return CCLayer::create(
 void CCLayerLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
                                           CCBReader* pCCBReader) {
     CCLayer* layer = static_cast<CCLayer*>(pNode);
-    if (is(pPropertyName, "isTouchEnabled")) {
+    if (isNamed(pPropertyName, "isTouchEnabled")) {
         layer->setTouchEnabled(pCheck);
-    } else if (is(pPropertyName, "isAccelerometerEnabled")) {
+    } else if (isNamed(pPropertyName, "isAccelerometerEnabled")) {
         layer->setAccelerometerEnabled(pCheck);
-    } else if (is(pPropertyName, "isMouseEnabled") || is(pPropertyName, "isKeyboardEnabled")) {
+    } else if (isNamed(pPropertyName, "isMouseEnabled") || isNamed(pPropertyName, "isKeyboardEnabled")) {
         // Accepted from the editor and ignored: no mouse or keyboard layers here.
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -66,7 +66,7 @@ CCNode* CCLayerColorLoader::createNode(CCNode*, CCBReader*) { return CCLayerColo
 
 void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                 ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "color")) {
+    if (isNamed(pPropertyName, "color")) {
         static_cast<CCLayerColor*>(pNode)->setColor(pCCColor3B);
     } else {
         CCLayerLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -75,7 +75,7 @@ void CCLayerColorLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, 
 
 void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                               unsigned char pByte, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "opacity")) {
+    if (isNamed(pPropertyName, "opacity")) {
         static_cast<CCLayerColor*>(pNode)->setOpacity(pByte);
     } else {
         CCLayerLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -84,7 +84,7 @@ void CCLayerColorLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, co
 
 void CCLayerColorLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                    ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCLayerLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -98,9 +98,9 @@ CCNode* CCLayerGradientLoader::createNode(CCNode*, CCBReader*) { return CCLayerG
 void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                    ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     CCLayerGradient* gradient = static_cast<CCLayerGradient*>(pNode);
-    if (is(pPropertyName, "startColor")) {
+    if (isNamed(pPropertyName, "startColor")) {
         gradient->setStartColor(pCCColor3B);
-    } else if (is(pPropertyName, "endColor")) {
+    } else if (isNamed(pPropertyName, "endColor")) {
         gradient->setEndColor(pCCColor3B);
     } else {
         CCLayerLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -110,9 +110,9 @@ void CCLayerGradientLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParen
 void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  unsigned char pByte, CCBReader* pCCBReader) {
     CCLayerGradient* gradient = static_cast<CCLayerGradient*>(pNode);
-    if (is(pPropertyName, "startOpacity")) {
+    if (isNamed(pPropertyName, "startOpacity")) {
         gradient->setStartOpacity(pByte);
-    } else if (is(pPropertyName, "endOpacity")) {
+    } else if (isNamed(pPropertyName, "endOpacity")) {
         gradient->setEndOpacity(pByte);
     } else {
         CCLayerLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -121,7 +121,7 @@ void CCLayerGradientLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent,
 
 void CCLayerGradientLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   CCPoint pPoint, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "vector")) {
+    if (isNamed(pPropertyName, "vector")) {
         static_cast<CCLayerGradient*>(pNode)->setVector(pPoint);
     } else {
         CCLayerLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
@@ -130,7 +130,7 @@ void CCLayerGradientLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent
 
 void CCLayerGradientLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                       ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCLayerColor*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCLayerLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -147,7 +147,7 @@ CCNode* CCSpriteLoader::createNode(CCNode*, CCBReader*) { return CCSprite::creat
 
 void CCSpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "displayFrame")) {
+    if (isNamed(pPropertyName, "displayFrame")) {
         if (pCCSpriteFrame != nullptr) static_cast<CCSprite*>(pNode)->setDisplayFrame(pCCSpriteFrame);
     } else {
         CCNodeLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
@@ -156,7 +156,7 @@ void CCSpriteLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent,
 
 void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool* pFlip,
                                           CCBReader* pCCBReader) {
-    if (is(pPropertyName, "flip")) {
+    if (isNamed(pPropertyName, "flip")) {
         static_cast<CCSprite*>(pNode)->setFlipX(pFlip[0]);
         static_cast<CCSprite*>(pNode)->setFlipY(pFlip[1]);
     } else {
@@ -166,7 +166,7 @@ void CCSpriteLoader::onHandlePropTypeFlip(CCNode* pNode, CCNode* pParent, const 
 
 void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "color")) {
+    if (isNamed(pPropertyName, "color")) {
         static_cast<CCSprite*>(pNode)->setColor(pCCColor3B);
     } else {
         CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -175,7 +175,7 @@ void CCSpriteLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, cons
 
 void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                           unsigned char pByte, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "opacity")) {
+    if (isNamed(pPropertyName, "opacity")) {
         static_cast<CCSprite*>(pNode)->setOpacity(pByte);
     } else {
         CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -184,7 +184,7 @@ void CCSpriteLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const 
 
 void CCSpriteLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCSprite*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -197,7 +197,7 @@ CCNode* CCLabelBMFontLoader::createNode(CCNode*, CCBReader*) { return CCLabelBMF
 
 void CCLabelBMFontLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  ccColor3B pCCColor3B, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "color")) {
+    if (isNamed(pPropertyName, "color")) {
         static_cast<CCLabelBMFont*>(pNode)->setColor(pCCColor3B);
     } else {
         CCNodeLoader::onHandlePropTypeColor3(pNode, pParent, pPropertyName, pCCColor3B, pCCBReader);
@@ -206,7 +206,7 @@ void CCLabelBMFontLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent,
 
 void CCLabelBMFontLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                unsigned char pByte, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "opacity")) {
+    if (isNamed(pPropertyName, "opacity")) {
         static_cast<CCLabelBMFont*>(pNode)->setOpacity(pByte);
     } else {
         CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -215,7 +215,7 @@ void CCLabelBMFontLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, c
 
 void CCLabelBMFontLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                     ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCLabelBMFont*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -224,7 +224,7 @@ void CCLabelBMFontLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pPare
 
 void CCLabelBMFontLoader::onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   const char* pFntFile, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "fntFile")) {
+    if (isNamed(pPropertyName, "fntFile")) {
         // A refused name arrives as null and changes nothing.
         if (pFntFile != nullptr) static_cast<CCLabelBMFont*>(pNode)->setFntFile(pFntFile);
     } else {
@@ -234,7 +234,7 @@ void CCLabelBMFontLoader::onHandlePropTypeFntFile(CCNode* pNode, CCNode* pParent
 
 void CCLabelBMFontLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                const char* pText, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "string")) {
+    if (isNamed(pPropertyName, "string")) {
         static_cast<CCLabelBMFont*>(pNode)->setString(pText);
     } else {
         CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
@@ -248,9 +248,9 @@ CCNode* CCLabelTTFLoader::createNode(CCNode*, CCBReader*) { return CCLabelTTF::c
 void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                               ccColor3B pCCColor3B, CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
-    if (is(pPropertyName, "color")) {
+    if (isNamed(pPropertyName, "color")) {
         label->setColor(pCCColor3B);
-    } else if (is(pPropertyName, "outlineColor")) {
+    } else if (isNamed(pPropertyName, "outlineColor")) {
         if (label->getStrokeSize() > 0) {
             label->enableStroke(pCCColor3B, static_cast<float>(label->getStrokeSize()), true);
         } else {
@@ -263,7 +263,7 @@ void CCLabelTTFLoader::onHandlePropTypeColor3(CCNode* pNode, CCNode* pParent, co
 
 void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             unsigned char pByte, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "opacity")) {
+    if (isNamed(pPropertyName, "opacity")) {
         static_cast<CCLabelTTF*>(pNode)->setOpacity(pByte);
     } else {
         CCNodeLoader::onHandlePropTypeByte(pNode, pParent, pPropertyName, pByte, pCCBReader);
@@ -272,7 +272,7 @@ void CCLabelTTFLoader::onHandlePropTypeByte(CCNode* pNode, CCNode* pParent, cons
 
 void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                  ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCLabelTTF*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -281,7 +281,7 @@ void CCLabelTTFLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent,
 
 void CCLabelTTFLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                const char* pFontTTF, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "fontName")) {
+    if (isNamed(pPropertyName, "fontName")) {
         if (pFontTTF != nullptr) static_cast<CCLabelTTF*>(pNode)->setFontName(pFontTTF);
     } else {
         CCNodeLoader::onHandlePropTypeFontTTF(pNode, pParent, pPropertyName, pFontTTF, pCCBReader);
@@ -290,7 +290,7 @@ void CCLabelTTFLoader::onHandlePropTypeFontTTF(CCNode* pNode, CCNode* pParent, c
 
 void CCLabelTTFLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             const char* pText, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "string")) {
+    if (isNamed(pPropertyName, "string")) {
         static_cast<CCLabelTTF*>(pNode)->setString(pText);
     } else {
         CCNodeLoader::onHandlePropTypeText(pNode, pParent, pPropertyName, pText, pCCBReader);
@@ -300,15 +300,15 @@ void CCLabelTTFLoader::onHandlePropTypeText(CCNode* pNode, CCNode* pParent, cons
 void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                   float pFloatScale, CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
-    if (is(pPropertyName, "fontSize")) {
+    if (isNamed(pPropertyName, "fontSize")) {
         if (acceptFontSize(pPropertyName, pFloatScale)) label->setFontSize(pFloatScale);
-    } else if (is(pPropertyName, "shadowOpacity")) {
+    } else if (isNamed(pPropertyName, "shadowOpacity")) {
         if (pFloatScale > 0) {
             label->enableShadow(label->getShadowOffset(), pFloatScale, label->getShadowBlur(), true);
         } else {
             label->disableShadow(true);
         }
-    } else if (is(pPropertyName, "shadowBlur")) {
+    } else if (isNamed(pPropertyName, "shadowBlur")) {
         if (label->getShadowOpacity() > 0) {
             label->enableShadow(label->getShadowOffset(), static_cast<float>(label->getShadowOpacity()), pFloatScale,
                                 true);
@@ -322,9 +322,9 @@ void CCLabelTTFLoader::onHandlePropTypeFloatScale(CCNode* pNode, CCNode* pParent
 
 void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                       int pIntegerLabeled, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "horizontalAlignment")) {
+    if (isNamed(pPropertyName, "horizontalAlignment")) {
         static_cast<CCLabelTTF*>(pNode)->setHorizontalAlignment(pIntegerLabeled);
-    } else if (is(pPropertyName, "verticalAlignment")) {
+    } else if (isNamed(pPropertyName, "verticalAlignment")) {
         static_cast<CCLabelTTF*>(pNode)->setVerticalAlignment(pIntegerLabeled);
     } else {
         CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
@@ -334,9 +334,9 @@ void CCLabelTTFLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pPa
 void CCLabelTTFLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, const char* pPropertyName, CCSize pSize,
                                             CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
-    if (is(pPropertyName, "dimensions")) {
+    if (isNamed(pPropertyName, "dimensions")) {
         label->setDimensions(pSize);
-    } else if (is(pPropertyName, "shadowOffset")) {
+    } else if (isNamed(pPropertyName, "shadowOffset")) {
         if (label->getShadowOpacity() > 0) {
             label->enableShadow(pSize, static_cast<float>(label->getShadowOpacity()), label->getShadowBlur(), true);
         } else {
@@ -350,7 +350,7 @@ void CCLabelTTFLoader::onHandlePropTypeSize(CCNode* pNode, CCNode* pParent, cons
 void CCLabelTTFLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                int pInteger, CCBReader* pCCBReader) {
     CCLabelTTF* label = static_cast<CCLabelTTF*>(pNode);
-    if (is(pPropertyName, "outlineSize")) {
+    if (isNamed(pPropertyName, "outlineSize")) {
         if (pInteger > 0) {
             label->enableStroke(label->getStrokeColor(), static_cast<float>(pInteger), true);
         } else {
@@ -365,7 +365,7 @@ void CCLabelTTFLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, c
 
 void CCMenuItemLoader::onHandlePropTypeBlock(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                              BlockData* pBlockData, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "block")) {
+    if (isNamed(pPropertyName, "block")) {
         if (pBlockData != nullptr) {
             static_cast<CCMenuItem*>(pNode)->setTarget(pBlockData->mTarget, pBlockData->mSELMenuHandler);
         }
@@ -376,7 +376,7 @@ void CCMenuItemLoader::onHandlePropTypeBlock(CCNode* pNode, CCNode* pParent, con
 
 void CCMenuItemLoader::onHandlePropTypeCheck(CCNode* pNode, CCNode* pParent, const char* pPropertyName, bool pCheck,
                                              CCBReader* pCCBReader) {
-    if (is(pPropertyName, "isEnabled")) {
+    if (isNamed(pPropertyName, "isEnabled")) {
         static_cast<CCMenuItem*>(pNode)->setEnabled(pCheck);
     } else {
         CCNodeLoader::onHandlePropTypeCheck(pNode, pParent, pPropertyName, pCheck, pCCBReader);
@@ -388,11 +388,11 @@ CCNode* CCMenuItemImageLoader::createNode(CCNode*, CCBReader*) { return CCMenuIt
 void CCMenuItemImageLoader::onHandlePropTypeSpriteFrame(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                         CCSpriteFrame* pCCSpriteFrame, CCBReader* pCCBReader) {
     CCMenuItemImage* item = static_cast<CCMenuItemImage*>(pNode);
-    if (is(pPropertyName, "normalSpriteFrame")) {
+    if (isNamed(pPropertyName, "normalSpriteFrame")) {
         if (pCCSpriteFrame != nullptr) item->setNormalSpriteFrame(pCCSpriteFrame);
-    } else if (is(pPropertyName, "selectedSpriteFrame")) {
+    } else if (isNamed(pPropertyName, "selectedSpriteFrame")) {
         if (pCCSpriteFrame != nullptr) item->setSelectedSpriteFrame(pCCSpriteFrame);
-    } else if (is(pPropertyName, "disabledSpriteFrame")) {
+    } else if (isNamed(pPropertyName, "disabledSpriteFrame")) {
         if (pCCSpriteFrame != nullptr) item->setDisabledSpriteFrame(pCCSpriteFrame);
     } else {
         CCMenuItemLoader::onHandlePropTypeSpriteFrame(pNode, pParent, pPropertyName, pCCSpriteFrame, pCCBReader);
@@ -433,7 +433,7 @@ CCNode* CCParticleSystemQuadLoader::createNode(CCNode*, CCBReader*) { return CCP
 void CCParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, CCNode* pParent,
                                                                 const char* pPropertyName, int pIntegerLabeled,
                                                                 CCBReader* pCCBReader) {
-    if (is(pPropertyName, "emitterMode")) {
+    if (isNamed(pPropertyName, "emitterMode")) {
         static_cast<CCParticleSystemQuad*>(pNode)->setEmitterMode(pIntegerLabeled);
     } else {
         CCNodeLoader::onHandlePropTypeIntegerLabeled(pNode, pParent, pPropertyName, pIntegerLabeled, pCCBReader);
@@ -443,9 +443,9 @@ void CCParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(CCNode* pNode, C
 void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                        CCPoint pPoint, CCBReader* pCCBReader) {
     CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
-    if (is(pPropertyName, "posVar")) {
+    if (isNamed(pPropertyName, "posVar")) {
         system->setPosVar(pPoint);
-    } else if (is(pPropertyName, "gravity")) {
+    } else if (isNamed(pPropertyName, "gravity")) {
         system->setGravity(pPoint);
     } else {
         CCNodeLoader::onHandlePropTypePoint(pNode, pParent, pPropertyName, pPoint, pCCBReader);
@@ -455,9 +455,9 @@ void CCParticleSystemQuadLoader::onHandlePropTypePoint(CCNode* pNode, CCNode* pP
 void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                        float pFloat, CCBReader* pCCBReader) {
     CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
-    if (is(pPropertyName, "emissionRate")) {
+    if (isNamed(pPropertyName, "emissionRate")) {
         system->setEmissionRate(pFloat);
-    } else if (is(pPropertyName, "duration")) {
+    } else if (isNamed(pPropertyName, "duration")) {
         system->setDuration(pFloat);
     } else {
         // Any other Float (a "rotation" too) becomes a custom property there.
@@ -467,7 +467,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeFloat(CCNode* pNode, CCNode* pP
 
 void CCParticleSystemQuadLoader::onHandlePropTypeInteger(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                          int pInteger, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "totalParticles")) {
+    if (isNamed(pPropertyName, "totalParticles")) {
         // A negative count turns into one above the pool's limit, which the system refuses
         // with its own log line and no change.
         static_cast<CCParticleSystemQuad*>(pNode)->setTotalParticles(static_cast<unsigned int>(pInteger));
@@ -480,7 +480,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeFloatVar(CCNode* pNode, CCNode*
                                                           float* pFloatVar, CCBReader* pCCBReader) {
     CCParticleSystem* system = static_cast<CCParticleSystemQuad*>(pNode);
     for (const FloatVarSetters& setters : kParticleFloatVars) {
-        if (is(pPropertyName, setters.name)) {
+        if (isNamed(pPropertyName, setters.name)) {
             (system->*setters.value)(pFloatVar[0]);
             (system->*setters.variance)(pFloatVar[1]);
             return;
@@ -493,10 +493,10 @@ void CCParticleSystemQuadLoader::onHandlePropTypeColor4FVar(CCNode* pNode, CCNod
                                                             const char* pPropertyName, ccColor4F* pCCColor4FVar,
                                                             CCBReader* pCCBReader) {
     CCParticleSystemQuad* system = static_cast<CCParticleSystemQuad*>(pNode);
-    if (is(pPropertyName, "startColor")) {
+    if (isNamed(pPropertyName, "startColor")) {
         system->setStartColor(pCCColor4FVar[0]);
         system->setStartColorVar(pCCColor4FVar[1]);
-    } else if (is(pPropertyName, "endColor")) {
+    } else if (isNamed(pPropertyName, "endColor")) {
         system->setEndColor(pCCColor4FVar[0]);
         system->setEndColorVar(pCCColor4FVar[1]);
     } else {
@@ -506,7 +506,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeColor4FVar(CCNode* pNode, CCNod
 
 void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                            ccBlendFunc pCCBlendFunc, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "blendFunc")) {
+    if (isNamed(pPropertyName, "blendFunc")) {
         static_cast<CCParticleSystemQuad*>(pNode)->setBlendFunc(pCCBlendFunc);
     } else {
         CCNodeLoader::onHandlePropTypeBlendFunc(pNode, pParent, pPropertyName, pCCBlendFunc, pCCBReader);
@@ -515,7 +515,7 @@ void CCParticleSystemQuadLoader::onHandlePropTypeBlendFunc(CCNode* pNode, CCNode
 
 void CCParticleSystemQuadLoader::onHandlePropTypeTexture(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                                          CCTexture2D* pCCTexture2D, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "texture")) {
+    if (isNamed(pPropertyName, "texture")) {
         // A missing or refused texture arrives as null, which the system ignores.
         static_cast<CCParticleSystemQuad*>(pNode)->setTexture(pCCTexture2D);
     } else {
@@ -529,7 +529,7 @@ CCNode* CCBFileLoader::createNode(CCNode*, CCBReader*) { return CCBFile::create(
 
 void CCBFileLoader::onHandlePropTypeCCBFile(CCNode* pNode, CCNode* pParent, const char* pPropertyName,
                                             CCNode* pCCBFileNode, CCBReader* pCCBReader) {
-    if (is(pPropertyName, "ccbFile")) {
+    if (isNamed(pPropertyName, "ccbFile")) {
         // Only a placeholder holds a placed file; any other node (a placed file's root the
         // record was moved to) is refused like an unknown name.
         if (auto* placeholder = dynamic_cast<CCBFile*>(pNode)) {

@@ -12,7 +12,7 @@
 namespace ccbi {
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string lintQuoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -40,8 +40,9 @@ private:
 
     void resource(const std::string& path, const std::string& name, const char* what) {
         if (!engine::isSafeResourceName(name)) {
-            error(path, what + std::string(" ") + quoted(name) +
-                            " must be a relative name inside the resources (no leading \"/\", \"..\" or \"\\\")");
+            error(path,
+                  what + std::string(" ") + lintQuoted(name) +
+                      " must be a relative name inside the resources (no leading \"/\", \"..\" or \"\\\")");
         }
     }
 
@@ -55,7 +56,7 @@ private:
         for (size_t i = 0; i < file_.sequences.size(); ++i) {
             const Sequence& s = file_.sequences[i];
             const std::string path = "sequences[" + std::to_string(i) + "]";
-            if (!names.insert(s.name).second) error(path, "another sequence is named " + quoted(s.name));
+            if (!names.insert(s.name).second) error(path, "another sequence is named " + lintQuoted(s.name));
             if (!ids.insert(s.id).second) error(path, "another sequence has id " + std::to_string(s.id));
             if (s.chained != -1 && sequence(s.chained) == nullptr) {
                 error(path + ".chained", "no sequence has id " + std::to_string(s.chained));
@@ -110,7 +111,8 @@ private:
         const std::vector<std::string_view> chain = loaderChain(n.cls, n.base);
         for (size_t i = 0; i < props.size(); ++i) {
             const Property& p = props[i];
-            const std::string pp = path + "." + key + "[" + std::to_string(i) + "] (" + quoted(p.name) + ")";
+            const std::string pp =
+                path + "." + key + "[" + std::to_string(i) + "] (" + lintQuoted(p.name) + ")";
             value(pp, p.type, p.value);
             if (!checkNames) continue;
             const std::vector<uint32_t> types = chainTypes(chain, p.name);
@@ -118,11 +120,13 @@ private:
             if (!types.empty()) {
                 std::string list;
                 for (uint32_t t : types) list += (list.empty() ? "" : " or ") + std::string(typeName(t));
-                error(pp, display(n) + " property " + quoted(p.name) + " is " + list + ", not " +
+                error(pp, display(n) + " property " + lintQuoted(p.name) + " is " + list + ", not " +
                               std::string(typeName(p.type)));
             } else if (!isCustomType(p.type)) {
-                error(pp, display(n) + " has no property " + quoted(p.name) + "; a custom property is Float, Integer, "
-                                       "Check or String, not " + std::string(typeName(p.type)));
+                error(pp, display(n) + " has no property " + lintQuoted(p.name) +
+                              "; a custom property is Float, Integer, "
+                              "Check or String, not " +
+                              std::string(typeName(p.type)));
             }
         }
     }
@@ -137,14 +141,16 @@ private:
             }
             return -1L;
         };
-        auto at = [&](size_t i) { return path + ".props[" + std::to_string(i) + "] (" + quoted(n.props[i].name) + ")"; };
+        auto at = [&](size_t i) {
+            return path + ".props[" + std::to_string(i) + "] (" + lintQuoted(n.props[i].name) + ")";
+        };
         if (cls == "CCScale9Sprite") {
             static const std::set<std::string> needFrame = {"color",    "opacity",    "preferedSize", "insetLeft",
                                                             "insetTop", "insetRight", "insetBottom"};
             const long frame = firstIndex("spriteFrame");
             for (size_t i = 0; i < n.props.size(); ++i) {
                 if (needFrame.count(n.props[i].name) == 0 || (frame >= 0 && static_cast<long>(i) > frame)) continue;
-                error(at(i), display(n) + " property " + quoted(n.props[i].name) +
+                error(at(i), display(n) + " property " + lintQuoted(n.props[i].name) +
                                  " must come after \"spriteFrame\" (an empty nine-slice sprite drops it)");
             }
         } else if (cls == "CCControlButton") {
@@ -154,8 +160,8 @@ private:
                 const std::string font = "titleTTF|" + name.substr(std::string("titleTTFSize|").size());
                 for (size_t j = i + 1; j < n.props.size(); ++j) {
                     if (n.props[j].name != font) continue;
-                    error(at(i), display(n) + " property " + quoted(name) + " must come after " + quoted(font) +
-                                     " (a new title font makes a new label at size 12)");
+                    error(at(i), display(n) + " property " + lintQuoted(name) + " must come after " +
+                                     lintQuoted(font) + " (a new title font makes a new label at size 12)");
                     break;
                 }
             }
@@ -170,14 +176,16 @@ private:
             if (seq == nullptr) error(tp, "no sequence has id " + std::to_string(t.sequenceId));
             for (size_t j = 0; j < t.properties.size(); ++j) {
                 const AnimatedProperty& p = t.properties[j];
-                const std::string pp = tp + ".properties[" + std::to_string(j) + "] (" + quoted(p.name) + ")";
+                const std::string pp =
+                    tp + ".properties[" + std::to_string(j) + "] (" + lintQuoted(p.name) + ")";
                 const std::optional<uint32_t> implied = animatableType(p.name);
                 if (!implied || *implied != p.type) {
-                    error(pp, quoted(p.name) + " of type " + std::to_string(p.type) + " cannot be animated");
+                    error(pp,
+                          lintQuoted(p.name) + " of type " + std::to_string(p.type) + " cannot be animated");
                 }
                 const bool hasBase = std::any_of(n.props.begin(), n.props.end(),
                                                  [&](const Property& b) { return b.name == p.name; });
-                if (!hasBase) error(pp, "the node has no property " + quoted(p.name) + " to start from");
+                if (!hasBase) error(pp, "the node has no property " + lintQuoted(p.name) + " to start from");
                 float last = 0;
                 for (size_t k = 0; k < p.keyframes.size(); ++k) {
                     const Keyframe& key = p.keyframes[k];
@@ -195,11 +203,15 @@ private:
 
     void node(const Node& n, const std::string& path, bool isRoot) {
         if (isStandardClass(n.cls)) {
-            if (!n.base.empty()) error(path, quoted(n.cls) + " is a standard class; \"base\" is for game classes only");
+            if (!n.base.empty())
+                error(path, lintQuoted(n.cls) + " is a standard class; \"base\" is for game classes only");
         } else if (n.base.empty()) {
-            error(path, quoted(n.cls) + " is not a standard class; name the standard class its loader derives from in \"base\"");
+            error(
+                path,
+                lintQuoted(n.cls) +
+                    " is not a standard class; name the standard class its loader derives from in \"base\"");
         } else if (!isStandardClass(n.base)) {
-            error(path, "\"base\" " + quoted(n.base) + " is not a standard class");
+            error(path, "\"base\" " + lintQuoted(n.base) + " is not a standard class");
         }
         if (n.cls == "CCBFile") {
             const auto count = std::count_if(n.props.begin(), n.props.end(),

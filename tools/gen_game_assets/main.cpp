@@ -52,6 +52,11 @@ bool makeFolderPath(const std::string& path) {
 int main(int argc, char** argv) {
     ToolLogSink sink;
     engine::setLogSink(&sink);
+    // The sink lives on this frame: it is taken out again on every return, since objects built
+    // before main (such as the touch slots' dictionary) log their destruction after main.
+    struct SinkRestore {
+        ~SinkRestore() { engine::setLogSink(nullptr); }
+    } restore;
     std::string out;
     std::string tables;
     std::string record;

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kClientMarker = 10000;
 constexpr uint32_t kMaxBody = 1u << 20;
 
-int64_t nowMs() {
+int64_t serveNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -92,7 +92,7 @@ int serve(int port, int closeAfterLoginSeconds, const std::atomic<bool>& stop, F
         std::vector<pollfd> fds;
         fds.push_back(pollfd{listener, POLLIN, 0});
         int64_t wait = 200;  // also how soon a stop request is seen
-        const int64_t now = nowMs();
+        const int64_t now = serveNowMs();
         for (const Connection& c : connections) {
             fds.push_back(pollfd{c.fd, POLLIN, 0});
             if (c.closeAt >= 0) wait = std::max<int64_t>(0, std::min(wait, c.closeAt - now));
@@ -104,7 +104,8 @@ int serve(int port, int closeAfterLoginSeconds, const std::atomic<bool>& stop, F
         }
         // Scheduled closes first, then reads (the vector shrinks as connections go).
         for (size_t i = connections.size(); i-- > 0;) {
-            if (connections[i].closeAt >= 0 && nowMs() >= connections[i].closeAt) closeConnection(i, "after the login");
+            if (connections[i].closeAt >= 0 && serveNowMs() >= connections[i].closeAt)
+                closeConnection(i, "after the login");
         }
         if (ready <= 0) continue;
         for (size_t k = fds.size(); k-- > 1;) {
@@ -135,7 +136,7 @@ int serve(int port, int closeAfterLoginSeconds, const std::atomic<bool>& stop, F
                 std::fprintf(out, "%s\n", line.c_str());
                 std::fflush(out);
                 if (closeAfterLoginSeconds >= 0 && c.closeAt < 0 && line.rfind("PlatformLogin ", 0) == 0) {
-                    c.closeAt = nowMs() + int64_t{closeAfterLoginSeconds} * 1000;
+                    c.closeAt = serveNowMs() + int64_t{closeAfterLoginSeconds} * 1000;
                 }
             }
             if (bad) closeConnection(i, "not a client frame");

@@ -133,7 +133,7 @@ void installSignalHandlerOnce() {
     });
 }
 
-int64_t monotonicMs() {
+int64_t steadyNowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
@@ -358,12 +358,12 @@ void SocketBase::Connect(const IPAddress& address, int port, int timeoutMs, int 
         error = errno;
         if (error == EINPROGRESS) {
             error = 0;
-            const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+            const int64_t deadline = timeoutMs < 0 ? -1 : steadyNowMs() + timeoutMs;
             for (;;) {
                 pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
                 int wait = -1;
                 if (deadline >= 0) {
-                    int64_t left = deadline - monotonicMs();
+                    int64_t left = deadline - steadyNowMs();
                     wait = left > 0 ? static_cast<int>(left) : 0;
                 }
                 int rc = ::poll(fds, wakeFd >= 0 ? 2 : 1, wait);
@@ -474,7 +474,7 @@ void TCPSocket::SendAll(const void* data, int length, int timeoutMs, int* sent) 
     const char* bytes = static_cast<const char*>(data);
     int done = 0;
     if (sent != nullptr) *sent = 0;
-    const int64_t deadline = monotonicMs() + (timeoutMs < 0 ? 0 : timeoutMs);
+    const int64_t deadline = steadyNowMs() + (timeoutMs < 0 ? 0 : timeoutMs);
     while (done < length || length == 0) {
         if (length == 0) {
             // An empty write still goes through the system, so a broken socket is noticed.
@@ -487,7 +487,7 @@ void TCPSocket::SendAll(const void* data, int length, int timeoutMs, int* sent) 
         } catch (const SocketException& e) {
             if (e.kind() == 30) continue;
             if (e.kind() != 29) throw;
-            int64_t left = deadline - monotonicMs();
+            int64_t left = deadline - steadyNowMs();
             if (left <= 0) throw;
             pollfd pfd = {descriptor(), POLLOUT, 0};
             int rc = ::poll(&pfd, 1, static_cast<int>(left));

@@ -39,47 +39,55 @@ const char* const kTopicTopUp = "topup";
 const char* const kTopicShops = "shops";
 const char* const kTopicEvents = "events";
 
-using Self = ActivityController;
+using ActivitySelf = ActivityController;
 
 // Rows in the order the observers are registered.
-const Self::ObserverRow kRows[] = {
-    {kCollectionStatus, &Self::getCollectionAchievementStatusData, "Q7.Protocol.CollectionAchievementStatus",
-     kTopicAchievements, true, true},
-    {kTakeCollection, &Self::getTakeCollectionAchievementData, "Q7.Protocol.TakeCollectionAchievement",
-     kTopicAchievements, true, true},
-    {kTopUpAwardList, &Self::getTopUpAwardListData, "Q7.Protocol.TopUpAwardList", kTopicTopUp, true, true},
-    {kTakeTopUpAward, &Self::getTakeTopUpAwardData, "Q7.Protocol.TakeTopUpAward", kTopicTopUp, true, true},
-    {kVipSalaryStatus, &Self::getVipSalaryStatusData, "Q7.Protocol.VipSalaryStatus", kTopicTopUp, true, true},
-    {kCollectVipSalary, &Self::getCollectTodayVipSalaryData, "Q7.Protocol.CollectTodayVipSalary", kTopicTopUp, true,
+const ActivitySelf::ObserverRow kActivityRows[] = {
+    {kCollectionStatus, &ActivitySelf::getCollectionAchievementStatusData,
+     "Q7.Protocol.CollectionAchievementStatus", kTopicAchievements, true, true},
+    {kTakeCollection, &ActivitySelf::getTakeCollectionAchievementData,
+     "Q7.Protocol.TakeCollectionAchievement", kTopicAchievements, true, true},
+    {kTopUpAwardList, &ActivitySelf::getTopUpAwardListData, "Q7.Protocol.TopUpAwardList", kTopicTopUp, true,
      true},
-    {kLevelAchievementStatus, &Self::getLevelAchievementStatusData, "Q7.Protocol.LevelAchievementStatus",
-     kTopicAchievements, true, false},
-    {kTakeLevelAchievement, &Self::getTakeLevelAchievementAwardData, "Q7.Protocol.TakeLevelAchievementAward",
-     kTopicAchievements, true, false},
-    {"DataGetAllOnceTopUpAwards", &Self::getAllOnceTopUpAwardsData, "Q7.Protocol.GetAllOnceTopUpAwards",
+    {kTakeTopUpAward, &ActivitySelf::getTakeTopUpAwardData, "Q7.Protocol.TakeTopUpAward", kTopicTopUp, true,
+     true},
+    {kVipSalaryStatus, &ActivitySelf::getVipSalaryStatusData, "Q7.Protocol.VipSalaryStatus", kTopicTopUp,
+     true, true},
+    {kCollectVipSalary, &ActivitySelf::getCollectTodayVipSalaryData, "Q7.Protocol.CollectTodayVipSalary",
      kTopicTopUp, true, true},
-    {"DataTakeOnceTopUpAwards", &Self::getTakeOnceTopUpAwardsData, "Q7.Protocol.TakeOnceTopUpAwards", kTopicTopUp,
-     true, true},
-    {"DataGetVIPShopItems", &Self::getVIPShopItemsData, "Q7.Protocol.GetVIPShopItems", kTopicShops, true, false},
-    {"DataBuyVIPShopItem", &Self::getBuyVIPShopItemData, "Q7.Protocol.BuyVIPShopItem", kTopicShops, true, false},
-    {"DataGetCurrentFateInfo", &Self::getCurrentFateInfoData, "Q7.Protocol.GetCurrentFateInfo", kTopicEvents, true,
-     false},
-    {"DataTakeFate", &Self::getTakeFateData, "Q7.Protocol.TakeFate", kTopicEvents, true, false},
-    {"DataGemSaleList", &Self::getGemSaleListData, "Q7.Protocol.GemSaleList", kTopicShops, true, true},
-    {"DataBuyGemShopItem", &Self::getBuyGemShopItemData, "Q7.Protocol.BuyGemShopItem", kTopicShops, true, true},
-    {"DataGetTreasureAwardsList", &Self::getTreasureAwardsListData, "Q7.Protocol.GetTreasureAwardsList",
-     kTopicShops, true, true},
-    {"DataTakeTreasureAwards", &Self::getTakeTreasureAwardsData, "Q7.Protocol.TakeTreasureAwards", kTopicShops, true,
+    {kLevelAchievementStatus, &ActivitySelf::getLevelAchievementStatusData,
+     "Q7.Protocol.LevelAchievementStatus", kTopicAchievements, true, false},
+    {kTakeLevelAchievement, &ActivitySelf::getTakeLevelAchievementAwardData,
+     "Q7.Protocol.TakeLevelAchievementAward", kTopicAchievements, true, false},
+    {"DataGetAllOnceTopUpAwards", &ActivitySelf::getAllOnceTopUpAwardsData,
+     "Q7.Protocol.GetAllOnceTopUpAwards", kTopicTopUp, true, true},
+    {"DataTakeOnceTopUpAwards", &ActivitySelf::getTakeOnceTopUpAwardsData, "Q7.Protocol.TakeOnceTopUpAwards",
+     kTopicTopUp, true, true},
+    {"DataGetVIPShopItems", &ActivitySelf::getVIPShopItemsData, "Q7.Protocol.GetVIPShopItems", kTopicShops,
+     true, false},
+    {"DataBuyVIPShopItem", &ActivitySelf::getBuyVIPShopItemData, "Q7.Protocol.BuyVIPShopItem", kTopicShops,
+     true, false},
+    {"DataGetCurrentFateInfo", &ActivitySelf::getCurrentFateInfoData, "Q7.Protocol.GetCurrentFateInfo",
+     kTopicEvents, true, false},
+    {"DataTakeFate", &ActivitySelf::getTakeFateData, "Q7.Protocol.TakeFate", kTopicEvents, true, false},
+    {"DataGemSaleList", &ActivitySelf::getGemSaleListData, "Q7.Protocol.GemSaleList", kTopicShops, true,
      true},
-    {"DataGetTopConsumptionList", &Self::getTopConsumptionListData, "Q7.Protocol.TopConsumptionList", kTopicEvents,
+    {"DataBuyGemShopItem", &ActivitySelf::getBuyGemShopItemData, "Q7.Protocol.BuyGemShopItem", kTopicShops,
      true, true},
-    {kConsumptionAwardList, &Self::getConsumptionAwardListData, "Q7.Protocol.ConsumptionAwardList", kTopicTopUp,
-     true, true},
-    {kTakeConsumptionAward, &Self::getTakeConsumptionAwardData, "Q7.Protocol.TakeConsumptionAward", kTopicTopUp,
-     true, true},
-    {"DataJubaopenStatus", &Self::getJubaopenStatusData, "Q7.Protocol.JubaopenStatus", kTopicEvents, true, false},
-    {"DataLevelUpJubaopen", &Self::getLevelUpJubaopenData, "Q7.Protocol.LevelUpJubaopen", kTopicEvents, true,
-     false},
+    {"DataGetTreasureAwardsList", &ActivitySelf::getTreasureAwardsListData,
+     "Q7.Protocol.GetTreasureAwardsList", kTopicShops, true, true},
+    {"DataTakeTreasureAwards", &ActivitySelf::getTakeTreasureAwardsData, "Q7.Protocol.TakeTreasureAwards",
+     kTopicShops, true, true},
+    {"DataGetTopConsumptionList", &ActivitySelf::getTopConsumptionListData, "Q7.Protocol.TopConsumptionList",
+     kTopicEvents, true, true},
+    {kConsumptionAwardList, &ActivitySelf::getConsumptionAwardListData, "Q7.Protocol.ConsumptionAwardList",
+     kTopicTopUp, true, true},
+    {kTakeConsumptionAward, &ActivitySelf::getTakeConsumptionAwardData, "Q7.Protocol.TakeConsumptionAward",
+     kTopicTopUp, true, true},
+    {"DataJubaopenStatus", &ActivitySelf::getJubaopenStatusData, "Q7.Protocol.JubaopenStatus", kTopicEvents,
+     true, false},
+    {"DataLevelUpJubaopen", &ActivitySelf::getLevelUpJubaopenData, "Q7.Protocol.LevelUpJubaopen",
+     kTopicEvents, true, false},
 };
 
 // The VIP-experience toast: language text 304 with the experience twice, in a 100-byte buffer.
@@ -156,18 +164,18 @@ ActivityController* ActivityController::create() {
 }
 
 const ActivityController::ObserverRow* ActivityController::observerTable(size_t* count) {
-    return observerRows(kRows, count);
+    return observerRows(kActivityRows, count);
 }
 
 bool ActivityController::init() {
     if (!engine::CCNode::init()) return false;
-    registerObserverRows(engine::CCNotificationCenter::sharedNotificationCenter(), this, kRows);
+    registerObserverRows(engine::CCNotificationCenter::sharedNotificationCenter(), this, kActivityRows);
     return true;
 }
 
 void ActivityController::onExit() {
     engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
-    for (const ObserverRow& row : kRows) centre->removeObserver(this, row.name);
+    for (const ObserverRow& row : kActivityRows) centre->removeObserver(this, row.name);
     engine::CCNode::onExit();
 }
 

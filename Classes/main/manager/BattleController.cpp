@@ -17,27 +17,35 @@ const char* const kTopicArena = "arena";
 const char* const kTopicLiudao = "liudao";
 const char* const kTopicGhostLord = "ghostlord";
 
-using Self = BattleController;
+using BattleSelf = BattleController;
 
 // Rows in the order the observers are registered.
-const Self::ObserverRow kRows[] = {
-    {kBattleResult, &Self::getBattleResultData, "Q7.Protocol.BattleResult", kTopicBattle, true, false},
-    {"ArenaDataGet", &Self::getArenaDataGetData, "Q7.Protocol.MyArenaData", kTopicArena, true, true},
-    {"ArenaDataPointsGet", &Self::getArenaDataPointsGetData, "Q7.Protocol.ConvertPoints", kTopicArena, true, true},
-    {"ArenaDataAwardGet", &Self::getArenaDataAwardGetData, "Q7.Protocol.RetrieveFirstAchievedArenaAward",
-     kTopicArena, true, false},
-    {"GetLiudaoStatus", &Self::getLiudaoStatusData, "Q7.Protocol.LiudaoStatus", kTopicLiudao, true, false},
-    {"GetLiudaoSummary", &Self::getLiudaoSummaryData, "Q7.Protocol.LiudaoSummary", kTopicLiudao, true, false},
-    {"GetAttackLiudao", &Self::getAttackLiudaoData, "Q7.Protocol.AttackLiudao", kTopicLiudao, true, false},
-    {"Buy_LiudaoReviveTime", &Self::getBuyLiudaoReviveTimeData, "Q7.Protocol.BuyLiudaoReviveTime", kTopicLiudao,
-     true, false},
-    {"GetLiudaoRankList", &Self::getLiudaoRankListData, "Q7.Protocol.LiudaoRankList", kTopicLiudao, true, true},
-    {"DataAttackArena", &Self::getAttackArenaData, "Q7.Protocol.AttackArena", kTopicArena, true, true},
-    {"GetGhostLordList", &Self::getGhostLordListData, "Q7.Protocol.GetGhostLordList", kTopicGhostLord, true, true},
-    {"FightGhostLord", &Self::getFightGhostLordData, "Q7.Protocol.FightGhostLord", kTopicGhostLord, true, false},
-    {"SummonGhostLord", &Self::getSummonGhostLordData, "Q7.Protocol.SummonGhostLord", kTopicGhostLord, true, false},
-    {"DataTakeTopArenaAward", &Self::getTakeTopArenaAwardData, "Q7.Protocol.TakeArenaTopAward", kTopicArena, true,
+const BattleSelf::ObserverRow kBattleRows[] = {
+    {kBattleResult, &BattleSelf::getBattleResultData, "Q7.Protocol.BattleResult", kTopicBattle, true, false},
+    {"ArenaDataGet", &BattleSelf::getArenaDataGetData, "Q7.Protocol.MyArenaData", kTopicArena, true, true},
+    {"ArenaDataPointsGet", &BattleSelf::getArenaDataPointsGetData, "Q7.Protocol.ConvertPoints", kTopicArena,
+     true, true},
+    {"ArenaDataAwardGet", &BattleSelf::getArenaDataAwardGetData,
+     "Q7.Protocol.RetrieveFirstAchievedArenaAward", kTopicArena, true, false},
+    {"GetLiudaoStatus", &BattleSelf::getLiudaoStatusData, "Q7.Protocol.LiudaoStatus", kTopicLiudao, true,
      false},
+    {"GetLiudaoSummary", &BattleSelf::getLiudaoSummaryData, "Q7.Protocol.LiudaoSummary", kTopicLiudao, true,
+     false},
+    {"GetAttackLiudao", &BattleSelf::getAttackLiudaoData, "Q7.Protocol.AttackLiudao", kTopicLiudao, true,
+     false},
+    {"Buy_LiudaoReviveTime", &BattleSelf::getBuyLiudaoReviveTimeData, "Q7.Protocol.BuyLiudaoReviveTime",
+     kTopicLiudao, true, false},
+    {"GetLiudaoRankList", &BattleSelf::getLiudaoRankListData, "Q7.Protocol.LiudaoRankList", kTopicLiudao,
+     true, true},
+    {"DataAttackArena", &BattleSelf::getAttackArenaData, "Q7.Protocol.AttackArena", kTopicArena, true, true},
+    {"GetGhostLordList", &BattleSelf::getGhostLordListData, "Q7.Protocol.GetGhostLordList", kTopicGhostLord,
+     true, true},
+    {"FightGhostLord", &BattleSelf::getFightGhostLordData, "Q7.Protocol.FightGhostLord", kTopicGhostLord,
+     true, false},
+    {"SummonGhostLord", &BattleSelf::getSummonGhostLordData, "Q7.Protocol.SummonGhostLord", kTopicGhostLord,
+     true, false},
+    {"DataTakeTopArenaAward", &BattleSelf::getTakeTopArenaAwardData, "Q7.Protocol.TakeArenaTopAward",
+     kTopicArena, true, false},
 };
 
 }  // namespace
@@ -51,12 +59,12 @@ BattleController::~BattleController() {
 }
 
 const BattleController::ObserverRow* BattleController::observerTable(size_t* count) {
-    return observerRows(kRows, count);
+    return observerRows(kBattleRows, count);
 }
 
 bool BattleController::init() {
     if (!Controller::init()) return false;
-    registerObserverRows(m_notificationCenter, this, kRows);
+    registerObserverRows(m_notificationCenter, this, kBattleRows);
     return true;
 }
 

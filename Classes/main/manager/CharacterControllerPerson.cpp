@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kCharacterUpProperty = "CharacterUpProperty";
+const char* const kUpPropertyMessage = "CharacterUpProperty";
 
 // Free low draws a day; the server counts the ones used.
 constexpr int kFreeLowRecruitsPerDay = 5;
@@ -186,7 +186,7 @@ void CharacterController::updatePersonInfo(const Q7::Protocol::CharacterInfo& in
 
 void CharacterController::updateCharacterProperty(engine::CCObject* object) {
     Q7::Protocol::UpdateCharacterProperty message;
-    if (!parseMsgBody(object, kCharacterUpProperty, &message)) return;
+    if (!parseMsgBody(object, kUpPropertyMessage, &message)) return;
     updatePersonInfo(message.character());
     m_notificationCenter->postNotification("UIUpdatePersonData");
 }

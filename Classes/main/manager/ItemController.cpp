@@ -53,23 +53,23 @@ const char* const kTopicUpdates = "updates";
 const char* const kTopicWorship = "worship";
 const char* const kTopicSale = "sale";
 
-using Self = ItemController;
+using ItemSelf = ItemController;
 
 // Rows in the order the observers are registered.
-const Self::ObserverRow kRows[] = {
-    {kEquipEquip, &Self::getEquipEquipData, "Q7.Protocol.EquipEquip", kTopicWear, true, true},
-    {kMagicEquip, &Self::getMagicEquipData, "Q7.Protocol.EquipMagic", kTopicWear, true, true},
-    {kLvUpEquip, &Self::getLvUpEquipData, "Q7.Protocol.LevelUpEquip", kTopicWear, true, true},
-    {kItemUse, &Self::getItemUseData, "Q7.Protocol.UseItem", kTopicItems, true, true},
-    {kItemBuy, &Self::getItemBuyData, "Q7.Protocol.Buy", kTopicItems, true, true},
-    {kUpdateMagic, &Self::getUpdateMagicData, "Q7.Protocol.UpdateMagic", kTopicUpdates, true, true},
-    {kUpdateEquip, &Self::getUpdateEquipData, "Q7.Protocol.UpdateEquip", kTopicUpdates, true, true},
-    {kUpdateHorse, &Self::getUpdateHorseData, "Q7.Protocol.UpdateHorse", kTopicUpdates, true, true},
-    {kFenbaoStatus, &Self::getFenbaoStatusData, "Q7.Protocol.FenbaoStatus", kTopicWorship, true, false},
-    {kFenbaoResult, &Self::getFenbaoResultData, "Q7.Protocol.FenbaoResult", kTopicWorship, true, false},
-    {kSaleList, &Self::getSaleListData, "Q7.Protocol.SaleList", kTopicSale, true, false},
-    {kBuySaleItem, &Self::getBuySaleItemData, "Q7.Protocol.BuySaleItem", kTopicSale, true, false},
-    {kEquipEvolve, &Self::getEquipEvolveData, "Q7.Protocol.EquipEvolve", kTopicWear, true, false},
+const ItemSelf::ObserverRow kItemRows[] = {
+    {kEquipEquip, &ItemSelf::getEquipEquipData, "Q7.Protocol.EquipEquip", kTopicWear, true, true},
+    {kMagicEquip, &ItemSelf::getMagicEquipData, "Q7.Protocol.EquipMagic", kTopicWear, true, true},
+    {kLvUpEquip, &ItemSelf::getLvUpEquipData, "Q7.Protocol.LevelUpEquip", kTopicWear, true, true},
+    {kItemUse, &ItemSelf::getItemUseData, "Q7.Protocol.UseItem", kTopicItems, true, true},
+    {kItemBuy, &ItemSelf::getItemBuyData, "Q7.Protocol.Buy", kTopicItems, true, true},
+    {kUpdateMagic, &ItemSelf::getUpdateMagicData, "Q7.Protocol.UpdateMagic", kTopicUpdates, true, true},
+    {kUpdateEquip, &ItemSelf::getUpdateEquipData, "Q7.Protocol.UpdateEquip", kTopicUpdates, true, true},
+    {kUpdateHorse, &ItemSelf::getUpdateHorseData, "Q7.Protocol.UpdateHorse", kTopicUpdates, true, true},
+    {kFenbaoStatus, &ItemSelf::getFenbaoStatusData, "Q7.Protocol.FenbaoStatus", kTopicWorship, true, false},
+    {kFenbaoResult, &ItemSelf::getFenbaoResultData, "Q7.Protocol.FenbaoResult", kTopicWorship, true, false},
+    {kSaleList, &ItemSelf::getSaleListData, "Q7.Protocol.SaleList", kTopicSale, true, false},
+    {kBuySaleItem, &ItemSelf::getBuySaleItemData, "Q7.Protocol.BuySaleItem", kTopicSale, true, false},
+    {kEquipEvolve, &ItemSelf::getEquipEvolveData, "Q7.Protocol.EquipEvolve", kTopicWear, true, false},
 };
 
 // Worship experience toast: language text 491 takes the experience as its one integer.
@@ -105,12 +105,12 @@ ItemController* ItemController::create() {
 }
 
 const ItemController::ObserverRow* ItemController::observerTable(size_t* count) {
-    return observerRows(kRows, count);
+    return observerRows(kItemRows, count);
 }
 
 bool ItemController::init() {
     if (!Controller::init()) return false;
-    registerObserverRows(m_notificationCenter, this, kRows);
+    registerObserverRows(m_notificationCenter, this, kItemRows);
     return true;
 }
 

@@ -38,46 +38,57 @@ const char* const kTopicSect = "sect";
 const char* const kTopicMaps = "maps";
 const char* const kTopicAttacks = "attacks";
 
-using Self = TempleController;
+using TempleSelf = TempleController;
 
 // Rows in the order the observers are registered.
-const Self::ObserverRow kRows[] = {
-    {kGhostStatus, &Self::getGhostStatusData, "Q7.Protocol.GhostStatus", kTopicGhosts, true, false},
-    {kSendGhostResult, &Self::getSendGhostResultData, "Q7.Protocol.SendGhostResult", kTopicGhosts, true, false},
-    {kKickGhost, &Self::getKickGhostData, "Q7.Protocol.KickGhost", kTopicGhosts, true, false},
-    {"LevelUpTower", &Self::getLevelUpTowerData, "", kTopicRanks, false, false},
-    {"DataGetTempleListOfMap", &Self::getTempleListOfMapData, "Q7.Protocol.OtherTempleListInfo", kTopicMaps, true,
+const TempleSelf::ObserverRow kTempleRows[] = {
+    {kGhostStatus, &TempleSelf::getGhostStatusData, "Q7.Protocol.GhostStatus", kTopicGhosts, true, false},
+    {kSendGhostResult, &TempleSelf::getSendGhostResultData, "Q7.Protocol.SendGhostResult", kTopicGhosts, true,
      false},
-    {"DataSelectSect", &Self::getSelectSectData, "Q7.Protocol.SelectSect", kTopicSect, true, true},
-    {"DataChangeSect", &Self::getChangeSectData, "Q7.Protocol.ChangeSect", kTopicSect, true, true},
-    {"DataGetSectAllJobInfo", &Self::getSectAllJobInfoData, "Q7.Protocol.GetSectAllJobInfo", kTopicSect, true, true},
-    {"DataGetSectItemList", &Self::getSectItemListData, "Q7.Protocol.GetSectShopItemList", kTopicSect, true, true},
-    {"DataBuySectItem", &Self::getBuySectItemData, "Q7.Protocol.BuySectShopItem", kTopicSect, true, true},
-    {"DataTakeSectTitleAward", &Self::getTakeSectTitleAwardData, "Q7.Protocol.TakeSectTitleAward", kTopicSect,
-     false, true},
-    {"DataChangeTempleMap", &Self::getChangeTempleMapData, "Q7.Protocol.ChangeTempleMap", kTopicMaps, true, true},
-    {"DataGetSectRankInfo", &Self::getSectRankInfoData, "Q7.Protocol.GetSectRankInfo", kTopicSect, true, true},
-    {"DataTakeSectCreditAward", &Self::getTakeSectCreditAwardData, "Q7.Protocol.TakeSectCreditAward", kTopicSect,
-     true, true},
-    {"DataClearChangeTempleMapTime", &Self::getClearChangeTempleMapTimeData, "Q7.Protocol.ClearChangeTempleMapTime",
+    {kKickGhost, &TempleSelf::getKickGhostData, "Q7.Protocol.KickGhost", kTopicGhosts, true, false},
+    {"LevelUpTower", &TempleSelf::getLevelUpTowerData, "", kTopicRanks, false, false},
+    {"DataGetTempleListOfMap", &TempleSelf::getTempleListOfMapData, "Q7.Protocol.OtherTempleListInfo",
      kTopicMaps, true, false},
-    {"DataAttackTemple", &Self::getAttackTempleData, "Q7.Protocol.AttackTemple", kTopicAttacks, true, true},
-    {"DataBuyTaoFaLing", &Self::getBuyTaoFaLingData, "Q7.Protocol.BuyTaoFaLing", kTopicAttacks, true, true},
-    {"DataGetMapTempleCount", &Self::getMapTempleCountData, "Q7.Protocol.GetMapTempleCount", kTopicMaps, true,
-     false},
-    {"DataSectAttackReportList", &Self::getSectAttackReportListData, "Q7.Protocol.SectAttackReportList",
-     kTopicAttacks, true, false},
-    {"DataSectStrikeback", &Self::getSectStrikebackData, "Q7.Protocol.SectStrikeback", kTopicAttacks, true, false},
-    {kUpgradeActorRank, &Self::getUpgradeActorRankData, "Q7.Protocol.UpgradeActorRank", kTopicRanks, true, false},
-    {kReduceActorRank, &Self::getReduceActorRankData, "Q7.Protocol.ReduceActorRank", kTopicRanks, true, true},
-    {"DataAttackTempleNeedRefresh", &Self::getAttackTempleNeedRefreshData, "Q7.Protocol.AttackTempleNeedRefresh",
-     kTopicAttacks, false, false},
-    {"DataSectStrikebackResult", &Self::getSectStrikebackResultData, "Q7.Protocol.SectStrikebackResult",
-     kTopicAttacks, true, false},
-    {"DataSectTempleReturnToBase", &Self::getSectTempleReturnToBaseData, "Q7.Protocol.SectTempleReturnToBase",
-     kTopicMaps, true, true},
-    {kTakeBelieverRankAward, &Self::getTakeBelieverRankAwardData, "Q7.Protocol.TakeBelieverRankAward", kTopicRanks,
+    {"DataSelectSect", &TempleSelf::getSelectSectData, "Q7.Protocol.SelectSect", kTopicSect, true, true},
+    {"DataChangeSect", &TempleSelf::getChangeSectData, "Q7.Protocol.ChangeSect", kTopicSect, true, true},
+    {"DataGetSectAllJobInfo", &TempleSelf::getSectAllJobInfoData, "Q7.Protocol.GetSectAllJobInfo", kTopicSect,
+     true, true},
+    {"DataGetSectItemList", &TempleSelf::getSectItemListData, "Q7.Protocol.GetSectShopItemList", kTopicSect,
+     true, true},
+    {"DataBuySectItem", &TempleSelf::getBuySectItemData, "Q7.Protocol.BuySectShopItem", kTopicSect, true,
+     true},
+    {"DataTakeSectTitleAward", &TempleSelf::getTakeSectTitleAwardData, "Q7.Protocol.TakeSectTitleAward",
+     kTopicSect, false, true},
+    {"DataChangeTempleMap", &TempleSelf::getChangeTempleMapData, "Q7.Protocol.ChangeTempleMap", kTopicMaps,
+     true, true},
+    {"DataGetSectRankInfo", &TempleSelf::getSectRankInfoData, "Q7.Protocol.GetSectRankInfo", kTopicSect, true,
+     true},
+    {"DataTakeSectCreditAward", &TempleSelf::getTakeSectCreditAwardData, "Q7.Protocol.TakeSectCreditAward",
+     kTopicSect, true, true},
+    {"DataClearChangeTempleMapTime", &TempleSelf::getClearChangeTempleMapTimeData,
+     "Q7.Protocol.ClearChangeTempleMapTime", kTopicMaps, true, false},
+    {"DataAttackTemple", &TempleSelf::getAttackTempleData, "Q7.Protocol.AttackTemple", kTopicAttacks, true,
+     true},
+    {"DataBuyTaoFaLing", &TempleSelf::getBuyTaoFaLingData, "Q7.Protocol.BuyTaoFaLing", kTopicAttacks, true,
+     true},
+    {"DataGetMapTempleCount", &TempleSelf::getMapTempleCountData, "Q7.Protocol.GetMapTempleCount", kTopicMaps,
      true, false},
+    {"DataSectAttackReportList", &TempleSelf::getSectAttackReportListData, "Q7.Protocol.SectAttackReportList",
+     kTopicAttacks, true, false},
+    {"DataSectStrikeback", &TempleSelf::getSectStrikebackData, "Q7.Protocol.SectStrikeback", kTopicAttacks,
+     true, false},
+    {kUpgradeActorRank, &TempleSelf::getUpgradeActorRankData, "Q7.Protocol.UpgradeActorRank", kTopicRanks,
+     true, false},
+    {kReduceActorRank, &TempleSelf::getReduceActorRankData, "Q7.Protocol.ReduceActorRank", kTopicRanks, true,
+     true},
+    {"DataAttackTempleNeedRefresh", &TempleSelf::getAttackTempleNeedRefreshData,
+     "Q7.Protocol.AttackTempleNeedRefresh", kTopicAttacks, false, false},
+    {"DataSectStrikebackResult", &TempleSelf::getSectStrikebackResultData, "Q7.Protocol.SectStrikebackResult",
+     kTopicAttacks, true, false},
+    {"DataSectTempleReturnToBase", &TempleSelf::getSectTempleReturnToBaseData,
+     "Q7.Protocol.SectTempleReturnToBase", kTopicMaps, true, true},
+    {kTakeBelieverRankAward, &TempleSelf::getTakeBelieverRankAwardData, "Q7.Protocol.TakeBelieverRankAward",
+     kTopicRanks, true, false},
 };
 
 // SendGhostResult errors: 0 sent, 1 and 2 refused with a box.
@@ -109,12 +120,12 @@ TempleController* TempleController::create() {
 }
 
 const TempleController::ObserverRow* TempleController::observerTable(size_t* count) {
-    return observerRows(kRows, count);
+    return observerRows(kTempleRows, count);
 }
 
 bool TempleController::init() {
     // The shared centre directly: the base's init is not run, and its centre stays unset.
-    registerObserverRows(engine::CCNotificationCenter::sharedNotificationCenter(), this, kRows);
+    registerObserverRows(engine::CCNotificationCenter::sharedNotificationCenter(), this, kTempleRows);
     return true;
 }
 

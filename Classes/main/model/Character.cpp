@@ -6,7 +6,7 @@
 
 namespace {
 
-engine::CCArray* newList() {
+engine::CCArray* newCharacterList() {
     engine::CCArray* list = new engine::CCArray();
     list->init();
     return list;
@@ -43,11 +43,11 @@ int clampToList(engine::CCArray* list, int index) {
 }  // namespace
 
 Character::Character()
-    : arcaneTalentList(newList()),
-      gradeNeedList(newList()),
-      karmaTypeList(newList()),
-      karmaIdList(newList()),
-      relationNameList(newList()) {}
+    : arcaneTalentList(newCharacterList()),
+      gradeNeedList(newCharacterList()),
+      karmaTypeList(newCharacterList()),
+      karmaIdList(newCharacterList()),
+      relationNameList(newCharacterList()) {}
 
 Character::~Character() {
     arcaneTalentList->release();

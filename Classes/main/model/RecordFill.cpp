@@ -18,7 +18,7 @@ namespace pb = Q7::Protocol;
 
 namespace {
 
-std::string text(int64_t value) { return std::to_string(value); }
+std::string decimalText(int64_t value) { return std::to_string(value); }
 
 // Friend group of the message → relation kind of the friend list; -1 for a group that has no
 // relation kind.
@@ -45,7 +45,7 @@ void fillCard(const pb::OtherPlayer& message, OtherPlayerData* card) {
 
 std::string RecordFill::awardString(const pb::Award& award) {
     const pb::ShadowEntity& shadow = award.shadowentity();
-    return GameHelper::makeAwardString(award.entitytype(), text(shadow.typeid_()), shadow.count());
+    return GameHelper::makeAwardString(award.entitytype(), decimalText(shadow.typeid_()), shadow.count());
 }
 
 std::string RecordFill::awardToString(const pb::Award& award) {
@@ -56,14 +56,14 @@ std::string RecordFill::awardToString(const pb::Award& award) {
         case 3:
         case 5:
         case 7:
-            return GameHelper::makeAwardString(type, text(shadow.typeid_()), shadow.count());
+            return GameHelper::makeAwardString(type, decimalText(shadow.typeid_()), shadow.count());
         case 8:
-            return GameHelper::makeAwardString(type, text(shadow.typeid_()), 1);
+            return GameHelper::makeAwardString(type, decimalText(shadow.typeid_()), 1);
         case 10:
-            return GameHelper::makeAwardString(type, text(award.npc().typeid_()), 1);
+            return GameHelper::makeAwardString(type, decimalText(award.npc().typeid_()), 1);
         case 12:
             // The shadow of a fragment names its whole: the template id without its last digit.
-            return GameHelper::makeAwardString(type, text(shadow.typeid_() / 10), shadow.count());
+            return GameHelper::makeAwardString(type, decimalText(shadow.typeid_() / 10), shadow.count());
         case 101:
             return GameHelper::makeAwardString(type, "40094", award.coin());
         case 105:
@@ -75,33 +75,33 @@ std::string RecordFill::awardToString(const pb::Award& award) {
 
 void RecordFill::mail(const pb::Mail& message, MailInfo* record) {
     if (!record) return;
-    record->id = text(message.id());
-    record->receiverid = text(message.receiverid());
-    record->senderid = text(message.senderid());
+    record->id = decimalText(message.id());
+    record->receiverid = decimalText(message.receiverid());
+    record->senderid = decimalText(message.senderid());
     record->receivername = message.receivername();
     record->sendername = message.sendername();
     record->subject = message.subject();
     record->content = message.content();
     record->type = message.type();
     record->hasattachment = message.hasattachment();
-    if (message.has_arenaopponentid()) record->arenaopponentid = text(message.arenaopponentid());
-    if (message.has_friendid()) record->friendid = text(message.friendid());
-    record->sendtime = text(message.sendtime());
+    if (message.has_arenaopponentid()) record->arenaopponentid = decimalText(message.arenaopponentid());
+    if (message.has_friendid()) record->friendid = decimalText(message.friendid());
+    record->sendtime = decimalText(message.sendtime());
     if (message.has_friendadded()) record->friendadded = message.friendadded();
-    record->status = text(message.status());
+    record->status = decimalText(message.status());
 }
 
 void RecordFill::speak(const pb::Speak& message, Speaks* record, const Person* player) {
     if (!record) return;
     record->speakername = message.speakername();
     record->content = message.content();
-    record->time = text(message.time());
-    record->speakerid = text(message.speakerid());
+    record->time = decimalText(message.time());
+    record->speakerid = decimalText(message.speakerid());
     record->channel = message.channel();
-    record->viplevel = text(message.viplevel());
-    record->vipexp = text(message.vipexp());
+    record->viplevel = decimalText(message.viplevel());
+    record->vipexp = decimalText(message.vipexp());
     record->isSelf = player != nullptr && record->speakerid == player->id;
-    if (message.has_speakertypeid()) record->speakertypeid = text(message.speakertypeid());
+    if (message.has_speakertypeid()) record->speakertypeid = decimalText(message.speakertypeid());
     CCLog("sps->typeID==%s,speakertypeid()=%lld", record->speakertypeid.c_str(),
           static_cast<long long>(message.speakertypeid()));
 }
@@ -117,25 +117,25 @@ void RecordFill::announcement(const pb::Announcement& message, Announce* record)
 void RecordFill::friendArena(const pb::Others& message, FriendArena* record) {
     if (!record) return;
     record->name = message.name();
-    record->id = text(message.id());
-    record->rank = text(message.rank());
-    record->level = text(message.level());
+    record->id = decimalText(message.id());
+    record->rank = decimalText(message.rank());
+    record->level = decimalText(message.level());
     if (message.has_friendtype()) {
         const int relation = relationOf(message.friendtype());
         if (relation >= 0) record->relationType = relation;
     }
-    record->templelvel = text(message.templelvel());
-    record->todayghost = text(message.todayghost());
+    record->templelvel = decimalText(message.templelvel());
+    record->todayghost = decimalText(message.todayghost());
     record->haunted = false;
 }
 
 void RecordFill::npcExpAward(const pb::NpcExpAward& message, NpcExpAwardData* record) {
     if (!record) return;
-    record->id = text(message.id());
-    record->exp = text(message.exp());
-    record->levelup = message.has_levelup() ? text(message.levelup()) : std::string();
-    record->newexp = text(message.newexp());
-    record->oldlevel = text(message.oldlevel());
+    record->id = decimalText(message.id());
+    record->exp = decimalText(message.exp());
+    record->levelup = message.has_levelup() ? decimalText(message.levelup()) : std::string();
+    record->newexp = decimalText(message.newexp());
+    record->oldlevel = decimalText(message.oldlevel());
     record->type = message.type();
 }
 
@@ -144,15 +144,15 @@ engine::CCArray* RecordFill::sweepResults(const pb::SweepLevel& message) {
     for (int i = 0; i < message.resultlist_size(); ++i) {
         const pb::SweepLevelResult& result = message.resultlist(i);
         auto* record = new TaskAttackAwardData();
-        record->battleIndex = text(i + 1);
-        record->levelid = text(message.levelid());
+        record->battleIndex = decimalText(i + 1);
+        record->levelid = decimalText(message.levelid());
         results->addObject(record);
         record->release();
 
         const pb::BattleAward& battle = result.battleaward();
-        record->coin = text(battle.coin());
+        record->coin = decimalText(battle.coin());
         // A battle without a companion award keeps its experience empty.
-        if (battle.npcawards_size() > 0) record->exp = text(battle.npcawards(0).exp());
+        if (battle.npcawards_size() > 0) record->exp = decimalText(battle.npcawards(0).exp());
 
         CCLog("连闯Award个数＝＝%d", result.otherawardlist_size());
         for (int k = 0; k < result.otherawardlist_size(); ++k) {
@@ -164,21 +164,22 @@ engine::CCArray* RecordFill::sweepResults(const pb::SweepLevel& message) {
 
 void RecordFill::monthVipStatus(const pb::MonthVipStatus& message, YuekaData* record) {
     if (!record) return;
-    record->vipdollarneeded = text(message.vipdollarneeded());
-    record->viplastdays = text(message.viplastdays());
+    record->vipdollarneeded = decimalText(message.vipdollarneeded());
+    record->viplastdays = decimalText(message.viplastdays());
     record->activated = message.activated();
-    record->accdollar = message.has_accdollar() ? text(message.accdollar()) : "0";
-    record->remainingdays = message.has_remainingdays() ? text(message.remainingdays()) : "0";
+    record->accdollar = message.has_accdollar() ? decimalText(message.accdollar()) : "0";
+    record->remainingdays = message.has_remainingdays() ? decimalText(message.remainingdays()) : "0";
     record->cantakeaward = message.cantakeaward();
 }
 
 void RecordFill::monthVipDailyStatus(const pb::MonthVipStatus& message, YuekaData* record) {
     if (!record) return;
-    record->vipdollarneeded = text(message.vipdollarneeded() / 10);
-    record->viplastdays = text(message.viplastdays());
+    record->vipdollarneeded = decimalText(message.vipdollarneeded() / 10);
+    record->viplastdays = decimalText(message.viplastdays());
     record->activated = message.activated();
-    record->accdollar = message.has_accdollar() ? text(message.accdollar() / 10) : std::string();
-    record->remainingdays = message.has_remainingdays() ? text(message.remainingdays()) : std::string();
+    record->accdollar = message.has_accdollar() ? decimalText(message.accdollar() / 10) : std::string();
+    record->remainingdays =
+        message.has_remainingdays() ? decimalText(message.remainingdays()) : std::string();
     record->cantakeaward = message.cantakeaward();
 }
 
@@ -196,45 +197,45 @@ void RecordFill::noviceDay(const pb::NewcomerAward& message, NoviceWelfareData* 
 
 void RecordFill::templeOneInfo(const pb::CharacterSectInfo& message, TempleOneInfoData* record) {
     if (!record) return;
-    record->id = text(message.id());
+    record->id = decimalText(message.id());
     record->name = message.name();
-    record->lv = text(message.lv());
-    record->battlepower = text(message.battlepower());
-    record->templelv = text(message.templelv());
-    record->templeDefence = text(message.templedefence());
+    record->lv = decimalText(message.lv());
+    record->battlepower = decimalText(message.battlepower());
+    record->templelv = decimalText(message.templelv());
+    record->templeDefence = decimalText(message.templedefence());
     CCLog("data->templeDefence==%s", record->templeDefence.c_str());
-    record->mapoftemple = text(message.mapoftemple());
-    record->secttype = text(message.secttype());
-    record->sectcredit = text(message.sectcredit());
-    record->sectfeats = text(message.sectfeats());
+    record->mapoftemple = decimalText(message.mapoftemple());
+    record->secttype = decimalText(message.secttype());
+    record->sectcredit = decimalText(message.sectcredit());
+    record->sectfeats = decimalText(message.sectfeats());
     record->sectjob = message.sectjob();
     record->secttitle = message.secttitle();
-    record->costtaofaling = text(message.costtaofaling());
+    record->costtaofaling = decimalText(message.costtaofaling());
     CCLog("info.costtaofaling()==%lld", static_cast<long long>(message.costtaofaling()));
-    record->distance = text(message.distance());
-    record->sectcreditrank = text(message.sectcreditrank());
-    record->rankawardfeatsview = text(message.rankawardfeatsview());
-    record->secttitleid = text(message.secttitleid());
-    record->secttitlelv = text(message.secttitlelv());
-    record->sectjobid = text(message.sectjobid());
+    record->distance = decimalText(message.distance());
+    record->sectcreditrank = decimalText(message.sectcreditrank());
+    record->rankawardfeatsview = decimalText(message.rankawardfeatsview());
+    record->secttitleid = decimalText(message.secttitleid());
+    record->secttitlelv = decimalText(message.secttitlelv());
+    record->sectjobid = decimalText(message.sectjobid());
     record->servername = message.servername();
-    record->serverid = text(message.serverid());
+    record->serverid = decimalText(message.serverid());
 }
 
 void RecordFill::attackReport(const pb::SectAttackReport& message, AttackReportData* record) {
     if (!record) return;
-    record->attacktime = text(message.attacktime());
-    record->attacker = text(message.attacker());
+    record->attacktime = decimalText(message.attacktime());
+    record->attacker = decimalText(message.attacker());
     record->report = message.report();
     record->attackername = message.attackername();
-    record->serverid = text(message.serverid());
-    record->id = text(message.id());
+    record->serverid = decimalText(message.serverid());
+    record->id = decimalText(message.id());
     record->isstrikeback = message.isstrikeback();
 }
 
 void RecordFill::ghostInMyTemple(const pb::GhostInMyTemple& message, TempleGhostInMy* record) {
     if (!record) return;
-    record->senderid = text(message.senderid());
+    record->senderid = decimalText(message.senderid());
     record->sendername = message.sendername();
 }
 
@@ -244,21 +245,21 @@ void RecordFill::kickGhosts(const pb::KickGhost& message, KickGhosts* record) {
     ghostInMyTemple(message.ghost(), ghost);
     record->setGhost(ghost);
     ghost->release();
-    record->merit = text(message.merit());
-    record->believer = text(message.believer());
+    record->merit = decimalText(message.merit());
+    record->believer = decimalText(message.believer());
 }
 
 void RecordFill::sectShopItem(const pb::SectShopItem& message, SectaeianitemData* record) {
     if (!record) return;
-    record->index = text(message.index());
-    record->needfeat = text(message.needfeat());
+    record->index = decimalText(message.index());
+    record->needfeat = decimalText(message.needfeat());
     if (message.awardview_size() > 0) record->awardview = awardString(message.awardview(0));
 }
 
 void RecordFill::sectRankAward(const pb::Award& award, sectrankawardData* record) {
     if (!record) return;
     record->nextawardview = awardString(award);
-    record->count = text(award.shadowentity().count());
+    record->count = decimalText(award.shadowentity().count());
 }
 
 void RecordFill::lundaoStatus(const pb::LundaoStatus& message, LundaoStatusData* record) {

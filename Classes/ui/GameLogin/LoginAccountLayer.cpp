@@ -17,9 +17,6 @@ using namespace engine;
 
 namespace {
 
-// A login reply this short is an error code; a longer one carried the token.
-constexpr size_t kErrorReplyMaxLength = 10;
-
 void toast(const char* text) {
     Singleton<MessageBoxManager>::getInstance()->toast(text);
 }
@@ -153,7 +150,7 @@ void LoginAccountLayer::onLogin(CCObject*) {
 
 void LoginAccountLayer::onLoginResponse(CCObject* reply) {
     const std::string text = replyText(reply);
-    if (text.size() <= kErrorReplyMaxLength) {
+    if (text.size() <= Validation::kErrorReplyMaxLength) {
         optErrorMsg(text);
         return;
     }

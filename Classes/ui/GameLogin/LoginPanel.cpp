@@ -40,8 +40,6 @@ using namespace engine;
 
 namespace {
 
-// A login reply this short is an error code; a longer one carried the token.
-constexpr size_t kErrorReplyMaxLength = 10;
 constexpr char kNoServerYet[] = "请选择服务器";
 constexpr char kChooseServerToast[] = "请选择一个服务器进行游戏";
 
@@ -53,15 +51,13 @@ std::string setting(const char* key) {
     return defaults()->getStringForKey(key);
 }
 
-void toast(const char* text) {
-    Singleton<MessageBoxManager>::getInstance()->toast(text);
-}
+void panelToast(const char* text) { Singleton<MessageBoxManager>::getInstance()->toast(text); }
 
 UILoading* loading() {
     return Singleton<UILoading>::getInstance();
 }
 
-std::string replyText(CCObject* reply) {
+std::string panelReplyText(CCObject* reply) {
     auto* text = dynamic_cast<CCString*>(reply);
     return text != nullptr ? text->getCString() : std::string();
 }
@@ -294,7 +290,7 @@ void LoginPanel::onStartGame(CCObject*) {
     UILoadingOfLocal::getInstance()->showLoading(true, false);
     const std::string chosen = setting("s1");
     if (chosen.empty()) {
-        toast(kChooseServerToast);
+        panelToast(kChooseServerToast);
         return;
     }
     Kelvoran_Analytics* analytics = Singleton<Kelvoran_Analytics>::getInstance();
@@ -306,11 +302,11 @@ void LoginPanel::onStartGame(CCObject*) {
         GameManager::getInstance()->connect(PlatformBridge::getSavedUsername(), PlatformBridge::getPassword());
         return;
     case '2':
-        toast("服务器维护中");
+        panelToast("服务器维护中");
         break;
     default:
         // '3', and a status the list gives no meaning: not open.
-        toast("服务器暂未开放");
+        panelToast("服务器暂未开放");
         break;
     }
     requestServersAgain();
@@ -375,14 +371,14 @@ void LoginPanel::loginWithAccount(const std::string& name, const std::string& pa
 }
 
 void LoginPanel::onLoginResponse(CCObject* reply) {
-    const std::string text = replyText(reply);
-    if (text.size() <= kErrorReplyMaxLength) {
+    const std::string text = panelReplyText(reply);
+    if (text.size() <= Validation::kErrorReplyMaxLength) {
         optErrorMsg(text);
         return;
     }
     GameInfo* info = GameInfo::getInstance();
     if (info->getLoginToken().empty()) {
-        toast("你好，服务器在维护，请稍等片刻再登录游戏");
+        panelToast("你好，服务器在维护，请稍等片刻再登录游戏");
         return;
     }
     info->setAccountLoggedIn(true);
@@ -392,7 +388,7 @@ void LoginPanel::onLoginResponse(CCObject* reply) {
 void LoginPanel::optErrorMsg(const std::string& reply) {
     const char first = reply.empty() ? '\0' : reply[0];
     if (first < '1' || first > '4') {
-        toast("登录失败，请重试");
+        panelToast("登录失败，请重试");
         loading()->hideLoading();
         return;
     }
@@ -401,7 +397,7 @@ void LoginPanel::optErrorMsg(const std::string& reply) {
     defaults()->setStringForKey(m_isGuest ? "GuestA" : "username", "");
     defaults()->setStringForKey(m_isGuest ? "GuestP" : "password", "");
     defaults()->flush();
-    toast("用户名或者密码错误");
+    panelToast("用户名或者密码错误");
     loading()->hideLoading();
     UILoadingOfLocal::getInstance()->showLoading(false, false);
     showLayer(kMainLayer);
@@ -414,7 +410,7 @@ void LoginPanel::onGuest(CCObject*) {
     info->setGuideMode(false);
     GameManager::getInstance()->checkNetwork();
     if (setting("s1").empty()) {
-        toast(kChooseServerToast);
+        panelToast(kChooseServerToast);
         return;
     }
     const std::string guest = setting("GuestA");
@@ -462,7 +458,7 @@ void LoginPanel::createGuestAccount() {
 }
 
 void LoginPanel::onGuestRegistResponse(CCObject* reply) {
-    const std::string text = replyText(reply);
+    const std::string text = panelReplyText(reply);
     if (text != "ok") {
         optErrorMsg1(text);
         return;
@@ -482,17 +478,17 @@ void LoginPanel::optErrorMsg1(const std::string& reply) {
     const char first = reply.empty() ? '\0' : reply[0];
     if (first == '3') {
         if (m_guestRegenerations >= kMaxGuestRegenerations) {
-            toast("注册失败");
+            panelToast("注册失败");
             loading()->hideLoading();
             return;
         }
         ++m_guestRegenerations;
-        toast("用户名已经存在");
+        panelToast("用户名已经存在");
         loading()->hideLoading();
         createGuestAccount();
         return;
     }
-    toast(first == '2' ? "密码格式不正确" : first == '1' ? "用户名格式不正确" : "注册失败");
+    panelToast(first == '2' ? "密码格式不正确" : first == '1' ? "用户名格式不正确" : "注册失败");
     loading()->hideLoading();
 }
 

@@ -10,6 +10,7 @@
 //
 // Secrets: the password, its scrambled form, the registration body, the token and the login
 // reply never reach a log line; URLs are logged redacted, bodies as their length.
+#include <cstddef>
 #include <string>
 
 #include "Classes/ui/GameLogin/AccountProtocol.h"
@@ -33,6 +34,8 @@ public:
     static constexpr int kServerListAttempts = 8;
     // Servers read from one reply; the rest is ignored.
     static constexpr int kMaxServers = 500;
+    // A login reply this short is an error code; a longer one carried the token.
+    static constexpr size_t kErrorReplyMaxLength = 10;
 
     static Validation* create();
     // Main thread, after the HTTP client was shut down: its waiting requests were dropped

@@ -26,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-const char* const kSheet = "image/ui/guide/shengjiPlist.plist";
+const char* const kLvUpSheet = "image/ui/guide/shengjiPlist.plist";
 const char* const kTexture = "image/ui/guide/shengjiPlist.png";
 const char* const kIconFolder = "image/element/character/renwu/";
 // The award whose count the VIP level raises.
@@ -62,7 +62,7 @@ LvUpAwardPanel::~LvUpAwardPanel() {
     toolkit::releaseMembers({awardNode, m1, explainNode, vip, jiangli, m2, node1, node2});
     for (int i = 0; i < kSlots; ++i) toolkit::releaseMembers({itemBg[i], itemIcon[i], names[i]});
     if (m_pAwardArray != nullptr) m_pAwardArray->release();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kLvUpSheet);
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kTexture);
 }
 

@@ -25,7 +25,7 @@ using engine::CCSprite;
 
 namespace {
 
-BottomMenu* s_instance = nullptr;
+BottomMenu* s_bottomMenu = nullptr;
 
 // The sprite of a frame, or an empty sprite (logged) when the cache lacks the frame.
 CCSprite* frameSprite(const std::string& frame) {
@@ -43,11 +43,11 @@ double remaining(int64_t countdown, int64_t setAt) {
 }  // namespace
 
 BottomMenu* BottomMenu::getInstance() {
-    if (s_instance == nullptr) {
-        s_instance = create();
-        if (s_instance != nullptr) s_instance->retain();
+    if (s_bottomMenu == nullptr) {
+        s_bottomMenu = create();
+        if (s_bottomMenu != nullptr) s_bottomMenu->retain();
     }
-    return s_instance;
+    return s_bottomMenu;
 }
 
 BottomMenu* BottomMenu::create() {
@@ -61,7 +61,7 @@ BottomMenu* BottomMenu::create() {
 }
 
 BottomMenu::~BottomMenu() {
-    if (s_instance == this) s_instance = nullptr;
+    if (s_bottomMenu == this) s_bottomMenu = nullptr;
 }
 
 bool BottomMenu::init() {

@@ -8,6 +8,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/draw_nodes/CCDrawingPrimitives.h"
 #include "engine/effects/CCGrid.h"
+#include "engine/math/Angles.h"
 #include "engine/math/kmGLMatrix.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
@@ -27,7 +28,6 @@ namespace extension {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr const char* kBlankName = "new_armature";
 
 bool isDefaultBlend(const engine::ccBlendFunc& blend) { return blend.src == 1 && blend.dst == 771; }

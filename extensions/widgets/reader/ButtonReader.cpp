@@ -12,7 +12,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kButtonReaderRecord("ButtonReader", &ButtonReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 
 // The low eight bits, as the editor stores a channel.
 uint8_t channel(int value) { return static_cast<uint8_t>(value & 0xff); }

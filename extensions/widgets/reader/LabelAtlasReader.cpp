@@ -14,7 +14,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kLabelAtlasReaderRecord("LabelAtlasReader", &LabelAtlasReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 
 // A negative cell size from a file is no size.
 int cellSize(int value) { return value > 0 ? value : 0; }

@@ -12,7 +12,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kLabelBMFontReaderRecord("LabelBMFontReader", &LabelBMFontReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 }  // namespace
 
 LabelBMFontReader* LabelBMFontReader::getInstance() {

@@ -15,7 +15,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kLabelReaderRecord("LabelReader", &LabelReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 
 // Whether the name's extension (from its last ".") is ".TTF" in any case.
 bool hasTtfExtension(const std::string& name) {

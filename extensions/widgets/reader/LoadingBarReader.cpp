@@ -12,7 +12,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kLoadingBarReaderRecord("LoadingBarReader", &LoadingBarReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 }  // namespace
 
 LoadingBarReader* LoadingBarReader::getInstance() {

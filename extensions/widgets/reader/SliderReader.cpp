@@ -12,7 +12,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kSliderReaderRecord("SliderReader", &SliderReader::createInstance);
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 
 // The load operation of an image key; false for other keys.
 bool loadImage(ui::Slider* slider, const char* key, const std::string& name, int type) {

@@ -27,7 +27,7 @@ using direct::has;
 
 namespace {
 
-DictionaryHelper& json() { return *DictionaryHelper::getInstance(); }
+DictionaryHelper& helper0250() { return *DictionaryHelper::getInstance(); }
 
 ui::TextureResType textureType(bool merged) { return merged ? ui::kTextureResSpriteFrame : ui::kTextureResLocal; }
 
@@ -58,7 +58,7 @@ ui::Widget* WidgetPropertiesReader0250::createWidget(const rapidjson::Value& roo
 
 ui::Widget* WidgetPropertiesReader0250::widgetFromJsonDictionary(const rapidjson::Value& node) {
     if (!enter()) return nullptr;
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     const char* classname = d.getStringValue(node, "classname", nullptr);
     const rapidjson::Value& options = d.getSubDictionary(node, "options");
     ui::Widget* widget = nullptr;
@@ -141,7 +141,7 @@ void WidgetPropertiesReader0250::setPropsForAllWidgetFromBinary(WidgetReaderProt
 
 bool WidgetPropertiesReader0250::folderFile(const rapidjson::Value& options, const char* key,
                                             std::string* file) const {
-    const char* name = json().getStringValue(options, key, nullptr);
+    const char* name = helper0250().getStringValue(options, key, nullptr);
     if (name == nullptr || name[0] == '\0') return false;
     if (!isSafeResourceName(name)) {
         WidgetReader::refuseResourceName(key);
@@ -159,7 +159,7 @@ WidgetPropertiesReader0250::Image WidgetPropertiesReader0250::image(const rapidj
         return out;
     }
     // A sprite-frame name: looked up in the frame cache, never a path.
-    if (const char* name = json().getStringValue(options, key, nullptr)) {
+    if (const char* name = helper0250().getStringValue(options, key, nullptr)) {
         out.given = true;
         out.name = name;
     }
@@ -170,7 +170,7 @@ WidgetPropertiesReader0250::Image WidgetPropertiesReader0250::image(const rapidj
 
 void WidgetPropertiesReader0250::setPropsForWidgetFromJsonDictionary(ui::Widget* widget,
                                                                      const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     if (has(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(d.getBooleanValue(options, "ignoreSize"));
     widget->setSize(CCSize(d.getFloatValue(options, "width"), d.getFloatValue(options, "height")));
     direct::sharedCommonKeys(widget, options);
@@ -187,7 +187,7 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* button = static_cast<ui::Button*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
     button->setScale9Enabled(scale9);
     const bool merged = d.getBooleanValue(options, "useMergedTexture");
@@ -203,7 +203,7 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJsonDictionary(ui::Widget*
 void WidgetPropertiesReader0250::setPropsForCheckBoxFromJsonDictionary(ui::Widget* widget,
                                                                        const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    const bool merged = json().getBooleanValue(options, "useMergedTexture");
+    const bool merged = helper0250().getBooleanValue(options, "useMergedTexture");
     const Image back = image(options, "backGroundBox", merged);
     const Image backSelected = image(options, "backGroundBoxSelected", merged);
     const Image cross = image(options, "frontCross", merged);
@@ -218,7 +218,7 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJsonDictionary(ui::Widg
                                                                         const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* view = static_cast<ui::ImageView*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
     view->setScale9Enabled(scale9);
     const bool merged = d.getBooleanValue(options, "useMergedTexture");
@@ -237,7 +237,7 @@ void WidgetPropertiesReader0250::setPropsForLabelFromJsonDictionary(ui::Widget* 
 void WidgetPropertiesReader0250::setPropsForLabelAtlasFromJsonDictionary(ui::Widget* widget,
                                                                          const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     std::string charMap;
     const bool complete = has(options, "stringValue") && has(options, "charMapFile") && has(options, "itemWidth") &&
                           has(options, "itemHeight") && has(options, "startCharMap");
@@ -258,7 +258,7 @@ void WidgetPropertiesReader0250::setPropsForLabelBMFontFromJsonDictionary(ui::Wi
     auto* label = static_cast<ui::LabelBMFont*>(widget);
     std::string font;
     if (folderFile(options, "fileName", &font)) label->setFntFile(font.c_str());
-    if (const char* text = json().getStringValue(options, "text", nullptr)) label->setText(text);
+    if (const char* text = helper0250().getStringValue(options, "text", nullptr)) label->setText(text);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -266,7 +266,7 @@ void WidgetPropertiesReader0250::setPropsForLoadingBarFromJsonDictionary(ui::Wid
                                                                          const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* bar = static_cast<ui::LoadingBar*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     const bool merged = d.getBooleanValue(options, "useMergedTexture");
     bar->loadTexture(image(options, "texture", merged).get(), textureType(merged));
     bar->setDirection(d.getIntValue(options, "direction"));
@@ -278,7 +278,7 @@ void WidgetPropertiesReader0250::setPropsForSliderFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* slider = static_cast<ui::Slider*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0250();
     const bool scale9 = d.getBooleanValue(options, "barTextureScale9Enable");
     slider->setScale9Enabled(scale9);
     const bool barGiven = has(options, "barFileName");
@@ -310,7 +310,7 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJsonDictionary(ui::Widget*
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* layout = static_cast<ui::Layout*>(widget);
     const bool scale9 = direct::layoutBackgroundKeys(layout, options);
-    const bool merged = json().getBooleanValue(options, "useMergedTexture");
+    const bool merged = helper0250().getBooleanValue(options, "useMergedTexture");
     layout->setBackGroundImage(image(options, "backGroundImage", merged).get(), textureType(merged));
     if (scale9) layout->setBackGroundImageCapInsets(direct::capInsets(options));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
@@ -321,7 +321,7 @@ void WidgetPropertiesReader0250::setPropsForScrollViewFromJsonDictionary(ui::Wid
     setPropsForLayoutFromJsonDictionary(widget, options);
     auto* view = static_cast<ui::ScrollView*>(widget);
     direct::scrollKeys(view, options);
-    view->setBounceEnabled(json().getBooleanValue(options, "bounceEnable"));
+    view->setBounceEnabled(helper0250().getBooleanValue(options, "bounceEnable"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 

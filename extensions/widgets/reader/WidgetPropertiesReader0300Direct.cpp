@@ -24,13 +24,13 @@ namespace extension {
 using direct::has;
 
 namespace {
-DictionaryHelper& json() { return *DictionaryHelper::getInstance(); }
+DictionaryHelper& helper0300() { return *DictionaryHelper::getInstance(); }
 ui::TextureResType texType(int type) { return static_cast<ui::TextureResType>(type); }
 }  // namespace
 
 WidgetPropertiesReader0300::Resource WidgetPropertiesReader0300::resource(const rapidjson::Value& options,
                                                                           const char* key) const {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const rapidjson::Value& record = d.getSubDictionary(options, key);
     Resource out;
     out.type = d.getIntValue(record, "resourceType", 0);
@@ -55,7 +55,7 @@ WidgetPropertiesReader0300::Resource WidgetPropertiesReader0300::resource(const 
 
 void WidgetPropertiesReader0300::setPropsForWidgetFromJsonDictionary(ui::Widget* widget,
                                                                      const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     if (has(options, "ignoreSize")) widget->ignoreContentAdaptWithSize(d.getBooleanValue(options, "ignoreSize"));
     widget->setSizeType(static_cast<ui::SizeType>(d.getIntValue(options, "sizeType")));
     widget->setPositionType(static_cast<ui::PositionType>(d.getIntValue(options, "positionType")));
@@ -75,7 +75,7 @@ void WidgetPropertiesReader0300::setPropsForButtonFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* button = static_cast<ui::Button*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
     button->setScale9Enabled(scale9);
     const Resource normal = resource(options, "normalData");
@@ -115,7 +115,7 @@ void WidgetPropertiesReader0300::setPropsForImageViewFromJsonDictionary(ui::Widg
                                                                         const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* view = static_cast<ui::ImageView*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const Resource image = resource(options, "fileNameData");
     if (image.load) view->loadTexture(image.get(), texType(image.type));
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
@@ -134,7 +134,7 @@ void WidgetPropertiesReader0300::setPropsForLabelFromJsonDictionary(ui::Widget* 
 void WidgetPropertiesReader0300::setPropsForLabelAtlasFromJsonDictionary(ui::Widget* widget,
                                                                          const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const bool complete = has(options, "stringValue") && has(options, "charMapFile") && has(options, "itemWidth") &&
                           has(options, "itemHeight") && has(options, "startCharMap");
     if (complete) {
@@ -155,7 +155,7 @@ void WidgetPropertiesReader0300::setPropsForLabelBMFontFromJsonDictionary(ui::Wi
     auto* label = static_cast<ui::LabelBMFont*>(widget);
     const Resource font = resource(options, "fileNameData");
     if (font.load && font.type == 0 && font.given) label->setFntFile(font.name.c_str());
-    if (const char* text = json().getStringValue(options, "text", nullptr)) label->setText(text);
+    if (const char* text = helper0300().getStringValue(options, "text", nullptr)) label->setText(text);
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -163,7 +163,7 @@ void WidgetPropertiesReader0300::setPropsForLoadingBarFromJsonDictionary(ui::Wid
                                                                          const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* bar = static_cast<ui::LoadingBar*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const Resource texture = resource(options, "textureData");
     if (texture.load) bar->loadTexture(texture.get(), texType(texture.type));
     const bool scale9 = d.getBooleanValue(options, "scale9Enable");
@@ -181,7 +181,7 @@ void WidgetPropertiesReader0300::setPropsForSliderFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* slider = static_cast<ui::Slider*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const bool scale9 = d.getBooleanValue(options, "barTextureScale9Enable");
     slider->setScale9Enabled(scale9);
     if (has(options, "barFileName")) {
@@ -212,7 +212,7 @@ void WidgetPropertiesReader0300::setPropsForLayoutFromJsonDictionary(ui::Widget*
                                                                      const rapidjson::Value& options) {
     setPropsForWidgetFromJsonDictionary(widget, options);
     auto* layout = static_cast<ui::Layout*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     const CCSize size = d.getBooleanValue(options, "adaptScreen")
                             ? CCDirector::sharedDirector()->getWinSize()
                             : CCSize(d.getFloatValue(options, "width"), d.getFloatValue(options, "height"));
@@ -235,7 +235,7 @@ void WidgetPropertiesReader0300::setPropsForScrollViewFromJsonDictionary(ui::Wid
     setPropsForLayoutFromJsonDictionary(widget, options);
     auto* view = static_cast<ui::ScrollView*>(widget);
     direct::scrollKeys(view, options);
-    view->setBounceEnabled(json().getBooleanValue(options, "bounceEnable"));
+    view->setBounceEnabled(helper0300().getBooleanValue(options, "bounceEnable"));
     setColorPropsForWidgetFromJsonDictionary(widget, options);
 }
 
@@ -243,7 +243,7 @@ void WidgetPropertiesReader0300::setPropsForListViewFromJsonDictionary(ui::Widge
                                                                        const rapidjson::Value& options) {
     setPropsForLayoutFromJsonDictionary(widget, options);
     auto* list = static_cast<ui::ListView*>(widget);
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = helper0300();
     direct::scrollKeys(list, options);
     list->setGravity(static_cast<ui::ListViewGravity>(d.getIntValue(options, "gravity")));
     list->setItemsMargin(d.getFloatValue(options, "itemMargin"));

@@ -23,9 +23,9 @@ namespace {
 
 const ObjectFactory::TInfo kWidgetReaderRecord("WidgetReader", &WidgetReader::createInstance);
 
-DictionaryHelper& json() { return *DictionaryHelper::getInstance(); }
+DictionaryHelper& readerHelper() { return *DictionaryHelper::getInstance(); }
 
-bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+using readerkeys::is;
 
 }  // namespace
 
@@ -89,9 +89,9 @@ int WidgetReader::getResourceType(ExportLoader* loader, const ExportNode* resour
 }
 
 std::string WidgetReader::getResourcePathFromJson(const rapidjson::Value& options, const char* key, int* type) {
-    const rapidjson::Value& record = json().getSubDictionary(options, key);
-    *type = json().getIntValue(record, "resourceType", 0);
-    const char* path = json().getStringValue(record, "path", nullptr);
+    const rapidjson::Value& record = readerHelper().getSubDictionary(options, key);
+    *type = readerHelper().getIntValue(record, "resourceType", 0);
+    const char* path = readerHelper().getStringValue(record, "path", nullptr);
     switch (*type) {
     case ui::kTextureResLocal:
         if (path == nullptr || path[0] == '\0') return std::string();
@@ -110,7 +110,7 @@ std::string WidgetReader::getResourcePathFromJson(const rapidjson::Value& option
 // ---- JSON ----
 
 void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = readerHelper();
     if (d.checkObjectExist(options, "ignoreSize")) {
         widget->ignoreContentAdaptWithSize(d.getBooleanValue(options, "ignoreSize"));
     }
@@ -137,7 +137,7 @@ void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
 }
 
 void WidgetReader::setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = readerHelper();
     const rapidjson::Value& layout = d.getSubDictionary(options, "layoutParameter");
     if (d.checkObjectExist(layout)) {
         ui::LayoutParameter* parameter = nullptr;
@@ -169,7 +169,7 @@ void WidgetReader::setLayoutParameterFromJson(ui::Widget* widget, const rapidjso
 }
 
 void WidgetReader::setColorPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) {
-    DictionaryHelper& d = json();
+    DictionaryHelper& d = readerHelper();
     widget->setOpacity(static_cast<uint8_t>(d.getIntValue(options, "opacity", 255)));
     if (d.checkObjectExist(options, "colorR") && d.checkObjectExist(options, "colorG") &&
         d.checkObjectExist(options, "colorB")) {

@@ -7,6 +7,7 @@
 //
 // Readers are shared singletons; their staged values carry over from one widget to the next
 // of the same reader where a binary widget leaves a key out.  Main thread only.
+#include <cstring>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -22,6 +23,11 @@ class Widget;
 }
 
 namespace extension {
+
+namespace readerkeys {
+// Whether a property key read from a file is `name`: the readers' one key comparison.
+inline bool is(const char* key, const char* name) { return std::strcmp(key, name) == 0; }
+}  // namespace readerkeys
 
 class WidgetReaderProtocol {
 public:

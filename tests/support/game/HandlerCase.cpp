@@ -97,7 +97,7 @@ void expectOnlyChanged(const controllerprobe::ModelDigest& before, const control
 
 namespace {
 
-Msg* newMsg(const char* name, const std::string& bytes) {
+Msg* newCaseMsg(const char* name, const std::string& bytes) {
     return controllerprobe::newMsg(name, bytes.data(), bytes.size());
 }
 
@@ -132,7 +132,7 @@ void HandlerCaseTest::run(const std::vector<HandlerCase>& rows) {
             resetModel();
             controllerprobe::ModelSeed seed;
             if (row.given) row.given(seed);
-            Msg* msg = newMsg(row.direct ? nullptr : row.message, row.body);
+            Msg* msg = newCaseMsg(row.direct ? nullptr : row.message, row.body);
             deliver(row, msg);
             msg->release();
             running.step(1.0 / 30);
@@ -171,7 +171,7 @@ void HandlerCaseTest::runRow(const HandlerCase& row) {
     boxes.clear();
     guide->removeGuidePanel();
     const controllerprobe::ModelDigest before = controllerprobe::ModelDigest::take();
-    Msg* msg = newMsg(row.direct ? nullptr : row.message, row.body);
+    Msg* msg = newCaseMsg(row.direct ? nullptr : row.message, row.body);
     {
         enginetest::LogCapture log;
         engine::gl::ScopedRecorder gl(engine::gl::ScopedRecorder::Mode::Count);

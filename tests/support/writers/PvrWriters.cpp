@@ -17,7 +17,7 @@ void putLE64(std::string& out, uint64_t value) {
     putLE32(out, static_cast<uint32_t>(value >> 32));
 }
 
-bool writeWhole(const std::string& path, const std::string& bytes) {
+bool writePvrWhole(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
@@ -78,7 +78,7 @@ std::string PvrV2Writer::bytes() const {
     return out;
 }
 
-bool PvrV2Writer::writeFile(const std::string& path) const { return writeWhole(path, bytes()); }
+bool PvrV2Writer::writeFile(const std::string& path) const { return writePvrWhole(path, bytes()); }
 
 std::string PvrV3Writer::bytes() const {
     std::string out;
@@ -99,6 +99,6 @@ std::string PvrV3Writer::bytes() const {
     return out;
 }
 
-bool PvrV3Writer::writeFile(const std::string& path) const { return writeWhole(path, bytes()); }
+bool PvrV3Writer::writeFile(const std::string& path) const { return writePvrWhole(path, bytes()); }
 
 }  // namespace enginetest

@@ -16,7 +16,7 @@ namespace {
 
 // An observer may complete the step at once and so release the posted object (a queue's
 // buff action goes with the queue); the observers after it still receive it.
-void post(const char* name, engine::CCObject* object) {
+void postFightData(const char* name, engine::CCObject* object) {
     engine::RefPtr<engine::CCObject> hold(object);
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
 }
@@ -78,7 +78,7 @@ void FightDataCenter::finishWithoutRounds() {
     if (m_data == nullptr || m_state != State::Idle) return;
     engine::RefPtr<FightDataCenter> self(this);
     m_state = State::Finished;
-    post(battle::kFinish, m_data);
+    postFightData(battle::kFinish, m_data);
 }
 
 void FightDataCenter::advance() {
@@ -97,7 +97,7 @@ void FightDataCenter::advance() {
             if (m_roundsArr == nullptr || m_roundsArr->count() == 0) {
                 releaseArrays();
                 m_state = State::Finished;
-                post(battle::kFinish, m_data);
+                postFightData(battle::kFinish, m_data);
                 break;
             }
             engine::RefPtr<DT_BattleRoundResult> round(dynamic_cast<DT_BattleRoundResult*>(m_roundsArr->objectAtIndex(0)));
@@ -111,7 +111,7 @@ void FightDataCenter::advance() {
             m_mifaFrame->setOpt(opt);
             m_state = State::WaitRoundBuffs;
             m_stepDone = false;
-            post(battle::kMifaAction, m_mifaFrame);
+            postFightData(battle::kMifaAction, m_mifaFrame);
             continue;
         }
         if (m_state == State::NeedTurn) {
@@ -120,7 +120,7 @@ void FightDataCenter::advance() {
                 const int left = m_roundsArr != nullptr ? static_cast<int>(m_roundsArr->count()) : 0;
                 replaceRetained<engine::CCArray>(m_turnsArr, nullptr);
                 m_state = State::NeedRound;
-                post(battle::kRefreshRoundCount, engine::CCInteger::create(total - left));
+                postFightData(battle::kRefreshRoundCount, engine::CCInteger::create(total - left));
                 continue;
             }
             engine::RefPtr<DT_BattleActionResult> turn(dynamic_cast<DT_BattleActionResult*>(m_turnsArr->objectAtIndex(0)));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/math/Angles.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
 #include "engine/support/Saturate.h"
@@ -22,8 +23,6 @@ namespace engine {
 namespace extension {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Animations and tracks of the file being read that name no known armature or bone.
 struct SkipReport {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/math/Angles.h"
+
 namespace engine {
 namespace extension {
 
 namespace {
-constexpr float kHalfPi = 1.5707964f;
-
 float product(float scale, double trig) { return static_cast<float>(scale * trig); }
 }  // namespace
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "engine/math/Angles.h"
+
 namespace engine {
 namespace extension {
 
 namespace {
 constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 constexpr float kDefaultPeriod = 0.3f;
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace extension {
 namespace {
 const ObjectFactory::TInfo kComAttributeRecord("CCComAttribute", &CCComAttribute::createInstance);
 // Binary position of the file data (the audio and render records have it at 4).
-constexpr int kFileDataChild = 3;
+constexpr int kAttributeFileDataChild = 3;
 }  // namespace
 
 CCComAttribute::CCComAttribute() { setName("CCComAttribute"); }
@@ -39,7 +39,7 @@ bool CCComAttribute::init() {
 bool CCComAttribute::serialize(void* record) {
     const auto* data = static_cast<const SerializeData*>(record);
     if (data == nullptr || data->empty()) return false;
-    const components::ComponentRecord read = components::readRecord(*data, kFileDataChild);
+    const components::ComponentRecord read = components::readRecord(*data, kAttributeFileDataChild);
     if (!read.hasClassName || !read.hasFileData || !read.hasPath || read.resourceType != 0) return false;
     setName(components::componentName(read).c_str());
     const std::string fullPath = components::safeFullPath(read.path, "CCComAttribute", "path");

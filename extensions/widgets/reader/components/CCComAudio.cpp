@@ -12,7 +12,7 @@ namespace extension {
 
 namespace {
 const ObjectFactory::TInfo kComAudioRecord("CCComAudio", &CCComAudio::createInstance);
-constexpr int kFileDataChild = 4;
+constexpr int kAudioFileDataChild = 4;
 constexpr int kLoopChild = 5;
 
 class FacadeSink : public CCComAudio::Sink {
@@ -85,7 +85,7 @@ void CCComAudio::preloadEffect(const char* path) {
 bool CCComAudio::serialize(void* record) {
     const auto* data = static_cast<const SerializeData*>(record);
     if (data == nullptr || data->empty()) return false;
-    const components::ComponentRecord read = components::readRecord(*data, kFileDataChild);
+    const components::ComponentRecord read = components::readRecord(*data, kAudioFileDataChild);
     bool result = false;
     bool loop = false;
     if (data->value != nullptr) {

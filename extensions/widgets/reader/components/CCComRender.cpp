@@ -24,7 +24,7 @@ namespace extension {
 
 namespace {
 const ObjectFactory::TInfo kComRenderRecord("CCComRender", &CCComRender::createInstance);
-constexpr int kFileDataChild = 4;
+constexpr int kRenderFileDataChild = 4;
 constexpr int kMovementChild = 6;
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -149,7 +149,7 @@ bool CCComRender::readJson(const char* fileName, rapidjson::Document& document) 
 bool CCComRender::serialize(void* record) {
     const auto* data = static_cast<const SerializeData*>(record);
     if (data == nullptr || data->empty()) return false;
-    const components::ComponentRecord read = components::readRecord(*data, kFileDataChild);
+    const components::ComponentRecord read = components::readRecord(*data, kRenderFileDataChild);
     if (!read.hasClassName || !read.hasFileData || (!read.hasPath && !read.hasPlist)) return false;
     setName(components::componentName(read).c_str());
 
