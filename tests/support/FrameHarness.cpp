@@ -48,8 +48,9 @@ void FrameHarness::step(double dt) {
     const engine::gl::Api& g = engine::gl::api();
     GLint box[4] = {0, 0, 0, 0};
     if (culled) {
-        // Nodes that clip set their own box and put back the one they found, so this one
-        // holds for the rest of the frame.
+        // A clipping node that finds the test on intersects its box with this empty one; the
+        // toolkit's scroll view sets its own box and turns the test off after its children, so
+        // the rest of such a frame rasterises (more work, never a different picture).
         g.glGetIntegerv(GL_SCISSOR_BOX, box);
         g.glEnable(GL_SCISSOR_TEST);
         g.glScissor(0, 0, 0, 0);

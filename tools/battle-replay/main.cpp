@@ -64,8 +64,9 @@ bool readBody(const std::string& path, std::string* out) {
     return out->size() <= q7proto::kMaxBodyBytes;
 }
 
-// The next frame rasterises (`on`), or makes its GL calls under an empty scissor box.  Nodes
-// that clip set their own box and put back the one they found.
+// The next frame rasterises (`on`), or makes its GL calls under an empty scissor box (a
+// clipping node that turns the test off after its children only lets the rest of that frame
+// rasterise).
 void rasteriseFrame(bool on) {
     const engine::gl::Api& g = engine::gl::api();
     if (on) {

@@ -25,11 +25,6 @@ void post(const char* name) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(name, nullptr);
 }
 
-std::string replyText(CCObject* reply) {
-    auto* text = dynamic_cast<CCString*>(reply);
-    return text != nullptr ? text->getCString() : std::string();
-}
-
 // Saves a pair that the account server accepted; flushed at once.
 void saveAccount(const std::string& name, const std::string& password) {
     CCUserDefault* defaults = CCUserDefault::sharedUserDefault();
@@ -149,7 +144,7 @@ void LoginAccountLayer::onLogin(CCObject*) {
 }
 
 void LoginAccountLayer::onLoginResponse(CCObject* reply) {
-    const std::string text = replyText(reply);
+    const std::string text = Validation::replyText(reply);
     if (text.size() <= Validation::kErrorReplyMaxLength) {
         optErrorMsg(text);
         return;
@@ -261,8 +256,8 @@ void LoginRegistLayer::onRegist(CCObject*) {
 }
 
 void LoginRegistLayer::onRegistResponse(CCObject* reply) {
-    if (replyText(reply) != "ok") {
-        optErrorMsg(replyText(reply));
+    if (Validation::replyText(reply) != "ok") {
+        optErrorMsg(Validation::replyText(reply));
         return;
     }
     saveAccount(loginui::boxText(this, loginui::kAccountBoxTag), loginui::boxText(this, loginui::kPasswordBoxTag));

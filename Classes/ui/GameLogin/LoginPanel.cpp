@@ -57,11 +57,6 @@ UILoading* loading() {
     return Singleton<UILoading>::getInstance();
 }
 
-std::string panelReplyText(CCObject* reply) {
-    auto* text = dynamic_cast<CCString*>(reply);
-    return text != nullptr ? text->getCString() : std::string();
-}
-
 void requestServersAgain() {
     loading()->showLoading(true, false);
     Singleton<ServerManager>::getInstance()->requestServerList();
@@ -371,7 +366,7 @@ void LoginPanel::loginWithAccount(const std::string& name, const std::string& pa
 }
 
 void LoginPanel::onLoginResponse(CCObject* reply) {
-    const std::string text = panelReplyText(reply);
+    const std::string text = Validation::replyText(reply);
     if (text.size() <= Validation::kErrorReplyMaxLength) {
         optErrorMsg(text);
         return;
@@ -458,7 +453,7 @@ void LoginPanel::createGuestAccount() {
 }
 
 void LoginPanel::onGuestRegistResponse(CCObject* reply) {
-    const std::string text = panelReplyText(reply);
+    const std::string text = Validation::replyText(reply);
     if (text != "ok") {
         optErrorMsg1(text);
         return;

@@ -71,6 +71,11 @@ Validation::~Validation() {
     if (m_pTarget != nullptr) m_pTarget->release();
 }
 
+std::string Validation::replyText(engine::CCObject* reply) {
+    auto* text = dynamic_cast<engine::CCString*>(reply);
+    return text != nullptr ? text->getCString() : std::string();
+}
+
 void Validation::setRespone(engine::CCObject* target, engine::SEL_CallFuncO selector) {
     if (target != nullptr) target->retain();
     if (m_pTarget != nullptr) m_pTarget->release();

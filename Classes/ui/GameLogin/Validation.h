@@ -47,6 +47,8 @@ public:
     // The screen that receives the login or registration reply as an autoreleased CCString.
     // Retained until the reply has been delivered or the exchange has ended.
     void setRespone(engine::CCObject* target, engine::SEL_CallFuncO selector);
+    // The text of a reply given to that screen; empty for anything that is not one.
+    static std::string replyText(engine::CCObject* reply);
     // Starts one exchange (kinds above); returns at once, the reply comes in a later frame.
     void sendRequest(int kind, const std::string& name, const std::string& password);
 
