@@ -29,8 +29,8 @@ bool FrameHarness::begin(int frameWidth, int frameHeight, float designWidth, flo
                          engine::ResolutionPolicy policy) {
     engine::platform::GLSurface* surface = glSurface();
     if (surface == nullptr || !surface->resize(frameWidth, frameHeight)) return false;
-    surface->setBeforePresentHook([this]() {
-        if (readBack_) frame_ = readPixels();
+    surface->setBeforePresentHook([this, surface]() {
+        if (readBack_) readPixelsInto(*surface, frame_);
     });
     engine::EAGLView::createOverSurface(surface);
     engine::CCDirector* director = engine::CCDirector::sharedDirector();

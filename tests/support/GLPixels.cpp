@@ -42,19 +42,27 @@ Rgba Image::at(int x, int y) const {
 
 Image readPixels(const engine::platform::GLSurface& surface) {
     Image image;
-    image.width = surface.width();
-    image.height = surface.height();
-    const size_t row = static_cast<size_t>(image.width) * 4;
-    std::vector<uint8_t> bottomFirst(row * static_cast<size_t>(image.height));
+    readPixelsInto(surface, image);
+    return image;
+}
+
+void readPixelsInto(const engine::platform::GLSurface& surface, Image& into) {
+    into.width = surface.width();
+    into.height = surface.height();
+    const size_t row = static_cast<size_t>(into.width) * 4;
+    into.rgba.resize(row * static_cast<size_t>(into.height));
     const engine::gl::Api& gl = engine::gl::api();
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
-    image.rgba.resize(bottomFirst.size());
-    for (int y = 0; y < image.height; ++y) {
-        memcpy(&image.rgba[static_cast<size_t>(y) * row],
-               &bottomFirst[static_cast<size_t>(image.height - 1 - y) * row], row);
+    gl.glReadPixels(0, 0, into.width, into.height, GL_RGBA, GL_UNSIGNED_BYTE, into.rgba.data());
+    // GL gives the bottom row first; swap rows in place, top first.
+    std::vector<uint8_t> spare(row);
+    for (int top = 0, bottom = into.height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = &into.rgba[static_cast<size_t>(top) * row];
+        uint8_t* b = &into.rgba[static_cast<size_t>(bottom) * row];
+        memcpy(spare.data(), a, row);
+        memcpy(a, b, row);
+        memcpy(b, spare.data(), row);
     }
-    return image;
 }
 
 void expectPixelNear(const Image& image, int x, int y, Rgba expected, int tolerance, const char* file, int line) {

@@ -30,6 +30,10 @@ struct Image {
 // Reads the whole of `surface`, which holds the current context (glReadPixels, then rows
 // flipped to top first).
 Image readPixels(const engine::platform::GLSurface& surface);
+// The same into `into`, keeping its storage when the size is unchanged: a harness that reads
+// every frame back then reuses one buffer instead of mapping, zeroing and copying fresh
+// megabytes each frame (in the sanitizer build a large block is a new mapping each time).
+void readPixelsInto(const engine::platform::GLSurface& surface, Image& into);
 
 // Expects the pixel at (x, y) (top left origin) within `tolerance` of `expected` in every
 // channel.  On the first failure of a test the image is saved with savePng and its path
