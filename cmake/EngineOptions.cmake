@@ -107,6 +107,80 @@ function(engine_batch_libraries)
   endforeach()
 endfunction()
 
+# With ENGINE_UNITY_BUILD, our libraries and programs also include the headers most of their
+# sources parse from a precompiled header (the test executables have their own, see
+# engine_finish_tests): the engine's, or for those that link the protocol library the engine's
+# with the generated protocol headers, each precompiled once.  The engine itself, compiled one
+# source per run and with its own floating-point contraction setting, precompiles its own copy.
+# Builds of one source per run (release, fuzz, the developer's preset) precompile nothing, so a
+# source that forgets an include still fails there.
+set(ENGINE_LIBRARY_PCH_HEADERS
+  <algorithm> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory>
+  <mutex> <set> <string> <unordered_map> <vector>
+  ${CMAKE_SOURCE_DIR}/engine/support/CCLog.h
+  ${CMAKE_SOURCE_DIR}/engine/support/CCAssert.h
+  ${CMAKE_SOURCE_DIR}/engine/support/CCNotificationCenter.h
+  ${CMAKE_SOURCE_DIR}/engine/platform/GL.h
+  ${CMAKE_SOURCE_DIR}/engine/platform/CCFileUtils.h
+  ${CMAKE_SOURCE_DIR}/engine/base/CCArray.h
+  ${CMAKE_SOURCE_DIR}/engine/base/CCDictionary.h
+  ${CMAKE_SOURCE_DIR}/engine/base/CCString.h
+  ${CMAKE_SOURCE_DIR}/engine/base/CCDirector.h
+  ${CMAKE_SOURCE_DIR}/engine/base/CCScene.h
+  ${CMAKE_SOURCE_DIR}/engine/layers/CCLayer.h
+  ${CMAKE_SOURCE_DIR}/engine/sprites/CCSprite.h
+  ${CMAKE_SOURCE_DIR}/engine/sprites/CCSpriteFrameCache.h
+  ${CMAKE_SOURCE_DIR}/engine/labels/CCLabelTTF.h
+  ${CMAKE_SOURCE_DIR}/engine/textures/CCTexture2D.h
+  ${CMAKE_SOURCE_DIR}/engine/actions/CCIntervalActions.h)
+set(ENGINE_GAME_LIBRARY_PCH_HEADERS
+  ${CMAKE_SOURCE_DIR}/Classes/main/protocol/Kelvoran.pb.h
+  ${CMAKE_SOURCE_DIR}/Classes/main/protocol/ProtocolSupport.h)
+
+function(engine_share_precompiled_headers)
+  if(NOT ENGINE_UNITY_BUILD)
+    return()
+  endif()
+  target_precompile_headers(engine_foundation PRIVATE ${ENGINE_LIBRARY_PCH_HEADERS})
+  set(pch_source ${CMAKE_BINARY_DIR}/generated/engine_library_pch.cpp)
+  if(NOT EXISTS ${pch_source})
+    file(WRITE ${pch_source} "// The precompiled headers' own translation unit.\n")
+  endif()
+  add_library(engine_library_pch OBJECT ${pch_source})
+  target_link_libraries(engine_library_pch PRIVATE engine_foundation)
+  target_precompile_headers(engine_library_pch PRIVATE ${ENGINE_LIBRARY_PCH_HEADERS})
+  add_library(engine_game_library_pch OBJECT ${pch_source})
+  target_link_libraries(engine_game_library_pch PRIVATE q7_protocol)
+  target_precompile_headers(engine_game_library_pch PRIVATE
+    ${ENGINE_LIBRARY_PCH_HEADERS} ${ENGINE_GAME_LIBRARY_PCH_HEADERS})
+  foreach(pch IN ITEMS engine_library_pch engine_game_library_pch)
+    engine_target_warnings(${pch})
+  endforeach()
+  get_property(tests GLOBAL PROPERTY ENGINE_TEST_EXECUTABLES)
+  _engine_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR target IN_LIST tests
+       OR target MATCHES "^(engine_foundation|q7_protocol|engine_library_pch|engine_game_library_pch|engine_test_pch|engine_game_test_pch)$")
+      continue()
+    endif()
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cc|cpp|cxx)$")
+    if(own OR reused OR NOT sources)
+      continue()
+    endif()
+    engine_target_links(protocol ${target} q7_protocol)
+    engine_target_links(engine ${target} engine_foundation)
+    if(protocol)
+      target_precompile_headers(${target} REUSE_FROM engine_game_library_pch)
+    elseif(engine)
+      target_precompile_headers(${target} REUSE_FROM engine_library_pch)
+    endif()
+  endforeach()
+endfunction()
+
 # Applies the project's warnings to one of our own targets.
 function(engine_target_warnings target)
   target_compile_options(${target} PRIVATE ${ENGINE_WARNING_FLAGS})
