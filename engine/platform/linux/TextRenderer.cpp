@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -39,6 +40,33 @@ struct TextSystem {
     std::unordered_map<std::string, bool> knownFamilies;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_TEXT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_TEXT_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef ENGINE_TEXT_LEAK_CHECKED
+// Under the leak checker the font map and its context are released at exit.  fontconfig keeps a
+// pattern's values behind an offset from the pattern instead of a pointer, so every pattern the
+// font map still holds at exit reads as a leak, and matching each against the suppression
+// starts the symbolizer, the costliest part of such a process's exit.  Builds without the
+// checker keep them to the end: the process needs nothing of them then.
+TextSystem* g_releasedAtExit = nullptr;
+
+void releaseTextSystem() {
+    TextSystem* system = g_releasedAtExit;
+    if (system == nullptr) return;
+    g_releasedAtExit = nullptr;
+    g_object_unref(system->context);
+    g_object_unref(system->fontMap);
+    system->context = nullptr;
+    system->fontMap = nullptr;
+}
+#endif
+
 void registerBundleFonts() {
     CCFileUtilsLinux* files = dynamic_cast<CCFileUtilsLinux*>(CCFileUtils::sharedFileUtils());
     if (files == nullptr || files->getBundleRoot().empty()) return;
@@ -60,6 +88,10 @@ TextSystem& textSystem() {
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(s->context, 72.0);
         pango_context_set_round_glyph_positions(s->context, FALSE);
+#ifdef ENGINE_TEXT_LEAK_CHECKED
+        g_releasedAtExit = s;
+        std::atexit(releaseTextSystem);
+#endif
         return s;
     }();
     return *system;
