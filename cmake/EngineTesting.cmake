@@ -25,9 +25,8 @@ if(ENGINE_BUILD_TESTS)
     ${CMAKE_SOURCE_DIR}/engine/base/CCScene.h
     ${CMAKE_SOURCE_DIR}/engine/layers/CCLayer.h
     ${CMAKE_SOURCE_DIR}/engine/sprites/CCSprite.h)
-  set(ENGINE_GAME_TEST_PCH_HEADERS
-    ${CMAKE_SOURCE_DIR}/Classes/main/protocol/Kelvoran.pb.h
-    ${CMAKE_SOURCE_DIR}/Classes/main/protocol/ProtocolSupport.h)
+  # The same protocol headers the libraries' precompiled header adds (cmake/EngineOptions.cmake).
+  set(ENGINE_GAME_TEST_PCH_HEADERS ${ENGINE_GAME_LIBRARY_PCH_HEADERS})
   set(engine_test_pch_source ${CMAKE_BINARY_DIR}/generated/engine_test_pch.cpp)
   if(NOT EXISTS ${engine_test_pch_source})
     file(WRITE ${engine_test_pch_source} "// The precompiled headers' own translation unit.\n")
