@@ -187,12 +187,15 @@ TEST_F(HubGLTest, ASwitchClosesTheTopUpPopupButLeavesItsFlag) {
     GameInfo::getInstance()->setRechargeOpen(false);
 }
 
+// The switch to the line-up resets its team page and leaves the member the caller chose.
 TEST_F(HubGLTest, RenwuSetsThePendingPageToZero) {
     ASSERT_NE(makeHub(), nullptr);
     GameInfo::getInstance()->setRenwuSubPage("3");
+    GameInfo::getInstance()->setPendingTeamPage(2);
     change(1);
     EXPECT_EQ(shownType(), 1);
-    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "0");
+    EXPECT_EQ(GameInfo::getInstance()->getPendingTeamPage(), 0);
+    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "3");
 }
 
 Msg* templeTaskMsg(int index, bool withHorse) {
