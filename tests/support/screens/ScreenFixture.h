@@ -15,25 +15,23 @@
 
 #include "tests/support/CountingTextures.h"
 #include "tests/support/game/ControllerFixture.h"
-#include "tests/support/screens/ScreenHelpers.h"
 #include "tests/support/screens/ScreenWorld.h"
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
-#include "tools/controller-replay/ModelSeed.h"
 
 namespace screenstest {
 
-class ScreenFixture : public gametest::ControllerFixture {
+class ScreenFixture : public ScreenWorldFixture<gametest::ControllerFixture> {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
         textures_ = std::make_unique<enginetest::CountingTextures>();
         screen_ = std::make_unique<uitoolkittest::ScopedScreen>(960.0f);
-        world_.setUp(running.scene());
+        world().setUp(running.scene());
         if (HasFatalFailure()) return;
         step();
     }
     void TearDown() override {
-        world_.tearDown();
+        world().tearDown();
         // The textures' scope ends after the scene is gone.
         running.finish();
         screen_.reset();
@@ -45,22 +43,11 @@ protected:
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) running.step(1.0 / 30);
     }
-    HelpPage* hub() { return world_.hub(); }
-    Commands& commands() { return world_.commands(); }
-    // Hides the controller fixture's plain recorder: the screen tests' one takes its place.
-    Boxes& boxes() { return world_.boxes(); }
-    modeltest::ScopedGameClock& clock() { return world_.clock(); }
-    // More of the player, on the one the fixture seeded.
-    static controllerprobe::ModelSeed seed() { return controllerprobe::ModelSeed(); }
-    // A drag with a frame after each move.
-    void dragList(CCTableViewLayer* host, float dy, int steps) {
-        screenstest::dragList(host, dy, steps, [this] { step(); });
-    }
+    void oneFrame() override { step(); }
 
 private:
     std::unique_ptr<enginetest::CountingTextures> textures_;
     std::unique_ptr<uitoolkittest::ScopedScreen> screen_;
-    ScreenWorld world_;
 };
 
 }  // namespace screenstest

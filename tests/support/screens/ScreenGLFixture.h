@@ -4,41 +4,28 @@
 // stageHeight() says so) and the stage's tap, drag, type, frame() and pixel() read and drive
 // them; expectAssetColorAt checks a generated picture's colour.  A test executable that uses
 // it links engine_gl_test_support (with CI=true a missing context fails).
-#include "tests/support/screens/ScreenHelpers.h"
 #include "tests/support/screens/ScreenWorld.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
-#include "tools/controller-replay/ModelSeed.h"
 
 namespace screenstest {
 
-class ScreenGLFixture : public uitoolkittest::ToolkitStage {
+class ScreenGLFixture : public ScreenWorldFixture<uitoolkittest::ToolkitStage> {
 protected:
     void SetUp() override {
         setUpStage(stageHeight());
         if (IsSkipped() || HasFatalFailure()) return;
         gametest::resetSharedState();
-        world_.setUp(scene_);
+        world().setUp(scene_);
         if (HasFatalFailure()) return;
         step();
     }
     void TearDown() override {
-        world_.tearDown();
+        world().tearDown();
         ToolkitStage::TearDown();
     }
 
     virtual int stageHeight() const { return 960; }
-
-    HelpPage* hub() { return world_.hub(); }
-    Commands& commands() { return world_.commands(); }
-    Boxes& boxes() { return world_.boxes(); }
-    modeltest::ScopedGameClock& clock() { return world_.clock(); }
-    static controllerprobe::ModelSeed seed() { return controllerprobe::ModelSeed(); }
-    void dragList(CCTableViewLayer* host, float dy, int steps) {
-        screenstest::dragList(host, dy, steps, [this] { step(); });
-    }
-
-private:
-    ScreenWorld world_;
+    void oneFrame() override { step(); }
 };
 
 }  // namespace screenstest

@@ -7,12 +7,15 @@
 // client's services wired as the launch wires them (hubtest::wireClient) and the real hub on
 // the scene with its pop-up host, showing its first panel.
 //
-// The fixtures (ScreenFixture.h, ScreenGLFixture.h) own one; screen tests use the fixtures.
+// The fixtures (ScreenFixture.h, ScreenGLFixture.h) own one through ScreenWorldFixture below;
+// screen tests use the fixtures.
 #include <memory>
 
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "tests/support/model/ScopedGameClock.h"
 #include "tests/support/screens/Recorders.h"
+#include "tests/support/screens/ScreenHelpers.h"
+#include "tools/controller-replay/ModelSeed.h"
 
 namespace engine {
 class CCScene;
@@ -58,6 +61,32 @@ private:
     std::unique_ptr<modeltest::ScopedGameClock> clock_;
     HelpPage* hub_ = nullptr;
     bool up_ = false;
+};
+
+// What both fixtures offer on top of their stage (`Stage`: the controller fixture or the GL
+// toolkit stage): the world's hub, recorders, clock and player, and a drag with a frame after
+// each move.
+template <class Stage>
+class ScreenWorldFixture : public Stage {
+protected:
+    HelpPage* hub() { return world_.hub(); }
+    Commands& commands() { return world_.commands(); }
+    // In the GL-free fixture this hides the controller fixture's plain recorder: the screen
+    // tests' one takes its place.
+    Boxes& boxes() { return world_.boxes(); }
+    modeltest::ScopedGameClock& clock() { return world_.clock(); }
+    // More of the player, on the one the fixture seeded.
+    static controllerprobe::ModelSeed seed() { return controllerprobe::ModelSeed(); }
+    void dragList(CCTableViewLayer* host, float dy, int steps) {
+        screenstest::dragList(host, dy, steps, [this] { oneFrame(); });
+    }
+
+    // One frame of 1/30 s.
+    virtual void oneFrame() = 0;
+    ScreenWorld& world() { return world_; }
+
+private:
+    ScreenWorld world_;
 };
 
 }  // namespace screenstest
