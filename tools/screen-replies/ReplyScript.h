@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,7 +55,8 @@ Reply replyBytes(const std::string& name, std::string body);
 class Replies {
 public:
     Replies() = default;
-    Replies(Reply one) : list_{std::move(one)} {}  // NOLINT: a handler returns one reply
+    // Implicit, so a handler may return a single reply.
+    Replies(Reply one) : list_{std::move(one)} {}
     Replies(std::initializer_list<Reply> list) : list_(list) {}
     const std::vector<Reply>& list() const { return list_; }
 
