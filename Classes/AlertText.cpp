@@ -1,6 +1,7 @@
 #include "Classes/AlertText.h"
 
-AlertText::AlertText(int requestId, const std::string& text) : engine::CCString(text), m_requestId(requestId) {}
+AlertText::AlertText(int requestId, const std::string& text)
+    : engine::CCString(text), m_requestId(requestId) {}
 
 AlertText* AlertText::create(int requestId, const std::string& text) {
     AlertText* made = new AlertText(requestId, text);

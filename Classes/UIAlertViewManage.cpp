@@ -18,18 +18,19 @@ int UIAlertViewManage::showInputAlert(const char* title, const char* message, co
     g_limit = limit;
     const int requestId = ++m_lastRequestId;
     auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
-    PlatformDialogs::current()->showInputAlert(text(title), text(message), text(button0), text(button1), text(initial),
-                                               limit, [requestId](int index, const std::string& entered) {
-                                                   UIAlertViewManage::getInstance()->onButton(requestId, index, entered);
-                                               });
+    PlatformDialogs::current()->showInputAlert(
+        text(title), text(message), text(button0), text(button1), text(initial), limit,
+        [requestId](int index, const std::string& entered) {
+            UIAlertViewManage::getInstance()->onButton(requestId, index, entered);
+        });
     return requestId;
 }
 
 void UIAlertViewManage::onButton(int requestId, int index, const std::string& text) {
     CCLog("clickButtonAtIndex:%d", index);
     if (index != 1) return;
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("Data_FromUIAlertView",
-                                                                               AlertText::create(requestId, text));
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "Data_FromUIAlertView", AlertText::create(requestId, text));
 }
 
 int UIAlertViewManage::characterLimit() {

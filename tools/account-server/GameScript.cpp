@@ -283,7 +283,8 @@ struct GameScript::Impl {
         return sendBody(peer, number, name, sequence, body);
     }
 
-    bool sendBody(netloop::Peer& peer, int number, const std::string& name, int sequence, const std::string& body) {
+    bool sendBody(netloop::Peer& peer, int number, const std::string& name, int sequence,
+                  const std::string& body) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             replies.push_back(name);

@@ -96,8 +96,8 @@ GameReply makeReply(const std::string& name, const google::protobuf::MessageLite
 // Answers one command of a logged-in player: gets the account's character (changes to it are
 // kept for the run) and the command's arguments, answers the frames to send, in order.  Runs
 // on a connection's thread under the script's lock: it must not call the script.
-using ReplyHandler =
-    std::function<std::vector<GameReply>(GameCharacter& character, const std::vector<std::string>& arguments)>;
+using ReplyHandler = std::function<std::vector<GameReply>(GameCharacter& character,
+                                                          const std::vector<std::string>& arguments)>;
 
 // The bounds of a command a handler is given: a command with more arguments, or a longer one,
 // is logged by its word and left unanswered.

@@ -40,7 +40,8 @@ inline std::vector<std::string> split(const std::string& text, char separator) {
 // frames by name and length, and what was left unanswered and why.
 inline bool isServerLine(const std::string& line) {
     static const std::regex shape(
-        "Engine: [+-]{8} : [0-9]+|listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|game server 127\\.0\\.0\\.1:[0-9]+|"
+        "Engine: [+-]{8} : [0-9]+|listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|"
+        "game server 127\\.0\\.0\\.1:[0-9]+|"
         "(GET|POST) /relay-kv-master/[a-z/]+ [0-9]{3}|game [<>] [A-Za-z0-9_()]+ [0-9]+ bytes|"
         "game connection [0-9]+ (opened|closed)|game login refused: the token was not issued to this account|"
         "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
@@ -84,14 +85,16 @@ inline std::vector<std::string> failures(const Expected& expected, const Outputs
         }
         for (size_t i = 0; i < expected.secrets.size(); ++i) {
             if (!expected.secrets[i].empty() && program.text.find(expected.secrets[i]) != std::string::npos) {
-                failed.push_back("secret word " + std::to_string(i + 1) + " in the " + program.name + "'s output");
+                failed.push_back("secret word " + std::to_string(i + 1) + " in the " + program.name +
+                                 "'s output");
             }
         }
     }
     std::istringstream lines(outputs.server);
     for (std::string line; std::getline(lines, line);) {
         if (isServerLine(line)) continue;
-        failed.push_back("a server line of another shape: " + (holdsSecret(line) ? std::string("(it holds a secret)") : line));
+        failed.push_back("a server line of another shape: " +
+                         (holdsSecret(line) ? std::string("(it holds a secret)") : line));
     }
     for (const std::string& word : expected.gameWords) {
         if (outputs.server.find("game < " + word + " ") == std::string::npos) {

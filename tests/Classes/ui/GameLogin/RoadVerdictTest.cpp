@@ -61,7 +61,8 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
     } cases[] = {
         {"a non-zero exit", [](roadprobe::Expected&, roadprobe::Outputs& o) { o.exitedZero = false; },
          "the client's exit status"},
-        {"a screenshot not written", [](roadprobe::Expected& e, roadprobe::Outputs&) { e.shots.push_back("more.png"); },
+        {"a screenshot not written",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.shots.push_back("more.png"); },
          "no screenshot more.png"},
         {"a command word never received",
          [](roadprobe::Expected& e, roadprobe::Outputs&) { e.gameWords.push_back("CreateCharacter"); },
