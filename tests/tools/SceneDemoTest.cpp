@@ -80,6 +80,12 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel"}, 2,
          "scene-demo: --class \"LoginPanel\": not NAME=BASE"},
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "=CCLayer"}, 2, "not NAME=BASE"},
+        {{"--page"}, 2, "scene-demo: --page needs a value"},
+        {{"--page", ""}, 2, "scene-demo: --page \"\": not a page name (1 to 32 of a-z, 0-9, _ and -)"},
+        {{"--page", "Home"}, 2, "scene-demo: --page \"Home\": not a page name"},
+        {{"--page", "../home"}, 2, "scene-demo: --page \"../home\": not a page name"},
+        {{"--page", "home page"}, 2, "scene-demo: --page \"home page\": not a page name"},
+        {{"--page", std::string(33, 'p')}, 2, "scene-demo: --page \"" + std::string(33, 'p') + "\": not a page name"},
         {{"--resources", dir.file("missing")}, 2,
          "scene-demo: --resources \"" + dir.file("missing") + "\": No such file or directory"},
         {{"--screenshot", dir.file("missing/shot.png")}, 1,
@@ -98,6 +104,20 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--demo NAME"));
     EXPECT_THAT(help.out, HasSubstr("--screenshot FILE"));
+}
+
+// A page asked of a demo without pages (every demo but the screens-* ones): the line, and the
+// demo's only page shown.  The longest page name and every byte it may hold are taken.
+TEST(SceneDemoProgram, APageTheDemoLacksIsLoggedAndTheFirstShown) {
+    TempDir dir;
+    const std::string page = "home_0-9" + std::string(24, 'z');
+    const ToolRun run = runTool(TOOL_SCENE_DEMO, {"--demo", "sprites", "--page", page, "--headless", "--frames", "2"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectDemoRanClean(run);
+    EXPECT_THAT(run.out + run.err, HasSubstr("demo sprites: no page " + page));
+    const ToolRun none = runTool(TOOL_SCENE_DEMO, {"--demo", "sprites", "--headless", "--frames", "2"}, dir);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_THAT(none.out + none.err, Not(HasSubstr("no page")));
 }
 
 TEST(SceneDemoProgram, SpritesDemoDrawsTheSheetAndTheBorderOffscreen) {
