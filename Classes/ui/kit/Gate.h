@@ -8,7 +8,7 @@
 // passes (an id the language file lacks shows nothing, logged once).  Each answers false, so a
 // handler that answers whether it acted writes
 //
-//   if (!gate.levelAtLeast(20)) return screenkit::refuse(494, 20);
+//   if (!gate.levelAtLeast(20)) return screenkit::refuse(63, 20);
 //
 // Language ids are literals at the call site, so the language-id check of the tests sees them.
 #include <cstdint>
