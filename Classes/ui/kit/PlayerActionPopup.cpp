@@ -51,6 +51,12 @@ bool PlayerActionPopup::init() {
     return true;
 }
 
+void PlayerActionPopup::onEnter() {
+    // The frame entered first and took its own priorities; the chain puts it in front again.
+    TipLayer::onEnter();
+    m_chain.apply(getTouchPriority());
+}
+
 bool PlayerActionPopup::ccTouchBegan(engine::CCTouch*, engine::CCEvent*) {
     return true;
 }

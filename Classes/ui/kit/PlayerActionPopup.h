@@ -9,8 +9,9 @@
 // "callBackBtn"), "m_sBtnFirstFont" … "m_sBtnFourthFont" (CCSprite captions), "m_pInfo"
 // (CommonInfo, the frame) and "name" (CCLabelTTF).
 //
-// Once hosted, the pop-up swallows every touch at its priority p, its frame takes p - 1 (the
-// frame's menu p - 2) and its own menu p - 3, so its buttons are served first.
+// In the scene the pop-up swallows every touch at its priority p (the plain pop-up priority,
+// or the host's), its frame takes p - 1 (the frame's menu p - 2) and its own menu p - 3, so its
+// buttons are served first.
 #include <string>
 
 #include "Classes/framework/uiControl/TipLayer.h"
@@ -51,6 +52,9 @@ public:
     // Touch on, no dim layer of its own (the frame has one).
     bool init() override;
     using TipLayer::init;
+    // Enters at the plain pop-up priority with the frame and the menu in front of it, also
+    // when a panel adds it as its own child rather than through the pop-up host.
+    void onEnter() override;
     bool ccTouchBegan(engine::CCTouch* touch, engine::CCEvent* event) override;
     // Its own touch at `priority`, then the frame and the menu in front of it.
     void setLayerPriority(int priority) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/PanelFactory.h"
+#include "Classes/framework/uiControl/TouchPriorities.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/kit/HubPage.h"
 #include "Classes/ui/kit/PlayerActionPopup.h"
@@ -19,6 +20,7 @@
 #include "tests/support/CountingTextures.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/controls/ControlsTestSupport.h"
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 using kittest::KitTestActions;
@@ -151,6 +153,27 @@ TEST_F(KitPlayerActions, TheRecordIsAPlayerSourceKeptWhileShown) {
     EXPECT_EQ(popup->getSource(), odd);
     EXPECT_EQ(std::string(popup->getNameLabel()->getString()), "%s%n");
     EXPECT_EQ(log.count("player pop-up: the record shows no player"), 2u);
+}
+
+TEST_F(KitPlayerActions, AddedByAPanelItsFrameAndMenuAreServedBeforeIt) {
+    engine::CCNode* panel = engine::CCNode::create();
+    running->scene()->addChild(panel);
+    panel->addChild(popup);
+    const int p = touchprio::kPopup;
+    EXPECT_EQ(popup->getTouchPriority(), p);
+    EXPECT_EQ(popup->getInfo()->getTouchPriority(), p - 1);
+    EXPECT_EQ(popup->getInfo()->getMenu()->getTouchPriority(), p - 2);
+    EXPECT_EQ(popup->getMenu()->getTouchPriority(), p - 3);
+
+    // A real tap on the second button reaches it through the swallowing frame and pop-up.
+    popup->setPosition(engine::CCPoint(320, 480));
+    const engine::CCPoint centre = popup->getButton(1)->getParent()->convertToWorldSpace(
+        popup->getButton(1)->getPosition());
+    controlstest::TouchDriver touches;
+    touches.began(centre.x, centre.y);
+    touches.ended(centre.x, centre.y);
+    EXPECT_EQ(popup->actions, std::vector<int>{1});
+    panel->removeFromParentAndCleanup(true);
 }
 
 TEST_F(KitPlayerActions, HostedItsFrameAndMenuAreServedBeforeIt) {
