@@ -2,7 +2,6 @@
 // in the scene, and the player action pop-up read from the kit's "KitActions" scene.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,9 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/screenkit/KitTestClasses.h"
-#include "tests/support/CountingTextures.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/controls/ControlsTestSupport.h"
-#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 using kittest::KitTestActions;
 
@@ -81,20 +78,14 @@ TEST(KitHubPage, QueriesOnEnterAndAfterATopUpAndObservesOnlyInTheScene) {
 class KitPlayerActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        running = std::make_unique<enginetest::RunningScene>();
-        textures = std::make_unique<enginetest::CountingTextures>();
-        uitoolkittest::loadCommonSheet();
         popup = dynamic_cast<KitTestActions*>(kittest::readKitScene("KitActions", kittest::KitTestActionsLoader::loader()));
         ASSERT_NE(popup, nullptr);
     }
     void TearDown() override {
         TipManager::getInstance()->releaseTipLayer();
-        running.reset();
-        textures.reset();
     }
-    std::unique_ptr<enginetest::RunningScene> running;
-    std::unique_ptr<enginetest::CountingTextures> textures;
     kittest::ScopedKitScenes scenes;
+    kittest::KitStage stage;
     KitTestActions* popup = nullptr;
 };
 
@@ -157,7 +148,7 @@ TEST_F(KitPlayerActions, TheRecordIsAPlayerSourceKeptWhileShown) {
 
 TEST_F(KitPlayerActions, AddedByAPanelItsFrameAndMenuAreServedBeforeIt) {
     engine::CCNode* panel = engine::CCNode::create();
-    running->scene()->addChild(panel);
+    stage.scene()->addChild(panel);
     panel->addChild(popup);
     const int p = touchprio::kPopup;
     EXPECT_EQ(popup->getTouchPriority(), p);
@@ -178,7 +169,7 @@ TEST_F(KitPlayerActions, AddedByAPanelItsFrameAndMenuAreServedBeforeIt) {
 
 TEST_F(KitPlayerActions, HostedItsFrameAndMenuAreServedBeforeIt) {
     engine::CCNode* hub = engine::CCNode::create();
-    running->scene()->addChild(hub);
+    stage.scene()->addChild(hub);
     hub->addChild(TipManager::getInstance()->getTipLayer());
     TipManager::getInstance()->addTip(popup);
     EXPECT_EQ(popup->getTouchPriority(), -2048);
@@ -189,7 +180,7 @@ TEST_F(KitPlayerActions, HostedItsFrameAndMenuAreServedBeforeIt) {
     popup->close();
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_FALSE(popup->isRunning());
-    running->step(1.0 / 30);
+    stage.frame();
     hub->removeFromParentAndCleanup(true);
 }
 

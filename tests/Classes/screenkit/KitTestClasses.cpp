@@ -10,8 +10,11 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/platform/CCFileUtils.h"
+#include "tests/support/CountingTextures.h"
 #include "tests/support/GameBundle.h"
+#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 namespace kittest {
 
@@ -24,6 +27,25 @@ ScopedKitScenes::ScopedKitScenes() : previous_(engine::CCFileUtils::sharedFileUt
 
 ScopedKitScenes::~ScopedKitScenes() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(previous_);
+}
+
+KitStage::KitStage()
+    : running_(std::make_unique<enginetest::RunningScene>()),
+      textures_(std::make_unique<enginetest::CountingTextures>()) {
+    uitoolkittest::loadCommonSheet();
+}
+
+KitStage::~KitStage() {
+    running_.reset();
+    textures_.reset();
+}
+
+engine::CCNode* KitStage::scene() {
+    return running_->scene();
+}
+
+void KitStage::frame() {
+    running_->step(1.0 / 30);
 }
 
 engine::CCNode* readKitScene(const char* name, engine::CCNodeLoader* loader) {

@@ -4,6 +4,7 @@
 // list), "KitCell" (a button and a label) and "KitActions" (the player action pop-up's four
 // buttons).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,30 @@ class CCMenuItemImage;
 }  // namespace engine
 class CCTableViewLayer;
 class CommonInfo;
+namespace enginetest {
+class CountingTextures;
+class RunningScene;
+}  // namespace enginetest
 
 namespace kittest {
+
+// A running scene without GL whose images become textures (so sheets give their frames), with
+// the common sheet loaded and the kit's scenes found first.  The scene ends before the textures.
+class KitStage {
+public:
+    KitStage();
+    ~KitStage();
+    KitStage(const KitStage&) = delete;
+    KitStage& operator=(const KitStage&) = delete;
+
+    engine::CCNode* scene();
+    // One frame of 1/30 s: the scheduler, the drawing and the end-of-frame pool drain.
+    void frame();
+
+private:
+    std::unique_ptr<enginetest::RunningScene> running_;
+    std::unique_ptr<enginetest::CountingTextures> textures_;
+};
 
 // The kit's compiled test scenes (<build>/tests/generated/screenkit/ccb) found first and the
 // game bundle last, for a scope; the previous search paths come back at its end.

@@ -4,8 +4,6 @@
 // cell) must live to the frame's end and be destroyed there.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelFactory.h"
@@ -19,11 +17,8 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/screenkit/KitTestClasses.h"
-#include "tests/support/CountingTextures.h"
-#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
-#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 namespace {
 
@@ -55,9 +50,6 @@ public:
 class KitPanelSwitch : public ::testing::Test {
 protected:
     void SetUp() override {
-        running = std::make_unique<enginetest::RunningScene>();
-        textures = std::make_unique<enginetest::CountingTextures>();
-        uitoolkittest::loadCommonSheet();
         HubRegistry::clearAll();
         hubtest::clearEvents();
         hubtest::TestPanel::drawsColour() = false;
@@ -78,7 +70,7 @@ protected:
 
         hub = HelpPage::create();
         ASSERT_NE(hub, nullptr);
-        running->scene()->addChild(hub, 0, 12);
+        stage.scene()->addChild(hub, 0, 12);
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
             "uiChangePanel", engine::CCInteger::create(PanelType_Equip));
         panel = dynamic_cast<SwitchingPanel*>(hub->getCurrentPanel());
@@ -89,18 +81,15 @@ protected:
     void TearDown() override {
         if (hub != nullptr) hub->removeFromParentAndCleanup(true);
         TipManager::getInstance()->releaseTipLayer();
-        running.reset();
-        textures.reset();
         HubRegistry::clearAll();
         PersonManager::getInstance()->setPerson(nullptr);
         person->release();
     }
-    void frame() { running->step(1.0 / 30); }
+    void frame() { stage.frame(); }
     int destroyedEquip() { return hubtest::countEvent("destroy 13"); }
 
-    std::unique_ptr<enginetest::RunningScene> running;
-    std::unique_ptr<enginetest::CountingTextures> textures;
     kittest::ScopedKitScenes scenes;
+    kittest::KitStage stage;
     Person* person = nullptr;
     HelpPage* hub = nullptr;
     SwitchingPanel* panel = nullptr;

@@ -3,7 +3,6 @@
 // priority chain in the host and before the scene; the frame's layout rows.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/Classes/screenkit/KitTestClasses.h"
-#include "tests/support/CountingTextures.h"
-#include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
@@ -29,20 +26,15 @@ namespace {
 class KitPopups : public ::testing::Test {
 protected:
     void SetUp() override {
-        running = std::make_unique<enginetest::RunningScene>();
-        textures = std::make_unique<enginetest::CountingTextures>();
-        uitoolkittest::loadCommonSheet();
         screenkit::forgetPopupLogLines();
         tips->releaseTipLayer();
         hub = engine::CCNode::create();
-        running->scene()->addChild(hub);
+        stage.scene()->addChild(hub);
         hub->addChild(tips->getTipLayer(), 800);
     }
     void TearDown() override {
         tips->releaseTipLayer();
         hub->removeFromParentAndCleanup(true);
-        running.reset();
-        textures.reset();
     }
     KitTestPopup* open(int tag = -1, int* fills = nullptr) {
         return screenkit::openPopup<KitTestPopup>(
@@ -57,10 +49,9 @@ protected:
     }
     unsigned hosted() { return tips->getTipLayer()->getChildrenCount(); }
 
-    std::unique_ptr<enginetest::RunningScene> running;
-    std::unique_ptr<enginetest::CountingTextures> textures;
-    uitoolkittest::ScopedScreen screen{960};
     kittest::ScopedKitScenes scenes;
+    kittest::KitStage stage;
+    uitoolkittest::ScopedScreen screen{960};
     TipManager* tips = TipManager::getInstance();
     engine::CCNode* hub = nullptr;
 };

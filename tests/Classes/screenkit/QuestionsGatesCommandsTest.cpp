@@ -29,14 +29,18 @@ namespace {
 
 // ---- Questions ----
 
-// A panel that asks two questions: 1 with an OK and a cancel branch, 2 with an OK branch only.
+// Two questions: 1 with an OK and a cancel branch, 2 with an OK branch only.  Each branch
+// writes what ran.
+void askTwoQuestions(screenkit::QuestionMap& questions, std::vector<std::string>& ran) {
+    questions.on(1, [&ran] { ran.push_back("ok 1"); });
+    questions.onCancel(1, [&ran] { ran.push_back("cancel 1"); });
+    questions.on(2, [&ran] { ran.push_back("ok 2"); });
+}
+
+// A panel that asks them.
 class AskingPanel : public CCPanel {
 public:
-    AskingPanel() : questions(this) {
-        questions.on(1, [this] { ran.push_back("ok 1"); });
-        questions.onCancel(1, [this] { ran.push_back("cancel 1"); });
-        questions.on(2, [this] { ran.push_back("ok 2"); });
-    }
+    AskingPanel() : questions(this) { askTwoQuestions(questions, ran); }
     static AskingPanel* create() { return panelCreate<AskingPanel>(); }
     void msgBoxCallBackOK(engine::CCObject*) override { questions.answerOk(); }
     void msgBoxCallBackCancel(engine::CCObject*) override { questions.answerCancel(); }
@@ -49,11 +53,7 @@ public:
 // The same questions asked by a pop-up, which keeps the code as its tip state.
 class AskingPopup : public TipLayer, public MessageBoxCallBack {
 public:
-    AskingPopup() : questions(this) {
-        questions.on(1, [this] { ran.push_back("ok 1"); });
-        questions.onCancel(1, [this] { ran.push_back("cancel 1"); });
-        questions.on(2, [this] { ran.push_back("ok 2"); });
-    }
+    AskingPopup() : questions(this) { askTwoQuestions(questions, ran); }
     static AskingPopup* create() { return panelCreate<AskingPopup>(); }
     bool init() override { return TipLayer::init(0); }
     using TipLayer::init;
