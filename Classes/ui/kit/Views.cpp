@@ -90,11 +90,9 @@ engine::CCSpriteFrame* firstFrameOf(std::initializer_list<std::string> names) { 
 engine::CCSpriteFrame* firstFrameOf(const std::vector<std::string>& names) { return firstFrame(names); }
 
 bool setFrameFirstOf(engine::CCSprite* sprite, const std::vector<std::string>& names) {
-    if (sprite == nullptr) return false;
-    engine::CCSpriteFrame* frame = firstFrame(names);
-    if (frame == nullptr) return false;
-    sprite->setDisplayFrame(frame);
-    return true;
+    engine::CCSpriteFrame* frame = sprite != nullptr ? firstFrame(names) : nullptr;
+    if (frame != nullptr) sprite->setDisplayFrame(frame);
+    return frame != nullptr;
 }
 
 bool setFrameFirstOf(engine::CCSprite* sprite, std::initializer_list<std::string> names) {
@@ -102,11 +100,9 @@ bool setFrameFirstOf(engine::CCSprite* sprite, std::initializer_list<std::string
 }
 
 bool setNormalFrameFirstOf(engine::CCMenuItemImage* button, const std::vector<std::string>& names) {
-    if (button == nullptr) return false;
-    engine::CCSpriteFrame* frame = firstFrame(names);
-    if (frame == nullptr) return false;
-    button->setNormalSpriteFrame(frame);
-    return true;
+    engine::CCSpriteFrame* frame = button != nullptr ? firstFrame(names) : nullptr;
+    if (frame != nullptr) button->setNormalSpriteFrame(frame);
+    return frame != nullptr;
 }
 
 bool setNormalFrameFirstOf(engine::CCMenuItemImage* button, std::initializer_list<std::string> names) {

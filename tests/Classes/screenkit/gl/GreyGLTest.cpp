@@ -8,7 +8,6 @@
 
 #include "Classes/main/helper/nodes/SpriteGrey.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/RefPtr.h"
@@ -18,9 +17,9 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/textures/CCTexture2D.h"
+#include "tests/Classes/screenkit/gl/KitGLTest.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLPixels.h"
-#include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using engine::CCSprite;
@@ -31,14 +30,8 @@ namespace {
 constexpr int kSide = 128;  // the surface and the design area, points equal to pixels
 constexpr float kCell = 16;
 
-class GreyGLTest : public enginetest::GLTest {
+class GreyGLTest : public screenkittest::KitGLTest {
 protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        enginetest::ensurePool();
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
-    }
     void TearDown() override {
         textures.clear();
         enginetest::drainPool();

@@ -7,24 +7,21 @@
 #include <string>
 
 #include "Classes/ui/kit/Views.h"
-#include "engine/base/CCConfiguration.h"
 #include "engine/base/RefPtr.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/textures/CCTexture2D.h"
 #include "engine/textures/CCTextureCache.h"
-#include "tests/support/GLTestSupport.h"
+#include "tests/Classes/screenkit/gl/KitGLTest.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/ImageWriters.h"
 
 namespace {
 
-class TextureLeaseGLTest : public enginetest::GLTest {
+class TextureLeaseGLTest : public screenkittest::KitGLTest {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        KitGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        enginetest::ensurePool();
-        engine::CCConfiguration::sharedConfiguration()->gatherGPUInfo();
         for (const char* name : {"portrait_a.png", "portrait_b.png", "sheet.png"}) {
             ASSERT_TRUE(enginetest::writePngPixels(dir.file(name), 2, 2, 4,
                                                    enginetest::solidPixels(2, 2, {10, 20, 30, 255})));
