@@ -10,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/shaders/CCGLProgram.h"
+#include "engine/shaders/CCShaderCache.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/support/battle/BattleTestSupport.h"
 
@@ -175,7 +176,7 @@ TEST_F(FightCellTest, GreySpriteIsLiftedByInitialisingAgain) {
     engine::CCGLProgram* normal = sprite->getShaderProgram();
     greySprite(sprite);
     EXPECT_NE(sprite->getShaderProgram(), normal);
-    EXPECT_EQ(sprite->getShaderProgram()->retainCount(), 1u);
+    EXPECT_EQ(sprite->getShaderProgram(), engine::CCShaderCache::sharedShaderCache()->programForKey(kShaderSpriteGrey));
     sprite->initWithSpriteFrameName("bg_zhandou_052.png");
     EXPECT_EQ(sprite->getShaderProgram(), normal);
     greySprite(nullptr);
