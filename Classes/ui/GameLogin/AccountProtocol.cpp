@@ -278,7 +278,20 @@ bool parseReply(const std::string& body, Json::Value* out) {
     builder["failIfExtra"] = true;
     builder["stackLimit"] = 1000;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(body.data(), body.data() + body.size(), out, nullptr);
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), out, nullptr);
+    } catch (const Json::Exception&) {
+        // Past the nesting limit the reader throws instead of answering false: a reply nested
+        // that deep is as unreadable as any other text that is not JSON.
+        *out = Json::Value();
+        return false;
+    }
+}
+
+bool listReplyFits(const std::string& body, const char* what) {
+    if (body.size() <= kMaxListReplyBytes) return true;
+    CCLog("%s reply refused: %zu bytes, over the %zu-byte cap", what, body.size(), kMaxListReplyBytes);
+    return false;
 }
 
 std::string memberText(const Json::Value& object, const char* name) {

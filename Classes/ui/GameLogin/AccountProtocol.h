@@ -7,6 +7,7 @@
 // The scrambler is obfuscation, not protection: anyone who reads a request can undo it from
 // the timestamp beside it.  What protects a password on a real deployment is an https base
 // URL.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -128,8 +129,17 @@ void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extensi
 bool takeBaseUrl(std::string* base);
 
 // Parses a reply body as one JSON value (nesting at most 1000 deep, nothing after the value);
-// false when it is not JSON.
+// false when it is not JSON, a deeper nesting included (`out` is then null).
 bool parseReply(const std::string& body, Json::Value* out);
+
+// A server-list or announcements reply longer than this is refused before it is parsed, so
+// that no reply of either kind makes the main thread build a large tree: 500 servers take
+// about 60 KiB and 50 announcements with two 4 KiB texts each about 400 KiB, while a body
+// within the cap holds at most half a million JSON values, parsed in milliseconds.
+constexpr size_t kMaxListReplyBytes = 1024 * 1024;
+// Whether a list reply is within kMaxListReplyBytes; otherwise false and one log line,
+// "<what> reply refused: N bytes, over the 1048576-byte cap".
+bool listReplyFits(const std::string& body, const char* what);
 // A member as text: the string, or "" when it is absent or of another JSON type.
 std::string memberText(const Json::Value& object, const char* name);
 

@@ -84,7 +84,8 @@ void AnnounceHttp::onAnnouncementsReply(const std::string& body) {
     list->removeAllObjects();
 
     Json::Value root;
-    if (accountproto::parseReply(body, &root) && root.isArray()) {
+    if (accountproto::listReplyFits(body, "announcements") && accountproto::parseReply(body, &root) &&
+        root.isArray()) {
         for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
             const Json::Value& element = root[i];
             if (!element.isObject()) continue;

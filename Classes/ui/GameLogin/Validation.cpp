@@ -204,7 +204,7 @@ void Validation::dispatchReply(const std::string& tag, const std::string& body) 
 
 void Validation::onServerListReply(const std::string& body) {
     Json::Value root;
-    if (accountproto::parseReply(body, &root) && root.isArray()) {
+    if (accountproto::listReplyFits(body, "server list") && accountproto::parseReply(body, &root) && root.isArray()) {
         ServerManager* manager = Singleton<ServerManager>::getInstance();
         manager->removeAllServers();
         long added = 0;
