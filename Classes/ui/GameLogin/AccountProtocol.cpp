@@ -272,6 +272,18 @@ bool isCompletedTransfer(engine::extension::CCHttpResponse* response) {
     return (status >= 200 && status < 300) || !response->getResponseData()->empty();
 }
 
+std::string failureText(engine::extension::CCHttpResponse* response) {
+    const char* buffer = response->getErrorBuffer();
+    if (buffer != nullptr && buffer[0] != '\0') return buffer;
+    // The transfer layer leaves no text when it failed by the status alone.
+    const int status = response->getResponseCode();
+    if (status >= 300 && status < 400) {
+        return "HTTP status " + std::to_string(status) + ", a redirect this request does not follow";
+    }
+    if (status > 0) return "HTTP status " + std::to_string(status) + " without a body";
+    return "no reply";
+}
+
 bool parseReply(const std::string& body, Json::Value* out) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;

@@ -121,6 +121,11 @@ engine::extension::CCHttpRequest* newHttpRequest(const WireRequest& wire);
 // the handlers read).  A non-2xx status without a body counts as failed.
 bool isCompletedTransfer(engine::extension::CCHttpResponse* response);
 
+// Why a transfer that did not complete failed, for the "error buffer:" log line: the
+// transfer's own text, or for a failure by status alone the status ("HTTP status 302, a
+// redirect this request does not follow"; "HTTP status 500 without a body").
+std::string failureText(engine::extension::CCHttpResponse* response);
+
 // Sends the wire request through the HTTP client with the response callback; the request
 // retains the target until the response has been delivered.
 void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extension::SEL_HttpResponse selector);

@@ -62,7 +62,7 @@ void AnnounceHttp::onResponse(CCHttpClient*, CCHttpResponse* response) {
     if (response == nullptr) return;
     if (!accountproto::isCompletedTransfer(response)) {
         CCLog("response failed");
-        CCLog("error buffer:%s", response->getErrorBuffer());
+        CCLog("error buffer:%s", accountproto::failureText(response).c_str());
         // The login screen waits for the notification without a time-out: a failure posts it
         // with an empty array.
         onAnnouncementsReply(std::string());

@@ -171,7 +171,7 @@ void Validation::onResponse(CCHttpClient*, CCHttpResponse* response) {
     const std::string tag = request != nullptr ? request->getTag() : "";
     if (!accountproto::isCompletedTransfer(response)) {
         CCLog("response failed");
-        CCLog("error buffer:%s", response->getErrorBuffer());
+        CCLog("error buffer:%s", accountproto::failureText(response).c_str());
         // A failed login or registration is answered to its screen at once; only the server
         // list is retried.
         if (tag == "login" || tag == "register") {

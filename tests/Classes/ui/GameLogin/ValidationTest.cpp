@@ -469,6 +469,45 @@ TEST_F(ValidationTest, AServerListOverItsCapIsRefusedUnread) {
     }
 }
 
+// A redirect the HTTP client will not take (a loop, another scheme, any redirect of a POST)
+// is logged with why the transfer failed, never an empty "error buffer:" line.
+TEST_F(ValidationTest, ARefusedRedirectIsLoggedWithItsReason) {
+    httploop::Server plain;
+    ASSERT_TRUE(plain.start());
+    accountproto::setBaseUrlOverride(plain.url("/relay-kv-master"));
+    const std::string loginPath = "/relay-kv-master/api/user/login";
+    const std::string listPath = "/relay-kv-master/api/open/servers";
+    struct Case {
+        const char* name;
+        std::string method;
+        std::string path;
+        std::string location;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a login redirected to itself", "GET", loginPath, plain.url(loginPath), "Maximum (5) redirects followed"},
+        {"a login redirected to a file", "GET", loginPath, "file:///etc/passwd", "Protocol \"file\" not supported"},
+        {"a server list redirected", "POST", listPath, plain.url("/elsewhere"),
+         "HTTP status 302, a redirect this request does not follow"},
+    };
+    for (const Case& c : cases) {
+        plain.on(c.method, c.path, {httploop::Reply::redirect(302, c.location)});
+        log.clear();
+        if (c.method == "GET") {
+            ASSERT_TRUE(answerOf(Validation::kKindLogin, "hero", "pass1234", catcher())) << c.name;
+        } else {
+            modeltest::NotificationRecorder posts({"uiLoadOK"});
+            Validation::create()->sendRequest(Validation::kKindServerList, "", "");
+            ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; })) << c.name;
+        }
+        EXPECT_TRUE(log.contains("response failed")) << c.name;
+        EXPECT_TRUE(log.contains("error buffer:" + c.reason)) << c.name;
+        for (const std::string& line : log.lines()) EXPECT_NE(line, "Engine: error buffer:") << c.name;
+    }
+    plain.stop();
+    secrets = {"pass1234", scrambledAtFixedClock("pass1234")};
+}
+
 TEST_F(ValidationTest, EightFailedTransfersThenUiLoadOkWithTheListUnchanged) {
     Fault fault;
     fault.closeWithoutReply = true;
