@@ -487,6 +487,9 @@ TEST(SceneDemoProgram, ADemoThatCannotBeBuiltSaysWhyAndExitsOne) {
     ASSERT_TRUE(writeFile(dir.file("junk.ccbi"), std::string("ibcc\x05\x00\xff\xff\xff\xff", 10)));
     ASSERT_EQ(mkfifo(dir.file("fifo.ccbi").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(dir.file("folder.ccbi").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.json").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(dir.file("junk.csb"), "junk, not an export"));
+    ASSERT_TRUE(writeFile(dir.file("junk.ccbi.json"), "{\"not\": json"));
     ASSERT_TRUE(writeFile(dir.file("m.ccbi"), readFile(demoAssets() + "ccb/menu_screen.ccbi")));
     const std::string rig = demoAssets() + "rig.ExportJson";
     const struct {
@@ -514,6 +517,15 @@ TEST(SceneDemoProgram, ADemoThatCannotBeBuiltSaysWhyAndExitsOne) {
         {{"--demo", "armature", "--file", rig, "--armature", "nosuch"}, "scene-demo: no armature \"nosuch\""},
         {{"--demo", "armature", "--movement", "nosuch"},
          "scene-demo: --movement \"nosuch\": the armature has no such movement"},
+        {{"--demo", "widgets", "--file", "missing.json"},
+         "scene-demo: the widget file " + dir.file("missing.json") + " could not be read: missing (no such file)"},
+        {{"--demo", "widgets", "--file", "folder.json"},
+         "scene-demo: the widget file " + dir.file("folder.json") + " could not be read: unreadable (not a regular file)"},
+        {{"--demo", "widgets", "--file", "junk.csb"},
+         "scene-demo: the widget file " + dir.file("junk.csb") +
+             " could not be read: malformed (not a binary widget export)"},
+        {{"--demo", "widgets", "--file", "junk.ccbi.json"},
+         "scene-demo: the widget file " + dir.file("junk.ccbi.json") + " could not be read: malformed (not a JSON document)"},
     };
     for (const auto& c : cases) {
         // A screenshot made no difference to the status: tried with the first and the last rows.
