@@ -122,7 +122,7 @@ TEST_F(SettlementTest, TheRowShowsTheFallTheDamageAndThePictures) {
     };
     const std::vector<Row> rows = {
         {10200, 3, 560, 2, "第3回合阵亡", {34, 34, 34}, "friend001_b.png"},
-        {11270, 0, 0, 9, "坚守到底，未曾倒下", {252, 173, 46}, nullptr},
+        {11270, 0, 0, 9, "坚守到底", {252, 173, 46}, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typeId);
