@@ -254,11 +254,14 @@ unsigned long codePointAt(const std::string& text, size_t i, size_t* length) {
     return code;
 }
 
-bool isPunctuationOrSymbol(unsigned long code) {
+// Digits, blanks and punctuation: ASCII ones, Latin-1 ones, the general punctuation block, the
+// CJK symbols and punctuation block and the full-width forms of both.  A sign such as "×" or
+// "万" says something ("×3" is a count), so only punctuation is left out.
+bool isDigitBlankOrPunctuation(unsigned long code) {
     if (code < 0x80) return !((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'));
-    return (code >= 0x80 && code <= 0xBF) || code == 0xD7 || code == 0xF7 || (code >= 0x2000 && code <= 0x2BFF) ||
-           (code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFF20) ||
-           (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF65) || (code >= 0xFFE0 && code <= 0xFFEE);
+    return (code >= 0xA0 && code <= 0xBF && code != 0xB0) || (code >= 0x2000 && code <= 0x206F) ||
+           (code >= 0x3000 && code <= 0x303F) || (code >= 0xFF01 && code <= 0xFF20) ||
+           (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF65);
 }
 
 }  // namespace
@@ -284,7 +287,7 @@ bool hasWords(const std::string& text) {
         }
         size_t length = 1;
         const unsigned long code = codePointAt(text, i, &length);
-        if (!isPunctuationOrSymbol(code)) return true;
+        if (!isDigitBlankOrPunctuation(code)) return true;
         i += length;
     }
     return false;

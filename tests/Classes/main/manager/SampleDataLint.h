@@ -38,7 +38,8 @@ bool isUtf8(const std::string& bytes);
 bool isPlaceholder(const std::string& text);
 
 // Whether a language text says something: at least one character that is neither a digit, a
-// printf conversion, a blank nor punctuation (ASCII, general or CJK and full-width).
+// printf conversion, a blank nor punctuation (ASCII, Latin-1, general or CJK and full-width);
+// a sign such as "×" counts as a word.
 bool hasWords(const std::string& text);
 
 // The problems of the language file's texts, by id ("zh.xml: text 63: ...").

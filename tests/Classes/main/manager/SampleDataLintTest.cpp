@@ -119,15 +119,17 @@ TEST(SampleDataLint, SettingsAndLanguageFileAreUtf8WithLineFeedsOnly) {
 
 TEST(SampleDataLint, LanguageTextsSaySomething) {
     const std::map<int, std::string> texts = {
-        {1, "历练需要%d级才能开启"}, {2, "文本2"},     {3, "文本8:%d"},   {4, "%d"},           {5, "%s×%s"},
+        {1, "历练需要%d级才能开启"}, {2, "文本2"},     {3, "文本8:%d"},   {4, "%d"},           {5, "×%s"},
         {6, "%d%%"},                 {7, "……！"},      {8, "：%02d"},     {9, "%s个"},          {10, "万"},
         {11, "ft_060.png"},          {12, "贵宾3级"}, {13, "天赋%d:"},    {14, "%.1f小时后"},  {15, "伙伴7"},
+        {16, "%-5.2lf, %s"},         {17, "«%s»"},
     };
     const std::vector<std::string> expected = {
         "zh.xml: text 2 \"文本2\" is a placeholder",  "zh.xml: text 3 \"文本8:%d\" is a placeholder",
-        "zh.xml: text 4 \"%d\" has no word",           "zh.xml: text 5 \"%s×%s\" has no word",
-        "zh.xml: text 6 \"%d%%\" has no word",         "zh.xml: text 7 \"……！\" has no word",
-        "zh.xml: text 8 \"：%02d\" has no word",       "zh.xml: text 15 \"伙伴7\" is a placeholder",
+        "zh.xml: text 4 \"%d\" has no word",           "zh.xml: text 6 \"%d%%\" has no word",
+        "zh.xml: text 7 \"……！\" has no word",         "zh.xml: text 8 \"：%02d\" has no word",
+        "zh.xml: text 15 \"伙伴7\" is a placeholder",  "zh.xml: text 16 \"%-5.2lf, %s\" has no word",
+        "zh.xml: text 17 \"«%s»\" has no word",
     };
     EXPECT_EQ(configtest::lintLanguageTexts(texts), expected);
 }
