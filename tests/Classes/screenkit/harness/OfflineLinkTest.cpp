@@ -14,6 +14,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/kit/Command.h"
+#include "tests/Classes/screenkit/harness/HarnessClasses.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tools/screen-replies/OfflineLink.h"
@@ -23,16 +24,6 @@ namespace {
 
 using screenreplies::OfflineLink;
 using screenreplies::ReplyScript;
-
-Q7::Protocol::MonthVipStatus linkMonthCard(int remainingDays) {
-    Q7::Protocol::MonthVipStatus message;
-    message.set_vipdollarneeded(300);
-    message.set_viplastdays(30);
-    message.set_activated(true);
-    message.set_remainingdays(remainingDays);
-    message.set_cantakeaward(false);
-    return message;
-}
 
 class OfflineLinkTest : public gametest::ModelControllerFixture {
 protected:
@@ -67,7 +58,7 @@ protected:
 
 TEST_F(OfflineLinkTest, WithoutALinkADemosCommandReachesNoScript) {
     ReplyScript replies;
-    replies.on("TakeMonthCard", [](const std::string&) { return screenreplies::reply("MonthVipStatus", linkMonthCard(12)); });
+    replies.on("TakeMonthCard", [](const std::string&) { return screenreplies::reply("MonthVipStatus", screensharness::monthCard(12)); });
     GameManager::getInstance()->sendCommand("TakeMonthCard", false);
     GameManager::getInstance()->sendCommand("TakeMonthCard", true);
     step();
@@ -84,7 +75,7 @@ TEST_F(OfflineLinkTest, ACommandIsAnsweredAtTheNextFrameAndItsIndicatorGoesWithT
     EXPECT_FALSE(indicatorUp()) << "the connect's indicator goes, as after the login reply";
 
     ReplyScript replies;
-    replies.on("TakeMonthCard", [](const std::string&) { return screenreplies::reply("MonthVipStatus", linkMonthCard(12)); });
+    replies.on("TakeMonthCard", [](const std::string&) { return screenreplies::reply("MonthVipStatus", screensharness::monthCard(12)); });
     modeltest::NotificationRecorder posts({"UIMonthVipStatus"});
     ASSERT_TRUE(screenkit::Command("TakeMonthCard").num(1).send()) << "sequenced, as a screen sends";
     EXPECT_TRUE(indicatorUp()) << "the command waits for its reply";
