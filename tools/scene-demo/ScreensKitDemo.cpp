@@ -1,4 +1,4 @@
-// The demo "screens-kit": the screen kit's pieces on the client's design size over the game
+// The demo "screens-kit": the screen kit's helpers on the client's design size over the game
 // bundle, as a screen uses them.  At the first frame a pop-up opens in the pop-up host through
 // screenkit::openPopup ("ccb/KitDemoPopup" with the common frame), laid out with
 // screenkit::applyFrame (title, left and right buttons, close button).  Inside it: a
