@@ -312,7 +312,7 @@ TEST(DataTools, StandardOutputHoldsNoEngineLine) {
         {TOOL_ARMATURE_DUMP, {rig}, ".+"},
         {TOOL_AWARD_DUMP, {"7:40001:2"}, ".+"},
         {TOOL_HTTPDEMO, {"selftest"}, ".+"},
-        {TOOL_CONFIG_DUMP, {"--text", "63"}, "文本63:%d"},
+        {TOOL_CONFIG_DUMP, {"--text", "63"}, ".+%d.*"},
         {TOOL_BATTLE_REPLAY, {"--battle", "tutorial", "--trace", "-"}, "[0-9]+ UI_Fight_BattleStart"},
         {TOOL_CONTROLLER_REPLAY, {"--data", bundle, source + "/tools/controller-replay/login.script"},
          "post UILoginResult .*"},

@@ -15,6 +15,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
@@ -207,11 +208,13 @@ TEST_F(HomeHubGLTest, TheWidestAmountsStayClearOfTheNextIconAndTheFrameEdge) {
     EXPECT_LE(dollarInk, image.width - 3) << "the dollar amount ends inside the frame";
     if (HasFailure()) enginetest::savePng(image);
 
-    // The label boxes of the widest forms, shortened ones included.
-    for (const char* amount : {"99999", "9999万", "9999亿"}) {
-        SCOPED_TRACE(amount);
-        coin->setString(amount);
-        dollar->setString(amount);
+    // The label boxes of the widest forms, the shortened ones with the language file's signs.
+    for (const char* amount : {"99999", "99999999", "999999999999"}) {
+        const std::string text = GameHelper::formatBigNumber(amount, 0);
+        SCOPED_TRACE(text);
+        EXPECT_GT(text.size(), 4u) << "five digits, or four and the sign";
+        coin->setString(text.c_str());
+        dollar->setString(text.c_str());
         EXPECT_LE(worldBox(coin).getMaxX() + 4, worldBox(dollarIcon).getMinX());
         EXPECT_LE(worldBox(dollar).getMaxX(), 640);
     }
