@@ -208,6 +208,7 @@ protected:
         CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
         CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
         GameInfo::getInstance()->setLoginToken("tok");
+        GameInfo::getInstance()->setLoginTokenAccount("acc");
         GameInfo::getInstance()->setAccountLoggedIn(true);
         login->onStartGame(nullptr);
     }
