@@ -324,6 +324,7 @@ TEST_F(LoginPanelTest, ARefusedLoginForgetsOnlyThePairThatWasUsed) {
         {"saved account, code 1", false, "1", true},
         {"saved account, code 4", false, "4", true},
         {"saved account, code 5", false, "5", false},
+        {"saved account, 10 characters: still a code", false, "1000000000", true},
         {"guest, code 2", true, "2", true},
     };
     for (const Case& c : cases) {
