@@ -164,7 +164,7 @@ TEST_F(ActivityAwards, ALevelAwardWithVipExperienceIsAToastInsteadOfThePopUp) {
         int vipexp;  // 0: absent
         bool popUp;
     };
-    for (const Row& row : {Row{5, false}, Row{0, true}}) {
+    for (const Row& row : {Row{5, false}, Row{1, false}, Row{0, true}}) {
         SCOPED_TRACE(row.vipexp);
         recorder.clear();
         boxes.clear();
