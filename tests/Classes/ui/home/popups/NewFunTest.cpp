@@ -333,6 +333,11 @@ TEST_F(NewFunTest, TheGuideLiesOverTheTempleEntryOnBothScreenHeights) {
         EXPECT_FLOAT_EQ(step->getTextBox()->getPositionX(), -300);
         EXPECT_FLOAT_EQ(step->getTextBox()->getPositionY(), -500);
         EXPECT_TRUE(shows(step->getIcon(), NewFunStep::kPortraitFrame));
+        // The box lies above the dim and the finger, its line in the warm gold of the guide.
+        EXPECT_EQ(step->getTextBox()->getZOrder(), 10);
+        EXPECT_EQ(step->getLabel()->getZOrder(), 2);
+        const engine::ccColor3B gold = step->getLabel()->getColor();
+        EXPECT_EQ((std::vector<int>{gold.r, gold.g, gold.b}), (std::vector<int>{223, 193, 131}));
         step->removeFromParentAndCleanup(true);
     }
 }
