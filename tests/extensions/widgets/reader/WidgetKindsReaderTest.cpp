@@ -10,6 +10,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/controls/CCScale9Sprite.h"
@@ -25,6 +26,7 @@
 #include "tests/extensions/widgets/reader/ReaderFixture.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/widgets/WidgetTestSupport.h"
+#include "tools/sprites/SpriteWriters.h"
 
 namespace readertest {
 namespace {
@@ -601,6 +603,26 @@ TEST_F(KindsReaderTest, FormsAgree) {
         auto* label = dynamic_cast<engine::ui::Label*>(other->getChildByName("label"));
         EXPECT_EQ(label->getFontName(), folder_ + "fonts/a.ttf");
         EXPECT_TRUE(label->isTouchScaleChangeEnabled());
+    }
+}
+
+// The sheets a file names under "textures" are loaded from the file's folder before its
+// widgets are read, in every form and generation, so the widgets can show their frames.
+TEST_F(KindsReaderTest, TheFilesSheetsAreLoadedFromItsFolder) {
+    ASSERT_TRUE(spritewriters::writeSheet(folder_, "sheet", spritewriters::standardSheet(), {}));
+    for (const char* version : {"1.2.0.0", "0.2.4.0"}) {
+        for (Form form : {Form::Json, Form::Stored}) {
+            if (std::string(version) == "0.2.4.0" && form != Form::Json) continue;
+            SCOPED_TRACE(std::string(version) + " " + formName(form));
+            engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+            engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+            ASSERT_EQ(frames->spriteFrameByName("plain.png"), nullptr);
+            const ExportValue file = widgetwriters::widgetFile(
+                version, 480, 320, {"sheet.plist"}, widget("Panel", options({{"width", num(480)}, {"height", num(320)}})));
+            ASSERT_NE(readFile(file, form, "ui/sheeted.json", folder_), nullptr);
+            ASSERT_NE(frames->spriteFrameByName("plain.png"), nullptr);
+            EXPECT_EQ(frames->spriteFrameByName("plain.png")->getOriginalSize().width, 32);
+        }
     }
 }
 
