@@ -227,6 +227,20 @@ TEST_F(KindsReaderTest, SliderRows) {
     auto* frame = read<Slider>("Slider", options({{"barFileNameData", resource(1, "sheet/track.png")}}), Form::Json);
     ASSERT_NE(frame, nullptr);
     EXPECT_STREQ(frame->getBarFile(), "sheet/track.png");
+    // Each thumb image goes to its own state, in both forms.
+    for (Form form : {Form::Json, Form::Stored}) {
+        auto* thumbs = read<Slider>("Slider",
+                                    options({{"ballNormalData", resource(0, "n.png")},
+                                             {"ballPressedData", resource(0, "p.png")},
+                                             {"ballDisabledData", resource(0, "bar.png")},
+                                             {"progressBarData", resource(0, "track.png")}}),
+                                    form);
+        ASSERT_NE(thumbs, nullptr) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallNormalFile()), file("n.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallPressedFile()), file("p.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallDisabledFile()), file("bar.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getProgressBarFile()), file("track.png")) << formName(form);
+    }
 }
 
 // ---- loading bar ----
