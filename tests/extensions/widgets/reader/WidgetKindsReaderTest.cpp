@@ -489,6 +489,8 @@ TEST_F(KindsReaderTest, AtlasLabelRows) {
          {{"stringValue", str("12")}, {"itemWidth", num(-24)}, {"itemHeight", num(32)},
           {"charMapFileData", resource(0, "digits.png")}},
          "12", folder_ + "digits.png", 0, 32, CCSize(0, 0)},
+        {"binary without a file", Form::Stored, {{"stringValue", str("12")}, {"itemWidth", num(20)}}, "12", "", 20, 0,
+         CCSize(0, 0)},
         {"binary frame record", Form::Stored,
          {{"stringValue", str("12")}, {"charMapFileData", resource(1, "digits.png")}}, "", "", 0, 0, CCSize(0, 0)},
     };
