@@ -4,6 +4,8 @@
 // (images that do not load and zero cells among them).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/labels/CCLabelBMFont.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "extensions/widgets/Label.h"
@@ -163,6 +165,26 @@ TEST_F(LabelWidgetsTest, LabelCustomSizeAndTouchScale) {
     // Disabled look: nothing either.
     label->setTouchScaleChangeEnabled(true);
     label->setBright(false);
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), sx);
+}
+
+// The press adds half a unit to the fit scale, whatever that scale is: a box whose sides are
+// no whole number of points renders a text of a slightly different size.
+TEST_F(LabelWidgetsTest, ThePressAddsHalfToAFitScaleOtherThanOne) {
+    Label* label = Label::create();
+    label->setText("Press");
+    label->setTouchEnabled(true);
+    label->setTouchScaleChangeEnabled(true);
+    label->ignoreContentAdaptWithSize(false);
+    label->setSize(CCSize(120.5f, 40.5f));
+    auto* renderer = static_cast<CCLabelTTF*>(label->getVirtualRenderer());
+    const float sx = label->getNormalScaleX();
+    ASSERT_GT(std::fabs(sx - 1.0f), 1e-3f) << renderer->getContentSize().width;
+    label->setPosition(CCPoint(100, 100));
+    host()->addWidget(label);
+    touches_.began(100, 100);
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), sx + 0.5f);
+    touches_.ended(100, 100);
     EXPECT_FLOAT_EQ(renderer->getScaleX(), sx);
 }
 
