@@ -8,6 +8,7 @@
 
 #include "engine/labels/CCLabelBMFont.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/sprites/CCTextureAtlas.h"
 #include "extensions/widgets/Label.h"
 #include "extensions/widgets/LabelAtlas.h"
 #include "extensions/widgets/LabelBMFont.h"
@@ -299,6 +300,24 @@ TEST_F(LabelWidgetsTest, AtlasScaleStartAndClone) {
     EXPECT_TRUE(near(copy->getContentSize(), CCSize(80, 12)));
     atlas->setOpacity(100);
     EXPECT_EQ(static_cast<UICCLabelAtlas*>(atlas->getVirtualRenderer())->getOpacity(), 100);
+}
+
+// The first byte of the start text is the character of the map's first cell, and the
+// renderer takes the widget's anchor when the property set arrives.
+TEST_F(LabelWidgetsTest, AtlasStartCharacterAndAnchor) {
+    std::string tall;
+    image(tall, "tall-map.png", 100, 20, 255, 255, 255);
+    auto firstU = [&](const char* start) {
+        LabelAtlas* atlas = LabelAtlas::create();
+        atlas->setAnchorPoint(CCPoint(0.25f, 0.75f));
+        atlas->setProperty("1", tall, 10, 20, start);
+        auto* renderer = static_cast<UICCLabelAtlas*>(atlas->getVirtualRenderer());
+        EXPECT_TRUE(near(renderer->getAnchorPoint(), CCPoint(0.25f, 0.75f))) << start;
+        return renderer->getTextureAtlas()->getQuads()[0].tl.texCoords.u;
+    };
+    EXPECT_FLOAT_EQ(firstU("1"), 0);  // "1" is the first cell
+    EXPECT_GT(firstU("0"), 0);        // "1" is the second cell
+    EXPECT_FLOAT_EQ(firstU("1x"), firstU("1"));  // only the first byte counts
 }
 
 }  // namespace
