@@ -228,7 +228,7 @@ void HelpPage::onChangePanel(CCObject* object) {
             return;
         }
     }
-    if (type == PanelType_RenWu) info->setRenwuSubPage("0");
+    if (type == PanelType_RenWu) info->setPendingTeamPage(0);
     // The flag stays set: the top-up pop-up clears it when the player closes it.
     if (info->isRechargeOpen()) TipManager::getInstance()->removeTipByTag(kRechargeTag);
     buildPanel(type);

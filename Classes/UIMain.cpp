@@ -146,7 +146,7 @@ void UIMain::onCreateHelpPage(CCObject*) {
     CCLog("产生Helppage!");
     removeChildByTag(kTagLogin, true);
     GameInfo* info = GameInfo::getInstance();
-    info->setRenwuSubPage("0");
+    info->setPendingTeamPage(0);
     UILoadingOfLocal::getInstance()->showLoading(false, false);
 
     NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();

@@ -65,7 +65,8 @@ bool readWholeFile(const std::string& path, std::string* out) {
 
 using accountloop::AccountLine;
 
-// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines (accountloop::parseAccountLines).
+// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines, each followed by its
+// character's "item TEMPLATE COUNT" lines (accountloop::parseAccountLines).
 // The file must not be readable by group or others: it holds passwords.
 int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};

@@ -5,13 +5,26 @@
 // has then logged "CCBReader: member %s is not a %s"), is a fault of our own scene file and
 // stops the program with the member's name; the scene-contract test keeps our files from
 // ever reaching it.
+//
+// A bind observer (tests only; none in production) sees the name of every member bound, so a
+// test can compare what a class binds with what its scene file offers.
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/support/CCAssert.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
 
 namespace toolkit {
+
+// Installs `observer`, called with `expected` after every successful bind; an empty one
+// removes it.  Answers the observer installed before, so a scope can put it back.
+std::function<void(const char* member)> setBindObserver(std::function<void(const char* member)> observer);
+
+namespace detail {
+// Calls the bind observer, when one is installed.
+void noteBind(const char* member);
+}  // namespace detail
 
 // True when `name` is `expected` (and the member is bound); false for any other name.
 template <class T>
@@ -26,6 +39,7 @@ bool bindMember(const char* name, const char* expected, const char* memberText, 
         if (member != nullptr) member->release();
         member = typed;
     }
+    detail::noteBind(expected);
     return true;
 }
 

@@ -83,6 +83,9 @@ public:
 
     // Tests only: sees each text handed to the connection (empty in production).
     void setSendObserver(std::function<void(const char*)> observer) { m_sendObserver = std::move(observer); }
+    // Tests only: the send observer installed now (empty when none), so one that takes the
+    // slot can hand every text on to it and put it back when it ends.
+    const std::function<void(const char*)>& getSendObserver() const { return m_sendObserver; }
     // Tests only: the manager as a process starts with it, so that the cases sharing one test
     // process can each start it again: the saved account and login token and the reconnect
     // mark back to their start (empty, not a reconnect), the connection closed, the rules

@@ -90,6 +90,11 @@ public:
     // Sub-page of the character panel as decimal text.
     virtual const std::string& getRenwuSubPage() const { return m_renwuSubPage; }
     virtual void setRenwuSubPage(const std::string& page) { m_renwuSubPage = page; }
+    // The line-up screen's pending team page, set to 0 whenever the hub is made or switches
+    // to the line-up.  Kept apart from the sub-page above, which carries the member the main
+    // screen chose across that same switch.
+    virtual int getPendingTeamPage() const { return m_pendingTeamPage; }
+    virtual void setPendingTeamPage(int page) { m_pendingTeamPage = page; }
     virtual engine::CCNode* getRootNode() const { return m_rootNode; }
     virtual void setRootNode(engine::CCNode* node) { m_rootNode = node; }
     // Always -1: the setter stores nothing, so every ordinary command goes out as "-1 ...".
@@ -185,6 +190,7 @@ private:
     bool m_accountLoggedIn = false;
     bool m_redDotDirty = false;
     std::string m_renwuSubPage;
+    int m_pendingTeamPage = 0;
     engine::CCNode* m_rootNode = nullptr;
     int m_pendingActivityPage = 0;
     bool m_guideMode = false;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "Classes/Singleton.h"
 #include "Classes/framework/net/GoogleProtoType.h"
@@ -197,12 +198,15 @@ bool BoxRecorder::answer(size_t index, Answer answer) {
     return true;
 }
 
-CommandRecorder::CommandRecorder() {
-    GameManager::getInstance()->setSendObserver([this](const char* text) { commands_.push_back(text); });
+CommandRecorder::CommandRecorder() : previous_(GameManager::getInstance()->getSendObserver()) {
+    GameManager::getInstance()->setSendObserver([this](const char* text) {
+        if (previous_) previous_(text);
+        commands_.push_back(text);
+    });
 }
 
 CommandRecorder::~CommandRecorder() {
-    GameManager::getInstance()->setSendObserver(nullptr);
+    GameManager::getInstance()->setSendObserver(std::move(previous_));
 }
 
 AnalyticsRecorder::AnalyticsRecorder() {

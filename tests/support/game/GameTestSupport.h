@@ -119,7 +119,10 @@ private:
     std::vector<std::string> toasts_;
 };
 
-// Every text the game manager hands to the connection (its send observer).
+// Every text the game manager hands to the connection (its send observer), without the
+// sequence number the connection puts in front.  The observer found when it starts still sees
+// every text, and is put back when it ends: recorders and reply scripts end in the reverse
+// order of their start, as scoped objects do.
 class CommandRecorder {
 public:
     CommandRecorder();
@@ -131,6 +134,7 @@ public:
     void clear() { commands_.clear(); }
 
 private:
+    std::function<void(const char*)> previous_;
     std::vector<std::string> commands_;
 };
 

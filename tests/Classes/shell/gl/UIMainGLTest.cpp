@@ -196,13 +196,17 @@ TEST_F(UIMainTest, APlayerPastTheFirstLevelGetsTheHubWhateverTheSegment) {
     givePlayer("2");
     NewPlayerGuideManager::getInstance()->startSegment(3);
     layer->addChild(makeScreen("login"), 0, 10);
+    GameInfo::getInstance()->setRenwuSubPage("3");
+    GameInfo::getInstance()->setPendingTeamPage(2);
     post("uiCreateHelpPage");
     EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
     EXPECT_EQ(layer->getChildByTag(10), nullptr);
     ASSERT_NE(layer->getChildByTag(12), nullptr);
     EXPECT_EQ(layer->getHelpPage(), layer->getChildByTag(12));
     EXPECT_EQ(layer->getChildByTag(13), nullptr);
-    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "0");
+    // Making the hub resets the line-up's team page, not the member chosen for it.
+    EXPECT_EQ(GameInfo::getInstance()->getPendingTeamPage(), 0);
+    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "3");
 }
 
 // Without a player (no snapshot yet) the level counts as 0: the segment decides.

@@ -34,6 +34,7 @@ TEST(GameInfoTest, FirstInstanceHoldsTheStartValues) {
         {"bag row shift", info->getBagRowShift(), 0},
         {"level-up award kind", info->getLevelUpAwardKind(), 1},
         {"bag page", info->getBagPage(), 0},
+        {"pending team page", info->getPendingTeamPage(), 0},
         {"sequence", info->getSequence(), -1},
         {"new function id", info->newFunctionId, -1},
         {"totaldays", info->totaldays, 0},
@@ -127,6 +128,7 @@ TEST(GameInfoTest, ResetDataRestoresItsListAndNothingElse) {
     info->setAccount("a");
     info->setLoginTime("t");
     info->setRenwuSubPage("2");
+    info->setPendingTeamPage(3);
     info->setLoginToken("tok");
     info->setPendingFlag(true);
     info->newFunctionId = 5;
@@ -173,6 +175,7 @@ TEST(GameInfoTest, ResetDataRestoresItsListAndNothingElse) {
     EXPECT_EQ(info->getAccount(), "a");
     EXPECT_EQ(info->getLoginTime(), "t");
     EXPECT_EQ(info->getRenwuSubPage(), "2");
+    EXPECT_EQ(info->getPendingTeamPage(), 3);
     EXPECT_EQ(info->getLoginToken(), "tok");
     EXPECT_TRUE(info->takePendingFlag());
     EXPECT_EQ(info->newFunctionId, 5);

@@ -158,6 +158,21 @@ TEST_F(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {
     EXPECT_FALSE(top->getLayer()->getTopBottom()->isVisible());
 }
 
+// The member chosen on the main screen survives the hub's switch to the line-up, which resets
+// only the line-up's team page.
+TEST_F(HomeHubGLTest, TheChosenMemberReachesTheLineUpThroughTheSwitch) {
+    ASSERT_NE(makeHub(), nullptr);
+    auto* home = dynamic_cast<MainInterface*>(hub->getCurrentPanel());
+    ASSERT_NE(home, nullptr);
+    GameInfo::getInstance()->setRenwuSubPage("0");
+    GameInfo::getInstance()->setPendingTeamPage(5);
+    home->onCellSelected(4);
+    harness.step(1.0 / 30);
+    EXPECT_EQ(hub->getCurrentPanelType(), 1);
+    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "4");
+    EXPECT_EQ(GameInfo::getInstance()->getPendingTeamPage(), 0);
+}
+
 TEST_F(HomeHubGLTest, BothPlayerInfoButtonsOpenItAtTheCentre) {
     ASSERT_NE(makeHub(), nullptr);
     CCNode* host = TipManager::getInstance()->getTipLayer();

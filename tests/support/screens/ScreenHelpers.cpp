@@ -1,0 +1,136 @@
+#include "tests/support/screens/ScreenHelpers.h"
+
+#include <string>
+#include <vector>
+
+#include "Classes/HelpPage.h"
+#include "Classes/framework/uiControl/TableCell.h"
+#include "Classes/main/manager/TipManager.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/layers/CCMenu.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "engine/touch/CCTouch.h"
+#include "extensions/scrollview/CCTableView.h"
+#include "tests/support/controls/ControlsTestSupport.h"
+
+namespace screenstest {
+
+HelpPage* shownHub() {
+    return dynamic_cast<HelpPage*>(TipManager::getInstance()->getTipLayerParent());
+}
+
+CCPanel* shownPanel() {
+    HelpPage* hub = shownHub();
+    return hub != nullptr ? hub->getCurrentPanel() : nullptr;
+}
+
+engine::CCNode* shownTopPopup() {
+    TipManager* tips = TipManager::getInstance();
+    if (!tips->hasTipLayer()) return nullptr;
+    engine::CCArray* children = tips->getTipLayer()->getChildren();
+    engine::CCNode* top = nullptr;
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* child = dynamic_cast<engine::CCNode*>(children->objectAtIndex(i));
+        if (child == nullptr) continue;
+        if (top == nullptr || child->getZOrder() > top->getZOrder() ||
+            (child->getZOrder() == top->getZOrder() && child->getOrderOfArrival() > top->getOrderOfArrival())) {
+            top = child;
+        }
+    }
+    return top;
+}
+
+engine::CCNode* shownPopupByTag(int tag) {
+    return TipManager::getInstance()->getTipByTag(tag);
+}
+
+engine::CCNode* shownCell(CCTableViewLayer* host, unsigned int index) {
+    engine::extension::CCTableView* table = host != nullptr ? host->getTableView() : nullptr;
+    engine::extension::CCTableViewCell* cell = table != nullptr ? table->cellAtIndex(index) : nullptr;
+    return cell != nullptr ? cell->getChildByTag(CCTableViewLayer::kListCellTag) : nullptr;
+}
+
+CCPanel* switchTo(int type) {
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                               engine::CCInteger::create(type));
+    return shownPanel();
+}
+
+engine::CCPoint worldCentre(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+}
+
+::testing::AssertionResult press(engine::CCMenuItem* item) {
+    if (item == nullptr) return ::testing::AssertionFailure() << "no item to press";
+    auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
+    if (menu == nullptr) return ::testing::AssertionFailure() << "the item is in no menu";
+    if (!menu->isRunning()) return ::testing::AssertionFailure() << "the item's menu is not on the running scene";
+    // The touch carries GL points as they are, as the touch driver gives them.
+    engine::ViewToGLConverter previous =
+        engine::setViewToGLConverter([](const engine::CCPoint& point) { return point; });
+    const engine::CCPoint at = worldCentre(item);
+    auto* touch = new engine::CCTouch();
+    touch->setTouchInfo(0, at.x, at.y);
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    // The list cells around the item watch every touch ahead of the menus without taking it
+    // (their buttons' tap rule reads where it began); each is held until the touch ends.
+    std::vector<TableCell*> cells;
+    for (engine::CCNode* node = menu->getParent(); node != nullptr; node = node->getParent()) {
+        if (auto* cell = dynamic_cast<TableCell*>(node)) {
+            cell->retain();
+            cell->ccTouchBegan(touch, nullptr);
+            cells.push_back(cell);
+        }
+    }
+    // The menu is held while it handles the touch: the item's callback may remove it.
+    menu->retain();
+    if (!menu->ccTouchBegan(touch, nullptr)) {
+        result = ::testing::AssertionFailure()
+                 << "the menu took no touch there (the item, the menu or an ancestor hidden or disabled)";
+    } else if (!item->isSelected()) {
+        menu->ccTouchCancelled(touch, nullptr);
+        result = ::testing::AssertionFailure() << "another item of the menu took the touch";
+    } else {
+        menu->ccTouchEnded(touch, nullptr);
+    }
+    for (TableCell* cell : cells) {
+        cell->ccTouchEnded(touch, nullptr);
+        cell->release();
+    }
+    menu->release();
+    touch->release();
+    engine::setViewToGLConverter(std::move(previous));
+    return result;
+}
+
+void tapNode(engine::CCNode* node) {
+    if (node == nullptr) {
+        ADD_FAILURE() << "no node to tap";
+        return;
+    }
+    const engine::CCPoint at = worldCentre(node);
+    controlstest::TouchDriver touches;
+    touches.began(at.x, at.y);
+    touches.ended(at.x, at.y);
+}
+
+void dragList(CCTableViewLayer* host, float dy, int steps, const std::function<void()>& betweenMoves) {
+    engine::extension::CCTableView* table = host != nullptr ? host->getTableView() : nullptr;
+    if (table == nullptr || steps < 1) {
+        ADD_FAILURE() << "no list to drag, or no move";
+        return;
+    }
+    const engine::CCSize view = table->getViewSize();
+    const engine::CCPoint from = table->convertToWorldSpace(engine::CCPoint(view.width / 2, view.height / 2));
+    controlstest::TouchDriver touches;
+    touches.began(from.x, from.y);
+    for (int i = 1; i <= steps; ++i) {
+        touches.moved(from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(steps));
+        if (betweenMoves) betweenMoves();
+    }
+    touches.ended(from.x, from.y + dy);
+}
+
+}  // namespace screenstest
