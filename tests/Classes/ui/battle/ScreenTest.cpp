@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
@@ -188,7 +189,8 @@ TEST_F(ScreenTest, TheSkipButtonAnswersThroughTheDispatcherOnceTheStartTipHasGon
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kBattleStart);
     EXPECT_EQ(layer->getChildByTag(253), nullptr);
     press();
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本453"});
+    // The tip for a battle that cannot be skipped (type 1).
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{LangMgr::getInstance()->getText(453)});
 }
 
 TEST_F(ScreenTest, CellsAreLaidOutInColumnsOfFourPerSide) {
