@@ -67,6 +67,13 @@ public:
     int draws = 0;
 };
 
+// The colour of one of the nine blocks of a nine-slice test picture.
+Rgba nineBlock(int column, int row) {
+    unsigned char c[4];
+    widgetstest::blockColor(column, row, c);
+    return Rgba{c[0], c[1], c[2], c[3]};
+}
+
 void expectRectNear(const CCRect& rect, float x, float y, float w, float h) {
     EXPECT_NEAR(rect.origin.x, x, 1);
     EXPECT_NEAR(rect.origin.y, y, 1);
@@ -259,17 +266,12 @@ TEST_F(WidgetsGL, BackgroundsFillTheLayout) {
     EXPECT_GT(bottom.b, 200);
     EXPECT_LT(bottom.r, 55);
     // The frame's corners keep their natural size; its centre stretches.
-    auto block = [](int column, int row) {
-        unsigned char c[4];
-        widgetstest::blockColor(column, row, c);
-        return Rgba{c[0], c[1], c[2], c[3]};
-    };
-    expectAt(image, 132, 107, block(0, 0));
-    expectAt(image, 187, 107, block(2, 0));
-    expectAt(image, 132, 12, block(0, 2));
-    expectAt(image, 187, 12, block(2, 2));
-    expectAt(image, 160, 60, block(1, 1));
-    expectAt(image, 132, 60, block(0, 1));
+    expectAt(image, 132, 107, nineBlock(0, 0));
+    expectAt(image, 187, 107, nineBlock(2, 0));
+    expectAt(image, 132, 12, nineBlock(0, 2));
+    expectAt(image, 187, 12, nineBlock(2, 2));
+    expectAt(image, 160, 60, nineBlock(1, 1));
+    expectAt(image, 132, 60, nineBlock(0, 1));
 }
 
 // Backgrounds set up first and resized afterwards still fill the layout; the background
@@ -321,22 +323,17 @@ TEST_F(WidgetsGL, BackgroundsFollowTheLayoutsLaterSizeAndEarlierSettings) {
     expectAt(image, 35, 105, kBlue);
     expectAt(image, 15, 15, kBlue);
     // The frame fills the new size, corners at their natural 5 points, centre stretched.
-    auto block = [](int column, int row) {
-        unsigned char c[4];
-        widgetstest::blockColor(column, row, c);
-        return Rgba{c[0], c[1], c[2], c[3]};
-    };
-    expectAt(image, 52, 107, block(0, 0));
-    expectAt(image, 127, 107, block(2, 0));
-    expectAt(image, 52, 12, block(0, 2));
-    expectAt(image, 127, 12, block(2, 2));
-    expectAt(image, 90, 60, block(1, 1));
+    expectAt(image, 52, 107, nineBlock(0, 0));
+    expectAt(image, 127, 107, nineBlock(2, 0));
+    expectAt(image, 52, 12, nineBlock(0, 2));
+    expectAt(image, 127, 12, nineBlock(2, 2));
+    expectAt(image, 90, 60, nineBlock(1, 1));
     // 12 points in: inside the stretched middle, which still shows the image's first column
     // there; a corner a third of the image wide would show its second column.
-    expectAt(image, 62, 60, block(0, 1));
-    expectAt(image, 142, 107, block(0, 0));
-    expectAt(image, 187, 107, block(2, 0));
-    expectAt(image, 187, 12, block(2, 2));
+    expectAt(image, 62, 60, nineBlock(0, 1));
+    expectAt(image, 142, 107, nineBlock(0, 0));
+    expectAt(image, 187, 107, nineBlock(2, 0));
+    expectAt(image, 187, 12, nineBlock(2, 2));
     // The image carries the colour and the opacity set before it.
     expectAt(image, 20, 160, kRed);
     expectAt(image, 60, 160, kBlack);
