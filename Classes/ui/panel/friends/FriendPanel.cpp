@@ -2,7 +2,10 @@
 
 #include "Classes/PanelFactory.h"
 #include "Classes/SmartRes.h"
+#include <algorithm>
+
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/ControllerSupport.h"
@@ -36,8 +39,11 @@ const engine::ccColor3B kFriendCountColour{255, 233, 155};
 const engine::ccColor3B kFriendCountOutline{101, 55, 55};
 const char* const kFriendCountFont = "Helvetica-Bold";
 constexpr float kFriendCountFontSize = 26;
-const engine::CCPoint kFriendCaptionAt(80, -365);
-const engine::CCPoint kFriendBadgeAt(220, -365);
+// The count's line under the list, lifted clear of a taller bottom menu.
+constexpr float kFriendCountX = 80;
+constexpr float kFriendBadgeX = 220;
+constexpr float kFriendCountY = -365;
+constexpr float kFriendCountClearance = 24;
 const engine::CCSize kFriendBadgeSize(110, 40);
 // The removal question's text keeps what fits this.
 constexpr size_t kFriendQuestionBytes = 200;
@@ -168,6 +174,10 @@ CCLabelTTF* FriendPanel::getBadgeLabel() {
     return badge != nullptr ? dynamic_cast<CCLabelTTF*>(badge->getChildByTag(kBadgeLabelTag)) : nullptr;
 }
 
+float FriendPanel::countLineY() {
+    return std::max(kFriendCountY, toolkit::bottomBarHeight() - 480 + kFriendCountClearance);
+}
+
 void FriendPanel::showCount(int tab, int count) {
     CCLabelTTF* caption = getCaption();
     if (caption == nullptr) {
@@ -175,7 +185,7 @@ void FriendPanel::showCount(int tab, int count) {
         if (caption == nullptr) return;
         caption->setColor(kFriendCountColour);
         caption->enableStroke(kFriendCountOutline, 3);
-        caption->setPosition(kFriendCaptionAt);
+        caption->setPosition(engine::CCPoint(kFriendCountX, countLineY()));
         addChild(caption, 0, kCaptionTag);
     }
     LangMgr* lang = LangMgr::getInstance();
@@ -196,7 +206,7 @@ void FriendPanel::showCount(int tab, int count) {
         }
         badge = plate;
     }
-    badge->setPosition(kFriendBadgeAt);
+    badge->setPosition(engine::CCPoint(kFriendBadgeX, countLineY()));
     if (CCLabelTTF* number = getBadgeLabel()) number->setString(std::to_string(count).c_str());
 }
 

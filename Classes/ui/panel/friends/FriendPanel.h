@@ -70,6 +70,8 @@ private:
     engine::CCArray* listOf(int tab) const;
     void showList();
     void showCount(int tab, int count);
+    // The caption's and the badge's y: under the list, and clear of the bottom menu.
+    static float countLineY();
 
     void viewLineup(FriendArena* entry);
     void follow(FriendArena* entry);

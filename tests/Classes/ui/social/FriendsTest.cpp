@@ -4,10 +4,12 @@
 // entry the pop-up keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/GameInfo.h"
@@ -300,7 +302,13 @@ TEST_F(FriendScreen, AnEmptyListShowsZeroInTheBadge) {
     commands().expectNothingSent();
     ASSERT_NE(panel->getBadgeLabel(), nullptr);
     EXPECT_EQ(std::string(panel->getBadgeLabel()->getString()), "0");
-    EXPECT_EQ(panel->getChildByTag(FriendPanel::kBadgeTag)->getZOrder(), 1);
+    engine::CCNode* badge = panel->getChildByTag(FriendPanel::kBadgeTag);
+    EXPECT_EQ(badge->getZOrder(), 1);
+    // Under the list, and clear of the bottom menu however tall it is.
+    const float bar = toolkit::bottomBarHeight();
+    EXPECT_FLOAT_EQ(badge->getPositionY(), std::max(-365.0f, bar - 480 + 24));
+    EXPECT_FLOAT_EQ(panel->getCaption()->getPositionY(), badge->getPositionY());
+    EXPECT_GE(badge->convertToWorldSpace(engine::CCPoint(0, 0)).y, bar) << "above the bottom menu";
 }
 
 // ---- The kept place ----
