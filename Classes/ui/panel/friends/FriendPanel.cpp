@@ -39,11 +39,12 @@ const engine::ccColor3B kFriendCountColour{255, 233, 155};
 const engine::ccColor3B kFriendCountOutline{101, 55, 55};
 const char* const kFriendCountFont = "Helvetica-Bold";
 constexpr float kFriendCountFontSize = 26;
-// The count's line under the list, lifted clear of a taller bottom menu.
+// The count's line under the list, lifted clear of the bottom menu: its picture stands 24
+// points above the bar's content height, and the badge reaches 20 below its centre.
 constexpr float kFriendCountX = 80;
 constexpr float kFriendBadgeX = 220;
 constexpr float kFriendCountY = -365;
-constexpr float kFriendCountClearance = 24;
+constexpr float kFriendCountClearance = 24 + 20;
 const engine::CCSize kFriendBadgeSize(110, 40);
 // The removal question's text keeps what fits this.
 constexpr size_t kFriendQuestionBytes = 200;

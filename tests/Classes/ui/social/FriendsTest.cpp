@@ -306,9 +306,10 @@ TEST_F(FriendScreen, AnEmptyListShowsZeroInTheBadge) {
     EXPECT_EQ(badge->getZOrder(), 1);
     // Under the list, and clear of the bottom menu however tall it is.
     const float bar = toolkit::bottomBarHeight();
-    EXPECT_FLOAT_EQ(badge->getPositionY(), std::max(-365.0f, bar - 480 + 24));
+    EXPECT_FLOAT_EQ(badge->getPositionY(), std::max(-365.0f, bar - 480 + 44));
     EXPECT_FLOAT_EQ(panel->getCaption()->getPositionY(), badge->getPositionY());
-    EXPECT_GE(badge->convertToWorldSpace(engine::CCPoint(0, 0)).y, bar) << "above the bottom menu";
+    // The badge's lower edge clears the bar's picture, 24 points above its content height.
+    EXPECT_GE(badge->convertToWorldSpace(engine::CCPoint(0, 0)).y, bar + 24) << "above the bottom menu";
 }
 
 // ---- The kept place ----
