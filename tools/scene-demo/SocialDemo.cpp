@@ -24,6 +24,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -130,7 +131,12 @@ std::vector<std::string> argumentsOf(const std::string& command) {
 
 class SocialDemo : public CCNode {
 public:
-    ~SocialDemo() override { MessageBoxManager::setToastObserver(nullptr); }
+    ~SocialDemo() override {
+        MessageBoxManager::setToastObserver(nullptr);
+        // The shared bottom bar was made with this run's GL objects; the next run (a screen
+        // measured after this one) makes its own.
+        BottomMenu::destroyInstance();
+    }
 
     bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
