@@ -71,7 +71,7 @@ bool ChatPanel::init() {
     setPanelMode(kTabCount);
     m_nTabIndex = -1;
     m_pBtnNode = nullptr;
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(social::kSheet);
+    social::loadSheet();
     engine::CCTextureCache::sharedTextureCache()->addImage(kChatBackdrop);
 
     SmartRes* screen = SmartRes::getInstance();

@@ -62,13 +62,12 @@ FriendPanel* FriendPanel::create() {
 FriendPanel::~FriendPanel() {
     CCLog("FriendPanel进入析构");
     engine::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(social::kSheet);
-    engine::CCTextureCache::sharedTextureCache()->removeTextureForKey(social::kSheetTexture);
+    social::dropSheet();
 }
 
 bool FriendPanel::init() {
     if (!CCPanel::init()) return false;
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(social::kSheet);
+    social::loadSheet();
     setPanelType(PanelType_Friend);
     setPanelMode(4);
     if (ListHeadLayer* head = getListHead()) {

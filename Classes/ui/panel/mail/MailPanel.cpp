@@ -54,8 +54,7 @@ MailPanel::~MailPanel() {
         if (tab != nullptr) tab->release();
         tab = nullptr;
     }
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(social::kSheet);
-    engine::CCTextureCache::sharedTextureCache()->removeTextureForKey(social::kSheetTexture);
+    social::dropSheet();
 }
 
 bool MailPanel::init() {
@@ -64,7 +63,7 @@ bool MailPanel::init() {
     setPanelMode(kTabCount);
     setPanelType(PanelType_Mail);
     m_nCurrentTab = -1;
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(social::kSheet);
+    social::loadSheet();
     if (ListHeadLayer* head = getListHead()) {
         head->setTabs(kMailTabImages, kTabCount, this, menu_selector(MailPanel::tabCallBack), false);
     }

@@ -40,13 +40,12 @@ SendMailPanel::~SendMailPanel() {
     CCLog("SendMailPanel进入析构");
     toolkit::releaseMembers({m_pSendToTitle, m_pInfo});
     engine::CCTextureCache::sharedTextureCache()->removeTextureForKey(kSendMailPlate);
-    engine::CCTextureCache::sharedTextureCache()->removeTextureForKey(social::kSheetTexture);
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(social::kSheet);
+    social::dropSheet();
 }
 
 bool SendMailPanel::init() {
     if (!TipLayer::init(0)) return false;
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(social::kSheet);
+    social::loadSheet();
     m_chain.add(&m_pInfo, 0);
     m_chain.add(&m_pField, kFieldPriorityOffset);
     return true;

@@ -33,6 +33,14 @@ protected:
         socialtest::clearSocial();
     }
     SendMailPanel* writer() { return screenstest::topPopup<SendMailPanel>(); }
+    // "MailResponse" for a mail of `sender` about `subject`, as the mail screen posts it.
+    static void answerMailOf(const std::string& sender, const std::string& subject) {
+        auto* mail = new MailInfo();
+        mail->sendername = sender;
+        mail->subject = subject;
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("MailResponse", mail);
+        mail->release();
+    }
 };
 
 // ---- The writing pop-up ----
@@ -85,11 +93,7 @@ TEST_F(MailWriterGL, TitlesEachKindOfRecord) {
 }
 
 TEST_F(MailWriterGL, TheWritingPopupSitsInItsFrameWithTheFieldInFront) {
-    auto* mail = new MailInfo();
-    mail->sendername = "林清瑶";
-    mail->subject = "问候";
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("MailResponse", mail);
-    mail->release();
+    answerMailOf("林清瑶", "问候");
     SendMailPanel* popup = writer();
     ASSERT_NE(popup, nullptr);
     CommonInfo* frame = popup->getInfo();
@@ -131,11 +135,7 @@ TEST_F(MailWriterGL, SendingTurnsBlanksIntoBarsAndClosesThePopup) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto* mail = new MailInfo();
-        mail->sendername = "林清瑶";
-        mail->subject = row.subject;
-        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("MailResponse", mail);
-        mail->release();
+        answerMailOf("林清瑶", row.subject);
         SendMailPanel* popup = writer();
         ASSERT_NE(popup, nullptr);
         popup->getField()->setText(row.typed);
@@ -180,11 +180,7 @@ TEST_F(MailWriterGL, ACommandPastItsLimitIsRefusedWholeAndTheTextKept) {
 
 TEST_F(MailWriterGL, AnEmptyTextStaysTheCloseButtonSendsNothingAndNoRecordSendsNothing) {
     enginetest::LogCapture log;
-    auto* mail = new MailInfo();
-    mail->sendername = "林清瑶";
-    mail->subject = "问候";
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("MailResponse", mail);
-    mail->release();
+    answerMailOf("林清瑶", "问候");
     SendMailPanel* popup = writer();
     ASSERT_NE(popup, nullptr);
     popup->onSend(nullptr);
