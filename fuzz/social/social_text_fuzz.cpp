@@ -91,7 +91,7 @@ ENGINE_FUZZ_TARGET(social_text_fuzz)(const uint8_t* data, size_t size) {
     }
     const std::string line = ChatCell::nameLine(name, id);
     check(line.size() < ChatCell::kNameBytes, "a name line past its room");
-    if (validUtf8(name + id)) check(validUtf8(line), "the name line broke a character");
+    if (validUtf8(name) && validUtf8(id)) check(validUtf8(line), "the name line broke a character");
 
     checkCommand(social::speak(chat), social::kSpeakTextLimit + 6, 1);
     checkCommand(social::addFriendByName(name), social::kAddFriendByNameLimit, 1);
