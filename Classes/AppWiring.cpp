@@ -27,6 +27,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/panel/activitys/EventScreens.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
@@ -158,4 +159,6 @@ void wireGameServices() {
     guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
+    // The event hub (screen type 18) and the rows of its pages.
+    registerEventScreens();
 }

@@ -20,10 +20,18 @@ std::vector<SceneContract> build() {
 
     SceneContract common;
     common.file = "CommonInfo";
-    common.members = {{"m_pMenu", "CCMenu"},          {"m_sTitle", "CCSprite"},        {"m_pCloseBtn", "CCMenuItemImage"},
-                      {"m_pScale9Bg", "CCScale9Sprite"}, {"m_pLeftBtn", "CCMenuItemImage"}, {"m_pMiddleBtn", "CCMenuItemImage"},
-                      {"m_pRightBtn", "CCMenuItemImage"}, {"m_pLeftFont", "CCSprite"},     {"m_pMiddleFont", "CCSprite"},
-                      {"m_pRightFont", "CCSprite"},     {"m_lSubTitle", "CCLabelTTF"},   {"m_Basemap", "CCScale9Sprite"}};
+    common.members = {{"m_pMenu", "CCMenu"},
+                      {"m_sTitle", "CCSprite"},
+                      {"m_pCloseBtn", "CCMenuItemImage"},
+                      {"m_pScale9Bg", "CCScale9Sprite"},
+                      {"m_pLeftBtn", "CCMenuItemImage"},
+                      {"m_pMiddleBtn", "CCMenuItemImage"},
+                      {"m_pRightBtn", "CCMenuItemImage"},
+                      {"m_pLeftFont", "CCSprite"},
+                      {"m_pMiddleFont", "CCSprite"},
+                      {"m_pRightFont", "CCSprite"},
+                      {"m_lSubTitle", "CCLabelTTF"},
+                      {"m_Basemap", "CCScale9Sprite"}};
     common.selectors = {"callBackBtn"};
     common.tags = {{"m_pMiddleBtn", 0}, {"m_pCloseBtn", 1}, {"m_pLeftBtn", 2}, {"m_pRightBtn", 3}};
     common.buttons = {{"m_pMenu", {}, 0, {"callBackBtn"}},
@@ -35,10 +43,17 @@ std::vector<SceneContract> build() {
 
     SceneContract box;
     box.file = "MessageBox";
-    box.members = {{"msg", "CCLabelTTF"},         {"m_pMenu", "CCMenu"},          {"m_cMenu", "CCMenu"},
-                   {"head", "CCSprite"},          {"m_pMsgOneLabel", "CCSprite"}, {"m_pMsgTwoLabel", "CCSprite"},
-                   {"m_pCloseLabel", "CCSprite"}, {"m_sBG", "CCScale9Sprite"},    {"m_pBGLayer", "CCLayerColor"},
-                   {"m_pCloseMenu", "CCMenu"},    {"m_pCloseBtn", "CCMenuItemImage"}};
+    box.members = {{"msg", "CCLabelTTF"},
+                   {"m_pMenu", "CCMenu"},
+                   {"m_cMenu", "CCMenu"},
+                   {"head", "CCSprite"},
+                   {"m_pMsgOneLabel", "CCSprite"},
+                   {"m_pMsgTwoLabel", "CCSprite"},
+                   {"m_pCloseLabel", "CCSprite"},
+                   {"m_sBG", "CCScale9Sprite"},
+                   {"m_pBGLayer", "CCLayerColor"},
+                   {"m_pCloseMenu", "CCMenu"},
+                   {"m_pCloseBtn", "CCMenuItemImage"}};
     box.selectors = {"close", "callBackExit", "sure", "cancel"};
     // One button closes; of two, the first is the affirmative answer.
     box.buttons = {{"m_pMenu", {}, -1, {"close"}},
@@ -49,10 +64,11 @@ std::vector<SceneContract> build() {
 
     SceneContract head;
     head.file = "ListHeadLayer";
-    head.members = {{"fourNode", "CCNode"},        {"fiveNode", "CCNode"},        {"headNode", "CCNode"},
-                    {"sortFont", "CCSprite"},      {"fourMenu", "CCMenu"},        {"fiveMenu", "CCMenu"},
-                    {"headMenu", "CCMenu"},        {"m_lTitle", "CCLabelTTF"},    {"oneNode", "CCNode"},
-                    {"oneNodeTitle", "CCSprite"},  {"headNodeBg", "CCScale9Sprite"}, {"oneNodeBg", "CCScale9Sprite"}};
+    head.members = {
+        {"fourNode", "CCNode"},       {"fiveNode", "CCNode"},           {"headNode", "CCNode"},
+        {"sortFont", "CCSprite"},     {"fourMenu", "CCMenu"},           {"fiveMenu", "CCMenu"},
+        {"headMenu", "CCMenu"},       {"m_lTitle", "CCLabelTTF"},       {"oneNode", "CCNode"},
+        {"oneNodeTitle", "CCSprite"}, {"headNodeBg", "CCScale9Sprite"}, {"oneNodeBg", "CCScale9Sprite"}};
     head.selectors = {"onMenuClick", "onSort"};
     // Each tab form: tag 0 the tab menu, tag 1 the image holders, tag 2 the notice dots, one per tab.
     for (const auto& [form, tabs] : {std::pair<const char*, int>{"fourNode", 4}, {"fiveNode", 5}}) {
@@ -74,9 +90,10 @@ std::vector<SceneContract> build() {
 
     SceneContract login;
     login.file = "LoginPanel";
-    login.members = {{"topNode", "CCNode"},        {"serviceLayer", "CCLayer"},     {"mainLayer", "CCLayer"},
-                     {"start_s", "CCLabelTTF"},    {"start_n", "CCLabelTTF"},       {"m_lVersionLabel", "CCLabelTTF"},
-                     {"nodeData", "CCNode"},       {"nodeDataBtn", "CCNode"},       {"nodeNodata", "CCNode"}};
+    login.members = {
+        {"topNode", "CCNode"},     {"serviceLayer", "CCLayer"}, {"mainLayer", "CCLayer"},
+        {"start_s", "CCLabelTTF"}, {"start_n", "CCLabelTTF"},   {"m_lVersionLabel", "CCLabelTTF"},
+        {"nodeData", "CCNode"},    {"nodeDataBtn", "CCNode"},   {"nodeNodata", "CCNode"}};
     login.selectors = {"onAccount", "onService", "onStartGame", "onGuest", "giveInfo", "onTurnAccount"};
     login.directChildren = {"mainLayer", "serviceLayer"};
     // Sub-layers 1 to 4 and the announcement board are found among the root's children by tag.
@@ -148,10 +165,10 @@ std::vector<SceneContract> build() {
 
     SceneContract hero;
     hero.file = "HeroCreatePanel";
-    hero.members = {{"m_sHeroPic", "CCSprite"},        {"m_pMenu", "CCMenu"},
-                    {"m_pHeroMan", "CCMenuItemImage"}, {"m_pHeroLady", "CCMenuItemImage"},
+    hero.members = {{"m_sHeroPic", "CCSprite"},         {"m_pMenu", "CCMenu"},
+                    {"m_pHeroMan", "CCMenuItemImage"},  {"m_pHeroLady", "CCMenuItemImage"},
                     {"m_lHeroNameLabel", "CCLabelTTF"}, {"m_pNameBtn", "CCMenuItemImage"},
-                    {"typeName", "CCSprite"},          {"m_FtName", "CCLabelTTF"}};
+                    {"typeName", "CCSprite"},           {"m_FtName", "CCLabelTTF"}};
     hero.selectors = {"onSelectHero", "callBackStart", "callBackRandomName", "callBackName"};
     hero.tags = {{"m_pHeroMan", 1}, {"m_pHeroLady", 2}};
     // Every button sits in the menu the code switches off while a creation request waits.
@@ -169,8 +186,8 @@ std::vector<SceneContract> build() {
     SceneContract settlement;
     settlement.file = "FightSettlementLayer";
     settlement.folder = kSettlementFolder;
-    settlement.members = {{"winNode", "CCNode"},  {"failNode", "CCNode"}, {"cellNode", "CCNode"},
-                          {"basicNode", "CCNode"}, {"menu", "CCMenu"},    {"failMenu", "CCMenu"}};
+    settlement.members = {{"winNode", "CCNode"},   {"failNode", "CCNode"}, {"cellNode", "CCNode"},
+                          {"basicNode", "CCNode"}, {"menu", "CCMenu"},     {"failMenu", "CCMenu"}};
     settlement.selectors = {"onClose", "onReplay", "onAdjustTeam", "onRecruitNpc", "onUpgrade"};
     for (int row = 0; row < 8; ++row) {
         settlement.tagPaths.push_back({"cellNode", {row}, "CCNode"});
@@ -182,15 +199,18 @@ std::vector<SceneContract> build() {
     for (int star = 0; star < 3; ++star) settlement.tagPaths.push_back({"winNode", {2, star}, "CCSprite"});
     settlement.tagPaths.push_back({"winNode", {3}, "CCNode"});
     settlement.tagPaths.push_back({"failNode", {3}, "CCNode"});
-    settlement.buttons = {{"menu", {}, -1, {"onClose", "onReplay"}},
-                          {"failMenu", {}, -1, {"onAdjustTeam", "onRecruitNpc", "onUpgrade", "onClose", "onReplay"}}};
+    settlement.buttons = {
+        {"menu", {}, -1, {"onClose", "onReplay"}},
+        {"failMenu", {}, -1, {"onAdjustTeam", "onRecruitNpc", "onUpgrade", "onClose", "onReplay"}}};
     settlement.sheets = {kSettlementSheet, kCommonSheet};
     rows.push_back(settlement);
 
     SceneContract settlementCell;
     settlementCell.file = "FightSettlementCell";
     settlementCell.folder = kSettlementFolder;
-    settlementCell.members = {{"introLabel", "CCLabelTTF"}, {"outputLabel", "CCLabelTTF"}, {"iconBg", "CCSprite"},
+    settlementCell.members = {{"introLabel", "CCLabelTTF"},
+                              {"outputLabel", "CCLabelTTF"},
+                              {"iconBg", "CCSprite"},
                               {"iconImg", "CCSprite"}};
     // The head sheet holds the portrait every fighter without its own falls back to.
     settlementCell.sheets = {kCommonSheet, kMonsterHeadSheet};
@@ -201,9 +221,9 @@ std::vector<SceneContract> build() {
     // blocks by tag (label child 0, icon child 1), and the player-info button.
     SceneContract topBar;
     topBar.file = "TopMenuLayer";
-    topBar.members = {{"expNode", "CCNode"},     {"normalNode", "CCNode"}, {"taskNode", "CCNode"},
-                      {"m_pExpSprite", "CCSprite"}, {"m_pLv", "CCLabelTTF"},  {"m_pName", "CCLabelTTF"},
-                      {"m_pMenu", "CCMenu"},       {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
+    topBar.members = {{"expNode", "CCNode"},        {"normalNode", "CCNode"},    {"taskNode", "CCNode"},
+                      {"m_pExpSprite", "CCSprite"}, {"m_pLv", "CCLabelTTF"},     {"m_pName", "CCLabelTTF"},
+                      {"m_pMenu", "CCMenu"},        {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
     topBar.selectors = {"callBackBaseInfo"};
     topBar.tagPaths.push_back({"normalNode", {0, 0}, "CCLabelTTF"});
     topBar.tagPaths.push_back({"normalNode", {0, 1}, "CCSprite"});
@@ -223,12 +243,12 @@ std::vector<SceneContract> build() {
     // dotted items of the top menu and the three chat dots.
     SceneContract home;
     home.file = "MainInterface";
-    home.members = {{"topNode", "CCNode"},      {"middleNode", "CCNode"},     {"bottomNode", "CCNode"},
-                    {"speakNode", "CCNode"},    {"powerTTF", "CCLabelTTF"},   {"staminaTTF", "CCLabelTTF"},
-                    {"energyTTF", "CCLabelTTF"}, {"m_pTopMenu", "CCMenu"},     {"m_pTempleName", "CCLabelTTF"},
-                    {"m_pBGNode", "CCNode"},    {"m_hero", "CCSprite"},       {"effectNode", "CCNode"}};
-    home.selectors = {"onEquip", "onMagicTool", "onHorse",    "onProp", "onFriends", "onDisciple",
-                      "onMail",  "onChat",      "onActivity", "onKarma", "onFane",   "callBackBaseInfo"};
+    home.members = {{"topNode", "CCNode"},       {"middleNode", "CCNode"},   {"bottomNode", "CCNode"},
+                    {"speakNode", "CCNode"},     {"powerTTF", "CCLabelTTF"}, {"staminaTTF", "CCLabelTTF"},
+                    {"energyTTF", "CCLabelTTF"}, {"m_pTopMenu", "CCMenu"},   {"m_pTempleName", "CCLabelTTF"},
+                    {"m_pBGNode", "CCNode"},     {"m_hero", "CCSprite"},     {"effectNode", "CCNode"}};
+    home.selectors = {"onEquip", "onMagicTool", "onHorse",    "onProp",  "onFriends", "onDisciple",
+                      "onMail",  "onChat",      "onActivity", "onKarma", "onFane",    "callBackBaseInfo"};
     for (int dot = 1; dot <= 3; ++dot) home.tagPaths.push_back({"speakNode", {dot}, "CCSprite"});
     home.buttons = {{"m_pTopMenu", {}, 1, {"onFriends"}},
                     {"m_pTopMenu", {}, 2, {"onActivity"}},
@@ -243,10 +263,11 @@ std::vector<SceneContract> build() {
 
     SceneContract baseInfo;
     baseInfo.file = "BaseInfo";
-    baseInfo.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}};
-    for (const char* label : {"teamTTF", "levelTTF", "expTTF", "vipTTF", "meritTTF", "staminaTTF", "magicTTF",
-                              "energyTTF", "nameTTF", "timeTTF", "staminaDes", "magicDes", "energyDes", "idTTF",
-                              "believerTTF"}) {
+    baseInfo.members = {
+        {"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}};
+    for (const char* label :
+         {"teamTTF", "levelTTF", "expTTF", "vipTTF", "meritTTF", "staminaTTF", "magicTTF", "energyTTF",
+          "nameTTF", "timeTTF", "staminaDes", "magicDes", "energyDes", "idTTF", "believerTTF"}) {
         baseInfo.members.push_back({label, "CCLabelTTF"});
     }
     baseInfo.selectors = {"onTurnName"};
@@ -257,8 +278,9 @@ std::vector<SceneContract> build() {
 
     SceneContract setting;
     setting.file = "SystemSetting";
-    setting.members = {{"m_pInfo", "CommonInfo"},     {"music_lable", "CCLabelTTF"}, {"effect_lable", "CCLabelTTF"},
-                       {"infoNode", "CCNode"},        {"musicStatus", "CCSprite"},   {"effectStatus", "CCSprite"}};
+    setting.members = {{"m_pInfo", "CommonInfo"},      {"music_lable", "CCLabelTTF"},
+                       {"effect_lable", "CCLabelTTF"}, {"infoNode", "CCNode"},
+                       {"musicStatus", "CCSprite"},    {"effectStatus", "CCSprite"}};
     setting.selectors = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
     const char* const kRowSelectors[] = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
     for (int row = 0; row < 4; ++row) {
@@ -272,8 +294,11 @@ std::vector<SceneContract> build() {
 
     SceneContract rename;
     rename.file = "BaseInfoChangeName";
-    rename.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"editBack", "CCScale9Sprite"},
-                      {"nameNode", "CCNode"},    {"itemCount", "CCLabelTTF"}};
+    rename.members = {{"m_pInfo", "CommonInfo"},
+                      {"menu", "CCMenu"},
+                      {"editBack", "CCScale9Sprite"},
+                      {"nameNode", "CCNode"},
+                      {"itemCount", "CCLabelTTF"}};
     rename.selectors = {"onFresh"};
     rename.buttons = {{"menu", {}, -1, {"onFresh"}}};
     // The box goes where the marker stands, converted as a child of the pop-up: it must be one.
@@ -286,8 +311,9 @@ std::vector<SceneContract> build() {
 
     SceneContract levelUp;
     levelUp.file = "LvUpAwardPanel";
-    levelUp.members = {{"awardNode", "CCNode"}, {"explainNode", "CCNode"}, {"node1", "CCNode"}, {"node2", "CCNode"},
-                       {"vip", "CCLabelTTF"},   {"jiangli", "CCLabelTTF"}, {"m1", "CCMenu"},    {"m2", "CCMenu"}};
+    levelUp.members = {{"awardNode", "CCNode"}, {"explainNode", "CCNode"}, {"node1", "CCNode"},
+                       {"node2", "CCNode"},     {"vip", "CCLabelTTF"},     {"jiangli", "CCLabelTTF"},
+                       {"m1", "CCMenu"},        {"m2", "CCMenu"}};
     for (int slot = 0; slot < 4; ++slot) {
         levelUp.members.push_back({"itemBg" + std::to_string(slot), "CCMenuItemImage"});
         levelUp.members.push_back({"itemIcon" + std::to_string(slot), "CCSprite"});
@@ -311,7 +337,10 @@ std::vector<SceneContract> build() {
     // code replaces all three, so the file's own are the temple's.
     SceneContract newFun;
     newFun.file = "NewFunPanel";
-    newFun.members = {{"m_pInfo", "CommonInfo"}, {"newFunNameLabel", "CCSprite"}, {"icon", "CCSprite"}, {"l1", "CCLabelTTF"}};
+    newFun.members = {{"m_pInfo", "CommonInfo"},
+                      {"newFunNameLabel", "CCSprite"},
+                      {"icon", "CCSprite"},
+                      {"l1", "CCLabelTTF"}};
     newFun.subFiles = {{"m_pInfo", kFrameFile}};
     newFun.sheets = {kCommonSheet};
     newFun.images = {"image/ui/common/disable/bg_048.jpg"};
@@ -319,6 +348,213 @@ std::vector<SceneContract> build() {
     newFun.texts = {{"l1", "帮助信徒，获得珍惜装备"}};
     rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
+
+    // ---- The event hub's pages and their rows ----
+    const char* const kActivitySheet = "image/ui/activity/activityImg.plist";
+    // The gift page and the monthly card share the row of four award slots: slots tagged 1 to 4
+    // (quality frame 0, caption 1, icon 2) and the menu 10 with the buttons 11 to 14.
+    auto giftSlots = [](SceneContract& row) {
+        row.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+        for (int slot = 1; slot <= 4; ++slot) {
+            row.tagPaths.push_back({"awardsNode", {slot}, "CCNode"});
+            row.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+            row.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {10, 10 + slot}, "CCMenuItemImage"});
+            row.buttons.push_back({"awardsNode", {10}, 10 + slot, {"callBackAwardIcon"}});
+        }
+    };
+
+    SceneContract gift;
+    gift.file = "RechargeActivityPanel";
+    gift.members = {{"m_pBtn", "CCMenuItemImage"}, {"m_sBtnFont", "CCSprite"},
+                    {"awardsNode", "CCNode"},      {"topDefNode", "CCNode"},
+                    {"middleDefNode", "CCNode"},   {"awardNumLabel", "CCLabelTTF"}};
+    gift.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(gift);
+    gift.tagPaths.push_back({"awardsNode", {5}, "CCSprite"});
+    for (int variant = 0; variant <= 2; ++variant) {
+        gift.tagPaths.push_back({"topDefNode", {variant}, "CCNode"});
+        gift.tagPaths.push_back({"middleDefNode", {variant}, "CCNode"});
+    }
+    gift.buttons.push_back({"m_pBtn", {}, -1, {"callBackBtn"}});
+    gift.sheets = {kActivitySheet, kCommonSheet};
+    gift.images = {"image/ui/activity/disable/bg_yunying_01.png"};
+    rows.push_back(gift);
+
+    // The two milestone lists: the same page and row on two events.
+    for (const char* page : {"ChongzhiAwardPanel", "LeijiPayLayer"}) {
+        SceneContract list;
+        list.file = page;
+        list.members = {{"m_lCurrentRecharge", "CCLabelTTF"},
+                        {"m_sDollar", "CCSprite"},
+                        {"timeLabel", "CCLabelTTF"},
+                        {"rechargeMenu", "CCMenu"}};
+        list.selectors = {"callBackRecharge"};
+        list.buttons = {{"rechargeMenu", {}, -1, {"callBackRecharge"}}};
+        list.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(list);
+    }
+    for (const char* cell : {"ChongzhiAwardCell", "LeijiPayCell"}) {
+        SceneContract row;
+        row.file = cell;
+        row.members = {{"item", "CCMenuItemImage"},
+                       {"m1", "CCMenuItemImage"},
+                       {"itemBg", "CCSprite"},
+                       {"des", "CCNode"},
+                       {"its", "CCLabelTTF"},
+                       {"s1", "CCLabelTTF"},
+                       {"s2", "CCSprite"},
+                       {"item1", "CCMenuItemImage"},
+                       {"item2", "CCMenuItemImage"},
+                       {"itemBg1", "CCSprite"},
+                       {"itemBg2", "CCSprite"},
+                       {"its1", "CCLabelTTF"},
+                       {"its2", "CCLabelTTF"},
+                       {"iconFrame1", "CCSprite"},
+                       {"iconFrame2", "CCSprite"},
+                       {"iconFrame3", "CCSprite"},
+                       {"fragmentSprite1", "CCSprite"},
+                       {"fragmentSprite2", "CCSprite"},
+                       {"fragmentSprite3", "CCSprite"}};
+        row.selectors = {"info", "lingqu"};
+        row.tags = {{"item", 1}, {"item1", 2}, {"item2", 3}};
+        for (int child = 0; child <= 3; ++child) row.tagPaths.push_back({"des", {child}, "CCNode"});
+        row.tagPaths.push_back({"des", {1}, "CCLabelTTF"});
+        row.buttons = {
+            {"", {}, 1, {"info"}}, {"", {}, 2, {"info"}}, {"", {}, 3, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+        row.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(row);
+    }
+
+    SceneContract vipShop;
+    vipShop.file = "VIPShopPanel";
+    vipShop.members = {
+        {"lvb", "CCLabelTTF"},           {"lva", "CCLabelTTF"},           {"cost", "CCLabelTTF"},
+        {"m_lExplainLabel", "CCSprite"}, {"m_lBaseLabel0", "CCLabelTTF"}, {"m_sBaseSprite1", "CCSprite"},
+        {"m_lBaseLabel2", "CCLabelTTF"}, {"m_lBaseLabel4", "CCLabelTTF"}, {"m_sBaseSprite5", "CCSprite"},
+        {"m_lBaseLabel6", "CCLabelTTF"}, {"rechargeMenu", "CCMenu"}};
+    vipShop.selectors = {"chongzhi"};
+    vipShop.buttons = {{"rechargeMenu", {}, -1, {"chongzhi"}}};
+    vipShop.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipShop);
+
+    SceneContract vipItem;
+    vipItem.file = "VIPShopCell";
+    vipItem.members = {
+        {"itemBg", "CCSprite"},    {"itemBg1", "CCSprite"},       {"item", "CCMenuItemImage"},
+        {"m1", "CCMenuItemImage"}, {"item1", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},
+        {"its", "CCLabelTTF"},     {"its1", "CCLabelTTF"},        {"m_pVIPLvBuyNode", "CCNode"},
+        {"btnFont", "CCLabelTTF"}, {"fragmentSprite", "CCSprite"}};
+    vipItem.selectors = {"info", "lingqu"};
+    // The item tagged 1 opens nothing; the award's icon carries another tag.
+    vipItem.tags = {{"item", 1}, {"item1", 2}};
+    for (int child = 0; child <= 2; ++child)
+        vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {child}, "CCNode"});
+    vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {1}, "CCLabelTTF"});
+    vipItem.buttons = {{"item1", {}, 2, {"info"}}, {"item", {}, 1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    vipItem.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipItem);
+
+    SceneContract card;
+    card.file = "VipYuekaPanel";
+    card.members = {{"m_roleNode", "CCNode"},       {"m_statusNode", "CCNode"}, {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"}, {"awardsNode", "CCNode"},
+                    {"m_lAlreadyGet", "CCLabelTTF"}};
+    card.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(card);
+    for (int child = 0; child <= 5; ++child) card.tagPaths.push_back({"m_roleNode", {child}, "CCNode"});
+    for (int child = 0; child <= 6; ++child) card.tagPaths.push_back({"m_statusNode", {child}, "CCNode"});
+    for (const char* line : {"m_roleNode", "m_statusNode"}) {
+        card.tagPaths.push_back({line, {1}, "CCLabelTTF"});
+        card.tagPaths.push_back({line, {4}, "CCLabelTTF"});
+    }
+    card.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    card.sheets = {kActivitySheet, kCommonSheet};
+    card.images = {"image/ui/activity/disable/bg_yunying_02.png"};
+    rows.push_back(card);
+
+    SceneContract treasure;
+    treasure.file = "ShopXianbao";
+    treasure.members = {{"timeLabel", "CCLabelTTF"},
+                        {"topNode", "CCNode"},
+                        {"middleNode", "CCNode"},
+                        {"bottomNode", "CCNode"},
+                        {"backNode", "CCNode"}};
+    treasure.sheets = {kActivitySheet};
+    rows.push_back(treasure);
+
+    SceneContract rule;
+    rule.file = "ShopXianbaoCell";
+    rule.members = {{"firstNode", "CCNode"},   {"secondNode", "CCNode"},   {"finalNode", "CCNode"},
+                    {"m1", "CCMenuItemImage"}, {"m_lcount", "CCLabelTTF"}, {"s1", "CCLabelTTF"}};
+    rule.selectors = {"info", "lingqu"};
+    int icon = 0;
+    for (const char* node : {"firstNode", "secondNode", "finalNode"}) {
+        const bool cost = icon < 2;
+        rule.tagPaths.push_back({node, {0}, "CCSprite"});
+        rule.tagPaths.push_back({node, {1}, "CCMenu"});
+        rule.tagPaths.push_back({node, {1, icon}, "CCMenuItemImage"});
+        rule.tagPaths.push_back({node, {3}, "CCLabelTTF"});
+        rule.tagPaths.push_back({node, {4}, "CCSprite"});
+        if (cost) {
+            rule.tagPaths.push_back({node, {2}, "CCLabelTTF"});
+            rule.tagPaths.push_back({node, {5}, "CCScale9Sprite"});
+        }
+        rule.buttons.push_back({node, {1}, icon, {"info"}});
+        ++icon;
+    }
+    rule.buttons.push_back({"m1", {}, -1, {"lingqu"}});
+    rule.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rule);
+
+    SceneContract bowl;
+    bowl.file = "TreasureBowlPanel";
+    bowl.members = {{"chanceLabel", "CCLabelTTF"}, {"numNode", "CCNode"},       {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"}, {"timeLabel", "CCLabelTTF"}, {"dollar", "CCLabelTTF"},
+                    {"btnLabel", "CCLabelTTF"},    {"btnNode", "CCNode"}};
+    bowl.selectors = {"callBackBtn"};
+    bowl.buttons = {{"btnNode", {}, -1, {"callBackBtn"}}};
+    bowl.sheets = {kActivitySheet, kCommonSheet};
+    bowl.images = {"image/ui/activity/disable/bg_yunying_03.png"};
+    rows.push_back(bowl);
+
+    SceneContract collection;
+    collection.file = "CollectHeroPanel";
+    collection.members = {{"timeLabel", "CCLabelTTF"}};
+    collection.sheets = {kActivitySheet};
+    rows.push_back(collection);
+
+    SceneContract achievement;
+    achievement.file = "CollectHeroAwardCell";
+    achievement.members = {{"item", "CCSprite"},
+                           {"m1", "CCMenuItemImage"},
+                           {"itemBg", "CCMenuItemImage"},
+                           {"desNode", "CCNode"},
+                           {"progress", "CCLabelTTF"},
+                           {"its", "CCLabelTTF"},
+                           {"s1", "CCLabelTTF"},
+                           {"s2", "CCSprite"},
+                           {"numLabel", "CCLabelTTF"},
+                           {"fragmentSprite", "CCSprite"},
+                           {"m_NumLableBack", "CCScale9Sprite"}};
+    achievement.selectors = {"info", "lingqu"};
+    achievement.buttons = {{"itemBg", {}, -1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    achievement.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(achievement);
+
+    SceneContract rank;
+    rank.file = "XiaohaoAwardCell";
+    rank.members = {{"s_BG", "CCSprite"},
+                    {"tx_ranknum", "CCLabelTTF"},
+                    {"tx_des", "CCLabelTTF"},
+                    {"m_pMenu", "CCMenu"},
+                    {"m_iteminfo", "CCMenuItemImage"}};
+    rank.selectors = {"Info"};
+    rank.buttons = {{"m_pMenu", {}, -1, {"Info"}}};
+    rank.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rank);
+    // ---- end of the event hub ----
 
     return rows;
 }
