@@ -44,7 +44,8 @@ pb::TopUpAwardList topUpAwardList(int remainingSeconds, int toppedUp, const std:
     return list;
 }
 
-pb::ConsumptionAwardList consumptionAwardList(int remainingSeconds, int consumed, const std::vector<Tier>& tiers) {
+pb::ConsumptionAwardList consumptionAwardList(int remainingSeconds, int consumed,
+                                              const std::vector<Tier>& tiers) {
     pb::ConsumptionAwardList list;
     list.set_remainingseconds(remainingSeconds);
     list.set_consumeddollar(consumed);
@@ -72,8 +73,8 @@ pb::GetVIPShopItems vipShopItems(const std::vector<ShopItem>& items) {
     return list;
 }
 
-pb::MonthVipStatus monthVipStatus(int dollarNeeded, int lastDays, bool activated, int accumulated, int remainingDays,
-                                  bool canTake) {
+pb::MonthVipStatus monthVipStatus(int dollarNeeded, int lastDays, bool activated, int accumulated,
+                                  int remainingDays, bool canTake) {
     pb::MonthVipStatus status;
     status.set_vipdollarneeded(dollarNeeded);
     status.set_viplastdays(lastDays);
@@ -166,30 +167,27 @@ pb::GetVIPShopItems sampleVipShop() {
                          {6, false, false, 12000, item(40022, 10)}});
 }
 
-pb::MonthVipStatus sampleMonthCard() {
-    return monthVipStatus(300, 30, false, 120, 0, false);
-}
+pb::MonthVipStatus sampleMonthCard() { return monthVipStatus(300, 30, false, 120, 0, false); }
 
 pb::GetTreasureAwardsList sampleTreasureAwards() {
     return treasureAwards(2 * kDay + 7 * 3600, {{1, 3, 0, {5, 30012, 1}, {item(40016, 5), coins(12000)}},
-                                                  {2, 5, 1, item(40019, 1), {item(40013, 2)}},
-                                                  {3, 1, 1, item(40022, 2), {item(40017, 1500)}}});
+                                                {2, 5, 1, item(40019, 1), {item(40013, 2)}},
+                                                {3, 1, 1, item(40022, 2), {item(40017, 1500)}}});
 }
 
-pb::JubaopenStatus sampleBowl() {
-    return jubaopenStatus(2, 50, 4 * kDay + 10 * 3600, 7);
-}
+pb::JubaopenStatus sampleBowl() { return jubaopenStatus(2, 50, 4 * kDay + 10 * 3600, 7); }
 
 pb::LevelUpJubaopen sampleBowlLevelUp() {
     const pb::JubaopenStatus before = sampleBowl();
-    return levelUpJubaopen(jubaopenStatus(before.level() + 1, before.coin() * 2, before.remainingseconds(),
-                                          before.maxlevel()),
-                           kSampleWin);
+    return levelUpJubaopen(
+        jubaopenStatus(before.level() + 1, before.coin() * 2, before.remainingseconds(), before.maxlevel()),
+        kSampleWin);
 }
 
 pb::CollectionAchievementStatus sampleCollection() {
-    return collectionStatus(6 * kDay + 2 * 3600 + 30 * 60,
-                            {{2, 2, false}, {1, 3, false}, {2, 2, true}, {0, 1, false}, {3, 3, false}, {2, 5, false}});
+    return collectionStatus(
+        6 * kDay + 2 * 3600 + 30 * 60,
+        {{2, 2, false}, {1, 3, false}, {2, 2, true}, {0, 1, false}, {3, 3, false}, {2, 5, false}});
 }
 
 }  // namespace eventbodies

@@ -28,7 +28,8 @@ struct Tier {
     std::vector<AwardSpec> awards;
 };
 pb::TopUpAwardList topUpAwardList(int remainingSeconds, int toppedUp, const std::vector<Tier>& tiers);
-pb::ConsumptionAwardList consumptionAwardList(int remainingSeconds, int consumed, const std::vector<Tier>& tiers);
+pb::ConsumptionAwardList consumptionAwardList(int remainingSeconds, int consumed,
+                                              const std::vector<Tier>& tiers);
 // A claim's reply: the taken flags by position, and the awards granted.
 pb::TakeTopUpAward takeTopUpAward(const std::vector<bool>& taken, const std::vector<AwardSpec>& awards);
 
@@ -41,8 +42,8 @@ struct ShopItem {
 };
 pb::GetVIPShopItems vipShopItems(const std::vector<ShopItem>& items);
 
-pb::MonthVipStatus monthVipStatus(int dollarNeeded, int lastDays, bool activated, int accumulated, int remainingDays,
-                                  bool canTake);
+pb::MonthVipStatus monthVipStatus(int dollarNeeded, int lastDays, bool activated, int accumulated,
+                                  int remainingDays, bool canTake);
 
 struct Rule {
     int index = 0;

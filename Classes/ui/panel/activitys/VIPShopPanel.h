@@ -43,6 +43,15 @@ public:
     engine::CCLabelTTF* levelHolder() const { return m_lvb; }
     engine::CCLabelTTF* nextLevelHolder() const { return m_lva; }
     engine::CCLabelTTF* costLabel() const { return m_cost; }
+    // The header's fixed parts: the first line's text, picture, text and currency mark, the
+    // second line's text, picture and text.
+    engine::CCLabelTTF* firstLineStart() const { return m_lBaseLabel0; }
+    engine::CCSprite* firstLinePicture() const { return m_sBaseSprite1; }
+    engine::CCLabelTTF* firstLineMiddle() const { return m_lBaseLabel2; }
+    engine::CCSprite* costMark() const { return m_lExplainLabel; }
+    engine::CCLabelTTF* secondLineStart() const { return m_lBaseLabel4; }
+    engine::CCSprite* secondLinePicture() const { return m_sBaseSprite5; }
+    engine::CCLabelTTF* secondLineEnd() const { return m_lBaseLabel6; }
 
 protected:
     void queryOnEnter() override;

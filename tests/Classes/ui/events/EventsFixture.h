@@ -2,11 +2,11 @@
 // The event screens' tests: the screens' fixtures with the event hub at hand, the server's
 // replies delivered through the real controllers, and the commands a step sends as they go
 // out before a login (unsequenced ones only).
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
@@ -30,7 +30,8 @@ void deliver(const char* name, const google::protobuf::MessageLite& message);
 
 // Forgets what the recorder saw, runs `action` as before a login (when only unsequenced
 // commands leave) and answers the texts that went out.
-std::vector<std::string> unsequencedSentBy(screenstest::Commands& commands, const std::function<void()>& action);
+std::vector<std::string> unsequencedSentBy(screenstest::Commands& commands,
+                                           const std::function<void()>& action);
 
 // Opens the pages of `flags` (the snapshot's event flags) and asks the hub for the event hub;
 // null (a failure) when it is not shown.

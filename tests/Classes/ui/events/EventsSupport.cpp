@@ -1,8 +1,8 @@
 #include "Classes/main/model/GameInfo.h"
-#include "tests/Classes/ui/events/EventsFixture.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "tests/Classes/ui/events/EventsFixture.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
 namespace eventstest {
@@ -12,7 +12,8 @@ void deliver(const char* name, const google::protobuf::MessageLite& message) {
     controllerprobe::dispatch(name, body.data(), body.size());
 }
 
-std::vector<std::string> unsequencedSentBy(screenstest::Commands& commands, const std::function<void()>& action) {
+std::vector<std::string> unsequencedSentBy(screenstest::Commands& commands,
+                                           const std::function<void()>& action) {
     commands.take();
     GameInfo* info = GameInfo::getInstance();
     info->setLoginSent(false);
@@ -24,7 +25,8 @@ std::vector<std::string> unsequencedSentBy(screenstest::Commands& commands, cons
 
 bool showsFrame(engine::CCNode* node, const char* name) {
     auto* sprite = dynamic_cast<engine::CCSprite*>(node);
-    engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+    engine::CCSpriteFrame* frame =
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
     return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
 }
 

@@ -24,9 +24,12 @@ protected:
         EXPECT_NE(gift, nullptr) << "no gift page of kind " << kind;
         return gift;
     }
-    static engine::CCNode* slot(RechargeActivityPanel* gift, int tag) { return gift->awardsNode()->getChildByTag(tag); }
+    static engine::CCNode* slot(RechargeActivityPanel* gift, int tag) {
+        return gift->awardsNode()->getChildByTag(tag);
+    }
     static engine::CCMenuItemImage* slotButton(RechargeActivityPanel* gift, int tag) {
-        return dynamic_cast<engine::CCMenuItemImage*>(gift->awardsNode()->getChildByTag(10)->getChildByTag(tag));
+        return dynamic_cast<engine::CCMenuItemImage*>(
+            gift->awardsNode()->getChildByTag(10)->getChildByTag(tag));
     }
     static std::string caption(RechargeActivityPanel* gift, int slotTag) {
         return static_cast<engine::CCLabelTTF*>(slot(gift, slotTag)->getChildByTag(1))->getString();
@@ -186,8 +189,9 @@ TEST_F(GiftPage, ATopUpRedrawsTheCaptionAndTheReplyShowsTheTakenMark) {
 TEST_F(GiftPage, AnAwardButtonOpensItsTemplateInformationAndTheFixedAwardOpensNothing) {
     RechargeActivityPanel* gift = openGift(8);
     ASSERT_NE(gift, nullptr);
-    modeltest::NotificationRecorder shown({"UIShowTemplateEquipeInfo", "UIShowTemplateItemInfo", "UIShowNPCInfo",
-                                           "UIShowTemplateMagicInfo", "UIShowTemplateHorseInfo"});
+    modeltest::NotificationRecorder shown({"UIShowTemplateEquipeInfo", "UIShowTemplateItemInfo",
+                                           "UIShowNPCInfo", "UIShowTemplateMagicInfo",
+                                           "UIShowTemplateHorseInfo"});
     EXPECT_TRUE(screenstest::press(slotButton(gift, 11)));
     EXPECT_TRUE(shown.entries().empty());
     // Slot 3 holds the equipment 30012 of row "2026".

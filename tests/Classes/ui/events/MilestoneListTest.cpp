@@ -217,7 +217,8 @@ TEST_F(MilestoneList, AClaimsReplyRedrawsTheListWhereItWas) {
     eventstest::deliver("TakeTopUpAward", eventstest::takeTopUpAward(taken, {}));
     step();
     EXPECT_FLOAT_EQ(list->tableLayer()->getContentOffset().y, before.y);
-    EXPECT_NE(before.y, list->tableLayer()->getTableView()->minContainerOffset().y) << "the drag moved the list";
+    EXPECT_NE(before.y, list->tableLayer()->getTableView()->minContainerOffset().y)
+        << "the drag moved the list";
 }
 
 TEST_F(MilestoneList, ReusedCellsShowEachRowsOwnState) {
@@ -227,7 +228,8 @@ TEST_F(MilestoneList, ReusedCellsShowEachRowsOwnState) {
     std::vector<Tier> tiers;
     for (int i = 0; i < 15; ++i) {
         const int kind = i % 3;
-        std::vector<AwardSpec> awards = i % 2 == 0 ? std::vector<AwardSpec>{kSoul, kSword} : std::vector<AwardSpec>{kCoins};
+        std::vector<AwardSpec> awards =
+            i % 2 == 0 ? std::vector<AwardSpec>{kSoul, kSword} : std::vector<AwardSpec>{kCoins};
         tiers.push_back({kind == 2 ? 900 : 100, kind == 1, awards});
     }
     deliverTopUps(3600, 500, tiers);
@@ -280,8 +282,9 @@ TEST_F(MilestoneList, ARowKeepsItsOwnRecordWhenAReplyReplacesTheListWhileThePage
 TEST_F(MilestoneList, TheConsumptionListFollowsDollarChangesAndStartsItsLineWithItsText) {
     LeijiPayLayer* list = openConsumptionList();
     ASSERT_NE(list, nullptr);
-    eventstest::deliver("GetConsumptionAwardList",
-                        eventstest::consumptionAwardList(3600, 300, {{200, false, {kCoins}}, {500, false, {kCoins}}}));
+    eventstest::deliver(
+        "GetConsumptionAwardList",
+        eventstest::consumptionAwardList(3600, 300, {{200, false, {kCoins}}, {500, false, {kCoins}}}));
     step();
     EXPECT_EQ(list->totalLabel()->getString(), LangMgr::getInstance()->getText(637) + "300");
     auto* cell = screenstest::cellAt<LeijiPayCell>(list->tableLayer(), 0);
@@ -306,7 +309,8 @@ TEST_F(MilestoneList, BothTopUpButtonsComeBackToTheTopUpAwardList) {
         step();
         auto* list = page<MilestonePage>(kind);
         ASSERT_NE(list, nullptr);
-        auto* button = dynamic_cast<engine::CCMenuItem*>(list->rechargeMenu()->getChildren()->objectAtIndex(0));
+        auto* button =
+            dynamic_cast<engine::CCMenuItem*>(list->rechargeMenu()->getChildren()->objectAtIndex(0));
         modeltest::NotificationRecorder posts({"UIShowRechargeInActivity"});
         GameInfo::getInstance()->setPendingActivityPage(0);
         EXPECT_TRUE(screenstest::press(button));
