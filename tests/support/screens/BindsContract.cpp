@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -40,11 +41,12 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
                              engine::CCObject* owner) {
     std::map<std::string, int> bound;
     auto previous = toolkit::setBindObserver([&bound](const char* member) { ++bound[member]; });
-    engine::CCNode* root =
-        GameHelper::createNodeFromCCB(row.folder, row.file, loader, owner, "CommonInfo", CommonInfoLoader::loader());
+    engine::CCNode* root = GameHelper::createNodeFromCCB(row.folder, row.file, loader, owner, "CommonInfo",
+                                                         CommonInfoLoader::loader());
     toolkit::setBindObserver(std::move(previous));
     if (root == nullptr) {
-        ADD_FAILURE() << row.file << ": " << assetstest::scenePath(row) << " was not read with the class's loader";
+        ADD_FAILURE() << row.file << ": " << assetstest::scenePath(row)
+                      << " was not read with the class's loader";
         return;
     }
 
@@ -54,6 +56,12 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
         for (const assetstest::SceneContract& other : assetstest::sceneContracts()) {
             if (assetstest::scenePath(other) == sub.file) countMembers(other, &expected);
         }
+    }
+    // A panel reads its list head from that file's own row when it is made (CCPanel::init).
+    auto* panel = dynamic_cast<CCPanel*>(root);
+    if (panel != nullptr && panel->getListHead() != nullptr) {
+        if (const assetstest::SceneContract* head = contractRow("ListHeadLayer"))
+            countMembers(*head, &expected);
     }
 
     std::ostringstream problems;
@@ -67,7 +75,8 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
     }
     auto* resolver = dynamic_cast<engine::CCBSelectorResolver*>(root);
     for (const std::string& selector : row.selectors) {
-        if (resolver == nullptr || resolver->onResolveCCBCCMenuItemSelector(root, selector.c_str()) == nullptr) {
+        if (resolver == nullptr ||
+            resolver->onResolveCCBCCMenuItemSelector(root, selector.c_str()) == nullptr) {
             problems << "\n  selector " << selector << " does not resolve on the class";
         }
     }
