@@ -349,6 +349,18 @@ std::vector<SceneContract> build() {
     rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
 
+    // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
+    // the demo greys, the digit holder and the icon the demo gives its fallback frame.
+    SceneContract kitDemo;
+    kitDemo.file = "KitDemoPopup";
+    kitDemo.members = {{"m_pInfo", "CommonInfo"}, {"m_pColour", "CCSprite"}, {"m_pGrey", "CCSprite"},
+                       {"m_pDigits", "CCLabelTTF"}, {"m_pIcon", "CCSprite"}};
+    kitDemo.subFiles = {{"m_pInfo", kFrameFile}};
+    kitDemo.sheets = {"image/element/character/renwuHead.plist", kMonsterHeadSheet};
+    kitDemo.frames = {{"m_pColour", "npc10001_b.png"}, {"m_pGrey", "npc10001_b.png"}, {"m_pIcon", "friend160_b.png"}};
+    kitDemo.texts = {{"m_pDigits", " "}};
+    rows.push_back(kitDemo);
+
     // ---- The event hub's pages and their rows ----
     const char* const kActivitySheet = "image/ui/activity/activityImg.plist";
     // The gift page and the monthly card share the row of four award slots: slots tagged 1 to 4
