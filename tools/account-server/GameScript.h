@@ -50,6 +50,8 @@ struct GameCharacter {
     int battlePower = 1200;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
+    // The snapshot's event flags (`activityopening`), entry by entry; none sent when empty.
+    std::vector<bool> events;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -65,6 +67,9 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
 // character; instance ids count up from kFirstItemId in the file's line order.
 constexpr size_t kMaxItemLines = 100;
 constexpr int64_t kFirstItemId = 200001;
+// An accounts file's "events FLAG..." line: the snapshot's event flags from entry 0 on, each
+// 0 or 1, at most this many; one such line a character.
+constexpr size_t kMaxEventFlags = 20;
 
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
@@ -73,7 +78,8 @@ struct AccountLine {
 };
 
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, each followed by the possession lines of its character ("item TEMPLATE COUNT"),
+// lines, each followed by the possession lines of its character ("item TEMPLATE COUNT",
+// "events FLAG..."),
 // blank lines and "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);

@@ -37,6 +37,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/common/ToolPaths.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
@@ -224,6 +225,8 @@ int serve(const std::vector<std::string>& args) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);
         }
         gameServer->setLogger(print);
+        // The screens' replies: the event hub's.
+        accountloop::addEventReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
