@@ -38,7 +38,9 @@ struct ServerFrame {
     std::string body;
 };
 
-uint32_t wordAt(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t wordAt(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // The client's end of one game connection.
 class GameClient {
@@ -49,8 +51,7 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(port));
-        m_connected =
-            m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        m_connected = m_fd >= 0 && ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
     ~GameClient() {
         if (m_fd >= 0) ::close(m_fd);
@@ -62,9 +63,7 @@ public:
         return ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     }
     // "SEQUENCE COMMAND", as the connection sends an ordinary command.
-    bool command(const std::string& text, int sequence = 3) {
-        return send(std::to_string(sequence) + " " + text);
-    }
+    bool command(const std::string& text, int sequence = 3) { return send(std::to_string(sequence) + " " + text); }
 
     bool read(ServerFrame* frame) {
         unsigned char header[20];
@@ -81,8 +80,8 @@ private:
     bool readExact(unsigned char* out, size_t n) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
         while (n > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd ready{m_fd, POLLIN, 0};
             if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -138,8 +137,7 @@ protected:
         game.reset();
         // Every line the game server wrote is words and lengths: never a body.
         const std::regex shape(
-            "game (< [A-Za-z0-9_]+|< \\(unreadable\\)|> [A-Za-z]+) [0-9]+ bytes|game connection [0-9]+ "
-            "(opened|closed)|"
+            "game (< [A-Za-z0-9_]+|< \\(unreadable\\)|> [A-Za-z]+) [0-9]+ bytes|game connection [0-9]+ (opened|closed)|"
             "game login refused: the token was not issued to this account|"
             "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
             "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
@@ -253,9 +251,7 @@ TEST_F(GameScriptTest, LoginWithTheIssuedTokenAndWithAnotherOne) {
     }
     EXPECT_FALSE(game->character("hero").has_value());
     const std::vector<std::string> log = gameLog();
-    EXPECT_EQ(
-        std::count(log.begin(), log.end(), "game login refused: the token was not issued to this account"),
-        3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "game login refused: the token was not issued to this account"), 3);
 }
 
 TEST_F(GameScriptTest, CreatingACharacterAndATakenName) {
@@ -344,8 +340,7 @@ TEST_F(GameScriptTest, CreatingACharacterAndATakenName) {
         EXPECT_EQ(line.find("云中君"), std::string::npos) << line;
         EXPECT_EQ(line.find("少司命"), std::string::npos) << line;
     }
-    EXPECT_NE(std::find(gameLog().begin(), gameLog().end(), "game < CreateCharacter 33 bytes"),
-              gameLog().end());
+    EXPECT_NE(std::find(gameLog().begin(), gameLog().end(), "game < CreateCharacter 33 bytes"), gameLog().end());
     const std::vector<std::string> commands = game->commands();
     EXPECT_EQ(commands.front(), "PlatformLogin");
 }
@@ -449,8 +444,8 @@ TEST_F(GameScriptTest, OtherFramesAreLoggedByTheirWordAndNeverAnswered) {
     ASSERT_TRUE(client.send("{\"Command\":\"Other\",\"Password\":\"hidden-value\"}"));
     ASSERT_TRUE(client.command("CreateCharacter 无名 10901"));
     settle(client);
-    const std::vector<std::string> expected = {"AttackLevel", "FinishUserGuide", "(unreadable)",
-                                               "Other",       "CreateCharacter", "GetMyCollections"};
+    const std::vector<std::string> expected = {"AttackLevel", "FinishUserGuide", "(unreadable)", "Other",
+                                               "CreateCharacter", "GetMyCollections"};
     EXPECT_EQ(game->commands(), expected);
     EXPECT_TRUE(game->replies().empty());
     for (const std::string& line : gameLog()) {
@@ -460,8 +455,7 @@ TEST_F(GameScriptTest, OtherFramesAreLoggedByTheirWordAndNeverAnswered) {
     }
     const std::vector<std::string> log = gameLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "game < AttackLevel 19 bytes"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "game CreateCharacter before a login: not answered"),
-              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "game CreateCharacter before a login: not answered"), log.end());
 }
 
 TEST_F(GameScriptTest, AnOversizedFrameEndsItsConnectionOnly) {
@@ -485,16 +479,14 @@ protected:
         GameScriptTest::SetUp();
         if (HasFatalFailure()) return;
         secrets = {"pass1234", "pass5678"};
-        ASSERT_TRUE(game->addReplies(
-            "SellItem",
-            [this](accountloop::GameCharacter& c, const std::vector<std::string>& a) { return sell(c, a); }));
-        ASSERT_TRUE(
-            game->addReplies("Tally", [](accountloop::GameCharacter& c, const std::vector<std::string>& a) {
-                size_t bytes = 0;
-                for (const std::string& word : a) bytes += word.size();
-                return std::vector<accountloop::GameReply>{
-                    record(c, static_cast<int>(a.size()), static_cast<int>(bytes))};
-            }));
+        ASSERT_TRUE(game->addReplies("SellItem", [this](accountloop::GameCharacter& c, const std::vector<std::string>& a) {
+            return sell(c, a);
+        }));
+        ASSERT_TRUE(game->addReplies("Tally", [](accountloop::GameCharacter& c, const std::vector<std::string>& a) {
+            size_t bytes = 0;
+            for (const std::string& word : a) bytes += word.size();
+            return std::vector<accountloop::GameReply>{record(c, static_cast<int>(a.size()), static_cast<int>(bytes))};
+        }));
         accountloop::GameCharacter veteran;
         veteran.name = "老将";
         veteran.coin = 500;
@@ -570,10 +562,9 @@ TEST_F(GameScriptRepliesTest, AHandlerAnswersItsWordAtItsFrameAndKeepsTheCharact
     EXPECT_EQ(game->replies().size(), replies);
 
     // A second handler for the word is refused with a log line; the first one still answers.
-    EXPECT_FALSE(
-        game->addReplies("SellItem", [](accountloop::GameCharacter&, const std::vector<std::string>&) {
-            return std::vector<accountloop::GameReply>();
-        }));
+    EXPECT_FALSE(game->addReplies("SellItem", [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+        return std::vector<accountloop::GameReply>();
+    }));
     EXPECT_EQ(logCount("game replies for SellItem refused: already answered"), 1u);
     ASSERT_TRUE(client->command("SellItem 200001 1"));
     ASSERT_TRUE(client->read(&frame));
@@ -596,18 +587,16 @@ TEST_F(GameScriptRepliesTest, AHandlerAnswersItsWordAtItsFrameAndKeepsTheCharact
     for (const auto& c : refused) {
         SCOPED_TRACE(c.word);
         accountloop::ReplyHandler handler;
-        if (c.handler)
-            handler = [](accountloop::GameCharacter&, const std::vector<std::string>&) {
-                return std::vector<accountloop::GameReply>();
-            };
+        if (c.handler) handler = [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+            return std::vector<accountloop::GameReply>();
+        };
         const size_t before = logCount(c.line);
         EXPECT_FALSE(game->addReplies(c.word, handler));
         EXPECT_EQ(logCount(c.line), before + 1);
     }
-    EXPECT_TRUE(game->addReplies(std::string(40, 'W'),
-                                 [](accountloop::GameCharacter&, const std::vector<std::string>&) {
-                                     return std::vector<accountloop::GameReply>();
-                                 }));
+    EXPECT_TRUE(game->addReplies(std::string(40, 'W'), [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+        return std::vector<accountloop::GameReply>();
+    }));
 }
 
 TEST_F(GameScriptRepliesTest, ArgumentsAreBoundedBeforeAHandlerSeesThem) {
@@ -641,8 +630,7 @@ TEST_F(GameScriptRepliesTest, ArgumentsAreBoundedBeforeAHandlerSeesThem) {
             const std::vector<std::string> expected = splitForTest(c.arguments);
             size_t bytes = 0;
             for (const std::string& word : expected) bytes += word.size();
-            EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(),
-                      static_cast<int>(expected.size()));
+            EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), static_cast<int>(expected.size()));
             EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().exp(), static_cast<int>(bytes));
             EXPECT_EQ(game->replies().size(), replies + 1);
         } else {
@@ -736,8 +724,7 @@ TEST(GameScriptCharacterWords, AccountsFileCharacters) {
     }
     accountloop::GameCharacter character;
     std::string error;
-    ASSERT_TRUE(
-        accountloop::parseCharacterWords({"character", "老将", "2", "30", "3", "11"}, &character, &error));
+    ASSERT_TRUE(accountloop::parseCharacterWords({"character", "老将", "2", "30", "3", "11"}, &character, &error));
     EXPECT_EQ(character.level, 30);
     EXPECT_EQ(character.vip, 3);
     EXPECT_EQ(character.guideStep, 11);
@@ -784,15 +771,14 @@ TEST(GameScriptAccountLines, ReadLineByLine) {
 TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
     std::vector<accountloop::AccountLine> lines;
     std::string error;
-    ASSERT_TRUE(
-        accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
-                                       "item 20001 1\n"
-                                       "# a comment between\n"
-                                       "item 20002 9999\n"
-                                       "plain secret99\n"
-                                       "other pass5678 character 老将 2 12 0 11\n"
-                                       "item 20001 3\n",
-                                       &lines, &error))
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "item 20001 1\n"
+                                               "# a comment between\n"
+                                               "item 20002 9999\n"
+                                               "plain secret99\n"
+                                               "other pass5678 character 老将 2 12 0 11\n"
+                                               "item 20001 3\n",
+                                               &lines, &error))
         << error;
     ASSERT_EQ(lines.size(), 3u);
     const std::vector<accountloop::GameItem>& first = lines[0].character->items;
