@@ -20,18 +20,10 @@ std::vector<SceneContract> build() {
 
     SceneContract common;
     common.file = "CommonInfo";
-    common.members = {{"m_pMenu", "CCMenu"},
-                      {"m_sTitle", "CCSprite"},
-                      {"m_pCloseBtn", "CCMenuItemImage"},
-                      {"m_pScale9Bg", "CCScale9Sprite"},
-                      {"m_pLeftBtn", "CCMenuItemImage"},
-                      {"m_pMiddleBtn", "CCMenuItemImage"},
-                      {"m_pRightBtn", "CCMenuItemImage"},
-                      {"m_pLeftFont", "CCSprite"},
-                      {"m_pMiddleFont", "CCSprite"},
-                      {"m_pRightFont", "CCSprite"},
-                      {"m_lSubTitle", "CCLabelTTF"},
-                      {"m_Basemap", "CCScale9Sprite"}};
+    common.members = {{"m_pMenu", "CCMenu"},          {"m_sTitle", "CCSprite"},        {"m_pCloseBtn", "CCMenuItemImage"},
+                      {"m_pScale9Bg", "CCScale9Sprite"}, {"m_pLeftBtn", "CCMenuItemImage"}, {"m_pMiddleBtn", "CCMenuItemImage"},
+                      {"m_pRightBtn", "CCMenuItemImage"}, {"m_pLeftFont", "CCSprite"},     {"m_pMiddleFont", "CCSprite"},
+                      {"m_pRightFont", "CCSprite"},     {"m_lSubTitle", "CCLabelTTF"},   {"m_Basemap", "CCScale9Sprite"}};
     common.selectors = {"callBackBtn"};
     common.tags = {{"m_pMiddleBtn", 0}, {"m_pCloseBtn", 1}, {"m_pLeftBtn", 2}, {"m_pRightBtn", 3}};
     common.buttons = {{"m_pMenu", {}, 0, {"callBackBtn"}},
@@ -43,17 +35,10 @@ std::vector<SceneContract> build() {
 
     SceneContract box;
     box.file = "MessageBox";
-    box.members = {{"msg", "CCLabelTTF"},
-                   {"m_pMenu", "CCMenu"},
-                   {"m_cMenu", "CCMenu"},
-                   {"head", "CCSprite"},
-                   {"m_pMsgOneLabel", "CCSprite"},
-                   {"m_pMsgTwoLabel", "CCSprite"},
-                   {"m_pCloseLabel", "CCSprite"},
-                   {"m_sBG", "CCScale9Sprite"},
-                   {"m_pBGLayer", "CCLayerColor"},
-                   {"m_pCloseMenu", "CCMenu"},
-                   {"m_pCloseBtn", "CCMenuItemImage"}};
+    box.members = {{"msg", "CCLabelTTF"},         {"m_pMenu", "CCMenu"},          {"m_cMenu", "CCMenu"},
+                   {"head", "CCSprite"},          {"m_pMsgOneLabel", "CCSprite"}, {"m_pMsgTwoLabel", "CCSprite"},
+                   {"m_pCloseLabel", "CCSprite"}, {"m_sBG", "CCScale9Sprite"},    {"m_pBGLayer", "CCLayerColor"},
+                   {"m_pCloseMenu", "CCMenu"},    {"m_pCloseBtn", "CCMenuItemImage"}};
     box.selectors = {"close", "callBackExit", "sure", "cancel"};
     // One button closes; of two, the first is the affirmative answer.
     box.buttons = {{"m_pMenu", {}, -1, {"close"}},
@@ -64,11 +49,10 @@ std::vector<SceneContract> build() {
 
     SceneContract head;
     head.file = "ListHeadLayer";
-    head.members = {
-        {"fourNode", "CCNode"},       {"fiveNode", "CCNode"},           {"headNode", "CCNode"},
-        {"sortFont", "CCSprite"},     {"fourMenu", "CCMenu"},           {"fiveMenu", "CCMenu"},
-        {"headMenu", "CCMenu"},       {"m_lTitle", "CCLabelTTF"},       {"oneNode", "CCNode"},
-        {"oneNodeTitle", "CCSprite"}, {"headNodeBg", "CCScale9Sprite"}, {"oneNodeBg", "CCScale9Sprite"}};
+    head.members = {{"fourNode", "CCNode"},        {"fiveNode", "CCNode"},        {"headNode", "CCNode"},
+                    {"sortFont", "CCSprite"},      {"fourMenu", "CCMenu"},        {"fiveMenu", "CCMenu"},
+                    {"headMenu", "CCMenu"},        {"m_lTitle", "CCLabelTTF"},    {"oneNode", "CCNode"},
+                    {"oneNodeTitle", "CCSprite"},  {"headNodeBg", "CCScale9Sprite"}, {"oneNodeBg", "CCScale9Sprite"}};
     head.selectors = {"onMenuClick", "onSort"};
     // Each tab form: tag 0 the tab menu, tag 1 the image holders, tag 2 the notice dots, one per tab.
     for (const auto& [form, tabs] : {std::pair<const char*, int>{"fourNode", 4}, {"fiveNode", 5}}) {
@@ -90,10 +74,9 @@ std::vector<SceneContract> build() {
 
     SceneContract login;
     login.file = "LoginPanel";
-    login.members = {
-        {"topNode", "CCNode"},     {"serviceLayer", "CCLayer"}, {"mainLayer", "CCLayer"},
-        {"start_s", "CCLabelTTF"}, {"start_n", "CCLabelTTF"},   {"m_lVersionLabel", "CCLabelTTF"},
-        {"nodeData", "CCNode"},    {"nodeDataBtn", "CCNode"},   {"nodeNodata", "CCNode"}};
+    login.members = {{"topNode", "CCNode"},        {"serviceLayer", "CCLayer"},     {"mainLayer", "CCLayer"},
+                     {"start_s", "CCLabelTTF"},    {"start_n", "CCLabelTTF"},       {"m_lVersionLabel", "CCLabelTTF"},
+                     {"nodeData", "CCNode"},       {"nodeDataBtn", "CCNode"},       {"nodeNodata", "CCNode"}};
     login.selectors = {"onAccount", "onService", "onStartGame", "onGuest", "giveInfo", "onTurnAccount"};
     login.directChildren = {"mainLayer", "serviceLayer"};
     // Sub-layers 1 to 4 and the announcement board are found among the root's children by tag.
@@ -165,10 +148,10 @@ std::vector<SceneContract> build() {
 
     SceneContract hero;
     hero.file = "HeroCreatePanel";
-    hero.members = {{"m_sHeroPic", "CCSprite"},         {"m_pMenu", "CCMenu"},
-                    {"m_pHeroMan", "CCMenuItemImage"},  {"m_pHeroLady", "CCMenuItemImage"},
+    hero.members = {{"m_sHeroPic", "CCSprite"},        {"m_pMenu", "CCMenu"},
+                    {"m_pHeroMan", "CCMenuItemImage"}, {"m_pHeroLady", "CCMenuItemImage"},
                     {"m_lHeroNameLabel", "CCLabelTTF"}, {"m_pNameBtn", "CCMenuItemImage"},
-                    {"typeName", "CCSprite"},           {"m_FtName", "CCLabelTTF"}};
+                    {"typeName", "CCSprite"},          {"m_FtName", "CCLabelTTF"}};
     hero.selectors = {"onSelectHero", "callBackStart", "callBackRandomName", "callBackName"};
     hero.tags = {{"m_pHeroMan", 1}, {"m_pHeroLady", 2}};
     // Every button sits in the menu the code switches off while a creation request waits.
@@ -186,8 +169,8 @@ std::vector<SceneContract> build() {
     SceneContract settlement;
     settlement.file = "FightSettlementLayer";
     settlement.folder = kSettlementFolder;
-    settlement.members = {{"winNode", "CCNode"},   {"failNode", "CCNode"}, {"cellNode", "CCNode"},
-                          {"basicNode", "CCNode"}, {"menu", "CCMenu"},     {"failMenu", "CCMenu"}};
+    settlement.members = {{"winNode", "CCNode"},  {"failNode", "CCNode"}, {"cellNode", "CCNode"},
+                          {"basicNode", "CCNode"}, {"menu", "CCMenu"},    {"failMenu", "CCMenu"}};
     settlement.selectors = {"onClose", "onReplay", "onAdjustTeam", "onRecruitNpc", "onUpgrade"};
     for (int row = 0; row < 8; ++row) {
         settlement.tagPaths.push_back({"cellNode", {row}, "CCNode"});
@@ -199,18 +182,15 @@ std::vector<SceneContract> build() {
     for (int star = 0; star < 3; ++star) settlement.tagPaths.push_back({"winNode", {2, star}, "CCSprite"});
     settlement.tagPaths.push_back({"winNode", {3}, "CCNode"});
     settlement.tagPaths.push_back({"failNode", {3}, "CCNode"});
-    settlement.buttons = {
-        {"menu", {}, -1, {"onClose", "onReplay"}},
-        {"failMenu", {}, -1, {"onAdjustTeam", "onRecruitNpc", "onUpgrade", "onClose", "onReplay"}}};
+    settlement.buttons = {{"menu", {}, -1, {"onClose", "onReplay"}},
+                          {"failMenu", {}, -1, {"onAdjustTeam", "onRecruitNpc", "onUpgrade", "onClose", "onReplay"}}};
     settlement.sheets = {kSettlementSheet, kCommonSheet};
     rows.push_back(settlement);
 
     SceneContract settlementCell;
     settlementCell.file = "FightSettlementCell";
     settlementCell.folder = kSettlementFolder;
-    settlementCell.members = {{"introLabel", "CCLabelTTF"},
-                              {"outputLabel", "CCLabelTTF"},
-                              {"iconBg", "CCSprite"},
+    settlementCell.members = {{"introLabel", "CCLabelTTF"}, {"outputLabel", "CCLabelTTF"}, {"iconBg", "CCSprite"},
                               {"iconImg", "CCSprite"}};
     // The head sheet holds the portrait every fighter without its own falls back to.
     settlementCell.sheets = {kCommonSheet, kMonsterHeadSheet};
@@ -221,9 +201,9 @@ std::vector<SceneContract> build() {
     // blocks by tag (label child 0, icon child 1), and the player-info button.
     SceneContract topBar;
     topBar.file = "TopMenuLayer";
-    topBar.members = {{"expNode", "CCNode"},        {"normalNode", "CCNode"},    {"taskNode", "CCNode"},
-                      {"m_pExpSprite", "CCSprite"}, {"m_pLv", "CCLabelTTF"},     {"m_pName", "CCLabelTTF"},
-                      {"m_pMenu", "CCMenu"},        {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
+    topBar.members = {{"expNode", "CCNode"},     {"normalNode", "CCNode"}, {"taskNode", "CCNode"},
+                      {"m_pExpSprite", "CCSprite"}, {"m_pLv", "CCLabelTTF"},  {"m_pName", "CCLabelTTF"},
+                      {"m_pMenu", "CCMenu"},       {"m_topBottom", "CCSprite"}, {"m_VipNum", "CCLabelTTF"}};
     topBar.selectors = {"callBackBaseInfo"};
     topBar.tagPaths.push_back({"normalNode", {0, 0}, "CCLabelTTF"});
     topBar.tagPaths.push_back({"normalNode", {0, 1}, "CCSprite"});
@@ -243,12 +223,12 @@ std::vector<SceneContract> build() {
     // dotted items of the top menu and the three chat dots.
     SceneContract home;
     home.file = "MainInterface";
-    home.members = {{"topNode", "CCNode"},       {"middleNode", "CCNode"},   {"bottomNode", "CCNode"},
-                    {"speakNode", "CCNode"},     {"powerTTF", "CCLabelTTF"}, {"staminaTTF", "CCLabelTTF"},
-                    {"energyTTF", "CCLabelTTF"}, {"m_pTopMenu", "CCMenu"},   {"m_pTempleName", "CCLabelTTF"},
-                    {"m_pBGNode", "CCNode"},     {"m_hero", "CCSprite"},     {"effectNode", "CCNode"}};
-    home.selectors = {"onEquip", "onMagicTool", "onHorse",    "onProp",  "onFriends", "onDisciple",
-                      "onMail",  "onChat",      "onActivity", "onKarma", "onFane",    "callBackBaseInfo"};
+    home.members = {{"topNode", "CCNode"},      {"middleNode", "CCNode"},     {"bottomNode", "CCNode"},
+                    {"speakNode", "CCNode"},    {"powerTTF", "CCLabelTTF"},   {"staminaTTF", "CCLabelTTF"},
+                    {"energyTTF", "CCLabelTTF"}, {"m_pTopMenu", "CCMenu"},     {"m_pTempleName", "CCLabelTTF"},
+                    {"m_pBGNode", "CCNode"},    {"m_hero", "CCSprite"},       {"effectNode", "CCNode"}};
+    home.selectors = {"onEquip", "onMagicTool", "onHorse",    "onProp", "onFriends", "onDisciple",
+                      "onMail",  "onChat",      "onActivity", "onKarma", "onFane",   "callBackBaseInfo"};
     for (int dot = 1; dot <= 3; ++dot) home.tagPaths.push_back({"speakNode", {dot}, "CCSprite"});
     home.buttons = {{"m_pTopMenu", {}, 1, {"onFriends"}},
                     {"m_pTopMenu", {}, 2, {"onActivity"}},
@@ -263,11 +243,10 @@ std::vector<SceneContract> build() {
 
     SceneContract baseInfo;
     baseInfo.file = "BaseInfo";
-    baseInfo.members = {
-        {"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}};
-    for (const char* label :
-         {"teamTTF", "levelTTF", "expTTF", "vipTTF", "meritTTF", "staminaTTF", "magicTTF", "energyTTF",
-          "nameTTF", "timeTTF", "staminaDes", "magicDes", "energyDes", "idTTF", "believerTTF"}) {
+    baseInfo.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}};
+    for (const char* label : {"teamTTF", "levelTTF", "expTTF", "vipTTF", "meritTTF", "staminaTTF", "magicTTF",
+                              "energyTTF", "nameTTF", "timeTTF", "staminaDes", "magicDes", "energyDes", "idTTF",
+                              "believerTTF"}) {
         baseInfo.members.push_back({label, "CCLabelTTF"});
     }
     baseInfo.selectors = {"onTurnName"};
@@ -278,9 +257,8 @@ std::vector<SceneContract> build() {
 
     SceneContract setting;
     setting.file = "SystemSetting";
-    setting.members = {{"m_pInfo", "CommonInfo"},      {"music_lable", "CCLabelTTF"},
-                       {"effect_lable", "CCLabelTTF"}, {"infoNode", "CCNode"},
-                       {"musicStatus", "CCSprite"},    {"effectStatus", "CCSprite"}};
+    setting.members = {{"m_pInfo", "CommonInfo"},     {"music_lable", "CCLabelTTF"}, {"effect_lable", "CCLabelTTF"},
+                       {"infoNode", "CCNode"},        {"musicStatus", "CCSprite"},   {"effectStatus", "CCSprite"}};
     setting.selectors = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
     const char* const kRowSelectors[] = {"onMusic", "onEffect", "onAnnounce", "onCDKey"};
     for (int row = 0; row < 4; ++row) {
@@ -294,11 +272,8 @@ std::vector<SceneContract> build() {
 
     SceneContract rename;
     rename.file = "BaseInfoChangeName";
-    rename.members = {{"m_pInfo", "CommonInfo"},
-                      {"menu", "CCMenu"},
-                      {"editBack", "CCScale9Sprite"},
-                      {"nameNode", "CCNode"},
-                      {"itemCount", "CCLabelTTF"}};
+    rename.members = {{"m_pInfo", "CommonInfo"}, {"menu", "CCMenu"}, {"editBack", "CCScale9Sprite"},
+                      {"nameNode", "CCNode"},    {"itemCount", "CCLabelTTF"}};
     rename.selectors = {"onFresh"};
     rename.buttons = {{"menu", {}, -1, {"onFresh"}}};
     // The box goes where the marker stands, converted as a child of the pop-up: it must be one.
@@ -311,9 +286,8 @@ std::vector<SceneContract> build() {
 
     SceneContract levelUp;
     levelUp.file = "LvUpAwardPanel";
-    levelUp.members = {{"awardNode", "CCNode"}, {"explainNode", "CCNode"}, {"node1", "CCNode"},
-                       {"node2", "CCNode"},     {"vip", "CCLabelTTF"},     {"jiangli", "CCLabelTTF"},
-                       {"m1", "CCMenu"},        {"m2", "CCMenu"}};
+    levelUp.members = {{"awardNode", "CCNode"}, {"explainNode", "CCNode"}, {"node1", "CCNode"}, {"node2", "CCNode"},
+                       {"vip", "CCLabelTTF"},   {"jiangli", "CCLabelTTF"}, {"m1", "CCMenu"},    {"m2", "CCMenu"}};
     for (int slot = 0; slot < 4; ++slot) {
         levelUp.members.push_back({"itemBg" + std::to_string(slot), "CCMenuItemImage"});
         levelUp.members.push_back({"itemIcon" + std::to_string(slot), "CCSprite"});
@@ -337,10 +311,7 @@ std::vector<SceneContract> build() {
     // code replaces all three, so the file's own are the temple's.
     SceneContract newFun;
     newFun.file = "NewFunPanel";
-    newFun.members = {{"m_pInfo", "CommonInfo"},
-                      {"newFunNameLabel", "CCSprite"},
-                      {"icon", "CCSprite"},
-                      {"l1", "CCLabelTTF"}};
+    newFun.members = {{"m_pInfo", "CommonInfo"}, {"newFunNameLabel", "CCSprite"}, {"icon", "CCSprite"}, {"l1", "CCLabelTTF"}};
     newFun.subFiles = {{"m_pInfo", kFrameFile}};
     newFun.sheets = {kCommonSheet};
     newFun.images = {"image/ui/common/disable/bg_048.jpg"};

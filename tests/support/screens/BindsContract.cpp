@@ -41,12 +41,11 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
                              engine::CCObject* owner) {
     std::map<std::string, int> bound;
     auto previous = toolkit::setBindObserver([&bound](const char* member) { ++bound[member]; });
-    engine::CCNode* root = GameHelper::createNodeFromCCB(row.folder, row.file, loader, owner, "CommonInfo",
-                                                         CommonInfoLoader::loader());
+    engine::CCNode* root =
+        GameHelper::createNodeFromCCB(row.folder, row.file, loader, owner, "CommonInfo", CommonInfoLoader::loader());
     toolkit::setBindObserver(std::move(previous));
     if (root == nullptr) {
-        ADD_FAILURE() << row.file << ": " << assetstest::scenePath(row)
-                      << " was not read with the class's loader";
+        ADD_FAILURE() << row.file << ": " << assetstest::scenePath(row) << " was not read with the class's loader";
         return;
     }
 
@@ -60,8 +59,7 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
     // A panel reads its list head from that file's own row when it is made (CCPanel::init).
     auto* panel = dynamic_cast<CCPanel*>(root);
     if (panel != nullptr && panel->getListHead() != nullptr) {
-        if (const assetstest::SceneContract* head = contractRow("ListHeadLayer"))
-            countMembers(*head, &expected);
+        if (const assetstest::SceneContract* head = contractRow("ListHeadLayer")) countMembers(*head, &expected);
     }
 
     std::ostringstream problems;
@@ -75,8 +73,7 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
     }
     auto* resolver = dynamic_cast<engine::CCBSelectorResolver*>(root);
     for (const std::string& selector : row.selectors) {
-        if (resolver == nullptr ||
-            resolver->onResolveCCBCCMenuItemSelector(root, selector.c_str()) == nullptr) {
+        if (resolver == nullptr || resolver->onResolveCCBCCMenuItemSelector(root, selector.c_str()) == nullptr) {
             problems << "\n  selector " << selector << " does not resolve on the class";
         }
     }
