@@ -32,6 +32,7 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/support/CCLog.h"
 
 namespace {
 
@@ -160,5 +161,5 @@ void wireGameServices() {
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
     // The event hub (screen type 18) and the rows of its pages.
-    registerEventScreens();
+    if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
 }

@@ -267,6 +267,10 @@ TEST_F(EventHub, RegistersItsPanelAndRowsAsTheTablesDescribeThem) {
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(rows[i].second(cell));
     }
+    // Every registered row's file is in the bundle.
+    for (const std::string& file : ToolkitRegistry::registeredSceneFiles()) {
+        EXPECT_TRUE(GameHelper::isFileExist(file)) << file;
+    }
 }
 
 // ---- the status queries of every page ----
