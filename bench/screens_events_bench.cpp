@@ -31,6 +31,7 @@
 #include "Classes/ui/kit/AwardSlot.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "bench/BenchApp.h"
+#include "bench/GameBenchStage.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -66,22 +67,11 @@ void drain() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 // sheet, the registrations, a player with every event open and a running scene: made once.
 struct Stage {
     Stage() {
-        engine::markMainThread();
-        engine::gl::answerPhoneLimits();
-        engine::CCFileUtilsLinux::setBundleRoot(EVENTS_BENCH_BUNDLE);
-        engine::CCFileUtils::purgeFileUtils();
-        engine::EAGLView::createDetached(640, 960);
+        bench::setUpGameOnBundle(EVENTS_BENCH_BUNDLE);
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        engine::CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, engine::kResolutionShowAll);
-        SmartRes::getInstance()->initResolution();
-        LangMgr::getInstance()->loadLangFile();
-        GameManager::getInstance()->loadAllConfig();
         GameManager::getInstance()->createControllers();
-        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
-        frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
-        wireGameServices();
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+            "image/element/character/renwuHead1.plist");
         GameInfo::getInstance()->setGuideMode(false);
         person = new Person();
         person->level = "30";
