@@ -6,7 +6,8 @@
 //   (ratio = case / baseline; aim at most 1.5).
 //   BM_ActivityHubOpen: the event hub built with all eight pages and entered, reported with
 //   its parts, each timed from the state the build starts in: sheet_load_us (the activity
-//   sheet and its texture) and scene_reads_us (the eight page files read, the sheet loaded).
+//   sheet and its texture) and scene_reads_us (the eight page files read, the sheet loaded,
+//   the page backgrounds decoded as a new hub decodes them).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -238,8 +239,14 @@ void BM_ActivityHubOpen(benchmark::State& state) {
         t1 = Clock::now();
         readSeconds += std::chrono::duration<double>(t1 - t0).count();
         drain();
+        // Back to what a new hub finds: no sheet, no page background (the last hub dropped them).
         frames->removeSpriteFramesFromFile(ActivityPanel::kSheet);
         textures->removeTextureForKey(ActivityPanel::kSheetTexture);
+        for (const char* background : {"image/ui/activity/disable/bg_yunying_01.png",
+                                       "image/ui/activity/disable/bg_yunying_02.png",
+                                       "image/ui/activity/disable/bg_yunying_03.png"}) {
+            textures->removeTextureForKey(background);
+        }
         // The hub built and entered.
         t0 = Clock::now();
         ActivityPanel* hub = ActivityPanel::create();
