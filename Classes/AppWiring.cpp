@@ -30,6 +30,7 @@
 #include "Classes/ui/panel/activitys/EventScreens.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/support/CCLog.h"
@@ -162,4 +163,6 @@ void wireGameServices() {
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
     // The event hub (screen type 18) and the rows of its pages.
     if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
+    // The feature screens: their panels, cells and pop-ups.
+    if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }
