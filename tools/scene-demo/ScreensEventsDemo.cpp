@@ -74,6 +74,8 @@ class ScreensEventsDemo : public CCNode {
 public:
     ~ScreensEventsDemo() override {
         if (m_ownsHost) TipManager::getInstance()->releaseTipLayer();
+        // The bars' heights as they were, for a screen shown after this one in the same run.
+        if (m_hooksSaved) toolkit::setHooks(m_savedHooks);
     }
 
     bool build(const DemoContext& context) {
@@ -89,7 +91,9 @@ public:
         static ConfigHelper reader;
         loadAllConfigTables(&reader);
         // No bars in the demo: the hub's pages reach the screen's edges.
-        ToolkitHooks hooks = toolkit::hooks();
+        m_savedHooks = toolkit::hooks();
+        m_hooksSaved = true;
+        ToolkitHooks hooks = m_savedHooks;
         hooks.topBarHeight = [] { return 0.0f; };
         hooks.bottomBarHeight = [] { return 0.0f; };
         toolkit::setHooks(hooks);
@@ -103,13 +107,8 @@ public:
         player->vipexp = "260";
         player->dollar = "100";
 
-        TipManager* tips = TipManager::getInstance();
-        if (tips->hasTipLayer()) {
-            CCLog("events demo: a pop-up host exists already");
-            return false;
-        }
+        if (!takePopupHost(this, kEventsHostZOrder, "screens-events")) return false;
         m_ownsHost = true;
-        addChild(tips->getTipLayer(), kEventsHostZOrder);
         return true;
     }
 
@@ -162,6 +161,8 @@ private:
     int m_kind = 8;
     bool m_ownsHost = false;
     bool m_levelUpSent = false;
+    bool m_hooksSaved = false;
+    ToolkitHooks m_savedHooks;
     ActivityPanel* m_hub = nullptr;  // a child
     std::unique_ptr<screenreplies::OfflineLink> m_link;
     std::unique_ptr<screenreplies::ReplyScript> m_replies;
