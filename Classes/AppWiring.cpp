@@ -27,6 +27,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/panel/activitys/EventScreens.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
@@ -160,6 +161,8 @@ void wireGameServices() {
     guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
+    // The event hub (screen type 18) and the rows of its pages.
+    if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
     // The feature screens: their panels, cells and pop-ups.
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }

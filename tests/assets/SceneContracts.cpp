@@ -400,6 +400,213 @@ std::vector<SceneContract> build() {
     kitDemo.texts = {{"m_pDigits", " "}};
     rows.push_back(kitDemo);
 
+    // ---- The event hub's pages and their rows ----
+    const char* const kActivitySheet = "image/ui/activity/activityImg.plist";
+    // The gift page and the monthly card share the row of four award slots: slots tagged 1 to 4
+    // (quality frame 0, caption 1, icon 2) and the menu 10 with the buttons 11 to 14.
+    auto giftSlots = [](SceneContract& row) {
+        row.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+        for (int slot = 1; slot <= 4; ++slot) {
+            row.tagPaths.push_back({"awardsNode", {slot}, "CCNode"});
+            row.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+            row.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {10, 10 + slot}, "CCMenuItemImage"});
+            row.buttons.push_back({"awardsNode", {10}, 10 + slot, {"callBackAwardIcon"}});
+        }
+    };
+
+    SceneContract gift;
+    gift.file = "RechargeActivityPanel";
+    gift.members = {{"m_pBtn", "CCMenuItemImage"}, {"m_sBtnFont", "CCSprite"},
+                    {"awardsNode", "CCNode"},      {"topDefNode", "CCNode"},
+                    {"middleDefNode", "CCNode"},   {"awardNumLabel", "CCLabelTTF"}};
+    gift.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(gift);
+    gift.tagPaths.push_back({"awardsNode", {5}, "CCSprite"});
+    for (int variant = 0; variant <= 2; ++variant) {
+        gift.tagPaths.push_back({"topDefNode", {variant}, "CCNode"});
+        gift.tagPaths.push_back({"middleDefNode", {variant}, "CCNode"});
+    }
+    gift.buttons.push_back({"m_pBtn", {}, -1, {"callBackBtn"}});
+    gift.sheets = {kActivitySheet, kCommonSheet};
+    gift.images = {"image/ui/activity/disable/bg_yunying_01.png"};
+    rows.push_back(gift);
+
+    // The two milestone lists: the same page and row on two events.
+    for (const char* page : {"ChongzhiAwardPanel", "LeijiPayLayer"}) {
+        SceneContract list;
+        list.file = page;
+        list.members = {{"m_lCurrentRecharge", "CCLabelTTF"},
+                        {"m_sDollar", "CCSprite"},
+                        {"timeLabel", "CCLabelTTF"},
+                        {"rechargeMenu", "CCMenu"}};
+        list.selectors = {"callBackRecharge"};
+        list.buttons = {{"rechargeMenu", {}, -1, {"callBackRecharge"}}};
+        list.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(list);
+    }
+    for (const char* cell : {"ChongzhiAwardCell", "LeijiPayCell"}) {
+        SceneContract row;
+        row.file = cell;
+        row.members = {{"item", "CCMenuItemImage"},
+                       {"m1", "CCMenuItemImage"},
+                       {"itemBg", "CCSprite"},
+                       {"des", "CCNode"},
+                       {"its", "CCLabelTTF"},
+                       {"s1", "CCLabelTTF"},
+                       {"s2", "CCSprite"},
+                       {"item1", "CCMenuItemImage"},
+                       {"item2", "CCMenuItemImage"},
+                       {"itemBg1", "CCSprite"},
+                       {"itemBg2", "CCSprite"},
+                       {"its1", "CCLabelTTF"},
+                       {"its2", "CCLabelTTF"},
+                       {"iconFrame1", "CCSprite"},
+                       {"iconFrame2", "CCSprite"},
+                       {"iconFrame3", "CCSprite"},
+                       {"fragmentSprite1", "CCSprite"},
+                       {"fragmentSprite2", "CCSprite"},
+                       {"fragmentSprite3", "CCSprite"}};
+        row.selectors = {"info", "lingqu"};
+        row.tags = {{"item", 1}, {"item1", 2}, {"item2", 3}};
+        for (int child = 0; child <= 3; ++child) row.tagPaths.push_back({"des", {child}, "CCNode"});
+        row.tagPaths.push_back({"des", {1}, "CCLabelTTF"});
+        row.buttons = {
+            {"", {}, 1, {"info"}}, {"", {}, 2, {"info"}}, {"", {}, 3, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+        row.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(row);
+    }
+
+    SceneContract vipShop;
+    vipShop.file = "VIPShopPanel";
+    vipShop.members = {
+        {"lvb", "CCLabelTTF"},           {"lva", "CCLabelTTF"},           {"cost", "CCLabelTTF"},
+        {"m_lExplainLabel", "CCSprite"}, {"m_lBaseLabel0", "CCLabelTTF"}, {"m_sBaseSprite1", "CCSprite"},
+        {"m_lBaseLabel2", "CCLabelTTF"}, {"m_lBaseLabel4", "CCLabelTTF"}, {"m_sBaseSprite5", "CCSprite"},
+        {"m_lBaseLabel6", "CCLabelTTF"}, {"rechargeMenu", "CCMenu"}};
+    vipShop.selectors = {"chongzhi"};
+    vipShop.buttons = {{"rechargeMenu", {}, -1, {"chongzhi"}}};
+    vipShop.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipShop);
+
+    SceneContract vipItem;
+    vipItem.file = "VIPShopCell";
+    vipItem.members = {
+        {"itemBg", "CCSprite"},    {"itemBg1", "CCSprite"},       {"item", "CCMenuItemImage"},
+        {"m1", "CCMenuItemImage"}, {"item1", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},
+        {"its", "CCLabelTTF"},     {"its1", "CCLabelTTF"},        {"m_pVIPLvBuyNode", "CCNode"},
+        {"btnFont", "CCLabelTTF"}, {"fragmentSprite", "CCSprite"}};
+    vipItem.selectors = {"info", "lingqu"};
+    // The item tagged 1 opens nothing; the award's icon carries another tag.
+    vipItem.tags = {{"item", 1}, {"item1", 2}};
+    for (int child = 0; child <= 2; ++child)
+        vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {child}, "CCNode"});
+    vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {1}, "CCLabelTTF"});
+    vipItem.buttons = {{"item1", {}, 2, {"info"}}, {"item", {}, 1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    vipItem.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipItem);
+
+    SceneContract card;
+    card.file = "VipYuekaPanel";
+    card.members = {{"m_roleNode", "CCNode"},       {"m_statusNode", "CCNode"}, {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"}, {"awardsNode", "CCNode"},
+                    {"m_lAlreadyGet", "CCLabelTTF"}};
+    card.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(card);
+    for (int child = 0; child <= 5; ++child) card.tagPaths.push_back({"m_roleNode", {child}, "CCNode"});
+    for (int child = 0; child <= 6; ++child) card.tagPaths.push_back({"m_statusNode", {child}, "CCNode"});
+    for (const char* line : {"m_roleNode", "m_statusNode"}) {
+        card.tagPaths.push_back({line, {1}, "CCLabelTTF"});
+        card.tagPaths.push_back({line, {4}, "CCLabelTTF"});
+    }
+    card.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    card.sheets = {kActivitySheet, kCommonSheet};
+    card.images = {"image/ui/activity/disable/bg_yunying_02.png"};
+    rows.push_back(card);
+
+    SceneContract treasure;
+    treasure.file = "ShopXianbao";
+    treasure.members = {{"timeLabel", "CCLabelTTF"},
+                        {"topNode", "CCNode"},
+                        {"middleNode", "CCNode"},
+                        {"bottomNode", "CCNode"},
+                        {"backNode", "CCNode"}};
+    treasure.sheets = {kActivitySheet};
+    rows.push_back(treasure);
+
+    SceneContract rule;
+    rule.file = "ShopXianbaoCell";
+    rule.members = {{"firstNode", "CCNode"},   {"secondNode", "CCNode"},   {"finalNode", "CCNode"},
+                    {"m1", "CCMenuItemImage"}, {"m_lcount", "CCLabelTTF"}, {"s1", "CCLabelTTF"}};
+    rule.selectors = {"info", "lingqu"};
+    int icon = 0;
+    for (const char* node : {"firstNode", "secondNode", "finalNode"}) {
+        const bool cost = icon < 2;
+        rule.tagPaths.push_back({node, {0}, "CCSprite"});
+        rule.tagPaths.push_back({node, {1}, "CCMenu"});
+        rule.tagPaths.push_back({node, {1, icon}, "CCMenuItemImage"});
+        rule.tagPaths.push_back({node, {3}, "CCLabelTTF"});
+        rule.tagPaths.push_back({node, {4}, "CCSprite"});
+        if (cost) {
+            rule.tagPaths.push_back({node, {2}, "CCLabelTTF"});
+            rule.tagPaths.push_back({node, {5}, "CCScale9Sprite"});
+        }
+        rule.buttons.push_back({node, {1}, icon, {"info"}});
+        ++icon;
+    }
+    rule.buttons.push_back({"m1", {}, -1, {"lingqu"}});
+    rule.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rule);
+
+    SceneContract bowl;
+    bowl.file = "TreasureBowlPanel";
+    bowl.members = {{"chanceLabel", "CCLabelTTF"}, {"numNode", "CCNode"},       {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"}, {"timeLabel", "CCLabelTTF"}, {"dollar", "CCLabelTTF"},
+                    {"btnLabel", "CCLabelTTF"},    {"btnNode", "CCNode"}};
+    bowl.selectors = {"callBackBtn"};
+    bowl.buttons = {{"btnNode", {}, -1, {"callBackBtn"}}};
+    bowl.sheets = {kActivitySheet, kCommonSheet};
+    bowl.images = {"image/ui/activity/disable/bg_yunying_03.png"};
+    rows.push_back(bowl);
+
+    SceneContract collection;
+    collection.file = "CollectHeroPanel";
+    collection.members = {{"timeLabel", "CCLabelTTF"}};
+    collection.sheets = {kActivitySheet};
+    rows.push_back(collection);
+
+    SceneContract achievement;
+    achievement.file = "CollectHeroAwardCell";
+    achievement.members = {{"item", "CCSprite"},
+                           {"m1", "CCMenuItemImage"},
+                           {"itemBg", "CCMenuItemImage"},
+                           {"desNode", "CCNode"},
+                           {"progress", "CCLabelTTF"},
+                           {"its", "CCLabelTTF"},
+                           {"s1", "CCLabelTTF"},
+                           {"s2", "CCSprite"},
+                           {"numLabel", "CCLabelTTF"},
+                           {"fragmentSprite", "CCSprite"},
+                           {"m_NumLableBack", "CCScale9Sprite"}};
+    achievement.selectors = {"info", "lingqu"};
+    achievement.buttons = {{"itemBg", {}, -1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    achievement.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(achievement);
+
+    SceneContract rank;
+    rank.file = "XiaohaoAwardCell";
+    rank.members = {{"s_BG", "CCSprite"},
+                    {"tx_ranknum", "CCLabelTTF"},
+                    {"tx_des", "CCLabelTTF"},
+                    {"m_pMenu", "CCMenu"},
+                    {"m_iteminfo", "CCMenuItemImage"}};
+    rank.selectors = {"Info"};
+    rank.buttons = {{"m_pMenu", {}, -1, {"Info"}}};
+    rank.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rank);
+    // ---- end of the event hub ----
+
     return rows;
 }
 

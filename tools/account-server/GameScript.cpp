@@ -259,6 +259,24 @@ bool parseSpeakLine(const std::vector<std::string>& words, const std::string& li
     return true;
 }
 
+// "events FLAG..." (the words after "events"): the event flags from entry 0 on.
+bool parseEventWords(const std::vector<std::string>& words, std::vector<bool>* out, std::string* error) {
+    if (words.size() < 2 || words.size() > kMaxEventFlags + 1) {
+        *error = "expected \"events FLAG...\" with 1 to " + std::to_string(kMaxEventFlags) + " flags";
+        return false;
+    }
+    std::vector<bool> flags;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] != "0" && words[i] != "1") {
+            *error = "each event FLAG is 0 or 1";
+            return false;
+        }
+        flags.push_back(words[i] == "1");
+    }
+    *out = flags;
+    return true;
+}
+
 }  // namespace
 
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
@@ -290,6 +308,15 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             }
             item.id = nextItemId++;
             items.push_back(item);
+            continue;
+        }
+        if (!words.empty() && words[0] == "events") {
+            // The event flags of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("events before any character line");
+            std::vector<bool>& events = read.back().character->events;
+            if (!events.empty()) return refuse("one events line a character");
+            std::string why;
+            if (!parseEventWords(words, &events, &why)) return refuse(why);
             continue;
         }
         if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {
@@ -417,6 +444,7 @@ struct GameScript::Impl {
         info->set_battlepower(character.battlePower);
         info->set_horseinterferecount(0);
         info->set_horsegeniusinterferecount(0);
+        for (bool open : character.events) info->add_activityopening(open);
     }
 
     // The player's own companion: the hero of the character's sex.

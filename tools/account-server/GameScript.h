@@ -81,6 +81,8 @@ struct GameCharacter {
     int battlePower = 1200;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
+    // The snapshot's event flags (`activityopening`), entry by entry; none sent when empty.
+    std::vector<bool> events;
     // The mail box, the followed players and fans, and the chat lines sent after the login.
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
@@ -100,6 +102,9 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
 // character; instance ids count up from kFirstItemId in the file's line order.
 constexpr size_t kMaxItemLines = 100;
 constexpr int64_t kFirstItemId = 200001;
+// An accounts file's "events FLAG..." line: the snapshot's event flags from entry 0 on, each
+// 0 or 1, at most this many; one such line a character.
+constexpr size_t kMaxEventFlags = 20;
 
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
@@ -111,7 +116,8 @@ struct AccountLine {
 constexpr size_t kMaxSocialLines = 100;
 
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "mail ID KIND
+// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "events FLAG..."
+// (one line, 1 to 20 flags of 0 or 1), "mail ID KIND
 // SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and

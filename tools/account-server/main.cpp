@@ -37,6 +37,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/common/QuietLog.h"
@@ -225,6 +226,8 @@ int serve(const std::vector<std::string>& args) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);
         }
         gameServer->setLogger(print);
+        // The screens' replies: the event hub's.
+        accountloop::addEventReplies(*gameServer);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
         if (!gameServer->start()) {

@@ -100,6 +100,14 @@ ModelSeed& ModelSeed::item(const std::string& id, const std::string& typeId, con
     return *this;
 }
 
+ModelSeed& ModelSeed::activityOpening(std::initializer_list<int> open) {
+    m_person->activityopening.fill(false);
+    for (int entry : open) {
+        if (entry >= 0 && entry < Person::kActivityFlags) m_person->activityopening[static_cast<size_t>(entry)] = true;
+    }
+    return *this;
+}
+
 ModelSeed& ModelSeed::spirit(const std::string& typeId, const std::string& count) {
     auto* stone = new SoulNPC();
     stone->npcKind = 2;

@@ -8,6 +8,7 @@
 //
 // Works on the current player and makes one (registered with PersonManager) when there is
 // none.  Main thread.
+#include <initializer_list>
 #include <string>
 
 class Person;
@@ -62,6 +63,9 @@ public:
     ModelSeed& scenePeach(const std::string& sceneId, bool eaten);
     // Rebuilds the line-up from the companions' positions.
     ModelSeed& lineup();
+    // The snapshot's event flags: the listed entries open, every other entry closed; an entry
+    // outside the flags is ignored.
+    ModelSeed& activityOpening(std::initializer_list<int> open);
 
     // The player most cases and the fuzz target start from: the player's own character and two
     // companions in the line-up, one on the bench, gear worn and unworn, two weapons, two

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Classes/SmartRes.h"
+#include "Classes/main/manager/TipManager.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/PathChecks.h"
@@ -20,6 +21,20 @@ engine::CCSize addClientWhiteArea(engine::CCNode* node) {
     const engine::CCSize area = metrics->getScreenSize();
     node->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), area.width, area.height));
     return area;
+}
+
+bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo) {
+    TipManager* tips = TipManager::getInstance();
+    if (tips->hasTipLayer()) {
+        if (tips->getTipLayerParent() != nullptr) {
+            CCLog("demo %s: a pop-up host exists already", demo);
+            return false;
+        }
+        // Left by a screen measured or shown before this one in the same run.
+        tips->releaseTipLayer();
+    }
+    parent->addChild(tips->getTipLayer(), zOrder);
+    return true;
 }
 
 bool isPageName(const std::string& name) {

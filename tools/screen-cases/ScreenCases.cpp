@@ -35,6 +35,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        {"events_gift", [](ScreenStage& s) { return showDemo(s, "screens-events", 30); }},
+        {"events_bowl", [](ScreenStage& s) { return showDemo(s, "screens-events", 30, "14"); }},
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},

@@ -64,8 +64,8 @@ T* cellAt(CCTableViewLayer* host, unsigned int index) {
 engine::CCPoint worldCentre(engine::CCNode* node);
 
 // Activates `item` through its menu as a finger would, without the touch dispatcher: the list
-// cells around the item (which watch every touch ahead of the menus, for their buttons' tap
-// rule) and then the menu are offered a touch at the item's centre and its end, so a hidden or
+// cells and hub pages around the item (which watch every touch ahead of the menus, for their
+// buttons' tap rule) and then the menu are offered a touch at the item's centre and its end, so a hidden or
 // disabled item or menu, a hidden ancestor or another item over it keeps the item from being
 // activated.  Fails with the reason when the item was not activated.  Pop-ups or panels that
 // would swallow the touch first are not consulted: tapNode goes through the dispatcher.
