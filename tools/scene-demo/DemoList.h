@@ -19,3 +19,4 @@ SCENE_DEMO(battle, makeBattleDemo, "the tutorial battle replayed on the battle s
 SCENE_DEMO(guide, makeGuideDemo, "the tutorial overlay at a step (--step N, 0-14) over a white scene and a test panel: the dimmed screen, the lit hole, its button, the bobbing finger and, for steps 6, 7, 12 and 13, the text box")
 SCENE_DEMO(login-servers, makeLoginServersDemo, "the server selection screen over a scripted list of seven servers, three recent; a tap on a server logs \"login demo: chose N\" and moves the chosen marker")
 SCENE_DEMO(newfun, makeNewFunDemo, "the new-function temple guide over a stand-in main interface: the dim with one hole over the temple entry, 571 points above the bottom, the glowing button, the finger and the text box")
+SCENE_DEMO(home, makeHomeDemo, "the main screen of a seeded level-30, VIP-2 player with a line-up of three, without servers: the hub's top bar, bottom menu and effect layer over the home panel")

@@ -4,9 +4,14 @@
 
 #include <cstring>
 
+#include "Classes/AppWiring.h"
 #include "Classes/SmartRes.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "tools/common/ToolPaths.h"
 
@@ -20,6 +25,27 @@ engine::CCSize addClientWhiteArea(engine::CCNode* node) {
     const engine::CCSize area = metrics->getScreenSize();
     node->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), area.width, area.height));
     return area;
+}
+
+void useClientData() {
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
+    SmartRes::getInstance()->initResolution();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    LangMgr::getInstance()->loadLangFile();
+    static ConfigHelper reader;
+    static const bool loaded = [] {
+        loadAllConfigTables(&reader);
+        return true;
+    }();
+    (void)loaded;
+}
+
+void wireClientOnce() {
+    static const bool wired = [] {
+        wireGameServices();
+        return true;
+    }();
+    (void)wired;
 }
 
 bool isPageName(const std::string& name) {

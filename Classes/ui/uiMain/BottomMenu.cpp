@@ -50,6 +50,14 @@ BottomMenu* BottomMenu::getInstance() {
     return s_bottomMenu;
 }
 
+void BottomMenu::destroyInstance() {
+    if (s_bottomMenu == nullptr) return;
+    BottomMenu* bar = s_bottomMenu;
+    s_bottomMenu = nullptr;
+    bar->removeFromParentAndCleanup(true);
+    bar->release();
+}
+
 BottomMenu* BottomMenu::create() {
     auto* bar = new BottomMenu();
     if (!bar->init()) {

@@ -29,6 +29,10 @@ public:
     static constexpr float kCheckInterval = 3.0f;
 
     static BottomMenu* getInstance();
+    // Lets the run's bar go (the next getInstance makes a new one).  The client never calls it;
+    // tools that run several hubs, each under a director of its own, in one process do: the
+    // bar holds the textures and the scheduler of the director it was made under.
+    static void destroyInstance();
     static BottomMenu* create();
 
     ~BottomMenu() override;
