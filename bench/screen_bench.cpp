@@ -109,8 +109,9 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         state.SkipWithError(captured.error.c_str());
         return;
     }
+    const screens::ScreenCase& screen = screens::screenCases()[index];
     screens::ScreenStage stage(*surface().surface);
-    if (!screens::screenCases()[index].build(stage)) {
+    if (!screen.build(stage)) {
         state.SkipWithError("the screen could not be built");
         return;
     }
@@ -140,9 +141,18 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         timedReplayFrame(replay);
         if (frame) gl.glFinish();
     };
+    // A screen that moves on from what its case names is built again, untimed, once its held
+    // frames are over, so every timed frame is one of those.
+    int shown = 0;
+    bool rebuilt = true;
     auto afterReplay = [&] {
         if (!frame) gl.glFinish();
         keep.reset();
+        if (screen.heldFrames > 0 && ++shown >= screen.heldFrames) {
+            shown = 0;
+            rebuilt = rebuilt && screen.build(stage);
+            gl.glFinish();
+        }
     };
     // The rasteriser compiles its code per program and state on first use: both sides run a
     // few frames before the timing.
@@ -155,6 +165,10 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         afterReplay();
     }
     runAgainstBaselineBetween(state, screenFrame, beforeReplay, replayFrame, afterReplay);
+    if (!rebuilt) {
+        state.SkipWithError("the screen could not be built again");
+        return;
+    }
     const glreplay::FrameCounts& n = captured.counts;
     state.counters["draws"] = benchmark::Counter(static_cast<double>(n.draws));
     state.counters["runs"] = benchmark::Counter(static_cast<double>(n.runs));
