@@ -214,6 +214,24 @@ TEST_F(BottomMenuTest, TheSharedBarOutlivesItsHub) {
     bar->removeFromParentAndCleanup(true);
 }
 
+// A tool that runs several hubs lets the run's bar go: it leaves its parent, and the next
+// request makes a new bar; letting go of none does nothing.
+TEST_F(BottomMenuTest, DestroyingTheSharedBarMakesTheNextRequestAFreshOne) {
+    BottomMenu* bar = BottomMenu::getInstance();
+    bar->retain();
+    running->scene()->addChild(bar);
+    confirm(5);
+    BottomMenu::destroyInstance();
+    EXPECT_EQ(bar->getParent(), nullptr);
+    EXPECT_EQ(bar->retainCount(), 1u);  // only this case's reference is left
+    bar->release();
+    BottomMenu* fresh = BottomMenu::getInstance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getCurPanel(), 0);
+    BottomMenu::destroyInstance();
+    BottomMenu::destroyInstance();
+}
+
 TEST_F(BottomMenuTest, AMenuWithoutTouchKeepsItsButtonsAndDots) {
     BottomMenu* bar = addBar();
     bar->setMenuTouchEnabled(false);
