@@ -2,16 +2,21 @@
 // proj.linux/main.cpp, then runClientApplication: an off-screen surface, the frame driver on a
 // fixed step, AppDelegate, the root layer's logo, load and fade), up to the end of the first
 // frame whose login screen takes a tap.  On the fixed step the clock jumps over the waits, so
-// the logo's hold (1 s) and fade (1.5 s) cost no time of their own: what is timed is the
-// start-up's work, the frames drawn during the waits included (a paced run draws those inside
-// the waits).  Reported in parts (milliseconds): surface_ms (options, surface and GL context,
-// view), launch_ms (applicationDidFinishLaunching: the root layer, the logo's picture),
-// wait_frames_ms and wait_frames (the frames of the hold and the fade, the load frame not
-// counted), load_frame_ms and its parts (lang_ms: the language file; sheet_ms: the first-run
-// settings and the common sheet, its decode and upload; tables_ms: the server-list request,
-// the controllers, the notifications and the 38 tables; load_draw_ms: the frame's drawing),
-// login_frame_ms (the login screen read and its sheets, the head pictures, the frame).  Then,
-// untimed, a tap on the start button must open the account layer (tap_answered = 1).
+// the logo's hold (1 s) and fade (1.5 s) cost no time of their own, and the frames drawn
+// during them (which a paced run draws inside the waits) are left out of the figure: it is the
+// sum of the parts below but wait_frames_ms (total_ms has them too).  Parts, in milliseconds:
+//   surface_ms      options, the surface and its GL context, the view;
+//   launch_ms       applicationDidFinishLaunching: the root layer, the logo's picture;
+//   wait_frames_ms  the frames of the hold and the fade (wait_frames of them), load frame not
+//                   counted;
+//   load_frame_ms   the load frame, in lang_ms (the language file), sheet_ms (the first-run
+//                   settings and the common sheet: its decode and upload), tables_ms (the
+//                   server-list request, the controllers, the notifications, the 38 tables)
+//                   and load_draw_ms (the frame's drawing);
+//   login_frame_ms  the login screen read with its sheet, the head pictures, the frame;
+//   cpu_ms          the main thread's processor time up to the login frame's end (the wait
+//                   frames included): machine load moves it less than the wall-clock parts.
+// Then, untimed, a tap on the start button must open the account layer (tap_answered = 1).
 //
 // One run a process (the managers outlive it): repeat the program for repetitions.  No account
 // server is contacted (the server-list request ends without a transfer); the settings go to a
@@ -19,10 +24,12 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "Classes/AppDelegate.h"
@@ -129,15 +136,33 @@ void tapAt(const engine::CCPoint& design) {
     view->handleTouchesEnd(1, &id, &x, &y);
 }
 
-// A folder of its own for the run's settings and writable files.
-std::string freshHome() {
-    char pattern[] = "/tmp/shell-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) return std::string();
-    const std::string home = made;
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    return home;
+// A folder of its own for the run's settings and writable files, removed at the end.
+class ScratchHome {
+public:
+    ScratchHome() {
+        char pattern[] = "/tmp/shell-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path_ = pattern;
+        setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (path_ + "/data").c_str(), 1);
+    }
+    ~ScratchHome() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+    bool ok() const { return !path_.empty(); }
+
+private:
+    std::string path_;
+};
+
+// The main thread's processor time in milliseconds.
+double threadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 void BM_StartToLogin(benchmark::State& state) {
@@ -147,7 +172,8 @@ void BM_StartToLogin(benchmark::State& state) {
         return;
     }
     ran = true;
-    if (freshHome().empty()) {
+    ScratchHome home;
+    if (!home.ok()) {
         state.SkipWithError("no folder for the run's settings");
         return;
     }
@@ -176,6 +202,7 @@ void BM_StartToLogin(benchmark::State& state) {
     bool answered = false;
     Clock::time_point loadStart{}, loadEnd{}, loginStart{}, loginEnd{};
     Clock::time_point lastFrameEnd{};
+    double loginCpu = 0;
     double waitFramesMs = 0;
     int waitFrames = 0;
     engine::CCDirectorCaller::setAfterFrameHook([&] {
@@ -200,6 +227,7 @@ void BM_StartToLogin(benchmark::State& state) {
             loginFrame = frames;
             loginStart = frameStart;
             loginEnd = now;
+            loginCpu = threadCpuMillis();
             // Untimed from here: a tap on the start button, seen by the next frame.
             engine::CCSpriteFrame* start =
                 engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bt_normal_kaishi.png");
@@ -216,6 +244,7 @@ void BM_StartToLogin(benchmark::State& state) {
     });
 
     for (auto _ : state) {
+        const double cpuStart = threadCpuMillis();
         const Clock::time_point start = Clock::now();
         const int status = runClientApplication(options, app, "shell_bench", "shell_bench", &AppDelegate::quitGame);
         if (status != 0 || loginFrame < 0) {
@@ -223,7 +252,11 @@ void BM_StartToLogin(benchmark::State& state) {
             state.SkipWithError("the client did not reach a login screen that takes a tap");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(loginEnd - start).count());
+        // The frames that only wait out the logo's hold and fade are left out: a paced run
+        // draws them inside those waits.
+        state.SetIterationTime((millis(start, loginEnd) - waitFramesMs) / 1e3);
+        state.counters["total_ms"] = millis(start, loginEnd);
+        state.counters["cpu_ms"] = loginCpu - cpuStart;
         state.counters["surface_ms"] = millis(start, app.launchStart);
         state.counters["launch_ms"] = millis(app.launchStart, app.launchEnd);
         state.counters["wait_frames"] = waitFrames;
