@@ -218,12 +218,13 @@ TEST_F(BottomMenuTest, TheSharedBarOutlivesItsHub) {
 // request makes a new bar; letting go of none does nothing.
 TEST_F(BottomMenuTest, DestroyingTheSharedBarMakesTheNextRequestAFreshOne) {
     BottomMenu* bar = BottomMenu::getInstance();
-    bar->retain();
     running->scene()->addChild(bar);
     confirm(5);
+    running->step(1.0 / 30);  // the pool lets go of a bar made just now
+    bar->retain();
     BottomMenu::destroyInstance();
     EXPECT_EQ(bar->getParent(), nullptr);
-    EXPECT_EQ(bar->retainCount(), 1u);  // only this case's reference is left
+    EXPECT_EQ(bar->retainCount(), 1u);  // neither the scene, its timers nor the run hold it now
     bar->release();
     BottomMenu* fresh = BottomMenu::getInstance();
     ASSERT_NE(fresh, nullptr);
