@@ -36,6 +36,10 @@ const std::vector<ScreenCase>& screenCases() {
         {"tilemap", [](ScreenStage& s) { return showDemo(s, "tilemap", 10); }},
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
+        {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
+        {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
+        {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
         // The game's own screens, each built as the client builds it.
         {"home", [](ScreenStage& s) { return showDemo(s, "home", 30); }},
         {"servers", [](ScreenStage& s) { return showDemo(s, "login-servers", 10); }},

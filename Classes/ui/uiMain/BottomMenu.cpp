@@ -51,11 +51,9 @@ BottomMenu* BottomMenu::getInstance() {
 }
 
 void BottomMenu::destroyInstance() {
-    if (s_bottomMenu == nullptr) return;
     BottomMenu* bar = s_bottomMenu;
     s_bottomMenu = nullptr;
-    bar->removeFromParentAndCleanup(true);
-    bar->release();
+    if (bar != nullptr) bar->release();
 }
 
 BottomMenu* BottomMenu::create() {

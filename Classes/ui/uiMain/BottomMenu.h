@@ -29,9 +29,10 @@ public:
     static constexpr float kCheckInterval = 3.0f;
 
     static BottomMenu* getInstance();
-    // Lets the run's bar go (the next getInstance makes a new one).  The client never calls it;
-    // tools that run several hubs, each under a director of its own, in one process do: the
-    // bar holds the textures and the scheduler of the director it was made under.
+    // Lets go of the shared bar; the next getInstance makes a new one.  For a process that ends
+    // its scene and director and starts another (a demo measured frame by frame), whose bar
+    // must be made with the new GL objects.  A hub still holding the old bar keeps it until it
+    // goes.
     static void destroyInstance();
     static BottomMenu* create();
 
