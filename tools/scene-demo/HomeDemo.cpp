@@ -35,7 +35,9 @@ public:
         // The bar is made for the run: this run ends with the demo.
         BottomMenu::destroyInstance();
         if (m_person == nullptr) return;
-        if (PersonManager::getInstance()->getPerson() == m_person) PersonManager::getInstance()->setPerson(nullptr);
+        // The manager's player before the demo (one an earlier demo of the process seeded, which
+        // the manager owns) comes back: left unset, it would be lost.
+        if (PersonManager::getInstance()->getPerson() == m_person) PersonManager::getInstance()->setPerson(m_before);
         m_person->release();
     }
 
@@ -50,6 +52,7 @@ public:
         info->setRedDotDirty(false);
         RemindManager::getInstance()->setFlags(0);
         m_person = seededPlayer();
+        m_before = PersonManager::getInstance()->getPerson();
         PersonManager::getInstance()->setPerson(m_person);
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) return false;
@@ -97,6 +100,7 @@ private:
     }
 
     Person* m_person = nullptr;
+    Person* m_before = nullptr;
 };
 
 }  // namespace

@@ -98,7 +98,11 @@ bool showCreation(ScreenStage& stage) {
 
 bool showStory(ScreenStage& stage) {
     if (!showClientScene(stage)) return false;
-    PersonManager::getInstance()->setPerson(newPlayer());
+    // The manager owns the player it holds (one seeded by an earlier screen of the process):
+    // it goes with its replacement, as it would be lost otherwise.
+    PersonManager* people = PersonManager::getInstance();
+    if (people->getPerson() != nullptr && people->getPerson() != newPlayer()) people->getPerson()->release();
+    people->setPerson(newPlayer());
     auto* story = dynamic_cast<OpeningComicsStep*>(RootScreens::make(RootScreens::OpeningComics, nullptr));
     if (story == nullptr) return false;
     story->setAnchorPoint(CCPoint(0, 0));
