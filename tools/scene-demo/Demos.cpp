@@ -4,11 +4,16 @@
 
 #include <cstring>
 
+#include "Classes/AppWiring.h"
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/TipManager.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/PathChecks.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 
 namespace scenedemo {
@@ -35,6 +40,27 @@ bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo) {
     }
     parent->addChild(tips->getTipLayer(), zOrder);
     return true;
+}
+
+void useClientData() {
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
+    SmartRes::getInstance()->initResolution();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    LangMgr::getInstance()->loadLangFile();
+    static ConfigHelper reader;
+    static const bool loaded = [] {
+        loadAllConfigTables(&reader);
+        return true;
+    }();
+    (void)loaded;
+}
+
+void wireClientOnce() {
+    static const bool wired = [] {
+        wireGameServices();
+        return true;
+    }();
+    (void)wired;
 }
 
 bool isPageName(const std::string& name) {
