@@ -27,6 +27,12 @@ ModelSeed& ModelSeed::player(const std::string& id, const std::string& name, con
     return *this;
 }
 
+ModelSeed& ModelSeed::figures(const std::string& vip, const std::string& stamina) {
+    m_person->vip = vip;
+    m_person->stamina = stamina;
+    return *this;
+}
+
 ModelSeed& ModelSeed::companion(const std::string& id, const std::string& typeId, const std::string& position,
                                 const std::string& level, const std::string& evolveLevel, bool isMain) {
     auto* npc = new NPC();

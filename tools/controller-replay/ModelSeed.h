@@ -32,6 +32,8 @@ public:
     ModelSeed& item(const std::string& id, const std::string& typeId, const std::string& count);
     ModelSeed& spirit(const std::string& typeId, const std::string& count);
     ModelSeed& mail(const std::string& id, const std::string& subject, int type = 0);
+    // The player's VIP level and stamina (decimal texts, as the model keeps them).
+    ModelSeed& figures(const std::string& vip, const std::string& stamina);
     // The loaded stage's star and today's attacks; nothing for a stage the tables lack.
     ModelSeed& stage(const std::string& levelId, const std::string& star, const std::string& attacks);
     // The loaded scene's peach mark; nothing for a scene the tables lack.
