@@ -17,8 +17,12 @@
 
 namespace stagetest {
 
+// The stage screen's sheet, and the head sheets the client loads at its login screen.
 inline void loadTaskSheet() {
-    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(tasks::kTaskSheet);
+    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile(tasks::kTaskSheet);
+    frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
+    frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
 }
 
 // A node of class T read from "ccb/<file>" with `loader`, as the screen reads it.
