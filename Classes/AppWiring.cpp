@@ -29,6 +29,8 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/task/StageScreens.h"
+#include "engine/support/CCLog.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 
@@ -158,4 +160,6 @@ void wireGameServices() {
     guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
+    // The feature screens.
+    if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
 }

@@ -34,6 +34,13 @@ struct GameItem {
     int count = 1;
 };
 
+// A stage the character has played: its best star count and today's attacks.
+struct GameStage {
+    int64_t id = 0;
+    int star = 0;
+    int today = 0;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     std::string name;
@@ -50,6 +57,13 @@ struct GameCharacter {
     int battlePower = 1200;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
+    // The stage records, in the accounts file's order; the client asks for them
+    // ("GetLevelRecords") when it opens the stage screen.
+    std::vector<GameStage> stages;
+    // When the next sweep may start (seconds since the epoch; 0: at once).
+    int64_t sweepReadyAt = 0;
+    // The scenes whose three-star award the character has taken.
+    std::vector<int64_t> scenesAwarded;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -66,6 +80,10 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
 constexpr size_t kMaxItemLines = 100;
 constexpr int64_t kFirstItemId = 200001;
 
+// An accounts file's "stage ID STAR TODAY" lines: ID a whole number from 1 to 999999999 (each
+// at most once a character), STAR 0 to 3, TODAY 0 to 99; at most this many a character.
+constexpr size_t kMaxStageLines = 200;
+
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
     TestAccount account;
@@ -73,7 +91,8 @@ struct AccountLine {
 };
 
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, each followed by the possession lines of its character ("item TEMPLATE COUNT"),
+// lines, each followed by the possession lines of its character ("item TEMPLATE COUNT",
+// "stage ID STAR TODAY"),
 // blank lines and "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);

@@ -823,4 +823,57 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
     }
 }
 
+// "stage ID STAR TODAY" lines: the stage records of the character on the account line above,
+// each stage once.
+TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "stage 50001 3 0\n"
+                                               "item 20001 1\n"
+                                               "stage 50002 0 99\n",
+                                               &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<accountloop::GameStage>& stages = lines[0].character->stages;
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].id, 50001);
+    EXPECT_EQ(stages[0].star, 3);
+    EXPECT_EQ(stages[0].today, 0);
+    EXPECT_EQ(stages[1].id, 50002);
+    EXPECT_EQ(stages[1].star, 0);
+    EXPECT_EQ(stages[1].today, 99);
+    EXPECT_EQ(lines[0].character->items.size(), 1u);
+
+    std::string many = "hero pass1234 character 阿青 1 30 2 11\n";
+    for (int i = 0; i < 200; ++i) many += "stage " + std::to_string(50001 + i) + " 1 1\n";
+    ASSERT_TRUE(accountloop::parseAccountLines(many, &lines, &error)) << error;
+    const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
+    const struct {
+        std::string text;
+        const char* error;
+    } refused[] = {
+        {"stage 50001 3 0\n", "1: stage before any character line"},
+        {"plain secret99\nstage 50001 3 0\n", "2: stage before any character line"},
+        {hero + "stage 50001 4 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 -1 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 3 100\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 50001 3 x\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 0 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 1234567890 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 50001 3\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0 1\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0\nstage 50001 1 1\n", "3: stage 50001 listed twice"},
+        {many + "stage 60000 1 1\n", "202: at most 200 stage lines a character"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.error);
+        lines.clear();
+        error.clear();
+        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
 }  // namespace
