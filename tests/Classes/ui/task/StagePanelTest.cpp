@@ -10,6 +10,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelFactory.h"
 #include "Classes/PanelType.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
 #include "Classes/ui/panel/task/StageScreens.h"
@@ -73,6 +74,11 @@ TEST_F(StagePanel, RegistersAsScreenTypeTwo) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getPanelType(), PanelType_Task);
     boxes().expectNoToast();
+    // What the screen and its pop-up read is in the bundle.
+    for (const char* file : {"ccb/TaskCell.ccbi", "ccb/TaskInfo.ccbi", "ccb/TaskAttackCell.ccbi", "ccb/CommonInfo.ccbi",
+                             "image/ui/task/taskRes.plist", "image/ui/common/disable/bg_19.png"}) {
+        EXPECT_TRUE(GameHelper::isFileExist(file)) << file;
+    }
 }
 
 // The first visit of a login asks for the records and fills both lists from the reply; a

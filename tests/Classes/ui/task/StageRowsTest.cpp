@@ -13,6 +13,8 @@
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/task/TaskCell.h"
 #include "Classes/ui/panel/task/TaskCellEx.h"
+#include "Classes/ui/panel/task/TaskInfo.h"
+#include "engine/touch/CCTouch.h"
 #include "Classes/ui/panel/task/data/TaskDataCenter.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -450,6 +452,61 @@ TEST_F(StageRows, AMalformedIdSendsNoAttack) {
     EXPECT_TRUE(analytics.texts().empty());
     EXPECT_FALSE(UILoadingOfLocal::getInstance()->getLayer() != nullptr &&
                  UILoadingOfLocal::getInstance()->getLayer()->isVisible());
+}
+
+// The cell across row kinds: a new row content and the kind's size and button place; the
+// details come with an open row at (0, -280), stay while it stays open and go when it folds.
+TEST_F(StageRows, TheCellAcrossRowKindsAndItsDetails) {
+    TaskCellEx* stageRow = showStage(50008);
+    EXPECT_TRUE(cell->getContentSize().equals(engine::CCSize(620, 144)));
+    EXPECT_FLOAT_EQ(cell->getBtnNode()->getPositionX(), 215);
+    EXPECT_EQ(showStage(50007), stageRow) << "the same kind keeps its content";
+    TaskCellEx* next = showRow(kTaskRowNextScene, engine::CCInteger::create(1));
+    EXPECT_NE(next, stageRow);
+    EXPECT_NE(dynamic_cast<TaskCellExBtn*>(next), nullptr);
+    EXPECT_TRUE(cell->getContentSize().equals(engine::CCSize(620, 90)));
+    EXPECT_FLOAT_EQ(cell->getBtnNode()->getPositionX(), 0);
+    EXPECT_FALSE(cell->getTaskNode()->isVisible());
+    EXPECT_FALSE(cell->getTaskExNode()->isVisible());
+
+    DT_TaskLevelCell* open = DT_TaskLevelCell::create();
+    open->setType(kTaskRowStage);
+    open->setData(stage(50008));
+    open->setOpen(true);
+    cell->setLevelCell(open);
+    TaskInfo* details = cell->getDetails();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->getPosition().equals(engine::CCPoint(0, -280)));
+    EXPECT_EQ(details->getZOrder(), -1);
+    EXPECT_EQ(details->getLevelData(), stage(50008));
+    cell->setLevelCell(open);
+    EXPECT_EQ(cell->getDetails(), details) << "a refill keeps the details";
+    open->setOpen(false);
+    cell->setLevelCell(open);
+    EXPECT_EQ(cell->getDetails(), nullptr);
+    EXPECT_EQ(cell->getChildByTag(TaskCell::kDetailTag), nullptr);
+}
+
+// A touch that begins outside the row's front background is not the cell's; one inside is,
+// without taking it from the list.
+TEST_F(StageRows, TheCellWatchesTouchesOnItsRowOnly) {
+    showStage(50008);
+    cell->setPosition(engine::CCPoint(320, 480));
+    auto touchAt = [](float x, float y) {
+        auto* touch = new engine::CCTouch();
+        touch->setTouchInfo(0, x, y);
+        touch->autorelease();
+        return touch;
+    };
+    engine::ViewToGLConverter previous =
+        engine::setViewToGLConverter([](const engine::CCPoint& point) { return point; });
+    EXPECT_TRUE(cell->ccTouchBegan(touchAt(320, 480), nullptr));
+    EXPECT_FALSE(cell->ccTouchBegan(touchAt(320, 480 + 80), nullptr)) << "above the row";
+    EXPECT_FALSE(cell->ccTouchBegan(touchAt(5, 480), nullptr)) << "left of the row";
+    // Not in a list: a touch that ends is never inside its visible part.
+    cell->ccTouchEnded(touchAt(320, 480), nullptr);
+    EXPECT_FALSE(cell->isTouchInView());
+    engine::setViewToGLConverter(std::move(previous));
 }
 
 TEST(StageRowTests, OpenThreeStarAndBlockedStates) {
