@@ -766,6 +766,25 @@ TEST(GameScriptAccountLines, ReadLineByLine) {
     }
 }
 
+// Accounts-file texts each refused at a line with its reason: nothing read, the error starting
+// "LINE: reason".
+struct RefusedLine {
+    std::string text;
+    const char* error;
+};
+using RefusedLines = std::vector<RefusedLine>;
+
+void expectRefused(const RefusedLines& refused) {
+    for (const RefusedLine& c : refused) {
+        SCOPED_TRACE(c.error);
+        std::vector<accountloop::AccountLine> lines;
+        std::string error;
+        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
 // "item TEMPLATE COUNT" lines: the possessions of the character on the account line above,
 // with instance ids from 200001 in the file's line order.
 TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
@@ -798,10 +817,7 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
     ASSERT_TRUE(accountloop::parseAccountLines(hundred, &lines, &error)) << error;
     EXPECT_EQ(lines[0].character->items.back().id, 200100);
 
-    const struct {
-        std::string text;
-        const char* error;
-    } refused[] = {
+    const RefusedLines refused = {
         {"item 20001 1\n", "1: item before any character line"},
         {"plain secret99\nitem 20001 1\n", "2: item before any character line"},
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 0\n", "2: COUNT is 1 to 9999"},
@@ -813,14 +829,7 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 1 2\n", "2: expected \"item TEMPLATE COUNT\""},
         {hundred + "item 20001 1\n", "102: at most 100 item lines a character"},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.error);
-        lines.clear();
-        error.clear();
-        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_TRUE(lines.empty());
-    }
+    expectRefused(refused);
 }
 
 // "stage ID STAR TODAY" lines: the stage records of the character on the account line above,
@@ -849,10 +858,7 @@ TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
     for (int i = 0; i < 200; ++i) many += "stage " + std::to_string(50001 + i) + " 1 1\n";
     ASSERT_TRUE(accountloop::parseAccountLines(many, &lines, &error)) << error;
     const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
-    const struct {
-        std::string text;
-        const char* error;
-    } refused[] = {
+    const RefusedLines refused = {
         {"stage 50001 3 0\n", "1: stage before any character line"},
         {"plain secret99\nstage 50001 3 0\n", "2: stage before any character line"},
         {hero + "stage 50001 4 0\n", "2: STAR is 0 to 3"},
@@ -866,14 +872,7 @@ TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
         {hero + "stage 50001 3 0\nstage 50001 1 1\n", "3: stage 50001 listed twice"},
         {many + "stage 60000 1 1\n", "202: at most 200 stage lines a character"},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.error);
-        lines.clear();
-        error.clear();
-        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_TRUE(lines.empty());
-    }
+    expectRefused(refused);
 }
 
 }  // namespace
