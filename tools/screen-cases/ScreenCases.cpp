@@ -35,6 +35,9 @@ const std::vector<ScreenCase>& screenCases() {
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        // The stage screen as the road's first screenshot shows it: the records answered, the
+        // list at its end on the last ordinary stage, the extra stage's greyed mark.
+        {"stages", [](ScreenStage& s) { return showDemo(s, "screens-stages", 30); }},
     };
     return cases;
 }
