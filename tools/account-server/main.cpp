@@ -32,14 +32,15 @@
 #include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
-#include "engine/support/CCLog.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/GameScript.h"
+#include "tools/account-server/SocialReplies.h"
 #include "tools/account-server/StageReplies.h"
-#include "tools/common/ToolPaths.h"
+#include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
 namespace {
@@ -130,7 +131,7 @@ int serve(const std::vector<std::string>& args) {
         } else if (a == "--new-character-guide-step") {
             if (!parseWholeNumber(value, 0, 99, &guideStep)) return usage();
         } else if (a == "--tls") {
-            tlsDir = tools::absolutePath(value);
+            tlsDir = engine::platform::absolutePath(value);
         } else if (a == "--servers") {
             serversFile = value;
         } else if (a == "--announce") {
@@ -228,6 +229,8 @@ int serve(const std::vector<std::string>& args) {
         gameServer->setLogger(print);
         // The stage screen's commands, answered from the bundle's stage tables.
         accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
+        // The mail box, friends and chat of the characters, and the social commands.
+        accountloop::addSocialReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
@@ -384,10 +387,6 @@ int selftest() {
 
 int main(int argc, char** argv) {
     engine::markMainThread();
-    // The engine's object lines stay out of the tool's output, also those of objects freed
-    // after main returns: the sink is never destroyed.
-    static engine::DiscardLogSink* quiet = new engine::DiscardLogSink;
-    engine::setLogSink(quiet);
     if (argc < 2) return usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
