@@ -41,7 +41,7 @@ namespace scenedemo {
 namespace {
 
 // The frame at which the hub switches to the stage screen.
-constexpr int kSwitchFrame = 2;
+constexpr int kStagesSwitchFrame = 2;
 
 // A stage command's word and arguments, as the game server splits it.
 std::vector<std::string> wordsOf(const std::string& command) {
@@ -122,7 +122,7 @@ private:
     }
 
     void update(float) override {
-        if (++m_frames != kSwitchFrame) return;
+        if (++m_frames != kStagesSwitchFrame) return;
         CCLog("stages demo: uiChangePanel %d", PanelType_Task);
         CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
                                                                            CCInteger::create(PanelType_Task));

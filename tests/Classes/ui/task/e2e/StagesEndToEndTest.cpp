@@ -36,6 +36,7 @@
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/scrollview/CCTableViewCell.h"
 #include "tests/Classes/ui/task/StageTestSupport.h"
+#include "tests/support/model/ScopedGameClock.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/StageReplies.h"
 
@@ -221,6 +222,9 @@ protected:
 };
 
 TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
+    // The client's clock stands still, so the cool-down counts the script's fixed frames only,
+    // however long a loaded machine takes to draw them.
+    modeltest::ScopedGameClock clock(1700000000);
     gametest::CommandRecorder commands;
     gametest::AnalyticsRecorder analytics;
     std::map<std::string, bool> shots;
