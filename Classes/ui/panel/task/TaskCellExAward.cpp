@@ -6,6 +6,7 @@
 #include "Classes/ui/kit/Gate.h"
 #include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/task/TaskCellEx.h"
+#include "Classes/ui/panel/task/TaskShared.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 
