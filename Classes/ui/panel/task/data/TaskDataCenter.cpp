@@ -7,6 +7,7 @@
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/CCMacros.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
 
