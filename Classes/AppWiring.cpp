@@ -31,6 +31,7 @@
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
+#include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/support/CCLog.h"
@@ -164,5 +165,6 @@ void wireGameServices() {
     // The event hub (screen type 18) and the rows of its pages.
     if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
     // The feature screens: their panels, cells and pop-ups.
+    if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }

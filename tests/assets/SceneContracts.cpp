@@ -606,6 +606,74 @@ std::vector<SceneContract> build() {
     rank.sheets = {kActivitySheet, kCommonSheet};
     rows.push_back(rank);
     // ---- end of the event hub ----
+    // ---- The stage screen: the list row, the stage details and a sweep round ----
+    const char* const kBackgrounds[] = {"image/ui/common/disable/bg_070.png", "image/ui/common/disable/bg_019.png",
+                                        "image/ui/common/disable/bg_071.png"};
+
+    // A row: the stage and award rows' content (icon holder with its menu, stage part with
+    // the name and exactly three stars, award part, the two backgrounds the frame style
+    // re-skins), the extra stage row's title, and the button node where the code puts its own
+    // menu at tag 0.
+    SceneContract stageRow;
+    stageRow.file = "TaskCell";
+    stageRow.members = {{"taskNode", "CCNode"}, {"taskExNode", "CCNode"}, {"btnNode", "CCNode"}, {"btnLabel", "CCLabelTTF"}};
+    stageRow.selectors = {"onIcon"};
+    stageRow.tagPaths = {{"taskNode", {0}, "CCNode"},          {"taskNode", {0, 0}, "CCSprite"},
+                     {"taskNode", {0, 1}, "CCSprite"},     {"taskNode", {0, 2}, "CCMenu"},
+                     {"taskNode", {1}, "CCNode"},          {"taskNode", {1, 0}, "CCLabelTTF"},
+                     {"taskNode", {1, 2}, "CCNode"},       {"taskNode", {2}, "CCNode"},
+                     {"taskNode", {3}, "CCScale9Sprite"},  {"taskNode", {4}, "CCScale9Sprite"},
+                     {"taskExNode", {1}, "CCLabelTTF"}};
+    stageRow.childCounts = {{"taskNode", {1, 2}, 3, "CCSprite"}, {"taskNode", {0, 2}, 1, "CCMenuItemImage"}};
+    stageRow.buttons = {{"taskNode", {0, 2}, -1, {"onIcon"}}};
+    stageRow.freeTags = {{"btnNode", 0}};
+    stageRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    stageRow.images = {kBackgrounds[0], kBackgrounds[1], kBackgrounds[2]};
+    rows.push_back(stageRow);
+
+    // The details: the cost line, the fixed awards with the two award slots (the icon item
+    // tagged 1 in slot 0 and 2 in slot 1), and the sweep button with its caption node,
+    // countdown and indicator.
+    SceneContract info;
+    info.file = "TaskInfo";
+    info.members = {{"useNode", "CCNode"}, {"awardNode", "CCNode"}, {"btnNode", "CCNode"}, {"titleLabel", "CCLabelTTF"}};
+    info.selectors = {"callBakcBtn", "onIcon"};
+    for (int tag = 0; tag <= 2; ++tag) info.tagPaths.push_back({"useNode", {tag}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {0}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {1}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {2}, "CCNode"});
+    for (int slot = 0; slot <= 1; ++slot) {
+        info.tagPaths.push_back({"awardNode", {2, slot, 0}, "CCSprite"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 1}, "CCMenu"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 1, slot + 1}, "CCMenuItemImage"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 2}, "CCLabelTTF"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 3}, "CCNode"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 5}, "CCNode"});
+        info.childCounts.push_back({"awardNode", {2, slot, 1}, 1, "CCMenuItemImage"});
+        info.buttons.push_back({"awardNode", {2, slot, 1}, slot + 1, {"onIcon"}});
+    }
+    info.tagPaths.push_back({"btnNode", {0}, "CCMenu"});
+    info.tagPaths.push_back({"btnNode", {1}, "CCNode"});
+    info.tagPaths.push_back({"btnNode", {2}, "CCLabelTTF"});
+    info.tagPaths.push_back({"btnNode", {3}, "CCNode"});
+    info.childCounts.push_back({"btnNode", {0}, 1, "CCMenuItemImage"});
+    info.buttons.push_back({"btnNode", {0}, -1, {"callBakcBtn"}});
+    info.sheets = {kCommonSheet, kMonsterHeadSheet};
+    info.images = {kBackgrounds[0]};
+    rows.push_back(info);
+
+    // A sweep round: the award's head (quality frame, icon, companion mark) and the round's
+    // experience and coins.  No callback at all.
+    SceneContract round;
+    round.file = "TaskAttackCell";
+    round.members = {{"headNode", "CCNode"}, {"basicAwardNode", "CCNode"}, {"titleLabel", "CCLabelTTF"},
+                     {"desLabel", "CCLabelTTF"}};
+    for (int tag = 0; tag <= 2; ++tag) round.tagPaths.push_back({"headNode", {tag}, "CCSprite"});
+    round.tagPaths.push_back({"basicAwardNode", {0}, "CCLabelTTF"});
+    round.tagPaths.push_back({"basicAwardNode", {1}, "CCLabelTTF"});
+    round.sheets = {kCommonSheet, kMonsterHeadSheet};
+    round.images = {kBackgrounds[0]};
+    rows.push_back(round);
 
     return rows;
 }

@@ -173,6 +173,30 @@ bool parseItemWords(const std::vector<std::string>& words, GameItem* out, std::s
     return true;
 }
 
+// "stage ID STAR TODAY" (the words after "stage").
+bool parseStageWords(const std::vector<std::string>& words, GameStage* out, std::string* error) {
+    if (words.size() != 4) {
+        *error = "expected \"stage ID STAR TODAY\"";
+        return false;
+    }
+    GameStage stage;
+    if (!allDigits(words[1]) || words[1].size() > 9 || (stage.id = std::atoll(words[1].c_str())) < 1) {
+        *error = "ID is a whole number from 1 to 999999999";
+        return false;
+    }
+    if (!allDigits(words[2]) || words[2].size() > 1 || (stage.star = std::atoi(words[2].c_str())) > 3) {
+        *error = "STAR is 0 to 3";
+        return false;
+    }
+    if (!allDigits(words[3]) || words[3].size() > 2) {
+        *error = "TODAY is 0 to 99";
+        return false;
+    }
+    stage.today = std::atoi(words[3].c_str());
+    *out = stage;
+    return true;
+}
+
 // The text after the first `words` blank-separated words of `line`, without the blanks before
 // it ("" when the line has no more).
 std::string restAfterWords(const std::string& line, size_t words) {
@@ -317,6 +341,22 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             if (!events.empty()) return refuse("one events line a character");
             std::string why;
             if (!parseEventWords(words, &events, &why)) return refuse(why);
+            continue;
+        }
+        if (!words.empty() && words[0] == "stage") {
+            // A stage record of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("stage before any character line");
+            GameStage stage;
+            std::string why;
+            if (!parseStageWords(words, &stage, &why)) return refuse(why);
+            std::vector<GameStage>& stages = read.back().character->stages;
+            if (stages.size() >= kMaxStageLines) {
+                return refuse("at most " + std::to_string(kMaxStageLines) + " stage lines a character");
+            }
+            for (const GameStage& held : stages) {
+                if (held.id == stage.id) return refuse("stage " + words[1] + " listed twice");
+            }
+            stages.push_back(stage);
             continue;
         }
         if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {

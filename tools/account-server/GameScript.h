@@ -34,6 +34,13 @@ struct GameItem {
     int count = 1;
 };
 
+// A stage the character has played: its best star count and today's attacks.
+struct GameStage {
+    int64_t id = 0;
+    int star = 0;
+    int today = 0;
+};
+
 // A mail in a character's mail box ("mail" lines of an accounts file).  The subject is the
 // mail's text too.
 struct GameMail {
@@ -83,6 +90,13 @@ struct GameCharacter {
     std::vector<GameItem> items;
     // The snapshot's event flags (`activityopening`), entry by entry; none sent when empty.
     std::vector<bool> events;
+    // The stage records, in the accounts file's order; the client asks for them
+    // ("GetLevelRecords") when it opens the stage screen.
+    std::vector<GameStage> stages;
+    // When the next sweep may start (seconds since the epoch; 0: at once).
+    int64_t sweepReadyAt = 0;
+    // The scenes whose three-star award the character has taken.
+    std::vector<int64_t> scenesAwarded;
     // The mail box, the followed players and fans, and the chat lines sent after the login.
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
@@ -106,6 +120,10 @@ constexpr int64_t kFirstItemId = 200001;
 // 0 or 1, at most this many; one such line a character.
 constexpr size_t kMaxEventFlags = 20;
 
+// An accounts file's "stage ID STAR TODAY" lines: ID a whole number from 1 to 999999999 (each
+// at most once a character), STAR 0 to 3, TODAY 0 to 99; at most this many a character.
+constexpr size_t kMaxStageLines = 200;
+
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
     TestAccount account;
@@ -117,7 +135,7 @@ constexpr size_t kMaxSocialLines = 100;
 
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
 // lines, each followed by the lines of its character: "item TEMPLATE COUNT", "events FLAG..."
-// (one line, 1 to 20 flags of 0 or 1), "mail ID KIND
+// (one line, 1 to 20 flags of 0 or 1), "stage ID STAR TODAY", "mail ID KIND
 // SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and

@@ -40,6 +40,7 @@
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/SocialReplies.h"
+#include "tools/account-server/StageReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -68,7 +69,8 @@ bool readWholeFile(const std::string& path, std::string* out) {
 using accountloop::AccountLine;
 
 // "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines, each followed by its
-// character's "item TEMPLATE COUNT" lines (accountloop::parseAccountLines).
+// character's possession lines, "item TEMPLATE COUNT" and "stage ID STAR TODAY"
+// (accountloop::parseAccountLines).
 // The file must not be readable by group or others: it holds passwords.
 int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};
@@ -228,6 +230,8 @@ int serve(const std::vector<std::string>& args) {
         gameServer->setLogger(print);
         // The screens' replies: the event hub's.
         accountloop::addEventReplies(*gameServer);
+        // The stage screen's commands, answered from the bundle's stage tables.
+        accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
         if (!gameServer->start()) {

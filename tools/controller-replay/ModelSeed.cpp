@@ -28,6 +28,12 @@ ModelSeed& ModelSeed::player(const std::string& id, const std::string& name, con
     return *this;
 }
 
+ModelSeed& ModelSeed::figures(const std::string& vipLevel, const std::string& stamina) {
+    vip(vipLevel);
+    m_person->stamina = stamina;
+    return *this;
+}
+
 ModelSeed& ModelSeed::companion(const std::string& id, const std::string& typeId, const std::string& position,
                                 const std::string& level, const std::string& evolveLevel, bool isMain) {
     auto* npc = new NPC();

@@ -33,6 +33,8 @@ public:
     ModelSeed& item(const std::string& id, const std::string& typeId, const std::string& count);
     ModelSeed& spirit(const std::string& typeId, const std::string& count);
     ModelSeed& mail(const std::string& id, const std::string& subject, int type = 0);
+    // The player's VIP level and stamina (decimal texts, as the model keeps them).
+    ModelSeed& figures(const std::string& vip, const std::string& stamina);
     // A mail with every field the mail screen reads (status "0": unread).
     struct Letter {
         std::string id;

@@ -39,6 +39,9 @@ const std::vector<ScreenCase>& screenCases() {
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
         {"events_gift", [](ScreenStage& s) { return showDemo(s, "screens-events", 30); }},
         {"events_bowl", [](ScreenStage& s) { return showDemo(s, "screens-events", 30, "14"); }},
+        // The stage screen as the road's first screenshot shows it: the records answered, the
+        // list at its end on the last ordinary stage, the extra stage's greyed mark.
+        {"stages", [](ScreenStage& s) { return showDemo(s, "screens-stages", 30); }},
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},

@@ -766,13 +766,16 @@ TEST(GameScriptAccountLines, ReadLineByLine) {
     }
 }
 
-// Each text is refused with an error starting with its line's reason, and reads no line.
-struct RefusedLines {
+// Accounts-file texts each refused at a line with its reason: nothing read, the error starting
+// "LINE: reason".
+struct RefusedLine {
     std::string text;
     const char* error;
 };
-void expectRefused(const std::vector<RefusedLines>& refused) {
-    for (const RefusedLines& c : refused) {
+using RefusedLines = std::vector<RefusedLine>;
+
+void expectRefused(const RefusedLines& refused) {
+    for (const RefusedLine& c : refused) {
         SCOPED_TRACE(c.error);
         std::vector<accountloop::AccountLine> lines;
         std::string error;
@@ -814,7 +817,7 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
     ASSERT_TRUE(accountloop::parseAccountLines(hundred, &lines, &error)) << error;
     EXPECT_EQ(lines[0].character->items.back().id, 200100);
 
-    expectRefused({
+    const RefusedLines refused = {
         {"item 20001 1\n", "1: item before any character line"},
         {"plain secret99\nitem 20001 1\n", "2: item before any character line"},
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 0\n", "2: COUNT is 1 to 9999"},
@@ -825,7 +828,8 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001\n", "2: expected \"item TEMPLATE COUNT\""},
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 1 2\n", "2: expected \"item TEMPLATE COUNT\""},
         {hundred + "item 20001 1\n", "102: at most 100 item lines a character"},
-    });
+    };
+    expectRefused(refused);
 }
 
 }  // namespace
@@ -864,6 +868,49 @@ TEST(GameScriptAccountLines, AnEventsLineGivesItsCharacterTheSnapshotsEventFlags
         {hero + "events 1 yes\n", "2: each event FLAG is 0 or 1"},
         {hero + "events 1\nevents 0\n", "3: one events line a character"},
     });
+}
+
+// "stage ID STAR TODAY" lines: the stage records of the character on the account line above,
+// each stage once.
+TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "stage 50001 3 0\n"
+                                               "item 20001 1\n"
+                                               "stage 50002 0 99\n",
+                                               &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<accountloop::GameStage>& stages = lines[0].character->stages;
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].id, 50001);
+    EXPECT_EQ(stages[0].star, 3);
+    EXPECT_EQ(stages[0].today, 0);
+    EXPECT_EQ(stages[1].id, 50002);
+    EXPECT_EQ(stages[1].star, 0);
+    EXPECT_EQ(stages[1].today, 99);
+    EXPECT_EQ(lines[0].character->items.size(), 1u);
+
+    std::string many = "hero pass1234 character 阿青 1 30 2 11\n";
+    for (int i = 0; i < 200; ++i) many += "stage " + std::to_string(50001 + i) + " 1 1\n";
+    ASSERT_TRUE(accountloop::parseAccountLines(many, &lines, &error)) << error;
+    const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
+    const RefusedLines refused = {
+        {"stage 50001 3 0\n", "1: stage before any character line"},
+        {"plain secret99\nstage 50001 3 0\n", "2: stage before any character line"},
+        {hero + "stage 50001 4 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 -1 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 3 100\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 50001 3 x\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 0 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 1234567890 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 50001 3\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0 1\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0\nstage 50001 1 1\n", "3: stage 50001 listed twice"},
+        {many + "stage 60000 1 1\n", "202: at most 200 stage lines a character"},
+    };
+    expectRefused(refused);
 }
 
 }  // namespace
