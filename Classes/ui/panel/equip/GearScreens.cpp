@@ -1,0 +1,32 @@
+#include "Classes/ui/panel/equip/GearScreens.h"
+
+#include "Classes/HubRegistry.h"
+#include "Classes/PanelFactory.h"
+#include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+
+namespace {
+
+template <class Loader, class Cell>
+bool cellKind(int kind) {
+    return ToolkitRegistry::registerCellKind(kind, toolkit::loaderOf<Loader>, toolkit::isA<Cell>);
+}
+
+template <class Panel>
+bool panel(int type) {
+    PanelMaker maker;
+    maker.create = []() -> CCPanel* { return panelCreate<Panel>(); };
+    return HubRegistry::registerPanel(type, maker);
+}
+
+template <class Loader, class Popup>
+bool popup(ToolkitPopup kind) {
+    return ToolkitRegistry::registerPopup(kind, {toolkit::loaderOf<Loader>, toolkit::isA<Popup>});
+}
+
+}  // namespace
+
+bool registerGearScreens() {
+    bool all = true;
+    return all;
+}
