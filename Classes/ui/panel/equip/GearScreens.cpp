@@ -4,6 +4,9 @@
 #include "Classes/PanelFactory.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/panel/horse/HorseInfo.h"
+#include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
+#include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 
 namespace {
 
@@ -28,5 +31,8 @@ bool popup(ToolkitPopup kind) {
 
 bool registerGearScreens() {
     bool all = true;
+    all &= panel<MagicSelectPanel>(PanelType_MagicChoice);
+    all &= popup<MagicInfoPanelLoader, MagicInfoPanel>(ToolkitPopup::MagicInfoPanel);
+    all &= popup<HorseInfoLoader, HorseInfo>(ToolkitPopup::HorseInfo);
     return all;
 }
