@@ -4,9 +4,16 @@
 #include "Classes/PanelFactory.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/panel/commonLayer/CommonCell.h"
+#include "Classes/ui/panel/equip/EquipTeamCell.h"
+#include "Classes/ui/panel/horse/HorseCell.h"
+#include "Classes/ui/panel/horse/HorseChoiceCell.h"
 #include "Classes/ui/panel/horse/HorseInfo.h"
+#include "Classes/ui/panel/wugongs/MagicCell.h"
 #include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
+#include "Classes/ui/panel/wugongs/MagicLevelUpCell.h"
 #include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
+#include "Classes/ui/panel/wugongs/MagicTeamCell.h"
 
 namespace {
 
@@ -31,6 +38,13 @@ bool popup(ToolkitPopup kind) {
 
 bool registerGearScreens() {
     bool all = true;
+    all &= cellKind<EquipCellLoader, EquipCell>(1);
+    all &= cellKind<MagicCellLoader, MagicCell>(2);
+    all &= cellKind<HorseCellLoader, HorseCell>(17);
+    all &= cellKind<MagicTeamCellLoader, MagicTeamCell>(28);
+    all &= cellKind<HorseChoiceCellLoader, HorseChoiceCell>(29);
+    all &= cellKind<EquipTeamCellLoader, EquipTeamCell>(30);
+    all &= cellKind<MagicLevelUpCellLoader, MagicLevelUpCell>(37);
     all &= panel<MagicSelectPanel>(PanelType_MagicChoice);
     all &= popup<MagicInfoPanelLoader, MagicInfoPanel>(ToolkitPopup::MagicInfoPanel);
     all &= popup<HorseInfoLoader, HorseInfo>(ToolkitPopup::HorseInfo);
