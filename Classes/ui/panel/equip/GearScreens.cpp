@@ -5,9 +5,11 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/commonLayer/CommonCell.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/EquipTeamCell.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
+#include "Classes/ui/panel/horse/HorseChoiceList.h"
 #include "Classes/ui/panel/horse/HorseInfo.h"
 #include "Classes/ui/panel/wugongs/MagicCell.h"
 #include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
@@ -45,7 +47,9 @@ bool registerGearScreens() {
     all &= cellKind<HorseChoiceCellLoader, HorseChoiceCell>(29);
     all &= cellKind<EquipTeamCellLoader, EquipTeamCell>(30);
     all &= cellKind<MagicLevelUpCellLoader, MagicLevelUpCell>(37);
+    all &= panel<EquipChoicePanel>(PanelType_EquipChoice);
     all &= panel<MagicSelectPanel>(PanelType_MagicChoice);
+    all &= panel<HorseChoiceList>(PanelType_HorseChoice);
     all &= popup<MagicInfoPanelLoader, MagicInfoPanel>(ToolkitPopup::MagicInfoPanel);
     all &= popup<HorseInfoLoader, HorseInfo>(ToolkitPopup::HorseInfo);
     return all;
