@@ -6,6 +6,7 @@
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/commonLayer/CommonCell.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/equip/EquipTeamCell.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
@@ -50,6 +51,7 @@ bool registerGearScreens() {
     all &= panel<EquipChoicePanel>(PanelType_EquipChoice);
     all &= panel<MagicSelectPanel>(PanelType_MagicChoice);
     all &= panel<HorseChoiceList>(PanelType_HorseChoice);
+    all &= popup<EquipInfoPanelLoader, EquipInfoPanel>(ToolkitPopup::EquipInfoPanel);
     all &= popup<MagicInfoPanelLoader, MagicInfoPanel>(ToolkitPopup::MagicInfoPanel);
     all &= popup<HorseInfoLoader, HorseInfo>(ToolkitPopup::HorseInfo);
     return all;
