@@ -322,7 +322,7 @@ TEST(DataTools, StandardOutputHoldsNoEngineLine) {
 
 // ---- client ----
 
-TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeTheFirstFrame) {
+TEST(ClientProgram, RefusesBadUsageAndAnUnwritableScreenshotBeforeTheFirstFrame) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("file"), "x"));
     const std::string fifo = dir.file("f.fifo");
@@ -339,6 +339,10 @@ TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeThe
          "the screenshot path \"" + dir.file("missing/shot.png") + "\": its folder: No such file or directory"},
         {{"--screenshot", dir.file("file/shot.png")}, 1,
          "the screenshot path \"" + dir.file("file/shot.png") + "\": its folder is not a folder"},
+        {{"--account-server", "ftp://127.0.0.1/relay-kv-master"}, 2,
+         "--account-server: URL refused (http or https with a host, without user information, query or fragment)"},
+        {{"--account-server", "http://player:hunter2@127.0.0.1:8080/relay-kv-master"}, 2, "--account-server: URL refused"},
+        {{"--account-server", "http://127.0.0.1:8080/relay-kv-master?x=1"}, 2, "--account-server: URL refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -349,6 +353,8 @@ TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeThe
         EXPECT_THAT(run.err, HasSubstr("client: " + c.message));
         // Refused before any surface was made.
         EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
+        // A password in a refused URL is not repeated.
+        EXPECT_THAT(run.err + run.out, Not(HasSubstr("hunter2")));
     }
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);

@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
         endsWith(path, ".csb") ? reader->widgetFromBinaryFile(path.c_str()) : reader->widgetFromJsonFile(path.c_str());
     int status = 0;
     if (root == nullptr) {
-        std::fprintf(stderr, "%s: %s: not a widget file this reader reads (missing, unreadable, malformed or of an older version)\n",
-                     kProgram, file.c_str());
+        std::fprintf(stderr, "%s: %s: not a widget file this reader reads: %s\n", kProgram, file.c_str(),
+                     reader->lastProblem().c_str());
         status = 1;
     } else {
         engine::CCScene* scene = engine::CCScene::create();

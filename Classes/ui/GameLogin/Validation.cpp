@@ -171,7 +171,7 @@ void Validation::onResponse(CCHttpClient*, CCHttpResponse* response) {
     const std::string tag = request != nullptr ? request->getTag() : "";
     if (!accountproto::isCompletedTransfer(response)) {
         CCLog("response failed");
-        CCLog("error buffer:%s", response->getErrorBuffer());
+        CCLog("error buffer:%s", accountproto::failureText(response).c_str());
         // A failed login or registration is answered to its screen at once; only the server
         // list is retried.
         if (tag == "login" || tag == "register") {
@@ -204,7 +204,7 @@ void Validation::dispatchReply(const std::string& tag, const std::string& body) 
 
 void Validation::onServerListReply(const std::string& body) {
     Json::Value root;
-    if (accountproto::parseReply(body, &root) && root.isArray()) {
+    if (accountproto::listReplyFits(body, "server list") && accountproto::parseReply(body, &root) && root.isArray()) {
         ServerManager* manager = Singleton<ServerManager>::getInstance();
         manager->removeAllServers();
         long added = 0;

@@ -32,7 +32,8 @@ public:
     static constexpr int kKindServerList = 3;
     // A server-list exchange makes at most this many transfers.
     static constexpr int kServerListAttempts = 8;
-    // Servers read from one reply; the rest is ignored.
+    // Servers read from one reply; the rest is ignored.  A reply longer than
+    // accountproto::kMaxListReplyBytes is refused unread (one log line), the list kept.
     static constexpr int kMaxServers = 500;
     // A login reply this short is an error code; a longer one carried the token.
     static constexpr size_t kErrorReplyMaxLength = 10;

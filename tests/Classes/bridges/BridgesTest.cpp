@@ -72,16 +72,16 @@ TEST_F(BridgesTest, TheThreeInputAlertsTheirTextsAndLimits) {
         const char* button1;
         const char* initial;
         int limit;
-    } expected[] = {{"文本378", "文本400", "文本65", "旧名", 255},
-                    {"文本649", "文本650", "文本65", "12", 255},
-                    {"文本51", "文本338", "文本438", "", 76},
-                    {"文本51", "文本338", "文本438", "", 76}};
+    } expected[] = {{"角色名字", "请输入新的名字，最多六个汉字", "确定", "旧名", 255},
+                    {"购买数量", "请输入要购买的数量", "确定", "12", 255},
+                    {"世界聊天", "请输入要发送的聊天内容", "发送", "", 76},
+                    {"世界聊天", "请输入要发送的聊天内容", "发送", "", 76}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(dialogs.alerts[i].input);
         EXPECT_EQ(dialogs.alerts[i].title, expected[i].title);
         EXPECT_EQ(dialogs.alerts[i].message, expected[i].message);
-        EXPECT_EQ(dialogs.alerts[i].button0, "文本216");
+        EXPECT_EQ(dialogs.alerts[i].button0, "取消");
         EXPECT_EQ(dialogs.alerts[i].button1, expected[i].button1);
         EXPECT_EQ(dialogs.alerts[i].initial, expected[i].initial);
         EXPECT_EQ(dialogs.alerts[i].limit, expected[i].limit);

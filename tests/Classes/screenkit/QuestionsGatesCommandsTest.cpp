@@ -219,7 +219,7 @@ TEST_F(KitGates, RefusalsToastTheTextWithItsArgumentsAndAnswerFalse) {
         EXPECT_EQ(boxes.toasts(), std::vector<std::string>{row.toast});
         EXPECT_EQ(row.toast.find('%'), std::string::npos);
     }
-    EXPECT_EQ(lang->formatText(63, "d", 100, 20), "文本63:20");
+    EXPECT_EQ(lang->formatText(63, "d", 100, 20), "历练需要20级才能开启");
 }
 
 TEST_F(KitGates, AnAbsentIdToastsNothingAndAMismatchedTextShowsUnformatted) {

@@ -82,7 +82,7 @@ TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
     {
         gametest::BoxRecorder boxes;
         change(3);
-        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本63:20"});
+        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"历练需要20级才能开启"});
     }
     givePlayer("45");
     change(3);

@@ -111,10 +111,10 @@ TEST_F(HubPopupsGLTest, AwardNoticesShowAListASingleAwardOrAToast) {
     const Row rows[] = {
         {"UIGetAwardRemind", {}, 0, {}, {}, 0},
         {"UIGetAwardRemind", {7}, 0, {"SingleAward.create", "SingleAward.setAwardData 5 0"}, {}, 1},
-        {"UIGetAwardRemind", {103}, 1, {}, {"文本349:5"}, 0},
-        {"UIGetAwardRemind", {102}, 1, {}, {"文本568:5"}, 0},
-        {"UIGetAwardRemind", {107}, 1, {}, {"文本333:5"}, 0},
-        {"UIGetAwardRemind", {108}, 1, {}, {"文本157:5"}, 0},
+        {"UIGetAwardRemind", {103}, 1, {}, {"灵气+5"}, 0},
+        {"UIGetAwardRemind", {102}, 1, {}, {"体力+5"}, 0},
+        {"UIGetAwardRemind", {107}, 1, {}, {"功德+5"}, 0},
+        {"UIGetAwardRemind", {108}, 1, {}, {"神力+5"}, 0},
         {"UIGetAwardRemind", {110}, 1, {}, {}, 0},
         {"UIGetAwardRemind", {7}, 2, {}, {}, 0},
         {"UIGetAwardRemind",
@@ -127,7 +127,7 @@ TEST_F(HubPopupsGLTest, AwardNoticesShowAListASingleAwardOrAToast) {
          {7, 7},
          0,
          {"AwardList.create", "AwardList.setAwardList 2", "AwardList.setTitle ft_565.png 1",
-          "AwardList.setSubTitle 文本158 1"},
+          "AwardList.setSubTitle 回归礼包的奖励已放入背包 1"},
          {},
          1},
     };
@@ -155,7 +155,7 @@ TEST_F(HubPopupsGLTest, AnAwardToastHostileTextIsDataAndCutAtNinetyNineBytes) {
     post("UIGetAwardRemind", awards({award(103, 1, "%n%s")}));
     post("UIGetAwardRemind", awards({award(103, 1, longCount.c_str())}));
     ASSERT_EQ(boxes.toasts().size(), 2u);
-    EXPECT_EQ(boxes.toasts()[0], "文本349:%n%s");
+    EXPECT_EQ(boxes.toasts()[0], "灵气+%n%s");
     EXPECT_EQ(boxes.toasts()[1].size(), 99u);
 }
 
@@ -323,11 +323,11 @@ TEST_F(HubPopupsGLTest, NpcInfoByModeAndThePlayerTemplateCopy) {
         {0, "", false, "NpcInfo.showLineupNpc 4 0", false},
         {1, "77", false, "NpcInfo.showNpc 77 0", false},
         {1, "78", false, "", false},
-        {2, "10001", false, "NpcInfo.showNpcTemplate 10001 伙伴10001  3", false},
+        {2, "10001", false, "NpcInfo.showNpcTemplate 10001 林晚晴  3", false},
         {2, "10934", false, "NpcInfo.showNpcTemplate 10934 主角 3 3", false},
         {2, "10934", true, "NpcInfo.showNpcTemplate 10934 主角 7 3", false},
         {2, "99999", true, "", true},
-        {3, "10002", false, "NpcInfo.showNpcTemplate 10002 伙伴10002  1", false},
+        {3, "10002", false, "NpcInfo.showNpcTemplate 10002 秦照夜  1", false},
         {9, "10001", false, "", false},
     };
     for (const Row& row : rows) {

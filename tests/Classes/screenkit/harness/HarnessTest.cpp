@@ -351,13 +351,13 @@ TEST_F(HarnessTest, BoxesFormatToastsAsTheScreenDoes) {
     boxes().expectToast(63, 20);
     hubtoast::plain(577);
     boxes().expectToast(577);
-    EXPECT_EQ(screenstest::Boxes::toastText(63, 20), "文本63:20");
-    EXPECT_EQ(screenstest::Boxes::toastText(577), "文本577");
+    EXPECT_EQ(screenstest::Boxes::toastText(63, 20), "历练需要20级才能开启");
+    EXPECT_EQ(screenstest::Boxes::toastText(577), "该功能暂未开放，敬请期待");
     // A text with the wrong arguments shows unformatted, as the screen would show it.
-    EXPECT_EQ(screenstest::Boxes::toastText(63, "二十"), "文本63:%d");
+    EXPECT_EQ(screenstest::Boxes::toastText(63, "二十"), "历练需要%d级才能开启");
 
     hubtoast::withInt(63, 21);
-    EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "文本63:21");
+    EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "历练需要21级才能开启");
     hubtoast::withInt(63, 20);
     hubtoast::withInt(63, 20);
     EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "the toasts of text 63");

@@ -197,7 +197,7 @@ TEST_F(ScreenTest, SkipTypesShowTheirToastsAndTypeZeroUnlocksAfterFiveSeconds) {
         auto* item = static_cast<engine::CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
         layer->onSkip(item);
         ASSERT_EQ(boxes.toasts().size(), 1u);
-        EXPECT_EQ(boxes.toasts()[0], type == 0 ? "文本186" : "文本453");
+        EXPECT_EQ(boxes.toasts()[0], type == 0 ? "战斗开始5秒后才能跳过" : "本场战斗无法跳过");
         running->run(5.2, 0.1);
         EXPECT_EQ(item->getTag(), type == 0 ? 2 : 1);
         layer->onSkip(item);

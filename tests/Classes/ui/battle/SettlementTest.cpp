@@ -121,8 +121,8 @@ TEST_F(SettlementTest, TheRowShowsTheFallTheDamageAndThePictures) {
         const char* portrait;  // companions' icons are not loaded here: the fallback shows
     };
     const std::vector<Row> rows = {
-        {10200, 3, 560, 2, "文本142:3", {34, 34, 34}, "friend001_b.png"},
-        {11270, 0, 0, 9, "文本444", {252, 173, 46}, nullptr},
+        {10200, 3, 560, 2, "第3回合阵亡", {34, 34, 34}, "friend001_b.png"},
+        {11270, 0, 0, 9, "坚守到底", {252, 173, 46}, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typeId);

@@ -298,7 +298,9 @@ TEST_F(ActivityShops, RankAwardLabelsCountFromOneAndAreCutWhole) {
     ASSERT_EQ(person()->topConsumptionAwardList->count(), 2u);
     auto* first = at<xiaohaoawardData>(person()->topConsumptionAwardList, 0);
     auto* second = at<xiaohaoawardData>(person()->topConsumptionAwardList, 1);
-    EXPECT_EQ(first->rankText, text(430).substr(0, text(430).find('%')) + "1");
+    std::string rankOne = text(430);
+    rankOne.replace(rankOne.find("%d"), 2, "1");
+    EXPECT_EQ(first->rankText, rankOne);
     EXPECT_LE(first->awardText.size(), 39u);
     EXPECT_EQ(first->awardText.size() % 3, 0u);  // whole characters only
     EXPECT_EQ(first->awardStr, "7:40001:2");

@@ -108,7 +108,7 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     for (const LoadedTable& table : loadedTables()) EXPECT_GT(table.rows(), 0) << table.file << " " << table.manager;
     sClient::Item* item = ItemManager::getInstance()->getItemData("40001");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->name, "道具40001");
+    EXPECT_EQ(item->name, "银币");
     EXPECT_EQ(log.count("cannot open"), 0u);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find("成功读取所有配置文件"), std::string::npos);

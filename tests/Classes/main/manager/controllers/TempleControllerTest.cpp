@@ -203,7 +203,7 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
         int error;
         const char* box;
     };
-    for (const Row& row : {Row{1, "文本101"}, Row{2, "文本161"}}) {
+    for (const Row& row : {Row{1, "对方庙宇的鬼魂已满，无法再派遣"}, Row{2, "今日派遣次数已用完，明天再来吧"}}) {
         SCOPED_TRACE(row.error);
         pb::SendGhostResult refused;
         refused.set_error(static_cast<pb::SendGhostResultError>(row.error));
@@ -221,7 +221,7 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
     sent.set_error(pb::SEND_GHOST_RESULT_ERROR_NONE);
     addSent(sent.mutable_list(), 8, false);
     gametest::dispatch("SendGhostResult", sent);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本358"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"鬼魂已派出，静候佳音吧"});
     EXPECT_EQ(TempleManager::getInstance()->sentGhostCount, 1);
     EXPECT_TRUE(at<FriendArena>(TempleManager::getInstance()->getFriendArenaList(), 0)->haunted);
     EXPECT_FALSE(at<FriendArena>(TempleManager::getInstance()->getFriendArenaList(), 1)->haunted);
@@ -284,7 +284,7 @@ TEST_F(SectTempleMaps, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
     EXPECT_EQ(person()->getmapoftemple(), 3);
     EXPECT_EQ(sect->getSectMapData("2")->templeCount, "14");
     EXPECT_EQ(sect->getSectMapData("77"), nullptr);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本252"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"庙宇迁移成功"});
     EXPECT_EQ(names(), std::vector<std::string>{"UIChangeTempleMap"});
 
     // A map without a row still moves the temple.
@@ -325,7 +325,7 @@ TEST_F(SectTempleMaps, BuyingTokensPostsItsThreeScreensBeforeTheToast) {
     EXPECT_EQ(person()->gettodaybuytaofalingtimes(), 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UIUpdateSectarianOenTempleInfo",
                                                  "UIUpdatePersonData"}));
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本324"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"购买成功"});
 }
 
 TEST_F(SectTempleMaps, AnAttackRefreshesTheDefendersTempleOnTheMap) {
@@ -487,8 +487,8 @@ TEST_F(SectTempleMaps, SectChoicesTitlesAndReturnsUpdateThePlayer) {
     home.set_newmap(1);
     gametest::dispatch("DataSectTempleReturnToBase", home);
     EXPECT_EQ(person()->getmapoftemple(), 1);
-    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"文本240", "文本125", "文本335", "文本474"}));
-    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"文本478"});
+    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"门派更换成功", "领取成功，今日俸禄已到账", "对方庙宇已有变化，请刷新后再攻打", "清除迁移冷却失败"}));
+    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"你的庙宇已迁回门派驻地"});
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UITakeSectTitleAward",
                                                  "UIAttackTempleNeedRefresh", "UISectTempleReturnToBase"}));
 }
