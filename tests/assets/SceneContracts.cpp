@@ -509,6 +509,18 @@ std::vector<SceneContract> build() {
     rows.push_back(horseInfo);
     // ---- end of the gear rows and pop-ups ----
 
+    // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
+    // the demo greys, the digit holder and the icon the demo gives its fallback frame.
+    SceneContract kitDemo;
+    kitDemo.file = "KitDemoPopup";
+    kitDemo.members = {{"m_pInfo", "CommonInfo"}, {"m_pColour", "CCSprite"}, {"m_pGrey", "CCSprite"},
+                       {"m_pDigits", "CCLabelTTF"}, {"m_pIcon", "CCSprite"}};
+    kitDemo.subFiles = {{"m_pInfo", kFrameFile}};
+    kitDemo.sheets = {"image/element/character/renwuHead.plist", kMonsterHeadSheet};
+    kitDemo.frames = {{"m_pColour", "npc10001_b.png"}, {"m_pGrey", "npc10001_b.png"}, {"m_pIcon", "friend160_b.png"}};
+    kitDemo.texts = {{"m_pDigits", " "}};
+    rows.push_back(kitDemo);
+
     return rows;
 }
 

@@ -34,6 +34,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"tilemap", [](ScreenStage& s) { return showDemo(s, "tilemap", 10); }},
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
+        {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
     };
     return cases;
 }

@@ -245,15 +245,7 @@ TEST_F(HarnessTest, CommandsAndRepliesShareTheSendSlotAndPutItBack) {
     EXPECT_NONFATAL_FAILURE(commands().expectSent({"HarnessSix"}), "HarnessFive");
 }
 
-Q7::Protocol::MonthVipStatus monthCard(int remainingDays) {
-    Q7::Protocol::MonthVipStatus message;
-    message.set_vipdollarneeded(300);
-    message.set_viplastdays(30);
-    message.set_activated(true);
-    message.set_remainingdays(remainingDays);
-    message.set_cantakeaward(false);
-    return message;
-}
+using screensharness::monthCard;
 
 TEST_F(HarnessTest, AReplyScriptAnswersAtTheNextStepAndNotInsideTheSend) {
     screenstest::ReplyScript replies;
