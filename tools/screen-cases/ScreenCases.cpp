@@ -35,6 +35,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        {"gear", [](ScreenStage& s) { return showDemo(s, "screens-gear", 30); }},
     };
     return cases;
 }
