@@ -5,6 +5,7 @@
 
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TalentManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
@@ -284,6 +285,23 @@ TEST_F(HorseTalentInfoTest, AnOwnerTheHubNoLongerShowsIsNotAskedAndTheCommandSti
     EXPECT_TRUE(owner->hostCalls.empty());
     EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
     owner->release();
+}
+
+// The pop-up removed while its question is open (the hub took every pop-up off): confirming
+// afterwards sends nothing and calls nothing gone.
+TEST_F(HorseTalentInfoTest, AQuestionLeftOpenByAClosedPopupOnlyCloses) {
+    mount({"70001", "70004", "-1", "-1", "-1"});
+    money("100", 0);
+    HorseTalentInfo* info = open("70001");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(screenstest::press(info->getSelectButton(0)));
+    EXPECT_TRUE(screenstest::press(info->getRightButton()));
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    TipManager::getInstance()->removeAllTips();
+    step();
+    EXPECT_EQ(screenstest::topPopup<HorseTalentInfo>(), nullptr);
+    ASSERT_TRUE(boxes().answer(0, Answer::Ok));
+    commands().expectNothingSent();
 }
 
 TEST_F(HorseTalentInfoTest, AMountThePlayerDoesNotHoldLeavesTheBlanksAndOnlyCloses) {
