@@ -20,13 +20,16 @@
 
 namespace {
 
+// Each registers its slot unless it is filled already (a second launch in the same process).
 template <class Loader, class Cell>
 bool cellKind(int kind) {
+    if (ToolkitRegistry::hasCellKind(kind)) return true;
     return ToolkitRegistry::registerCellKind(kind, toolkit::loaderOf<Loader>, toolkit::isA<Cell>);
 }
 
 template <class Panel>
 bool panel(int type) {
+    if (HubRegistry::hasPanel(type)) return true;
     PanelMaker maker;
     maker.create = []() -> CCPanel* { return panelCreate<Panel>(); };
     return HubRegistry::registerPanel(type, maker);
@@ -34,6 +37,7 @@ bool panel(int type) {
 
 template <class Loader, class Popup>
 bool popup(ToolkitPopup kind) {
+    if (ToolkitRegistry::hasPopup(kind)) return true;
     return ToolkitRegistry::registerPopup(kind, {toolkit::loaderOf<Loader>, toolkit::isA<Popup>});
 }
 

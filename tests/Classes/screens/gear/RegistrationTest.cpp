@@ -35,6 +35,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/screens/gear/GearTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const PanelRow kPanels[] = {
     {PanelType_HorseChoice, "HorseChoiceList", toolkit::isA<HorseChoiceList>},
 };
 
-TEST(GearRegistration, EveryRegistrationIsAcceptedOnceAndAgreesWithTheTables) {
+TEST(GearRegistration, EveryRegistrationIsAcceptedAndAgreesWithTheTablesAndASecondCallLeavesThem) {
     ToolkitRegistry::State* saved = ToolkitRegistry::snapshot();
     ToolkitRegistry::clearAll();
     HubRegistry::clearAll();
@@ -92,8 +93,12 @@ TEST(GearRegistration, EveryRegistrationIsAcceptedOnceAndAgreesWithTheTables) {
     for (ToolkitPopup kind : {ToolkitPopup::EquipInfoPanel, ToolkitPopup::MagicInfoPanel, ToolkitPopup::HorseInfo}) {
         EXPECT_TRUE(ToolkitRegistry::hasPopup(kind)) << ToolkitRegistry::popupFile(kind);
     }
-    // The registries refuse a second class for the same slot.
-    EXPECT_FALSE(registerGearScreens());
+    // A second launch finds every slot filled, leaves it and logs no refusal.
+    enginetest::LogCapture log;
+    EXPECT_TRUE(registerGearScreens());
+    EXPECT_EQ(log.count("refused"), 0u);
+    EXPECT_EQ(log.count("registered already"), 0u);
+    for (const PanelRow& row : kPanels) EXPECT_TRUE(HubRegistry::hasPanel(row.type));
     HubRegistry::clearAll();
     ToolkitRegistry::restore(saved);
 }
