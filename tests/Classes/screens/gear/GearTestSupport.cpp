@@ -177,39 +177,12 @@ HorseOne* addHorse(const std::string& id, const std::string& typeId, const std::
 }
 
 ::testing::AssertionResult pressAfterDrag(engine::CCMenuItem* item, CCTableViewLayer* host, float dy) {
-    auto* menu = item != nullptr ? dynamic_cast<engine::CCMenu*>(item->getParent()) : nullptr;
     engine::extension::CCTableView* table = host != nullptr ? host->getTableView() : nullptr;
-    if (menu == nullptr || table == nullptr) return ::testing::AssertionFailure() << "no item in a menu, or no list";
-    engine::ViewToGLConverter previous =
-        engine::setViewToGLConverter([](const engine::CCPoint& point) { return point; });
-    const engine::CCPoint at = screenstest::worldCentre(item);
-    auto* touch = new engine::CCTouch();
-    touch->setTouchInfo(0, at.x, at.y);
-    std::vector<TableCell*> cells;
-    for (engine::CCNode* node = menu->getParent(); node != nullptr; node = node->getParent()) {
-        if (auto* cell = dynamic_cast<TableCell*>(node)) {
-            cell->retain();
-            cell->ccTouchBegan(touch, nullptr);
-            cells.push_back(cell);
-        }
-    }
-    menu->retain();
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    if (!menu->ccTouchBegan(touch, nullptr) || !item->isSelected()) {
-        result = ::testing::AssertionFailure() << "the menu took no touch on the item";
-    } else {
+    if (table == nullptr) return ::testing::AssertionFailure() << "no list";
+    return screenstest::press(item, [&] {
         const engine::CCPoint offset = table->getContentOffset();
         table->setContentOffset(engine::CCPoint(offset.x, offset.y + dy), false);
-        menu->ccTouchEnded(touch, nullptr);
-    }
-    for (TableCell* cell : cells) {
-        cell->ccTouchEnded(touch, nullptr);
-        cell->release();
-    }
-    menu->release();
-    touch->release();
-    engine::setViewToGLConverter(std::move(previous));
-    return result;
+    });
 }
 
 bool showsFrame(engine::CCNode* spriteOrButton, const std::string& name) {
