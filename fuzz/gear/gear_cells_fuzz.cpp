@@ -19,6 +19,7 @@
 
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
+#include "Classes/framework/uiControl/CCToast.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
@@ -29,7 +30,6 @@
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
-#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/Character.h"
@@ -46,8 +46,6 @@
 #include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/horse/HorseInfo.h"
 #include "Classes/ui/panel/horse/HorseTalentInfo.h"
-#include "Classes/ui/panel/messagebox/MessageBox.h"
-#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -63,6 +61,7 @@
 #include "engine/support/MainThread.h"
 #include "engine/touch/CCTouch.h"
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -307,26 +306,6 @@ void pressOne(Reader& in, CCNode* node) {
     item->release();
 }
 
-void answer(Reader& in) {
-    MessageBoxPanel* panel = Singleton<MessageBoxManager>::getInstance()->getCurrentPanel();
-    MessageBox* box = panel != nullptr ? panel->getMessageBox() : nullptr;
-    if (box == nullptr) return;
-    switch (in.byte() % 3) {
-        case 0: box->callBackSure(nullptr); break;
-        case 1: box->callBackCancel(nullptr); break;
-        default: box->callBackClose(nullptr); break;
-    }
-}
-
-void closeBoxes() {
-    for (int n = 0; n < 32; ++n) {
-        MessageBoxPanel* panel = Singleton<MessageBoxManager>::getInstance()->getCurrentPanel();
-        MessageBox* box = panel != nullptr ? panel->getMessageBox() : nullptr;
-        if (box == nullptr) return;
-        box->callBackClose(nullptr);
-    }
-}
-
 const int kCellKinds[] = {1, 2, 17, 28, 29, 30, 37};
 
 void openPopup(Reader& in, FuzzPanel* panel) {
@@ -411,6 +390,8 @@ void runOnce(const uint8_t* data, size_t size) {
     g_root->addChild(panel);
     CCArray* records = CCArray::create();
     records->retain();
+    CCArray* shown = CCArray::create();
+    shown->retain();
     for (int n = in.byte() % 6; n > 0; --n) {
         if (CCObject* record = anyRecord(in)) records->addObject(record);
     }
@@ -427,7 +408,7 @@ void runOnce(const uint8_t* data, size_t size) {
             case 0: pressOne(in, panel->host); break;
             case 1: openPopup(in, panel); break;
             case 2: pressOne(in, TipManager::getInstance()->getTipLayer()); break;
-            case 3: answer(in); break;
+            case 3: fuzzsupport::answerBox(in.byte()); break;
             case 4: {
                 // A row filled again with any record, or anything else.
                 std::vector<CCMenuItem*> unused;
@@ -437,7 +418,10 @@ void runOnce(const uint8_t* data, size_t size) {
                 if (children != nullptr && children->count() > 0) {
                     auto* slot = static_cast<CCNode*>(children->objectAtIndex(in.byte() % children->count()));
                     if (auto* cell = dynamic_cast<TableCell*>(slot->getChildByTag(CCTableViewLayer::kListCellTag))) {
-                        cell->updateCell(anyRecord(in));
+                        // A row shows what its host holds: the record is kept to the end.
+                        CCObject* record = anyRecord(in);
+                        if (record != nullptr) shown->addObject(record);
+                        cell->updateCell(record);
                     }
                 }
                 break;
@@ -447,12 +431,15 @@ void runOnce(const uint8_t* data, size_t size) {
             default: frames(1 + in.byte() % 2); break;
         }
     }
-    closeBoxes();
+    fuzzsupport::closeBoxes(32, [] {});
     TipManager::getInstance()->removeAllTips();
     Singleton<UILoading>::getInstance()->hideLoading();
+    // A rising toast is stopped and leaves the scene; the toast itself lives for the run.
+    Singleton<CCToast>::getInstance()->removeSelf();
     panel->removeFromParentAndCleanup(true);
     frames(2);
     records->release();
+    shown->release();
     drain();
     PersonManager::getInstance()->setPerson(nullptr);
     person->release();
@@ -514,11 +501,24 @@ ENGINE_FUZZ_INITIALIZE(gear_cells_fuzz)(int* argc, char*** argv) {
         if (g_commands != nullptr) g_commands->push_back(command != nullptr ? command : "(null)");
     });
     Singleton<UILoading>::getInstance()->hideLoading();
+    // The toast a box may raise makes its parts once.
+    Singleton<CCToast>::getInstance()->show(" ");
 
-    // Every cell kind and pop-up once, so the caches hold their files before the counting.
+    // Every cell kind and pop-up once, then inputs of a fixed pseudo-random sequence, so the
+    // caches (sheets, scene files, the boxes' files, the frames and texts asked for once) hold
+    // what the screens load before the counting starts.
     for (uint8_t kind = 0; kind < 7; ++kind) {
         const uint8_t warmUp[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 5, 1, 5, 2, 5, kind, 1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 0, 1, 2, 2, 3, 0, 7, 1};
         runOnce(warmUp, sizeof warmUp);
+    }
+    uint32_t state = 12345;
+    for (int input = 0; input < 300; ++input) {
+        uint8_t bytes[96];
+        for (uint8_t& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(state >> 16);
+        }
+        runOnce(bytes, sizeof bytes);
     }
     return 0;
 }
