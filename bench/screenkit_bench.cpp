@@ -6,55 +6,66 @@
 // same pass over a plain list host of the same geometry whose rows are empty layers of the
 // same size that fill nothing.  Counters: the ratio, the baseline's time, and how many rows the
 // choice list's host built (at most the visible rows and two more, however long the list).
+// Off-screen at 640 x 960.
 //
 // BM_GreySprites: a page greys its captions on every refresh, so greying must cost what
 // giving a sprite its ordinary program costs.  The case greys 100 sprites (the program already
 // built by an earlier call, as on every refresh after the first); the baseline gives the same
 // sprites the default textured program as sprite initialisation does, from the shader cache.
+//
+// BM_MailList: the mail list is the one list of the screens that grows long (the server
+// pushes every mail, and a row formats its date and colours its labels at each fill).  1000
+// mails of every kind in the list host as cell kind 7 (MailCell, from the bundle's scene
+// file), scrolled end to end at 20 points a frame, each frame drawn and finished, against the
+// same host over rows of the mail row's size and picture (the same scene file) whose update
+// does nothing, over the same rows and frames (ratio = filled rows / unfilled rows; aim at
+// most 1.5): what the fills cost.  build_count: the mail rows read from the scene file (at most
+// the visible rows + 2).  Off-screen at 640 x 960.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "Classes/PanelType.h"
-#include "Classes/SmartRes.h"
-#include "Classes/framework/uiControl/CCTableViewLayer.h"
-#include "Classes/framework/uiControl/TableCell.h"
-#include "Classes/framework/uiControl/ToolkitRegistry.h"
-#include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/helper/nodes/SpriteGrey.h"
-#include "Classes/main/manager/ConfigLoader.h"
-#include "Classes/main/manager/ItemManager.h"
-#include "Classes/main/manager/LangMgr.h"
-#include "Classes/main/manager/PersonManager.h"
-#include "Classes/main/model/Item.h"
-#include "Classes/main/model/Person.h"
-#include "Classes/ui/panel/equip/EquipChoicePanel.h"
-#include "Classes/ui/panel/equip/GearScreens.h"
-#include "bench/BenchApp.h"
-#include "engine/base/CCArray.h"
-#include "engine/base/CCDirector.h"
-#include "engine/base/CCScene.h"
-#include "engine/base/FrameClock.h"
-#include "engine/platform/CCEGLView.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/platform/EAGLView.h"
-#include "engine/platform/GL.h"
-#include "engine/platform/linux/CCFileUtilsLinux.h"
-#include "engine/sprites/CCSpriteFrameCache.h"
-#include "engine/support/MainThread.h"
-#include "extensions/CCBReader/CCStandardLoaders.h"
-#include "extensions/scrollview/CCTableView.h"
-#include "tools/ccbi/SceneJson.h"
-#include "tools/ccbi/Writer.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/sprites/CCSprite.h"
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/TableCell.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/SmartRes.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/GearScreens.h"
+#include "Classes/ui/panel/mail/MailCell.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/GL.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
+#include "extensions/CCBReader/format/Decoder.h"
+#include "extensions/scrollview/CCTableView.h"
+#include "tools/ccbi/SceneJson.h"
+#include "tools/ccbi/Writer.h"
+#include "tools/screen-cases/ScreenCases.h"
 
 static void BM_GreySprites(benchmark::State& state) {
     if (!benchgl::haveContext(state)) return;
@@ -80,43 +91,7 @@ BENCHMARK(BM_GreySprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The client's stage: the game bundle, its tables and texts, the common and head sheets, the
-// director over a 640 x 960 view with the client's metrics.
-struct GearStage {
-    GearStage() {
-        engine::CCFileUtilsLinux::setBundleRoot(SCREENKIT_BENCH_BUNDLE);
-        engine::CCFileUtils::purgeFileUtils();
-        LangMgr::getInstance()->loadLangFile();
-        loadAllConfigTables(&reader);
-        engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
-                                  "image/element/character/renwuHead1.plist"}) {
-            sheets->addSpriteFramesWithFile(sheet);
-        }
-        engine::EAGLView::createDetached(640, 960);
-        engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        SmartRes::getInstance()->initResolution();
-        director->runWithScene(engine::CCScene::create());
-        registerGearScreens();
-        frame();
-    }
-    void frame() {
-        clock.advance(1.0 / 30);
-        engine::CCDirector::sharedDirector()->mainLoop();
-    }
-    ConfigHelper reader;
-    bench::HeadlessApp app;
-    engine::ManualClock clock;
-    engine::ScopedFrameClock scopedClock{&clock};
-};
-
-GearStage* gearStage() {
-    static GearStage* stage = new GearStage();
-    return stage;
-}
-
-// The baseline's row: an empty layer of the choice row's size that fills nothing.
+// The gear baseline's row: an empty layer of the choice row's size that fills nothing.
 class PlainRow : public TableCell {
 public:
     static PlainRow* create() {
@@ -130,20 +105,22 @@ public:
 };
 class PlainRowLoader : public engine::CCNodeLoaderFor<PlainRowLoader, PlainRow> {};
 
-// The plain row under kind 9's file ("FriendsCell"), written into a scratch folder searched
-// before the game bundle.
+// The plain rows' kind: one no screen of this benchmark uses, its file an empty layer under
+// that kind's class name, written into a scratch folder searched first.
+constexpr int kPlainRowKind = 25;
+
 bool writePlainRowScene() {
     const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-rows").string();
     std::error_code ec;
     std::filesystem::create_directories(folder + "/ccb", ec);
-    const std::string json = R"({"format": "ccbc-1", "root": {"class": "FriendsCell", "base": "CCLayer",
+    const std::string json = R"({"format": "ccbc-1", "root": {"class": "RobbyInfoCell", "base": "CCLayer",
         "props": [{"name": "contentSize", "value": [620, 170]}]}})";
     ccbi::File file;
     std::vector<ccbi::Diagnostic> diagnostics;
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/FriendsCell.ccbi", std::ios::binary);
+    std::ofstream out(folder + "/ccb/RobbyInfoCell.ccbi", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
     std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
@@ -152,32 +129,122 @@ bool writePlainRowScene() {
     return true;
 }
 
-// One pass from the first row to the last, 20 points a frame, each step drawn.  Answers the
-// frames drawn.
-int scrollThrough(GearStage* stage, engine::extension::CCTableView* table) {
+// One pass from the first row to the last, 20 points a frame, each step drawn and finished.
+// Answers the frames drawn.
+int scrollThrough(screens::ScreenStage& stage, engine::extension::CCTableView* table) {
     const float minY = table->minContainerOffset().y;
     const float maxY = table->maxContainerOffset().y;
     int frames = 0;
     for (float y = minY; y <= maxY; y += 20, ++frames) {
         table->setContentOffset(engine::CCPoint(0, y), false);
-        stage->frame();
+        stage.step();
+        engine::gl::api().glFinish();
     }
     table->setContentOffset(engine::CCPoint(0, minY), false);
-    engine::gl::api().glFinish();
     return frames;
+}
+
+// The off-screen surface the list benchmarks draw on, made once.
+engine::platform::GLSurface* benchSurface(benchmark::State& state) {
+    static std::string reason;
+    static std::unique_ptr<engine::platform::GLSurface> surface =
+        engine::platform::createOffscreenSurface(screens::kWidth, screens::kHeight, &reason);
+    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
+    return surface.get();
+}
+
+// Labels render with the pinned fonts of the tests.
+const bool g_pinnedFonts = setenv("FONTCONFIG_FILE", ENGINE_BENCH_FONTS_CONF, 1) == 0;
+
+// The baseline's row: the mail row as its scene file draws it, never filled.
+class UnfilledMailCell : public MailCell {
+public:
+    static UnfilledMailCell* create() { return panelCreate<UnfilledMailCell>(); }
+    void updateCell(engine::CCObject*) override {}
+};
+class UnfilledMailCellLoader : public engine::CCNodeLoaderFor<UnfilledMailCellLoader, UnfilledMailCell> {};
+
+// The baseline rows' kind: one no screen of this benchmark uses, its file (the bundle's mail
+// row under that kind's name) written into a scratch folder searched first.
+constexpr int kBaselineKind = 18;
+
+bool writeBaselineScene() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-cells").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder + "/ccb", ec);
+    const std::string path = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename("ccb/MailCell.ccbi");
+    std::ifstream in(path, std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ccbi::File file;
+    ccbi::Error readError;
+    if (source.empty() ||
+        !ccbi::decode(reinterpret_cast<const uint8_t*>(source.data()), source.size(), file, readError)) {
+        return false;
+    }
+    file.root.cls = "LiudaoRankCell";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ccbi::write(file, bytes, error)) return false;
+    std::ofstream out(folder + "/ccb/LiudaoRankCell.ccbi", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.insert(paths.begin(), folder);
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    return true;
+}
+
+// 1000 mails of every kind, as the model keeps them.
+engine::CCArray* makeMails() {
+    engine::CCArray* mails = engine::CCArray::createWithCapacity(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto* mail = new MailInfo();
+        mail->id = std::to_string(10000 + i);
+        mail->type = i % 10;
+        mail->hasattachment = i % 10 == 6;
+        mail->friendadded = i % 20 == 3;
+        mail->senderid = std::to_string(30000 + i % 50);
+        mail->sendername = "道友" + std::to_string(i % 50);
+        mail->subject = "第" + std::to_string(i) + "封来信";
+        mail->content = "山中岁月长，偶得灵草一株，赠与道友。";
+        mail->sendtime = std::to_string(1700000000 - i * 3600);
+        mails->addObject(mail);
+        mail->release();
+    }
+    return mails;
 }
 
 }  // namespace
 
 static void BM_GearListScroll(benchmark::State& state) {
-    engine::markMainThread();
-    if (!benchgl::haveContext(state)) return;
-    GearStage* stage = gearStage();
-    static bool ready = writePlainRowScene() &&
-                        ToolkitRegistry::registerCellKind(9, toolkit::loaderOf<PlainRowLoader>, toolkit::isA<PlainRow>);
-    if (!ready) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    // The client's tables, texts and sheets, read once per process.
+    static ConfigHelper reader;
+    static const bool loaded = [] {
+        LangMgr::getInstance()->loadLangFile();
+        loadAllConfigTables(&reader);
+        return true;
+    }();
+    benchmark::DoNotOptimize(loaded);
+    SmartRes::getInstance()->initResolution();
+    engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
+                              "image/element/character/renwuHead1.plist"}) {
+        sheets->addSpriteFramesWithFile(sheet);
+    }
+    registerGearScreens();
+    if (!writePlainRowScene()) {
         state.SkipWithError("cannot write the plain row's scene file");
         return;
+    }
+    if (!ToolkitRegistry::hasCellKind(kPlainRowKind)) {
+        ToolkitRegistry::registerCellKind(kPlainRowKind, toolkit::loaderOf<PlainRowLoader>, toolkit::isA<PlainRow>);
     }
     // A player with 1,000 free pieces of type 1.
     Person* person = new Person();
@@ -192,10 +259,10 @@ static void BM_GearListScroll(benchmark::State& state) {
         person->addEquip(piece);
         piece->release();
     }
-    engine::CCNode* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    engine::CCScene* scene = engine::CCScene::create();
     EquipChoicePanel* panel = EquipChoicePanel::create();
-    if (scene == nullptr || panel == nullptr) {
-        state.SkipWithError(scene == nullptr ? "no running scene" : "the choice panel was not made");
+    if (panel == nullptr) {
+        state.SkipWithError("the choice panel was not made");
         PersonManager::getInstance()->setPerson(nullptr);
         person->release();
         return;
@@ -203,7 +270,7 @@ static void BM_GearListScroll(benchmark::State& state) {
     scene->addChild(panel);
     const int builtBefore = ToolkitRegistry::buildCount(30);
     panel->setEquipType(1, "2");
-    stage->frame();
+    stage.show(scene);
     engine::extension::CCTableView* choice = panel->getTableLayer()->getTableView();
 
     // The plain list: as many empty rows, the same view and row size.
@@ -212,8 +279,7 @@ static void BM_GearListScroll(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
     CCTableViewLayer* plain = CCTableViewLayer::create();
     plain->retain();  // in the scene only while the baseline runs
-    plain->setTableInfo(panel->getTableLayer()->getTableView()->getViewSize(), engine::CCPoint(0, 80),
-                        engine::CCSize(640, 183), 9);
+    plain->setTableInfo(choice->getViewSize(), engine::CCPoint(0, 80), engine::CCSize(640, 183), kPlainRowKind);
     int caseFrames = 0;
     int baselineFrames = 0;
     runAgainstBaselineBetween(
@@ -221,7 +287,7 @@ static void BM_GearListScroll(benchmark::State& state) {
         [&] {
             panel->setVisible(false);
             scene->addChild(plain);
-            plain->reloadTable(rows, 9, false);
+            plain->reloadTable(rows, kPlainRowKind, false);
         },
         [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
         [&] {
@@ -239,3 +305,65 @@ static void BM_GearListScroll(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_MailList(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        "image/ui/friendAndMail/friendAndMail.plist");
+    if (!writeBaselineScene()) {
+        state.SkipWithError("cannot write the baseline rows' scene file");
+        return;
+    }
+    if (!ToolkitRegistry::hasCellKind(7)) {
+        ToolkitRegistry::registerCellKind(7, toolkit::loaderOf<MailCellLoader>, toolkit::isA<MailCell>);
+    }
+    if (!ToolkitRegistry::hasCellKind(kBaselineKind)) {
+        ToolkitRegistry::registerCellKind(kBaselineKind, toolkit::loaderOf<UnfilledMailCellLoader>,
+                                          toolkit::isA<UnfilledMailCell>);
+    }
+    engine::CCArray* mails = makeMails();
+    mails->retain();
+    engine::CCScene* scene = engine::CCScene::create();
+    auto host = [&](int kind) {
+        CCTableViewLayer* list = CCTableViewLayer::create();
+        list->setTableInfo(engine::CCSize(624, 705), engine::CCPoint(8, 100), engine::CCSize(624, 178), kind);
+        scene->addChild(list);
+        list->reloadTable(mails, kind, false);
+        return list;
+    };
+    const int buildsBefore = ToolkitRegistry::buildCount(7);
+    CCTableViewLayer* mailList = host(7);
+    CCTableViewLayer* emptyList = host(kBaselineKind);
+    stage.show(scene);
+    // Scrolled end to end, one frame drawn and finished every 20 points.
+    auto pass = [&](CCTableViewLayer* shown, CCTableViewLayer* hidden) {
+        shown->setVisible(true);
+        hidden->setVisible(false);
+        engine::extension::CCTableView* table = shown->getTableView();
+        const float minY = table->minContainerOffset().y;
+        const float maxY = table->maxContainerOffset().y;
+        for (float y = minY; y <= maxY; y += 20) {
+            table->setContentOffset(engine::CCPoint(0, y), false);
+            stage.step();
+            engine::gl::api().glFinish();
+        }
+        table->setContentOffset(engine::CCPoint(0, minY), false);
+    };
+    runAgainstBaseline(state, [&] { pass(mailList, emptyList); }, [&] { pass(emptyList, mailList); });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;
+    benchmark::DoNotOptimize(g_pinnedFonts);
+    state.counters["visible_rows"] = 705.0 / 178.0;
+    // The rows drawn are alike; what differs is the fill of each row that comes into view.
+    mailList->removeFromParentAndCleanup(true);
+    emptyList->removeFromParentAndCleanup(true);
+    mails->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_MailList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

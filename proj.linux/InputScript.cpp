@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/common/ToolPaths.h"
+#include "engine/platform/PathChecks.h"
 
 namespace inputscript {
 namespace {
@@ -483,7 +483,7 @@ std::string format(const Script& script) {
 
 std::string screenshotPathProblem(const std::string& path) {
     // The PNG is written to a temporary beside it, then renamed.
-    return tools::outputFileProblem(path);
+    return engine::platform::outputFileProblem(path);
 }
 
 Timeline::Timeline(const Script& script) : m_script(script) {}

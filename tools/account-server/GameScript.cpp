@@ -173,6 +173,92 @@ bool parseItemWords(const std::vector<std::string>& words, GameItem* out, std::s
     return true;
 }
 
+// The text after the first `words` blank-separated words of `line`, without the blanks before
+// it ("" when the line has no more).
+std::string restAfterWords(const std::string& line, size_t words) {
+    size_t at = 0;
+    for (size_t i = 0; i < words; ++i) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string::npos) return std::string();
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos) return std::string();
+    }
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return std::string();
+    std::string rest = line.substr(at);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+    return rest;
+}
+
+// A whole number of `text` from `low` to `high` (at most nine digits).
+bool numberIn(const std::string& text, int low, int high, int* value) {
+    if (!allDigits(text)) return false;
+    *value = std::atoi(text.c_str());
+    return *value >= low && *value <= high;
+}
+
+bool idIn(const std::string& text, int64_t low, int64_t* value) {
+    if (!allDigits(text)) return false;
+    *value = std::atoll(text.c_str());
+    return *value >= low;
+}
+
+// A text of the file that goes to the client as a name or a message: no control byte.
+bool plainText(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+// "mail ID KIND SENDERID SENDERNAME ATTACHED SUBJECT..."
+bool parseMailLine(const std::vector<std::string>& words, const std::string& line, GameMail* out, std::string* error) {
+    GameMail mail;
+    const std::string subject = restAfterWords(line, 6);
+    int attached = 0;
+    if (words.size() < 7 || !idIn(words[1], 1, &mail.id) || !numberIn(words[2], 0, 9, &mail.kind) ||
+        !idIn(words[3], 1, &mail.senderId) || !plainText(words[4]) || !numberIn(words[5], 0, 1, &attached) ||
+        !plainText(subject)) {
+        *error = "expected \"mail ID KIND SENDERID SENDERNAME ATTACHED SUBJECT\" (KIND 0 to 9, ATTACHED 0 or 1)";
+        return false;
+    }
+    mail.senderName = words[4];
+    mail.attached = attached == 1;
+    mail.subject = subject;
+    *out = mail;
+    return true;
+}
+
+// "friend KIND ID NAME LEVEL VIP"
+bool parseFriendLine(const std::vector<std::string>& words, GameFriend* out, std::string* error) {
+    GameFriend entry;
+    if (words.size() != 6 || !numberIn(words[1], 0, 1, &entry.kind) || !idIn(words[2], 1, &entry.id) ||
+        !plainText(words[3]) || !numberIn(words[4], 1, 999, &entry.level) || !numberIn(words[5], 0, 99, &entry.vip)) {
+        *error = "expected \"friend KIND ID NAME LEVEL VIP\" (KIND 0 followed or 1 fan)";
+        return false;
+    }
+    entry.name = words[3];
+    *out = entry;
+    return true;
+}
+
+// "speak CHANNEL SPEAKERID NAME TEXT..."
+bool parseSpeakLine(const std::vector<std::string>& words, const std::string& line, GameSpeak* out,
+                    std::string* error) {
+    GameSpeak speak;
+    const std::string text = restAfterWords(line, 4);
+    if (words.size() < 5 || !numberIn(words[1], 1, 4, &speak.channel) || !idIn(words[2], 0, &speak.speakerId) ||
+        !plainText(words[3]) || !plainText(text)) {
+        *error = "expected \"speak CHANNEL SPEAKERID NAME TEXT\" (CHANNEL 1 to 4, SPEAKERID 0 the character)";
+        return false;
+    }
+    speak.name = words[3];
+    speak.text = text;
+    *out = speak;
+    return true;
+}
+
 }  // namespace
 
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
@@ -204,6 +290,30 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             }
             item.id = nextItemId++;
             items.push_back(item);
+            continue;
+        }
+        if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {
+            // A social line of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse(words[0] + " before any character line");
+            GameCharacter& owner = *read.back().character;
+            std::string why;
+            const std::string cap = "at most " + std::to_string(kMaxSocialLines) + " " + words[0] + " lines a character";
+            if (words[0] == "mail") {
+                GameMail mail;
+                if (!parseMailLine(words, line, &mail, &why)) return refuse(why);
+                if (owner.mails.size() >= kMaxSocialLines) return refuse(cap);
+                owner.mails.push_back(mail);
+            } else if (words[0] == "friend") {
+                GameFriend entry;
+                if (!parseFriendLine(words, &entry, &why)) return refuse(why);
+                if (owner.friends.size() >= kMaxSocialLines) return refuse(cap);
+                owner.friends.push_back(entry);
+            } else {
+                GameSpeak speak;
+                if (!parseSpeakLine(words, line, &speak, &why)) return refuse(why);
+                if (owner.speaks.size() >= kMaxSocialLines) return refuse(cap);
+                owner.speaks.push_back(speak);
+            }
             continue;
         }
         if (words.size() < 2) return refuse("expected \"name password\"");
@@ -253,6 +363,7 @@ struct GameScript::Impl {
     std::vector<std::string> commands;
     std::vector<std::string> replies;
     std::map<std::string, ReplyHandler> handlers;
+    std::vector<std::function<std::vector<GameReply>(const GameCharacter&)>> loginFrames;
 
     std::mutex logMutex;
     std::function<void(const std::string&)> logger;
@@ -387,7 +498,37 @@ struct GameScript::Impl {
         fillRecord(reply.mutable_character(), id, *character);
         send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
         sendSnapshotEnd(peer, 0, id, *character);
+        sendLoginFrames(peer, account);
         return account;
+    }
+
+    // What the added login frames answer for the account's character, after its snapshot.
+    void sendLoginFrames(netloop::Peer& peer, const std::string& account) {
+        std::vector<GameReply> frames;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = characters.find(account);
+            if (found == characters.end()) return;
+            for (const auto& make : loginFrames) {
+                std::vector<GameReply> more = make(found->second);
+                frames.insert(frames.end(), more.begin(), more.end());
+            }
+        }
+        sendFrames(peer, frames, 0);
+    }
+
+    void sendFrames(netloop::Peer& peer, const std::vector<GameReply>& frames, int sequence) {
+        for (const GameReply& frame : frames) {
+            const std::string name = loggable(frame.name);
+            const int number = numberOf(frame.name);
+            if (number < 0) {
+                log("game > " + name + " not sent: no such reply");
+            } else if (!frame.complete) {
+                log("game > " + name + " not sent: incomplete message");
+            } else {
+                sendBody(peer, number, name, sequence, frame.body);
+            }
+        }
     }
 
     void create(netloop::Peer& peer, const Command& command, const std::string& account) {
@@ -419,9 +560,10 @@ struct GameScript::Impl {
             } else if (takenNames.count(character.name) != 0) {
                 error = CREATE_ACCOUNT_ERROR_INVALID_NAME;
             } else {
+                id = idOf(account);
+                character.id = id;
                 characters[account] = character;
                 takenNames.insert(character.name);
-                id = idOf(account);
             }
         }
         result.set_error(error);
@@ -459,17 +601,7 @@ struct GameScript::Impl {
             }
             frames = handler->second(character->second, command.arguments);
         }
-        for (const GameReply& frame : frames) {
-            const std::string name = loggable(frame.name);
-            const int number = numberOf(frame.name);
-            if (number < 0) {
-                log("game > " + name + " not sent: no such reply");
-            } else if (!frame.complete) {
-                log("game > " + name + " not sent: incomplete message");
-            } else {
-                sendBody(peer, number, name, command.sequence, frame.body);
-            }
-        }
+        sendFrames(peer, frames, command.sequence);
     }
 
     // The client's protocol number of a reply name, or -1.
@@ -599,9 +731,16 @@ void GameScript::addCharacter(const std::string& account, const GameCharacter& c
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     auto old = m_impl->characters.find(account);
     if (old != m_impl->characters.end()) m_impl->takenNames.erase(old->second.name);
-    m_impl->characters[account] = character;
+    GameCharacter taken = character;
+    taken.id = m_impl->idOf(account);
+    m_impl->characters[account] = taken;
     m_impl->takenNames.insert(character.name);
-    m_impl->idOf(account);
+}
+
+void GameScript::addLoginFrames(std::function<std::vector<GameReply>(const GameCharacter& character)> frames) {
+    if (!frames) return;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->loginFrames.push_back(std::move(frames));
 }
 
 std::optional<GameCharacter> GameScript::character(const std::string& account) const {

@@ -34,8 +34,39 @@ struct GameItem {
     int count = 1;
 };
 
+// A mail in a character's mail box ("mail" lines of an accounts file).  The subject is the
+// mail's text too.
+struct GameMail {
+    int64_t id = 0;
+    int kind = 0;          // the mail kind, 0 to 9
+    int64_t senderId = 0;
+    std::string senderName;
+    bool attached = false;
+    std::string subject;
+    bool read = false;
+    bool friendAdded = false;
+};
+
+// A player the character follows (kind 0) or a fan (kind 1) ("friend" lines).
+struct GameFriend {
+    int kind = 0;
+    int64_t id = 0;
+    std::string name;
+    int level = 1;
+    int vip = 0;
+};
+
+// A chat line the character finds at login ("speak" lines); speaker 0 is the character.
+struct GameSpeak {
+    int channel = 1;       // 1 to 4; 4 is a system message
+    int64_t speakerId = 0;
+    std::string name;
+    std::string text;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
+    int64_t id = 0;     // given by the script when it takes the character
     std::string name;
     int sex = 1;        // 1: male (hero 10901), 2: female (hero 10902)
     int level = 1;
@@ -50,6 +81,10 @@ struct GameCharacter {
     int battlePower = 1200;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
+    // The mail box, the followed players and fans, and the chat lines sent after the login.
+    std::vector<GameMail> mails;
+    std::vector<GameFriend> friends;
+    std::vector<GameSpeak> speaks;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -72,9 +107,15 @@ struct AccountLine {
     std::optional<GameCharacter> character;
 };
 
+// The social lines of a character, at most this many of each kind.
+constexpr size_t kMaxSocialLines = 100;
+
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, each followed by the possession lines of its character ("item TEMPLATE COUNT"),
-// blank lines and "#" lines skipped.  False at the first bad line, with `*error`
+// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "mail ID KIND
+// SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
+// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
+// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and
+// "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
 
@@ -126,6 +167,10 @@ public:
 
     // Gives `account` a character (replacing one it had); its name counts as taken.
     void addCharacter(const std::string& account, const GameCharacter& character);
+
+    // Frames sent after the login's snapshot to a player with a character (the mail box, the
+    // chat lines, ...), in the order added.  Runs under the script's lock, as a handler does.
+    void addLoginFrames(std::function<std::vector<GameReply>(const GameCharacter& character)> frames);
     std::optional<GameCharacter> character(const std::string& account) const;
 
     // The command word of every frame received so far, in order ("PlatformLogin" for the

@@ -7,8 +7,8 @@
 #include "Classes/SmartRes.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace scenedemo {
 
@@ -45,7 +45,7 @@ engine::CCScene* makeDemoScene(const Demo& demo, const DemoContext& context) {
 }
 
 bool demoFileReadable(const std::string& path, const char* kind) {
-    std::string problem = tools::inputFileProblem(path);
+    std::string problem = engine::platform::inputFileProblem(path);
     struct stat info;
     if (problem.empty() && ::stat(path.c_str(), &info) == 0 && info.st_size == 0) problem = "empty file";
     if (problem.empty()) return true;

@@ -24,6 +24,7 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
@@ -31,7 +32,6 @@
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
 #include "proj.linux/InputScript.h"
-#include "tools/common/ToolPaths.h"
 #include "tools/scene-demo/Demos.h"
 
 using namespace engine;
@@ -126,13 +126,13 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                     return false;
                 }
                 // The file layer never looks in the working directory.
-                options->context.file = tools::absolutePath(value);
+                options->context.file = engine::platform::absolutePath(value);
             } else if (arg == "--battle-body") {
                 if (value.empty()) {
                     *error = "--battle-body needs a file name";
                     return false;
                 }
-                options->context.battleBody = tools::absolutePath(value);
+                options->context.battleBody = engine::platform::absolutePath(value);
             } else if (arg == "--power-change") {
                 const size_t comma = value.find(',');
                 if (comma == std::string::npos || !wholeNumber(value.substr(0, comma)) ||

@@ -36,6 +36,9 @@ const std::vector<ScreenCase>& screenCases() {
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
         {"gear", [](ScreenStage& s) { return showDemo(s, "screens-gear", 30); }},
+        {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
+        {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
+        {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
     };
     return cases;
 }

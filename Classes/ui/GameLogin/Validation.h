@@ -50,6 +50,9 @@ public:
     void setRespone(engine::CCObject* target, engine::SEL_CallFuncO selector);
     // The text of a reply given to that screen; empty for anything that is not one.
     static std::string replyText(engine::CCObject* reply);
+    // The account name the login request of that reply carried (also when it was refused);
+    // empty for a registration's reply and for anything that is not a reply.
+    static std::string replyAccount(engine::CCObject* reply);
     // Starts one exchange (kinds above); returns at once, the reply comes in a later frame.
     void sendRequest(int kind, const std::string& name, const std::string& password);
 

@@ -40,7 +40,7 @@ inline std::vector<std::string> split(const std::string& text, char separator) {
 // frames by name and length, and what was left unanswered and why.
 inline bool isServerLine(const std::string& line) {
     static const std::regex shape(
-        "Engine: [+-]{8} : [0-9]+|listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|"
+        "listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|"
         "game server 127\\.0\\.0\\.1:[0-9]+|"
         "(GET|POST) /relay-kv-master/[a-z/]+ [0-9]{3}|game [<>] [A-Za-z0-9_()]+ [0-9]+ bytes|"
         "game connection [0-9]+ (opened|closed)|game login refused: the token was not issued to this account|"

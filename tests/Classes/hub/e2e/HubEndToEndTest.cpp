@@ -154,6 +154,7 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     settings->setStringForKey("username", "acc");
     settings->setStringForKey("s1", "9");
     GameInfo::getInstance()->setLoginToken("tok");
+    GameInfo::getInstance()->setLoginTokenAccount("acc");
     GameInfo::getInstance()->setAccountLoggedIn(true);
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());

@@ -189,6 +189,30 @@ TEST_F(HubPopupsGLTest, LevelUpAwardWaitsForTheBattleAndTheLastFlagWins) {
     info->setLevelUpAward1(false);
 }
 
+// Several pending flags give one pop-up, of the kind of the last flag set in the order
+// character, temple, alchemy; all of them are cleared.
+TEST_F(HubPopupsGLTest, SeveralPendingAwardsShowTheKindOfTheLastFlag) {
+    struct Row {
+        bool flag0, flag1, flag2;
+        int kind;
+    };
+    GameInfo* info = GameInfo::getInstance();
+    for (const Row& row : {Row{true, false, false, 1}, Row{true, true, false, 2}, Row{false, true, true, 3},
+                           Row{true, false, true, 3}, Row{true, true, true, 3}}) {
+        SCOPED_TRACE(std::to_string(row.flag0) + std::to_string(row.flag1) + std::to_string(row.flag2));
+        hubtest::clearEvents();
+        info->setLevelUpAward0(row.flag0);
+        info->setLevelUpAward1(row.flag1);
+        info->setLevelUpAward2(row.flag2);
+        post("uiLevelUpAward");
+        EXPECT_FALSE(info->isLevelUpAward0() || info->isLevelUpAward1() || info->isLevelUpAward2());
+        run(1.2);
+        EXPECT_EQ(info->getLevelUpAwardKind(), row.kind);
+        EXPECT_EQ(hubtest::countEvent("LevelUpAward.setLevel " + std::to_string(row.kind)), 1);
+        EXPECT_EQ(hubtest::countEvent("LevelUpAward.create"), 1);
+    }
+}
+
 TEST_F(HubPopupsGLTest, NoPendingAwardAnnouncesTheNewFunction) {
     gametest::PostRecorder posts({"UIShowNewFunAfterLvUp", "UIUpdateBattlePower"});
     post("UIUpdateFightResult");

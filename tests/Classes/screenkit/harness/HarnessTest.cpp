@@ -95,8 +95,9 @@ TEST_F(HarnessTest, SwitchToReadsTheRegisteredPanelBackAndTheHubsRefusalsShowAsT
     GameInfo::getInstance()->setLilianPage(0);
     EXPECT_EQ(screenstest::switchTo(PanelType_Lilian), panel);
     boxes().expectToast(63, 20);
-    // A type nobody registered shows no panel and says so.
-    EXPECT_EQ(screenstest::switchTo(PanelType_Friend), nullptr);
+    // A type no screen has (its build row makes none) shows no panel and says so; the feature
+    // screens' types are registered as their screens land.
+    EXPECT_EQ(screenstest::switchTo(PanelType_TempleTeam), nullptr);
     boxes().expectToast(577);
     step();
     EXPECT_GE(HarnessPanel::destroyed(), 1) << "the hub freed the harness panel";

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Classes/HubRegistry.h"
+#include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/HorseManager.h"
@@ -102,6 +104,14 @@ void registerGearTestPanels() {
         maker.create = row.second;
         HubRegistry::registerPanel(row.first, maker);
     }
+}
+
+int registerPlainPanel() {
+    for (int type = PanelType_RenWu; type < kPanelTypeCount; ++type) {
+        if (HubRegistry::hasPanel(type) || HubRegistry::buildRow(type).kind != PanelBuild::Create) continue;
+        return hubtest::registerTestPanel(type) ? type : -1;
+    }
+    return -1;
 }
 
 void GearScreenTest::SetUp() {

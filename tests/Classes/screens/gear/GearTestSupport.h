@@ -77,6 +77,10 @@ protected:
 // Registers the stand-in for each type the registry has no panel for.
 void registerGearTestPanels();
 
+// Registers a plain test panel (none of the gear hosts) for the first main-screen type the
+// wiring and the stand-ins left without a panel, and answers that type (-1: none is free).
+int registerPlainPanel();
+
 // Records made from the sample templates and added to the current player (one reference held
 // by the player's list); the instance values as given.
 Equipe* addPiece(const std::string& id, const std::string& typeId, const std::string& owner, const std::string& level,

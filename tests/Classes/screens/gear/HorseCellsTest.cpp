@@ -102,8 +102,9 @@ TEST_F(HorseCellTest, APressAfterADragOfTenPointsDoesNothing) {
 
 // On a panel that is not the mount list, and in a row without a mount, the buttons do nothing.
 TEST_F(HorseCellTest, WithoutTheMountListOrAMountTheButtonsDoNothing) {
-    ASSERT_TRUE(hubtest::registerTestPanel(PanelType_Friend));
-    auto* other = screenstest::switchTo<hubtest::TestPanel>(PanelType_Friend);
+    const int otherType = registerPlainPanel();
+    ASSERT_GE(otherType, 0) << "no screen type is left without a panel";
+    auto* other = screenstest::switchTo<hubtest::TestPanel>(otherType);
     ASSERT_NE(other, nullptr);
     engine::CCArray* rows = arrayOf({addHorse("162", "60009", "0", "2")});
     rows->retain();

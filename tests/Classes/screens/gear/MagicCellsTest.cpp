@@ -210,8 +210,9 @@ TEST_F(MagicLevelUpCellTest, OtherDataHidesEverySlotAndALongRowShowsItsFirstFour
 
 // On a panel that is not the level-up screen the mark still toggles; nothing is recounted.
 TEST_F(MagicLevelUpCellTest, OnAnotherPanelTheMarkTogglesWithoutARecount) {
-    ASSERT_TRUE(hubtest::registerTestPanel(PanelType_Friend));
-    auto* other = screenstest::switchTo<hubtest::TestPanel>(PanelType_Friend);
+    const int otherType = registerPlainPanel();
+    ASSERT_GE(otherType, 0) << "no screen type is left without a panel";
+    auto* other = screenstest::switchTo<hubtest::TestPanel>(otherType);
     ASSERT_NE(other, nullptr);
     MagicWeapon* a = addWeapon("81", "20003", "0", "0", "7");
     // The panel's rows, kept as a screen keeps what its list borrows.

@@ -209,6 +209,7 @@ protected:
         CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
         CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
         GameInfo::getInstance()->setLoginToken("tok");
+        GameInfo::getInstance()->setLoginTokenAccount("acc");
         GameInfo::getInstance()->setAccountLoggedIn(true);
         login->onStartGame(nullptr);
     }
@@ -411,12 +412,14 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     EXPECT_EQ(loginScreens(), 1);
     EXPECT_TRUE(loadOk.entries().empty());
 
-    // 9. "uiQuit" without a text ends the program through the quit path: a live connection is
-    // closed and joined before the purge, and the director goes.
+    // 9. "uiQuit" without a text, once the login screen has gone, ends the program through the
+    // quit path: a live connection is closed and joined before the purge, and the director
+    // goes.  (Over the login screen the quit stops after closing the connection.)
     pressStart(login);
     std::unique_ptr<netloop::Peer> fifth = acceptPumping(server);
     ASSERT_TRUE(fifth);
     ASSERT_TRUE(readFrame(*fifth, &body));
+    root()->removeChildByTag(UIMain::kTagLogin, true);
     shelltest::ShutdownWatch::forgetEndedReaders();  // the earlier connections' readers
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
     CCNotificationCenter::sharedNotificationCenter()->postNotification("uiQuit");

@@ -85,6 +85,9 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a server line of another shape",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < SellItem body 200001 3\n"; },
          "a server line of another shape: game < SellItem body 200001 3"},
+        {"an engine line from the server",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
+         "a server line of another shape: Engine: ++++++++ : 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -256,6 +256,37 @@ TEST_F(CreateCharacterTest, TheHeroChoosesTheTemplateAndBadNamesAreRefused) {
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// A second connect gets a 30-s check of its own: the first attempt's check must not end the
+// second's wait a few seconds in, which would also cancel its 8-s time-out and toast.
+using ConnectCheckTest = CreateCharacterTest;
+
+TEST_F(ConnectCheckTest, ASecondConnectRestartsTheConnectCheck) {
+    GameManager* manager = GameManager::getInstance();
+    UILoading* indicator = Singleton<UILoading>::getInstance();
+    indicator->hideLoading();
+    manager->connect("acc", "pw");
+    running.run(25.0, 0.5);
+    // The first attempt's own 8-s time-out has ended its wait.
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    boxes.clear();
+    manager->connect("acc", "pw");
+    ASSERT_NE(indicator->getParent(), nullptr);
+    running.run(6.5, 0.5);  // past 30 s from the first connect
+    EXPECT_NE(indicator->getParent(), nullptr) << "the first connect's check hid the second's wait";
+    EXPECT_TRUE(boxes.toasts().empty());
+    running.run(2.0, 0.5);  // the second's 8-s time-out
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"暂时无法回到仙界，重试中"});
+    // The second check still comes 30 s after the second connect: shown again meanwhile, the
+    // indicator is hidden by it.
+    running.run(20.0, 0.5);
+    indicator->showLoading(false, false);
+    running.run(1.0, 0.5);
+    EXPECT_NE(indicator->getParent(), nullptr);
+    running.run(1.5, 0.5);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+}
+
 TEST_F(GameManagerTest, CreatingWithoutAConnectionShowsTheIndicatorAndSendsNothing) {
     GameManager* manager = GameManager::getInstance();
     ASSERT_EQ(manager->getSocket(), nullptr);

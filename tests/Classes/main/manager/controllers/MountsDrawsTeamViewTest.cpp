@@ -179,6 +179,20 @@ TEST_F(MountsDrawsTeamView, UpdateNpcList) {
     }
 }
 
+// After an update the companions are in their order again (the line-up position first).
+TEST_F(MountsDrawsTeamView, UpdateNpcListSortsTheCompanionsAgain) {
+    seed();
+    NPC* other = modeltest::npc("2", "10003", "2");
+    person()->addNpc(other);
+    other->release();
+    ASSERT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "2"}));
+    Q7::Protocol::UpdateNpcList message;
+    *message.add_list() = gametest::npc(1, 10002, 1);
+    *message.add_list() = gametest::npc(2, 10003, 2);
+    gametest::dispatch("DataUpdateNpcList", message);
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+}
+
 TEST_F(MountsDrawsTeamView, DeleteNpc) {
     NPC* other = modeltest::npc("2", "10003", "2");
     person()->addNpc(other);

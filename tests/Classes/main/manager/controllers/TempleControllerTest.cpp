@@ -124,6 +124,7 @@ TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     visitor->set_sendername("visitor");
     addSent(message.mutable_returnlist(), 8, true);
     addSent(message.mutable_returnlist(), 999, true);  // no longer a friend: no result
+    addSent(message.mutable_returnlist(), 2147483653LL, false);  // came back without success
     pb::GhostInMyTemple* escaped = message.add_escapedghostlist();
     escaped->set_senderid(32);
     escaped->set_sendername("runner");
@@ -143,11 +144,14 @@ TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     EXPECT_EQ(temple->ghostsInMyTempleCount, 1);
     ASSERT_EQ(temple->getGhostsInMyTemple()->count(), 1u);
     EXPECT_EQ(at<TempleGhostInMy>(temple->getGhostsInMyTemple(), 0)->sendername, "visitor");
-    ASSERT_EQ(temple->getSentGhosts()->count(), 2u);
+    ASSERT_EQ(temple->getSentGhosts()->count(), 3u);
     auto* back = at<TempleGoastResult>(temple->getSentGhosts(), 0);
     EXPECT_EQ(back->success, 1);
     EXPECT_EQ(back->targetname, "near");
-    auto* away = at<TempleGoastResult>(temple->getSentGhosts(), 1);
+    auto* failed = at<TempleGoastResult>(temple->getSentGhosts(), 1);
+    EXPECT_EQ(failed->success, 0);
+    EXPECT_EQ(failed->targetname, "far");
+    auto* away = at<TempleGoastResult>(temple->getSentGhosts(), 2);
     EXPECT_EQ(away->success, 2);
     EXPECT_EQ(away->sendername, "runner");
     EXPECT_EQ(names(), (std::vector<std::string>{"uiUpdataTemple", "uiShowTempleResult", "uiUpdataTemple",
@@ -208,7 +212,9 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
         pb::SendGhostResult refused;
         refused.set_error(static_cast<pb::SendGhostResultError>(row.error));
         addSent(refused.mutable_list(), 8, false);
+        const size_t before = boxes.boxTexts().size();
         gametest::dispatch("SendGhostResult", refused);
+        ASSERT_EQ(boxes.boxTexts().size(), before + 1);
         EXPECT_EQ(boxes.boxTexts().back(), row.box);
     }
     EXPECT_TRUE(names().empty());
