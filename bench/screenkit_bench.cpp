@@ -346,15 +346,7 @@ static void BM_MailList(benchmark::State& state) {
     auto pass = [&](CCTableViewLayer* shown, CCTableViewLayer* hidden) {
         shown->setVisible(true);
         hidden->setVisible(false);
-        engine::extension::CCTableView* table = shown->getTableView();
-        const float minY = table->minContainerOffset().y;
-        const float maxY = table->maxContainerOffset().y;
-        for (float y = minY; y <= maxY; y += 20) {
-            table->setContentOffset(engine::CCPoint(0, y), false);
-            stage.step();
-            engine::gl::api().glFinish();
-        }
-        table->setContentOffset(engine::CCPoint(0, minY), false);
+        scrollThrough(stage, shown->getTableView());
     };
     runAgainstBaseline(state, [&] { pass(mailList, emptyList); }, [&] { pass(emptyList, mailList); });
     state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;
