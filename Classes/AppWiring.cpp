@@ -25,6 +25,7 @@
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/activitys/EventScreens.h"
@@ -166,5 +167,7 @@ void wireGameServices() {
     if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
     // The feature screens: their panels, cells and pop-ups.
     if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
+    // The gear screens: their cells, panels and shared pop-ups.
+    if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }

@@ -1,5 +1,7 @@
 #include "tests/assets/SceneContracts.h"
 
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace assetstest {
@@ -319,6 +321,193 @@ std::vector<SceneContract> build() {
     newFun.texts = {{"l1", "帮助信徒，获得珍惜装备"}};
     rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
+
+    // ---- The equipment, magic weapon and mount rows and pop-ups ----
+    const std::vector<std::string> gearSheets = {kCommonSheet, kMonsterHeadSheet};
+    using Members = std::vector<SceneContract::Member>;
+    const auto labels = [](Members& into, std::initializer_list<const char*> names) {
+        for (const char* name : names) into.push_back({name, "CCLabelTTF"});
+    };
+    const auto numbered = [](Members& into, const std::string& prefix, int first, int last, const char* cls) {
+        for (int i = first; i <= last; ++i) into.push_back({prefix + std::to_string(i), cls});
+    };
+
+    SceneContract equipCell;
+    equipCell.file = "EquipCell";
+    equipCell.members = {{"pic", "CCSprite"},         {"eclass", "CCSprite"},         {"m_nTypes", "CCSprite"},
+                         {"m1", "CCMenuItemImage"},   {"m_pSubLayer", "CCLayer"},     {"m_sTalentSprite", "CCSprite"},
+                         {"resolveNode", "CCNode"},   {"strengthenNode", "CCNode"},   {"m_sTalentBg", "CCScale9Sprite"},
+                         {"strengthBtn", "CCMenuItemImage"}};
+    labels(equipCell.members, {"name", "equipTo", "m_lv", "value", "m_lTalentLabel", "equipToExplain"});
+    equipCell.selectors = {"qianghua", "callBackLeftBtn", "callBackIconBtn"};
+    // The strengthen caption the code tints.
+    equipCell.tagPaths = {{"strengthenNode", {0}, "CCLabelTTF"}};
+    equipCell.buttons = {{"", {}, -1, {"callBackIconBtn", "qianghua", "callBackLeftBtn"}},
+                         {"strengthenNode", {}, -1, {"qianghua"}},
+                         {"resolveNode", {}, -1, {"callBackLeftBtn"}}};
+    equipCell.sheets = gearSheets;
+    rows.push_back(equipCell);
+
+    SceneContract equipTeam;
+    equipTeam.file = "EquipTeamCell";
+    equipTeam.members = {{"pic", "CCSprite"},          {"nClass", "CCSprite"},          {"m_nTypes", "CCSprite"},
+                         {"m_sIconBG", "CCMenuItemImage"}, {"m_pSubLayer", "CCLayer"},   {"m_pMenu", "CCMenu"},
+                         {"m_pSelectedBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"},
+                         {"m_sTalentSprite", "CCSprite"}, {"m_sTalentBg", "CCScale9Sprite"}};
+    labels(equipTeam.members, {"name", "lv", "m_lTalentLabel", "person", "value", "equipToExplain"});
+    equipTeam.selectors = {"callBackSelected", "showInfo"};
+    equipTeam.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    equipTeam.sheets = gearSheets;
+    rows.push_back(equipTeam);
+
+    SceneContract magicInfo;
+    magicInfo.file = "MagicInfoPanel";
+    magicInfo.members = {{"m_pInfo", "CommonInfo"}, {"middleNode", "CCNode"}, {"m_sQuality", "CCSprite"},
+                         {"m_sIconBg", "CCSprite"}, {"m_sIcon", "CCSprite"},   {"attType", "CCSprite"}};
+    labels(magicInfo.members, {"name", "des", "lv"});
+    numbered(magicInfo.members, "node", 1, 3, "CCNode");
+    numbered(magicInfo.members, "s", 1, 3, "CCSprite");
+    numbered(magicInfo.members, "v", 1, 3, "CCLabelTTF");
+    magicInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    magicInfo.sheets = gearSheets;
+    rows.push_back(magicInfo);
+
+    SceneContract magicCell;
+    magicCell.file = "MagicCell";
+    magicCell.members = {{"pic", "CCSprite"},          {"eclass", "CCSprite"}, {"attType", "CCSprite"},
+                         {"funBtn", "CCMenuItemImage"}, {"m1", "CCMenuItemImage"}, {"m_pSubLayer", "CCLayer"}};
+    labels(magicCell.members, {"name", "person", "lv", "btnFont", "equipTo"});
+    numbered(magicCell.members, "s", 1, 3, "CCSprite");
+    numbered(magicCell.members, "v", 1, 3, "CCLabelTTF");
+    magicCell.selectors = {"qianghua", "callBackIconBtn"};
+    magicCell.buttons = {{"", {}, -1, {"callBackIconBtn", "qianghua"}}};
+    magicCell.sheets = gearSheets;
+    rows.push_back(magicCell);
+
+    // Four slots, each with its pictures, mark and texts by tag and one button tagged 100 + slot.
+    SceneContract levelUpCell;
+    levelUpCell.file = "MagicLevelUpCell";
+    numbered(levelUpCell.members, "m_pCell", 0, 3, "CCNode");
+    levelUpCell.selectors = {"callBackBtn"};
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string cell = "m_pCell" + std::to_string(slot);
+        for (int tag : {1, 2, 5}) levelUpCell.tagPaths.push_back({cell, {tag}, "CCSprite"});
+        levelUpCell.tagPaths.push_back({cell, {6}, "CCNode"});
+        levelUpCell.tagPaths.push_back({cell, {7}, "CCLabelTTF"});
+        levelUpCell.tagPaths.push_back({cell, {8}, "CCLabelTTF"});
+        levelUpCell.buttons.push_back({cell, {}, 100 + slot, {"callBackBtn"}});
+    }
+    levelUpCell.sheets = gearSheets;
+    rows.push_back(levelUpCell);
+
+    // The talent pop-up: the select and activate buttons of talent slot s (1 to 4) carry s - 1.
+    SceneContract talent;
+    talent.file = "HorseTalentInfo";
+    talent.members = {{"m_sIconBG", "CCSprite"},          {"m_sIcon", "CCSprite"},       {"m_lAddType", "CCSprite"},
+                      {"m_pMenu", "CCMenu"},              {"m_pLeftBtn", "CCMenuItemImage"},
+                      {"m_pRightBtn", "CCMenuItemImage"}, {"m_pMidBtn", "CCMenuItemImage"},
+                      {"m_sQuality", "CCSprite"},         {"m_pInfo", "CommonInfo"},     {"m_pBottonMenu", "CCMenu"},
+                      {"m_sSelectSprite", "CCSprite"}};
+    labels(talent.members, {"m_lName", "m_lLvFont", "m_lTalentLabel", "m_lMagicFont", "m_lTimesLabel",
+                            "m_lSpecialCost", "m_lInterfereCount"});
+    numbered(talent.members, "m_lTalentDes", 0, 4, "CCLabelTTF");
+    numbered(talent.members, "m_sTalentSelected", 0, 3, "CCSprite");
+    numbered(talent.members, "m_pTalentSelectBtn", 0, 3, "CCMenuItemImage");
+    numbered(talent.members, "m_pActiveBtn", 0, 3, "CCMenuItemImage");
+    numbered(talent.members, "m_lBtnFont", 0, 3, "CCSprite");
+    numbered(talent.members, "m_start", 1, 5, "CCSprite");
+    talent.selectors = {"callBackLeftBtn", "callBackRightBtn", "callBackMinBtn", "callBackActive",
+                        "callBackTalentSelect"};
+    for (int row = 0; row < 4; ++row) {
+        talent.tags.push_back({"m_pTalentSelectBtn" + std::to_string(row), row});
+        talent.tags.push_back({"m_pActiveBtn" + std::to_string(row), row});
+        talent.buttons.push_back({"m_pMenu", {}, row, {"callBackTalentSelect", "callBackActive"}});
+    }
+    talent.buttons.push_back({"m_pBottonMenu", {}, -1, {"callBackLeftBtn", "callBackMinBtn", "callBackRightBtn"}});
+    talent.subFiles = {{"m_pInfo", kFrameFile}};
+    talent.sheets = gearSheets;
+    rows.push_back(talent);
+
+    SceneContract horseCell;
+    horseCell.file = "HorseCell";
+    horseCell.members = {{"m_pIcon", "CCSprite"},      {"m_pHorseClass", "CCSprite"}, {"m_pIconBtn", "CCMenuItemImage"},
+                         {"m_pSubLayer", "CCLayer"},   {"m_abandonNode", "CCLayer"},  {"m_talentNode", "CCLayer"},
+                         {"m_pReleaseBtn", "CCMenuItemImage"}};
+    labels(horseCell.members, {"m_pHorseName", "m_lv", "m_lTalentLabel", "m_pEquipTo", "m_magicAdd", "equipToExplain",
+                               "abandonFont", "talentFont"});
+    horseCell.selectors = {"onAbandon", "onTalent", "callBackHorseInfoBtn"};
+    horseCell.buttons = {{"", {}, -1, {"callBackHorseInfoBtn", "onAbandon", "onTalent"}},
+                         {"m_abandonNode", {}, -1, {"onAbandon"}},
+                         {"m_talentNode", {}, -1, {"onTalent"}}};
+    horseCell.sheets = gearSheets;
+    rows.push_back(horseCell);
+
+    SceneContract horseChoice;
+    horseChoice.file = "HorseChoiceCell";
+    horseChoice.members = {{"head", "CCSprite"},       {"nClass", "CCSprite"},    {"m_sIconBG", "CCMenuItemImage"},
+                           {"m_pSubLayer", "CCLayer"}, {"m_pMenu", "CCMenu"},     {"m_pSelectedBtn", "CCMenuItemImage"},
+                           {"m_sSelectSprite", "CCSprite"}};
+    labels(horseChoice.members, {"name", "lv", "m_lEquipToLabel", "m_lTalentLabel", "magicAdd", "equipToExplain"});
+    horseChoice.selectors = {"callBackSelected", "showInfo"};
+    horseChoice.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    horseChoice.sheets = gearSheets;
+    rows.push_back(horseChoice);
+
+    SceneContract magicTeam;
+    magicTeam.file = "MagicTeamCell";
+    magicTeam.members = {{"pic", "CCSprite"},       {"eclass", "CCSprite"}, {"m1", "CCMenuItemImage"},
+                         {"attType", "CCSprite"},   {"m_pSubLayer", "CCLayer"}, {"m_pMenu", "CCMenu"},
+                         {"m_pSelectedBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"}};
+    labels(magicTeam.members, {"name", "lv", "person", "equipToExplain"});
+    numbered(magicTeam.members, "s", 1, 3, "CCSprite");
+    numbered(magicTeam.members, "v", 1, 3, "CCLabelTTF");
+    magicTeam.selectors = {"callBackSelected", "showInfo"};
+    magicTeam.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    magicTeam.sheets = gearSheets;
+    rows.push_back(magicTeam);
+
+    SceneContract equipInfo;
+    equipInfo.file = "EquipInfoPanel";
+    equipInfo.members = {{"m_pInfo", "CommonInfo"}, {"middleNode", "CCNode"}, {"m_sQuality", "CCSprite"},
+                         {"aType", "CCSprite"},     {"m_sTalentBg", "CCScale9Sprite"}, {"m_sTalentSprite", "CCSprite"},
+                         {"m_sIconBg", "CCSprite"}, {"m_sIcon", "CCSprite"}};
+    labels(equipInfo.members, {"name", "lv", "value", "des", "m_lTalentLabel"});
+    equipInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    equipInfo.sheets = gearSheets;
+    rows.push_back(equipInfo);
+
+    // The strengthening pop-up: the icon button in the first menu, the two mode buttons in the
+    // second.
+    SceneContract strengthen;
+    strengthen.file = "EquipStrengthenInfo";
+    strengthen.members = {{"m_pInfo", "CommonInfo"},          {"m_pMenu1", "CCMenu"},
+                          {"m_pIconBtn", "CCMenuItemImage"},  {"m_pIcon", "CCSprite"},
+                          {"m_pQuality", "CCSprite"},         {"m_pType", "CCSprite"},
+                          {"m_sTalentStar", "CCSprite"},      {"m_pType1", "CCSprite"},
+                          {"m_pType2", "CCSprite"},           {"m_sScaleBg1", "CCScale9Sprite"},
+                          {"m_sScaleBg2", "CCScale9Sprite"},  {"m_pCostBg", "CCScale9Sprite"},
+                          {"m_pMenu2", "CCMenu"},             {"m_pLeftBtn", "CCMenuItemImage"},
+                          {"m_pRightBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"},
+                          {"m_sTalentBg", "CCScale9Sprite"}};
+    labels(strengthen.members, {"m_pName", "m_pLevelLabel", "m_pMagicAdd", "m_lTalentLabel", "m_pValue1", "m_pValue2",
+                                "m_pCost", "m_pStrengthCount"});
+    strengthen.selectors = {"callBackIconBtn", "callBackLeftBtn", "callBackRightBtn"};
+    strengthen.buttons = {{"m_pMenu1", {}, -1, {"callBackIconBtn"}},
+                          {"m_pMenu2", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    strengthen.subFiles = {{"m_pInfo", kFrameFile}};
+    strengthen.sheets = gearSheets;
+    rows.push_back(strengthen);
+
+    SceneContract horseInfo;
+    horseInfo.file = "HorseInfo";
+    horseInfo.members = {{"m_sQuality", "CCSprite"}, {"m_pInfo", "CommonInfo"}, {"m_sIconBg", "CCSprite"},
+                         {"m_sIcon", "CCSprite"}};
+    labels(horseInfo.members, {"m_pHorseName", "m_pMPValueLabel", "des", "m_pLevelLabel"});
+    numbered(horseInfo.members, "m_lTalentDes", 0, 4, "CCLabelTTF");
+    horseInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    horseInfo.sheets = gearSheets;
+    rows.push_back(horseInfo);
+    // ---- end of the gear rows and pop-ups ----
 
     // ---- Mail, friends and chat ----
     const char* const kSocialSheet = "image/ui/friendAndMail/friendAndMail.plist";

@@ -62,7 +62,7 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
     return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
 }
 
-::testing::AssertionResult press(engine::CCMenuItem* item) {
+::testing::AssertionResult press(engine::CCMenuItem* item, const std::function<void()>& whileHeld) {
     if (item == nullptr) return ::testing::AssertionFailure() << "no item to press";
     auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
     if (menu == nullptr) return ::testing::AssertionFailure() << "the item is in no menu";
@@ -96,6 +96,7 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
         menu->ccTouchCancelled(touch, nullptr);
         result = ::testing::AssertionFailure() << "another item of the menu took the touch";
     } else {
+        if (whileHeld) whileHeld();
         menu->ccTouchEnded(touch, nullptr);
     }
     for (engine::CCLayer* cell : cells) {
