@@ -112,10 +112,11 @@ for ((run = 1; run <= runs; run++)); do
   if [ "$rc" -ne 0 ]; then
     failed_runs=$((failed_runs + 1))
     # The entries CTest lists as failed, then the GoogleTest cases and their messages.
-    sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
-      sed -E 's/^[[:space:]]+[0-9]+ - /entry: /' | sed "s/^/run $run /" >> "$summary"
-    grep -E '^\[  FAILED  \] [A-Za-z_0-9/]+\.[A-Za-z_0-9/]+' "$log" | grep -v ' listed below' |
-      sed -E 's/ \([0-9]+ ms\)$//; s/^\[  FAILED  \] /case: /' | sort -u | sed "s/^/run $run /" >> "$summary"
+    # (A failure with no GoogleTest case, such as a leak found at exit, lists no case.)
+    { sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' || true; } |
+      sed -E 's/^[[:space:]]+[0-9]+ - /entry: /; s/^/run '"$run"' /' >> "$summary"
+    { grep -E '^\[  FAILED  \] [A-Za-z_0-9/]+\.[A-Za-z_0-9/]+' "$log" || true; } | grep -v ' listed below' |
+      sed -E 's/ \([0-9]+ ms\)$//; s/^\[  FAILED  \] /case: /' | sort -u | sed "s/^/run $run /" >> "$summary" || true
   fi
 done
 
