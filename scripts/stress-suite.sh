@@ -104,11 +104,19 @@ for ((run = 1; run <= runs; run++)); do
   log=$logs/$stamp-$setup-run$run.log
   started=$(date +%s)
   echo "== run $run of $runs ($setup, ctest -j $jobs --repeat until-fail:$repeat, $busy busy loops); $(uptime | sed 's/.*load/load/')"
+  free_kb=$(df -k --output=avail . | tail -n 1 | tr -d ' ')
+  if [ "$free_kb" -lt 2097152 ]; then
+    echo "   warning: $((free_kb / 1024)) MB free on this disk; tests that write fail when it fills"
+  fi
   rc=0
   "${pin[@]}" ctest --preset debug-asan -j "$jobs" --repeat "until-fail:$repeat" "$@" > "$log" 2>&1 || rc=$?
   minutes=$(awk -v s="$(($(date +%s) - started))" 'BEGIN { printf "%.1f", s / 60 }')
   result=$(grep -E '^[0-9]+% tests passed' "$log" || echo "no result line (exit status $rc)")
   echo "   $result; $minutes minutes; $(uptime | sed 's/.*load/load/'); log $log"
+  if grep -qE 'No space left on device|mkdtemp failed' "$log"; then
+    # A full disk fails tests wherever they write: such a run says nothing about load.
+    echo "   the disk filled during this run ($(df -h --output=avail . | tail -n 1 | tr -d ' ') free now): its failures are the disk's"
+  fi
   if [ "$rc" -ne 0 ]; then
     failed_runs=$((failed_runs + 1))
     # The entries CTest lists as failed, then the GoogleTest cases and their messages.
