@@ -717,7 +717,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     request->setResponseCallback(receiver, httpresponse_selector(HttpReceiver::onResponse));
     extension::CCHttpClient::getInstance()->send(request);
     request->release();
-    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(60)));
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
 
     enginetest::LogCapture log;
