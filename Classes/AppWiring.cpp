@@ -29,8 +29,10 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/support/CCLog.h"
 
 namespace {
 
@@ -158,4 +160,6 @@ void wireGameServices() {
     guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
+    // The feature screens: their panels, cells and pop-ups.
+    if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }

@@ -34,11 +34,11 @@ void postEmpty(const char* name) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(name);
 }
 
-void openInputAlert(int title, int message, int button1, const char* initial, int limit) {
+int openInputAlert(int title, int message, int button1, const char* initial, int limit) {
     LangMgr* lang = LangMgr::getInstance();
-    UIAlertViewManage::getInstance()->showInputAlert(lang->getText(title).c_str(), lang->getText(message).c_str(),
-                                                     lang->getText(216).c_str(), lang->getText(button1).c_str(),
-                                                     initial, limit);
+    return UIAlertViewManage::getInstance()->showInputAlert(lang->getText(title).c_str(),
+                                                            lang->getText(message).c_str(), lang->getText(216).c_str(),
+                                                            lang->getText(button1).c_str(), initial, limit);
 }
 
 void addLabel(CCNode* parent, const std::string& text, const char* font, float size, float x, float y) {
@@ -99,16 +99,16 @@ std::string PlatformBridge::getPassword() {
 
 void PlatformBridge::onRootLayerExit(int) {}
 
-void PlatformBridge::showNameInputAlert(const char* currentName) {
-    openInputAlert(378, 400, 65, currentName, 255);
+int PlatformBridge::showNameInputAlert(const char* currentName) {
+    return openInputAlert(378, 400, 65, currentName, 255);
 }
 
-void PlatformBridge::showQuantityInputAlert(const char* currentQuantity) {
-    openInputAlert(649, 650, 65, currentQuantity, 255);
+int PlatformBridge::showQuantityInputAlert(const char* currentQuantity) {
+    return openInputAlert(649, 650, 65, currentQuantity, 255);
 }
 
-void PlatformBridge::showChatInputAlert(int) {
-    openInputAlert(51, 338, 438, "", 76);
+int PlatformBridge::showChatInputAlert(int) {
+    return openInputAlert(51, 338, 438, "", 76);
 }
 
 void PlatformBridge::rateApp() {

@@ -21,10 +21,12 @@ public:
     static void onRootLayerExit(int removedObservers);
 
     // The text-input alerts (texts 378/400, 649/650 and 51/338; buttons 216 and 65 or 438;
-    // limits 255, 255 and 76).  The chat alert's argument is not used.
-    static void showNameInputAlert(const char* currentName);
-    static void showQuantityInputAlert(const char* currentQuantity);
-    static void showChatInputAlert(int unused);
+    // limits 255, 255 and 76).  The chat alert's argument is not used.  Each answers its
+    // request id (1 up over the run): the confirmed text is posted under
+    // "Data_FromUIAlertView" as an AlertText of that id.
+    static int showNameInputAlert(const char* currentName);
+    static int showQuantityInputAlert(const char* currentQuantity);
+    static int showChatInputAlert(int unused);
 
     // The rating prompt (RatingPrompt.h).
     static void rateApp();

@@ -1,5 +1,6 @@
 #include "Classes/UIAlertViewManage.h"
 
+#include "Classes/AlertText.h"
 #include "Classes/PlatformDialogs.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCLog.h"
@@ -12,21 +13,24 @@ int g_limit = 0;
 
 }  // namespace
 
-void UIAlertViewManage::showInputAlert(const char* title, const char* message, const char* button0,
-                                       const char* button1, const char* initial, int limit) {
+int UIAlertViewManage::showInputAlert(const char* title, const char* message, const char* button0,
+                                      const char* button1, const char* initial, int limit) {
     g_limit = limit;
+    const int requestId = ++m_lastRequestId;
     auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
-    PlatformDialogs::current()->showInputAlert(text(title), text(message), text(button0), text(button1), text(initial),
-                                               limit, [](int index, const std::string& entered) {
-                                                   UIAlertViewManage::getInstance()->onButton(index, entered);
-                                               });
+    PlatformDialogs::current()->showInputAlert(
+        text(title), text(message), text(button0), text(button1), text(initial), limit,
+        [requestId](int index, const std::string& entered) {
+            UIAlertViewManage::getInstance()->onButton(requestId, index, entered);
+        });
+    return requestId;
 }
 
-void UIAlertViewManage::onButton(int index, const std::string& text) {
+void UIAlertViewManage::onButton(int requestId, int index, const std::string& text) {
     CCLog("clickButtonAtIndex:%d", index);
     if (index != 1) return;
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
-        "Data_FromUIAlertView", engine::CCString::create(text));
+        "Data_FromUIAlertView", AlertText::create(requestId, text));
 }
 
 int UIAlertViewManage::characterLimit() {

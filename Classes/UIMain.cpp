@@ -243,16 +243,16 @@ void UIMain::onQuit(CCObject* object) {
     removeChildByTag(kTagBattle, true);
     removeChildByTag(kTagHeroCreate, true);
 
-    // Without a text this is the end of the program, whatever screen shows: through the one
-    // quit path, which closes the connections before the director's purge.
+    if (getChildByTag(kTagLogin) != nullptr) return;  // the login screen already shows
+
+    // Without a text this is the end of the program: through the one quit path, which closes
+    // the connections before the director's purge.
     auto* text = dynamic_cast<CCString*>(object);
     if (text == nullptr) {
         AppDelegate::quitGame();
         return;
     }
-    if (getChildByTag(kTagLogin) != nullptr) return;  // the login screen already shows
-
-    if (strcmp(text->getCString(), "1") == 0) {
+    if (text->intValue() == 1) {
         TipManager::getInstance()->removeAllTips();
         TipManager::getInstance()->releaseTipLayer();
     }

@@ -389,20 +389,31 @@ if(ENGINE_BUILD_TESTS)
 endif()
 
 # engine_add_script_road_probe(<name> LABEL <label> TITLE <text> SCRIPT <file> FRAMES <n>
-#                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>])
+#                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>] [ACCOUNTS <file>]
+#                              [GAME_WORDS <a,b,...>] [PASSWORD <text>] [SECRETS <a,b,...>])
 # A road as the README has one try it, through tests/support/probe/ScriptRoadProbe.cpp:
-# account-server with its scripted game server (plus SERVER_ARGS), then the client playing
-# SCRIPT for FRAMES frames with fresh settings.  Passes on exit status 0, every screenshot of
-# SHOTS written, "PlatformLogin" and "CreateCharacter" at the game server, and no password
-# ("abc123", the scripts' own) in either program's output.  Labels: LABEL, gl and net.
+# account-server with its scripted game server (plus SERVER_ARGS, plus `--accounts` with a
+# 0600 copy of ACCOUNTS in the probe's scratch folder), then the client playing SCRIPT for
+# FRAMES frames with fresh settings.  Passes on exit status 0, every screenshot of SHOTS
+# written, each word of GAME_WORDS (default "PlatformLogin,CreateCharacter") at the game
+# server, and neither the password PASSWORD (default "abc123", the scripts' own) nor a word of
+# SECRETS (default none) in either program's output.  Labels: LABEL, gl and net.
 function(engine_add_script_road_probe name)
-  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS" "" ${ARGN})
+  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS" ""
+                        ${ARGN})
+  if(NOT DEFINED R_GAME_WORDS)
+    set(R_GAME_WORDS "PlatformLogin,CreateCharacter")
+  endif()
+  if(NOT DEFINED R_PASSWORD)
+    set(R_PASSWORD "abc123")
+  endif()
   string(REPLACE "," ";" shots "${R_SHOTS}")
   list(LENGTH shots count)
   engine_add_probe_test(${name} SOURCES ${CMAKE_SOURCE_DIR}/tests/support/probe/ScriptRoadProbe.cpp
     LABEL ${R_LABEL}
     PASS_REGEX "${R_TITLE}: ${count} screenshots"
     FAIL_REGEX "FAILED:")
+  target_include_directories(probe_${R_LABEL}_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(probe_${R_LABEL}_${name} PRIVATE
     ACCOUNT_SERVER_PATH="$<TARGET_FILE:account-server>"
     CLIENT_PATH="$<TARGET_FILE:client>"
@@ -411,8 +422,10 @@ function(engine_add_script_road_probe name)
     PROBE_FRAMES="${R_FRAMES}"
     PROBE_SHOTS="${R_SHOTS}"
     PROBE_SERVER_ARGS="${R_SERVER_ARGS}"
-    PROBE_PASSWORD="abc123"
-    PROBE_GAME_WORDS="PlatformLogin,CreateCharacter")
+    PROBE_ACCOUNTS="${R_ACCOUNTS}"
+    PROBE_PASSWORD="${R_PASSWORD}"
+    PROBE_GAME_WORDS="${R_GAME_WORDS}"
+    PROBE_SECRETS="${R_SECRETS}")
   add_dependencies(probe_${R_LABEL}_${name} account-server client game_bundle)
   set_tests_properties(${R_LABEL}.${name} PROPERTIES LABELS "${R_LABEL};gl;net" TIMEOUT 900)
 endfunction()

@@ -44,7 +44,8 @@ const char* clientUsage() {
            "                       \"AccountServer\" setting of game.cfg)\n"
            "  --input-script FILE  play the input of FILE, one command a line, at frame F:\n"
            "                       \"at F tap X Y\", \"at F drag X1 Y1 X2 Y2 STEPS\", \"at F type TEXT\"\n"
-           "                       (\\n is Return), \"at F key Return\", \"at F screenshot FILE.png\";\n"
+           "                       (\\n is Return), \"at F key Return\", \"at F screenshot FILE.png\"\n"
+           "                       (a relative path under the folder the run starts in);\n"
            "                       X and Y in design points from the lower left, # a comment\n"
            "  --help               this text\n";
 }

@@ -1,5 +1,6 @@
 #include "proj.linux/InputScript.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,11 +10,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-#include "tools/common/ToolPaths.h"
+#include "engine/platform/PathChecks.h"
 
 namespace inputscript {
 namespace {
@@ -264,6 +266,14 @@ bool Parser::addLine(const char* bytes, size_t length) {
     if (m_frameLimit > 0 && command.frame > m_frameLimit) {
         return refuse("frame " + std::to_string(command.frame) + " is past --frames " + std::to_string(m_frameLimit));
     }
+    // A drag's release comes STEPS + 1 frames after its press: a run that ends first would
+    // leave the press held.
+    if (m_frameLimit > 0 && command.kind == CommandKind::Drag &&
+        static_cast<long long>(command.frame) + command.steps + 1 > m_frameLimit) {
+        return refuse("the drag's release at frame " +
+                      std::to_string(static_cast<long long>(command.frame) + command.steps + 1) +
+                      " is past --frames " + std::to_string(m_frameLimit));
+    }
     if (command.kind == CommandKind::Screenshot && m_pathProblem) {
         const std::string problem = m_pathProblem(command.text);
         if (!problem.empty()) return refuse("the screenshot path " + quoted(command.text) + ": " + problem);
@@ -293,27 +303,112 @@ bool parse(const std::string& text, int frameLimit, const PathCheck& pathProblem
     return true;
 }
 
+namespace {
+
+// Opens a script without waiting: a regular file, or a pipe that has a writer (what
+// "--input-script <(…)" names).  A FIFO nobody writes to would block the run before its
+// first frame, so it is refused at once, as is anything else that is not a file.  Bytes the
+// check read already are handed back in `first`.
+int openScript(const std::string& path, std::string* first, std::string* problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *problem = std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        *problem = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        *problem = std::strerror(EISDIR);
+    } else if (S_ISFIFO(info.st_mode)) {
+        char chunk[4096];
+        ssize_t got = -1;
+        do {
+            got = ::read(fd, chunk, sizeof chunk);
+        } while (got < 0 && errno == EINTR);
+        if (got > 0) {
+            first->assign(chunk, static_cast<size_t>(got));
+        } else if (got == 0) {
+            // The end at once: no writer holds the pipe (or one left it empty).
+            *problem = "a pipe with no writer";
+        } else if (errno != EAGAIN) {
+            *problem = std::strerror(errno);
+        }
+    } else if (!S_ISREG(info.st_mode)) {
+        *problem = "not a regular file or a pipe";
+    }
+    if (problem->empty()) {
+        // The rest is read as a writer sends it.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) *problem = std::strerror(errno);
+    }
+    if (!problem->empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string scriptScreenshotPathProblem(const std::string& path) {
+    // A script is data that is committed, shared and run by others: its pictures go only to
+    // ".png" files under the folder the run started in.
+    const std::string rule = " (a script writes only .png files under the folder it runs in)";
+    if (path.empty() || path[0] == '/') return "an absolute path" + rule;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (path.substr(start, slash - start) == "..") return "a \"..\" segment" + rule;
+        start = slash + 1;
+    }
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    const std::string png = ".png";
+    if (name.size() <= png.size() || name.compare(name.size() - png.size(), png.size(), png) != 0) {
+        return "not a .png file name" + rule;
+    }
+    // A symbolic link on the way (a folder, or the file itself) must not lead elsewhere.
+    char* here = ::realpath(".", nullptr);
+    if (here != nullptr) {
+        const std::string base = here;
+        std::free(here);
+        const auto inside = [&base](const std::string& candidate) {
+            char* resolved = ::realpath(candidate.c_str(), nullptr);
+            if (resolved == nullptr) return true;  // nothing there yet: the checks below say
+            const std::string real = resolved;
+            std::free(resolved);
+            return base == "/" || real == base || real.compare(0, base.size() + 1, base + "/") == 0;
+        };
+        const size_t slash = path.rfind('/');
+        if (!inside(slash == std::string::npos ? std::string(".") : path.substr(0, slash)) || !inside(path)) {
+            return "leads out of the folder it runs in through a symbolic link" + rule;
+        }
+    }
+    return screenshotPathProblem(path);
+}
+
 bool load(const std::string& path, int frameLimit, Script* script, std::string* message) {
     const std::string name = "--input-script " + path;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *message = name + ": cannot read: " + strerror(errno);
+    std::string first;
+    std::string problem;
+    const int fd = openScript(path, &first, &problem);
+    if (fd < 0) {
+        *message = name + ": cannot read: " + problem;
         return false;
     }
-    Parser parser(frameLimit, &screenshotPathProblem);
+    Parser parser(frameLimit, &scriptScreenshotPathProblem);
     // Lines are collected up to the bound only, whatever the file holds.
     std::string line;
     bool tooLong = false;
-    char chunk[8192];
-    size_t got = 0;
-    while (!parser.failed() && (got = fread(chunk, 1, sizeof chunk, file)) > 0) {
+    const auto take = [&](const char* bytes, size_t got) {
         for (size_t i = 0; i < got && !parser.failed(); ++i) {
-            if (chunk[i] == '\n') {
+            if (bytes[i] == '\n') {
                 if (!tooLong) parser.addLine(line.data(), line.size());
                 line.clear();
                 tooLong = false;
             } else if (!tooLong) {
-                line.push_back(chunk[i]);
+                line.push_back(bytes[i]);
                 // One more byte than the bound may still be the carriage return of a CRLF.
                 if (line.size() > kMaxLineBytes + 1) {
                     parser.refuseLongLine();
@@ -321,11 +416,19 @@ bool load(const std::string& path, int frameLimit, Script* script, std::string* 
                 }
             }
         }
+    };
+    take(first.data(), first.size());
+    char chunk[8192];
+    int readErrno = 0;
+    while (!parser.failed()) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) readErrno = errno;
+        if (got <= 0) break;
+        take(chunk, static_cast<size_t>(got));
     }
-    const bool readError = ferror(file) != 0;
-    const int readErrno = errno;
-    fclose(file);
-    if (readError && !parser.failed()) {
+    ::close(fd);
+    if (readErrno != 0 && !parser.failed()) {
         *message = name + ": cannot read: " + strerror(readErrno);
         return false;
     }
@@ -380,7 +483,7 @@ std::string format(const Script& script) {
 
 std::string screenshotPathProblem(const std::string& path) {
     // The PNG is written to a temporary beside it, then renamed.
-    return tools::outputFileProblem(path);
+    return engine::platform::outputFileProblem(path);
 }
 
 Timeline::Timeline(const Script& script) : m_script(script) {}

@@ -13,7 +13,8 @@
 //   at FRAME type TEXT                     (the rest of the line; the two characters \n
 //                                           stand for Return)
 //   at FRAME key Return
-//   at FRAME screenshot FILE.png           (a path without blanks)
+//   at FRAME screenshot FILE.png           (a relative path without blanks or ".." segments,
+//                                           under the folder the run starts in)
 //
 // Commands of frame F reach the scene before frame F, so frame F's update sees them.  A tap
 // is one begin and one end.  A drag begins at frame F, moves once a frame at frames F+1 to
@@ -99,10 +100,18 @@ private:
 bool parse(const std::string& text, int frameLimit, const PathCheck& pathProblem, Script* script,
            Refusal* refusal);
 
-// Reads the script file at `path`, checking screenshot paths with screenshotPathProblem.  On
-// refusal `message` is "--input-script FILE:LINE: REASON" ("--input-script FILE: REASON"
-// when the file cannot be read).
+// Reads the script file at `path`, checking screenshot paths with scriptScreenshotPathProblem.
+// The file is a regular file or a pipe with a writer (process substitution); a FIFO without
+// one, a folder or a device is refused at once, never waited on.  On refusal `message` is
+// "--input-script FILE:LINE: REASON" ("--input-script FILE: cannot read: REASON" when the
+// file cannot be read).  A drag whose release comes after `frameLimit` is refused.
 bool load(const std::string& path, int frameLimit, Script* script, std::string* message);
+
+// Why a script's screenshot line may not write `path`, or "": a script is data that others
+// run, so it names a ".png" file by a relative path without ".." segments, whose folder
+// exists and leads nowhere outside the working folder through a symbolic link; then the
+// checks of screenshotPathProblem.  The command line's --screenshot is not held to this.
+std::string scriptScreenshotPathProblem(const std::string& path);
 
 // The script as text that parses back to the same commands.
 std::string format(const Script& script);

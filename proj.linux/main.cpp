@@ -40,8 +40,18 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
-    // Stored nowhere: the next run reads the setting again.
-    if (!options.accountServer.empty()) accountproto::setBaseUrlOverride(options.accountServer);
+    if (!options.accountServer.empty()) {
+        // Bad usage, like a --resources that is not a folder.  The URL itself is not repeated:
+        // it may carry a user name and password.
+        if (accountproto::checkBaseUrl(options.accountServer) != accountproto::BaseUrlState::Usable) {
+            fprintf(stderr,
+                    "client: --account-server: URL refused (http or https with a host, without user information, "
+                    "query or fragment)\n");
+            return 2;
+        }
+        // Stored nowhere: the next run reads the setting again.
+        accountproto::setBaseUrlOverride(options.accountServer);
+    }
 
     // "game.cfg" comes from the bundle the run uses.
     if (!options.resources.empty()) engine::CCFileUtilsLinux::setBundleRoot(options.resources);

@@ -11,7 +11,7 @@ cmake --preset tsan
 cmake --build --preset tsan --parallel "$(nproc)"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-run() { ctest --preset tsan -L "$label" --repeat until-fail:5 --parallel "$(nproc)"; }
+run() { ctest --preset tsan -L threads -L "$label" --repeat until-fail:5 --parallel "$(nproc)"; }
 if run 2>&1 | tee "$log"; then
   exit 0
 fi

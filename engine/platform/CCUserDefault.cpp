@@ -1,6 +1,7 @@
 #include "engine/platform/CCUserDefault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -237,20 +238,49 @@ void CCUserDefault::loadLocked() {
     m_settingsPath = getSettingsFilePath();
     m_xmlPath = getXMLFilePath();
 
+    m_fileHeld = false;
+    if (m_settingsPath.empty()) return;
+
+    // Only a file that is not there means "no settings yet".  One that is there and cannot be
+    // read may hold the only copy of an account: it is moved aside, never written over.
+    std::string unreadable;
+    unsigned char* data = nullptr;
     unsigned long size = 0;
-    unsigned char* data = platform::readRegularFile(m_settingsPath.c_str(), &size);
-    if (data == nullptr) return;  // no settings yet
-    const bool ok = userdefault::parseSettings(reinterpret_cast<const char*>(data), size, m_store);
-    delete[] data;
-    if (ok) return;
+    struct stat info;
+    if (::stat(m_settingsPath.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;
+        unreadable = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        unreadable = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        unreadable = "it is not a regular file";
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxResourceBytes) {
+        unreadable = "it is larger than " + std::to_string(kMaxResourceBytes) + " bytes";
+    } else {
+        errno = 0;
+        data = platform::readRegularFile(m_settingsPath.c_str(), &size);
+        if (data == nullptr) unreadable = std::strerror(errno != 0 ? errno : EIO);
+    }
+    if (data != nullptr) {
+        const bool ok = userdefault::parseSettings(reinterpret_cast<const char*>(data), size, m_store);
+        delete[] data;
+        if (ok) return;
+        m_store.clear();
+    }
+    const std::string reason = unreadable.empty() ? "could not be parsed" : "could not be read (" + unreadable + ")";
     const std::string aside = m_settingsPath + ".corrupt";
-    const bool moved = std::rename(m_settingsPath.c_str(), aside.c_str()) == 0;
-    CCLog("settings file could not be parsed: %s%s%s", m_settingsPath.c_str(), moved ? "; moved aside to " : "",
-          moved ? aside.c_str() : "");
-    m_store.clear();
+    if (std::rename(m_settingsPath.c_str(), aside.c_str()) == 0) {
+        CCLog("settings file %s: %s; moved aside to %s", reason.c_str(), m_settingsPath.c_str(), aside.c_str());
+        return;
+    }
+    // Left where it is: the values of this run stay in memory and never replace it.
+    m_fileHeld = true;
+    CCLog("settings file %s: %s; it cannot be moved aside (%s), so this run's settings are not saved",
+          reason.c_str(), m_settingsPath.c_str(), std::strerror(errno));
 }
 
 bool CCUserDefault::writeLocked() {
+    if (m_fileHeld) return false;
     const std::string folder = folderOf(m_settingsPath);
     const std::string text = userdefault::writeSettings(m_store);
     if (!platform::makeDirectories(folder, 0700) ||

@@ -5,8 +5,10 @@
 // The store is userConfigDir()/UserDefaults.plist (folder 0700, file 0600), a typed XML
 // property list loaded at first use.  It reaches the disk on flush(), on
 // purgeSharedUserDefault() and at exit, each time through a temporary file that is fsynced and
-// renamed.  A settings file that cannot be parsed is logged once, moved aside to
-// "UserDefaults.plist.corrupt", and the store starts empty.
+// renamed.  A settings file that is there but cannot be read (a folder, a FIFO, over the 64 MiB
+// read cap, not readable) or cannot be parsed is logged once with the reason, moved aside to
+// "UserDefaults.plist.corrupt", and the store starts empty.  When it cannot be moved it stays
+// as it is: the run's values are kept in memory and never written over it.
 //
 // Older installations kept their values in userCacheDir()/UserDefault.xml: every read and write
 // first moves its key out of that file, one key at a time, and the file is deleted at the
@@ -103,6 +105,8 @@ private:
     std::mutex m_mutex;
     bool m_loaded = false;
     bool m_dirty = false;
+    // The settings file is there, unreadable and could not be moved aside: never written.
+    bool m_fileHeld = false;
     userdefault::Store m_store;
     std::string m_settingsPath;
     std::string m_xmlPath;

@@ -22,17 +22,32 @@ CCIMEDispatcher* CCIMEDispatcher::sharedDispatcher() {
     return dispatcher;
 }
 
+namespace {
+
+template <typename Registrations>
+auto findDelegate(Registrations& registrations, const CCIMEDelegate* delegate) {
+    return std::find_if(registrations.begin(), registrations.end(),
+                        [delegate](const auto& registration) { return registration.delegate == delegate; });
+}
+
+}  // namespace
+
 bool CCIMEDispatcher::isRegistered(CCIMEDelegate* delegate) const {
-    return std::find(m_delegates.begin(), m_delegates.end(), delegate) != m_delegates.end();
+    return findDelegate(m_delegates, delegate) != m_delegates.end();
+}
+
+bool CCIMEDispatcher::isCurrent(const Registration& registration) const {
+    auto it = findDelegate(m_delegates, registration.delegate);
+    return it != m_delegates.end() && it->serial == registration.serial;
 }
 
 void CCIMEDispatcher::addDelegate(CCIMEDelegate* delegate) {
     if (delegate == nullptr || isRegistered(delegate)) return;
-    m_delegates.insert(m_delegates.begin(), delegate);
+    m_delegates.insert(m_delegates.begin(), Registration{delegate, ++m_registrations});
 }
 
 void CCIMEDispatcher::removeDelegate(CCIMEDelegate* delegate) {
-    auto it = std::find(m_delegates.begin(), m_delegates.end(), delegate);
+    auto it = findDelegate(m_delegates, delegate);
     if (it == m_delegates.end()) return;
     m_delegates.erase(it);
     ++m_removals;
@@ -78,13 +93,13 @@ const char* CCIMEDispatcher::getContentText() {
 
 template <typename Call>
 void CCIMEDispatcher::dispatchKeyboardEvent(Call call) {
-    const std::vector<CCIMEDelegate*> snapshot = m_delegates;
+    const std::vector<Registration> snapshot = m_delegates;
     const unsigned long removalsAtStart = m_removals;
-    for (CCIMEDelegate* delegate : snapshot) {
+    for (const Registration& registration : snapshot) {
         // A delegate removed (perhaps destroyed) by an earlier callback is skipped; one made
-        // by a callback waits for the next event.
-        if (m_removals != removalsAtStart && !isRegistered(delegate)) continue;
-        call(delegate);
+        // by a callback, even where a destroyed one was, waits for the next event.
+        if (m_removals != removalsAtStart && !isCurrent(registration)) continue;
+        call(registration.delegate);
     }
 }
 

@@ -4,7 +4,9 @@
 //
 // The dispatcher is made on first use and never destroyed, so delegates destroyed while the
 // program exits can still leave it.  A keyboard event walks a snapshot of the list and skips
-// delegates removed since it was taken, so a callback may create or destroy delegates.
+// registrations removed since it was taken, so a callback may create or destroy delegates; a
+// delegate made by a callback at the address of one it destroyed is a new registration and
+// waits for the next event too.
 // Main thread only.
 #include <cstddef>
 #include <vector>
@@ -44,12 +46,22 @@ public:
     size_t delegateCount() const { return m_delegates.size(); }
 
 private:
+    // A delegate with the number of its registration: memory freed by one delegate may hold
+    // the next, so the address alone does not tell two registrations apart.
+    struct Registration {
+        CCIMEDelegate* delegate;
+        unsigned long serial;
+    };
+
     CCIMEDispatcher() = default;
     template <typename Call>
     void dispatchKeyboardEvent(Call call);
+    // Still registered under the same registration.
+    bool isCurrent(const Registration& registration) const;
 
-    std::vector<CCIMEDelegate*> m_delegates;  // newest first
+    std::vector<Registration> m_delegates;  // newest first
     CCIMEDelegate* m_pHolder = nullptr;
+    unsigned long m_registrations = 0;
     // Bumped by every removal, so a walk over a snapshot knows when to re-check.
     unsigned long m_removals = 0;
 };

@@ -320,6 +320,86 @@ std::vector<SceneContract> build() {
     rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
 
+    // ---- Mail, friends and chat ----
+    const char* const kSocialSheet = "image/ui/friendAndMail/friendAndMail.plist";
+    const char* const kHeadSheet = "image/element/character/renwuHead1.plist";
+
+    SceneContract mailCell;
+    mailCell.file = "MailCell";
+    mailCell.members = {{"m_pTitleLabel", "CCLabelTTF"}, {"m_pContentLabel", "CCLabelTTF"}, {"m_pSender", "CCLabelTTF"},
+                        {"m_pResBtn", "CCMenuItemImage"}, {"m_sRightBtnFont", "CCLabelTTF"}, {"m_pTimeLabel", "CCLabelTTF"}};
+    mailCell.selectors = {"callBackBtnMail"};
+    mailCell.buttons = {{"m_pResBtn", {}, -1, {"callBackBtnMail"}}};
+    mailCell.sheets = {kSocialSheet, kCommonSheet};
+    rows.push_back(mailCell);
+
+    SceneContract sendMail;
+    sendMail.file = "SendMailPanel";
+    sendMail.members = {{"m_pSendToTitle", "CCLabelTTF"}, {"m_pInfo", "CommonInfo"}};
+    sendMail.subFiles = {{"m_pInfo", kFrameFile}};
+    sendMail.images = {"image/ui/common/disable/bg_006.png"};
+    rows.push_back(sendMail);
+
+    // The right and sub buttons only call back: the menu (tag 1) holds them in file order.
+    SceneContract friendsCell;
+    friendsCell.file = "FriendsCell";
+    friendsCell.members = {{"m_pName", "CCLabelTTF"}, {"m_pLevel", "CCLabelTTF"}, {"m_pBtnLeft", "CCMenuItemImage"},
+                           {"m_sLeftBtnFont", "CCLabelTTF"}, {"m_sRightBtnFont", "CCLabelTTF"}};
+    friendsCell.selectors = {"callBackBtnLeft", "callBackBtn", "callBackSubBtn"};
+    friendsCell.tagPaths = {{"", {1}, "CCMenu"}};
+    friendsCell.buttons = {{"", {1}, -1, {"callBackSubBtn", "callBackBtnLeft", "callBackBtn"}}};
+    friendsCell.sheets = {kSocialSheet, kCommonSheet};
+    friendsCell.texts = {{"m_pLevel", "30"}};
+    rows.push_back(friendsCell);
+
+    // The player pop-up of the friend list, the chat and the arena (each binds the same names).
+    SceneContract playerPopup;
+    playerPopup.file = "FriendSubInfo";
+    playerPopup.members = {{"m_pMenu", "CCMenu"},
+                           {"m_pBtnFirst", "CCMenuItemImage"},
+                           {"m_pBtnSecond", "CCMenuItemImage"},
+                           {"m_pBtnThird", "CCMenuItemImage"},
+                           {"m_pBtnFourth", "CCMenuItemImage"},
+                           {"m_pInfo", "CommonInfo"},
+                           {"m_sBtnFirstFont", "CCSprite"},
+                           {"m_sBtnSecondFont", "CCSprite"},
+                           {"m_sBtnThirdFont", "CCSprite"},
+                           {"m_sBtnFourthFont", "CCSprite"},
+                           {"name", "CCLabelTTF"}};
+    playerPopup.selectors = {"callBackBtn"};
+    playerPopup.tags = {{"m_pBtnFirst", 0}, {"m_pBtnSecond", 1}, {"m_pBtnThird", 2}, {"m_pBtnFourth", 3}};
+    for (int tag = 0; tag < 4; ++tag) playerPopup.buttons.push_back({"m_pMenu", {}, tag, {"callBackBtn"}});
+    playerPopup.subFiles = {{"m_pInfo", kFrameFile}};
+    playerPopup.sheets = {kCommonSheet};
+    playerPopup.frames = {{"m_sBtnFourthFont", "ft_normal_012.png"}};
+    rows.push_back(playerPopup);
+
+    SceneContract chatCell;
+    chatCell.file = "ChatCell";
+    chatCell.members = {{"m_pOthersChat", "CCLayer"},     {"m_sOthersIconBG", "CCSprite"},   {"m_sOthersIcon", "CCSprite"},
+                        {"m_sOthersChatBG", "CCSprite"},  {"m_lOthersName", "CCLabelTTF"},   {"m_lOthersContent", "CCLabelTTF"},
+                        {"m_pOthersBtn", "CCMenuItemImage"}, {"m_pMenu", "CCMenu"},        {"m_pMyselfChat", "CCLayer"},
+                        {"m_sMyselfIconBG", "CCSprite"},  {"m_sMyselfIcon", "CCSprite"},     {"m_sMyselfChatBG", "CCSprite"},
+                        {"m_lMyselfName", "CCLabelTTF"},  {"m_lMyselfContent", "CCLabelTTF"}, {"m_pSystemChat", "CCLayer"},
+                        {"m_sSystemBg", "CCScale9Sprite"}, {"m_lSystemContent", "CCLabelTTF"}, {"m_lSystemName", "CCLabelTTF"}};
+    chatCell.selectors = {"callBackBtn"};
+    chatCell.buttons = {{"m_pMenu", {}, -1, {"callBackBtn"}}};
+    chatCell.sheets = {kSocialSheet, kCommonSheet, kHeadSheet};
+    rows.push_back(chatCell);
+    // ---- end of mail, friends and chat ----
+
+    // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
+    // the demo greys, the digit holder and the icon the demo gives its fallback frame.
+    SceneContract kitDemo;
+    kitDemo.file = "KitDemoPopup";
+    kitDemo.members = {{"m_pInfo", "CommonInfo"}, {"m_pColour", "CCSprite"}, {"m_pGrey", "CCSprite"},
+                       {"m_pDigits", "CCLabelTTF"}, {"m_pIcon", "CCSprite"}};
+    kitDemo.subFiles = {{"m_pInfo", kFrameFile}};
+    kitDemo.sheets = {"image/element/character/renwuHead.plist", kMonsterHeadSheet};
+    kitDemo.frames = {{"m_pColour", "npc10001_b.png"}, {"m_pGrey", "npc10001_b.png"}, {"m_pIcon", "friend160_b.png"}};
+    kitDemo.texts = {{"m_pDigits", " "}};
+    rows.push_back(kitDemo);
+
     return rows;
 }
 

@@ -2,10 +2,16 @@
 // frame, and the design-to-frame conversion against the view's own touch conversion.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/CCEGLViewProtocol.h"
@@ -122,6 +128,10 @@ TEST(InputScript, RefusesEachMalformedLineWithItsNumber) {
         {"at 5 screenshot a b.png", 0, 1, "expected \"screenshot FILE.png\""},
         {"at 5 tap 1 1\nat 4 type secret", 0, 2, "frame 4 comes after frame 5"},
         {"at 40 tap 1 1\nat 41 type secret", 40, 2, "frame 41 is past --frames 40"},
+        // A drag releases STEPS + 1 frames after its press.
+        {"at 25 drag 0 0 10 10 100", 30, 1, "the drag's release at frame 126 is past --frames 30"},
+        {"at 1 tap 1 1\nat 25 drag 0 0 10 10 5", 30, 2, "the drag's release at frame 31 is past --frames 30"},
+        {"at 30 drag 0 0 10 10 2147483647", 30, 1, "the drag's release at frame 2147483678 is past --frames 30"},
         {"at 1 type caf\xc3", 0, 1, "not valid UTF-8"},
         {"at 1 type \xc0\xaf", 0, 1, "not valid UTF-8"},
         {"at 1 type \xed\xa0\x80", 0, 1, "not valid UTF-8"},
@@ -155,6 +165,8 @@ TEST(InputScript, TheLimitsAreInclusive) {
     Script script;
     Refusal refusal;
     EXPECT_TRUE(parse(longest + "\r\nat 40 tap 1 1", 40, nullptr, &script, &refusal)) << refusal.reason;
+    // A drag may release on the run's last frame.
+    EXPECT_TRUE(parse("at 25 drag 0 0 10 10 4", 30, nullptr, &script, &refusal)) << refusal.reason;
 
     std::string many;
     for (size_t i = 0; i < kMaxCommands; ++i) many += "at 1 key Return\n";
@@ -188,15 +200,31 @@ TEST(InputScript, ScreenshotPathsAreCheckedAsTheScreenshotOptionIs) {
     EXPECT_EQ(screenshotPathProblem(dir.file("file/shot.png")), "its folder is not a folder");
 }
 
+// The working folder for the scope: a script's screenshots are taken relative to it.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& folder) {
+        char* old = getcwd(nullptr, 0);
+        if (old != nullptr) old_ = old;
+        std::free(old);
+        EXPECT_EQ(chdir(folder.c_str()), 0);
+    }
+    ~ScopedWorkingFolder() { EXPECT_EQ(chdir(old_.c_str()), 0); }
+
+private:
+    std::string old_;
+};
+
 TEST(InputScript, LoadReportsTheFileAndLine) {
     enginetest::TempDir dir;
+    ScopedWorkingFolder here(dir.path());
     const std::string good = dir.file("good.txt");
-    ASSERT_TRUE(enginetest::writeFile(good, "# press\r\nat 2 tap 10 20\r\nat 3 screenshot " + dir.file("a.png")));
+    ASSERT_TRUE(enginetest::writeFile(good, "# press\r\nat 2 tap 10 20\r\nat 3 screenshot a.png"));
     Script script;
     std::string message;
     ASSERT_TRUE(load(good, 3, &script, &message)) << message;
     ASSERT_EQ(script.commands.size(), 2u);
-    EXPECT_EQ(script.commands[1].text, dir.file("a.png"));
+    EXPECT_EQ(script.commands[1].text, "a.png");
 
     const std::string huge = "at 1 type " + std::string(3 * kMaxLineBytes, 'z');
     const struct {
@@ -207,9 +235,9 @@ TEST(InputScript, LoadReportsTheFileAndLine) {
         {"missing.txt", "", ": cannot read: No such file or directory"},
         {"bad.txt", "\nat 5 tap 10\n", ":2: expected \"tap X Y\" (numbers of at most 1000000)"},
         {"late.txt", "at 4 tap 1 1", ":1: frame 4 is past --frames 3"},
-        {"shot.txt", "at 1 screenshot " + dir.file("none/a.png") + "\n", ":1: the screenshot path \"" +
-                                                                             dir.file("none/a.png") +
-                                                                             "\": its folder: No such file or directory"},
+        {"shot.txt", "at 1 screenshot none/a.png\n",
+         ":1: the screenshot path \"none/a.png\": its folder: No such file or directory"},
+        {"drag.txt", "at 2 drag 0 0 5 5 1\n", ":1: the drag's release at frame 4 is past --frames 3"},
         // Cut while it is read, whether a line feed follows or not.
         {"long.txt", "at 1 tap 1 1\n" + huge + "\nat 2 tap 1 1\n", ":2: a line longer than 4096 bytes"},
         {"longlast.txt", "\n\n" + huge, ":3: a line longer than 4096 bytes"},
@@ -224,6 +252,99 @@ TEST(InputScript, LoadReportsTheFileAndLine) {
     }
     EXPECT_FALSE(load(dir.path(), 0, &script, &message));
     EXPECT_EQ(message, "--input-script " + dir.path() + ": cannot read: Is a directory");
+}
+
+// A script is data that others run: its screenshots go only to .png files under the folder
+// the run starts in.  The command line's --screenshot is the user's own and is not held to it.
+TEST(InputScript, AScriptsScreenshotsStayUnderTheFolderItRunsIn) {
+    enginetest::TempDir dir;
+    enginetest::TempDir elsewhere;
+    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(elsewhere.path().c_str(), dir.file("away").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("sub").c_str(), dir.file("sub/again").c_str()), 0);
+    ASSERT_TRUE(enginetest::writeFile(elsewhere.file("precious.png"), "keep me"));
+    ASSERT_EQ(symlink(elsewhere.file("precious.png").c_str(), dir.file("link.png").c_str()), 0);
+    ScopedWorkingFolder here(dir.path());
+    const std::string rule = " (a script writes only .png files under the folder it runs in)";
+    const std::string outside = "leads out of the folder it runs in through a symbolic link" + rule;
+    const struct {
+        std::string path;
+        std::string reason;  // "" when accepted
+    } rows[] = {
+        {"shot.png", ""},
+        {"sub/shot.png", ""},
+        {"./sub//shot.png", ""},
+        {"sub/again/shot.png", ""},
+        {elsewhere.file("shot.png"), "an absolute path" + rule},
+        {"/etc/passwd", "an absolute path" + rule},
+        {"../shot.png", "a \"..\" segment" + rule},
+        {"sub/../shot.png", "a \"..\" segment" + rule},
+        {"sub/..", "a \"..\" segment" + rule},
+        {"shot.txt", "not a .png file name" + rule},
+        {"shot", "not a .png file name" + rule},
+        {".png", "not a .png file name" + rule},
+        {"sub/", "not a .png file name" + rule},
+        {"shot.png.sh", "not a .png file name" + rule},
+        {"away/shot.png", outside},
+        {"link.png", outside},
+        {"missing/shot.png", "its folder: No such file or directory"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(scriptScreenshotPathProblem(row.path), row.reason);
+        ASSERT_TRUE(enginetest::writeFile(dir.file("script.txt"), "at 1 tap 1 1\nat 2 screenshot " + row.path + "\n"));
+        Script script;
+        std::string message;
+        EXPECT_EQ(load(dir.file("script.txt"), 0, &script, &message), row.reason.empty()) << message;
+        if (!row.reason.empty()) {
+            EXPECT_EQ(message, "--input-script " + dir.file("script.txt") + ":2: the screenshot path \"" + row.path +
+                                   "\": " + row.reason);
+        }
+    }
+    EXPECT_EQ(enginetest::readFile(elsewhere.file("precious.png")), "keep me");
+    // The command line's own screenshot may name any writable place.
+    EXPECT_EQ(screenshotPathProblem(elsewhere.file("shot.png")), "");
+}
+
+// The script is opened without waiting: a FIFO that nobody writes to is refused at once,
+// while a pipe with a writer (what "--input-script <(…)" names) is read to its end.
+TEST(InputScript, AFifoWithoutAWriterIsRefusedAndAPipeIsRead) {
+    enginetest::TempDir dir;
+    const std::string fifo = dir.file("script.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Script script;
+    std::string message;
+    auto loading = std::async(std::launch::async, [&] { return load(fifo, 0, &script, &message); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let the blocked open go (a writer comes and leaves), then fail.
+        const int unblock = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (unblock >= 0) close(unblock);
+        loading.wait();
+        FAIL() << "the load of a FIFO without a writer waited for one";
+    }
+    EXPECT_FALSE(loading.get());
+    EXPECT_EQ(message, "--input-script " + fifo + ": cannot read: a pipe with no writer");
+
+    // A pipe whose writer is still at work, as process substitution makes one.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string text = "at 1 tap 1 2\n# more comes later\nat 2 key Return\n";
+    std::thread writer([&] {
+        EXPECT_EQ(write(ends[1], text.data(), 10), 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(write(ends[1], text.data() + 10, text.size() - 10), static_cast<ssize_t>(text.size() - 10));
+        close(ends[1]);
+    });
+    const bool loaded = load("/dev/fd/" + std::to_string(ends[0]), 0, &script, &message);
+    writer.join();
+    close(ends[0]);
+    ASSERT_TRUE(loaded) << message;
+    ASSERT_EQ(script.commands.size(), 2u);
+    EXPECT_EQ(script.commands[1].kind, CommandKind::Key);
+
+    // Neither a file nor a pipe: refused at once too.
+    EXPECT_FALSE(load("/dev/null", 0, &script, &message));
+    EXPECT_EQ(message, "--input-script /dev/null: cannot read: not a regular file or a pipe");
 }
 
 TEST(InputScript, APrintedScriptReadsBackTheSame) {

@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/platform/CCUserDefault.h"
+#include "engine/support/Limits.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/writers/PlistTexts.h"
@@ -221,6 +224,97 @@ TEST_F(UserDefaultTest, ACorruptSettingsFileIsMovedAsideOnce) {
     EXPECT_EQ(log.count("settings file could not be parsed"), 1u);
     EXPECT_TRUE(exists(settingsFile() + ".corrupt"));
     EXPECT_FALSE(exists(settingsFile()));
+}
+
+// What stands at a path, enough to tell that it survived unchanged: the kind, and for a
+// regular file its size and first bytes, for a folder its "inside.txt".
+static std::string settingsFingerprint(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return "nothing";
+    if (S_ISFIFO(info.st_mode)) return "fifo";
+    if (S_ISDIR(info.st_mode)) return "folder holding " + enginetest::readFile(path + "/inside.txt");
+    if (!S_ISREG(info.st_mode)) return "other";
+    std::string head(512, '\0');
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) return "unreadable file of " + std::to_string(info.st_size) + " bytes";
+    head.resize(fread(head.data(), 1, head.size(), file));
+    fclose(file);
+    return "file of " + std::to_string(info.st_size) + " bytes: " + head;
+}
+
+// A settings file that is there but cannot be read may hold the only copy of the guest
+// account: it is moved aside with one line naming why, and the run's own values are saved in
+// its place; one that cannot be moved is left alone and nothing is written over it.
+TEST_F(UserDefaultTest, ASettingsFileThatCannotBeReadSurvivesTheRun) {
+    const std::string kept = "<?xml version=\"1.0\"?><plist><dict><key>GuestA</key><string>old-guest</string>"
+                             "</dict></plist>";
+    const auto overTheCap = [&](const std::string& path) {
+        ASSERT_TRUE(enginetest::writeFile(path, kept));
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(engine::kMaxResourceBytes) + 1), 0);
+    };
+    const auto folder = [](const std::string& path) {
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        ASSERT_TRUE(enginetest::writeFile(path + "/inside.txt", "kept"));
+    };
+    const auto fifo = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const auto noAccess = [&](const std::string& path) {
+        ASSERT_TRUE(enginetest::writeFile(path, kept));
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    };
+    const std::string larger = "it is larger than " + std::to_string(engine::kMaxResourceBytes) + " bytes";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+        bool asideBlocked;  // a non-empty folder stands where it would be moved
+    };
+    const Case cases[] = {
+        {"over the read cap", overTheCap, larger, false},
+        {"a folder", folder, "it is a folder", false},
+        {"a FIFO", fifo, "it is not a regular file", false},
+        {"mode 000", noAccess, "Permission denied", false},
+        {"over the read cap, nowhere to move it", overTheCap, larger, true},
+        {"a FIFO, nowhere to move it", fifo, "it is not a regular file", true},
+    };
+    const std::string folderPath = base.file("config/game-client");
+    const std::string aside = settingsFile() + ".corrupt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "mode 000" && geteuid() == 0) {
+            std::printf("[ note ] %s: skipped, root reads a file of mode 000\n", c.name);
+            continue;
+        }
+        std::filesystem::remove_all(folderPath);
+        ASSERT_TRUE(std::filesystem::create_directories(folderPath));
+        c.make(settingsFile());
+        if (c.asideBlocked) {
+            ASSERT_EQ(mkdir(aside.c_str(), 0700), 0);
+            ASSERT_TRUE(enginetest::writeFile(aside + "/inside.txt", "earlier"));
+        }
+        const std::string before = settingsFingerprint(settingsFile());
+        CCUserDefault::purgeSharedUserDefault();
+        LogCapture log;
+        EXPECT_EQ(defaults->getStringForKey("GuestA", "none"), "none");
+        defaults->setStringForKey("GuestA", "new-guest");
+        defaults->flush();
+        EXPECT_EQ(defaults->getStringForKey("GuestA"), "new-guest");
+        CCUserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(log.count("settings file could not be read (" + c.reason + "): " + settingsFile()), 1u);
+        if (c.asideBlocked) {
+            EXPECT_EQ(settingsFingerprint(settingsFile()), before);
+            EXPECT_EQ(settingsFingerprint(aside), "folder holding earlier");
+            EXPECT_EQ(log.count("it cannot be moved aside"), 1u);
+        } else {
+            EXPECT_EQ(settingsFingerprint(aside), before);
+            EXPECT_EQ(log.count("moved aside to " + aside), 1u);
+            // The run's values were saved in its place.
+            const std::string saved = settingsFingerprint(settingsFile());
+            EXPECT_EQ(saved.rfind("file of ", 0), 0u) << saved;
+            EXPECT_NE(saved.find("new-guest"), std::string::npos) << saved;
+        }
+        chmod(aside.c_str(), 0600);
+        chmod(settingsFile().c_str(), 0600);
+    }
 }
 
 TEST_F(UserDefaultTest, ValuesNeverReachTheLog) {

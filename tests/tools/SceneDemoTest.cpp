@@ -80,6 +80,12 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "LoginPanel"}, 2,
          "scene-demo: --class \"LoginPanel\": not NAME=BASE"},
         {{"--demo", "scenefile", "--file", "m.ccbi", "--class", "=CCLayer"}, 2, "not NAME=BASE"},
+        {{"--page"}, 2, "scene-demo: --page needs a value"},
+        {{"--page", ""}, 2, "scene-demo: --page \"\": not a page name (1 to 32 of a-z, 0-9, _ and -)"},
+        {{"--page", "Home"}, 2, "scene-demo: --page \"Home\": not a page name"},
+        {{"--page", "../home"}, 2, "scene-demo: --page \"../home\": not a page name"},
+        {{"--page", "home page"}, 2, "scene-demo: --page \"home page\": not a page name"},
+        {{"--page", std::string(33, 'p')}, 2, "scene-demo: --page \"" + std::string(33, 'p') + "\": not a page name"},
         {{"--resources", dir.file("missing")}, 2,
          "scene-demo: --resources \"" + dir.file("missing") + "\": No such file or directory"},
         {{"--screenshot", dir.file("missing/shot.png")}, 1,
@@ -98,6 +104,20 @@ TEST(SceneDemoProgram, RefusesBadUsageWithStatusTwoAndPassesTheClientsOptionsOn)
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--demo NAME"));
     EXPECT_THAT(help.out, HasSubstr("--screenshot FILE"));
+}
+
+// A page asked of a demo without pages (every demo but the screens-* ones): the line, and the
+// demo's only page shown.  The longest page name and every byte it may hold are taken.
+TEST(SceneDemoProgram, APageTheDemoLacksIsLoggedAndTheFirstShown) {
+    TempDir dir;
+    const std::string page = "home_0-9" + std::string(24, 'z');
+    const ToolRun run = runTool(TOOL_SCENE_DEMO, {"--demo", "sprites", "--page", page, "--headless", "--frames", "2"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    expectDemoRanClean(run);
+    EXPECT_THAT(run.out + run.err, HasSubstr("demo sprites: no page " + page));
+    const ToolRun none = runTool(TOOL_SCENE_DEMO, {"--demo", "sprites", "--headless", "--frames", "2"}, dir);
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_THAT(none.out + none.err, Not(HasSubstr("no page")));
 }
 
 TEST(SceneDemoProgram, SpritesDemoDrawsTheSheetAndTheBorderOffscreen) {
@@ -158,20 +178,26 @@ TEST(ScriptedInput, BadScriptsAreRefusedBeforeAnySurfaceWithTheirLine) {
         {"short.txt", "at 5 tap 10\n", ":1: expected \"tap X Y\""},
         {"late.txt", "# one frame only\nat 2 tap 1 1\n", ":2: frame 2 is past --frames 1"},
         {"kind.txt", "at 1 click 1 1\n", ":1: unknown command \"click\""},
-        {"shot.txt", "at 1 screenshot " + dir.file("none/a.png") + "\n",
-         ":1: the screenshot path \"" + dir.file("none/a.png") + "\": its folder: No such file or directory"},
+        {"shot.txt", "at 1 screenshot none/a.png\n",
+         ":1: the screenshot path \"none/a.png\": its folder: No such file or directory"},
+        {"absolute.txt", "at 1 screenshot " + dir.file("a.png") + "\n",
+         ":1: the screenshot path \"" + dir.file("a.png") +
+             "\": an absolute path (a script writes only .png files under the folder it runs in)"},
+        {"drag.txt", "at 1 drag 0 0 5 5 1\n", ":1: the drag's release at frame 3 is past --frames 1"},
         {"missing.txt", "", ": cannot read: No such file or directory"},
+        {"script.fifo", "", ": cannot read: a pipe with no writer"},
     };
     for (const auto& c : cases) {
         if (!c.content.empty()) {
             ASSERT_TRUE(writeFile(dir.file(c.name), c.content));
         }
     }
+    ASSERT_EQ(mkfifo(dir.file("script.fifo").c_str(), 0600), 0);
     for (const auto& [tool, program] : {std::pair{TOOL_CLIENT, "client"}, std::pair{TOOL_SCENE_DEMO, "scene-demo"}}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(program) + " " + c.name);
             const ToolRun run =
-                runTool(tool, {"--headless", "--frames", "1", "--input-script", dir.file(c.name)}, dir);
+                runTool(tool, {"--headless", "--frames", "1", "--input-script", dir.file(c.name)}, dir, dir.path());
             EXPECT_EQ(run.status, 2);
             EXPECT_THAT(run.err, HasSubstr(std::string(program) + ": --input-script " + dir.file(c.name) + c.message));
             EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
@@ -182,12 +208,26 @@ TEST(ScriptedInput, BadScriptsAreRefusedBeforeAnySurfaceWithTheirLine) {
     }
 }
 
+// A script handed over by process substitution is a pipe whose writer may still be at work:
+// it is read to its end, and the run plays it.
+TEST(ScriptedInput, AScriptFromProcessSubstitutionIsPlayed) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("script.txt"), "at 2 tap 150 600\n"));
+    const ToolRun run = runTool("/bin/bash",
+                                {"-c", "exec \"$0\" --demo ui2d --headless --frames 4 --input-script <(cat \"$1\")",
+                                 TOOL_SCENE_DEMO, dir.file("script.txt")},
+                                dir, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out + run.err, HasSubstr("scene-demo: menu item \"Play\" activated"));
+}
+
 // Runs the ui2d demo with a script for ten frames; the log comes back.
 ToolRun runUi2dScript(const TempDir& dir, const std::string& script) {
     EXPECT_TRUE(writeFile(dir.file("script.txt"), script));
+    // Screenshot lines name files in the folder the demo runs in.
     const ToolRun run = runTool(TOOL_SCENE_DEMO,
                                 {"--demo", "ui2d", "--headless", "--frames", "10", "--input-script", dir.file("script.txt")},
-                                dir);
+                                dir, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     expectDemoRanClean(run);
     return run;
@@ -220,7 +260,7 @@ TEST(ScriptedInput, ATypedTextEndsWithReturnThenATapReachesTheMenu) {
                                              "at 4 type hello\n"
                                              "at 5 key Return\n"
                                              "at 7 tap 150 600\n"
-                                             "at 8 screenshot " + dir.file("typed.png") + "\n");
+                                             "at 8 screenshot typed.png\n");
     const std::string log = typed.out + typed.err;
     EXPECT_THAT(log, HasSubstr("scene-demo: menu item \"Play\" activated"));
     EXPECT_THAT(log, Not(HasSubstr("hello")));
@@ -241,9 +281,9 @@ TEST(ScriptedInput, ATypedTextEndsWithReturnThenATapReachesTheMenu) {
 TEST(ScriptedInput, ADragMovesThePressAcrossTheMenuOneStepAFrame) {
     TempDir dir;
     const ToolRun run = runUi2dScript(dir, "at 3 drag 150 600 150 530 4\n"
-                                           "at 3 screenshot " + dir.file("pressed.png") + "\n"
-                                           "at 5 screenshot " + dir.file("between.png") + "\n"
-                                           "at 7 screenshot " + dir.file("moved.png") + "\n");
+                                           "at 3 screenshot pressed.png\n"
+                                           "at 5 screenshot between.png\n"
+                                           "at 7 screenshot moved.png\n");
     const std::string log = run.out + run.err;
     // The touch ends over "Options" at frame 8.
     EXPECT_THAT(log, HasSubstr("scene-demo: menu item \"Options\" activated"));
@@ -447,6 +487,9 @@ TEST(SceneDemoProgram, ADemoThatCannotBeBuiltSaysWhyAndExitsOne) {
     ASSERT_TRUE(writeFile(dir.file("junk.ccbi"), std::string("ibcc\x05\x00\xff\xff\xff\xff", 10)));
     ASSERT_EQ(mkfifo(dir.file("fifo.ccbi").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(dir.file("folder.ccbi").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.json").c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(dir.file("junk.csb"), "junk, not an export"));
+    ASSERT_TRUE(writeFile(dir.file("junk.ccbi.json"), "{\"not\": json"));
     ASSERT_TRUE(writeFile(dir.file("m.ccbi"), readFile(demoAssets() + "ccb/menu_screen.ccbi")));
     const std::string rig = demoAssets() + "rig.ExportJson";
     const struct {
@@ -474,6 +517,15 @@ TEST(SceneDemoProgram, ADemoThatCannotBeBuiltSaysWhyAndExitsOne) {
         {{"--demo", "armature", "--file", rig, "--armature", "nosuch"}, "scene-demo: no armature \"nosuch\""},
         {{"--demo", "armature", "--movement", "nosuch"},
          "scene-demo: --movement \"nosuch\": the armature has no such movement"},
+        {{"--demo", "widgets", "--file", "missing.json"},
+         "scene-demo: the widget file " + dir.file("missing.json") + " could not be read: missing (no such file)"},
+        {{"--demo", "widgets", "--file", "folder.json"},
+         "scene-demo: the widget file " + dir.file("folder.json") + " could not be read: unreadable (not a regular file)"},
+        {{"--demo", "widgets", "--file", "junk.csb"},
+         "scene-demo: the widget file " + dir.file("junk.csb") +
+             " could not be read: malformed (not a binary widget export)"},
+        {{"--demo", "widgets", "--file", "junk.ccbi.json"},
+         "scene-demo: the widget file " + dir.file("junk.ccbi.json") + " could not be read: malformed (not a JSON document)"},
     };
     for (const auto& c : cases) {
         // A screenshot made no difference to the status: tried with the first and the last rows.

@@ -25,6 +25,7 @@ namespace enginetest {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 
 // What a sanitizer prints when it reports.
@@ -296,19 +297,32 @@ TEST(ArmatureDumpTool, AFileThatGivesNothingSaysWhy) {
 }
 
 // Tools whose standard output is data keep every engine line out of it, also the lines of
-// objects made before main and freed after it.
+// objects made before main and freed after it: the output starts with the data's own first
+// line, so `tool ARGS > file` is the data.
 TEST(DataTools, StandardOutputHoldsNoEngineLine) {
     TempDir dir;
-    const std::string rig = std::string(ENGINE_SOURCE_DIR) + "/tests/data/armature/rig.ExportJson";
+    const std::string source = ENGINE_SOURCE_DIR;
+    const std::string bundle = TOOL_BUNDLE_DIR;
+    const std::string rig = source + "/tests/data/armature/rig.ExportJson";
     const struct {
         const char* tool;
         std::vector<std::string> args;
+        const char* firstLine;  // a pattern for the whole first line
     } cases[] = {
-        {TOOL_ARMATURE_DUMP, {rig}},
-        {TOOL_AWARD_DUMP, {"7:40001:2"}},
-        {TOOL_HTTPDEMO, {"selftest"}},
+        {TOOL_ARMATURE_DUMP, {rig}, ".+"},
+        {TOOL_AWARD_DUMP, {"7:40001:2"}, ".+"},
+        {TOOL_HTTPDEMO, {"selftest"}, ".+"},
+        {TOOL_CONFIG_DUMP, {"--text", "63"}, ".+%d.*"},
+        {TOOL_BATTLE_REPLAY, {"--battle", "tutorial", "--trace", "-"}, "[0-9]+ UI_Fight_BattleStart"},
+        {TOOL_CONTROLLER_REPLAY, {"--data", bundle, source + "/tools/controller-replay/login.script"},
+         "post UILoginResult .*"},
+        {TOOL_CCBI_DUMP, {bundle + "/ccb/BaseInfo.ccbi"}, "\\{"},
+        {TOOL_PLIST_DUMP, {source + "/tests/data/runtime/plist/sample.plist"}, ".*"},
+        {TOOL_IMAGE_INFO, {bundle + "/logo.png"}, "file: .*/logo\\.png"},
+        {TOOL_WIDGET_DUMP, {bundle + "/demo/widgets/demo.json"},
+         "# name\\|class\\|x\\|y\\|w\\|h\\|anchorX\\|anchorY\\|scaleX\\|scaleY\\|rotation\\|opacity\\|visible\\|tag\\|zorder"},
 #ifdef TOOL_SPRITE_BENCH
-        {TOOL_SPRITE_BENCH, {"--sprites", "4", "--frames", "1"}},
+        {TOOL_SPRITE_BENCH, {"--sprites", "4", "--frames", "1"}, ".+"},
 #endif
     };
     for (const auto& c : cases) {
@@ -317,12 +331,13 @@ TEST(DataTools, StandardOutputHoldsNoEngineLine) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(run.out.empty());
         EXPECT_THAT(run.out, Not(HasSubstr("Engine: ")));
+        EXPECT_THAT(run.out.substr(0, run.out.find('\n')), MatchesRegex(c.firstLine));
     }
 }
 
 // ---- client ----
 
-TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeTheFirstFrame) {
+TEST(ClientProgram, RefusesBadUsageAndAnUnwritableScreenshotBeforeTheFirstFrame) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("file"), "x"));
     const std::string fifo = dir.file("f.fifo");
@@ -339,6 +354,10 @@ TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeThe
          "the screenshot path \"" + dir.file("missing/shot.png") + "\": its folder: No such file or directory"},
         {{"--screenshot", dir.file("file/shot.png")}, 1,
          "the screenshot path \"" + dir.file("file/shot.png") + "\": its folder is not a folder"},
+        {{"--account-server", "ftp://127.0.0.1/relay-kv-master"}, 2,
+         "--account-server: URL refused (http or https with a host, without user information, query or fragment)"},
+        {{"--account-server", "http://player:hunter2@127.0.0.1:8080/relay-kv-master"}, 2, "--account-server: URL refused"},
+        {{"--account-server", "http://127.0.0.1:8080/relay-kv-master?x=1"}, 2, "--account-server: URL refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -349,6 +368,8 @@ TEST(ClientProgram, RefusesABadResourcesFolderAndAnUnwritableScreenshotBeforeThe
         EXPECT_THAT(run.err, HasSubstr("client: " + c.message));
         // Refused before any surface was made.
         EXPECT_THAT(run.out, Not(HasSubstr("surface size")));
+        // A password in a refused URL is not repeated.
+        EXPECT_THAT(run.err + run.out, Not(HasSubstr("hunter2")));
     }
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);

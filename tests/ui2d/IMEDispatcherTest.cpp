@@ -1,6 +1,7 @@
 // The input-method dispatcher: attach and detach rules, text delivery and keyboard events.
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,29 @@ TEST(IMEDispatcherTest, DelegatesMadeOrDestroyedDuringAKeyboardEvent) {
     b->onWillShow = nullptr;
     dispatcher()->dispatchKeyboardWillShow(info);
     EXPECT_EQ(journal, (Journal{"C.willShow", "B.willShow"}));
+}
+
+// The allocator may hand a destroyed delegate's memory to the next one (the sanitizer builds
+// differ in whether it does): here the storage is reused on purpose.  C, made where A was,
+// is a new registration and waits for the next event like any delegate made during one.
+TEST(IMEDispatcherTest, ADelegateMadeWhereADestroyedOneWasWaitsForTheNextEvent) {
+    Journal journal;
+    alignas(RecDelegate) unsigned char storage[sizeof(RecDelegate)];
+    RecDelegate* a = new (storage) RecDelegate(&journal, "A");
+    RecDelegate* c = nullptr;
+    RecDelegate b(&journal, "B");
+    b.onWillShow = [&]() {
+        a->~RecDelegate();
+        c = new (storage) RecDelegate(&journal, "C");
+    };
+    CCIMEKeyboardNotificationInfo info;
+    dispatcher()->dispatchKeyboardWillShow(info);
+    EXPECT_EQ(journal, (Journal{"B.willShow"}));
+    journal.clear();
+    b.onWillShow = nullptr;
+    dispatcher()->dispatchKeyboardWillShow(info);
+    EXPECT_EQ(journal, (Journal{"C.willShow", "B.willShow"}));
+    c->~RecDelegate();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <json/json.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -151,36 +152,193 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
     return true;
 }
 
+namespace {
+
+// "item TEMPLATE COUNT" (the words after "item"); the item without its id.
+bool parseItemWords(const std::vector<std::string>& words, GameItem* out, std::string* error) {
+    if (words.size() != 3) {
+        *error = "expected \"item TEMPLATE COUNT\"";
+        return false;
+    }
+    GameItem item;
+    if (!allDigits(words[1]) || (item.templateId = std::atoll(words[1].c_str())) < 1) {
+        *error = "TEMPLATE is a whole number from 1 to 999999999";
+        return false;
+    }
+    if (!allDigits(words[2]) || (item.count = std::atoi(words[2].c_str())) < 1 || item.count > 9999) {
+        *error = "COUNT is 1 to 9999";
+        return false;
+    }
+    *out = item;
+    return true;
+}
+
+// The text after the first `words` blank-separated words of `line`, without the blanks before
+// it ("" when the line has no more).
+std::string restAfterWords(const std::string& line, size_t words) {
+    size_t at = 0;
+    for (size_t i = 0; i < words; ++i) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string::npos) return std::string();
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos) return std::string();
+    }
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) return std::string();
+    std::string rest = line.substr(at);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+    return rest;
+}
+
+// A whole number of `text` from `low` to `high` (at most nine digits).
+bool numberIn(const std::string& text, int low, int high, int* value) {
+    if (!allDigits(text)) return false;
+    *value = std::atoi(text.c_str());
+    return *value >= low && *value <= high;
+}
+
+bool idIn(const std::string& text, int64_t low, int64_t* value) {
+    if (!allDigits(text)) return false;
+    *value = std::atoll(text.c_str());
+    return *value >= low;
+}
+
+// A text of the file that goes to the client as a name or a message: no control byte.
+bool plainText(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+// "mail ID KIND SENDERID SENDERNAME ATTACHED SUBJECT..."
+bool parseMailLine(const std::vector<std::string>& words, const std::string& line, GameMail* out, std::string* error) {
+    GameMail mail;
+    const std::string subject = restAfterWords(line, 6);
+    int attached = 0;
+    if (words.size() < 7 || !idIn(words[1], 1, &mail.id) || !numberIn(words[2], 0, 9, &mail.kind) ||
+        !idIn(words[3], 1, &mail.senderId) || !plainText(words[4]) || !numberIn(words[5], 0, 1, &attached) ||
+        !plainText(subject)) {
+        *error = "expected \"mail ID KIND SENDERID SENDERNAME ATTACHED SUBJECT\" (KIND 0 to 9, ATTACHED 0 or 1)";
+        return false;
+    }
+    mail.senderName = words[4];
+    mail.attached = attached == 1;
+    mail.subject = subject;
+    *out = mail;
+    return true;
+}
+
+// "friend KIND ID NAME LEVEL VIP"
+bool parseFriendLine(const std::vector<std::string>& words, GameFriend* out, std::string* error) {
+    GameFriend entry;
+    if (words.size() != 6 || !numberIn(words[1], 0, 1, &entry.kind) || !idIn(words[2], 1, &entry.id) ||
+        !plainText(words[3]) || !numberIn(words[4], 1, 999, &entry.level) || !numberIn(words[5], 0, 99, &entry.vip)) {
+        *error = "expected \"friend KIND ID NAME LEVEL VIP\" (KIND 0 followed or 1 fan)";
+        return false;
+    }
+    entry.name = words[3];
+    *out = entry;
+    return true;
+}
+
+// "speak CHANNEL SPEAKERID NAME TEXT..."
+bool parseSpeakLine(const std::vector<std::string>& words, const std::string& line, GameSpeak* out,
+                    std::string* error) {
+    GameSpeak speak;
+    const std::string text = restAfterWords(line, 4);
+    if (words.size() < 5 || !numberIn(words[1], 1, 4, &speak.channel) || !idIn(words[2], 0, &speak.speakerId) ||
+        !plainText(words[3]) || !plainText(text)) {
+        *error = "expected \"speak CHANNEL SPEAKERID NAME TEXT\" (CHANNEL 1 to 4, SPEAKERID 0 the character)";
+        return false;
+    }
+    speak.name = words[3];
+    speak.text = text;
+    *out = speak;
+    return true;
+}
+
+}  // namespace
+
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
     std::istringstream lines(text);
     std::vector<AccountLine> read;
     std::string line;
     int number = 0;
+    int64_t nextItemId = kFirstItemId;
+    auto refuse = [&](const std::string& why) {
+        *error = std::to_string(number) + ": " + why;
+        return false;
+    };
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        AccountLine entry;
-        if (!(fields >> entry.account.name >> entry.account.password)) {
-            *error = std::to_string(number) + ": expected \"name password\"";
-            return false;
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (!words.empty() && words[0] == "item") {
+            // A possession of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("item before any character line");
+            GameItem item;
+            std::string why;
+            if (!parseItemWords(words, &item, &why)) return refuse(why);
+            std::vector<GameItem>& items = read.back().character->items;
+            if (items.size() >= kMaxItemLines) {
+                return refuse("at most " + std::to_string(kMaxItemLines) + " item lines a character");
+            }
+            item.id = nextItemId++;
+            items.push_back(item);
+            continue;
         }
-        std::vector<std::string> rest;
-        for (std::string word; fields >> word;) rest.push_back(word);
+        if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {
+            // A social line of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse(words[0] + " before any character line");
+            GameCharacter& owner = *read.back().character;
+            std::string why;
+            const std::string cap = "at most " + std::to_string(kMaxSocialLines) + " " + words[0] + " lines a character";
+            if (words[0] == "mail") {
+                GameMail mail;
+                if (!parseMailLine(words, line, &mail, &why)) return refuse(why);
+                if (owner.mails.size() >= kMaxSocialLines) return refuse(cap);
+                owner.mails.push_back(mail);
+            } else if (words[0] == "friend") {
+                GameFriend entry;
+                if (!parseFriendLine(words, &entry, &why)) return refuse(why);
+                if (owner.friends.size() >= kMaxSocialLines) return refuse(cap);
+                owner.friends.push_back(entry);
+            } else {
+                GameSpeak speak;
+                if (!parseSpeakLine(words, line, &speak, &why)) return refuse(why);
+                if (owner.speaks.size() >= kMaxSocialLines) return refuse(cap);
+                owner.speaks.push_back(speak);
+            }
+            continue;
+        }
+        if (words.size() < 2) return refuse("expected \"name password\"");
+        AccountLine entry;
+        entry.account.name = words[0];
+        entry.account.password = words[1];
+        const std::vector<std::string> rest(words.begin() + 2, words.end());
         if (!rest.empty()) {
             GameCharacter character;
             std::string why;
-            if (!parseCharacterWords(rest, &character, &why)) {
-                *error = std::to_string(number) + ": " + why;
-                return false;
-            }
+            if (!parseCharacterWords(rest, &character, &why)) return refuse(why);
             entry.character = character;
         }
         read.push_back(entry);
     }
     *out = std::move(read);
     return true;
+}
+
+GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message) {
+    GameReply reply;
+    reply.name = name;
+    reply.complete = q7proto::serialize(message, &reply.body);
+    if (!reply.complete) reply.body.clear();
+    return reply;
 }
 
 struct GameScript::Impl {
@@ -204,6 +362,8 @@ struct GameScript::Impl {
     int64_t nextId = kFirstCharacterId;
     std::vector<std::string> commands;
     std::vector<std::string> replies;
+    std::map<std::string, ReplyHandler> handlers;
+    std::vector<std::function<std::vector<GameReply>(const GameCharacter&)>> loginFrames;
 
     std::mutex logMutex;
     std::function<void(const std::string&)> logger;
@@ -231,11 +391,16 @@ struct GameScript::Impl {
             log(std::string("game > ") + name + " not sent: incomplete message");
             return false;
         }
+        return sendBody(peer, number, name, sequence, body);
+    }
+
+    bool sendBody(netloop::Peer& peer, int number, const std::string& name, int sequence,
+                  const std::string& body) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             replies.push_back(name);
         }
-        log(std::string("game > ") + name + " " + std::to_string(body.size()) + " bytes");
+        log("game > " + name + " " + std::to_string(body.size()) + " bytes");
         return peer.send(netloop::serverFrame(number, sequence, body));
     }
 
@@ -271,12 +436,27 @@ struct GameScript::Impl {
         npc->set_activatedmifaindex(0);
     }
 
-    // The companions, then the snapshot's end, which makes the client build its screens.
+    static void fillItem(Item* record, const GameItem& item) {
+        record->set_id(item.id);
+        record->set_typeid_(item.templateId);
+        record->set_count(item.count);
+    }
+
+    // The companions, the items when there are any, then the snapshot's end, which makes the
+    // client build its screens.
     void sendSnapshotEnd(netloop::Peer& peer, int sequence, int64_t id, const GameCharacter& character) {
         AllNpc companions;
         fillHero(companions.add_npclist(), id, character);
         send(peer, kProto_AllNpc, "AllNpc", sequence, companions);
         AllInfo all;
+        if (!character.items.empty()) {
+            AllItem items;
+            for (const GameItem& item : character.items) {
+                fillItem(items.add_itemlist(), item);
+                fillItem(all.add_itemlist(), item);
+            }
+            send(peer, kProto_AllItem, "AllItem", sequence, items);
+        }
         fillHero(all.add_npclist(), id, character);
         all.set_exp(0);
         send(peer, kProto_CharacterAllInfo, "CharacterAllInfo", sequence, all);
@@ -318,7 +498,37 @@ struct GameScript::Impl {
         fillRecord(reply.mutable_character(), id, *character);
         send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
         sendSnapshotEnd(peer, 0, id, *character);
+        sendLoginFrames(peer, account);
         return account;
+    }
+
+    // What the added login frames answer for the account's character, after its snapshot.
+    void sendLoginFrames(netloop::Peer& peer, const std::string& account) {
+        std::vector<GameReply> frames;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto found = characters.find(account);
+            if (found == characters.end()) return;
+            for (const auto& make : loginFrames) {
+                std::vector<GameReply> more = make(found->second);
+                frames.insert(frames.end(), more.begin(), more.end());
+            }
+        }
+        sendFrames(peer, frames, 0);
+    }
+
+    void sendFrames(netloop::Peer& peer, const std::vector<GameReply>& frames, int sequence) {
+        for (const GameReply& frame : frames) {
+            const std::string name = loggable(frame.name);
+            const int number = numberOf(frame.name);
+            if (number < 0) {
+                log("game > " + name + " not sent: no such reply");
+            } else if (!frame.complete) {
+                log("game > " + name + " not sent: incomplete message");
+            } else {
+                sendBody(peer, number, name, sequence, frame.body);
+            }
+        }
     }
 
     void create(netloop::Peer& peer, const Command& command, const std::string& account) {
@@ -350,9 +560,10 @@ struct GameScript::Impl {
             } else if (takenNames.count(character.name) != 0) {
                 error = CREATE_ACCOUNT_ERROR_INVALID_NAME;
             } else {
+                id = idOf(account);
+                character.id = id;
                 characters[account] = character;
                 takenNames.insert(character.name);
-                id = idOf(account);
             }
         }
         result.set_error(error);
@@ -363,6 +574,44 @@ struct GameScript::Impl {
         fillRecord(record.mutable_character(), id, character);
         send(peer, kProto_CharacterUpProperty, "CharacterUpProperty", command.sequence, record);
         sendSnapshotEnd(peer, command.sequence, id, character);
+    }
+
+    // A command a handler answers, from the player logged in as `account` ("" before a login).
+    void answer(netloop::Peer& peer, const Command& command, const std::string& account) {
+        std::vector<GameReply> frames;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            auto handler = handlers.find(command.word);
+            if (handler == handlers.end()) return;  // a word nobody answers: as before
+            const char* refusal = nullptr;
+            auto character = characters.end();
+            if (account.empty()) {
+                refusal = " before a login: not answered";
+            } else if (command.arguments.size() > kMaxReplyArguments ||
+                       std::any_of(command.arguments.begin(), command.arguments.end(),
+                                   [](const std::string& a) { return a.size() > kMaxReplyArgumentBytes; })) {
+                refusal = " not answered: arguments out of bounds";
+            } else if ((character = characters.find(account)) == characters.end()) {
+                refusal = " without a character: not answered";
+            }
+            if (refusal != nullptr) {
+                lock.unlock();
+                log("game " + command.word + refusal);
+                return;
+            }
+            frames = handler->second(character->second, command.arguments);
+        }
+        sendFrames(peer, frames, command.sequence);
+    }
+
+    // The client's protocol number of a reply name, or -1.
+    static int numberOf(const std::string& name) {
+        size_t count = 0;
+        const GoogleProtoTypeEntry* entries = googleProtoTypeEntries(&count);
+        for (size_t i = 0; i < count; ++i) {
+            if (name == entries[i].name) return entries[i].number;
+        }
+        return -1;
     }
 
     void serve(netloop::Peer& peer, int number) {
@@ -385,6 +634,8 @@ struct GameScript::Impl {
                 account = login(peer, command);
             } else if (command.word == "CreateCharacter") {
                 create(peer, command, account);
+            } else {
+                answer(peer, command, account);
             }
         }
         log("game connection " + std::to_string(number) + " closed");
@@ -458,13 +709,38 @@ int GameScript::port() const {
     return m_impl->listener ? m_impl->listener->port() : 0;
 }
 
+bool GameScript::addReplies(const std::string& word, ReplyHandler handler) {
+    const std::string shown = loggable(word);
+    const char* refusal = nullptr;
+    if (shown != word || shown == kUnreadable) {
+        refusal = "refused: not a command word";
+    } else if (word == "PlatformLogin" || word == "CreateCharacter") {
+        refusal = "refused: the script answers it";
+    } else if (!handler) {
+        refusal = "refused: no handler";
+    } else {
+        std::lock_guard<std::mutex> lock(m_impl->mutex);
+        if (!m_impl->handlers.emplace(word, std::move(handler)).second) refusal = "refused: already answered";
+    }
+    if (refusal == nullptr) return true;
+    m_impl->log("game replies for " + shown + " " + refusal);
+    return false;
+}
+
 void GameScript::addCharacter(const std::string& account, const GameCharacter& character) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     auto old = m_impl->characters.find(account);
     if (old != m_impl->characters.end()) m_impl->takenNames.erase(old->second.name);
-    m_impl->characters[account] = character;
+    GameCharacter taken = character;
+    taken.id = m_impl->idOf(account);
+    m_impl->characters[account] = taken;
     m_impl->takenNames.insert(character.name);
-    m_impl->idOf(account);
+}
+
+void GameScript::addLoginFrames(std::function<std::vector<GameReply>(const GameCharacter& character)> frames) {
+    if (!frames) return;
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->loginFrames.push_back(std::move(frames));
 }
 
 std::optional<GameCharacter> GameScript::character(const std::string& account) const {

@@ -3,13 +3,14 @@
 // takes the client's "PlatformLogin" when the token is one the account server issued to that
 // account, tells the client whether the account has a character (and that it does not insist
 // on the guide, so the creation screen asks about the story), and creates one on
-// "CreateCharacter NAME SEX".  Everything else is logged by its command word and left
-// unanswered.
+// "CreateCharacter NAME SEX".  Further command words are answered by the handlers added with
+// addReplies; everything else is logged by its command word and left unanswered.
 //
 // It binds 127.0.0.1 only.  Its log holds command words, reply names and body lengths, never
 // a body: the login carries the token.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,10 +19,54 @@
 
 #include "tools/account-server/AccountLoopback.h"
 
+namespace google {
+namespace protobuf {
+class MessageLite;
+}  // namespace protobuf
+}  // namespace google
+
 namespace accountloop {
+
+// An item the character carries: its instance id, the item table's template and how many.
+struct GameItem {
+    int64_t id = 0;
+    int64_t templateId = 0;
+    int count = 1;
+};
+
+// A mail in a character's mail box ("mail" lines of an accounts file).  The subject is the
+// mail's text too.
+struct GameMail {
+    int64_t id = 0;
+    int kind = 0;          // the mail kind, 0 to 9
+    int64_t senderId = 0;
+    std::string senderName;
+    bool attached = false;
+    std::string subject;
+    bool read = false;
+    bool friendAdded = false;
+};
+
+// A player the character follows (kind 0) or a fan (kind 1) ("friend" lines).
+struct GameFriend {
+    int kind = 0;
+    int64_t id = 0;
+    std::string name;
+    int level = 1;
+    int vip = 0;
+};
+
+// A chat line the character finds at login ("speak" lines); speaker 0 is the character.
+struct GameSpeak {
+    int channel = 1;       // 1 to 4; 4 is a system message
+    int64_t speakerId = 0;
+    std::string name;
+    std::string text;
+};
 
 // A player's character as the game server keeps it.
 struct GameCharacter {
+    int64_t id = 0;     // given by the script when it takes the character
     std::string name;
     int sex = 1;        // 1: male (hero 10901), 2: female (hero 10902)
     int level = 1;
@@ -34,6 +79,12 @@ struct GameCharacter {
     int coin = 10000;
     int dollar = 100;
     int battlePower = 1200;
+    // Sent in the login's item list ("AllItem"), in this order.
+    std::vector<GameItem> items;
+    // The mail box, the followed players and fans, and the chat lines sent after the login.
+    std::vector<GameMail> mails;
+    std::vector<GameFriend> friends;
+    std::vector<GameSpeak> speaks;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -45,14 +96,26 @@ int sexOfHero(int hero);
 // False with `*error` set when the words are not that.
 bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* out, std::string* error);
 
+// An accounts file's "item TEMPLATE COUNT" lines: COUNT 1 to 9999, at most this many a
+// character; instance ids count up from kFirstItemId in the file's line order.
+constexpr size_t kMaxItemLines = 100;
+constexpr int64_t kFirstItemId = 200001;
+
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
     TestAccount account;
     std::optional<GameCharacter> character;
 };
 
+// The social lines of a character, at most this many of each kind.
+constexpr size_t kMaxSocialLines = 100;
+
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, blank lines and "#" lines skipped.  False at the first bad line, with `*error`
+// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "mail ID KIND
+// SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
+// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
+// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and
+// "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
 
@@ -60,6 +123,27 @@ struct GameScriptOptions {
     int port = 0;                    // 0: a free one
     int newCharacterGuideStep = 1;   // the `userguidestep` a created character starts with
 };
+
+// One frame a reply handler answers: the reply's name, under whose protocol number (the
+// client's table) it goes out, and its body.
+struct GameReply {
+    std::string name;
+    std::string body;
+    bool complete = true;  // false: the message lacked a required field, and is not sent
+};
+// The reply `name` carrying `message`, serialized as the client reads it.
+GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message);
+
+// Answers one command of a logged-in player: gets the account's character (changes to it are
+// kept for the run) and the command's arguments, answers the frames to send, in order.  Runs
+// on a connection's thread under the script's lock: it must not call the script.
+using ReplyHandler = std::function<std::vector<GameReply>(GameCharacter& character,
+                                                          const std::vector<std::string>& arguments)>;
+
+// The bounds of a command a handler is given: a command with more arguments, or a longer one,
+// is logged by its word and left unanswered.
+constexpr size_t kMaxReplyArguments = 16;
+constexpr size_t kMaxReplyArgumentBytes = 64;
 
 class GameScript {
 public:
@@ -75,8 +159,18 @@ public:
     void stop();
     int port() const;
 
+    // Answers the command `word` (letters, digits and '_', at most 40 bytes) with `handler`
+    // from now on.  Refused, with a log line, for a word that has a handler already, for the
+    // login and the creation (the script's own), for a word of other bytes and for an empty
+    // handler.
+    bool addReplies(const std::string& word, ReplyHandler handler);
+
     // Gives `account` a character (replacing one it had); its name counts as taken.
     void addCharacter(const std::string& account, const GameCharacter& character);
+
+    // Frames sent after the login's snapshot to a player with a character (the mail box, the
+    // chat lines, ...), in the order added.  Runs under the script's lock, as a handler does.
+    void addLoginFrames(std::function<std::vector<GameReply>(const GameCharacter& character)> frames);
     std::optional<GameCharacter> character(const std::string& account) const;
 
     // The command word of every frame received so far, in order ("PlatformLogin" for the
@@ -88,7 +182,8 @@ public:
     std::vector<std::string> replies() const;
 
     // One line per event: "game < WORD N bytes", "game > NAME N bytes", connections opened
-    // and closed, a login refused.  Called on the server's threads.
+    // and closed, a login refused, a command a handler was not given and why, a handler
+    // refused.  Called on the server's threads (and on the caller's by addReplies).
     void setLogger(std::function<void(const std::string& line)> logger);
 
 private:

@@ -32,13 +32,14 @@
 #include "engine/base/CCScheduler.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
-#include "engine/support/CCLog.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/GameScript.h"
-#include "tools/common/ToolPaths.h"
+#include "tools/account-server/SocialReplies.h"
+#include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
 namespace {
@@ -65,7 +66,8 @@ bool readWholeFile(const std::string& path, std::string* out) {
 
 using accountloop::AccountLine;
 
-// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines (accountloop::parseAccountLines).
+// "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines, each followed by its
+// character's "item TEMPLATE COUNT" lines (accountloop::parseAccountLines).
 // The file must not be readable by group or others: it holds passwords.
 int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};
@@ -127,7 +129,7 @@ int serve(const std::vector<std::string>& args) {
         } else if (a == "--new-character-guide-step") {
             if (!parseWholeNumber(value, 0, 99, &guideStep)) return usage();
         } else if (a == "--tls") {
-            tlsDir = tools::absolutePath(value);
+            tlsDir = engine::platform::absolutePath(value);
         } else if (a == "--servers") {
             serversFile = value;
         } else if (a == "--announce") {
@@ -223,6 +225,8 @@ int serve(const std::vector<std::string>& args) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);
         }
         gameServer->setLogger(print);
+        // The mail box, friends and chat of the characters, and the social commands.
+        accountloop::addSocialReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
@@ -379,10 +383,6 @@ int selftest() {
 
 int main(int argc, char** argv) {
     engine::markMainThread();
-    // The engine's object lines stay out of the tool's output, also those of objects freed
-    // after main returns: the sink is never destroyed.
-    static engine::DiscardLogSink* quiet = new engine::DiscardLogSink;
-    engine::setLogSink(quiet);
     if (argc < 2) return usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "extensions/studio/Armature/datas/CCSpriteSheetLoader.h"
 #include "tools/armature-dump/RecordDump.h"
 #include "tools/common/StderrLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     static engine::LogSink* const sink = new StderrSink();
     engine::setLogSink(sink);
     engine::extension::CCSpriteSheetLoader::setLoadHook([](const std::string&, const std::string&) {});
-    const std::string path = tools::absolutePath(file);
-    const std::string problem = tools::inputFileProblem(path);
+    const std::string path = engine::platform::absolutePath(file);
+    const std::string problem = engine::platform::inputFileProblem(path);
     if (!problem.empty()) {
         std::fprintf(stderr, "armature-dump: %s: %s\n", file.c_str(), problem.c_str());
         return 1;

@@ -24,7 +24,7 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/SimpleAudioEnginePlatform.h"
-#include "tools/common/ToolPaths.h"
+#include "engine/platform/PathChecks.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {
-            files.push_back(tools::absolutePath(a));
+            files.push_back(engine::platform::absolutePath(a));
         }
     }
     if (files.empty()) return usage();

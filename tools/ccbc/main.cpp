@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PathChecks.h"
 #include "engine/platform/PngWriter.h"
 #include "tools/ccbi/JsonTree.h"
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/ToolInput.h"
 #include "tools/ccbi/Writer.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int run(int argc, char** argv) {
         std::fputs(out.c_str(), stdout);
         return 0;
     }
-    const std::string outPath = tools::absolutePath(files[1]);
+    const std::string outPath = engine::platform::absolutePath(files[1]);
     if (!engine::platform::writeFileReplacing(outPath, "scene file", fill, &bytes)) {
         std::fprintf(stderr, "ccbc: cannot write %s\n", files[1].c_str());
         return 1;

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace ccbi {
 
 enum class ReadResult { kOk, kCannotRead, kTooLarge };
 
 inline ReadResult readToolInput(const std::string& name, size_t limit, std::string& out) {
-    const std::string path = tools::absolutePath(name);
+    const std::string path = engine::platform::absolutePath(name);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::kCannotRead;
     if (static_cast<unsigned long long>(info.st_size) > limit) return ReadResult::kTooLarge;

@@ -3,8 +3,9 @@
 // program) or DIR, with the engine's log lines on standard error.
 //   (no option)        one line per table in load order: "<n> config/<file> <manager> <rows>"
 //   --lookup KIND ID   the template a lookup of KIND (item, equip, magic, horse, npc) answers:
-//                      "<typeID> <name>", followed by " fallback" when a fallback template
-//                      answered for an id without a row of its own
+//                      "<typeID> <name>", then " <description>" when the row has one, then
+//                      " fallback" when a fallback template answered for an id without a row
+//                      of its own (names and descriptions hold no blank, so the line splits)
 //   --text ID          the language text of ID
 // A table that cannot be opened loads empty (its "cannot open" line on standard error) and the
 // run goes on.  Exit 0 on success, 1 when DIR is not a folder or a looked-up id or text has no
@@ -48,18 +49,30 @@ bool parseId(const char* text, long* out) {
     return true;
 }
 
-// The record a lookup of `kind` answers, as its typeID and name; false for an unknown kind.
-bool lookup(const std::string& kind, const std::string& id, const std::string** typeID, const std::string** name) {
+// The fields of a looked-up record that the tool prints.
+struct Answer {
+    const std::string* typeID = nullptr;
+    const std::string* name = nullptr;
+    const std::string* description = nullptr;
+};
+
+template <typename Record>
+void answerWith(const Record* record, Answer* out) {
+    if (record != nullptr) *out = {&record->typeID, &record->name, &record->description};
+}
+
+// The record a lookup of `kind` answers; false for an unknown kind.
+bool lookup(const std::string& kind, const std::string& id, Answer* out) {
     if (kind == "item") {
-        if (auto* record = ItemManager::getInstance()->getItemData(id)) *typeID = &record->typeID, *name = &record->name;
+        answerWith(ItemManager::getInstance()->getItemData(id), out);
     } else if (kind == "equip") {
-        if (auto* record = ItemManager::getInstance()->getEquipData(id)) *typeID = &record->typeID, *name = &record->name;
+        answerWith(ItemManager::getInstance()->getEquipData(id), out);
     } else if (kind == "magic") {
-        if (auto* record = ItemManager::getInstance()->getMagicData(id)) *typeID = &record->typeID, *name = &record->name;
+        answerWith(ItemManager::getInstance()->getMagicData(id), out);
     } else if (kind == "horse") {
-        if (auto* record = HorseManager::getInstance()->getHorseData(id)) *typeID = &record->typeID, *name = &record->name;
+        answerWith(HorseManager::getInstance()->getHorseData(id), out);
     } else if (kind == "npc") {
-        if (auto* record = PersonManager::getInstance()->getNpcData(id)) *typeID = &record->typeID, *name = &record->name;
+        answerWith(PersonManager::getInstance()->getNpcData(id), out);
     } else {
         return false;
     }
@@ -109,14 +122,15 @@ int main(int argc, char** argv) {
         }
     } else if (!kind.empty()) {
         const std::string key = std::to_string(id);
-        const std::string* typeID = nullptr;
-        const std::string* name = nullptr;
-        lookup(kind, key, &typeID, &name);
-        if (typeID == nullptr) {
+        Answer answer;
+        lookup(kind, key, &answer);
+        if (answer.typeID == nullptr) {
             std::fprintf(stderr, "config-dump: no %s %s and no fallback\n", kind.c_str(), key.c_str());
             status = 1;
         } else {
-            std::printf("%s %s%s\n", typeID->c_str(), name->c_str(), *typeID == key ? "" : " fallback");
+            std::printf("%s %s%s%s%s\n", answer.typeID->c_str(), answer.name->c_str(),
+                        answer.description->empty() ? "" : " ", answer.description->c_str(),
+                        *answer.typeID == key ? "" : " fallback");
         }
     } else {
         int n = 0;

@@ -2,6 +2,7 @@
 
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/Horse.h"
@@ -119,6 +120,67 @@ ModelSeed& ModelSeed::mail(const std::string& id, const std::string& subject, in
     letter->sendtime = "1700000000";
     m_person->addMail(letter);
     letter->release();
+    return *this;
+}
+
+ModelSeed& ModelSeed::mail(const Letter& fields) {
+    auto* letter = new MailInfo();
+    letter->id = fields.id;
+    letter->type = fields.kind;
+    letter->senderid = fields.senderId;
+    letter->sendername = fields.senderName;
+    letter->subject = fields.subject;
+    letter->content = fields.content;
+    letter->hasattachment = fields.attached;
+    letter->friendadded = fields.friendAdded;
+    letter->sendtime = fields.sendTime;
+    letter->receiverid = m_person->id;
+    letter->receivername = m_person->name;
+    letter->status = "0";
+    m_person->addMail(letter);
+    letter->release();
+    return *this;
+}
+
+ModelSeed& ModelSeed::vip(const std::string& level) {
+    m_person->vip = level;
+    return *this;
+}
+
+ModelSeed& ModelSeed::friendEntry(const std::string& id, const std::string& name, const std::string& level,
+                                  int relation) {
+    auto* entry = new FriendArena();
+    entry->id = id;
+    entry->name = name;
+    entry->level = level;
+    entry->relationType = relation;
+    m_person->addFriend(entry);
+    entry->release();
+    return *this;
+}
+
+ModelSeed& ModelSeed::friendsLoaded(bool loaded) {
+    m_person->setFriendsLoaded(loaded);
+    return *this;
+}
+
+ModelSeed& ModelSeed::fansLoaded(bool loaded) {
+    m_person->setFansLoaded(loaded);
+    return *this;
+}
+
+ModelSeed& ModelSeed::speak(int channel, const std::string& speakerId, const std::string& name,
+                            const std::string& text, const std::string& vip, const std::string& typeId) {
+    auto* line = new Speaks();
+    line->channel = channel;
+    line->speakerid = speakerId;
+    line->speakername = name;
+    line->content = text;
+    line->viplevel = vip;
+    line->speakertypeid = typeId;
+    line->isSelf = speakerId == m_person->id;
+    // The chat list takes over the reference.
+    m_person->addSpeak(line);
     return *this;
 }
 

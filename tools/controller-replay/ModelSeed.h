@@ -32,6 +32,30 @@ public:
     ModelSeed& item(const std::string& id, const std::string& typeId, const std::string& count);
     ModelSeed& spirit(const std::string& typeId, const std::string& count);
     ModelSeed& mail(const std::string& id, const std::string& subject, int type = 0);
+    // A mail with every field the mail screen reads (status "0": unread).
+    struct Letter {
+        std::string id;
+        int kind = 0;
+        std::string senderId;
+        std::string senderName;
+        std::string subject;
+        std::string content;
+        bool attached = false;
+        bool friendAdded = false;
+        std::string sendTime = "1700000000";
+    };
+    ModelSeed& mail(const Letter& letter);
+    // The player's VIP level (decimal text).
+    ModelSeed& vip(const std::string& level);
+    // A friend-list entry: relation 0 followed, 1 fan, 2 and 3 enemies.
+    ModelSeed& friendEntry(const std::string& id, const std::string& name, const std::string& level, int relation);
+    // Whether the friend list and the fan list count as received.
+    ModelSeed& friendsLoaded(bool loaded);
+    ModelSeed& fansLoaded(bool loaded);
+    // A chat message as the controller stores it (the player's own when the speaker id is the
+    // player's); the chat list keeps the newest 20.
+    ModelSeed& speak(int channel, const std::string& speakerId, const std::string& name, const std::string& text,
+                     const std::string& vip = "0", const std::string& typeId = "10934");
     // The loaded stage's star and today's attacks; nothing for a stage the tables lack.
     ModelSeed& stage(const std::string& levelId, const std::string& star, const std::string& attacks);
     // The loaded scene's peach mark; nothing for a scene the tables lack.

@@ -251,7 +251,9 @@ void drawPicture(Canvas& canvas, int x, int y, int w, int h, std::string_view na
         drawArrow(canvas, x, y, w, h, ink);
         break;
     case Style::Nine: {
-        int ring = std::min(w, h) / 4;
+        // A quarter of the shorter side, at most 24 pixels: a box made at the size it is shown
+        // keeps a frame as thin as a small one stretched.
+        int ring = std::min(24, std::min(w, h) / 4);
         fillRect(canvas, x, y, x + w, y + ring, complement);
         fillRect(canvas, x, y + h - ring, x + w, y + h, complement);
         fillRect(canvas, x, y, x + ring, y + h, complement);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
 #include "tools/gen_game_assets/Generator.h"
 #include "tools/gen_game_assets/Manifest.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
                 fputs(kUsage, stderr);
                 return 2;
             }
-            (arg == "--tables" ? tables : record) = tools::absolutePath(argv[++i]);
+            (arg == "--tables" ? tables : record) = engine::platform::absolutePath(argv[++i]);
         } else if (!arg.empty() && arg[0] == '-') {
             fputs(kUsage, stderr);
             return 2;
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
                 fputs(kUsage, stderr);
                 return 2;
             }
-            out = tools::absolutePath(arg);
+            out = engine::platform::absolutePath(arg);
         } else {
-            manifests.push_back(tools::absolutePath(arg));
+            manifests.push_back(engine::platform::absolutePath(arg));
         }
     }
     if (out.empty() || tables.empty()) {

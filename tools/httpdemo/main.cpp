@@ -26,12 +26,12 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "extensions/network/HttpUtil.h"
 #include "tools/common/StderrLog.h"
-#include "tools/common/ToolPaths.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 #include "tools/netdemo/Loopback.h"
 
@@ -77,7 +77,7 @@ bool parseRoute(const std::string& line, httploop::Server& server, std::string* 
     if (rest.rfind("text:", 0) == 0) {
         reply.body = rest.substr(5);
     } else if (rest.rfind("file:", 0) == 0) {
-        std::ifstream file(tools::absolutePath(rest.substr(5)), std::ios::binary);
+        std::ifstream file(engine::platform::absolutePath(rest.substr(5)), std::ios::binary);
         if (!file) {
             *error = "cannot read " + rest.substr(5);
             return false;
@@ -107,9 +107,9 @@ int serve(const std::vector<std::string>& args) {
             if (*end != '\0' || p < 1 || p > 65535) return usage();
             port = static_cast<int>(p);
         } else if (a == "--tls") {
-            tlsDir = tools::absolutePath(args[++i]);
+            tlsDir = engine::platform::absolutePath(args[++i]);
         } else if (a == "--routes") {
-            routes = tools::absolutePath(args[++i]);
+            routes = engine::platform::absolutePath(args[++i]);
         } else {
             return usage();
         }
@@ -254,7 +254,7 @@ int request(CCHttpRequest::HttpRequestType type, const std::vector<std::string>&
         } else if (a == "--header") {
             what.headers.push_back(value);
         } else if (a == "--cacert") {
-            what.caFile = tools::absolutePath(value);
+            what.caFile = engine::platform::absolutePath(value);
         } else if (a == "--timeout") {
             char* end = nullptr;
             double seconds = strtod(value.c_str(), &end);

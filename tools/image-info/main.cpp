@@ -15,9 +15,9 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
 #include "engine/platform/ImageCodecs.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/Limits.h"
 #include "engine/support/ScopedLogSink.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::string path = tools::absolutePath(argv[1]);
+    const std::string path = engine::platform::absolutePath(argv[1]);
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         std::fprintf(stderr, "image-info: %s: %s\n", path.c_str(), std::strerror(errno));

@@ -14,9 +14,9 @@
 #include "engine/base/CCPrettyPrinter.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCPlist.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/Limits.h"
 #include "engine/support/ScopedLogSink.h"
-#include "tools/common/ToolPaths.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     engine::ScopedLogSink quiet;
 
-    const std::string path = tools::absolutePath(argv[1]);
+    const std::string path = engine::platform::absolutePath(argv[1]);
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         std::fprintf(stderr, "plist-dump: %s: %s\n", argv[1], std::strerror(errno));

@@ -17,7 +17,7 @@
 #include "engine/platform/CCImage.h"
 #include "engine/support/ScopedLogSink.h"
 #include "engine/support/NumberParse.h"
-#include "tools/common/ToolPaths.h"
+#include "engine/platform/PathChecks.h"
 
 namespace {
 
@@ -232,9 +232,9 @@ int main(int argc, char** argv) {
                      error.message.c_str());
         return 2;
     }
-    const std::string out = tools::absolutePath(options.out);
+    const std::string out = engine::platform::absolutePath(options.out);
     const bool png = out.find(".png") != std::string::npos;
-    const std::string problem = tools::outputFileProblem(out);
+    const std::string problem = engine::platform::outputFileProblem(out);
     if (!problem.empty()) {
         std::fprintf(stderr, "render-text: cannot write %s: %s\n", out.c_str(), problem.c_str());
         return 1;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/PathChecks.h"
 #include "engine/support/ScopedLogSink.h"
-#include "tools/common/ToolPaths.h"
 #include "tools/resources-check/Check.h"
 
 namespace {
@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--bundle" || arg == "--source-root") && i + 1 < argc) {
-            (arg == "--bundle" ? options.bundle : options.sourceRoot) = tools::absolutePath(argv[++i]);
+            (arg == "--bundle" ? options.bundle : options.sourceRoot) =
+                engine::platform::absolutePath(argv[++i]);
         } else if (arg == "--list") {
             options.list = true;
         } else if (arg == "--unreferenced") {

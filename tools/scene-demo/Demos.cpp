@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "Classes/SmartRes.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/support/CCLog.h"
-#include "tools/common/ToolPaths.h"
 
 namespace scenedemo {
 
@@ -20,8 +22,30 @@ engine::CCSize addClientWhiteArea(engine::CCNode* node) {
     return area;
 }
 
+bool isPageName(const std::string& name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+    }
+    return true;
+}
+
+size_t pageIndex(const DemoContext& context, const char* demo, const std::vector<const char*>& pages) {
+    if (context.page.empty()) return 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (context.page == pages[i]) return i;
+    }
+    CCLog("demo %s: no page %s", demo, context.page.c_str());
+    return 0;
+}
+
+engine::CCScene* makeDemoScene(const Demo& demo, const DemoContext& context) {
+    if (std::strncmp(demo.name, "screens-", 8) != 0) pageIndex(context, demo.name, {});
+    return demo.make(context);
+}
+
 bool demoFileReadable(const std::string& path, const char* kind) {
-    std::string problem = tools::inputFileProblem(path);
+    std::string problem = engine::platform::inputFileProblem(path);
     struct stat info;
     if (problem.empty() && ::stat(path.c_str(), &info) == 0 && info.st_size == 0) problem = "empty file";
     if (problem.empty()) return true;

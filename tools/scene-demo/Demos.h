@@ -28,6 +28,7 @@ struct DemoContext {
     std::string powerBefore;
     std::string powerAfter;
     int step = 0;                 // --step N (guide): the tutorial step shown, 0-14
+    std::string page;             // --page NAME (screens-*): the page to start on; "" the first
 };
 
 using DemoFactory = engine::CCScene* (*)(const DemoContext&);
@@ -44,6 +45,15 @@ const std::vector<Demo>& demos();
 const Demo* findDemo(const std::string& name);
 // "sprites, ui2d, ..." for messages.
 std::string demoNames();
+
+// Whether `name` can name a page: 1 to 32 bytes of a-z, 0-9, '_' and '-'.
+bool isPageName(const std::string& name);
+// The place of `context.page` among a demo's `pages` (0 when no page was asked for).  A page
+// the demo does not have logs "demo DEMO: no page NAME" and answers 0: the first is shown.
+size_t pageIndex(const DemoContext& context, const char* demo, const std::vector<const char*>& pages);
+// The demo's scene.  Only the screens-* demos have pages: any other demo asked for one logs
+// that it has no such page and shows its only one.
+engine::CCScene* makeDemoScene(const Demo& demo, const DemoContext& context);
 
 // Whether the file a demo was given (--file) can be read; when not, logs "scene-demo: cannot
 // read the KIND file "PATH": REASON" (no such file, not a regular file, empty file, ...).

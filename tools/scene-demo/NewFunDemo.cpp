@@ -5,6 +5,7 @@
 // and the finger lie.  Nothing listens for the guide's rebuild of the main interface, and
 // without a connection its button's command goes nowhere.
 #include "Classes/SmartRes.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/ui/guide/NewFunStep.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -28,6 +29,8 @@ public:
         CCFileUtils::sharedFileUtils()->setSearchPaths({""});
         SmartRes* metrics = SmartRes::getInstance();
         metrics->initResolution();
+        // The texts the client loads at start-up, among them the text box's.
+        LangMgr::getInstance()->loadLangFile();
         const CCSize area = metrics->getScreenSize();
         addChild(CCLayerColor::createWithSize(ccc4(255, 255, 255, 255), area.width, area.height));
         CCLabelTTF* entry = CCLabelTTF::create("神殿", "Helvetica", 28);

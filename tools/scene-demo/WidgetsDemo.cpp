@@ -199,8 +199,10 @@ engine::CCScene* makeWidgetsDemo(const DemoContext& context) {
     engine::ui::Widget* root = endsWith(file, ".csb") ? reader->widgetFromBinaryFile(file.c_str())
                                                       : reader->widgetFromJsonFile(file.c_str());
     if (root == nullptr) {
-        std::fprintf(stderr, "scene-demo: the widget file %s could not be read\n", file.c_str());
-        return scene;
+        // As for the other demos' files: the run ends with status 1.
+        std::fprintf(stderr, "scene-demo: the widget file %s could not be read: %s\n", file.c_str(),
+                     reader->lastProblem().c_str());
+        return nullptr;
     }
     widgetdemo::applyDemoStates(root);
     widgetdemo::logWidgetEvents(root, [](const std::string& line) {

@@ -8,6 +8,7 @@
 //   scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [client options]
 //   scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [client options]
 //   scene-demo --demo guide [--step N] [client options]
+//   scene-demo --demo screens-AREA [--page NAME] [client options]
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/PathChecks.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
@@ -30,7 +32,6 @@
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
 #include "proj.linux/InputScript.h"
-#include "tools/common/ToolPaths.h"
 #include "tools/scene-demo/Demos.h"
 
 using namespace engine;
@@ -48,6 +49,7 @@ std::string usage() {
         "       scene-demo --demo widgets [--file F.json|F.csb] [--type TEXT] [options]\n"
         "       scene-demo --demo battle [--battle-body FILE] [--power-change BEFORE,AFTER] [options]\n"
         "       scene-demo --demo guide [--step N] [options]\n"
+        "       scene-demo --demo screens-AREA [--page NAME] [options]\n"
         "  --demo NAME          the demo to run (default sprites): " +
         scenedemo::demoNames() +
         "\n"
@@ -72,6 +74,8 @@ std::string usage() {
         "  --speed S            armature: the playback speed scale (default 1)\n"
         "  --step N             guide: the tutorial step shown, 0 to 14 (default 0)\n"
         "  --file F.json|F.csb  widgets: the widget file to show instead of the demo file\n"
+        "  --page NAME          screens-*: the page to start on (1 to 32 of a-z, 0-9, _ and -;\n"
+        "                       default the first; a page the demo lacks is logged, the first shown)\n"
         "and the client's options:\n";
     std::string client = clientUsage();
     // The client's own first line names the client.
@@ -106,7 +110,7 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
         const std::string arg = argv[i];
         if (arg == "--demo" || arg == "--seed" || arg == "--type" || arg == "--file" || arg == "--class" ||
             arg == "--armature" || arg == "--movement" || arg == "--speed" || arg == "--battle-body" ||
-            arg == "--power-change" || arg == "--step") {
+            arg == "--power-change" || arg == "--step" || arg == "--page") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a value";
                 return false;
@@ -122,13 +126,13 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                     return false;
                 }
                 // The file layer never looks in the working directory.
-                options->context.file = tools::absolutePath(value);
+                options->context.file = engine::platform::absolutePath(value);
             } else if (arg == "--battle-body") {
                 if (value.empty()) {
                     *error = "--battle-body needs a file name";
                     return false;
                 }
-                options->context.battleBody = tools::absolutePath(value);
+                options->context.battleBody = engine::platform::absolutePath(value);
             } else if (arg == "--power-change") {
                 const size_t comma = value.find(',');
                 if (comma == std::string::npos || !wholeNumber(value.substr(0, comma)) ||
@@ -162,6 +166,12 @@ bool stripDemoOptions(int argc, char** argv, DemoOptions* options, std::vector<c
                     return false;
                 }
                 options->context.step = static_cast<int>(step);
+            } else if (arg == "--page") {
+                if (!scenedemo::isPageName(value)) {
+                    *error = "--page \"" + value + "\": not a page name (1 to 32 of a-z, 0-9, _ and -)";
+                    return false;
+                }
+                options->context.page = value;
             } else if (arg == "--class") {
                 const size_t equals = value.find('=');
                 if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
@@ -217,7 +227,7 @@ public:
         // The demo assets first, then the bundle itself.
         CCFileUtils::sharedFileUtils()->setSearchPaths({"demo/", ""});
 
-        CCScene* scene = m_demo.make(m_context);
+        CCScene* scene = scenedemo::makeDemoScene(m_demo, m_context);
         if (scene == nullptr) {
             CCLog("scene-demo: the demo \"%s\" made no scene", m_demo.name);
             m_failed = true;

@@ -34,6 +34,10 @@ const std::vector<ScreenCase>& screenCases() {
         {"tilemap", [](ScreenStage& s) { return showDemo(s, "tilemap", 10); }},
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
+        {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
+        {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
+        {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
     };
     return cases;
 }
@@ -118,12 +122,13 @@ void ScreenStage::steps(int frames) {
 
 // --- builders -------------------------------------------------------------------------------
 
-bool showDemo(ScreenStage& stage, const char* name, int frames) {
+bool showDemo(ScreenStage& stage, const char* name, int frames, const char* page) {
     const scenedemo::Demo* demo = scenedemo::findDemo(name);
     if (demo == nullptr) return false;
     scenedemo::DemoContext context;
     context.design = stage.design();
-    if (!stage.show(demo->make(context))) return false;
+    if (page != nullptr) context.page = page;
+    if (!stage.show(scenedemo::makeDemoScene(*demo, context))) return false;
     stage.steps(frames);
     return true;
 }

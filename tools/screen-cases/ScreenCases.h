@@ -58,8 +58,9 @@ struct ScreenCase {
 const std::vector<ScreenCase>& screenCases();
 
 // Builders for the list.
-// The scene-demo demo `name`, advanced `frames` frames past its first.
-bool showDemo(ScreenStage& stage, const char* name, int frames);
+// The scene-demo demo `name`, advanced `frames` frames past its first; a screens-* demo on its
+// page `page` (null: its first).
+bool showDemo(ScreenStage& stage, const char* name, int frames, const char* page = nullptr);
 // A compiled scene file of the bundle read as the game reads it at start-up (the common
 // sheet loaded first, its game class `cls` read with the layer loader), placed at `at`,
 // advanced `frames` frames past its first.

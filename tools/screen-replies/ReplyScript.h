@@ -17,7 +17,8 @@
 // The observer slot holds one observer: the script hands every text on to the observer it
 // found (a command recorder made before it) and puts it back when it ends, so scripts and
 // recorders end in the reverse order of their start, as scoped objects do.  The game manager
-// hands texts on only while it has a connection.
+// hands texts on only while it has a connection: a demo without a server makes an OfflineLink
+// (OfflineLink.h) before its script.
 //
 // Main thread only; the director must run (its scheduler drives the frames).
 #include <cstddef>

@@ -4,9 +4,8 @@
 // widget in tree pre-order:
 //   # name|class|x|y|w|h|anchorX|anchorY|scaleX|scaleY|rotation|opacity|visible|tag|zorder
 // x and y the position in the parent, w and h the widget size, numbers in the shortest form
-// that gives the value to two decimals.  (The engine's own object lines, "Engine: ...", may
-// come before the header.)  A file that does not read: one line on stderr, exit
-// 1; bad usage: exit 2.
+// that gives the value to two decimals.  The engine's log lines go to standard error.  A file
+// that does not read: one line on stderr, exit 1; bad usage: exit 2.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +24,10 @@
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
-#include "engine/support/CCLog.h"
 #include "extensions/widgets/TouchGroup.h"
 #include "extensions/widgets/Widget.h"
 #include "extensions/widgets/reader/GUIReader.h"
+#include "tools/common/StderrLog.h"
 
 namespace {
 
@@ -113,10 +112,6 @@ int main(int argc, char** argv) {
     if (file.empty()) return usage(nullptr);
     if (!endsWith(file, ".json") && !endsWith(file, ".csb")) return usage("the file must end in .json or .csb");
 
-    // Engine messages would mix with the dump; object lines written before this still reach
-    // standard output as "Engine: " lines.
-    static engine::DiscardLogSink* const discard = new engine::DiscardLogSink();
-    engine::setLogSink(discard);
     DumpApplication application;
     if (!resources.empty()) engine::CCFileUtilsLinux::setBundleRoot(resources);
     std::string error;
@@ -145,8 +140,8 @@ int main(int argc, char** argv) {
         endsWith(path, ".csb") ? reader->widgetFromBinaryFile(path.c_str()) : reader->widgetFromJsonFile(path.c_str());
     int status = 0;
     if (root == nullptr) {
-        std::fprintf(stderr, "%s: %s: not a widget file this reader reads (missing, unreadable, malformed or of an older version)\n",
-                     kProgram, file.c_str());
+        std::fprintf(stderr, "%s: %s: not a widget file this reader reads: %s\n", kProgram, file.c_str(),
+                     reader->lastProblem().c_str());
         status = 1;
     } else {
         engine::CCScene* scene = engine::CCScene::create();

@@ -208,7 +208,13 @@ ReceiveEnd receiveFrames(ByteSource& source, FrameSink& sink) {
         if (sequence >= 0) {
             if (!quiet) CCLog("stop reviceData,temp == %d,iBytesRec==%d", total, last);
             const char* name = getGoogleProtoTypeName(number);
-            if (!quiet) CCLog("收到的消息名称为: %s", name != nullptr ? name : "(null)");
+            if (!quiet) {
+                if (name != nullptr) {
+                    CCLog("收到的消息名称为: %s", name);
+                } else {
+                    CCLog("收到的消息名称为: (no message has number %d)", number);
+                }
+            }
             sink.handOver(name, frame.body.release(), length, number, sequence);
         } else {
             sink.handOver("removeLoading", frame.body.release(), 0, number, sequence);

@@ -107,6 +107,7 @@ void KeTextFieldTTF::setText(const std::string& text) {
 
 std::string KeTextFieldTTF::getText() {
     if (m_pField != nullptr) m_text = m_pField->getString();
-    CCLog("发送的留言信息为===textStr==%s", m_text.c_str());
+    // The typed text is private: only its length is logged.
+    CCLog("发送的留言信息为===textStr== %zu bytes", m_text.size());
     return m_text;
 }

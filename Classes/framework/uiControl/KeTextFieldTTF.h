@@ -41,7 +41,7 @@ public:
     bool onTextFieldDeleteBackward(engine::CCTextFieldTTF*, const char*, int) override { return false; }
 
     void setText(const std::string& text);
-    // Reads the field's text, logs it in its line and answers it.
+    // Reads the field's text, logs its length in its line (never the text) and answers it.
     std::string getText();
     // (position - size x anchor, size): the rectangle a touch in the field's own space is
     // tested against.

@@ -30,6 +30,12 @@ constexpr int kPage = -129;       // a paged panel's page strip, not swallowing
 constexpr int kIconBar = -12;     // a paged panel's icon bar, not swallowing
 constexpr int kPageIcon = -11;    // an icon in that bar, served after the bar
 constexpr int kCell = -139;
+constexpr int kListHost = -129;       // a full-screen panel's list (the mail, friend and chat lists)
+constexpr int kChatSpeak = -501;      // the chat's speak button, after the bottom menu
+// The friend list's player pop-up, a child of its panel rather than of the pop-up host: it
+// swallows at the host's first priority and its buttons are served one before it.
+constexpr int kPlayerPopup = kHostBase;
+constexpr int kPlayerPopupMenu = kHostBase - 1;
 constexpr int kEngineMenu = engine::kCCMenuHandlerPriority;
 
 }  // namespace touchprio

@@ -152,9 +152,13 @@ void GameManager::connect(const std::string& account, const std::string& passwor
     if (!m_pSocket->startConnect()) {
         Singleton<MessageBoxManager>::getInstance()->show("登录线程创建失败了", 0, nullptr, true, false);
     }
-    // The manager is in no scene: its timer goes to the director's scheduler unpaused.
-    engine::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-        schedule_selector(GameManager::checkConnectTimeout), this, 1.0f, 1, kConnectCheckDelay, false);
+    // The manager is in no scene: its timer goes to the director's scheduler unpaused.  An
+    // earlier connect's check is dropped first (scheduling it again would only change its
+    // interval), so each attempt gets its own 30 s.
+    engine::CCScheduler* scheduler = engine::CCDirector::sharedDirector()->getScheduler();
+    scheduler->unscheduleSelector(schedule_selector(GameManager::checkConnectTimeout), this);
+    scheduler->scheduleSelector(schedule_selector(GameManager::checkConnectTimeout), this, 1.0f, 1,
+                                kConnectCheckDelay, false);
 }
 
 void GameManager::checkConnectTimeout(float) {

@@ -88,12 +88,17 @@ std::string LangMgr::getText(int id) {
 }
 
 std::string LangMgr::formatText(int id, const char* kinds, size_t maxBytes, ...) {
-    const char* text = getString(id);
-    if (text == nullptr) return getText(id);
     va_list args;
     va_start(args, maxBytes);
-    std::string result = engine::formatCheckedV(text, kinds, args);
+    std::string result = formatTextV(id, kinds, maxBytes, args);
     va_end(args);
+    return result;
+}
+
+std::string LangMgr::formatTextV(int id, const char* kinds, size_t maxBytes, va_list args) {
+    const char* text = getString(id);
+    if (text == nullptr) return getText(id);
+    std::string result = engine::formatCheckedV(text, kinds, args);
     cutAtCharacter(result, maxBytes == 0 ? 0 : maxBytes - 1);
     return result;
 }

@@ -5,6 +5,7 @@
 //
 // A language text is data: it reaches a printf format only through formatText, which checks
 // its conversions against the arguments.
+#include <cstdarg>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -30,6 +31,8 @@ public:
     // does.  The result keeps at most maxBytes - 1 bytes, cut before a UTF-8 character that
     // would not fit whole.
     std::string formatText(int id, const char* kinds, size_t maxBytes, ...);
+    // The same with the arguments as a va_list (for callers that take their own "...").
+    std::string formatTextV(int id, const char* kinds, size_t maxBytes, va_list args);
 
     // The entries of a language file's bytes (logging what makes it unusable).
     static std::map<int, std::string> parse(const char* data, size_t size);

@@ -83,6 +83,7 @@ SoundManager::SoundManager() {
 }
 
 void SoundManager::construct() {
+    m_musicFilesForTesting.clear();
     m_preloadedMusic.clear();
     m_effectNameCache.clear();
     engine::CCUserDefault* defaults = engine::CCUserDefault::sharedUserDefault();
@@ -94,6 +95,15 @@ void SoundManager::construct() {
 
 void SoundManager::resetForTesting() {
     construct();
+}
+
+void SoundManager::setMusicFilesForTesting(const std::vector<std::string>& files) {
+    CC_REFUSE_IF(!files.empty() && files.size() != kMusicCount, "setMusicFilesForTesting: one name per music");
+    m_musicFilesForTesting = files;
+}
+
+std::string SoundManager::musicFile(int index) const {
+    return m_musicFilesForTesting.empty() ? kSoundMusicFiles[index] : m_musicFilesForTesting[index];
 }
 
 bool SoundManager::toggleMusic() {
@@ -128,14 +138,14 @@ void SoundManager::preloadMusic(int index) {
     for (int held : m_preloadedMusic) {
         if (held == index) return;
     }
-    AudioPort::current()->preloadBackgroundMusic(soundPath(kSoundMusicFiles[index]).c_str());
+    AudioPort::current()->preloadBackgroundMusic(soundPath(musicFile(index).c_str()).c_str());
     m_preloadedMusic.push_back(index);
 }
 
 void SoundManager::playMusic(int index) {
     CC_REFUSE_IF(outside(index, kMusicCount), "playMusic: no such music");
     if (!m_musicOn) return;
-    AudioPort::current()->playBackgroundMusic(soundPath(kSoundMusicFiles[index]).c_str(), true);
+    AudioPort::current()->playBackgroundMusic(soundPath(musicFile(index).c_str()).c_str(), true);
 }
 
 unsigned int SoundManager::playEffect(int index) {

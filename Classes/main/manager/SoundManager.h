@@ -53,17 +53,24 @@ public:
     // The music indexes preloaded so far, in order.
     const std::vector<int>& preloadedMusic() const { return m_preloadedMusic; }
 
-    // Tests only: builds the instance again, as at its first use.
+    // Tests only: builds the instance again, as at its first use (the table's music again).
     void resetForTesting();
+    // Tests only: music `index` is files[index] (names as in the table) in place of the
+    // table's, so a case tells apart music that the table gives one file.
+    void setMusicFilesForTesting(const std::vector<std::string>& files);
+    // Tests only: a name in the effect-name cache, which nothing in the game fills.
+    void addCachedEffectForTesting(const std::string& name) { m_effectNameCache.push_back(name); }
 
 private:
     SoundManager();
     void construct();
+    std::string musicFile(int index) const;
 
     bool m_musicOn = false;
     bool m_effectOn = false;
     std::vector<int> m_preloadedMusic;
     std::vector<std::string> m_effectNameCache;
+    std::vector<std::string> m_musicFilesForTesting;
 };
 
 // The sound tables: every file below "music/music_temporary/", by index (hits by row, then

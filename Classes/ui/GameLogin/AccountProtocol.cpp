@@ -272,13 +272,38 @@ bool isCompletedTransfer(engine::extension::CCHttpResponse* response) {
     return (status >= 200 && status < 300) || !response->getResponseData()->empty();
 }
 
+std::string failureText(engine::extension::CCHttpResponse* response) {
+    const char* buffer = response->getErrorBuffer();
+    if (buffer != nullptr && buffer[0] != '\0') return buffer;
+    // The transfer layer leaves no text when it failed by the status alone.
+    const int status = response->getResponseCode();
+    if (status >= 300 && status < 400) {
+        return "HTTP status " + std::to_string(status) + ", a redirect this request does not follow";
+    }
+    if (status > 0) return "HTTP status " + std::to_string(status) + " without a body";
+    return "no reply";
+}
+
 bool parseReply(const std::string& body, Json::Value* out) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["failIfExtra"] = true;
     builder["stackLimit"] = 1000;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(body.data(), body.data() + body.size(), out, nullptr);
+    try {
+        return reader->parse(body.data(), body.data() + body.size(), out, nullptr);
+    } catch (const Json::Exception&) {
+        // Past the nesting limit the reader throws instead of answering false: a reply nested
+        // that deep is as unreadable as any other text that is not JSON.
+        *out = Json::Value();
+        return false;
+    }
+}
+
+bool listReplyFits(const std::string& body, const char* what) {
+    if (body.size() <= kMaxListReplyBytes) return true;
+    CCLog("%s reply refused: %zu bytes, over the %zu-byte cap", what, body.size(), kMaxListReplyBytes);
+    return false;
 }
 
 std::string memberText(const Json::Value& object, const char* name) {

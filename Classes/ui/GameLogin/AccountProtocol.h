@@ -7,6 +7,7 @@
 // The scrambler is obfuscation, not protection: anyone who reads a request can undo it from
 // the timestamp beside it.  What protects a password on a real deployment is an https base
 // URL.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -120,6 +121,11 @@ engine::extension::CCHttpRequest* newHttpRequest(const WireRequest& wire);
 // the handlers read).  A non-2xx status without a body counts as failed.
 bool isCompletedTransfer(engine::extension::CCHttpResponse* response);
 
+// Why a transfer that did not complete failed, for the "error buffer:" log line: the
+// transfer's own text, or for a failure by status alone the status ("HTTP status 302, a
+// redirect this request does not follow"; "HTTP status 500 without a body").
+std::string failureText(engine::extension::CCHttpResponse* response);
+
 // Sends the wire request through the HTTP client with the response callback; the request
 // retains the target until the response has been delivered.
 void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extension::SEL_HttpResponse selector);
@@ -128,8 +134,17 @@ void sendWire(const WireRequest& wire, engine::CCObject* target, engine::extensi
 bool takeBaseUrl(std::string* base);
 
 // Parses a reply body as one JSON value (nesting at most 1000 deep, nothing after the value);
-// false when it is not JSON.
+// false when it is not JSON, a deeper nesting included (`out` is then null).
 bool parseReply(const std::string& body, Json::Value* out);
+
+// A server-list or announcements reply longer than this is refused before it is parsed, so
+// that no reply of either kind makes the main thread build a large tree: 500 servers take
+// about 60 KiB and 50 announcements with two 4 KiB texts each about 400 KiB, while a body
+// within the cap holds at most half a million JSON values, parsed in milliseconds.
+constexpr size_t kMaxListReplyBytes = 1024 * 1024;
+// Whether a list reply is within kMaxListReplyBytes; otherwise false and one log line,
+// "<what> reply refused: N bytes, over the 1048576-byte cap".
+bool listReplyFits(const std::string& body, const char* what);
 // A member as text: the string, or "" when it is absent or of another JSON type.
 std::string memberText(const Json::Value& object, const char* name);
 

@@ -62,7 +62,7 @@ void AnnounceHttp::onResponse(CCHttpClient*, CCHttpResponse* response) {
     if (response == nullptr) return;
     if (!accountproto::isCompletedTransfer(response)) {
         CCLog("response failed");
-        CCLog("error buffer:%s", response->getErrorBuffer());
+        CCLog("error buffer:%s", accountproto::failureText(response).c_str());
         // The login screen waits for the notification without a time-out: a failure posts it
         // with an empty array.
         onAnnouncementsReply(std::string());
@@ -84,7 +84,8 @@ void AnnounceHttp::onAnnouncementsReply(const std::string& body) {
     list->removeAllObjects();
 
     Json::Value root;
-    if (accountproto::parseReply(body, &root) && root.isArray()) {
+    if (accountproto::listReplyFits(body, "announcements") && accountproto::parseReply(body, &root) &&
+        root.isArray()) {
         for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
             const Json::Value& element = root[i];
             if (!element.isObject()) continue;

@@ -3,8 +3,10 @@
 // PersonManager's login announcement array and posts "UIAnnouceOfLogin" (the login screen then
 // hides its loading indicator and opens the announcement pop-up when the array is not empty).
 //
-// Every outcome posts: a reply, a body that is not a JSON array, a failed transfer and a base
-// URL that cannot be used all end with the notification, the last three with an empty array.
+// Every outcome posts: a reply, a body that is not a JSON array (or is longer than
+// accountproto::kMaxListReplyBytes, refused unread with one log line), a failed transfer and a
+// base URL that cannot be used all end with the notification, the last three with an empty
+// array.
 // Life: the request in flight (or the pending ending) keeps the object alive.
 #include <string>
 

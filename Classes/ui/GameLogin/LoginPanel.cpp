@@ -239,6 +239,9 @@ void LoginPanel::refreshMainLayer() {
     if (remember) {
         defaults()->setIntegerForKey("lastCount", 1);
         defaults()->setStringForKey("s1", server->listKey);
+        // The id too, so the choice follows this server when a later list reorders it (and a
+        // stale id from an earlier choice cannot move "s1" elsewhere).
+        defaults()->setStringForKey("s1id", server->id);
         defaults()->flush();
     }
 }
@@ -270,7 +273,10 @@ void LoginPanel::onTurnAccount(CCObject*) {
 }
 
 void LoginPanel::onStartGame(CCObject*) {
-    if (!PlatformBridge::isLoggedIn()) {
+    GameInfo* info = GameInfo::getInstance();
+    // The token opens the game only for the account it was issued to, whichever of the two
+    // pairs that was: without one the start button logs in first.
+    if (!PlatformBridge::isLoggedIn() || info->getLoginToken().empty() || info->getLoginTokenAccount().empty()) {
         // Without a saved pair nothing is sent: the player types one.
         if (setting("username").empty() || setting("password").empty()) {
             showLayer(kAccountLayer);
@@ -280,7 +286,7 @@ void LoginPanel::onStartGame(CCObject*) {
         return;
     }
     CCLog("启动游戏!");
-    GameInfo::getInstance()->setGuideMode(false);
+    info->setGuideMode(false);
     GameManager::getInstance()->checkNetwork();
     UILoadingOfLocal::getInstance()->showLoading(true, false);
     const std::string chosen = setting("s1");
@@ -294,7 +300,7 @@ void LoginPanel::onStartGame(CCObject*) {
     analytics->setSex(1);
     switch (m_serverStatus) {
     case '1':
-        GameManager::getInstance()->connect(PlatformBridge::getSavedUsername(), PlatformBridge::getPassword());
+        GameManager::getInstance()->connect(info->getLoginTokenAccount(), PlatformBridge::getPassword());
         return;
     case '2':
         panelToast("服务器维护中");
@@ -368,7 +374,7 @@ void LoginPanel::loginWithAccount(const std::string& name, const std::string& pa
 void LoginPanel::onLoginResponse(CCObject* reply) {
     const std::string text = Validation::replyText(reply);
     if (text.size() <= Validation::kErrorReplyMaxLength) {
-        optErrorMsg(text);
+        optErrorMsg(text, Validation::replyAccount(reply));
         return;
     }
     GameInfo* info = GameInfo::getInstance();
@@ -377,20 +383,27 @@ void LoginPanel::onLoginResponse(CCObject* reply) {
         return;
     }
     info->setAccountLoggedIn(true);
-    GameManager::getInstance()->connect(setting(m_isGuest ? "GuestA" : "username"), info->getLoginToken());
+    // The account the token was issued to, the guest's or the saved one.
+    GameManager::getInstance()->connect(info->getLoginTokenAccount(), info->getLoginToken());
 }
 
-void LoginPanel::optErrorMsg(const std::string& reply) {
+void LoginPanel::optErrorMsg(const std::string& reply, const std::string& account) {
     const char first = reply.empty() ? '\0' : reply[0];
     if (first < '1' || first > '4') {
         panelToast("登录失败，请重试");
         loading()->hideLoading();
         return;
     }
-    // Only the pair that was refused is forgotten: a failed guest login keeps the saved
-    // account, and the other way round.
-    defaults()->setStringForKey(m_isGuest ? "GuestA" : "username", "");
-    defaults()->setStringForKey(m_isGuest ? "GuestP" : "password", "");
+    // Only the pair that was refused is forgotten, found by the account the refused request
+    // carried: a failed guest login keeps the saved account, and the other way round.  When
+    // both pairs name that account, the saved one goes: the guest pair exists nowhere else.
+    if (account == setting("username")) {
+        defaults()->setStringForKey("username", "");
+        defaults()->setStringForKey("password", "");
+    } else if (account == setting("GuestA")) {
+        defaults()->setStringForKey("GuestA", "");
+        defaults()->setStringForKey("GuestP", "");
+    }
     defaults()->flush();
     panelToast("用户名或者密码错误");
     loading()->hideLoading();

@@ -81,7 +81,8 @@ public:
     // The account-server login and its reply.
     void loginWithAccount(const std::string& name, const std::string& password);
     void onLoginResponse(engine::CCObject* reply);
-    void optErrorMsg(const std::string& reply);
+    // A refused login: `account` is the name the refused request carried.
+    void optErrorMsg(const std::string& reply, const std::string& account);
 
     // The guest flow.
     void createGuestAccount();
@@ -121,6 +122,8 @@ private:
     engine::CCNode* m_nodeNodata = nullptr;     // retained while bound
     int m_curLayer = -1;
     char m_serverStatus = '1';
+    // Set by the guest flow.  Which pair a reply concerns follows the account its request
+    // carried, never this flag.
     bool m_isGuest = false;
 
     // Where the scene file put the top node: every entry lifts it from there.

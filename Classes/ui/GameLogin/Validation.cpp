@@ -44,6 +44,17 @@ bool guestFieldUsable(const Json::Value& value) {
     return !text.empty() && text.size() <= kGuestFieldMaxLength && accountproto::isPrintableAscii(text);
 }
 
+// A reply as the screen receives it: its text, and the account name of the login request it
+// answers, so the screen acts on the account that was refused or accepted, not on a guess.
+class AccountReply : public engine::CCString {
+public:
+    AccountReply(const std::string& text, const std::string& account) : engine::CCString(text), m_account(account) {}
+    const std::string& account() const { return m_account; }
+
+private:
+    std::string m_account;
+};
+
 // The exchanges waiting for a reply, each holding its own reference.
 std::set<Validation*>& openExchanges() {
     static std::set<Validation*> open;
@@ -74,6 +85,11 @@ Validation::~Validation() {
 std::string Validation::replyText(engine::CCObject* reply) {
     auto* text = dynamic_cast<engine::CCString*>(reply);
     return text != nullptr ? text->getCString() : std::string();
+}
+
+std::string Validation::replyAccount(engine::CCObject* reply) {
+    auto* answer = dynamic_cast<AccountReply*>(reply);
+    return answer != nullptr ? answer->account() : std::string();
 }
 
 void Validation::setRespone(engine::CCObject* target, engine::SEL_CallFuncO selector) {
@@ -171,7 +187,7 @@ void Validation::onResponse(CCHttpClient*, CCHttpResponse* response) {
     const std::string tag = request != nullptr ? request->getTag() : "";
     if (!accountproto::isCompletedTransfer(response)) {
         CCLog("response failed");
-        CCLog("error buffer:%s", response->getErrorBuffer());
+        CCLog("error buffer:%s", accountproto::failureText(response).c_str());
         // A failed login or registration is answered to its screen at once; only the server
         // list is retried.
         if (tag == "login" || tag == "register") {
@@ -204,7 +220,7 @@ void Validation::dispatchReply(const std::string& tag, const std::string& body) 
 
 void Validation::onServerListReply(const std::string& body) {
     Json::Value root;
-    if (accountproto::parseReply(body, &root) && root.isArray()) {
+    if (accountproto::listReplyFits(body, "server list") && accountproto::parseReply(body, &root) && root.isArray()) {
         ServerManager* manager = Singleton<ServerManager>::getInstance();
         manager->removeAllServers();
         long added = 0;
@@ -289,7 +305,9 @@ void Validation::deliver(const std::string& body) {
         CCLog("account reply dropped: screen closed");
         return;
     }
-    (m_pTarget->*m_pSelector)(engine::CCString::create(body));
+    auto* reply = new AccountReply(body, m_kind == kKindLogin ? m_loginName : std::string());
+    reply->autorelease();
+    (m_pTarget->*m_pSelector)(reply);
 }
 
 void Validation::endExchange() {

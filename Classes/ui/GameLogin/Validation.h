@@ -32,7 +32,8 @@ public:
     static constexpr int kKindServerList = 3;
     // A server-list exchange makes at most this many transfers.
     static constexpr int kServerListAttempts = 8;
-    // Servers read from one reply; the rest is ignored.
+    // Servers read from one reply; the rest is ignored.  A reply longer than
+    // accountproto::kMaxListReplyBytes is refused unread (one log line), the list kept.
     static constexpr int kMaxServers = 500;
     // A login reply this short is an error code; a longer one carried the token.
     static constexpr size_t kErrorReplyMaxLength = 10;
@@ -49,6 +50,9 @@ public:
     void setRespone(engine::CCObject* target, engine::SEL_CallFuncO selector);
     // The text of a reply given to that screen; empty for anything that is not one.
     static std::string replyText(engine::CCObject* reply);
+    // The account name the login request of that reply carried (also when it was refused);
+    // empty for a registration's reply and for anything that is not a reply.
+    static std::string replyAccount(engine::CCObject* reply);
     // Starts one exchange (kinds above); returns at once, the reply comes in a later frame.
     void sendRequest(int kind, const std::string& name, const std::string& password);
 

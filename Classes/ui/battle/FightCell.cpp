@@ -14,30 +14,12 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/shaders/CCGLProgram.h"
-#include "engine/shaders/ccShaders.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 
 using engine::CCNode;
 using engine::CCSprite;
 
 namespace {
-
-const char* const kGreyFragment = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-
-void main()
-{
-    vec4 colour = texture2D(u_texture, v_texCoord);
-    float grey = dot(colour.rgb, vec3(0.299, 0.587, 0.114));
-    gl_FragColor = vec4(grey, grey, grey, colour.a);
-}
-)";
 
 // A sprite of the named frame, or an empty sprite when the frame is not loaded (the cell keeps
 // its layout either way).
@@ -50,19 +32,6 @@ CCSprite* frameSprite(const std::string& name) {
 }
 
 }  // namespace
-
-void greySprite(CCSprite* sprite) {
-    if (sprite == nullptr) return;
-    auto* program = new engine::CCGLProgram();
-    program->initWithVertexShaderByteArray(engine::ccPositionTextureColor_vert, kGreyFragment);
-    sprite->setShaderProgram(program);
-    program->release();
-    program->addAttribute(engine::kCCAttributeNamePosition, 0);
-    program->addAttribute(engine::kCCAttributeNameColor, 1);
-    program->addAttribute(engine::kCCAttributeNameTexCoord, 2);
-    program->link();
-    program->updateUniforms();
-}
 
 FightCell* FightCell::create() {
     auto* cell = new FightCell();

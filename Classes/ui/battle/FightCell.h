@@ -7,6 +7,7 @@
 // content node, so a sprite an action puts on the cell never hides the content from it.
 #include <cstdint>
 
+#include "Classes/main/helper/nodes/SpriteGrey.h"  // greySprite, for the cell's callers
 #include "engine/sprites/CCSprite.h"
 
 class DT_BattleActor;
@@ -14,10 +15,6 @@ namespace engine {
 class CCArray;
 class CCLabelTTF;
 }  // namespace engine
-
-// From now on the sprite draws in grey (NTSC weights, alpha kept); initialising the sprite
-// again lifts it.  Nothing for null.
-void greySprite(engine::CCSprite* sprite);
 
 class FightCell : public engine::CCSprite {
 public:

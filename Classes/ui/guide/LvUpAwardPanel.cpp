@@ -1,6 +1,9 @@
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Classes/framework/uiControl/ToolkitBinding.h"
@@ -132,12 +135,17 @@ CCLabelTTF* LvUpAwardPanel::getItemName(int slot) const {
 }
 
 void LvUpAwardPanel::vipOffer(int vipLevel, int* level, int* bonus) {
-    *level = vipLevel < 3 ? 3 : vipLevel + 1;
-    *bonus = *level * 10;
+    // In 64 bits, shown clamped to the largest int: a VIP text near the int limit must not
+    // overflow.
+    const int64_t offered = vipLevel < 3 ? 3 : static_cast<int64_t>(vipLevel) + 1;
+    const int64_t largest = std::numeric_limits<int>::max();
+    *level = static_cast<int>(std::min(offered, largest));
+    *bonus = static_cast<int>(std::min(offered * 10, largest));
 }
 
 int LvUpAwardPanel::bonusCount(int count, int vipLevel) {
-    const double raised = count + count * vipLevel * 0.1;
+    // The product in double too: count x VIP level can leave the int range.
+    const double raised = count + static_cast<double>(count) * vipLevel * 0.1;
     if (!(raised < 2147483647.0)) return 2147483647;
     if (!(raised > -2147483648.0)) return -2147483647 - 1;
     return static_cast<int>(std::trunc(raised));

@@ -30,6 +30,8 @@ const char* const kStepText = "我们赶紧去帮助信徒，实现他们的愿�
 const char* const kTextBoxFrameImage = "image/ui/common/disable/bg_003.png";
 const char* const kTextBoxInnerImage = "image/ui/common/disable/bg_075.png";
 constexpr int kLabelText = 95;
+// How far above the button the finger stands.
+constexpr float kFingerAbove = 150.f;
 // How far the finger bobs up, and how long each way takes.
 constexpr float kBob = 20.f;
 constexpr float kBobSeconds = 1.f;
@@ -116,11 +118,13 @@ void NewFunStep::ccTouchEnded(CCTouch*, CCEvent*) {}
 
 void NewFunStep::fillGuideData(GuideData* data, int, float screenHeight) {
     // The table has one row: whatever the step, it is laid out as step 0.  The temple entry
-    // stands 571 points above the bottom edge on every screen height.
+    // stands 571 points above the bottom edge on every screen height; the finger, unturned,
+    // points down at it from 150 points above, as the tutorial's fingers stand to their
+    // buttons.
     const float d = screenHeight - 960.f;
     data->text = kStepText;
     data->buttonPos = CCPoint(0, 91 - d / 2);
-    data->fingerPos = CCPoint(0, 423 - d / 2);
+    data->fingerPos = CCPoint(0, 91 + kFingerAbove - d / 2);
     data->holePos = data->buttonPos;
     data->scale = 1.f;
     data->holeScale = 1.f;

@@ -50,6 +50,12 @@ BottomMenu* BottomMenu::getInstance() {
     return s_bottomMenu;
 }
 
+void BottomMenu::destroyInstance() {
+    BottomMenu* bar = s_bottomMenu;
+    s_bottomMenu = nullptr;
+    if (bar != nullptr) bar->release();
+}
+
 BottomMenu* BottomMenu::create() {
     auto* bar = new BottomMenu();
     if (!bar->init()) {

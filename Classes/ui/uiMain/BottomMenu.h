@@ -29,6 +29,11 @@ public:
     static constexpr float kCheckInterval = 3.0f;
 
     static BottomMenu* getInstance();
+    // Lets go of the shared bar; the next getInstance makes a new one.  For a process that ends
+    // its scene and director and starts another (a demo measured frame by frame), whose bar
+    // must be made with the new GL objects.  A hub still holding the old bar keeps it until it
+    // goes.
+    static void destroyInstance();
     static BottomMenu* create();
 
     ~BottomMenu() override;

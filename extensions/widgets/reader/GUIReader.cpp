@@ -1,5 +1,9 @@
 #include "extensions/widgets/reader/GUIReader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +13,7 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/Limits.h"
 #include "engine/support/NumberParse.h"
 #include "extensions/studio/Armature/utils/DictionaryHelper.h"
 #include "extensions/widgets/Button.h"
@@ -140,9 +145,30 @@ void GUIReader::setCustomWidgetParser(const std::string& className, CCObject* ob
     m_callbackMap[className] = callback;
 }
 
+const char* const GUIReader::kNoTreeProblem = "malformed (no widget tree this reader builds)";
+
 void GUIReader::begin(const char* fileName, const std::string& folder) {
     m_filePath = folder;
     m_fileName = fileName != nullptr ? fileName : "";
+    m_lastProblem.clear();
+}
+
+std::string GUIReader::unreadFileProblem(const char* fileName, const std::string& found) {
+    std::string fullPath = found;
+    // The lookup passes over what is not a regular file: name the first such entry.
+    if (fullPath.empty() || fullPath[0] != '/') fullPath = CCFileUtils::sharedFileUtils()->irregularEntryFor(fileName);
+    if (fullPath.empty() || fullPath[0] != '/') return "missing (not found in the search paths)";
+    struct stat info;
+    if (::stat(fullPath.c_str(), &info) != 0) {
+        return errno == ENOENT ? std::string("missing (no such file)")
+                               : "unreadable (" + std::string(std::strerror(errno)) + ")";
+    }
+    if (!S_ISREG(info.st_mode)) return "unreadable (not a regular file)";
+    if (static_cast<unsigned long long>(info.st_size) > kMaxResourceBytes) {
+        return "unreadable (larger than " + std::to_string(kMaxResourceBytes) + " bytes)";
+    }
+    if (::access(fullPath.c_str(), R_OK) != 0) return "unreadable (" + std::string(std::strerror(errno)) + ")";
+    return "unreadable";
 }
 
 ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
@@ -152,6 +178,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> bytes(files->getFileData(fullPath.c_str(), "r", &size));
     if (bytes == nullptr || size == 0 || bytes[0] == 0) {
+        m_lastProblem = bytes == nullptr ? unreadFileProblem(fileName, fullPath) : "malformed (empty)";
         std::printf("read json file[%s] error!\n", fileName);
         return nullptr;
     }
@@ -164,17 +191,23 @@ ui::Widget* GUIReader::widgetFromJsonData(const char* text, size_t size, const c
     // A text that does not parse is an unreadable file: nothing is recorded for it, so the
     // design size and the action list of an earlier good file of that name stay.
     if (text == nullptr || size == 0 || text[0] == '\0' || !DictionaryHelper::parse(document, text, size)) {
+        m_lastProblem = text == nullptr || size == 0 || text[0] == '\0' ? "malformed (empty)"
+                                                                        : "malformed (not a JSON document)";
         std::printf("read json file[%s] error!\n", m_fileName.c_str());
         return nullptr;
     }
     DictionaryHelper::TypeReport report(m_fileName);
     const char* version = DictionaryHelper::getInstance()->getStringValue(document, "version", nullptr);
+    ui::Widget* root = nullptr;
     if (version == nullptr || getVersionInteger(version) < kVersion0300) {
         WidgetPropertiesReader0250 reader;
-        return reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
+        root = reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
+    } else {
+        WidgetPropertiesReader0300 reader;
+        root = reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
     }
-    WidgetPropertiesReader0300 reader;
-    return reader.createWidget(document, m_filePath.c_str(), m_fileName.c_str());
+    if (root == nullptr) m_lastProblem = kNoTreeProblem;
+    return root;
 }
 
 ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
@@ -183,20 +216,29 @@ ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
     begin(fileName, folderOf(fullPath));
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> bytes(files->getFileData(fullPath.c_str(), "rb", &size));
-    if (bytes == nullptr || size == 0) return nullptr;
+    if (bytes == nullptr || size == 0) {
+        m_lastProblem = bytes == nullptr ? unreadFileProblem(fileName, fullPath) : "malformed (empty)";
+        return nullptr;
+    }
     return widgetFromBinaryData(reinterpret_cast<const char*>(bytes.get()), size, fileName, m_filePath);
 }
 
 ui::Widget* GUIReader::widgetFromBinaryData(const char* bytes, size_t size, const char* fileName,
                                             const std::string& folder) {
     begin(fileName, folder);
-    if (bytes == nullptr || size == 0) return nullptr;
+    if (bytes == nullptr || size == 0) {
+        m_lastProblem = "malformed (empty)";
+        return nullptr;
+    }
     ExportLoader loader;
     // A refused file leaves a null root, read below as a root of another type.
     loader.ReadBinaryBuffer(bytes, size);
     const ExportNode* root = loader.GetRootExportNode();
     const int type = root->GetType(&loader);
-    if (type != 3 && type != 4) return nullptr;
+    if (type != 3 && type != 4) {
+        m_lastProblem = "malformed (not a binary widget export)";
+        return nullptr;
+    }
     DictionaryHelper::TypeReport report(m_fileName);
     const char* version = nullptr;
     const int count = root->GetChildNum(&loader);
@@ -210,10 +252,17 @@ ui::Widget* GUIReader::widgetFromBinaryData(const char* bytes, size_t size, cons
     if (version == nullptr || getVersionInteger(version) < kVersion0300) {
         // The old generation reads no binary files: no widget, no message.
         WidgetPropertiesReader0250 reader;
-        return reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
+        ui::Widget* old = reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
+        if (old == nullptr) {
+            m_lastProblem = "of an older version (" + std::string(version != nullptr ? version : "none") +
+                            "; that generation is read from JSON files only)";
+        }
+        return old;
     }
     WidgetPropertiesReader0300 reader;
-    return reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
+    ui::Widget* widget = reader.createWidgetFromBinary(&loader, root, m_fileName.c_str());
+    if (widget == nullptr) m_lastProblem = kNoTreeProblem;
+    return widget;
 }
 
 }  // namespace extension

@@ -38,6 +38,12 @@ public:
     ui::Widget* widgetFromJsonData(const char* text, size_t size, const char* fileName, const std::string& folder);
     ui::Widget* widgetFromBinaryData(const char* bytes, size_t size, const char* fileName, const std::string& folder);
 
+    // Why the last read gave no widget, "" after one that did: "missing (no such file)",
+    // "unreadable (REASON)", "malformed (REASON)" or "of an older version (VERSION; …)".
+    const std::string& lastProblem() const { return m_lastProblem; }
+    // "malformed (no widget tree this reader builds)": a file that parses but holds no tree.
+    static const char* const kNoTreeProblem;
+
     // "a.b.c.d" as a*1000 + b*100 + c*10 + d, clamped to the int range; 0 under 7 characters.
     static int getVersionInteger(const char* version);
 
@@ -61,9 +67,13 @@ public:
 private:
     GUIReader();
     void begin(const char* fileName, const std::string& folder);
+    // Why the file `fileName` (looked up as `fullPath`) gave no bytes: missing, or unreadable
+    // with the reason.
+    static std::string unreadFileProblem(const char* fileName, const std::string& fullPath);
 
     std::string m_filePath;
     std::string m_fileName;
+    std::string m_lastProblem;
     CCDictionary* m_fileDesignSizes;  // retained
     ParseCallBackMap m_callbackMap;
     ParseObjectMap m_objectMap;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/AlertText.h"
 #include "Classes/PlatformBridge.h"
 #include "Classes/PlatformDialogs.h"
 #include "Classes/RatingPrompt.h"
@@ -71,16 +72,16 @@ TEST_F(BridgesTest, TheThreeInputAlertsTheirTextsAndLimits) {
         const char* button1;
         const char* initial;
         int limit;
-    } expected[] = {{"文本378", "文本400", "文本65", "旧名", 255},
-                    {"文本649", "文本650", "文本65", "12", 255},
-                    {"文本51", "文本338", "文本438", "", 76},
-                    {"文本51", "文本338", "文本438", "", 76}};
+    } expected[] = {{"角色名字", "请输入新的名字，最多六个汉字", "确定", "旧名", 255},
+                    {"购买数量", "请输入要购买的数量", "确定", "12", 255},
+                    {"世界聊天", "请输入要发送的聊天内容", "发送", "", 76},
+                    {"世界聊天", "请输入要发送的聊天内容", "发送", "", 76}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(dialogs.alerts[i].input);
         EXPECT_EQ(dialogs.alerts[i].title, expected[i].title);
         EXPECT_EQ(dialogs.alerts[i].message, expected[i].message);
-        EXPECT_EQ(dialogs.alerts[i].button0, "文本216");
+        EXPECT_EQ(dialogs.alerts[i].button0, "取消");
         EXPECT_EQ(dialogs.alerts[i].button1, expected[i].button1);
         EXPECT_EQ(dialogs.alerts[i].initial, expected[i].initial);
         EXPECT_EQ(dialogs.alerts[i].limit, expected[i].limit);
@@ -100,6 +101,65 @@ TEST_F(BridgesTest, ButtonOnePostsTheTextButtonZeroNothing) {
                                                                         {"Data_FromUIAlertView", "CCString", "%s%n 你好"}}));
     EXPECT_EQ(log.count("clickButtonAtIndex:0"), 1u);
     EXPECT_EQ(log.count("clickButtonAtIndex:1"), 2u);
+}
+
+// Receives "Data_FromUIAlertView" as a landed screen does: any CCString.
+class PlainTextObserver : public CCObject {
+public:
+    void onText(CCObject* object) {
+        auto* text = dynamic_cast<CCString*>(object);
+        texts.push_back(text != nullptr ? text->getCString() : "(not a text)");
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(BridgesTest, EachAlertIsARequestWhoseTextCarriesItsId) {
+    Singleton<UIAlertViewManage>::release();  // requests count from 1 in a new run
+    RecordingDialogs dialogs;
+    gametest::PostRecorder posts({"Data_FromUIAlertView"});
+    auto* plain = new PlainTextObserver();
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        plain, callfuncO_selector(PlainTextObserver::onText), "Data_FromUIAlertView", nullptr);
+    EXPECT_EQ(PlatformBridge::showNameInputAlert("旧名"), 1);
+    EXPECT_EQ(PlatformBridge::showQuantityInputAlert("3"), 2);
+    ASSERT_EQ(dialogs.alerts.size(), 2u);
+    // Answered in the other order; a cancelled alert posts nothing.
+    dialogs.press(1, 1, "12");
+    dialogs.press(0, 0, "ignored");
+    dialogs.press(0, 1, "新名");
+    ASSERT_EQ(posts.entries().size(), 2u);
+    const struct {
+        int id;
+        const char* text;
+    } expected[] = {{2, "12"}, {1, "新名"}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* text = dynamic_cast<AlertText*>(posts.entries()[i].object);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getRequestId(), expected[i].id);
+        EXPECT_STREQ(text->getCString(), expected[i].text);
+    }
+    EXPECT_EQ(plain->texts, (std::vector<std::string>{"12", "新名"}));
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(plain);
+    plain->release();
+    EXPECT_EQ(PlatformBridge::showChatInputAlert(0), 3);
+}
+
+TEST_F(BridgesTest, AScreenTakesOnlyItsOwnRequestsTextOnce) {
+    AlertText* mine = AlertText::create(4, "7");
+    AlertText* other = AlertText::create(5, "8");
+    CCString* plain = CCString::create("9");
+    int pending = 4;
+    EXPECT_EQ(AlertText::take(other, &pending), nullptr);
+    EXPECT_EQ(AlertText::take(plain, &pending), nullptr);
+    EXPECT_EQ(AlertText::take(nullptr, &pending), nullptr);
+    EXPECT_EQ(AlertText::take(mine, nullptr), nullptr);
+    EXPECT_EQ(pending, 4);
+    EXPECT_EQ(AlertText::take(mine, &pending), mine);
+    EXPECT_EQ(pending, 0);
+    EXPECT_EQ(AlertText::take(mine, &pending), nullptr) << "once";
+    AlertText* none = AlertText::create(0, "");
+    EXPECT_EQ(AlertText::take(none, &pending), nullptr) << "no request pending";
 }
 
 TEST_F(BridgesTest, TheLimitCountsUtf16UnitsAndTheLastOpenedAlertRules) {

@@ -32,8 +32,8 @@ CCScale9Sprite* piece(float width, float height) {
     return sprite;
 }
 
-// A layer with all four layout nodes; the back node holds growing pieces tagged 0 and 100-103
-// (104 is missing) and rising pieces tagged 1, 2 and 3.
+// A layer with all four layout nodes; the back node holds growing pieces tagged 0, 100-102 and
+// 104 (103 is missing) and rising pieces tagged 1, 2 and 3.
 struct Screen {
     AutoLayer* layer = AutoLayer::create();
     engine::CCNode* top = engine::CCNode::create();
@@ -43,7 +43,7 @@ struct Screen {
 
     Screen() {
         middle->setPosition(engine::CCPoint(7, 30));
-        for (int tag : {0, 100, 101, 102, 103}) back->addChild(piece(200, 100 + tag), 0, tag);
+        for (int tag : {0, 100, 101, 102, 104}) back->addChild(piece(200, 100 + tag), 0, tag);
         for (int tag : {1, 2, 3}) {
             engine::CCNode* node = engine::CCNode::create();
             node->setPosition(engine::CCPoint(5, 10.0f * tag));
@@ -79,7 +79,7 @@ TEST_P(AutoLayerLayout, NodesHangFromTheBarsAndBackPiecesFollowTheExtraHeight) {
     EXPECT_POINT(s.bottom->convertToWorldSpace(engine::CCPointZero), 320, 96);
     EXPECT_POINT(s.layer->getDesignAreaSize(), 320, h - 74);
     EXPECT_POINT(s.middle->getPosition(), 7, 30 + d() / 2);
-    for (int tag : {0, 100, 101, 102, 103}) {
+    for (int tag : {0, 100, 101, 102, 104}) {
         SCOPED_TRACE("tag " + std::to_string(tag));
         EXPECT_FLOAT_EQ(s.height(tag), 100 + tag + d());
         EXPECT_FLOAT_EQ(s.back->getChildByTag(tag)->getContentSize().width, 200);

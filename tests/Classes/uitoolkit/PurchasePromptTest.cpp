@@ -374,16 +374,21 @@ TEST_F(PurchasePrompt, EachActionSendsItsCommandThroughTheHook) {
 
 TEST_F(PurchasePrompt, OkLeavesAPurchaseBoxOpenAgainDoesNothingCloseClosesIt) {
     start();
-    post("UIBuyQi");
-    MessageBoxEx* shown = box();
-    ASSERT_NE(shown, nullptr);
-    shown->callBackSure(nullptr);
-    EXPECT_EQ(hook.commands, std::vector<std::string>{"BuyQi"});
-    EXPECT_EQ(openBoxes(), 1);
-    shown->callBackSure(nullptr);
-    EXPECT_EQ(hook.commands.size(), 1u);
-    shown->callBackClose(nullptr);
-    EXPECT_EQ(openBoxes(), 0);
+    for (const auto& [request, command] : {std::pair<const char*, const char*>{"UIBuyQi", "BuyQi"},
+                                           {"UIBuyGodStamina", "BuyGodStamina"}}) {
+        SCOPED_TRACE(request);
+        hook.commands.clear();
+        post(request);
+        MessageBoxEx* shown = box();
+        ASSERT_NE(shown, nullptr);
+        shown->callBackSure(nullptr);
+        EXPECT_EQ(hook.commands, std::vector<std::string>{command});
+        EXPECT_EQ(openBoxes(), 1);
+        shown->callBackSure(nullptr);
+        EXPECT_EQ(hook.commands.size(), 1u);
+        shown->callBackClose(nullptr);
+        EXPECT_EQ(openBoxes(), 0);
+    }
 }
 
 TEST_F(PurchasePrompt, TheStaminaChainOffersTheNextPriceUntilCancel) {

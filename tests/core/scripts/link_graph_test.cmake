@@ -18,7 +18,7 @@ function(expect_cycle expected)
 endfunction()
 
 # Acyclic graphs, a diamond and a chain among them.
-expect_cycle("" "game_data>game_utils" "game_utils>engine_foundation" "game_net>game_services")
+expect_cycle("" "game_data>game_utils" "game_utils>engine_foundation" "game_net>game_account")
 expect_cycle("" "a>b" "a>c" "b>d" "c>d")
 expect_cycle("")
 # Cycles, also behind an acyclic part and with a self link.

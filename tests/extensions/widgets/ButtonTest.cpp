@@ -105,6 +105,29 @@ TEST_F(ButtonTest, PressedLooks) {
     }
 }
 
+// Turning a held button off shows the disabled image and puts both zoomed images back to
+// their fit, so nothing stays enlarged when it is turned on again.
+TEST_F(ButtonTest, DisablingAHeldButtonResetsTheZoom) {
+    Button* button = Button::create();
+    button->loadTextureNormal(a_.c_str());
+    button->loadTexturePressed(b_.c_str());
+    button->setPressedActionEnabled(true);
+    hosted(button);
+    touches_.began(100, 100);
+    frames(6);
+    ASSERT_NEAR(button->getNormalRenderer()->getScaleX(), 1.1f, 1e-4);
+    ASSERT_NEAR(button->getPressedRenderer()->getScaleX(), 1.1f, 1e-4);
+    button->setBright(false);
+    EXPECT_TRUE(button->getDisabledRenderer()->isVisible());
+    EXPECT_FALSE(button->getNormalRenderer()->isVisible());
+    EXPECT_FALSE(button->getPressedRenderer()->isVisible());
+    EXPECT_FLOAT_EQ(button->getNormalRenderer()->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(button->getNormalRenderer()->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(button->getPressedRenderer()->getScaleX(), 1.0f);
+    touches_.ended(100, 100);
+    button->removeFromParent();
+}
+
 TEST_F(ButtonTest, NineSliceGreyGoesBackToTheWidgetColour) {
     Button* button = Button::create();
     button->loadTextureNormal(a_.c_str());
@@ -165,6 +188,14 @@ TEST_F(ButtonTest, NineSliceModeSwitch) {
     EXPECT_NE(sprite(button->getNormalRenderer()), nullptr);
     EXPECT_TRUE(button->getDisabledRenderer()->isVisible());
     EXPECT_FALSE(button->isBright());
+    // An image loaded in nine-slice mode keeps the insets set before it.
+    Button* later = Button::create();
+    later->setScale9Enabled(true);
+    later->setCapInsetsPressedRenderer(CCRect(2, 3, 4, 5));
+    later->loadTexturePressed(b_.c_str());
+    auto* pressed = dynamic_cast<CCScale9Sprite*>(later->getPressedRenderer());
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_TRUE(pressed->getCapInsets().equals(CCRect(2, 3, 4, 5)));
 }
 
 TEST_F(ButtonTest, VirtualRenderer) {

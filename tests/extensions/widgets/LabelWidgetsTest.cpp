@@ -4,8 +4,11 @@
 // (images that do not load and zero cells among them).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/labels/CCLabelBMFont.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/sprites/CCTextureAtlas.h"
 #include "extensions/widgets/Label.h"
 #include "extensions/widgets/LabelAtlas.h"
 #include "extensions/widgets/LabelBMFont.h"
@@ -166,6 +169,26 @@ TEST_F(LabelWidgetsTest, LabelCustomSizeAndTouchScale) {
     EXPECT_FLOAT_EQ(renderer->getScaleX(), sx);
 }
 
+// The press adds half a unit to the fit scale, whatever that scale is: a box whose sides are
+// no whole number of points renders a text of a slightly different size.
+TEST_F(LabelWidgetsTest, ThePressAddsHalfToAFitScaleOtherThanOne) {
+    Label* label = Label::create();
+    label->setText("Press");
+    label->setTouchEnabled(true);
+    label->setTouchScaleChangeEnabled(true);
+    label->ignoreContentAdaptWithSize(false);
+    label->setSize(CCSize(120.5f, 40.5f));
+    auto* renderer = static_cast<CCLabelTTF*>(label->getVirtualRenderer());
+    const float sx = label->getNormalScaleX();
+    ASSERT_GT(std::fabs(sx - 1.0f), 1e-3f) << renderer->getContentSize().width;
+    label->setPosition(CCPoint(100, 100));
+    host()->addWidget(label);
+    touches_.began(100, 100);
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), sx + 0.5f);
+    touches_.ended(100, 100);
+    EXPECT_FLOAT_EQ(renderer->getScaleX(), sx);
+}
+
 TEST_F(LabelWidgetsTest, LabelEmptyTextKeepsNormalScales) {
     Label* label = Label::create();
     label->ignoreContentAdaptWithSize(false);
@@ -277,6 +300,24 @@ TEST_F(LabelWidgetsTest, AtlasScaleStartAndClone) {
     EXPECT_TRUE(near(copy->getContentSize(), CCSize(80, 12)));
     atlas->setOpacity(100);
     EXPECT_EQ(static_cast<UICCLabelAtlas*>(atlas->getVirtualRenderer())->getOpacity(), 100);
+}
+
+// The first byte of the start text is the character of the map's first cell, and the
+// renderer takes the widget's anchor when the property set arrives.
+TEST_F(LabelWidgetsTest, AtlasStartCharacterAndAnchor) {
+    std::string tall;
+    image(tall, "tall-map.png", 100, 20, 255, 255, 255);
+    auto firstU = [&](const char* start) {
+        LabelAtlas* atlas = LabelAtlas::create();
+        atlas->setAnchorPoint(CCPoint(0.25f, 0.75f));
+        atlas->setProperty("1", tall, 10, 20, start);
+        auto* renderer = static_cast<UICCLabelAtlas*>(atlas->getVirtualRenderer());
+        EXPECT_TRUE(near(renderer->getAnchorPoint(), CCPoint(0.25f, 0.75f))) << start;
+        return renderer->getTextureAtlas()->getQuads()[0].tl.texCoords.u;
+    };
+    EXPECT_FLOAT_EQ(firstU("1"), 0);  // "1" is the first cell
+    EXPECT_GT(firstU("0"), 0);        // "1" is the second cell
+    EXPECT_FLOAT_EQ(firstU("1x"), firstU("1"));  // only the first byte counts
 }
 
 }  // namespace

@@ -507,6 +507,8 @@ TEST_F(LayoutTest, AClonedLayoutHasItsOwnRenderersAndClonedChildren) {
     EXPECT_EQ(copy->getBackGroundGradientRenderer()->getParent(), copy);
     EXPECT_TRUE(ccc3BEqual(copy->getBackGroundEndColor(), ccc3(4, 5, 6)));
     EXPECT_EQ(copy->getBackGroundColorOpacity(), 70);
+    EXPECT_TRUE(near(copy->getBackGroundColorVector(), CCPoint(0, 1)));
+    EXPECT_TRUE(near(copy->getBackGroundGradientRenderer()->getVector(), CCPoint(0, 1)));
     EXPECT_TRUE(copy->isBackGroundImageScale9Enabled());
     ASSERT_NE(copy->getBackGroundImageRenderer(), nullptr);
     EXPECT_NE(copy->getBackGroundImageRenderer(), model->getBackGroundImageRenderer());

@@ -114,6 +114,9 @@ TEST_F(LoadingBarTest, NineSlice) {
     EXPECT_TRUE(bar->isIgnoreContentAdaptWithSize());
     EXPECT_TRUE(near(bar->getSize(), CCSize(300, 40)));
     EXPECT_TRUE(sprite(bar->getVirtualRenderer())->isFlipX());
+    // The new plain image shows the stored percent, not the whole bar.
+    EXPECT_EQ(bar->getPercent(), 50);
+    EXPECT_FLOAT_EQ(sprite(bar->getVirtualRenderer())->getTextureRect().size.width, 150);
 }
 
 TEST_F(LoadingBarTest, UnknownTypeAndClone) {
@@ -135,6 +138,9 @@ TEST_F(LoadingBarTest, UnknownTypeAndClone) {
     EXPECT_FLOAT_EQ(sprite(copy->getVirtualRenderer())->getTextureRect().size.width, 80);
     EXPECT_TRUE(sprite(copy->getVirtualRenderer())->isFlipX());
     EXPECT_EQ(sprite(copy->getVirtualRenderer())->getColor().g, 20);
+    // An image loaded later takes the bar's colour too.
+    bar->loadTexture(e_.c_str());
+    EXPECT_EQ(sprite(bar->getVirtualRenderer())->getColor().g, 20);
 }
 
 }  // namespace

@@ -80,12 +80,12 @@ TEST_F(PageViewTest, PagesSitSideBySideAtTheViewSize) {
     EXPECT_TRUE(view->isTouchEnabled());
 }
 
-TEST_F(PageViewTest, ADragOfMoreThanHalfTheViewTurnsThePageIn02s) {
+TEST_F(PageViewTest, ADragOfHalfTheViewOrMoreTurnsThePageIn02s) {
     struct Row {
         float drag;
         int page;
     };
-    for (const Row& row : {Row{160, 1}, Row{140, 0}}) {
+    for (const Row& row : {Row{160, 1}, Row{150, 1}, Row{140, 0}}) {
         SCOPED_TRACE(row.drag);
         PageView* view = hostedView();
         recorder_.clear();
@@ -121,6 +121,28 @@ TEST_F(PageViewTest, TheFirstPageNeverPassesTheLeftEdge) {
     touches_.press(CCPoint(200, 50), CCPoint(100, 50), 2);
     EXPECT_NEAR(x(2), 0, 1e-3);
     touches_.ended(100, 50);
+}
+
+// The end a scroll is held at follows the last drag's direction, not the offset's sign: after
+// a drag to the left only the right end is tested, so a move to the right is taken whole; after
+// a drag to the right only the left end is, which holds that move and lets one to the left go.
+TEST_F(PageViewTest, TheEndTestedFollowsTheLastDragsDirection) {
+    PageView* view = hostedView(1);
+    touches_.press(CCPoint(200, 50), CCPoint(100, 50), 2);  // to the left, held by the right end
+    touches_.ended(100, 50);
+    frames(6, 0.05f);
+    ASSERT_FLOAT_EQ(x(0), 0);
+    EXPECT_TRUE(view->scrollPages(50));
+    EXPECT_FLOAT_EQ(x(0), 50);
+    EXPECT_FALSE(view->scrollPages(-80)) << "the right end stops a move to the left";
+    EXPECT_FLOAT_EQ(x(0), 0);
+    touches_.press(CCPoint(100, 50), CCPoint(200, 50), 2);  // to the right, held by the left end
+    touches_.ended(200, 50);
+    frames(6, 0.05f);
+    EXPECT_FALSE(view->scrollPages(50));
+    EXPECT_FLOAT_EQ(x(0), 0);
+    EXPECT_TRUE(view->scrollPages(-80)) << "only the left end is tested now";
+    EXPECT_FLOAT_EQ(x(0), -80);
 }
 
 TEST_F(PageViewTest, ScrollingToTheAlignedCurrentPageTurnsOnTheNextFrame) {

@@ -125,6 +125,53 @@ TEST_F(ScrollViewTest, WithBounceTheContentGoesAThirdPastAnEdgeAndSpringsBackIn0
     EXPECT_EQ(top(view), 100);
 }
 
+// With bounce the content goes a third of the view past either edge: its bottom stops a third
+// above the view's bottom, its top a third below the view's top.
+TEST_F(ScrollViewTest, WithBounceBothLimitsAreAThirdOfTheViewPastTheEdge) {
+    ScrollView* view = hostedView();
+    view->setBounceEnabled(true);
+    EXPECT_FALSE(view->scrollChildren(0, 1000));
+    EXPECT_NEAR(view->getInnerContainer()->getBottomInParent(), 100.0f / 3, 1e-3);
+    EXPECT_EQ(recorder_.count(ListenerEvent::Scroll, kScrollViewEventScrollToBottom), 1u);
+    EXPECT_FALSE(view->scrollChildren(0, -1000));
+    EXPECT_NEAR(top(view), 100 - 100.0f / 3, 1e-3);
+    EXPECT_EQ(recorder_.count(ListenerEvent::Scroll, kScrollViewEventScrollToTop), 1u);
+}
+
+// A scroll view whose glide a case starts itself.
+class GlidingView : public ScrollView {
+public:
+    static GlidingView* create() {
+        auto* view = new GlidingView();
+        view->init();
+        view->autorelease();
+        return view;
+    }
+    using ScrollView::startAutoScrollChildren;
+};
+
+// Content that lands exactly on the bottom edge is at its limit: the move is not whole, the
+// edge's event is raised, and a glide ends on that step.
+TEST_F(ScrollViewTest, LandingExactlyOnTheBottomEdgeStopsThere) {
+    ScrollView* view = hostedView();  // the content's bottom 200 below the view's
+    EXPECT_FALSE(view->scrollChildren(0, 200));
+    EXPECT_EQ(view->getInnerContainer()->getBottomInParent(), 0);
+    EXPECT_EQ(recorder_.count(ListenerEvent::Scroll, kScrollViewEventScrollToBottom), 1u);
+
+    GlidingView* gliding = GlidingView::create();
+    gliding->setSize(CCSize(100, 100));
+    gliding->setInnerContainerSize(CCSize(100, 300));
+    host()->addWidget(gliding);
+    // 80 points a second without slowing, frames of 1/8 s: 10 points a frame, exact in floats.
+    gliding->startAutoScrollChildren(CCPoint(0, 1), 80, 0);
+    frames(19, 0.125f);
+    EXPECT_TRUE(gliding->isAutoScrolling());
+    EXPECT_EQ(gliding->getInnerContainer()->getBottomInParent(), -10);
+    frames(1, 0.125f);
+    EXPECT_EQ(gliding->getInnerContainer()->getBottomInParent(), 0);
+    EXPECT_FALSE(gliding->isAutoScrolling()) << "the glide ends on the step that lands on the edge";
+}
+
 TEST_F(ScrollViewTest, OnlyAFingerTimeAbove0016sGlides) {
     struct Row {
         float fingerTime;

@@ -274,6 +274,22 @@ TEST_F(TextFieldTest, SetTextIsCutByWholeCharacters) {
     }
 }
 
+// A text longer than the maximum (kept when only the switch came on) shows no more style
+// characters than the maximum once a refused key refreshes the display.
+TEST_F(TextFieldTest, ThePasswordDisplayShowsAtMostTheMaximum) {
+    TextField* field = staged();
+    field->setPasswordEnabled(true);
+    field->setText("abcdefgh");
+    field->setMaxLength(3);
+    field->setMaxLengthEnabled(true);
+    ASSERT_STREQ(field->getStringValue(), "abcdefgh");
+    ASSERT_TRUE(field->getTextFieldRenderer()->attachWithIME());
+    type("x");
+    EXPECT_STREQ(field->getStringValue(), "abcdefgh");
+    EXPECT_EQ(shown(field), "***");
+    field->didNotSelectSelf();
+}
+
 TEST_F(TextFieldTest, LoweringTheMaximumCutsAtOnceTheSwitchAloneDoesNot) {
     TextField* field = TextField::create();
     field->setText("abcdefgh");

@@ -59,6 +59,25 @@ struct SizeRow {
     CCPoint positionPercent;
 };
 
+// A percent layout makes the laid-out size the custom size too: switched to an absolute size,
+// or cloned, the widget keeps 200 x 100 rather than the size it was made with.
+TEST_F(WidgetBaseTest, APercentLayoutKeepsItsSizeAsTheCustomSize) {
+    Widget* parent = box(400, 200);
+    Widget* child = box(10, 10);
+    child->setSizeType(kSizePercent);
+    child->setSizePercent(CCPoint(0.5f, 0.5f));  // not running: only stored
+    parent->addChild(child);
+    root_->addChild(parent);
+    parent->setSize(CCSize(400, 200));  // lays the child out by its percent
+    EXPECT_TRUE(near(child->getSize(), CCSize(200, 100)));
+    EXPECT_TRUE(near(child->getCustomSize(), CCSize(200, 100)));
+    RefPtr<Widget> copy(child->clone());
+    EXPECT_TRUE(near(copy->getCustomSize(), CCSize(200, 100)));
+    child->setSizeType(kSizeAbsolute);
+    parent->setSize(CCSize(400, 200));
+    EXPECT_TRUE(near(child->getSize(), CCSize(200, 100)));
+}
+
 TEST_F(WidgetBaseTest, SizesAndPositionsFollowTheParentOnlyWhileRunning) {
     const SizeRow rows[] = {
         {"setSize running under a widget", true, CCSize(200, 100), true,

@@ -67,6 +67,13 @@ public:
     int draws = 0;
 };
 
+// The colour of one of the nine blocks of a nine-slice test picture.
+Rgba nineBlock(int column, int row) {
+    unsigned char c[4];
+    widgetstest::blockColor(column, row, c);
+    return Rgba{c[0], c[1], c[2], c[3]};
+}
+
 void expectRectNear(const CCRect& rect, float x, float y, float w, float h) {
     EXPECT_NEAR(rect.origin.x, x, 1);
     EXPECT_NEAR(rect.origin.y, y, 1);
@@ -259,17 +266,79 @@ TEST_F(WidgetsGL, BackgroundsFillTheLayout) {
     EXPECT_GT(bottom.b, 200);
     EXPECT_LT(bottom.r, 55);
     // The frame's corners keep their natural size; its centre stretches.
-    auto block = [](int column, int row) {
-        unsigned char c[4];
-        widgetstest::blockColor(column, row, c);
-        return Rgba{c[0], c[1], c[2], c[3]};
-    };
-    expectAt(image, 132, 107, block(0, 0));
-    expectAt(image, 187, 107, block(2, 0));
-    expectAt(image, 132, 12, block(0, 2));
-    expectAt(image, 187, 12, block(2, 2));
-    expectAt(image, 160, 60, block(1, 1));
-    expectAt(image, 132, 60, block(0, 1));
+    expectAt(image, 132, 107, nineBlock(0, 0));
+    expectAt(image, 187, 107, nineBlock(2, 0));
+    expectAt(image, 132, 12, nineBlock(0, 2));
+    expectAt(image, 187, 12, nineBlock(2, 2));
+    expectAt(image, 160, 60, nineBlock(1, 1));
+    expectAt(image, 132, 60, nineBlock(0, 1));
+}
+
+// Backgrounds set up first and resized afterwards still fill the layout; the background
+// image takes the colour and opacity given before it; insets given while the image was plain
+// hold once it turns nine-slice; a layout turned off draws nothing.
+TEST_F(WidgetsGL, BackgroundsFollowTheLayoutsLaterSizeAndEarlierSettings) {
+    const std::string nine = dir_.file("nine40.png");
+    ASSERT_TRUE(widgetstest::writeNineSlicePng(nine, 40, 40, widgetstest::NineSliceCaps{10, 10, 10, 10}));
+    const std::string white = dir_.file("white.png");
+    const unsigned char whiteRgba[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(widgetstest::writeSolidPng(white, 20, 20, whiteRgba));
+
+    Layout* solid = block(10, 10, 20, 20, ccc3(0, 0, 255));
+    Layout* framed = Layout::create();
+    framed->setSize(CCSize(40, 40));
+    framed->setPosition(CCPoint(50, 10));
+    framed->setBackGroundImage(nine.c_str());
+    framed->setBackGroundImageCapInsets(CCRect(5, 5, 30, 30));
+    framed->setBackGroundImageScale9Enabled(true);
+    Layout* tinted = Layout::create();
+    tinted->setSize(CCSize(20, 20));
+    tinted->setPosition(CCPoint(10, 150));
+    tinted->setBackGroundImageColor(ccc3(255, 0, 0));
+    tinted->setBackGroundImage(white.c_str());
+    Layout* hidden = Layout::create();
+    hidden->setSize(CCSize(20, 20));
+    hidden->setPosition(CCPoint(50, 150));
+    hidden->setBackGroundImageOpacity(0);
+    hidden->setBackGroundImage(white.c_str());
+    Layout* off = block(90, 150, 20, 20, ccc3(0, 255, 0));
+    off->setEnabled(false);
+    for (Layout* layout : {solid, framed, tinted, hidden, off}) group_->addWidget(layout);
+    solid->setSize(CCSize(30, 100));
+    framed->setSize(CCSize(80, 100));
+    // A second image loaded into a resized nine-slice renderer fills the layout too.
+    Layout* reloaded = Layout::create();
+    reloaded->setSize(CCSize(40, 40));
+    reloaded->setPosition(CCPoint(140, 10));
+    reloaded->setBackGroundImageScale9Enabled(true);
+    reloaded->setBackGroundImage(nine.c_str());
+    group_->addWidget(reloaded);
+    reloaded->setSize(CCSize(50, 100));
+    const std::string again = dir_.file("nine40b.png");
+    ASSERT_TRUE(widgetstest::writeNineSlicePng(again, 40, 40, widgetstest::NineSliceCaps{10, 10, 10, 10}));
+    reloaded->setBackGroundImage(again.c_str());
+
+    const enginetest::Image& image = frame();
+    // The colour layer grew with the layout.
+    expectAt(image, 35, 105, kBlue);
+    expectAt(image, 15, 15, kBlue);
+    // The frame fills the new size, corners at their natural 5 points, centre stretched.
+    expectAt(image, 52, 107, nineBlock(0, 0));
+    expectAt(image, 127, 107, nineBlock(2, 0));
+    expectAt(image, 52, 12, nineBlock(0, 2));
+    expectAt(image, 127, 12, nineBlock(2, 2));
+    expectAt(image, 90, 60, nineBlock(1, 1));
+    // 12 points in: inside the stretched middle, which still shows the image's first column
+    // there; a corner a third of the image wide would show its second column.
+    expectAt(image, 62, 60, nineBlock(0, 1));
+    expectAt(image, 142, 107, nineBlock(0, 0));
+    expectAt(image, 187, 107, nineBlock(2, 0));
+    expectAt(image, 187, 12, nineBlock(2, 2));
+    // The image carries the colour and the opacity set before it.
+    expectAt(image, 20, 160, kRed);
+    expectAt(image, 60, 160, kBlack);
+    // Turned off: nothing of it is drawn.
+    expectAt(image, 100, 160, kBlack);
 }
 
 TEST_F(WidgetsGL, AScrollViewClipsItsContentAfterADragMovedIt) {

@@ -21,6 +21,7 @@
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestSupport.h"
 #include "tools/gl-replay/GLReplay.h"
+#include "tools/scene-demo/Demos.h"
 #include "tools/screen-cases/ScreenCases.h"
 
 namespace {
@@ -244,6 +245,39 @@ TEST_F(Capture, AStillFrameCapturesAndReplaysTheSameTwice) {
         pixels.push_back(replayOnANewSurface(surface(), replay));
     }
     EXPECT_EQ(compare(pixels[0], pixels[1]).channels, 0u);
+}
+
+// The page a screens-* demo starts on: its place among the demo's pages, or the first with a
+// line for one it lacks; showDemo hands the page to the demo.
+TEST(DemoPages, APageIsFoundByNameOrTheFirstIsShown) {
+    const std::vector<const char*> pages = {"list", "details", "award"};
+    const struct {
+        const char* page;
+        size_t index;
+        bool logged;
+    } cases[] = {{"", 0, false}, {"list", 0, false}, {"award", 2, false}, {"awards", 0, true}, {"Award", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        scenedemo::DemoContext context;
+        context.page = c.page;
+        enginetest::LogCapture log;
+        EXPECT_EQ(scenedemo::pageIndex(context, "screens-test", pages), c.index);
+        EXPECT_EQ(log.count(std::string("demo screens-test: no page ") + c.page), c.logged ? 1u : 0u);
+    }
+}
+
+TEST_F(Capture, ShowDemoHandsThePageToTheDemo) {
+    enginetest::LogCapture log;
+    {
+        screens::ScreenStage stage(surface());
+        ASSERT_TRUE(screens::showDemo(stage, "sprites", 1, "award"));
+    }
+    EXPECT_EQ(log.count("demo sprites: no page award"), 1u);
+    {
+        screens::ScreenStage stage(surface());
+        ASSERT_TRUE(screens::showDemo(stage, "sprites", 1));
+    }
+    EXPECT_EQ(log.count("no page"), 1u);
 }
 
 TEST_F(Capture, RefusesAFrameUsingAnObjectMadeBeforeIt) {

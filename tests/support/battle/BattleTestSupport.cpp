@@ -11,6 +11,7 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
 #include "Classes/main/manager/SoundManager.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
@@ -146,6 +147,13 @@ void BattleFixture::SetUp() {
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
     SoundManager::getInstance()->resetForTesting();
+    // Music 1 to 3 are one file in the game: distinct files here, so a case sees which plays.
+    std::vector<std::string> music;
+    for (int i = 0; i < SoundManager::kMusicCount; ++i) {
+        put(musicFile(i));
+        music.push_back(musicFile(i));
+    }
+    SoundManager::getInstance()->setMusicFilesForTesting(music);
     randomState = 7;
     engine::setRandomSource([this] {
         randomState = randomState * 1103515245u + 12345u;
@@ -155,6 +163,15 @@ void BattleFixture::SetUp() {
     textures = std::make_unique<enginetest::CountingTextures>();
 }
 
+std::string BattleFixture::musicFile(int index) {
+    return "music/music_temporary/bg/case_music_" + std::to_string(index) + ".mp3";
+}
+
+std::string BattleFixture::musicCall(int index) {
+    return "playBackgroundMusic(" + engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(musicFile(index).c_str()) +
+           ",loop)";
+}
+
 void BattleFixture::TearDown() {
     running.reset();
     textures.reset();
@@ -162,6 +179,7 @@ void BattleFixture::TearDown() {
     engine::extension::resetArmatureDataForTesting();
     engine::setRandomSource(nullptr);
     audio.reset();
+    SoundManager::getInstance()->setMusicFilesForTesting({});
     modeltest::SampleDataFixture::TearDown();
 }
 

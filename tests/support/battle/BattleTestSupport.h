@@ -57,6 +57,10 @@ protected:
     void addScreenFrames();
     // The settlement's scene files and the sheets they name, copied from the game bundle.
     void addSettlementFiles();
+    // The case's file of music `index`, each its own (the game's music 1 to 3 are one file).
+    static std::string musicFile(int index);
+    // The audio call that starts music `index` looping.
+    static std::string musicCall(int index);
     // Steps `frames` frames of `seconds` each.
     void frames(int count, double seconds = 1.0 / 30);
     // The scene's root for the case's nodes.

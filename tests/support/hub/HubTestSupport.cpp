@@ -284,14 +284,6 @@ public:
     }
 };
 
-class RecordingMailWriter : public CCLayer, public MailWriterPort {
-public:
-    static RecordingMailWriter* create() { return static_cast<RecordingMailWriter*>(makeLayer<RecordingMailWriter>("MailWriter")); }
-    void setReplyTarget(CCObject* target) override {
-        note(std::string("MailWriter.setReplyTarget ") + (target != nullptr ? "object" : "null"));
-    }
-};
-
 class RecordingLevelUpAward : public CCLayer, public LevelUpAwardPort {
 public:
     static RecordingLevelUpAward* create() { return static_cast<RecordingLevelUpAward*>(makeLayer<RecordingLevelUpAward>("LevelUpAward")); }
@@ -340,6 +332,28 @@ CCNodeLoader* loaderFn() {
 }
 
 }  // namespace
+
+RecordingMailWriter* RecordingMailWriter::create() {
+    return static_cast<RecordingMailWriter*>(makeLayer<RecordingMailWriter>("MailWriter"));
+}
+
+RecordingMailWriter::~RecordingMailWriter() {
+    if (target != nullptr) target->release();
+}
+
+void RecordingMailWriter::setReplyTarget(CCObject* record) {
+    // It keeps the record, as a pop-up that shows it would.
+    if (record != nullptr) record->retain();
+    if (target != nullptr) target->release();
+    target = record;
+    note(std::string("MailWriter.setReplyTarget ") + (record != nullptr ? "object" : "null"));
+}
+
+bool registerRecordingMailWriter() {
+    PopupMaker maker;
+    maker.loader = &loaderFn<MailWriterLoader>;
+    return HubRegistry::registerPopup(PopupKind::MailWriter, maker);
+}
 
 void registerRecordingPopups() {
     auto loader = [](CCNodeLoader* (*fn)()) {

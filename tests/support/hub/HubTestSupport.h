@@ -76,6 +76,18 @@ public:
     void setButtonsVisible(bool visible) override;
     engine::CCArray* list = nullptr;
 };
+// The mail-writing pop-up: it keeps the record it is handed (the last one) and records the
+// call.  Read from its kind's scene file with its own loader.
+class RecordingMailWriter : public engine::CCLayer, public MailWriterPort {
+public:
+    static RecordingMailWriter* create();
+    ~RecordingMailWriter() override;
+    void setReplyTarget(engine::CCObject* record) override;
+    engine::CCObject* target = nullptr;  // retained
+};
+// Registers the recording mail writer alone (before the wiring, whose own registration then
+// stands back); false when the kind has a class already.
+bool registerRecordingMailWriter();
 class RecordingCard : public engine::CCLayer, public CardPort {
 public:
     static engine::CCNode* create();

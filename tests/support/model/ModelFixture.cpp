@@ -25,8 +25,8 @@ namespace modeltest {
 
 namespace {
 
-Row templateRow(const char* id, const char* name, const char* code, const char* quality) {
-    return {{"id", id}, {"name", name}, {"code", code}, {"description", std::string("描述") + id}, {"quality", quality}};
+Row templateRow(const char* id, const char* name, const char* code, const char* description, const char* quality) {
+    return {{"id", id}, {"name", name}, {"code", code}, {"description", description}, {"quality", quality}};
 }
 
 void empty(engine::CCDictionary* table) {
@@ -74,11 +74,11 @@ std::string tableText(const std::vector<Row>& rows) {
 
 const std::map<std::string, Row>& fallbackTemplates() {
     static const std::map<std::string, Row> templates = {
-        {"XNpc.csv", templateRow("10001", "伙伴10001", "npc10001", "0")},
-        {"XMagic.csv", templateRow("20001", "法宝20001", "magic20001", "0")},
-        {"XEquip.csv", templateRow("30012", "装备30012", "equip30012", "4")},
-        {"XItem.csv", templateRow("40095", "道具40095", "item40095", "3")},
-        {"XHorse.csv", templateRow("60009", "坐骑60009", "horse60009", "2")},
+        {"XNpc.csv", templateRow("10001", "林晚晴", "npc10001", "青丘山下的采药女，心地纯善。", "0")},
+        {"XMagic.csv", templateRow("20001", "素心石珠", "magic20001", "尚未炼化的石珠，静待主人。", "0")},
+        {"XEquip.csv", templateRow("30012", "焚天剑", "equip30012", "剑身赤红如火，挥动时烈焰随行。", "4")},
+        {"XItem.csv", templateRow("40095", "元宝匣", "item40095", "精致的木匣，内藏若干元宝。", "3")},
+        {"XHorse.csv", templateRow("60009", "踏雪麒麟", "horse60009", "通体雪白的瑞兽，踏雪无痕。", "2")},
     };
     return templates;
 }

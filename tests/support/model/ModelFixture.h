@@ -36,7 +36,7 @@ namespace modeltest {
 using Row = std::vector<std::pair<std::string, std::string>>;
 
 // The fallback template of each table that has one, as the fixture writes it: id, name, code,
-// description and quality, named like the sample data ("道具40095", "item40095", "描述40095").
+// description and quality, named like the sample data ("元宝匣", "item40095", "精致的木匣，内藏若干元宝。").
 const std::map<std::string, Row>& fallbackTemplates();
 
 // Empties every table container the managers expose, so the next load holds only what it

@@ -1,10 +1,12 @@
 // A committed input script as the README tells one to try it: the account server with its
 // scripted game server in one process (`account-server serve --port 0 --game-loopback 0`,
-// plus PROBE_SERVER_ARGS), then the client, headless, playing the script PROBE_SCRIPT for
-// PROBE_FRAMES frames with fresh settings.  Passes when the client ends with status 0, every
-// screenshot of PROBE_SHOTS was written as a PNG, the game server received each command word
-// of PROBE_GAME_WORDS, and neither program printed the password typed (PROBE_PASSWORD) or a
-// line of another shape from the server.  Its last line: "PROBE_NAME: N screenshots, ...".
+// plus PROBE_SERVER_ARGS, plus `--accounts` with a 0600 copy of PROBE_ACCOUNTS when it is
+// set), then the client, headless, playing the script PROBE_SCRIPT for PROBE_FRAMES frames
+// with fresh settings.  Passes when the client ends with status 0, every screenshot of
+// PROBE_SHOTS was written as a PNG, the game server received each command word of
+// PROBE_GAME_WORDS, the server printed no line of another shape, and neither program printed
+// the password typed (PROBE_PASSWORD) or a word of PROBE_SECRETS (RoadVerdict.h).  Its last
+// line: "PROBE_NAME: N screenshots, ...".
 //
 // One source for every road a README names; each probe target sets the definitions.
 #include <fcntl.h>
@@ -24,10 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe/RoadVerdict.h"
+
 namespace {
 
-// The password the script types.
-const char* const kPassword = PROBE_PASSWORD;
+using roadprobe::split;
 
 int failures = 0;
 
@@ -41,16 +44,6 @@ std::string readAll(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The words of `text` split at `separator` (empty words dropped).
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; std::getline(in, word, separator);) {
-        if (!word.empty()) words.push_back(word);
-    }
-    return words;
 }
 
 bool isPng(const std::string& path) {
@@ -120,6 +113,20 @@ int main() {
     }
     std::vector<std::string> serverArgs = {ACCOUNT_SERVER_PATH, "serve", "--port", "0", "--game-loopback", "0"};
     for (const std::string& arg : split(PROBE_SERVER_ARGS, ' ')) serverArgs.push_back(arg);
+    if (PROBE_ACCOUNTS[0] != '\0') {
+        // The server takes an accounts file only when no one else may read it.
+        const std::string accounts = dir + "/accounts.txt";
+        const std::string text = readAll(PROBE_ACCOUNTS);
+        const int fd = open(accounts.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool copied = !text.empty() && fd >= 0 && fchmod(fd, 0600) == 0 &&
+                            write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) close(fd);
+        if (!copied) {
+            printf("FAILED: cannot copy the accounts file %s\n", PROBE_ACCOUNTS);
+            return 1;
+        }
+        serverArgs.insert(serverArgs.end(), {"--accounts", accounts});
+    }
     const pid_t server = spawn(serverArgs, pipeFds[1], "", {});
     close(pipeFds[1]);
     std::string serverOutput, url, gamePort;
@@ -154,35 +161,30 @@ int main() {
     waitpid(server, &serverStatus, 0);
 
     const std::string clientOutput = readAll(clientOut);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fail("the client's exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+    roadprobe::Expected expected;
+    expected.shots = split(PROBE_SHOTS, ',');
+    expected.shots.push_back("last.png");
+    expected.gameWords = split(PROBE_GAME_WORDS, ',');
+    expected.password = PROBE_PASSWORD;
+    expected.secrets = split(PROBE_SECRETS, ',');
+    roadprobe::Outputs outputs;
+    outputs.exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outputs.client = clientOutput;
+    outputs.server = serverOutput;
+    for (const std::string& failure :
+         roadprobe::failures(expected, outputs, [&dir](const std::string& shot) { return isPng(dir + "/" + shot); })) {
+        fail(failure);
+    }
+    if (!outputs.exitedZero) {
+        printf("the client's exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
         const size_t from = clientOutput.size() > 4000 ? clientOutput.size() - 4000 : 0;
         printf("%s\n", clientOutput.substr(from).c_str());
     }
-    const std::vector<std::string> shots = split(PROBE_SHOTS, ',');
-    for (const std::string& shot : shots) {
-        if (!isPng(dir + "/" + shot)) fail("no screenshot " + shot);
-    }
-    if (!isPng(dir + "/last.png")) fail("no last.png");
-    if (clientOutput.find(kPassword) != std::string::npos) fail("the password in the client's output");
-    // The server's lines: its start, requests and frames by name and length.
-    const std::regex shape(
-        "Engine: [+-]{8} : [0-9]+|listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|game server 127\\.0\\.0\\.1:[0-9]+|"
-        "(GET|POST) /relay-kv-master/[a-z/]+ [0-9]{3}|game [<>] [A-Za-z0-9_()]+ [0-9]+ bytes|"
-        "game connection [0-9]+ (opened|closed)|game login refused: the token was not issued to this account|"
-        "game CreateCharacter before a login: not answered");
-    std::istringstream lines(serverOutput);
-    size_t frames = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (!std::regex_match(line, shape)) fail("a server line of another shape: " + line);
-        frames += line.rfind("game < ", 0) == 0;
-    }
-    for (const std::string& word : split(PROBE_GAME_WORDS, ',')) {
-        if (serverOutput.find("game < " + word + " ") == std::string::npos) fail("the game server received no " + word);
-    }
+    const size_t shots = expected.shots.size() - 1;
+    const size_t frames = roadprobe::gameFrames(serverOutput);
 
     if (failures == 0) {
-        printf("%s: %zu screenshots, %zu game frames, exit 0\n", PROBE_NAME, shots.size(), frames);
+        printf("%s: %zu screenshots, %zu game frames, exit 0\n", PROBE_NAME, shots, frames);
         const std::string remove = "rm -rf '" + dir + "'";
         if (system(remove.c_str()) != 0) printf("could not remove %s\n", dir.c_str());
     } else {

@@ -55,23 +55,24 @@ void FightActionMagic::prepareAction() {
         complete();
         return;
     }
-    SoundManager::getInstance()->playHitSound(FightResManager::indexByMagic(m_magic), FightResManager::indexByQuality(m_magic));
+    // The charge first, then the name banner, both at z 0: the banner is drawn above it.
+    CCArmature* charge = createArmature(FightResManager::getMagicEffect(m_magic, 0).c_str(), false);
+    if (charge != nullptr) {
+        routeArmatureEvents(charge, this, movementEvent_selector(FightActionMagic::onChargeOver));
+        cell->addChild(charge);
+    }
     const std::string banner = "image/battle/magicName/magic_" + std::to_string(m_record != nullptr ? m_record->getValue() : 0) + ".png";
     if (engine::CCSprite* name = engine::CCSprite::create(banner.c_str())) {
         name->runAction(engine::CCSequence::create(engine::CCFadeTo::create(0.5f, 255), engine::CCFadeOut::create(0.5f),
                                                    createRemoveAction(name), nullptr));
         cell->addChild(name);
     }
+    SoundManager::getInstance()->playHitSound(FightResManager::indexByMagic(m_magic), FightResManager::indexByQuality(m_magic));
     cell->runAction(engine::CCSequence::createWithTwoActions(
         engine::CCDelayTime::create(kDeadlineSeconds),
         engine::CCCallFuncO::create(this, callfuncO_selector(FightActionMagic::onPrepareDeadline), nullptr)));
-    CCArmature* charge = createArmature(FightResManager::getMagicEffect(m_magic, 0).c_str(), false);
-    if (charge == nullptr) {
-        playLaunchEffect();
-        return;
-    }
-    routeArmatureEvents(charge, this, movementEvent_selector(FightActionMagic::onChargeOver));
-    cell->addChild(charge);
+    // Without a charge there is nothing to wait for: the launch comes at once.
+    if (charge == nullptr) playLaunchEffect();
 }
 
 void FightActionMagic::onChargeOver(CCArmature* armature, MovementEventType type, const char*) {

@@ -112,6 +112,16 @@ TEST_F(FrameReaderTest, HeaderInTwoPiecesAndTheLogLines) {
     EXPECT_TRUE(log.contains("协议号为1的数据包收到的数据长度为0"));
     EXPECT_TRUE(log.contains("协议传递号 = 0"));
     EXPECT_TRUE(log.contains("收到的消息名称为: CharacterLogin"));
+
+    // A number no message has is named by the number.
+    log.clear();
+    const std::string unknown = serverFrame(12, 0, "x");
+    ChunkSource unknownSource(unknown, {});
+    RecordingFrameSink unknownSink;
+    runReceiveLoop(unknownSource, unknownSink);
+    ASSERT_EQ(unknownSink.frames.size(), 1u);
+    EXPECT_TRUE(log.contains("收到的消息名称为: (no message has number 12)"));
+    EXPECT_FALSE(log.contains("(null)"));
 }
 
 TEST_F(FrameReaderTest, TheLinesForANegativeSequenceAndForTheEndOfReading) {

@@ -93,7 +93,7 @@ TEST_F(HubEndToEndTest, FromTheLoginToTheHubAndBack) {
     {
         gametest::BoxRecorder boxes;
         change(3);
-        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本63:20"});
+        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"历练需要20级才能开启"});
     }
     givePlayer("45");
     change(3);
@@ -165,6 +165,7 @@ TEST_F(HubEndToEndTest, TheLaunchReportsTheInstallTheLoginConnectsAndTheTutorial
     settings->setStringForKey("username", "acc");
     settings->setStringForKey("s1", "9");
     GameInfo::getInstance()->setLoginToken("tok");
+    GameInfo::getInstance()->setLoginTokenAccount("acc");
     GameInfo::getInstance()->setAccountLoggedIn(true);
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());

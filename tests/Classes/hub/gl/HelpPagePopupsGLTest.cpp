@@ -111,10 +111,10 @@ TEST_F(HubPopupsGLTest, AwardNoticesShowAListASingleAwardOrAToast) {
     const Row rows[] = {
         {"UIGetAwardRemind", {}, 0, {}, {}, 0},
         {"UIGetAwardRemind", {7}, 0, {"SingleAward.create", "SingleAward.setAwardData 5 0"}, {}, 1},
-        {"UIGetAwardRemind", {103}, 1, {}, {"文本349:5"}, 0},
-        {"UIGetAwardRemind", {102}, 1, {}, {"文本568:5"}, 0},
-        {"UIGetAwardRemind", {107}, 1, {}, {"文本333:5"}, 0},
-        {"UIGetAwardRemind", {108}, 1, {}, {"文本157:5"}, 0},
+        {"UIGetAwardRemind", {103}, 1, {}, {"灵气+5"}, 0},
+        {"UIGetAwardRemind", {102}, 1, {}, {"体力+5"}, 0},
+        {"UIGetAwardRemind", {107}, 1, {}, {"功德+5"}, 0},
+        {"UIGetAwardRemind", {108}, 1, {}, {"神力+5"}, 0},
         {"UIGetAwardRemind", {110}, 1, {}, {}, 0},
         {"UIGetAwardRemind", {7}, 2, {}, {}, 0},
         {"UIGetAwardRemind",
@@ -127,7 +127,7 @@ TEST_F(HubPopupsGLTest, AwardNoticesShowAListASingleAwardOrAToast) {
          {7, 7},
          0,
          {"AwardList.create", "AwardList.setAwardList 2", "AwardList.setTitle ft_565.png 1",
-          "AwardList.setSubTitle 文本158 1"},
+          "AwardList.setSubTitle 回归礼包的奖励已放入背包 1"},
          {},
          1},
     };
@@ -155,7 +155,7 @@ TEST_F(HubPopupsGLTest, AnAwardToastHostileTextIsDataAndCutAtNinetyNineBytes) {
     post("UIGetAwardRemind", awards({award(103, 1, "%n%s")}));
     post("UIGetAwardRemind", awards({award(103, 1, longCount.c_str())}));
     ASSERT_EQ(boxes.toasts().size(), 2u);
-    EXPECT_EQ(boxes.toasts()[0], "文本349:%n%s");
+    EXPECT_EQ(boxes.toasts()[0], "灵气+%n%s");
     EXPECT_EQ(boxes.toasts()[1].size(), 99u);
 }
 
@@ -187,6 +187,30 @@ TEST_F(HubPopupsGLTest, LevelUpAwardWaitsForTheBattleAndTheLastFlagWins) {
     EXPECT_TRUE(info->isLevelUpAward1()) << "a temple battle holds it back too";
     info->setTempleActionPlaying(false);
     info->setLevelUpAward1(false);
+}
+
+// Several pending flags give one pop-up, of the kind of the last flag set in the order
+// character, temple, alchemy; all of them are cleared.
+TEST_F(HubPopupsGLTest, SeveralPendingAwardsShowTheKindOfTheLastFlag) {
+    struct Row {
+        bool flag0, flag1, flag2;
+        int kind;
+    };
+    GameInfo* info = GameInfo::getInstance();
+    for (const Row& row : {Row{true, false, false, 1}, Row{true, true, false, 2}, Row{false, true, true, 3},
+                           Row{true, false, true, 3}, Row{true, true, true, 3}}) {
+        SCOPED_TRACE(std::to_string(row.flag0) + std::to_string(row.flag1) + std::to_string(row.flag2));
+        hubtest::clearEvents();
+        info->setLevelUpAward0(row.flag0);
+        info->setLevelUpAward1(row.flag1);
+        info->setLevelUpAward2(row.flag2);
+        post("uiLevelUpAward");
+        EXPECT_FALSE(info->isLevelUpAward0() || info->isLevelUpAward1() || info->isLevelUpAward2());
+        run(1.2);
+        EXPECT_EQ(info->getLevelUpAwardKind(), row.kind);
+        EXPECT_EQ(hubtest::countEvent("LevelUpAward.setLevel " + std::to_string(row.kind)), 1);
+        EXPECT_EQ(hubtest::countEvent("LevelUpAward.create"), 1);
+    }
 }
 
 TEST_F(HubPopupsGLTest, NoPendingAwardAnnouncesTheNewFunction) {
@@ -323,11 +347,11 @@ TEST_F(HubPopupsGLTest, NpcInfoByModeAndThePlayerTemplateCopy) {
         {0, "", false, "NpcInfo.showLineupNpc 4 0", false},
         {1, "77", false, "NpcInfo.showNpc 77 0", false},
         {1, "78", false, "", false},
-        {2, "10001", false, "NpcInfo.showNpcTemplate 10001 伙伴10001  3", false},
+        {2, "10001", false, "NpcInfo.showNpcTemplate 10001 林晚晴  3", false},
         {2, "10934", false, "NpcInfo.showNpcTemplate 10934 主角 3 3", false},
         {2, "10934", true, "NpcInfo.showNpcTemplate 10934 主角 7 3", false},
         {2, "99999", true, "", true},
-        {3, "10002", false, "NpcInfo.showNpcTemplate 10002 伙伴10002  1", false},
+        {3, "10002", false, "NpcInfo.showNpcTemplate 10002 秦照夜  1", false},
         {9, "10001", false, "", false},
     };
     for (const Row& row : rows) {

@@ -72,8 +72,8 @@ TEST_F(HubGLTest, LevelGatesRefuseWithTheirToastAndKeepThePanel) {
         const char* toast;  // null: the switch happens
     };
     const Row rows[] = {
-        {"19", 0, 3, "文本63:20"}, {"30", 7, 3, "文本15:45"}, {"30", 6, 3, "文本15:45"}, {"30", 5, 3, nullptr}, {"20", 0, 3, nullptr}, {"44", 7, 3, "文本15:45"},
-        {"45", 7, 3, nullptr},     {"14", 0, 5, "文本8:15"},  {"15", 0, 5, nullptr},     {"1", 0, 2, nullptr},
+        {"19", 0, 3, "历练需要20级才能开启"}, {"30", 7, 3, "此玩法需要45级才能开启"}, {"30", 6, 3, "此玩法需要45级才能开启"}, {"30", 5, 3, nullptr}, {"20", 0, 3, nullptr}, {"44", 7, 3, "此玩法需要45级才能开启"},
+        {"45", 7, 3, nullptr},     {"14", 0, 5, "竞技场需要15级才能开启"},  {"15", 0, 5, nullptr},     {"1", 0, 2, nullptr},
     };
     ASSERT_NE(makeHub(), nullptr);
     for (const Row& row : rows) {
@@ -129,7 +129,7 @@ TEST_F(HubGLTest, TypesWithoutAPanelAreRememberedShowTheToastAndNoPanel) {
         change(2);
         gametest::BoxRecorder boxes;
         change(type);
-        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本577"});
+        EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"该功能暂未开放，敬请期待"});
         EXPECT_EQ(hub->getChildByTag(HelpPage::kPanelTag), nullptr);
         EXPECT_EQ(hub->getCurrentPanel(), nullptr);
         EXPECT_EQ(hub->getCurrentPanelType(), type == 25 ? 2 : type) << "25 is transient";
@@ -139,7 +139,7 @@ TEST_F(HubGLTest, TypesWithoutAPanelAreRememberedShowTheToastAndNoPanel) {
     HubRegistry::clearAll();
     gametest::BoxRecorder boxes;
     change(12);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本577"}) << "a type nobody registered";
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"该功能暂未开放，敬请期待"}) << "a type nobody registered";
 }
 
 TEST_F(HubGLTest, ChangePanelResultOnlyForZeroToSixAlsoWhenMakingFails) {
@@ -155,7 +155,7 @@ TEST_F(HubGLTest, ChangePanelResultOnlyForZeroToSixAlsoWhenMakingFails) {
     gametest::BoxRecorder boxes;
     hub->buildPanel(2);
     EXPECT_EQ(posts.posts().size(), 1u);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本577"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"该功能暂未开放，敬请期待"});
 }
 
 TEST_F(HubGLTest, ChangePanelIgnoresAnythingButAnInteger) {

@@ -3,6 +3,7 @@
 // only their own texts, on any thread.  Also the room getAward makes in its array.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -69,15 +70,23 @@ protected:
 
     void SetUp() override {
         modeltest::SampleDataFixture::SetUp();
-        rewrite("lang/zh.xml", "<s>文本94</s>", "<s>" + suffix94 + "</s>");
-        rewrite("lang/zh.xml", "<s>文本308</s>", "<s>" + suffix308 + "</s>");
-        rewrite("config/XMagic.csv", "法宝20001,", magic1 + ",");
-        rewrite("config/XMagic.csv", "法宝20002,", magic2 + ",");
-        rewrite("config/XNpc.csv", "伙伴10002,npc10002,描述10002,", npcName + ",npc10002," + npcText + ",");
+        rewrite("lang/zh.xml", "<s>魂石</s>", "<s>" + suffix94 + "</s>");
+        rewrite("lang/zh.xml", "<s>碎片</s>", "<s>" + suffix308 + "</s>");
+        rewrite("config/XMagic.csv", "素心石珠,", magic1 + ",");
+        rewrite("config/XMagic.csv", "空白符箓,", magic2 + ",");
+        rewrite("config/XNpc.csv", "秦照夜,npc10002,落霞谷的少年剑客，嫉恶如仇。,", npcName + ",npc10002," + npcText + ",");
         for (const auto& [id, name] : sizedItemNames()) {
-            rewrite("config/XItem.csv", id + ",道具" + id + ",", id + "," + name + ",");
+            rewrite("config/XItem.csv", id + "," + sampleItemName(id) + ",", id + "," + name + ",");
         }
         load();
+    }
+
+    // The name the sample data gives an item.
+    static std::string sampleItemName(const std::string& id) {
+        static const std::map<std::string, std::string> names = {
+            {"40013", "培元丹"}, {"40016", "强化石"}, {"40017", "洗练石"}, {"40019", "化形丹"},
+            {"40020", "合魂丹"}, {"40021", "招贤令"}, {"40022", "求贤令"}};
+        return names.at(id);
     }
 
     // Item names of the lengths around the short texts' bounds (1, 3, 4, 7, 8, 15, 16).
@@ -95,11 +104,11 @@ protected:
     }
     std::vector<Texts> longTexts() const {
         return {
-            {magic1 + suffix308 + "4", "magic20001", "0", "描述20001", "3", "20001", "1"},
-            {magic2 + suffix308 + "5", "magic20002", "1", "描述20002", "4", "20002", "1"},
+            {magic1 + suffix308 + "4", "magic20001", "0", "尚未炼化的石珠，静待主人。", "3", "20001", "1"},
+            {magic2 + suffix308 + "5", "magic20002", "1", "一张未画符文的黄纸符箓。", "4", "20002", "1"},
             {npcName + suffix94, "npc10002", "1", npcText, "5", "10002", "0"},
             {npcName, "npc10002", "1", npcText, "1", "10002", "0"},
-            {magic2, "magic20002", "1", "描述20002", "1", "20002", "1"},
+            {magic2, "magic20002", "1", "一张未画符文的黄纸符箓。", "1", "20002", "1"},
         };
     }
     // Awards whose records carry the sample data's short texts.
@@ -108,10 +117,10 @@ protected:
     }
     std::vector<Texts> shortTexts() const {
         return {
-            {"道具40001", "item40001", "0", "描述40001", "1", "40001", "1"},
-            {"装备30012", "equip30012", "4", "描述30012", "22", "30012", "1"},
-            {"伙伴10001" + suffix94, "npc10001", "0", "描述10001", "333", "10001", "0"},
-            {"坐骑60009", "horse60009", "2", "描述60009", "2", "60009", "1"},
+            {"银币", "item40001", "0", "三界通用的货币，购物强化都要用。", "1", "40001", "1"},
+            {"焚天剑", "equip30012", "4", "剑身赤红如火，挥动时烈焰随行。", "22", "30012", "1"},
+            {"林晚晴" + suffix94, "npc10001", "0", "青丘山下的采药女，心地纯善。", "333", "10001", "0"},
+            {"踏雪麒麟", "horse60009", "2", "通体雪白的瑞兽，踏雪无痕。", "2", "60009", "1"},
         };
     }
 };
@@ -128,7 +137,7 @@ TEST_F(AwardRecordTextsTest, LongNamesSuffixesAndDescriptionsAreCopiedWhole) {
     expectTexts(list,
                 {{npcName, "npc10002", "1", npcText, "5", "10002", "0"},
                  {npcName, "npc10002", "1", npcText, "6", "10002", "0"},
-                 {magic2, "magic20002", "1", "描述20002", "7", "20002", "1"}},
+                 {magic2, "magic20002", "1", "一张未画符文的黄纸符箓。", "7", "20002", "1"}},
                 "parseAwardList");
     list->release();
 }
@@ -202,7 +211,7 @@ TEST_F(AwardRecordTextsTest, ManySoulAndFragmentNamesInOneReading) {
             names.push_back((id < 200020 ? magic1 : magic2) + suffix308 + std::to_string(fragment));
         }
         *awards.Add() = award(2, 10001, 1);
-        names.push_back("伙伴10001" + suffix94);
+        names.push_back("林晚晴" + suffix94);
         *awards.Add() = award(2, 10002, 1);
         names.push_back(npcName + suffix94);
     }

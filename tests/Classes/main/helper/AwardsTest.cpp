@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "engine/base/CCArray.h"
@@ -63,13 +64,13 @@ class AwardTemplatesTest : public modeltest::ModelFixture {
 protected:
     void SetUp() override {
         ModelFixture::SetUp();
-        table("XNpc.csv", {{{"id", "10002"}, {"name", "伙伴10002"}, {"code", "npc10002"}, {"quality", "1"}}});
-        table("XMagic.csv", {{{"id", "20002"}, {"name", "法宝20002"}, {"code", "magic20002"}}});
-        table("XEquip.csv", {{{"id", "30001"}, {"name", "装备30001"}, {"code", "equip30001"}}});
-        table("XItem.csv", {{{"id", "40001"}, {"name", "道具40001"}, {"code", "item40001"}}});
-        table("XHorse.csv", {{{"id", "60015"}, {"name", "坐骑60015"}, {"code", "horse60015"}}});
-        text(94, "文本94");
-        text(308, "文本308");
+        table("XNpc.csv", {{{"id", "10002"}, {"name", "秦照夜"}, {"code", "npc10002"}, {"quality", "1"}}});
+        table("XMagic.csv", {{{"id", "20002"}, {"name", "空白符箓"}, {"code", "magic20002"}}});
+        table("XEquip.csv", {{{"id", "30001"}, {"name", "青锋剑"}, {"code", "equip30001"}}});
+        table("XItem.csv", {{{"id", "40001"}, {"name", "银币"}, {"code", "item40001"}}});
+        table("XHorse.csv", {{{"id", "60015"}, {"name", "赤焰狻猊"}, {"code", "horse60015"}}});
+        text(94, "魂石");
+        text(308, "碎片");
     }
     void dropEveryFallback() {
         for (const auto& entry : modeltest::fallbackTemplates()) dropFallback(entry.first);
@@ -235,7 +236,7 @@ TEST_F(AwardsTest, ParseAwardListLogsEveryPieceThenEveryAwardInOrder) {
     EXPECT_EQ(log.count("--------"), 1u) << "the unrecognised piece's record";
     ASSERT_EQ(records->count(), 3u);
     EXPECT_EQ(at(records, 2)->count, "-1");
-    EXPECT_EQ(at(records, 2)->name, "装备30012");
+    EXPECT_EQ(at(records, 2)->name, "焚天剑");
 }
 
 TEST_F(AwardsTest, AwardListsRepeatingIdsGiveEqualRecords) {
@@ -244,8 +245,8 @@ TEST_F(AwardsTest, AwardListsRepeatingIdsGiveEqualRecords) {
     GameHelper::parseAwardList(records, "7:40001:1|5:30012:2|7:40001:3|2:10002:4|5:30012:5|7:40002:6|2:10002:7|"
                                         "10:10002:8|8:60009:9|3:20001:10|8:60009:11|3:20001:12|101:13|101:14");
     ASSERT_EQ(records->count(), 14u);
-    const char* names[] = {"道具40001", "装备30012", "道具40001", "伙伴10002", "装备30012", "道具40002", "伙伴10002",
-                           "伙伴10002", "坐骑60009", "法宝20001", "坐骑60009", "法宝20001", "文本570", "文本570"};
+    const char* names[] = {"银币", "焚天剑", "银币", "秦照夜", "焚天剑", "元宝", "秦照夜",
+                           "秦照夜", "踏雪麒麟", "素心石珠", "踏雪麒麟", "素心石珠", "银币", "银币"};
     for (unsigned i = 0; i < 14; ++i) {
         EXPECT_EQ(at(records, i)->name, names[i]) << i;
         EXPECT_EQ(at(records, i)->count, std::to_string(i + 1)) << i;
@@ -254,7 +255,7 @@ TEST_F(AwardsTest, AwardListsRepeatingIdsGiveEqualRecords) {
     EXPECT_EQ(at(records, 6)->isSoul, true);
     EXPECT_EQ(at(records, 7)->isSoul, false);
     EXPECT_EQ(at(records, 7)->iconStyle, "0");
-    EXPECT_EQ(at(records, 13)->description, "文本278");
+    EXPECT_EQ(at(records, 13)->description, "通用货币，可在商城和各类玩法中使用");
 }
 
 TEST_F(AwardsTest, ParseAwardListAppendsOneRecordPerRecognisedPiece) {
@@ -270,36 +271,36 @@ TEST_F(AwardsTest, ParseAwardListAppendsOneRecordPerRecognisedPiece) {
     EXPECT_TRUE(log.contains("m_fData==7.000000,40001.000000,2.000000"));
     AwardData* item = at(list, 0);
     EXPECT_EQ(item->type, 7);
-    EXPECT_EQ(item->name, "道具40001");
+    EXPECT_EQ(item->name, "银币");
     EXPECT_EQ(item->code, "item40001");
     EXPECT_EQ(item->quality, "0");
-    EXPECT_EQ(item->description, "描述40001");
+    EXPECT_EQ(item->description, "三界通用的货币，购物强化都要用。");
     EXPECT_EQ(item->id, "40001");
     EXPECT_EQ(item->count, "2");
     EXPECT_EQ(item->iconStyle, "1");
     EXPECT_EQ(item->displayMode, 0);
     EXPECT_FALSE(item->isSoul);
-    EXPECT_EQ(at(list, 1)->name, "装备30012");
+    EXPECT_EQ(at(list, 1)->name, "焚天剑");
     EXPECT_EQ(at(list, 1)->retainCount(), 1u) << "the array holds the only reference";
 }
 
 TEST_F(AwardsTest, ParseAwardPerType) {
     load();
     const ParsedAward rows[] = {
-        {"7:40001", 7, "道具40001", "40001", "0", "1", false},
-        {"101:5000", 101, "文本570", "", "5000", "1", false},
-        {"3.9:20001:2.7", 3, "法宝20001", "20001", "2", "1", false},
-        {"2:10002:5", 2, "伙伴10002", "10002", "5", "0", true},
-        {"10:10003:1", 10, "伙伴10003", "10003", "1", "0", false},
-        {"8:60015:1", 8, "坐骑60015", "60015", "1", "1", false},
-        {"7:40001:2:9:9", 7, "道具40001", "40001", "2", "1", false},
+        {"7:40001", 7, "银币", "40001", "0", "1", false},
+        {"101:5000", 101, "银币", "", "5000", "1", false},
+        {"3.9:20001:2.7", 3, "素心石珠", "20001", "2", "1", false},
+        {"2:10002:5", 2, "秦照夜", "10002", "5", "0", true},
+        {"10:10003:1", 10, "苏映雪", "10003", "1", "0", false},
+        {"8:60015:1", 8, "赤焰狻猊", "60015", "1", "1", false},
+        {"7:40001:2:9:9", 7, "银币", "40001", "2", "1", false},
     };
     for (const ParsedAward& row : rows) expectParsedAward(row);
     engine::CCArray* coin = engine::CCArray::create();
     GameHelper::parseAward(coin, "101:5000");
     EXPECT_EQ(at(coin, 0)->code, "item026");
     EXPECT_EQ(at(coin, 0)->quality, "ic_004.png");
-    EXPECT_EQ(at(coin, 0)->description, "文本278");
+    EXPECT_EQ(at(coin, 0)->description, "通用货币，可在商城和各类玩法中使用");
 }
 
 TEST_F(AwardsTest, ParseAwardIgnoresOtherTypes) {
@@ -328,11 +329,11 @@ TEST_F(AwardsTest, AwardViews) {
         const char* suffix;
         bool soul;
     } rows[] = {
-        {"101:40094:500", 101, "道具40094", "40094", "500", "friend001_b.png", "bg_022.png", "", false},
-        {"101:500", 101, "道具40095", "500", "0", "friend001_b.png", "bg_023.png", "", false},
-        {"2:10002:5", 2, "伙伴10002", "10002", "5", "friend001_b.png", "bg_021.png", "文本94", true},
-        {"10:10004:1", 10, "伙伴10004", "10004", "1", "friend001_b.png", "bg_023.png", "", false},
-        {"8:60015:1", 8, "坐骑60015", "60015", "1", "friend001_b.png", "bg_023.png", "", false},
+        {"101:40094:500", 101, "银币袋", "40094", "500", "friend001_b.png", "bg_022.png", "", false},
+        {"101:500", 101, "元宝匣", "500", "0", "friend001_b.png", "bg_023.png", "", false},
+        {"2:10002:5", 2, "秦照夜", "10002", "5", "friend001_b.png", "bg_021.png", "魂石", true},
+        {"10:10004:1", 10, "陆青崖", "10004", "1", "friend001_b.png", "bg_023.png", "", false},
+        {"8:60015:1", 8, "赤焰狻猊", "60015", "1", "friend001_b.png", "bg_023.png", "", false},
         {"0:0:0", 0, "", "0", "0", "", "", "", false},
         {"102:7:3", 102, "", "7", "3", "", "", "", false},
         {"12:200013:1", 12, "", "200013", "1", "", "", "", false},
@@ -389,20 +390,20 @@ TEST_F(AwardsTest, GetAwardBuildsOneRecordPerListedType) {
         int displayMode;
         bool soul;
     } rows[] = {
-        {"伙伴10002文本94", "npc10002", "1", "描述10002", "7", "10002", "0", 0, true},
-        {"法宝20002", "magic20002", "1", "描述20002", "1", "20002", "1", 0, false},
-        {"装备30006", "equip30006", "3", "描述30006", "5", "30006", "1", 0, false},
-        {"道具40013", "item40013", "5", "描述40013", "4", "40013", "1", 0, false},
-        {"坐骑60009", "horse60009", "2", "描述60009", "2", "60009", "1", 0, false},
-        {"伙伴10005", "npc10005", "4", "描述10005", "1", "10005", "0", 0, false},
-        {"法宝20001文本3084", "magic20001", "0", "描述20001", "3", "20001", "1", 0, false},
-        {"道具40095", "item40095", "3", "描述40095", "1000", "40095", "1", 0, false},
-        {"文本124", "", "ic_004.png", "文本255", "6", "55", "1", 1, false},
-        {"文本151", "", "ic_004.png", "文本569", "7", "", "1", 1, false},
-        {"文本538", "ic_013.png", "ic_004.png", "文本45", "8", "", "1", 1, false},
-        {"文本33", "ic_013.png", "ic_004.png", "文本578", "9", "", "1", 1, false},
-        {"文本413", "ic_013.png", "ic_004.png", "文本201", "10", "59", "1", 1, false},
-        {"道具40016", "item40016", "0", "描述40016", "2", "40016", "1", 0, false},
+        {"秦照夜魂石", "npc10002", "1", "落霞谷的少年剑客，嫉恶如仇。", "7", "10002", "0", 0, true},
+        {"空白符箓", "magic20002", "1", "一张未画符文的黄纸符箓。", "1", "20002", "1", 0, false},
+        {"踏云靴", "equip30006", "3", "以云纹锦缝制，行走如履平地。", "5", "30006", "1", 0, false},
+        {"培元丹", "item40013", "5", "固本培元的丹药，伙伴进阶所需。", "4", "40013", "1", 0, false},
+        {"踏雪麒麟", "horse60009", "2", "通体雪白的瑞兽，踏雪无痕。", "2", "60009", "1", 0, false},
+        {"沈流萤", "npc10005", "4", "玄水宫琴师，琴音可惑人心神。", "1", "10005", "0", 0, false},
+        {"素心石珠碎片4", "magic20001", "0", "尚未炼化的石珠，静待主人。", "3", "20001", "1", 0, false},
+        {"元宝匣", "item40095", "3", "精致的木匣，内藏若干元宝。", "1000", "40095", "1", 0, false},
+        {"体力", "", "ic_004.png", "体力用于挑战关卡，每半小时恢复一点", "6", "55", "1", 1, false},
+        {"灵气", "", "ic_004.png", "灵气用于挑战竞技场，每半小时恢复一点", "7", "", "1", 1, false},
+        {"功德", "ic_013.png", "ic_004.png", "功德可用于提升伙伴的修为", "8", "", "1", 1, false},
+        {"神力", "ic_013.png", "ic_004.png", "神力用于庙宇中的各项玩法", "9", "", "1", 1, false},
+        {"战功", "ic_013.png", "ic_004.png", "战功可在帮派商店兑换奖励", "10", "59", "1", 1, false},
+        {"强化石", "item40016", "0", "强化装备时消耗的矿石。", "2", "40016", "1", 0, false},
     };
     ASSERT_EQ(list->count(), std::size(rows));
     for (unsigned i = 0; i < list->count(); ++i) {
@@ -418,7 +419,7 @@ TEST_F(AwardsTest, GetAwardBuildsOneRecordPerListedType) {
         EXPECT_EQ(r->isSoul, rows[i].soul) << i;
     }
     EXPECT_TRUE(log.contains("getAward EntitySpirit se.typeid_()===10002"));
-    EXPECT_TRUE(log.contains("新增伙伴，name==伙伴10005，newNpc==10005"));
+    EXPECT_TRUE(log.contains("新增伙伴，name==沈流萤，newNpc==10005"));
     EXPECT_TRUE(log.contains("获得碎片奖励，typeid＝＝20001,碎片4"));
     EXPECT_FALSE(log.contains("配置表里没有该数据"));
 }
@@ -443,15 +444,15 @@ TEST_F(AwardsTest, GetAwardWithRepeatedIdsAcrossTypes) {
         const char* id;
         const char* count;
     } rows[] = {
-        {3, "法宝20001", "20001", "1"},         {7, "道具40095", "40095", "2"},
-        {12, "法宝20001文本3084", "20001", "4"}, {12, "法宝20002文本3085", "20002", "5"},
-        {2, "伙伴10002文本94", "10002", "6"},    {10, "伙伴10002", "10002", "1"},
-        {3, "法宝20001", "20001", "1"},          {12, "法宝20001文本3084", "20001", "9"},
-        {7, "道具40095", "40095", "10"},         {101, "道具40001", "40001", "11"},
-        {104, "道具40001", "40001", "12"},       {5, "装备30012", "30012", "13"},
-        {8, "坐骑60009", "60009", "14"},         {2, "伙伴10002文本94", "10002", "15"},
-        {102, "文本124", "20001", "16"},         {102, "文本124", "20002", "17"},
-        {2, "伙伴10001文本94", "10001", "19"},
+        {3, "素心石珠", "20001", "1"},         {7, "元宝匣", "40095", "2"},
+        {12, "素心石珠碎片4", "20001", "4"}, {12, "空白符箓碎片5", "20002", "5"},
+        {2, "秦照夜魂石", "10002", "6"},    {10, "秦照夜", "10002", "1"},
+        {3, "素心石珠", "20001", "1"},          {12, "素心石珠碎片4", "20001", "9"},
+        {7, "元宝匣", "40095", "10"},         {101, "银币", "40001", "11"},
+        {104, "银币", "40001", "12"},       {5, "焚天剑", "30012", "13"},
+        {8, "踏雪麒麟", "60009", "14"},         {2, "秦照夜魂石", "10002", "15"},
+        {102, "体力", "20001", "16"},         {102, "体力", "20002", "17"},
+        {2, "林晚晴魂石", "10001", "19"},
     };
     ASSERT_EQ(list->count(), std::size(rows));
     for (unsigned i = 0; i < list->count(); ++i) {
@@ -468,7 +469,7 @@ TEST_F(AwardsTest, GetAwardWithRepeatedIdsAcrossTypes) {
         "Engine: 获得碎片奖励，typeid＝＝20001,碎片4",
         "Engine: 获得碎片奖励，typeid＝＝20002,碎片5",
         "Engine: getAward EntitySpirit se.typeid_()===10002",
-        "Engine: 新增伙伴，name==伙伴10002，newNpc==10002",
+        "Engine: 新增伙伴，name==秦照夜，newNpc==10002",
         "Engine: getAward EntitySpirit se.typeid_()===19999",
         "Engine: 配置表里没有该数据",
         "Engine: 获得碎片奖励，typeid＝＝20001,碎片4",
@@ -488,11 +489,11 @@ TEST_F(AwardsTest, GetAwardAppendsAfterWhatTheArrayHolds) {
     GameHelper::getAward(awardListOf({award(7, 40001, 1), award(6, 1, 1), award(5, 30012, 2)}), list);
     ASSERT_EQ(list->count(), 3u);
     EXPECT_EQ(list->objectAtIndex(0), first);
-    EXPECT_EQ(at(list, 1)->name, "道具40001");
-    EXPECT_EQ(at(list, 2)->name, "装备30012");
+    EXPECT_EQ(at(list, 1)->name, "银币");
+    EXPECT_EQ(at(list, 2)->name, "焚天剑");
     GameHelper::getAward(awardListOf({award(3, 20001, 1)}), list);
     ASSERT_EQ(list->count(), 4u);
-    EXPECT_EQ(at(list, 3)->name, "法宝20001");
+    EXPECT_EQ(at(list, 3)->name, "素心石珠");
     EXPECT_EQ(GameHelper::getAward(awardListOf({award(3, 20001, 1)}), nullptr), nullptr);
 }
 
@@ -523,7 +524,7 @@ TEST_F(AwardsTest, ManyDifferentIdsRepeatedGiveTheirOwnTemplates) {
         const std::string count = std::to_string(i / ids.size() + 1);
         for (AwardData* record : {at(parsed, i), at(read, i)}) {
             EXPECT_EQ(record->id, expected[i]) << i;
-            EXPECT_EQ(record->name, "道具" + expected[i]) << i;
+            EXPECT_EQ(record->name, ItemManager::getInstance()->getItemData(expected[i])->name) << i;
             EXPECT_EQ(record->code, "item" + expected[i]) << i;
             EXPECT_EQ(record->count, count) << i;
         }
@@ -536,8 +537,8 @@ TEST_F(AwardsTest, AbsentLanguageTextsAreEmpty) {
     engine::CCArray* list = engine::CCArray::create();
     GameHelper::getAward(awardListOf({award(2, 10002, 1), award(12, 200013, 1), award(102, 1, 1)}), list);
     ASSERT_EQ(list->count(), 3u);
-    EXPECT_EQ(at(list, 0)->name, "伙伴10002");
-    EXPECT_EQ(at(list, 1)->name, "法宝200014");
+    EXPECT_EQ(at(list, 0)->name, "秦照夜");
+    EXPECT_EQ(at(list, 1)->name, "素心石珠4");
     EXPECT_EQ(at(list, 2)->name, "");
     AwardV* view = GameHelper::createAwardV("2:10002:1");
     EXPECT_EQ(view->nameSuffix, "");
@@ -633,15 +634,15 @@ TEST_F(AwardsTest, TemplateInfoRequests) {
 TEST_F(AwardTemplatesTest, AbsentIdsShowTheFallbackTemplateOfTheirTable) {
     load();
     const ParsedAward rows[] = {
-        {"5:99999:1", 5, "装备30012", "30012", "1", "1", false},
-        {"7:1e20:1", 7, "道具40095", "40095", "1", "1", false},
-        {"7:-1e20:1", 7, "道具40095", "40095", "1", "1", false},
-        {"7:49999:4", 7, "道具40095", "40095", "4", "1", false},
-        {"3:29999:2", 3, "法宝20001", "20001", "2", "1", false},
-        {"8:69999:1", 8, "坐骑60009", "60009", "1", "1", false},
-        {"2:19999:5", 2, "伙伴10001", "10001", "5", "0", true},
-        {"10:19999:1", 10, "伙伴10001", "10001", "1", "0", false},
-        {"5:30001:3", 5, "装备30001", "30001", "3", "1", false},  // a table's own row
+        {"5:99999:1", 5, "焚天剑", "30012", "1", "1", false},
+        {"7:1e20:1", 7, "元宝匣", "40095", "1", "1", false},
+        {"7:-1e20:1", 7, "元宝匣", "40095", "1", "1", false},
+        {"7:49999:4", 7, "元宝匣", "40095", "4", "1", false},
+        {"3:29999:2", 3, "素心石珠", "20001", "2", "1", false},
+        {"8:69999:1", 8, "踏雪麒麟", "60009", "1", "1", false},
+        {"2:19999:5", 2, "林晚晴", "10001", "5", "0", true},
+        {"10:19999:1", 10, "林晚晴", "10001", "1", "0", false},
+        {"5:30001:3", 5, "青锋剑", "30001", "3", "1", false},  // a table's own row
     };
     for (const ParsedAward& row : rows) expectParsedAward(row);
     // From the server too, except for a soul: it shows only its own template.
@@ -664,7 +665,7 @@ TEST_F(AwardTemplatesTest, MissingSoulTemplateGivesNoRecordAndALogLine) {
     ASSERT_NE(PersonManager::getInstance()->getNpcData("19999"), nullptr) << "though the table has its fallback";
     GameHelper::getAward(awardListOf({award(2, 10001, 2)}), list);
     ASSERT_EQ(list->count(), 2u);
-    EXPECT_EQ(at(list, 1)->name, "伙伴10001文本94") << "the fallback's own id is a template like any other";
+    EXPECT_EQ(at(list, 1)->name, "林晚晴魂石") << "the fallback's own id is a template like any other";
 }
 
 TEST_F(AwardTemplatesTest, WithoutFallbacksAbsentIdsGiveNoRecord) {
@@ -718,8 +719,8 @@ TEST_F(AwardsTest, QualityTexts) {
     const struct {
         const char* grade;
         const char* text;
-    } rows[] = {{"-3", "文本234"}, {"0", "文本234"}, {"1", "文本206"}, {"2", "文本109"}, {"3", "文本9"},
-                {"4", "文本16"},   {"5", "文本339"}, {"9", "文本339"}, {"x", "文本234"}, {"99999999999", "文本339"}};
+    } rows[] = {{"-3", "凡品"}, {"0", "凡品"}, {"1", "良品"}, {"2", "上品"}, {"3", "极品"},
+                {"4", "仙品"},   {"5", "神品"}, {"9", "神品"}, {"x", "凡品"}, {"99999999999", "神品"}};
     for (const auto& row : rows) EXPECT_EQ(GameHelper::getQualityText(row.grade), row.text) << row.grade;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <map>
 #include <string>
 
@@ -138,6 +139,27 @@ TEST_F(LangMgrTest, FormatTextChecksTheConversions) {
     EXPECT_EQ(lang->formatText(4, "d", 100, 1), "");  // absent id
     EXPECT_EQ(lang->formatText(1, "ds", 5, 3, "ten"), "3 of");
     EXPECT_EQ(lang->formatText(1, "ds", 0, 3, "ten"), "");
+}
+
+// A caller with its own argument list, as the screen kit's refusals are.
+std::string formatThrough(int id, const char* kinds, size_t maxBytes, ...) {
+    va_list args;
+    va_start(args, maxBytes);
+    std::string text = LangMgr::getInstance()->formatTextV(id, kinds, maxBytes, args);
+    va_end(args);
+    return text;
+}
+
+TEST_F(LangMgrTest, FormatTextVFormatsChecksAndCutsAsFormatTextDoes) {
+    load("<e key=\"1\"><t>%d of %s</t></e><e key=\"2\"><t>%s%n</t></e>");
+    EXPECT_EQ(formatThrough(1, "ds", 100, 3, "ten"), "3 of ten");
+    EXPECT_EQ(formatThrough(1, "ds", 5, 3, "ten"), "3 of");
+    {
+        enginetest::LogCapture log;
+        EXPECT_EQ(formatThrough(2, "s", 100, "x"), "%s%n");
+        EXPECT_EQ(log.count("format refused"), 1u);
+    }
+    EXPECT_EQ(formatThrough(9, "d", 100, 1), "");  // absent id
 }
 
 TEST_F(LangMgrTest, FormatTextNeverCutsACharacter) {

@@ -1,6 +1,7 @@
 #include "tests/Classes/main/manager/SampleDataLint.h"
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace configtest {
@@ -240,6 +241,71 @@ bool isUtf8(const std::string& bytes) {
     return true;
 }
 
+namespace {
+
+// The code point at `i` and its length in bytes (a stray byte counts as itself, length 1).
+unsigned long codePointAt(const std::string& text, size_t i, size_t* length) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + n > text.size()) n = 1;
+    unsigned long code = n == 1 ? c : c & (0xFFu >> (n + 1));
+    for (size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    *length = n;
+    return code;
+}
+
+// Digits, blanks and punctuation: ASCII ones, Latin-1 ones, the general punctuation block, the
+// CJK symbols and punctuation block and the full-width forms of both.  A sign such as "×" or
+// "万" says something ("×3" is a count), so only punctuation is left out.
+bool isDigitBlankOrPunctuation(unsigned long code) {
+    if (code < 0x80) return !((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'));
+    return (code >= 0xA0 && code <= 0xBF && code != 0xB0) || (code >= 0x2000 && code <= 0x206F) ||
+           (code >= 0x3000 && code <= 0x303F) || (code >= 0xFF01 && code <= 0xFF20) ||
+           (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF65);
+}
+
+}  // namespace
+
+bool isPlaceholder(const std::string& text) {
+    static const std::regex numbered("文本[0-9]");
+    static const std::regex leading("^(道具|描述)[0-9]");
+    static const std::regex stem(
+        "^(道具|描述|装备|法宝|伙伴|坐骑|妖|场景|关卡|秘法|天赋|缘|缘述|庙事|请求|回应甲|回应乙|庙|命|命述甲|命述乙|"
+        "收集|称号|简介|天缘|贵宾|地图|称谓|六道)[0-9]+(_[0-9]+)?$");
+    return std::regex_search(text, numbered) || std::regex_search(text, leading) || std::regex_match(text, stem);
+}
+
+bool hasWords(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '%') {
+            // A conversion: flags, width, precision and length up to its letter, or "%%".
+            size_t k = i + 1;
+            while (k < text.size() && std::string("-+ #0123456789.lhjztL").find(text[k]) != std::string::npos) ++k;
+            i = k < text.size() ? k + 1 : k;
+            continue;
+        }
+        size_t length = 1;
+        const unsigned long code = codePointAt(text, i, &length);
+        if (!isDigitBlankOrPunctuation(code)) return true;
+        i += length;
+    }
+    return false;
+}
+
+std::vector<std::string> lintLanguageTexts(const std::map<int, std::string>& texts) {
+    std::vector<std::string> problems;
+    for (const auto& [id, text] : texts) {
+        const std::string where = "zh.xml: text " + std::to_string(id) + " \"" + text + "\" ";
+        if (isPlaceholder(text)) {
+            problems.push_back(where + "is a placeholder");
+        } else if (!hasWords(text)) {
+            problems.push_back(where + "has no word");
+        }
+    }
+    return problems;
+}
+
 std::vector<std::string> lintTable(const std::string& file, const std::string& bytes,
                                    const std::vector<std::string>& expectedColumns) {
     std::vector<std::string> problems;
@@ -309,6 +375,8 @@ std::vector<std::string> lintTable(const std::string& file, const std::string& b
             } else if (!cellFits(kinds[column], cells[column])) {
                 report(number, "column " + expectedColumns[column] + " \"" + cells[column] + "\" is not " +
                                    kindName(kinds[column]));
+            } else if (kinds[column] == CellKind::Word && isPlaceholder(cells[column])) {
+                report(number, "column " + expectedColumns[column] + " \"" + cells[column] + "\" is a placeholder");
             }
         }
     }

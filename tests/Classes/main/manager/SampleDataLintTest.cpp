@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/LangMgr.h"
 #include "tests/Classes/main/manager/SampleDataLint.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
@@ -56,6 +58,13 @@ TEST(SampleDataLint, EachRuleNamesFileAndLine) {
         {"empty award", head + "1,a,7:1:1||7:1:1,0\n", "t.csv:2: column awardStr \"7:1:1||7:1:1\" is not an award list"},
         {"ascii comma list", head + "1,a,7:1:1,1:2:\n", "t.csv:2: column karma1DemandId \"1:2:\" is not id groups"},
         {"header only", head, "t.csv:1: no data row"},
+        {"numbered stand-in", head + "1,伙伴10001,7:1:1,0\n", "t.csv:2: column name \"伙伴10001\" is a placeholder"},
+        {"relation stand-in", head + "1,缘10001_3,7:1:1,0\n", "t.csv:2: column name \"缘10001_3\" is a placeholder"},
+        {"item stand-in with a tail", head + "1,道具7号,7:1:1,0\n", "t.csv:2: column name \"道具7号\" is a placeholder"},
+        {"text stand-in inside", head + "1,名为文本5,7:1:1,0\n", "t.csv:2: column name \"名为文本5\" is a placeholder"},
+        {"a stem with a word is a name", head + "1,伙伴之证,7:1:1,0\n", ""},
+        {"a stem inside a name", head + "1,青丘天缘3,7:1:1,0\n", ""},
+        {"a rank is a word", head + "1,第1名,7:1:1,0\n", ""},
     };
     for (const LintCase& c : cases) {
         const auto problems = lintTable("t.csv", c.bytes, kHeader);
@@ -106,6 +115,30 @@ TEST(SampleDataLint, SettingsAndLanguageFileAreUtf8WithLineFeedsOnly) {
         EXPECT_NE(bytes.compare(0, 3, "\xEF\xBB\xBF"), 0) << relative;
         EXPECT_EQ(bytes.back(), '\n') << relative;
     }
+}
+
+TEST(SampleDataLint, LanguageTextsSaySomething) {
+    const std::map<int, std::string> texts = {
+        {1, "历练需要%d级才能开启"}, {2, "文本2"},     {3, "文本8:%d"},   {4, "%d"},           {5, "×%s"},
+        {6, "%d%%"},                 {7, "……！"},      {8, "：%02d"},     {9, "%s个"},          {10, "万"},
+        {11, "ft_060.png"},          {12, "贵宾3级"}, {13, "天赋%d:"},    {14, "%.1f小时后"},  {15, "伙伴7"},
+        {16, "%-5.2lf, %s"},         {17, "«%s»"},
+    };
+    const std::vector<std::string> expected = {
+        "zh.xml: text 2 \"文本2\" is a placeholder",  "zh.xml: text 3 \"文本8:%d\" is a placeholder",
+        "zh.xml: text 4 \"%d\" has no word",           "zh.xml: text 6 \"%d%%\" has no word",
+        "zh.xml: text 7 \"……！\" has no word",         "zh.xml: text 8 \"：%02d\" has no word",
+        "zh.xml: text 15 \"伙伴7\" is a placeholder",  "zh.xml: text 16 \"%-5.2lf, %s\" has no word",
+        "zh.xml: text 17 \"«%s»\" has no word",
+    };
+    EXPECT_EQ(configtest::lintLanguageTexts(texts), expected);
+}
+
+TEST(SampleDataLint, EveryShippedLanguageTextSaysSomething) {
+    const std::string xml = enginetest::readFile(enginetest::gameResourceSourceDir() + "/lang/zh.xml");
+    const std::map<int, std::string> texts = LangMgr::parse(xml.data(), xml.size());
+    ASSERT_FALSE(texts.empty());
+    for (const auto& problem : configtest::lintLanguageTexts(texts)) ADD_FAILURE() << problem;
 }
 
 // The build copies every reviewed file unchanged into the bundle.

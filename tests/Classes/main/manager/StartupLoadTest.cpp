@@ -333,7 +333,34 @@ TEST_F(StartupLoad, CrossTableRulesHold) {
 
 TEST_F(StartupLoad, EveryLanguageIdAndFormatIsThere) {
     LangMgr* lang = LangMgr::getInstance();
-    for (int id = 0; id <= 662; ++id) EXPECT_NE(lang->getString(id), nullptr) << id;
+    // Ids the code reaches through constants, tables, helpers and choices, which the scan of
+    // literal getString(N) / getText(N) / formatText(N, calls (config.LanguageIds) cannot see.
+    const std::vector<std::pair<int, const char*>> indirect = {
+        {0, "mount capture failed"},       {8, "hub level gate"},            {15, "hub level gate"},
+        {63, "hub level gate"},            {577, "hub: no such screen"},     {157, "award toast"},
+        {333, "award toast"},              {349, "award toast"},             {568, "award toast"},
+        {9, "quality name"},               {16, "quality name"},             {22, "quality name"},
+        {109, "quality name"},             {206, "quality name"},            {234, "quality name"},
+        {339, "quality name"},             {27, "default sect office"},      {33, "resource name"},
+        {124, "resource name"},            {151, "resource name"},           {413, "resource name"},
+        {538, "resource name"},            {570, "coin name"},               {45, "resource description"},
+        {201, "resource description"},     {255, "resource description"},    {278, "coin description"},
+        {569, "resource description"},     {578, "resource description"},    {94, "soul suffix"},
+        {308, "fragment word"},            {51, "chat alert"},               {338, "chat alert"},
+        {438, "chat alert"},               {378, "name alert"},              {400, "name alert"},
+        {649, "quantity alert"},           {650, "quantity alert"},          {65, "alert confirm"},
+        {216, "alert cancel"},             {68, "consumption award label"},  {430, "consumption rank label"},
+        {95, "new-function guide"},        {196, "guide text box"},          {418, "tutorial enemy"},
+        {582, "text field placeholder"},   {186, "battle skip"},             {453, "battle skip"},
+        {246, "login refused"},            {269, "name refused"},            {309, "name refused"},
+        {334, "creation refused"},         {265, "name check"},              {384, "name check"},
+        {399, "name check"},               {653, "creation caption"},        {654, "creation caption"},
+        {125, "sect toast"},               {240, "sect toast"},              {252, "sect toast"},
+        {324, "bought toast"},             {335, "sect toast"},              {474, "sect toast"},
+        {478, "sect box"},                 {539, "sect toast"},              {358, "ghost sent"},
+        {304, "VIP experience toast"},     {491, "worship toast"},           {452, "default admired name"},
+    };
+    for (const auto& [id, use] : indirect) EXPECT_NE(lang->getString(id), nullptr) << id << " (" << use << ")";
     const std::vector<std::pair<int, const char*>> formats = {
         {8, "d"},   {15, "d"},  {46, "d"},  {63, "d"},  {160, "d"}, {172, "d"}, {225, "d"}, {230, "d"},
         {430, "d"}, {491, "d"}, {304, "dd"}, {68, "ss"}, {157, "s"}, {333, "s"}, {349, "s"}, {544, "s"},
@@ -343,10 +370,10 @@ TEST_F(StartupLoad, EveryLanguageIdAndFormatIsThere) {
         ASSERT_NE(text, nullptr) << format.first;
         EXPECT_TRUE(engine::formatMatches(text, format.second)) << format.first << " " << text;
     }
-    EXPECT_STREQ(lang->getString(63), "文本63:%d");
-    EXPECT_STREQ(lang->getString(381), "HP:%d");
+    EXPECT_STREQ(lang->getString(63), "历练需要%d级才能开启");
+    EXPECT_STREQ(lang->getString(381), "生命：%d");
     EXPECT_STREQ(lang->getString(565), "ft_565.png");
-    EXPECT_STREQ(lang->getString(1), "文本1");
+    EXPECT_STREQ(lang->getString(1), "可炼制的丹方更多了");
     EXPECT_FALSE(engine::formatMatches(lang->getString(1), "d"));
 }
 

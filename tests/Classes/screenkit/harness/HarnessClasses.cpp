@@ -8,6 +8,7 @@
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
@@ -198,6 +199,16 @@ ScopedHarnessScreens::ScopedHarnessScreens()
 
 ScopedHarnessScreens::~ScopedHarnessScreens() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(previousPaths_);
+}
+
+Q7::Protocol::MonthVipStatus monthCard(int remainingDays) {
+    Q7::Protocol::MonthVipStatus message;
+    message.set_vipdollarneeded(300);
+    message.set_viplastdays(30);
+    message.set_activated(true);
+    message.set_remainingdays(remainingDays);
+    message.set_cantakeaward(false);
+    return message;
 }
 
 }  // namespace screensharness

@@ -20,6 +20,11 @@ namespace engine {
 class CCArray;
 class CCLabelTTF;
 }  // namespace engine
+namespace Q7 {
+namespace Protocol {
+class MonthVipStatus;
+}  // namespace Protocol
+}  // namespace Q7
 class CommonInfo;
 
 namespace screensharness {
@@ -119,5 +124,9 @@ private:
     std::vector<std::string> previousPaths_;
     uitoolkittest::ScopedToolkitRegistry registry_;  // the registry as it was, back at the end
 };
+
+// The month card's status as the server sends it (300 dollars needed, 30 days a card,
+// activated, nothing to take today) with `remainingDays` left: the harness's scripted reply.
+Q7::Protocol::MonthVipStatus monthCard(int remainingDays);
 
 }  // namespace screensharness

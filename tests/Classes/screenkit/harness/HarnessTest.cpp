@@ -95,8 +95,9 @@ TEST_F(HarnessTest, SwitchToReadsTheRegisteredPanelBackAndTheHubsRefusalsShowAsT
     GameInfo::getInstance()->setLilianPage(0);
     EXPECT_EQ(screenstest::switchTo(PanelType_Lilian), panel);
     boxes().expectToast(63, 20);
-    // A type nobody registered shows no panel and says so.
-    EXPECT_EQ(screenstest::switchTo(PanelType_Friend), nullptr);
+    // A type no screen has (its build row makes none) shows no panel and says so; the feature
+    // screens' types are registered as their screens land.
+    EXPECT_EQ(screenstest::switchTo(PanelType_TempleTeam), nullptr);
     boxes().expectToast(577);
     step();
     EXPECT_GE(HarnessPanel::destroyed(), 1) << "the hub freed the harness panel";
@@ -245,15 +246,7 @@ TEST_F(HarnessTest, CommandsAndRepliesShareTheSendSlotAndPutItBack) {
     EXPECT_NONFATAL_FAILURE(commands().expectSent({"HarnessSix"}), "HarnessFive");
 }
 
-Q7::Protocol::MonthVipStatus monthCard(int remainingDays) {
-    Q7::Protocol::MonthVipStatus message;
-    message.set_vipdollarneeded(300);
-    message.set_viplastdays(30);
-    message.set_activated(true);
-    message.set_remainingdays(remainingDays);
-    message.set_cantakeaward(false);
-    return message;
-}
+using screensharness::monthCard;
 
 TEST_F(HarnessTest, AReplyScriptAnswersAtTheNextStepAndNotInsideTheSend) {
     screenstest::ReplyScript replies;
@@ -351,13 +344,13 @@ TEST_F(HarnessTest, BoxesFormatToastsAsTheScreenDoes) {
     boxes().expectToast(63, 20);
     hubtoast::plain(577);
     boxes().expectToast(577);
-    EXPECT_EQ(screenstest::Boxes::toastText(63, 20), "文本63:20");
-    EXPECT_EQ(screenstest::Boxes::toastText(577), "文本577");
+    EXPECT_EQ(screenstest::Boxes::toastText(63, 20), "历练需要20级才能开启");
+    EXPECT_EQ(screenstest::Boxes::toastText(577), "该功能暂未开放，敬请期待");
     // A text with the wrong arguments shows unformatted, as the screen would show it.
-    EXPECT_EQ(screenstest::Boxes::toastText(63, "二十"), "文本63:%d");
+    EXPECT_EQ(screenstest::Boxes::toastText(63, "二十"), "历练需要%d级才能开启");
 
     hubtoast::withInt(63, 21);
-    EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "文本63:21");
+    EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "历练需要21级才能开启");
     hubtoast::withInt(63, 20);
     hubtoast::withInt(63, 20);
     EXPECT_NONFATAL_FAILURE(boxes().expectToast(63, 20), "the toasts of text 63");

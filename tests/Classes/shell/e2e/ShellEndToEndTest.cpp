@@ -4,6 +4,7 @@
 // program itself, headless, and what its screenshots show.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -208,6 +209,7 @@ protected:
         CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
         CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
         GameInfo::getInstance()->setLoginToken("tok");
+        GameInfo::getInstance()->setLoginTokenAccount("acc");
         GameInfo::getInstance()->setAccountLoggedIn(true);
         login->onStartGame(nullptr);
     }
@@ -410,12 +412,14 @@ TEST_F(ShellEndToEnd, FromTheLogoToTheLoginAndTheGameServerAndOut) {
     EXPECT_EQ(loginScreens(), 1);
     EXPECT_TRUE(loadOk.entries().empty());
 
-    // 9. "uiQuit" without a text ends the program through the quit path: a live connection is
-    // closed and joined before the purge, and the director goes.
+    // 9. "uiQuit" without a text, once the login screen has gone, ends the program through the
+    // quit path: a live connection is closed and joined before the purge, and the director
+    // goes.  (Over the login screen the quit stops after closing the connection.)
     pressStart(login);
     std::unique_ptr<netloop::Peer> fifth = acceptPumping(server);
     ASSERT_TRUE(fifth);
     ASSERT_TRUE(readFrame(*fifth, &body));
+    root()->removeChildByTag(UIMain::kTagLogin, true);
     shelltest::ShutdownWatch::forgetEndedReaders();  // the earlier connections' readers
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
     CCNotificationCenter::sharedNotificationCenter()->postNotification("uiQuit");
@@ -434,12 +438,13 @@ struct ClientRun {
     std::string output;
 };
 
-// Runs the client in its own process, headless, with this sandbox's HOME.
-ClientRun runClient(const std::string& arguments) {
+// Runs the client in its own process, headless, with this sandbox's HOME (and `environment`,
+// "NAME=VALUE" words, on top).
+ClientRun runClient(const std::string& arguments, const std::string& environment = "") {
     enginetest::TempDir dir;
     const std::string out = dir.file("out.txt");
-    const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + std::string(ENGINE_CLIENT_PATH) + " " +
-                                arguments + " >" + out + " 2>&1";
+    const std::string command = "env -u DISPLAY ALSOFT_DRIVERS=null " + environment + " " +
+                                std::string(ENGINE_CLIENT_PATH) + " " + arguments + " >" + out + " 2>&1";
     const int status = system(command.c_str());
     ClientRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -474,6 +479,23 @@ TEST(ShellClientRun, FortyFiveFramesLoadEverything) {
     ASSERT_NE(start, std::string::npos);
     EXPECT_NE(run.output.find("成功读取所有配置文件", start), std::string::npos);
     EXPECT_EQ(run.output.find("config: cannot open"), std::string::npos);
+}
+
+// The writable folder joins the search paths, ahead of the bundle, only after the start-up
+// has read "game.cfg": a copy there is never read, while its language file does replace the
+// bundle's (here a broken one, which the load names).
+TEST(ShellClientRun, TheWritableFolderReplacesTheLanguageFileButNeverGameCfg) {
+    enginetest::TempDir data;
+    const std::string writable = data.file("game-client");
+    ASSERT_EQ(mkdir(writable.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((writable + "/lang").c_str(), 0700), 0);
+    ASSERT_TRUE(enginetest::writeFile(writable + "/game.cfg", "Version=9.9.9\nLangFile=nowhere.xml\n"));
+    ASSERT_TRUE(enginetest::writeFile(writable + "/lang/zh.xml", "<texts><t key=\"1\">broken"));
+    const ClientRun run = runClient("--headless --fixed-step --frames 45", "XDG_DATA_HOME=" + data.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("成功读取所有配置文件"), std::string::npos);
+    EXPECT_NE(run.output.find("lang: the language file is not well-formed XML"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("nowhere.xml"), std::string::npos);
 }
 
 // The points come from reading "ccb/LoginPanel.ccbi" in this process at the client's size

@@ -22,6 +22,8 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
@@ -383,11 +385,47 @@ TEST_F(UIMainTest, QuitInTheTutorialEndsIt) {
     EXPECT_EQ(log.count("移出了新手引导第2段"), 1u);
 }
 
-// Without a text the program ends, through the one quit path, even over the login screen.
-TEST_F(UIMainTest, QuitWithoutATextEndsTheDirector) {
+// Without a text the program ends through the one quit path, unless the login screen already
+// shows: then the quit stops there, as it does with a text.
+TEST_F(UIMainTest, QuitWithoutATextEndsTheDirectorUnlessTheLoginScreenShows) {
     layer->addChild(makeScreen("login"), 0, 10);
+    layer->addChild(makeScreen("battle"), 0, 15);
+    post("uiQuit");
+    EXPECT_FALSE(director()->isPurgePending());
+    EXPECT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(layer->getChildByTag(15), nullptr);
+    layer->removeChildByTag(10, true);
     post("uiQuit");
     EXPECT_TRUE(director()->isPurgePending());
+}
+
+// The next account sees none of the last one's chat lines; the pop-ups go with the host when
+// the text reads 1 as a number.
+TEST_F(UIMainTest, QuitEmptiesTheChatAndByItsNumberThePopups) {
+    struct Row {
+        const char* value;
+        bool hostReleased;
+    };
+    Person* player = givePlayer("5");
+    for (const Row& row : {Row{"1", true}, Row{"01", true}, Row{"2", false}}) {
+        SCOPED_TRACE(row.value);
+        layer->removeAllChildrenWithCleanup(true);
+        player->addSpeak(new Speaks());
+        ASSERT_EQ(player->getSpeakList()->count(), 1u);
+        AllInfoLayer* host = TipManager::getInstance()->getTipLayer();
+        host->retain();
+        CCNode* tip = CCNode::create();
+        TipManager::getInstance()->addTip(tip, 321);
+        post("uiQuit", CCString::create(row.value));
+        EXPECT_TRUE(player->getSpeakList() == nullptr || player->getSpeakList()->count() == 0u);
+        EXPECT_EQ(TipManager::getInstance()->hasTipLayer(), !row.hostReleased);
+        EXPECT_EQ(host->getChildByTag(321) == nullptr, row.hostReleased);
+        if (row.hostReleased) {
+            EXPECT_NE(TipManager::getInstance()->getTipLayer(), host) << "the old host is still the manager's";
+        }
+        host->release();
+        TipManager::getInstance()->releaseTipLayer();
+    }
 }
 
 TEST_F(UIMainTest, GuideValuesAndTheReleaseOfTheText) {

@@ -69,6 +69,7 @@ TEST_F(ShellWindow, AClickOnStartThenTheCloseRequestQuitsOnceThroughThePurge) {
     CCUserDefault::sharedUserDefault()->setStringForKey("username", "acc");
     CCUserDefault::sharedUserDefault()->setStringForKey("s1", "9");
     GameInfo::getInstance()->setLoginToken("tok");
+    GameInfo::getInstance()->setLoginTokenAccount("acc");
     GameInfo::getInstance()->setAccountLoggedIn(true);
     GameInfo::getInstance()->setDefaultServerAddress("127.0.0.1");
     GameInfo::getInstance()->setDefaultServerPort(server.port());

@@ -1,7 +1,15 @@
-// account-server as a user runs it: usage errors and the accounts file that others can read.
+// account-server as a user runs it: usage errors, the accounts file that others can read, and
+// the start line a script waits for.
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,6 +65,43 @@ TEST(AccountServerTool, RefusedStarts) {
         EXPECT_EQ(run.err.find("pass1234"), std::string::npos) << c.name;
         EXPECT_EQ(run.out.find("pass1234"), std::string::npos) << c.name;
     }
+}
+
+// `account-server serve | head -1` is the start line: nothing of the engine's comes before it,
+// on either stream.
+TEST(AccountServerTool, ServeStartsItsOutputWithTheListeningLine) {
+    enginetest::TempDir dir;
+    const std::string errPath = dir.file("err.txt");
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        execl(TOOL_ACCOUNT_SERVER, TOOL_ACCOUNT_SERVER, "serve", "--port", "0", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (output.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (poll(&ready, 1, 200) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    kill(server, SIGTERM);
+    int status = 0;
+    waitpid(server, &status, 0);
+    close(out[0]);
+    ASSERT_NE(output.find('\n'), std::string::npos) << "no line from the server within 60 s: " << output;
+    EXPECT_THAT(output.substr(0, output.find('\n')),
+                ::testing::MatchesRegex("listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_THAT(enginetest::readFile(errPath), ::testing::Not(::testing::HasSubstr("Engine: ")));
 }
 
 }  // namespace

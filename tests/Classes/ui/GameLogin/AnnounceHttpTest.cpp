@@ -167,4 +167,41 @@ TEST_F(AnnounceHttpTest, CountAndTextCaps) {
     EXPECT_EQ(log.count("announcements: only the first 50 are read"), 1u);
 }
 
+// Replies the reader cannot take (nested past its limit, or longer than the list cap) are read
+// as a body that is not JSON: the array is emptied and the notification posted.  At the cap
+// a reply is read.
+TEST_F(AnnounceHttpTest, RepliesTooDeepOrTooLongAreReadAsNotJson) {
+    using Stored = std::vector<std::pair<std::string, std::string>>;
+    const std::string element = "{\"n_title\":\"T\",\"n_content\":\"C\"}";
+    const size_t cap = accountproto::kMaxListReplyBytes;
+    struct Case {
+        const char* name;
+        std::string body;
+        Stored expected;
+        bool refusedLine;
+    };
+    const Case cases[] = {
+        {"arrays 1001 deep", logintest::nestedArrays(1001), Stored{}, false},
+        {"objects 1001 deep", logintest::nestedObjects(1001), Stored{}, false},
+        {"arrays 5000 deep", logintest::nestedArrays(5000), Stored{}, false},
+        {"objects 5000 deep", logintest::nestedObjects(5000), Stored{}, false},
+        {"an announcement nested deep", "[" + element + ",{\"n_title\":" + logintest::nestedArrays(2000) + "}]",
+         Stored{}, false},
+        {"exactly at the cap", logintest::arrayOfSize(element, cap), Stored{{"T", "C"}}, false},
+        {"one byte over the cap", logintest::arrayOfSize(element, cap + 1), Stored{}, true},
+    };
+    const std::string refused =
+        "announcements reply refused: " + std::to_string(cap + 1) + " bytes, over the 1048576-byte cap";
+    for (const Case& c : cases) {
+        accountloop::Fault fault;
+        fault.body = c.body;
+        server.setFault(accountloop::Endpoint::Announcements, fault);
+        prefill();
+        log.clear();
+        fetch();
+        EXPECT_EQ(stored(), c.expected) << c.name;
+        EXPECT_EQ(log.count(refused), c.refusedLine ? 1u : 0u) << c.name;
+    }
+}
+
 }  // namespace

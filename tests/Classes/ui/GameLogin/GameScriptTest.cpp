@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -103,6 +104,19 @@ std::string loginBody(const std::string& account, const std::string& token) {
            "\",\"Version\":\"0.1.0\",\"DeviceId\":\"\",\"Platform\":\"linux\"}";
 }
 
+// The arguments of " A B ..." as the server splits them: at every blank.
+std::vector<std::string> splitForTest(const std::string& text) {
+    std::vector<std::string> words;
+    if (text.empty()) return words;
+    size_t start = 1;
+    for (;;) {
+        const size_t blank = text.find(' ', start);
+        words.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos) return words;
+        start = blank + 1;
+    }
+}
+
 template <typename Message>
 Message parsed(const ServerFrame& frame) {
     Message message;
@@ -125,7 +139,10 @@ protected:
         const std::regex shape(
             "game (< [A-Za-z0-9_]+|< \\(unreadable\\)|> [A-Za-z]+) [0-9]+ bytes|game connection [0-9]+ (opened|closed)|"
             "game login refused: the token was not issued to this account|"
-            "game CreateCharacter before a login: not answered");
+            "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
+            "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
+            "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
+            "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+");
         for (const std::string& line : gameLog()) {
             EXPECT_TRUE(std::regex_match(line, shape)) << line;
             for (const std::string& secret : secrets) {
@@ -386,6 +403,36 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().userguidestep(), 11);
 }
 
+TEST_F(GameScriptTest, TheLoginSendsTheCharactersItemsBeforeTheSnapshotsEnd) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines(
+        "hero pass1234 character 老将 2 30 2 11\nitem 20001 5\nitem 20003 9999\n", &lines, &error))
+        << error;
+    game->addCharacter("hero", *lines[0].character);
+    secrets = {"pass1234"};
+    GameClient client(game->port());
+    ASSERT_TRUE(client.send(loginBody("hero", tokenFor("hero", "pass1234"))));
+    ServerFrame frame;
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterLogin);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllNpc);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllItem);
+    const AllItem items = parsed<AllItem>(frame);
+    ASSERT_EQ(items.itemlist_size(), 2);
+    EXPECT_EQ(items.itemlist(0).id(), 200001);
+    EXPECT_EQ(items.itemlist(0).typeid_(), 20001);
+    EXPECT_EQ(items.itemlist(0).count(), 5);
+    EXPECT_EQ(items.itemlist(1).id(), 200002);
+    EXPECT_EQ(items.itemlist(1).typeid_(), 20003);
+    EXPECT_EQ(items.itemlist(1).count(), 9999);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterAllInfo);
+    EXPECT_EQ(parsed<AllInfo>(frame).itemlist_size(), 2);
+}
+
 TEST_F(GameScriptTest, OtherFramesAreLoggedByTheirWordAndNeverAnswered) {
     GameClient client(game->port());
     ASSERT_TRUE(client.connected());
@@ -421,6 +468,215 @@ TEST_F(GameScriptTest, AnOversizedFrameEndsItsConnectionOnly) {
     ASSERT_TRUE(next.send(loginBody("hero", tokenFor("hero", "pass1234"))));
     ASSERT_TRUE(next.read(&frame));
     EXPECT_EQ(frame.number, kProto_CharacterLogin);
+}
+
+// The reply seam.  "SellItem ID COUNT" raises the player's coins by 10 a piece and answers the
+// player's record; "Tally ARGS..." answers a record counting its arguments (coin) and their
+// bytes (exp).  What the handlers saw is kept for the test.
+class GameScriptRepliesTest : public GameScriptTest {
+protected:
+    void SetUp() override {
+        GameScriptTest::SetUp();
+        if (HasFatalFailure()) return;
+        secrets = {"pass1234", "pass5678"};
+        ASSERT_TRUE(game->addReplies("SellItem", [this](accountloop::GameCharacter& c, const std::vector<std::string>& a) {
+            return sell(c, a);
+        }));
+        ASSERT_TRUE(game->addReplies("Tally", [](accountloop::GameCharacter& c, const std::vector<std::string>& a) {
+            size_t bytes = 0;
+            for (const std::string& word : a) bytes += word.size();
+            return std::vector<accountloop::GameReply>{record(c, static_cast<int>(a.size()), static_cast<int>(bytes))};
+        }));
+        accountloop::GameCharacter veteran;
+        veteran.name = "老将";
+        veteran.coin = 500;
+        game->addCharacter("hero", veteran);
+    }
+
+    static accountloop::GameReply record(const accountloop::GameCharacter& character, int coin, int exp) {
+        UpdateCharacterProperty update;
+        CharacterInfo* info = update.mutable_character();
+        info->set_id(1);
+        info->set_name(character.name);
+        info->set_coin(coin);
+        info->set_exp(exp);
+        info->set_horseinterferecount(0);
+        info->set_horsegeniusinterferecount(0);
+        return accountloop::makeReply("CharacterUpProperty", update);
+    }
+
+    std::vector<accountloop::GameReply> sell(accountloop::GameCharacter& character,
+                                             const std::vector<std::string>& arguments) {
+        {
+            std::lock_guard<std::mutex> lock(seenMutex);
+            seen.push_back(arguments);
+        }
+        if (arguments.size() != 2) return {};
+        character.coin += 10 * std::atoi(arguments[1].c_str());
+        return {record(character, character.coin, 0)};
+    }
+
+    std::vector<std::vector<std::string>> seenArguments() {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        return seen;
+    }
+
+    // A connection logged in as "hero", its snapshot read.
+    std::unique_ptr<GameClient> heroClient() {
+        auto client = std::make_unique<GameClient>(game->port());
+        EXPECT_TRUE(client->send(loginBody("hero", tokenFor("hero", "pass1234"))));
+        ServerFrame frame;
+        EXPECT_TRUE(readUntil(*client, kProto_CharacterAllInfo, &frame));
+        return client;
+    }
+
+    size_t logCount(const std::string& line) {
+        const std::vector<std::string> log = gameLog();
+        return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+    }
+
+    std::mutex seenMutex;
+    std::vector<std::vector<std::string>> seen;
+};
+
+TEST_F(GameScriptRepliesTest, AHandlerAnswersItsWordAtItsFrameAndKeepsTheCharacter) {
+    std::unique_ptr<GameClient> client = heroClient();
+    ServerFrame frame;
+    ASSERT_TRUE(client->command("SellItem 200001 3", 9));
+    ASSERT_TRUE(client->read(&frame));
+    EXPECT_EQ(frame.number, kProto_CharacterUpProperty);
+    EXPECT_EQ(frame.sequence, 9);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), 530);
+    // Numbered as the client numbers it: answered as 0.  The change is kept for the run.
+    ASSERT_TRUE(client->command("SellItem 200001 2", -1));
+    ASSERT_TRUE(client->read(&frame));
+    EXPECT_EQ(frame.sequence, 0);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), 550);
+    EXPECT_EQ(game->character("hero")->coin, 550);
+    EXPECT_EQ(seenArguments(), (std::vector<std::vector<std::string>>{{"200001", "3"}, {"200001", "2"}}));
+
+    // A word without a handler stays unanswered.
+    const size_t replies = game->replies().size();
+    ASSERT_TRUE(client->command("BuyStamina 1"));
+    settle(*client);
+    EXPECT_EQ(game->replies().size(), replies);
+
+    // A second handler for the word is refused with a log line; the first one still answers.
+    EXPECT_FALSE(game->addReplies("SellItem", [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+        return std::vector<accountloop::GameReply>();
+    }));
+    EXPECT_EQ(logCount("game replies for SellItem refused: already answered"), 1u);
+    ASSERT_TRUE(client->command("SellItem 200001 1"));
+    ASSERT_TRUE(client->read(&frame));
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), 560);
+
+    // Words a handler cannot take: the script's own, no word, other bytes, an empty handler.
+    const struct {
+        std::string word;
+        bool handler;
+        const char* line;
+    } refused[] = {
+        {"PlatformLogin", true, "game replies for PlatformLogin refused: the script answers it"},
+        {"CreateCharacter", true, "game replies for CreateCharacter refused: the script answers it"},
+        {"", true, "game replies for (unreadable) refused: not a command word"},
+        {"Sell Item", true, "game replies for (unreadable) refused: not a command word"},
+        {"(unreadable)", true, "game replies for (unreadable) refused: not a command word"},
+        {std::string(41, 'W'), true, "game replies for (unreadable) refused: not a command word"},
+        {"Quiet", false, "game replies for Quiet refused: no handler"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.word);
+        accountloop::ReplyHandler handler;
+        if (c.handler) handler = [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+            return std::vector<accountloop::GameReply>();
+        };
+        const size_t before = logCount(c.line);
+        EXPECT_FALSE(game->addReplies(c.word, handler));
+        EXPECT_EQ(logCount(c.line), before + 1);
+    }
+    EXPECT_TRUE(game->addReplies(std::string(40, 'W'), [](accountloop::GameCharacter&, const std::vector<std::string>&) {
+        return std::vector<accountloop::GameReply>();
+    }));
+}
+
+TEST_F(GameScriptRepliesTest, ArgumentsAreBoundedBeforeAHandlerSeesThem) {
+    std::unique_ptr<GameClient> client = heroClient();
+    auto words = [](size_t count, size_t bytes) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += " " + std::string(bytes, static_cast<char>('a' + i % 26));
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string arguments;
+        bool answered;
+    } cases[] = {
+        {"none", "", true},
+        {"16 of 64 bytes", words(16, 64), true},
+        {"17 arguments", words(17, 1), false},
+        {"one of 65 bytes", " 1" + words(1, 65), false},
+        {"an empty one between two blanks", " 1  2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t replies = game->replies().size();
+        const size_t refusals = logCount("game Tally not answered: arguments out of bounds");
+        ASSERT_TRUE(client->command("Tally" + c.arguments));
+        settle(*client);
+        if (c.answered) {
+            ServerFrame frame;
+            ASSERT_TRUE(client->read(&frame));
+            ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
+            const std::vector<std::string> expected = splitForTest(c.arguments);
+            size_t bytes = 0;
+            for (const std::string& word : expected) bytes += word.size();
+            EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), static_cast<int>(expected.size()));
+            EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().exp(), static_cast<int>(bytes));
+            EXPECT_EQ(game->replies().size(), replies + 1);
+        } else {
+            EXPECT_EQ(game->replies().size(), replies);
+            EXPECT_EQ(logCount("game Tally not answered: arguments out of bounds"), refusals + 1);
+        }
+    }
+
+    // Before a login, and logged in without a character: logged by the word, not answered.
+    GameClient stranger(game->port());
+    ASSERT_TRUE(stranger.command("SellItem 200001 4"));
+    ASSERT_TRUE(answerOf(Validation::kKindRegister, "second", "pass5678", catcher));
+    GameClient newcomer(game->port());
+    ASSERT_TRUE(newcomer.send(loginBody("second", tokenFor("second", "pass5678"))));
+    ServerFrame frame;
+    ASSERT_TRUE(newcomer.read(&frame));
+    ASSERT_TRUE(newcomer.command("SellItem 200001 4"));
+    const size_t replies = game->replies().size();
+    settle(stranger);
+    settle(newcomer);
+    EXPECT_EQ(game->replies().size(), replies);
+    EXPECT_EQ(logCount("game SellItem before a login: not answered"), 1u);
+    EXPECT_EQ(logCount("game SellItem without a character: not answered"), 1u);
+    EXPECT_TRUE(seenArguments().empty());
+    EXPECT_EQ(game->character("hero")->coin, 500);
+}
+
+TEST_F(GameScriptRepliesTest, AReplyWithoutANumberOrIncompleteIsNotSent) {
+    ASSERT_TRUE(game->addReplies("Mixed", [](accountloop::GameCharacter& c, const std::vector<std::string>&) {
+        Login incomplete;  // without its label
+        return std::vector<accountloop::GameReply>{accountloop::makeReply("NoSuchReply", incomplete),
+                                                   accountloop::makeReply("CharacterLogin", incomplete),
+                                                   record(c, 7, 0)};
+    }));
+    std::unique_ptr<GameClient> client = heroClient();
+    ASSERT_TRUE(client->command("Mixed 秘密值"));
+    ServerFrame frame;
+    ASSERT_TRUE(client->read(&frame));
+    EXPECT_EQ(frame.number, kProto_CharacterUpProperty);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), 7);
+    settle(*client);
+    EXPECT_EQ(logCount("game > NoSuchReply not sent: no such reply"), 1u);
+    EXPECT_EQ(logCount("game > CharacterLogin not sent: incomplete message"), 1u);
+    EXPECT_EQ(logCount("game > CharacterUpProperty " + std::to_string(frame.body.size()) + " bytes"), 1u);
+    // Words and lengths only: an argument never reaches the log.
+    for (const std::string& line : gameLog()) EXPECT_EQ(line.find("秘密值"), std::string::npos) << line;
 }
 
 TEST(GameScriptOptions, TakesItsPortAndRefusesATakenOne) {
@@ -505,6 +761,63 @@ TEST(GameScriptAccountLines, ReadLineByLine) {
         lines.clear();
         error.clear();
         EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
+// "item TEMPLATE COUNT" lines: the possessions of the character on the account line above,
+// with instance ids from 200001 in the file's line order.
+TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "item 20001 1\n"
+                                               "# a comment between\n"
+                                               "item 20002 9999\n"
+                                               "plain secret99\n"
+                                               "other pass5678 character 老将 2 12 0 11\n"
+                                               "item 20001 3\n",
+                                               &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<accountloop::GameItem>& first = lines[0].character->items;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].id, 200001);
+    EXPECT_EQ(first[0].templateId, 20001);
+    EXPECT_EQ(first[0].count, 1);
+    EXPECT_EQ(first[1].id, 200002);
+    EXPECT_EQ(first[1].templateId, 20002);
+    EXPECT_EQ(first[1].count, 9999);
+    EXPECT_FALSE(lines[1].character.has_value());
+    ASSERT_EQ(lines[2].character->items.size(), 1u);
+    EXPECT_EQ(lines[2].character->items[0].id, 200003);
+
+    std::string hundred = "hero pass1234 character 阿青 1 30 2 11\n";
+    for (int i = 0; i < 100; ++i) hundred += "item 20001 1\n";
+    ASSERT_TRUE(accountloop::parseAccountLines(hundred, &lines, &error)) << error;
+    EXPECT_EQ(lines[0].character->items.back().id, 200100);
+
+    const struct {
+        std::string text;
+        const char* error;
+    } refused[] = {
+        {"item 20001 1\n", "1: item before any character line"},
+        {"plain secret99\nitem 20001 1\n", "2: item before any character line"},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 0\n", "2: COUNT is 1 to 9999"},
+        {"hero pass1234 character 阿青 1 30 2 11\n\nitem 20001 10000\n", "3: COUNT is 1 to 9999"},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 -1\n", "2: COUNT is 1 to 9999"},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem 0 1\n", "2: TEMPLATE is a whole number"},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem x1 1\n", "2: TEMPLATE is a whole number"},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem 20001\n", "2: expected \"item TEMPLATE COUNT\""},
+        {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 1 2\n", "2: expected \"item TEMPLATE COUNT\""},
+        {hundred + "item 20001 1\n", "102: at most 100 item lines a character"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.error);
+        lines.clear();
+        error.clear();
+        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         EXPECT_TRUE(lines.empty());
     }

@@ -45,6 +45,21 @@ inline time_t fixedLoginClock() {
 }
 constexpr char kFixedTimestamp[] = "20260102030405";
 
+// JSON nested `depth` levels deep: arrays "[[[…]]]", or objects {"a":{"a":…1…}}.
+inline std::string nestedArrays(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+inline std::string nestedObjects(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    return text + "1" + std::string(depth, '}');
+}
+// The JSON array "[" + elements + "]" with blanks before its "]" up to `size` bytes.
+inline std::string arrayOfSize(const std::string& elements, size_t size) {
+    const std::string text = "[" + elements;
+    return text + std::string(size > text.size() + 1 ? size - text.size() - 1 : 0, ' ') + "]";
+}
+
 // Whether the loading indicator is up: it is on the running scene.
 inline bool loadingShown() {
     return Singleton<UILoading>::getInstance()->getParent() != nullptr;

@@ -8,6 +8,7 @@
 
 #include "engine/base/CCNode.h"
 #include "tests/Classes/ui/GameLogin/LoginTestSupport.h"
+#include "tests/extensions/network/HttpTestSupport.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
 using accountloop::Endpoint;
@@ -370,6 +371,141 @@ TEST_F(ValidationTest, ServerListCutAtFiveHundred) {
     ASSERT_EQ(dict->count(), 500u);
     EXPECT_EQ(dynamic_cast<ServerConfig*>(dict->objectForKey("500"))->id, "1499");
     EXPECT_EQ(log.count("server list: only the first 500 servers are read"), 1u);
+}
+
+// Replies nested deeper than the reader goes, as arrays and as objects, in every reply the
+// client reads: each is taken as any other body that is not JSON, and the run goes on.
+TEST_F(ValidationTest, RepliesNestedPastTheReadersLimit) {
+    const std::string kept = "kept-token-0123";
+    for (const size_t depth : {size_t{1001}, size_t{5000}}) {
+        for (const std::string& deep : {logintest::nestedArrays(depth), logintest::nestedObjects(depth)}) {
+            SCOPED_TRACE(deep.substr(0, 6) + " x" + std::to_string(depth));
+            // The server list stays as it was.
+            prefillServerList();
+            modeltest::NotificationRecorder posts({"uiLoadOK"});
+            Fault listFault;
+            listFault.body = deep;
+            server.setFault(Endpoint::ServerList, listFault);
+            Validation::create()->sendRequest(Validation::kKindServerList, "", "");
+            ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
+            engine::CCDictionary* dict = Singleton<ServerManager>::getInstance()->getServerDict();
+            ASSERT_EQ(dict->count(), 1u);
+            EXPECT_EQ(dynamic_cast<ServerConfig*>(dict->objectForKey("1"))->id, "kept");
+
+            // A login reply, bare or as the guest form's token: rejected, the token kept, no
+            // guest account saved.
+            const std::string guestForm = "[\"GuestAcct001\",\"GuestPass001\"," + deep + "]";
+            for (const std::string& body : {deep, guestForm}) {
+                GameInfo::getInstance()->setLoginToken(kept);
+                scriptLogin(body);
+                log.clear();
+                ASSERT_TRUE(answerOf(Validation::kKindLogin, "hero", "pass1234", catcher()));
+                EXPECT_EQ(catcher()->replies.back(), "");
+                EXPECT_EQ(GameInfo::getInstance()->getLoginToken(), kept);
+                EXPECT_TRUE(log.contains("account reply rejected: <" + std::to_string(body.size()) + " bytes>"));
+            }
+            EXPECT_EQ(engine::CCUserDefault::sharedUserDefault()->getStringForKey("GuestA"), "");
+
+            // A registration reply reaches its screen as the text it is: the client reads it
+            // as a code, never as JSON.
+            Fault registerFault;
+            registerFault.body = deep;
+            server.setFault(Endpoint::Register, registerFault);
+            ASSERT_TRUE(answerOf(Validation::kKindRegister, "hero", "pass1234", catcher()));
+            EXPECT_EQ(catcher()->replies.back(), deep);
+        }
+    }
+    secrets = {"pass1234", scrambledAtFixedClock("pass1234")};
+}
+
+// The loopback server reads a registration body with the client's parser: one nested past
+// its limit is a malformed request, answered with its code and logged like any other.
+TEST_F(ValidationTest, TheLoopbackServerTakesANestedRegistrationBodyAsMalformed) {
+    const std::string scrambled = scrambledAtFixedClock("abc123");
+    const accountproto::WireRequest wire =
+        accountproto::registerRequest(server.baseUrl(), "deep_one", scrambled, logintest::kFixedTimestamp);
+    for (const std::string& deep : {logintest::nestedArrays(5000), logintest::nestedObjects(5000)}) {
+        SCOPED_TRACE(deep.substr(0, 6));
+        {
+            std::lock_guard<std::mutex> lock(serverLogMutex);
+            serverLog.clear();
+        }
+        const httptest::Outcome out =
+            httptest::transfer(engine::extension::CCHttpRequest::kHttpRequestPost, wire.url, deep, wire.headers);
+        EXPECT_EQ(out.status, 200);
+        EXPECT_EQ(out.body, "2");
+        const auto seen = server.requests();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().bodyShape, "not json");
+        std::lock_guard<std::mutex> lock(serverLogMutex);
+        EXPECT_EQ(serverLog, std::vector<std::string>{"POST /relay-kv-master/api/user/register 200"});
+    }
+    EXPECT_FALSE(server.hasAccount("deep_one"));
+    secrets = {scrambled};
+}
+
+// A server-list reply longer than its cap is refused before it is parsed: a valid list one
+// byte over the cap leaves the list as it was, with one line; at the cap it is read.
+TEST_F(ValidationTest, AServerListOverItsCapIsRefusedUnread) {
+    const std::string element = "{\"server_id\":\"new\"}";
+    const std::string refused = "server list reply refused: " + std::to_string(accountproto::kMaxListReplyBytes + 1) +
+                                " bytes, over the 1048576-byte cap";
+    for (const size_t size : {accountproto::kMaxListReplyBytes, accountproto::kMaxListReplyBytes + 1}) {
+        SCOPED_TRACE(size);
+        const bool read = size <= accountproto::kMaxListReplyBytes;
+        prefillServerList();
+        log.clear();
+        modeltest::NotificationRecorder posts({"uiLoadOK"});
+        Fault fault;
+        fault.body = logintest::arrayOfSize(element, size);
+        ASSERT_EQ(fault.body->size(), size);
+        server.setFault(Endpoint::ServerList, fault);
+        Validation::create()->sendRequest(Validation::kKindServerList, "", "");
+        ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; }));
+        engine::CCDictionary* dict = Singleton<ServerManager>::getInstance()->getServerDict();
+        ASSERT_EQ(dict->count(), 1u);
+        EXPECT_EQ(dynamic_cast<ServerConfig*>(dict->objectForKey("1"))->id, read ? "new" : "kept");
+        EXPECT_EQ(log.count(refused), read ? 0u : 1u);
+    }
+}
+
+// A redirect the HTTP client will not take (a loop, another scheme, any redirect of a POST)
+// is logged with why the transfer failed, never an empty "error buffer:" line.
+TEST_F(ValidationTest, ARefusedRedirectIsLoggedWithItsReason) {
+    httploop::Server plain;
+    ASSERT_TRUE(plain.start());
+    accountproto::setBaseUrlOverride(plain.url("/relay-kv-master"));
+    const std::string loginPath = "/relay-kv-master/api/user/login";
+    const std::string listPath = "/relay-kv-master/api/open/servers";
+    struct Case {
+        const char* name;
+        std::string method;
+        std::string path;
+        std::string location;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a login redirected to itself", "GET", loginPath, plain.url(loginPath), "Maximum (5) redirects followed"},
+        {"a login redirected to a file", "GET", loginPath, "file:///etc/passwd", "Protocol \"file\" not supported"},
+        {"a server list redirected", "POST", listPath, plain.url("/elsewhere"),
+         "HTTP status 302, a redirect this request does not follow"},
+    };
+    for (const Case& c : cases) {
+        plain.on(c.method, c.path, {httploop::Reply::redirect(302, c.location)});
+        log.clear();
+        if (c.method == "GET") {
+            ASSERT_TRUE(answerOf(Validation::kKindLogin, "hero", "pass1234", catcher())) << c.name;
+        } else {
+            modeltest::NotificationRecorder posts({"uiLoadOK"});
+            Validation::create()->sendRequest(Validation::kKindServerList, "", "");
+            ASSERT_TRUE(logintest::stepUntil([&] { return posts.entries().size() == 1; })) << c.name;
+        }
+        EXPECT_TRUE(log.contains("response failed")) << c.name;
+        EXPECT_TRUE(log.contains("error buffer:" + c.reason)) << c.name;
+        for (const std::string& line : log.lines()) EXPECT_NE(line, "Engine: error buffer:") << c.name;
+    }
+    plain.stop();
+    secrets = {"pass1234", scrambledAtFixedClock("pass1234")};
 }
 
 TEST_F(ValidationTest, EightFailedTransfersThenUiLoadOkWithTheListUnchanged) {

@@ -488,6 +488,11 @@ TEST_F(MagicTest, ChargeThenLaunchThenThePreparationEndsAtTheLaunchsLoop) {
     }
     ASSERT_NE(banner, nullptr);
     RefPtr<engine::CCSprite> holdBanner(banner);
+    // Both at z 0, the banner added after the charge: drawn above it.
+    CCArmature* charge = armatureNamed(attacker, "eft_zhandou_xuqilei");
+    EXPECT_EQ(charge->getZOrder(), 0);
+    EXPECT_EQ(banner->getZOrder(), 0);
+    EXPECT_LT(attacker->getChildren()->indexOfObject(charge), attacker->getChildren()->indexOfObject(banner));
     stepUntil([&] { return armatureNamed(left, "eft_zhandou_fadonglei02") != nullptr; });
     EXPECT_EQ(armatureNamed(attacker, "eft_zhandou_xuqilei"), nullptr);
     EXPECT_EQ(armatureNamed(left, "eft_zhandou_fadonglei02")->getZOrder(), 9);
@@ -503,7 +508,7 @@ TEST_F(MagicTest, ChargeThenLaunchThenThePreparationEndsAtTheLaunchsLoop) {
 }
 
 TEST_F(MagicTest, HitsAppearTogetherAndTheAttackCompletesOnceSixTenthsLater) {
-    for (int targets : {1, 3}) {
+    for (int targets : {1, 2, 3}) {
         SCOPED_TRACE(targets);
         done->calls = 0;
         FightCell* attacker = cell(left, 1, {100, 100});

@@ -10,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/shaders/CCGLProgram.h"
+#include "engine/shaders/CCShaderCache.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/support/battle/BattleTestSupport.h"
 
@@ -70,7 +71,7 @@ TEST_F(FightCellTest, ContentIsLaidOutInOrderWithTheQualityFrames) {
         EXPECT_FLOAT_EQ(part(cell, 0)->getPositionY(), 13);
         EXPECT_FLOAT_EQ(part(cell, 251)->getPositionY(), -60);
         EXPECT_FLOAT_EQ(part(cell, 252)->getPositionY(), -30);
-        EXPECT_EQ(label(cell), "HP:300");
+        EXPECT_EQ(label(cell), "生命：300");
         EXPECT_EQ(cell->getHp(), 300);
     }
 }
@@ -113,9 +114,9 @@ TEST_F(FightCellTest, HitPointsFallToZeroAndGreyTheCell) {
         bool grey;
     };
     const std::vector<Row> rows = {
-        {{99}, "HP:1", false},          {{100}, "HP:0", true},        {{150}, "HP:0", true},
-        {{150, 20}, "HP:0", true},      {{-50}, "HP:100", false},     {{INT_MIN}, "HP:100", false},
-        {{INT_MAX, INT_MAX}, "HP:0", true},
+        {{99}, "生命：1", false},          {{100}, "生命：0", true},        {{150}, "生命：0", true},
+        {{150, 20}, "生命：0", true},      {{-50}, "生命：100", false},     {{INT_MIN}, "生命：100", false},
+        {{INT_MAX, INT_MAX}, "生命：0", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -139,7 +140,7 @@ TEST_F(FightCellTest, ReviveShowsOneHitPointInColourMirroredAsBefore) {
     ASSERT_TRUE(cell->isGrey());
     cell->revive();
     EXPECT_FALSE(cell->isGrey());
-    EXPECT_EQ(label(cell), "HP:1");
+    EXPECT_EQ(label(cell), "生命：1");
     EXPECT_EQ(cell->getHp(), 1);
     EXPECT_TRUE(part(cell, 0)->isFlipX());
     EXPECT_FALSE(grey(part(cell, 0), normal));
@@ -149,14 +150,15 @@ TEST_F(FightCellTest, ReviveShowsOneHitPointInColourMirroredAsBefore) {
 }
 
 TEST_F(FightCellTest, HitPointsDoNotDependOnTheLabelsText) {
-    // A translation with a full-width colon once made the first hit read 0 and grey the cell.
-    rewrite("lang/zh.xml", "<s>HP:%d</s>", "<s>生命\xEF\xBC\x9A%d</s>");
+    // A text with a full-width colon once made the first hit read 0 and grey the cell; one
+    // without any colon must work as well.
+    rewrite("lang/zh.xml", "<s>生命\xEF\xBC\x9A%d</s>", "<s>%d点生命</s>");
     load();
     FightCell* cell = cellFor(actorOf(1, 10200, 100));
-    EXPECT_EQ(label(cell), "生命\xEF\xBC\x9A" "100");
+    EXPECT_EQ(label(cell), "100点生命");
     cell->reduceHp(10);
     EXPECT_FALSE(cell->isGrey());
-    EXPECT_EQ(label(cell), "生命\xEF\xBC\x9A" "90");
+    EXPECT_EQ(label(cell), "90点生命");
 }
 
 TEST_F(FightCellTest, ASpriteTaggedLikeTheContentDoesNotHideIt) {
@@ -166,7 +168,7 @@ TEST_F(FightCellTest, ASpriteTaggedLikeTheContentDoesNotHideIt) {
     running->step(1.0 / 30);  // the children are sorted: the sprite now comes first
     cell->reduceHp(40);
     EXPECT_EQ(cell->getContentNode(), content);
-    EXPECT_EQ(label(cell), "HP:60");
+    EXPECT_EQ(label(cell), "生命：60");
     EXPECT_EQ(cell->getBuffNode(), content->getChildByTag(FightCell::kBuffPlateTag));
 }
 
@@ -175,7 +177,7 @@ TEST_F(FightCellTest, GreySpriteIsLiftedByInitialisingAgain) {
     engine::CCGLProgram* normal = sprite->getShaderProgram();
     greySprite(sprite);
     EXPECT_NE(sprite->getShaderProgram(), normal);
-    EXPECT_EQ(sprite->getShaderProgram()->retainCount(), 1u);
+    EXPECT_EQ(sprite->getShaderProgram(), engine::CCShaderCache::sharedShaderCache()->programForKey(kShaderSpriteGrey));
     sprite->initWithSpriteFrameName("bg_zhandou_052.png");
     EXPECT_EQ(sprite->getShaderProgram(), normal);
     greySprite(nullptr);

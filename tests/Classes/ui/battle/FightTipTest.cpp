@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/main/model/Person.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/FightTip.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "engine/base/RefPtr.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/textures/CCTexture2D.h"
 #include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "tests/support/battle/BattleTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
@@ -76,6 +81,52 @@ TEST_F(FightTipTest, ResultTipsPlayTheirSoundAndStopItOnLeaving) {
         EXPECT_EQ(audio->calls()[1].rfind("stopEffect(", 0), 0u);
     }
     EXPECT_EQ(starts(), 0u);
+}
+
+// The width of the first picture under `node` that is one of the four result backgrounds
+// (each written 40 + its number wide), or 0.
+int backgroundShown(engine::CCNode* node) {
+    if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
+        const int wide = sprite->getTexture() != nullptr ? static_cast<int>(sprite->getTexture()->getPixelsWide()) : 0;
+        if (wide >= 40 && wide <= 43) return wide;
+    }
+    engine::CCArray* children = node->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (const int found = backgroundShown(static_cast<engine::CCNode*>(children->objectAtIndex(i)))) return found;
+    }
+    return 0;
+}
+
+// The result's background follows the player's own character: the male pictures for "男", the
+// others for any other text (the empty one included) and when there is no player.
+TEST_F(FightTipTest, TheResultBackgroundFollowsTheOwnCharactersGender) {
+    for (int n = 0; n <= 3; ++n) putImage("image/ui/fight/disable/bg_zhandou_04" + std::to_string(n) + ".jpg", 40 + n, 8);
+    struct Row {
+        int kind;
+        const char* gender;  // null: no player
+        int background;      // 40 to 43
+    };
+    Person* previous = PersonManager::getInstance()->getPerson();
+    for (const Row& row : {Row{2, "男", 41}, Row{2, "女", 40}, Row{2, "", 40}, Row{2, nullptr, 40}, Row{3, "男", 43},
+                           Row{3, "女", 42}, Row{3, "", 42}, Row{3, nullptr, 42}}) {
+        SCOPED_TRACE(std::to_string(row.kind) + " " + (row.gender != nullptr ? row.gender : "no player"));
+        Person* person = nullptr;
+        if (row.gender != nullptr) {
+            person = new Person();
+            auto* own = new NPC();
+            own->ismain = true;
+            own->gender = row.gender;
+            person->addNpc(own);
+            own->release();
+        }
+        PersonManager::getInstance()->setPerson(person);
+        engine::RefPtr<FightTip> tip(FightTip::create(row.kind));
+        stage()->addChild(tip.get());  // the result is built on entering
+        EXPECT_EQ(backgroundShown(tip.get()), row.background);
+        tip->removeFromParent();
+        PersonManager::getInstance()->setPerson(previous);
+        if (person != nullptr) person->release();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
@@ -12,6 +13,7 @@
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/FightTip.h"
 #include "Classes/ui/battle/action/FightActionHurt.h"
+#include "Classes/ui/battle/action/FightActionPhysical.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/data/FightDataCenter.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
@@ -20,6 +22,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/battle/BattleTestSupport.h"
+#include "tests/support/controls/ControlsTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 
 namespace {
@@ -125,6 +128,71 @@ TEST_F(ScreenTest, TheTutorialBattlePlaysToItsVictory) {
     EXPECT_FLOAT_EQ(layer->getPositionY(), 0);
 }
 
+TEST_F(ScreenTest, ALostBattleShowsTheDefeatTipAndReportsALoss) {
+    gametest::AnalyticsRecorder analytics;
+    DT_BattleResult* record = battleOf({}, {actorOf(1, 10200, 100)}, {actorOf(2, 10200, 100)});
+    record->setWin(false);
+    FightLayer* layer = show(record);
+    playToResult(layer);
+    ASSERT_NE(layer->getChildByTag(254), nullptr);
+    EXPECT_EQ(static_cast<FightTip*>(layer->getChildByTag(254))->getType(), 3);
+    int won = 0;
+    int lost = 0;
+    for (const std::string& call : analytics.texts()) {
+        won += call.find("onBattleWon") != std::string::npos;
+        lost += call.find("onBattleLost") != std::string::npos;
+    }
+    EXPECT_EQ(won, 0);
+    EXPECT_EQ(lost, 1);
+}
+
+// The acting side is drawn above the other while it acts: a defender's preparation raises the
+// defender's side node and lowers the attacker's, and the attacker's next one the opposite.
+TEST_F(ScreenTest, ThePreparingSideIsRaisedAboveTheOther) {
+    FightLayer* layer = show(battleOf({}, {actorOf(1, 10200, 100)}, {actorOf(2, 10200, 100)}));
+    struct Row {
+        int64_t leader, actor, target, targetLeader;
+        int attackerZ, defenderZ;
+    };
+    for (const Row& row : {Row{-1, 2, 1, 100, 0, 1}, Row{100, 1, 2, -1, 1, 0}}) {
+        SCOPED_TRACE(row.leader);
+        RefPtr<FightActionPhysical> action(FightActionPhysical::create());
+        DT_UIBattleOPT* opt = DT_UIBattleOPT::create();
+        opt->setData(actionOf(row.leader, row.actor, 1, 0, {actionOf(row.targetLeader, row.target, 3, 5)}));
+        action->setOpt(opt);
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kPrepareAction, action.get());
+        EXPECT_EQ(layer->getAttackerSide()->getZOrder(), row.attackerZ);
+        EXPECT_EQ(layer->getDefenderSide()->getZOrder(), row.defenderZ);
+        running->run(2.0, 1.0 / 30);
+    }
+}
+
+// The skip button is served before the screen (its menu at the screen's priority minus 10),
+// and is switched off while the start tip shows: there a press does nothing.
+TEST_F(ScreenTest, TheSkipButtonAnswersThroughTheDispatcherOnceTheStartTipHasGone) {
+    gametest::BoxRecorder boxes;
+    DT_BattleResult* record = battleOf({}, {actorOf(1, 10200, 100)}, {actorOf(2, 10200, 100)});
+    record->setSkipType(1);
+    FightLayer* layer = show(record);
+    running->step(1.0 / 30);
+    ASSERT_NE(layer->getChildByTag(253), nullptr) << "the start tip";
+    auto* item = static_cast<CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
+    const engine::CCSize size = item->getContentSize();
+    const engine::CCPoint at = item->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+    controlstest::TouchDriver touches;
+    const auto press = [&] {
+        touches.began(at.x, at.y);
+        touches.ended(at.x, at.y);
+    };
+    press();
+    EXPECT_TRUE(boxes.toasts().empty()) << "the skip menu is off during the start tip";
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kBattleStart);
+    EXPECT_EQ(layer->getChildByTag(253), nullptr);
+    press();
+    // The tip for a battle that cannot be skipped (type 1).
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{LangMgr::getInstance()->getText(453)});
+}
+
 TEST_F(ScreenTest, CellsAreLaidOutInColumnsOfFourPerSide) {
     for (int count : {1, 4, 5, 8, 9}) {
         SCOPED_TRACE(count);
@@ -167,8 +235,7 @@ TEST_F(ScreenTest, PowerMusicAndTheSkipButton) {
         record->getAttacker()->setBattlePower(2082);
         FightLayer* layer = show(record);
         EXPECT_EQ(soundsContaining("playBackgroundMusic"), 1);
-        // Music 2 and 3 are one file in the sample bundle: the call is what is checked here.
-        EXPECT_EQ(soundsContaining("pvee.mp3,loop"), 1) << row.music;
+        EXPECT_EQ(soundsContaining(musicCall(row.music)), 1) << row.music;
         // The battle power: the attacker's number, the defender's unknown.
         auto lastLabel = [](engine::CCNode* side) {
             return std::string(static_cast<engine::CCLabelTTF*>(side->getChildren()->lastObject())->getString());
@@ -197,7 +264,7 @@ TEST_F(ScreenTest, SkipTypesShowTheirToastsAndTypeZeroUnlocksAfterFiveSeconds) {
         auto* item = static_cast<engine::CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
         layer->onSkip(item);
         ASSERT_EQ(boxes.toasts().size(), 1u);
-        EXPECT_EQ(boxes.toasts()[0], type == 0 ? "文本186" : "文本453");
+        EXPECT_EQ(boxes.toasts()[0], type == 0 ? "战斗开始5秒后才能跳过" : "本场战斗无法跳过");
         running->run(5.2, 0.1);
         EXPECT_EQ(item->getTag(), type == 0 ? 2 : 1);
         layer->onSkip(item);

@@ -9,6 +9,7 @@
 #include "Classes/framework/uiControl/Typewriter.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
@@ -121,8 +122,8 @@ TEST_F(SettlementTest, TheRowShowsTheFallTheDamageAndThePictures) {
         const char* portrait;  // companions' icons are not loaded here: the fallback shows
     };
     const std::vector<Row> rows = {
-        {10200, 3, 560, 2, "文本142:3", {34, 34, 34}, "friend001_b.png"},
-        {11270, 0, 0, 9, "文本444", {252, 173, 46}, nullptr},
+        {10200, 3, 560, 2, "第3回合阵亡", {34, 34, 34}, "friend001_b.png"},
+        {11270, 0, 0, 9, "坚守到底", {252, 173, 46}, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typeId);
@@ -328,11 +329,14 @@ TEST_F(SettlementTest, TheButtonsLeaveThroughTheFinishCallback) {
         ASSERT_NE(screen, nullptr);
         RefPtr<FightSettlementLayer> held(screen);
         audio->clear();
+        // A name in the effect cache (which the game never fills) is unloaded on leaving.
+        SoundManager::getInstance()->addCachedEffectForTesting("music/music_temporary/ui/cached.mp3");
         (screen->*r.press)(nullptr);
         EXPECT_EQ(recorder->values(), r.values);
         EXPECT_EQ(screen->getParent(), nullptr);
         EXPECT_EQ(audio->calls(), (std::vector<std::string>{effect("fight_win.mp3"),
-                                                            "playBackgroundMusic(music/music_temporary/bg/default.mp3,loop)"}));
+                                                            "unloadEffect(music/music_temporary/ui/cached.mp3)",
+                                                            musicCall(0)}));
         // Leaving twice does nothing (fault of the second press in one frame).
         for (auto press : {&FightSettlementLayer::onClose, &FightSettlementLayer::onAdjustTeam,
                            &FightSettlementLayer::onReplay}) {
@@ -412,13 +416,32 @@ TEST_F(SettlementTest, ReplayShowsTheSameBattleAgainInTheSamePlaceWithoutTalks) 
     EXPECT_TRUE(recorder->values().empty());
     // The result sound unloaded; the replay's own battle music, no default music.
     EXPECT_EQ(sounds(effect("fight_win.mp3")), 1);
-    EXPECT_EQ(sounds("playBackgroundMusic(music/music_temporary/bg/default.mp3,loop)"), 0);
+    EXPECT_EQ(sounds(musicCall(0)), 0);
+    EXPECT_EQ(sounds(musicCall(3)), 1);
     // No talks: the start tip at once.
     EXPECT_EQ(replay->getChildByTag(Typewriter::kBubbleTag), nullptr);
     EXPECT_NE(replay->getChildByTag(253), nullptr);
     stepUntil([&] { return replay->getChildByTag(254) != nullptr; });
     EXPECT_EQ(replay->getChildByTag(Typewriter::kBubbleTag), nullptr);
     ASSERT_NE(replay->getChildByTag(254), nullptr);
+}
+
+// A replay unloads the sound of the result it replays: the defeat's after a lost battle.
+TEST_F(SettlementTest, ReplayAfterADefeatUnloadsTheDefeatSound) {
+    RefPtr<FinishRecorder> recorder(FinishRecorder::create());
+    FightSettlementLayer* screen = read();
+    ASSERT_NE(screen, nullptr);
+    DT_BattleResult* record = tutorial();
+    record->setWin(false);
+    record->setLevelId(-1);
+    screen->setData(record);
+    screen->setFinishCallback(recorder->callback());
+    stage()->addChild(screen, 0, 15);
+    audio->clear();
+    screen->onReplay(nullptr);
+    ASSERT_NE(dynamic_cast<FightLayer*>(stage()->getChildByTag(15)), nullptr);
+    EXPECT_EQ(sounds(effect("fight_fail.mp3")), 1);
+    EXPECT_EQ(sounds(effect("fight_win.mp3")), 0);
 }
 
 // ---- The hand-over

@@ -423,7 +423,7 @@ TEST_F(GuideRepliesTest, ARefusingOrMissingHookLeavesNoMessageBehind) {
 }
 
 TEST_F(GuideRepliesTest, TheEnemyNameIsCarriedAsDataNotAsAFormat) {
-    rewrite("lang/zh.xml", "<t key=\"418\"><s>\xE6\x96\x87\xE6\x9C\xAC" "418</s></t>",
+    rewrite("lang/zh.xml", "<t key=\"418\"><s>赤目山魈</s></t>",
             "<t key=\"418\"><s>%s%n%d</s></t>");
     load();
     seedPlayer();

@@ -351,18 +351,51 @@ TEST_F(GuideStage, TheStepLayerAnswersOnlyWhileInTheScene) {
     step->release();
 }
 
+// Guide mode on, and the handlers the guide's replies are delivered to recorded; guide mode off
+// again at the end.
+struct RecordedDelivery {
+    RecordedDelivery() {
+        GameInfo::getInstance()->setGuideMode(true);
+        GuideDelivery delivery;
+        delivery.toCharacter = [this](const char* handler, Msg*) {
+            handed.push_back(handler);
+            return true;
+        };
+        guide::installDelivery(delivery);
+    }
+    ~RecordedDelivery() { GameInfo::getInstance()->setGuideMode(false); }
+    RecordedDelivery(const RecordedDelivery&) = delete;
+    RecordedDelivery& operator=(const RecordedDelivery&) = delete;
+    std::vector<std::string> handed;
+};
+
+// The counter moves on only after the press's post has returned: a command that the hub's
+// reaction to step 12's press sends (the stage panel asking for its records) gets step 12's
+// reply, not step 13's silence.
+TEST_F(GuideStage, ACommandSentFromThePressesReactionGetsThePressedStepsReply) {
+    RecordedDelivery delivery;
+    const std::vector<std::string>& handed = delivery.handed;
+    TextPosts presses("UINewPlaerGuide");
+    presses.then = [](const std::string&) {
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("DataNewPlayerGuide");
+    };
+    manager()->jumpStep(12);
+    manager()->setStep(12);
+    manager()->setTouchEnable(true);
+    manager()->setGuideTouchEnable(true);
+    frame();
+    tapButton();
+    EXPECT_EQ(presses.texts, std::vector<std::string>{"12"});
+    EXPECT_EQ(handed, std::vector<std::string>{"getLevelRecordsData"});
+    EXPECT_EQ(stepLayer()->getStepNumber(), 13) << "then the next layout";
+}
+
 // The step layer answers an intercepted command with the reply of the step it is at, whatever
 // the command was; a step without a reply answers nothing; after the scripted transformation the
 // text box shows the transformed companion's portrait.
 TEST_F(GuideStage, AnInterceptedCommandGetsTheReplyOfTheCurrentStep) {
-    GameInfo::getInstance()->setGuideMode(true);
-    std::vector<std::string> handed;
-    GuideDelivery delivery;
-    delivery.toCharacter = [&handed](const char* handler, Msg*) {
-        handed.push_back(handler);
-        return true;
-    };
-    guide::installDelivery(delivery);
+    RecordedDelivery delivery;
+    const std::vector<std::string>& handed = delivery.handed;
     TextPosts temple("CompleteTempleTask");
     manager()->jumpStep(0);
     manager()->setStep(0);
@@ -383,7 +416,6 @@ TEST_F(GuideStage, AnInterceptedCommandGetsTheReplyOfTheCurrentStep) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("DataNewPlayerGuide");
     EXPECT_TRUE(stepLayer()->getIcon()->isFrameDisplayed(transformed));
     EXPECT_EQ(temple.texts.size(), 1u);
-    GameInfo::getInstance()->setGuideMode(false);
 }
 
 }  // namespace

@@ -66,6 +66,22 @@ TEST_F(BottomMenuTest, TheBarHoldsSevenButtonsInAHorizontalScrollView) {
     }
 }
 
+TEST_F(BottomMenuTest, ADestroyedBarIsMadeAgainAndTheOldOneLivesWhileHeld) {
+    BottomMenu* first = BottomMenu::getInstance();
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    const unsigned int held = first->retainCount();
+    BottomMenu::destroyInstance();
+    BottomMenu* second = BottomMenu::getInstance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->retainCount(), held - 1) << "the shared reference is let go, the holders' kept";
+    first->release();
+    EXPECT_EQ(BottomMenu::getInstance(), second);
+    BottomMenu::destroyInstance();
+    BottomMenu::destroyInstance();
+}
+
 TEST_F(BottomMenuTest, EachButtonAsksForItsScreenType) {
     BottomMenu* bar = addBar();
     modeltest::NotificationRecorder posts({"uiChangePanel"});

@@ -1,8 +1,14 @@
 // The extended box's value piece with the currency icon, on the real common sheet.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageBoxEx.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
 
@@ -26,6 +32,37 @@ TEST_F(PromptPieces, AValueWithTheIconExtendsPastTheIconTenPointsAfterTheLabel) 
     EXPECT_FLOAT_EQ(value->getContentSize().width, width + 10 + icon->getContentSize().width);
     EXPECT_FLOAT_EQ(value->getContentSize().height, label->getContentSize().height);
     EXPECT_FLOAT_EQ(plain->getContentSize().width, width);
+}
+
+// The values a prompt shows with the currency icon after them: its price, and the revive's
+// fixed 50; the VIP prompt has none.
+TEST_F(PromptPieces, EachPromptsPricedValuesCarryTheIcon) {
+    struct Row {
+        int type;
+        std::vector<std::string> priced;
+    };
+    for (const Row& row : {Row{1, {"20"}}, Row{5, {}}, Row{7, {"20"}}, Row{8, {"50"}}}) {
+        SCOPED_TRACE(row.type);
+        MessageBoxEx* box = MessageBoxEx::create();
+        ASSERT_NE(box, nullptr);
+        scene_->addChild(box);
+        box->setType(row.type);
+        DT_MessageEx* record = DT_MessageEx::create();
+        record->setType(row.type);
+        engine::CCDictionary* data = engine::CCDictionary::create();
+        data->setObject(engine::CCInteger::create(20), 9);
+        record->setData(data);
+        box->setMsg(record, row.type, nullptr, false, false);
+        std::vector<std::string> priced;
+        engine::CCArray* pieces = box->getContentNode()->getChildren();
+        for (unsigned i = 0; pieces != nullptr && i < pieces->count(); ++i) {
+            auto* piece = static_cast<engine::CCNode*>(pieces->objectAtIndex(i));
+            if (piece->getChildrenCount() < 2) continue;
+            priced.push_back(static_cast<engine::CCLabelTTF*>(piece->getChildren()->objectAtIndex(0))->getString());
+        }
+        EXPECT_EQ(priced, row.priced);
+        box->removeFromParent();
+    }
 }
 
 }  // namespace

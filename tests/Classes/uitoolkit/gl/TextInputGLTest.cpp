@@ -71,6 +71,15 @@ TEST_F(TextArea, BuildsItsPartsAndTakesTheKeyboardAtOnce) {
 }
 
 // Fault: the field never ends above 200 bytes, and Return always gives the keyboard up.
+// The typed text is private: reading it logs its length, never the text.
+TEST_F(TextArea, ReadingTheTextLogsItsLengthOnly) {
+    send("秘密 note");
+    ASSERT_EQ(field->getText(), "秘密 note");
+    EXPECT_EQ(log.count("发送的留言信息为===textStr== 11 bytes"), 1u);
+    EXPECT_FALSE(log.contains("秘密"));
+    EXPECT_FALSE(log.contains("note"));
+}
+
 TEST_F(TextArea, TheLimitCountsBytesAndRefusesWholeInsertions) {
     const std::string han = "中";  // three bytes
     struct Row {

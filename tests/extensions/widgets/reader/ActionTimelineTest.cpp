@@ -269,6 +269,24 @@ TEST_F(ActionNodeTest, PlaysInTime) {
     }
 }
 
+// The first keyframe of a kind is reached at once, whatever its index: moves at frames 10 and
+// 20 put the widget at frame 10's place in the first frame, then tween to frame 20's.
+TEST_F(ActionNodeTest, TheFirstKeyframeIsReachedAtOnceWhateverItsIndex) {
+    using namespace widgetwriters;
+    ActionObject* action =
+        readAction(widgetwriters::action("late", false, 0.1, {actionNode(1, {widgetwriters::frame(moveAt(10, 100, 0)), widgetwriters::frame(moveAt(20, 200, 0))})}), Form::Json);
+    ASSERT_NE(action, nullptr);
+    ActionNode* node = action->getActionNodeList()[0].get();
+    root_->onEnter();
+    node->playAction();
+    frame(0.0f);
+    frame(1.0f / 60);
+    EXPECT_NEAR(one()->getPosition().x, 100, 2.0f);
+    for (int i = 0; i < 10; ++i) frame(0.1f);
+    EXPECT_NEAR(one()->getPosition().x, 200, 1e-3f);
+    root_->onExit();
+}
+
 TEST_F(ActionNodeTest, UpdateToTime) {
     using namespace widgetwriters;
     ActionObject* action =

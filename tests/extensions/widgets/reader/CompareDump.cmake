@@ -1,11 +1,11 @@
-# Runs `DUMP FILE` and compares its standard output with the text of EXPECTED; fails with the
-# first differing line.  cmake -DDUMP=... -DFILE=... -DEXPECTED=... -P CompareDump.cmake
+# Runs `DUMP FILE` and compares its standard output, as it is, with the text of EXPECTED; fails
+# with the first differing line (an engine line among the dump is one).
+#   cmake -DDUMP=... -DFILE=... -DEXPECTED=... -P CompareDump.cmake
+cmake_policy(SET CMP0007 NEW)
 execute_process(COMMAND ${DUMP} ${FILE} OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${DUMP} ${FILE} exited with ${status}: ${errors}")
 endif()
-# The engine's object lines ("Engine: ...") are not part of the dump.
-string(REGEX REPLACE "Engine: [^\n]*\n" "" actual "${actual}")
 file(READ ${EXPECTED} expected)
 if(NOT actual STREQUAL expected)
   string(REPLACE "\n" ";" actual_lines "${actual}")

@@ -13,6 +13,8 @@
 #include "extensions/widgets/reader/components/SerializeData.h"
 #include "tests/support/widgets/WidgetStage.h"
 #include "tests/support/widgets/WidgetTestSupport.h"
+#include "tests/support/writers/CompressionWriters.h"
+#include "tests/support/writers/PvrWriters.h"
 #include "tools/armature/ExportWriter.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/linux/TextInputLinux.h"
@@ -68,6 +70,13 @@ protected:
                                                                            {"y", widgetwriters::ExportValue::number(50)},
                                                                            {"fileNameData", widgetwriters::resource(0, "blue.png")}}))}));
         ASSERT_TRUE(widgetwriters::writeBytes(root + "/ui/blue.csb", widgetwriters::toWidgetCsb(ui, false)));
+        // A white 4 x 4 texture in the compressed container.
+        enginetest::PvrV2Writer pvr;
+        pvr.width = pvr.height = 4;
+        pvr.data = std::string(4 * 4 * 4, '\xff');
+        enginetest::CczWriter ccz;
+        ccz.data = pvr.bytes();
+        ASSERT_TRUE(ccz.writeFile(root + "/white.pvr.ccz"));
     }
     void TearDown() override {
         engine::extension::resetArmatureDataForTesting();
@@ -105,6 +114,11 @@ TEST_F(RenderComponentsGL, SpriteAndSheetFrame) {
 
     render("CCSprite", "plain.png", "sheet.plist", 1, 200, 200);
     EXPECT_EQ(litIn(frame(), 170, 170, 60, 60), 32 * 32);
+
+    // A sprite's texture may also come in the compressed container.
+    render("CCSprite", "white.pvr.ccz", "", 0, 40, 280);
+    expectAt(frame(), 40, 280, Rgba{255, 255, 255, 255});
+    EXPECT_EQ(litIn(frame(), 20, 260, 40, 40), 4 * 4);
 }
 
 TEST_F(RenderComponentsGL, TileMapParticlesAndArmature) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/CCConfiguration.h"
+#include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCDirector.h"
 #include "engine/keypad/CCKeypadDispatcher.h"
 #include "engine/particles/CCParticleSystemQuad.h"
@@ -130,6 +131,7 @@ protected:
         worldwriters::writeDemoParticleAssets(root_);
         put("rig.ExportJson", armaturewriters::toExportJson(armaturewriters::rigTree()));
         put("rig.csb", armaturewriters::toCsb(armaturewriters::rigTree(), false));
+        put("v1.0/rig.ExportJson", armaturewriters::toExportJson(armaturewriters::rigTree()));
         put("broken.json", "{ not json");
         const ExportValue ui = widgetwriters::widgetFile(
             "1.2.0.0", 100, 80, {},
@@ -192,6 +194,9 @@ TEST_F(ComponentsTest, RenderKinds) {
          "CCSprite", "CCSprite"},
         {"sheet type for a map", {{"classname", str("CCTMXTiledMap")}, {"fileData", fileData("ortho.tmx", "sheet.plist", 1)}},
          false, "CCTMXTiledMap", ""},
+        {"sheet type for an armature",
+         {{"classname", str("CCArmature")}, {"fileData", fileData("plain.png", "sheet.plist", 1)}}, false, "CCArmature",
+         ""},
         {"sheet without plist extension",
          {{"classname", str("CCSprite")}, {"fileData", fileData("plain.png", "sheet.png", 1)}}, false, "CCSprite", ""},
         {"resource type 2", {{"classname", str("CCSprite")}, {"fileData", fileData("a.png", "", 2)}}, false,
@@ -202,6 +207,9 @@ TEST_F(ComponentsTest, RenderKinds) {
          true, "CCParticleSystemQuad", "CCParticleSystemQuad"},
         {"armature json any case", {{"classname", str("CCArmature")}, {"fileData", fileData("rig.ExportJson", "", 0)}},
          true, "CCArmature", "CCArmature"},
+        {"armature in a dotted folder",
+         {{"classname", str("CCArmature")}, {"fileData", fileData("v1.0/rig.ExportJson", "", 0)}}, true, "CCArmature",
+         "CCArmature"},
         {"armature binary", {{"classname", str("CCArmature")}, {"fileData", fileData("rig.csb", "", 0)}}, true,
          "CCArmature", "CCArmature"},
         {"armature other extension", {{"classname", str("CCArmature")}, {"fileData", fileData("rig.xml", "", 0)}},
@@ -285,6 +293,12 @@ TEST_F(ComponentsTest, RenderArmatureStartingMovement) {
         auto* armature = dynamic_cast<engine::extension::CCArmature*>(render->getNode());
         ASSERT_NE(armature, nullptr);
         EXPECT_EQ(armature->getAnimation()->getCurrentMovementID(), row.playing);
+        if (!row.playing.empty()) {
+            // The movement keeps its own loop setting, as a plain play of it would.
+            engine::extension::CCArmature* plain = engine::extension::CCArmature::create("rig");
+            plain->getAnimation()->play(row.playing.c_str());
+            EXPECT_EQ(armature->getAnimation()->getLoopType(), plain->getAnimation()->getLoopType());
+        }
         EXPECT_EQ(render->getName(), std::string("rig"));
     }
 }
@@ -373,8 +387,11 @@ TEST_F(ComponentsTest, RenderEnterAndExitMoveTheNode) {
     EXPECT_TRUE(owner->addComponent(render));
     ASSERT_EQ(owner->getChildrenCount(), 1u);
     EXPECT_EQ(render->getNode()->getParent(), owner.get());
+    render->getNode()->runAction(engine::CCMoveBy::create(1, engine::CCPoint(5, 0)));
     EXPECT_TRUE(owner->removeComponent("CCSprite"));
     EXPECT_EQ(owner->getChildrenCount(), 0u);
+    // Leaving cleans the node up: what it ran is dropped.
+    EXPECT_EQ(render->getNode()->numberOfRunningActions(), 0u);
     // Without an owner, enter does nothing.
     CCComRender* alone = CCComRender::create();
     ASSERT_TRUE(alone->serialize(good.data()));

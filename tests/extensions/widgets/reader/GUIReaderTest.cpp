@@ -1,10 +1,14 @@
 // The widget file reader: versions and the generation choice, file entries, design sizes,
 // malformed files, and the tree walk of the 0.3 generation.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
+#include "engine/support/Limits.h"
 #include "extensions/widgets/ImageView.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ListView.h"
@@ -215,6 +219,59 @@ TEST_F(GUIReaderFileTest, MissingAndZeroByteFiles) {
     EXPECT_EQ(out, "read json file[ui/none.json] error!\n");
     out = stdoutOf([&] { EXPECT_EQ(reader->widgetFromBinaryFile("ui/none.csb"), nullptr); });
     EXPECT_EQ(out, "");
+}
+
+// A read that gives no widget says why, in the words the tools print: missing, unreadable,
+// malformed or of an older version; a read that gives one leaves no reason behind.
+TEST_F(GUIReaderFileTest, AReadWithoutAWidgetSaysWhy) {
+    const ExportValue good = fileWith(widget("Layout", options()));
+    put("ui/good.json", widgetwriters::toWidgetJson(good));
+    put("ui/empty.json", "");
+    put("ui/text.json", "not a JSON text");
+    put("ui/array.json", "[1, 2]");
+    put("ui/junk.csb", "junk, not an export");
+    put("ui/old.csb", widgetwriters::toWidgetCsb(widgetwriters::widgetFile("0.2.4.0", 480, 320, {}, widget("Layout", options())),
+                                                false));
+    put("ui/string.csb", widgetwriters::toWidgetCsb(str("1.2.0.0"), false));
+    ASSERT_EQ(mkdir((bundle.path() + "/ui/folder.json").c_str(), 0700), 0);
+    const std::string locked = put("ui/locked.json", widgetwriters::toWidgetJson(good));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const std::string huge = put("ui/huge.csb", "x");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(engine::kMaxResourceBytes) + 1), 0);
+    const struct {
+        std::string name;
+        bool binary;
+        std::string problem;
+    } rows[] = {
+        {"ui/none.json", false, "missing (not found in the search paths)"},
+        {bundle.path() + "/ui/none.csb", true, "missing (no such file)"},
+        {"ui/folder.json", false, "unreadable (not a regular file)"},
+        {"ui/locked.json", false, "unreadable (Permission denied)"},
+        {"ui/huge.csb", true, "unreadable (larger than 67108864 bytes)"},
+        {"ui/empty.json", false, "malformed (empty)"},
+        {"ui/text.json", false, "malformed (not a JSON document)"},
+        {"ui/array.json", false, GUIReader::kNoTreeProblem},
+        {"ui/junk.csb", true, "malformed (not a binary widget export)"},
+        {"ui/string.csb", true, "malformed (not a binary widget export)"},
+        {"ui/old.csb", true, "of an older version (0.2.4.0; that generation is read from JSON files only)"},
+    };
+    GUIReader* reader = GUIReader::getInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.name == "ui/locked.json" && geteuid() == 0) {
+            std::printf("[ note ] %s: skipped, root reads a file of mode 000\n", row.name.c_str());
+            continue;
+        }
+        stdoutOf([&] {
+            EXPECT_EQ(row.binary ? reader->widgetFromBinaryFile(row.name.c_str())
+                                 : reader->widgetFromJsonFile(row.name.c_str()),
+                      nullptr);
+        });
+        EXPECT_EQ(reader->lastProblem(), row.problem);
+        ASSERT_NE(reader->widgetFromJsonFile("ui/good.json"), nullptr);
+        EXPECT_EQ(reader->lastProblem(), "");
+    }
+    chmod(locked.c_str(), 0600);
 }
 
 // ---- the tree walk ----

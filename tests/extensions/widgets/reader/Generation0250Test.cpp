@@ -244,6 +244,18 @@ TEST_F(Generation0250Test, CheckBoxImageViewBarAndSliderRows) {
     EXPECT_EQ(std::string(bar->getTextureFile()), file("bar.png"));
     EXPECT_EQ(bar->getDirection(), 1);
     EXPECT_EQ(bar->getPercent(), 40);
+    // Each kind's one flag turns its image names into frame names, unprefixed.
+    auto* frameBar = old<engine::ui::LoadingBar>("LoadingBar", {{"texture", str("b")}, {"useMergedTexture", flag(true)}});
+    ASSERT_NE(frameBar, nullptr);
+    EXPECT_EQ(std::string(frameBar->getTextureFile()), "b");
+    auto* frameBox = old<engine::ui::CheckBox>("CheckBox", {{"frontCross", str("c")}, {"useMergedTexture", flag(true)}});
+    ASSERT_NE(frameBox, nullptr);
+    EXPECT_EQ(std::string(frameBox->getImageFile(engine::ui::CheckBox::kFrontCross)), "c");
+    auto* frameSlider = old<engine::ui::Slider>(
+        "Slider", {{"barFileName", str("t")}, {"ballNormal", str("k")}, {"useMergedTexture", flag(true)}});
+    ASSERT_NE(frameSlider, nullptr);
+    EXPECT_EQ(std::string(frameSlider->getBarFile()), "t");
+    EXPECT_EQ(std::string(frameSlider->getBallNormalFile()), "k");
 
     auto* slider = old<engine::ui::Slider>("Slider", {{"barTextureScale9Enable", flag(true)},
                                                       {"barFileName", str("track.png")},

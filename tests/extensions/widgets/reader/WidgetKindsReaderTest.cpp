@@ -10,6 +10,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/controls/CCScale9Sprite.h"
@@ -25,6 +26,7 @@
 #include "tests/extensions/widgets/reader/ReaderFixture.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/widgets/WidgetTestSupport.h"
+#include "tools/sprites/SpriteWriters.h"
 
 namespace readertest {
 namespace {
@@ -225,6 +227,20 @@ TEST_F(KindsReaderTest, SliderRows) {
     auto* frame = read<Slider>("Slider", options({{"barFileNameData", resource(1, "sheet/track.png")}}), Form::Json);
     ASSERT_NE(frame, nullptr);
     EXPECT_STREQ(frame->getBarFile(), "sheet/track.png");
+    // Each thumb image goes to its own state, in both forms.
+    for (Form form : {Form::Json, Form::Stored}) {
+        auto* thumbs = read<Slider>("Slider",
+                                    options({{"ballNormalData", resource(0, "n.png")},
+                                             {"ballPressedData", resource(0, "p.png")},
+                                             {"ballDisabledData", resource(0, "bar.png")},
+                                             {"progressBarData", resource(0, "track.png")}}),
+                                    form);
+        ASSERT_NE(thumbs, nullptr) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallNormalFile()), file("n.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallPressedFile()), file("p.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getBallDisabledFile()), file("bar.png")) << formName(form);
+        EXPECT_EQ(std::string(thumbs->getProgressBarFile()), file("track.png")) << formName(form);
+    }
 }
 
 // ---- loading bar ----
@@ -433,6 +449,10 @@ TEST_F(KindsReaderTest, TextFieldTouchSizeAndArea) {
         {"json one side", Form::Json, {{"touchSizeWidth", num(30)}}, CCSize(0, 0), CCSize(0, 0), 0},
         {"binary one side", Form::Stored, {{"touchSizeWidth", num(30)}}, CCSize(30, 0), CCSize(0, 0), 0},
         {"binary other side", Form::Stored, {{"touchSizeHeight", num(12)}}, CCSize(0, 12), CCSize(0, 0), 0},
+        {"binary both sides", Form::Stored, {{"touchSizeWidth", num(30)}, {"touchSizeHeight", num(12)}},
+         CCSize(30, 12), CCSize(0, 0), 0},
+        {"binary height first", Form::Stored, {{"touchSizeHeight", num(12)}, {"touchSizeWidth", num(30)}},
+         CCSize(30, 12), CCSize(0, 0), 0},
         {"binary area ignored", Form::Stored, {{"areaWidth", num(50)}, {"areaHeight", num(20)}, {"hAlignment", num(2)}},
          CCSize(0, 0), CCSize(0, 0), 0},
         {"json alignment", Form::Json, {{"hAlignment", num(2)}}, CCSize(0, 0), CCSize(0, 0), 2},
@@ -473,6 +493,8 @@ TEST_F(KindsReaderTest, AtlasLabelRows) {
          {{"stringValue", str("12")}, {"itemWidth", num(-24)}, {"itemHeight", num(32)},
           {"charMapFileData", resource(0, "digits.png")}},
          "12", folder_ + "digits.png", 0, 32, CCSize(0, 0)},
+        {"binary without a file", Form::Stored, {{"stringValue", str("12")}, {"itemWidth", num(20)}}, "12", "", 20, 0,
+         CCSize(0, 0)},
         {"binary frame record", Form::Stored,
          {{"stringValue", str("12")}, {"charMapFileData", resource(1, "digits.png")}}, "", "", 0, 0, CCSize(0, 0)},
     };
@@ -601,6 +623,26 @@ TEST_F(KindsReaderTest, FormsAgree) {
         auto* label = dynamic_cast<engine::ui::Label*>(other->getChildByName("label"));
         EXPECT_EQ(label->getFontName(), folder_ + "fonts/a.ttf");
         EXPECT_TRUE(label->isTouchScaleChangeEnabled());
+    }
+}
+
+// The sheets a file names under "textures" are loaded from the file's folder before its
+// widgets are read, in every form and generation, so the widgets can show their frames.
+TEST_F(KindsReaderTest, TheFilesSheetsAreLoadedFromItsFolder) {
+    ASSERT_TRUE(spritewriters::writeSheet(folder_, "sheet", spritewriters::standardSheet(), {}));
+    for (const char* version : {"1.2.0.0", "0.2.4.0"}) {
+        for (Form form : {Form::Json, Form::Stored}) {
+            if (std::string(version) == "0.2.4.0" && form != Form::Json) continue;
+            SCOPED_TRACE(std::string(version) + " " + formName(form));
+            engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+            engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+            ASSERT_EQ(frames->spriteFrameByName("plain.png"), nullptr);
+            const ExportValue file = widgetwriters::widgetFile(
+                version, 480, 320, {"sheet.plist"}, widget("Panel", options({{"width", num(480)}, {"height", num(320)}})));
+            ASSERT_NE(readFile(file, form, "ui/sheeted.json", folder_), nullptr);
+            ASSERT_NE(frames->spriteFrameByName("plain.png"), nullptr);
+            EXPECT_EQ(frames->spriteFrameByName("plain.png")->getOriginalSize().width, 32);
+        }
     }
 }
 

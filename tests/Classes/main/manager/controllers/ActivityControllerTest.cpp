@@ -3,6 +3,7 @@
 // through the real dispatcher onto a fresh player built on the sample tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,7 +165,7 @@ TEST_F(ActivityAwards, ALevelAwardWithVipExperienceIsAToastInsteadOfThePopUp) {
         int vipexp;  // 0: absent
         bool popUp;
     };
-    for (const Row& row : {Row{5, false}, Row{0, true}}) {
+    for (const Row& row : {Row{5, false}, Row{1, false}, Row{0, true}}) {
         SCOPED_TRACE(row.vipexp);
         recorder.clear();
         boxes.clear();
@@ -198,7 +199,26 @@ TEST_F(ActivityAwards, TheVipSalaryIsMarkedEvenWithoutAwards) {
                                                    {"UIGetVipSalaryStatus", "none", ""}}));
 }
 
+// Runs a check when a notification is posted.
+class OnPost : public engine::CCObject {
+public:
+    OnPost(const char* name, std::function<void()> check) : m_name(name), m_check(std::move(check)) {
+        engine::CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(OnPost::run),
+                                                                           name, nullptr);
+    }
+    ~OnPost() override { engine::CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, m_name.c_str()); }
+    void run(engine::CCObject*) { m_check(); }
+
+private:
+    std::string m_name;
+    std::function<void()> m_check;
+};
+
 TEST_F(ActivityShops, TheOneTimeTopUpTakeShowsItsAwardsAfterTheRebuild) {
+    // The award pop-up already finds the rebuilt tiers.
+    int tiersAtAwards = -1;
+    OnPost probe("UIGetAwardRemind", [&] { tiersAtAwards = static_cast<int>(person()->onceTopUpAwardList->count()); });
+    person()->onceTopUpAwardList->removeAllObjects();
     pb::TakeOnceTopUpAwards take;
     gametest::award(take.mutable_awards(), 7, 40001, 1);
     pb::GetAllOnceTopUpAwards* status = take.mutable_status();
@@ -211,6 +231,7 @@ TEST_F(ActivityShops, TheOneTimeTopUpTakeShowsItsAwardsAfterTheRebuild) {
     for (int k = 0; k < 4; ++k) gametest::award(entry->mutable_awards(), 7, 40001 + k, 1);
     gametest::dispatch("DataTakeOnceTopUpAwards", take);
     EXPECT_EQ(names(), (std::vector<std::string>{"UIGetAwardRemind", "UITopUpOnceAwardList"}));
+    EXPECT_EQ(tiersAtAwards, 1);
     auto* once = at<TopUpOnceAwardData>(person()->onceTopUpAwardList, 0);
     ASSERT_NE(once, nullptr);
     EXPECT_EQ(once->dollar, 60);
@@ -298,7 +319,9 @@ TEST_F(ActivityShops, RankAwardLabelsCountFromOneAndAreCutWhole) {
     ASSERT_EQ(person()->topConsumptionAwardList->count(), 2u);
     auto* first = at<xiaohaoawardData>(person()->topConsumptionAwardList, 0);
     auto* second = at<xiaohaoawardData>(person()->topConsumptionAwardList, 1);
-    EXPECT_EQ(first->rankText, text(430).substr(0, text(430).find('%')) + "1");
+    std::string rankOne = text(430);
+    rankOne.replace(rankOne.find("%d"), 2, "1");
+    EXPECT_EQ(first->rankText, rankOne);
     EXPECT_LE(first->awardText.size(), 39u);
     EXPECT_EQ(first->awardText.size() % 3, 0u);  // whole characters only
     EXPECT_EQ(first->awardStr, "7:40001:2");
@@ -339,6 +362,13 @@ TEST_F(ActivityShops, TheTreasureBowlAndTheFate) {
     gametest::dispatch("DataGetCurrentFateInfo", fate);
     EXPECT_EQ(activities->getFateId(), "4294967297");
     EXPECT_TRUE(activities->isFeeFateUsed());
+    // A draw moves the fate on in the same way.
+    pb::TakeFate taken;
+    taken.set_fateid(5);
+    taken.set_feefateused(false);
+    gametest::dispatch("DataTakeFate", taken);
+    EXPECT_EQ(activities->getFateId(), "5");
+    EXPECT_FALSE(activities->isFeeFateUsed());
     // An incomplete bowl status changes nothing.
     pb::JubaopenStatus broken;
     broken.set_level(8);

@@ -248,9 +248,9 @@ TEST_F(BattleRecords, FightersTakeTheirTextsFromTheirCodeOrTheirTemplate) {
     const Row rows[] = {
         {"own code", 10002, "hero01", 3, "sent name", "hero01", 3, "-1"},
         {"own code, leader quality", 10002, "hero01", 6, "Lead", "hero01", 6, "-1"},
-        {"template", 10002, nullptr, 0, "伙伴10002", "npc10002", 1, "男"},
+        {"template", 10002, nullptr, 0, "秦照夜", "npc10002", 1, "男"},
         {"template of leader quality", 10999, nullptr, 0, "Lead", "lead10999", 6, "男"},
-        {"missing template: the fallback", 77777, nullptr, 0, "伙伴10001", "npc10001", 0, "女"},
+        {"missing template: the fallback", 77777, nullptr, 0, "林晚晴", "npc10001", 0, "女"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -326,7 +326,7 @@ inline void seedModel(Person* person) {
     person->addMagic(innate);
     innate->release();
     HorseOne* horse = modeltest::horse("61", "60001", "1");
-    horse->name = "坐骑60001";
+    horse->name = "青鬃马";
     person->addHorse(horse);
     horse->release();
     sClient::Item* item = modeltest::item("41", "40016");

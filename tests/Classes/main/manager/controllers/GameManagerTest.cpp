@@ -108,7 +108,7 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     for (const LoadedTable& table : loadedTables()) EXPECT_GT(table.rows(), 0) << table.file << " " << table.manager;
     sClient::Item* item = ItemManager::getInstance()->getItemData("40001");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->name, "道具40001");
+    EXPECT_EQ(item->name, "银币");
     EXPECT_EQ(log.count("cannot open"), 0u);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find("成功读取所有配置文件"), std::string::npos);
@@ -254,6 +254,37 @@ TEST_F(CreateCharacterTest, TheHeroChoosesTheTemplateAndBadNamesAreRefused) {
         }
     }
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A second connect gets a 30-s check of its own: the first attempt's check must not end the
+// second's wait a few seconds in, which would also cancel its 8-s time-out and toast.
+using ConnectCheckTest = CreateCharacterTest;
+
+TEST_F(ConnectCheckTest, ASecondConnectRestartsTheConnectCheck) {
+    GameManager* manager = GameManager::getInstance();
+    UILoading* indicator = Singleton<UILoading>::getInstance();
+    indicator->hideLoading();
+    manager->connect("acc", "pw");
+    running.run(25.0, 0.5);
+    // The first attempt's own 8-s time-out has ended its wait.
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    boxes.clear();
+    manager->connect("acc", "pw");
+    ASSERT_NE(indicator->getParent(), nullptr);
+    running.run(6.5, 0.5);  // past 30 s from the first connect
+    EXPECT_NE(indicator->getParent(), nullptr) << "the first connect's check hid the second's wait";
+    EXPECT_TRUE(boxes.toasts().empty());
+    running.run(2.0, 0.5);  // the second's 8-s time-out
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"暂时无法回到仙界，重试中"});
+    // The second check still comes 30 s after the second connect: shown again meanwhile, the
+    // indicator is hidden by it.
+    running.run(20.0, 0.5);
+    indicator->showLoading(false, false);
+    running.run(1.0, 0.5);
+    EXPECT_NE(indicator->getParent(), nullptr);
+    running.run(1.5, 0.5);
+    EXPECT_EQ(indicator->getParent(), nullptr);
 }
 
 TEST_F(GameManagerTest, CreatingWithoutAConnectionShowsTheIndicatorAndSendsNothing) {

@@ -251,7 +251,7 @@ TEST_F(ItemControllerTables, AVipGiftIsRecordedOnceWhateverTheRepliesSay) {
     EXPECT_FALSE(person()->isVipGiftBought("9"));
     ASSERT_NE(person()->boughtVipGiftList, nullptr);
     EXPECT_EQ(person()->boughtVipGiftList->count(), 1u);
-    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"文本324", "文本324", "文本324"}));
+    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"购买成功", "购买成功", "购买成功"}));
     EXPECT_EQ(names(), (std::vector<std::string>{"uiUpdataBag", "uiUpdataBag", "uiUpdataBag"}));
 }
 
@@ -322,16 +322,16 @@ TEST_F(ItemControllerTables, WorshipShowsTheMappedAwardsAndTheExperience) {
     EXPECT_EQ(coin->type, 101);
     EXPECT_EQ(coin->count, "250");
     EXPECT_EQ(coin->code, "item026");
-    EXPECT_EQ(coin->name, "文本570");
+    EXPECT_EQ(coin->name, "银币");
     auto* item = static_cast<AwardData*>(awards->objectAtIndex(1));
     EXPECT_EQ(item->type, 7);
     EXPECT_EQ(item->count, "6");
     EXPECT_EQ(item->code, "item40001");
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本491:35"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"拜神成功，获得35点经验"});
 }
 
 TEST_F(ItemControllerTables, AWorshipTextThatDoesNotFitItsNumberIsShownAsItIs) {
-    rewrite("lang/zh.xml", "<s>文本491:%d</s>", "<s>文本491:%s</s>");
+    rewrite("lang/zh.xml", "<s>拜神成功，获得%d点经验</s>", "<s>拜神成功，获得%s点经验</s>");
     load();
     enginetest::LogCapture log;
     pb::FenbaoResult message;
@@ -340,7 +340,7 @@ TEST_F(ItemControllerTables, AWorshipTextThatDoesNotFitItsNumberIsShownAsItIs) {
     message.mutable_status()->set_canfenbao(true);
     message.set_exp(35);
     gametest::dispatch("GetFenbaoResult", message);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本491:%s"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"拜神成功，获得%s点经验"});
     EXPECT_FALSE(log.lines().empty());
 }
 

@@ -40,9 +40,9 @@ TEST_F(MountsDrawsTeamView, CaptureHorseResult) {
     };
     const std::vector<Row> rows = {
         {"success with a horse", true, -1, true, {}, {text(54)}, {{"UISHOWCATCHHORSEAWARD", "CCString", "63"}}},
-        {"failure with payback", false, 500, false, {"文本230:500"}, {}, {}},
+        {"failure with payback", false, 500, false, {"收服失败，返还500元宝"}, {}, {}},
         {"failure without payback", false, -1, false, {text(0)}, {}, {}},
-        {"failure still adds a carried horse", false, 7, true, {"文本230:7"}, {},
+        {"failure still adds a carried horse", false, 7, true, {"收服失败，返还7元宝"}, {},
          {{"UISHOWCATCHHORSEAWARD", "CCString", "63"}}},
     };
     for (const Row& row : rows) {
@@ -63,7 +63,7 @@ TEST_F(MountsDrawsTeamView, CaptureHorseResult) {
 
 // A text 230 whose conversions do not match the payback is shown unformatted, within 99 bytes.
 TEST_F(MountsDrawsTeamView, CaptureWithAMismatchedText) {
-    rewrite("lang/zh.xml", "文本230:%d", "回报 %s %n" + std::string(200, 'x'));
+    rewrite("lang/zh.xml", "收服失败，返还%d元宝", "回报 %s %n" + std::string(200, 'x'));
     load();
     seed();
     Q7::Protocol::CaptureHorseResult message;
@@ -179,6 +179,20 @@ TEST_F(MountsDrawsTeamView, UpdateNpcList) {
     }
 }
 
+// After an update the companions are in their order again (the line-up position first).
+TEST_F(MountsDrawsTeamView, UpdateNpcListSortsTheCompanionsAgain) {
+    seed();
+    NPC* other = modeltest::npc("2", "10003", "2");
+    person()->addNpc(other);
+    other->release();
+    ASSERT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"1", "2"}));
+    Q7::Protocol::UpdateNpcList message;
+    *message.add_list() = gametest::npc(1, 10002, 1);
+    *message.add_list() = gametest::npc(2, 10003, 2);
+    gametest::dispatch("DataUpdateNpcList", message);
+    EXPECT_EQ(charhandlers::ids<NPC>(person()->getNpcList()), (std::vector<std::string>{"2", "1"}));
+}
+
 TEST_F(MountsDrawsTeamView, DeleteNpc) {
     NPC* other = modeltest::npc("2", "10003", "2");
     person()->addNpc(other);
@@ -232,7 +246,7 @@ TEST_F(MountsDrawsTeamView, HorseTalentIndexes) {
                          : std::vector<std::string>{"UIUpdateActiveHorseGenius"};
             EXPECT_EQ(posts.names(), screens);
             EXPECT_EQ(analytics.texts(), (std::vector<std::string>{activate ? "onPurchase(激活坐骑,1,100)"
-                                                                            : "onPurchase(洗炼坐骑:坐骑60001,1,15)"}));
+                                                                            : "onPurchase(洗炼坐骑:青鬃马,1,15)"}));
         }
     }
 }
@@ -317,7 +331,7 @@ TEST_F(MountsDrawsTeamView, TenfoldDrawOfSevenCompanionsAndThreeStones) {
                                                "10:10002:1:npc", "2:10003:8:soul", "2:10004:9:soul",
                                                "2:10005:10:soul"}));
     auto* stone = static_cast<AwardData*>(awards->objectAtIndex(7));
-    EXPECT_EQ(stone->name, "伙伴10003" + text(94));
+    EXPECT_EQ(stone->name, "苏映雪" + text(94));
     EXPECT_EQ(stone->iconStyle, "0");
     EXPECT_EQ(person()->getFreeLowRecruitsLeft(), 3);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"UIShowShilianchouNPC", "UICardsUpdate"}));

@@ -75,7 +75,7 @@ TEST_F(PurchasesTopUp, BoughtVipGiftsTwice) {
 
 TEST_F(PurchasesTopUp, Purchases) {
     const std::string staminaText = LangMgr::getInstance()->formatText(172, "d", 100, 10);
-    ASSERT_EQ(staminaText, "文本172:10");
+    ASSERT_EQ(staminaText, "购买成功，体力+10");
     run({
         HandlerCase("stamina: text 172 with 10, whatever was bought", "DataBuyStamina", "purchases",
                     gametest::body(purchase<BuyStamina>(25, 60, 450, 2)))
@@ -89,7 +89,7 @@ TEST_F(PurchasesTopUp, Purchases) {
         HandlerCase("qi: the qi post before the player's", "DataBuyQi", "purchases",
                     gametest::body(buyQi(5, 25, 80, 3)))
             .withGiven(standardBuyer)
-            .expectToasts({"文本225:5"})
+            .expectToasts({"购买成功，灵气+5"})
             .expectPosts({gametest::posted("UIBuyQi"), gametest::posted("UIUpdatePersonData")})
             .expectChanged({"person.qi", "person.dollar", "person.buyqitime"})
             .expectModel([] { return buyer()->qi == "25" && buyer()->dollar == "80"; }),
@@ -100,7 +100,7 @@ TEST_F(PurchasesTopUp, Purchases) {
         HandlerCase("god stamina: the player's post first", "DataBuyGodStamina", "purchases",
                     gametest::body(purchase<BuyGodStamina>(4, 14, 70, 1)))
             .withGiven(standardBuyer)
-            .expectToasts({"文本160:4"})
+            .expectToasts({"购买成功，神力+4"})
             .expectPosts({gametest::posted("UIUpdatePersonData"), gametest::posted("UIBuyGodStamina")})
             .expectChanged({"person.godstamina", "person.dollar", "person.buygodstaminatime"}),
     });
@@ -120,7 +120,7 @@ TEST_F(PurchasesTopUp, TopUp) {
     run({
         HandlerCase("credited: text 46 in a box, gold unchanged", "DataTopUp", "purchases", gametest::body(topUp(60)))
             .withGiven(standardBuyer)
-            .expectBoxes({"文本46:60"})
+            .expectBoxes({"充值成功，获得60元宝！"})
             .expectAnalytics({"onTopUpSuccess()"})
             .expectPosts({gametest::posted("UITopUp")})
             .expectChanged({}),
@@ -134,7 +134,7 @@ TEST_F(PurchasesTopUp, TopUp) {
 // A text 46 whose conversion does not match the amount is shown unformatted, logged, and kept
 // within the 100-byte room.
 TEST_F(PurchasesTopUp, TopUpWithAMismatchedText) {
-    rewrite("lang/zh.xml", "文本46:%d", "充值 %s 元" + std::string(200, 'y'));
+    rewrite("lang/zh.xml", "充值成功，获得%d元宝！", "充值 %s 元" + std::string(200, 'y'));
     load();
     ModelSeed::standard();
     enginetest::LogCapture log;

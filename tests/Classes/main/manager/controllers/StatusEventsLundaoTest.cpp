@@ -192,6 +192,25 @@ TEST_F(StatusEventsLundao, FewerSeatsLaterStayReset) {
     EXPECT_EQ(lundaoRecord(), Singleton<LundaoManager>::getInstance()->getStatusData());
 }
 
+// The rows are shown in their order after a status: those not yet taken first, the takeable
+// ones ahead, then by companions owned.
+TEST_F(StatusEventsLundao, ATianyuanStatusSortsTheRows) {
+    ModelSeed::standard();
+    TianYuanCollectStatus status;
+    TianYuanCollect taken = tianyuan(1, 3);
+    taken.set_hastakenaward(true);
+    TianYuanCollect waiting = tianyuan(2, 5);
+    waiting.set_cantakeaward(false);
+    *status.add_collectinfo() = taken;
+    *status.add_collectinfo() = waiting;
+    *status.add_collectinfo() = tianyuan(3, 1);
+    gametest::dispatch("DataTianYuanCollectStatus", status);
+    std::vector<std::string> order;
+    engine::CCArray* rows = TaskManager::getInstance()->getTianyuanList();
+    for (unsigned i = 0; i < rows->count(); ++i) order.push_back(static_cast<TianyuanCollectData*>(rows->objectAtIndex(i))->id);
+    EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "1"}));
+}
+
 TEST_F(StatusEventsLundao, TianyuanCollections) {
     struct Row {
         const char* label;

@@ -124,6 +124,7 @@ TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     visitor->set_sendername("visitor");
     addSent(message.mutable_returnlist(), 8, true);
     addSent(message.mutable_returnlist(), 999, true);  // no longer a friend: no result
+    addSent(message.mutable_returnlist(), 2147483653LL, false);  // came back without success
     pb::GhostInMyTemple* escaped = message.add_escapedghostlist();
     escaped->set_senderid(32);
     escaped->set_sendername("runner");
@@ -143,11 +144,14 @@ TEST_F(TempleGhosts, TheGhostStatusReplacesFriendsGhostsAndResults) {
     EXPECT_EQ(temple->ghostsInMyTempleCount, 1);
     ASSERT_EQ(temple->getGhostsInMyTemple()->count(), 1u);
     EXPECT_EQ(at<TempleGhostInMy>(temple->getGhostsInMyTemple(), 0)->sendername, "visitor");
-    ASSERT_EQ(temple->getSentGhosts()->count(), 2u);
+    ASSERT_EQ(temple->getSentGhosts()->count(), 3u);
     auto* back = at<TempleGoastResult>(temple->getSentGhosts(), 0);
     EXPECT_EQ(back->success, 1);
     EXPECT_EQ(back->targetname, "near");
-    auto* away = at<TempleGoastResult>(temple->getSentGhosts(), 1);
+    auto* failed = at<TempleGoastResult>(temple->getSentGhosts(), 1);
+    EXPECT_EQ(failed->success, 0);
+    EXPECT_EQ(failed->targetname, "far");
+    auto* away = at<TempleGoastResult>(temple->getSentGhosts(), 2);
     EXPECT_EQ(away->success, 2);
     EXPECT_EQ(away->sendername, "runner");
     EXPECT_EQ(names(), (std::vector<std::string>{"uiUpdataTemple", "uiShowTempleResult", "uiUpdataTemple",
@@ -203,12 +207,14 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
         int error;
         const char* box;
     };
-    for (const Row& row : {Row{1, "文本101"}, Row{2, "文本161"}}) {
+    for (const Row& row : {Row{1, "对方庙宇的鬼魂已满，无法再派遣"}, Row{2, "今日派遣次数已用完，明天再来吧"}}) {
         SCOPED_TRACE(row.error);
         pb::SendGhostResult refused;
         refused.set_error(static_cast<pb::SendGhostResultError>(row.error));
         addSent(refused.mutable_list(), 8, false);
+        const size_t before = boxes.boxTexts().size();
         gametest::dispatch("SendGhostResult", refused);
+        ASSERT_EQ(boxes.boxTexts().size(), before + 1);
         EXPECT_EQ(boxes.boxTexts().back(), row.box);
     }
     EXPECT_TRUE(names().empty());
@@ -221,7 +227,7 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
     sent.set_error(pb::SEND_GHOST_RESULT_ERROR_NONE);
     addSent(sent.mutable_list(), 8, false);
     gametest::dispatch("SendGhostResult", sent);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本358"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"鬼魂已派出，静候佳音吧"});
     EXPECT_EQ(TempleManager::getInstance()->sentGhostCount, 1);
     EXPECT_TRUE(at<FriendArena>(TempleManager::getInstance()->getFriendArenaList(), 0)->haunted);
     EXPECT_FALSE(at<FriendArena>(TempleManager::getInstance()->getFriendArenaList(), 1)->haunted);
@@ -284,7 +290,7 @@ TEST_F(SectTempleMaps, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
     EXPECT_EQ(person()->getmapoftemple(), 3);
     EXPECT_EQ(sect->getSectMapData("2")->templeCount, "14");
     EXPECT_EQ(sect->getSectMapData("77"), nullptr);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本252"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"庙宇迁移成功"});
     EXPECT_EQ(names(), std::vector<std::string>{"UIChangeTempleMap"});
 
     // A map without a row still moves the temple.
@@ -325,7 +331,7 @@ TEST_F(SectTempleMaps, BuyingTokensPostsItsThreeScreensBeforeTheToast) {
     EXPECT_EQ(person()->gettodaybuytaofalingtimes(), 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UIUpdateSectarianOenTempleInfo",
                                                  "UIUpdatePersonData"}));
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"文本324"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"购买成功"});
 }
 
 TEST_F(SectTempleMaps, AnAttackRefreshesTheDefendersTempleOnTheMap) {
@@ -487,8 +493,8 @@ TEST_F(SectTempleMaps, SectChoicesTitlesAndReturnsUpdateThePlayer) {
     home.set_newmap(1);
     gametest::dispatch("DataSectTempleReturnToBase", home);
     EXPECT_EQ(person()->getmapoftemple(), 1);
-    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"文本240", "文本125", "文本335", "文本474"}));
-    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"文本478"});
+    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"门派更换成功", "领取成功，今日俸禄已到账", "对方庙宇已有变化，请刷新后再攻打", "清除迁移冷却失败"}));
+    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"你的庙宇已迁回门派驻地"});
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UITakeSectTitleAward",
                                                  "UIAttackTempleNeedRefresh", "UISectTempleReturnToBase"}));
 }

@@ -82,9 +82,9 @@ TEST_F(ModelFixtureTest, RowsTextsAndFallbacksReadBack) {
     EXPECT_EQ(items->getEquipData("30001")->name, "Helm");
     EXPECT_EQ(items->getEquipData("99999"), nullptr) << "the fallback was dropped";
 
-    const std::map<std::string, const char*> fallbacks = {{"XNpc.csv", "伙伴10001"},
-                                                          {"XMagic.csv", "法宝20001"},
-                                                          {"XHorse.csv", "坐骑60009"}};
+    const std::map<std::string, const char*> fallbacks = {{"XNpc.csv", "林晚晴"},
+                                                          {"XMagic.csv", "素心石珠"},
+                                                          {"XHorse.csv", "踏雪麒麟"}};
     EXPECT_EQ(PersonManager::getInstance()->getNpcData("19999")->name, fallbacks.at("XNpc.csv"));
     EXPECT_EQ(items->getMagicData("29999")->name, fallbacks.at("XMagic.csv"));
     EXPECT_EQ(items->getMagicData("29999")->quality, "0");

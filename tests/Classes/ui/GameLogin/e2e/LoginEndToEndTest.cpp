@@ -15,6 +15,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
+#include "Classes/ui/GameLogin/ServerManager.h"
 #include "Classes/ui/GameLogin/story/OpeningComicsStep.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
@@ -232,6 +233,31 @@ TEST_F(LoginEndToEnd, ASecondRunLogsInWithTheSavedAccountAndReachesTheHub) {
     EXPECT_EQ(creation(), nullptr);
     EXPECT_EQ(game->commands().front(), "PlatformLogin");
     for (const std::string& sent : commands.commands()) EXPECT_EQ(sent.rfind("CreateCharacter", 0), std::string::npos);
+}
+
+// A server list of eight million numbers, just under the transfer's 16 MiB cap, answered by
+// the account server at the login screen's first request: refused before it is parsed, so the
+// frames run on and the list stays empty.
+TEST_F(LoginEndToEnd, AHugeServerListLeavesTheFramesRunning) {
+    const size_t numbers = (extension::kMaxResponseBodyBytes - 2) / 2;
+    std::string body;
+    body.reserve(numbers * 2 + 1);
+    body += '[';
+    for (size_t i = 0; i < numbers; ++i) body += i == 0 ? "0" : ",0";
+    body += ']';
+    ASSERT_LT(body.size(), extension::kMaxResponseBodyBytes);
+    accountloop::Fault fault;
+    fault.body = std::move(body);
+    accounts->setFault(accountloop::Endpoint::ServerList, fault);
+    const std::string refused = "server list reply refused: " + std::to_string(numbers * 2 + 1) +
+                                " bytes, over the " + std::to_string(accountproto::kMaxListReplyBytes) + "-byte cap";
+    ASSERT_TRUE(pumpUntil([&] { return log.contains(refused); })) << runLog();
+    const uint32_t before = CCDirector::sharedDirector()->getTotalFrames();
+    for (int i = 0; i < 200; ++i) harness.step(roadtest::kFrame);
+    EXPECT_EQ(CCDirector::sharedDirector()->getTotalFrames(), before + 200);
+    EXPECT_EQ(Singleton<ServerManager>::getInstance()->getServerDict()->count(), 0u);
+    EXPECT_EQ(log.count("server list handled: uiLoadOK"), 1u);
+    ASSERT_NE(panel(), nullptr);
 }
 
 }  // namespace

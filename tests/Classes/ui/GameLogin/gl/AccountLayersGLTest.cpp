@@ -124,7 +124,7 @@ TEST_F(AccountLayers, TheLoginChecksInTheirOrderAndATabPasses) {
         settle();
         if (c.toast != nullptr) {
             EXPECT_EQ(lastToast(), c.toast) << c.typed[0] << "/" << c.typed[1];
-            EXPECT_EQ(server.requests().size(), before) << c.toast;
+            ASSERT_EQ(server.requests().size(), before) << c.toast;
             EXPECT_EQ(std::string(box(layer, 250)->getText()), c.typed[0]) << "the typed text stays";
         } else {
             // The account server decides about the tab: no such account here.
@@ -160,7 +160,9 @@ TEST_F(AccountLayers, TheRegistrationChecksInTheirOrderAndATabPasses) {
         settle();
         if (c.toast != nullptr) {
             EXPECT_EQ(lastToast(), c.toast) << c.typed[0] << "/" << c.typed[1] << "/" << c.typed[2];
-            EXPECT_EQ(server.requests().size(), before) << c.toast;
+            // A refused form sends nothing (and a sent one would close the layer under the
+            // cases that follow).
+            ASSERT_EQ(server.requests().size(), before) << c.toast;
         } else {
             ASSERT_TRUE(replied());
             EXPECT_EQ(server.requests().size(), before + 1);

@@ -90,17 +90,19 @@ TEST_F(LoginPanelTest, TheMainLayerFromTheListAndTheSavedChoice) {
         std::string serverName;
         std::string s1After;
         int lastCountAfter;  // set to 3 before
+        std::string s1idAfter;  // "stale" before
     };
     const Case cases[] = {
-        {"no choice: the last server", 5, "", "5区", "server 5", "5", 1},
-        {"the chosen one listed", 5, "2", "2区", "server 2", "2", 3},
-        {"a choice past the list", 5, "9", "5区", "server 5", "5", 1},
-        {"an empty list", 0, "", "", "请选择服务器", "", 3},
+        {"no choice: the last server", 5, "", "5区", "server 5", "5", 1, "105"},
+        {"the chosen one listed", 5, "2", "2区", "server 2", "2", 3, "stale"},
+        {"a choice past the list", 5, "9", "5区", "server 5", "5", 1, "105"},
+        {"an empty list", 0, "", "", "请选择服务器", "", 3, "stale"},
     };
     for (const Case& c : cases) {
         Singleton<ServerManager>::getInstance()->removeAllServers();
         listServers(c.servers);
         defaults()->setStringForKey("s1", c.s1);
+        defaults()->setStringForKey("s1id", "stale");
         defaults()->setIntegerForKey("lastCount", 3);
         LoginPanel* panel = openPanel();
         ASSERT_NE(panel, nullptr) << c.name;
@@ -112,6 +114,9 @@ TEST_F(LoginPanelTest, TheMainLayerFromTheListAndTheSavedChoice) {
         EXPECT_EQ(serverName(panel), c.serverName) << c.name;
         EXPECT_EQ(setting("s1"), c.s1After) << c.name;
         EXPECT_EQ(defaults()->getIntegerForKey("lastCount"), c.lastCountAfter) << c.name;
+        // The default choice is kept by id too, so it follows the server through a reordered
+        // list, and the stale id cannot move it.
+        EXPECT_EQ(setting("s1id"), c.s1idAfter) << c.name;
         EXPECT_EQ(std::string(panel->getVersionLabel()->getString()), "V0.1.0");
         panel->removeFromParentAndCleanup(true);
     }
@@ -319,6 +324,7 @@ TEST_F(LoginPanelTest, ARefusedLoginForgetsOnlyThePairThatWasUsed) {
         {"saved account, code 1", false, "1", true},
         {"saved account, code 4", false, "4", true},
         {"saved account, code 5", false, "5", false},
+        {"saved account, 10 characters: still a code", false, "1000000000", true},
         {"guest, code 2", true, "2", true},
     };
     for (const Case& c : cases) {
@@ -355,6 +361,105 @@ TEST_F(LoginPanelTest, ARefusedLoginForgetsOnlyThePairThatWasUsed) {
         panel->removeFromParentAndCleanup(true);
     }
     secrets = {"pass1234"};
+}
+
+// One panel, two refused logins in a row: the pair forgotten is the one the refused request
+// named, whichever button was pressed before.
+TEST_F(LoginPanelTest, ARefusalForgetsThePairOfItsOwnRequestAfterAnEarlierPress) {
+    listServers(1);
+    struct Case {
+        const char* name;
+        bool guestFirst;  // the first press (refused with "5") is the guest button
+        bool userGone;
+        bool guestGone;
+    };
+    const Case cases[] = {
+        {"guest refused, then the saved account with 2", true, true, false},
+        {"saved account refused, then the guest with 2", false, false, true},
+    };
+    for (const Case& c : cases) {
+        defaults()->setStringForKey("username", "hero");
+        defaults()->setStringForKey("password", "pass1234");
+        defaults()->setStringForKey("GuestA", "guest0001");
+        defaults()->setStringForKey("GuestP", "gpass99");
+        LoginPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        const auto press = [&](bool guest) {
+            if (guest) {
+                panel->onGuest(nullptr);
+            } else {
+                panel->onStartGame(nullptr);
+            }
+            ASSERT_TRUE(settle());
+            step(2);
+        };
+        accountloop::Fault other;
+        other.body = "5";
+        server.setFault(accountloop::Endpoint::Login, other);
+        press(c.guestFirst);
+        EXPECT_EQ(lastToast(), "登录失败，请重试") << c.name;
+        accountloop::Fault refused;
+        refused.body = "2";
+        server.setFault(accountloop::Endpoint::Login, refused);
+        press(!c.guestFirst);
+        EXPECT_EQ(lastToast(), "用户名或者密码错误") << c.name;
+        EXPECT_EQ(setting("username"), c.userGone ? "" : "hero") << c.name;
+        EXPECT_EQ(setting("password"), c.userGone ? "" : "pass1234") << c.name;
+        EXPECT_EQ(setting("GuestA"), c.guestGone ? "" : "guest0001") << c.name;
+        EXPECT_EQ(setting("GuestP"), c.guestGone ? "" : "gpass99") << c.name;
+        EXPECT_EQ(onDisk("gpass99"), !c.guestGone) << c.name;
+        EXPECT_TRUE(noConnection()) << c.name;
+        server.clearFaults();
+        panel->removeFromParentAndCleanup(true);
+    }
+    secrets = {"pass1234", "gpass99"};
+}
+
+// The game connection names the account the token was issued to: a saved-account login after
+// a failed guest press, and the start button after a guest login (with or without a saved
+// name), each connect as that account.
+TEST_F(LoginPanelTest, TheConnectionNamesTheAccountOfTheToken) {
+    listServers(1);
+    defaults()->setStringForKey("password", "pass1234");
+    defaults()->setStringForKey("GuestA", "guest0001");
+    defaults()->setStringForKey("GuestP", "gpass99");
+    {
+        defaults()->setStringForKey("username", "hero");
+        LoginPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        accountloop::Fault fault;
+        fault.body = "5";
+        server.setFault(accountloop::Endpoint::Login, fault);
+        panel->onGuest(nullptr);
+        ASSERT_TRUE(settle());
+        step(2);
+        server.clearFaults();
+        panel->onStartGame(nullptr);
+        EXPECT_EQ(connectedAccount(), "hero") << "a saved login after a failed guest press";
+        EXPECT_EQ(GameInfo::getInstance()->getLoginTokenAccount(), "hero");
+        GameManager::getInstance()->closeSocket();
+        settle();
+        panel->removeFromParentAndCleanup(true);
+    }
+    for (const char* saved : {"hero", ""}) {
+        GameInfo::getInstance()->setAccountLoggedIn(false);
+        GameInfo::getInstance()->setLoginToken("");
+        GameInfo::getInstance()->setLoginTokenAccount("");
+        defaults()->setStringForKey("username", saved);
+        LoginPanel* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->onGuest(nullptr);
+        EXPECT_EQ(connectedAccount(), "guest0001") << saved;
+        // The connection drops; start connects again with the guest's token and name.
+        GameManager::getInstance()->closeSocket();
+        settle();
+        panel->onStartGame(nullptr);
+        EXPECT_EQ(connectedAccount(), "guest0001") << "start after a guest login, username \"" << saved << "\"";
+        GameManager::getInstance()->closeSocket();
+        settle();
+        panel->removeFromParentAndCleanup(true);
+    }
+    secrets = {"pass1234", "gpass99", GameInfo::getInstance()->getLoginToken()};
 }
 
 TEST_F(LoginPanelTest, TheGameServersLoginResult) {

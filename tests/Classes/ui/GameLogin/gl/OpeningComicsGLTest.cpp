@@ -233,9 +233,10 @@ TEST_F(StoryStage, TheFirstPartsDialogueTypesItsThreeLinesPostsZeroThenEndsWithO
     EXPECT_EQ(boxText(story, OpeningComicsStep::kUpperBoxTag), "");
     runTo(d + 4.2);
     EXPECT_NE(portrait->getRotation(), 0);
-    EXPECT_EQ(boxText(story, OpeningComicsStep::kUpperBoxTag), text(166));
+    EXPECT_NE(boxText(story, OpeningComicsStep::kUpperBoxTag), "");
 
     runTo(d + 5.65 - kFrame);
+    EXPECT_EQ(boxText(story, OpeningComicsStep::kUpperBoxTag), text(166)) << "typed whole before the part ends";
     EXPECT_TRUE(posts.values.empty());
     runTo(d + 5.65);
     EXPECT_EQ(posts.values, std::vector<std::string>{"0"});
@@ -413,7 +414,7 @@ TEST(StoryLine, ThePlayersLineFormatsOnlyAMatchingTextAndCutsOnACharacter) {
     gametest::useGameBundleCopy(bundle.path());
     const std::string lang = bundle.path() + "/lang/zh.xml";
     std::string xml = enginetest::readFile(lang);
-    const std::string good = "<t key=\"544\"><s>文本544:%s</s></t>";
+    const std::string good = "<t key=\"544\"><s>而我%s，</s></t>";
     ASSERT_NE(xml.find(good), std::string::npos);
     auto person = new Person();
     PersonManager::getInstance()->setPerson(person);
@@ -426,12 +427,12 @@ TEST(StoryLine, ThePlayersLineFormatsOnlyAMatchingTextAndCutsOnACharacter) {
     const std::string longName(120, 'n');
     const std::string wide = std::string(90, 'n') + "天天天天";
     const Row rows[] = {
-        {"文本544:%s", "云飞", "文本544:云飞", 0},
-        {"文本544:%s", longName, "文本544:" + std::string(99 - std::string("文本544:").size(), 'n'), 0},
+        {"而我%s，", "云飞", "而我云飞，", 0},
+        {"而我%s，", longName, "而我" + std::string(99 - std::string("而我").size(), 'n'), 0},
         {"%s", wide, std::string(90, 'n') + "天天天", 0},
-        {"文本544:%d", "云飞", "文本544:%d", 1},
-        {"文本544:%s%s", "云飞", "文本544:%s%s", 1},
-        {"文本544", "云飞", "文本544", 1},
+        {"而我%d，", "云飞", "而我%d，", 1},
+        {"而我%s%s，", "云飞", "而我%s%s，", 1},
+        {"而我", "云飞", "而我", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);

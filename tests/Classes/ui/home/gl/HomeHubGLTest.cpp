@@ -1,10 +1,12 @@
 // The main screen in the real hub on the off-screen context, with the registrations of
 // wireGameServices(): the bars and the home panel in the hub's frame at 640 x 960 and
 // 640 x 1136, the panels' layout against the bars' heights, the top bar's picture at the top
-// edge, switching away and back through the bottom menu's buttons, and the player-info buttons
-// of both bars through the pop-up host.
+// edge, the widest coin and dollar amounts clear of the next block and of the frame's edge,
+// switching away and back through the bottom menu's buttons, and the player-info buttons of
+// both bars through the pop-up host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
@@ -24,6 +27,7 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSprite.h"
@@ -138,6 +142,82 @@ TEST_P(HomeHubLayoutGLTest, TheHubShowsBothBarsAndTheHomePanel) {
     harness.step(1.0 / 30);
     const assetgen::Rgba fill = assetgen::assetColor("bg_073.png");
     enginetest::expectPixelNear(harness.frame(), 320, 37, enginetest::Rgba{fill.r, fill.g, fill.b, 255}, 8);
+}
+
+// A node's box in window points: its bounding box in its parent, taken to world space.
+engine::CCRect worldBox(CCNode* node) {
+    const engine::CCRect box = node->boundingBox();
+    const CCPoint low = node->getParent()->convertToWorldSpace(box.origin);
+    const CCPoint high = node->getParent()->convertToWorldSpace(CCPoint(box.getMaxX(), box.getMaxY()));
+    return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// The top bar's coin (tag 1) or dollar (tag 2) block: its label is child 0, its icon child 1.
+CCNode* moneyPart(TopMenu* top, int block, int part) {
+    CCNode* holder = top->getLayer()->getNormalNode()->getChildByTag(block);
+    return holder == nullptr ? nullptr : holder->getChildByTag(part);
+}
+
+// The widest amounts the bar shows (up to 99999 as digits, then four digits at most before the
+// ten-thousands or hundred-millions sign): each label ends before the next block's icon, with
+// bar background between them, and the dollar amount ends inside the frame.
+TEST_F(HomeHubGLTest, TheWidestAmountsStayClearOfTheNextIconAndTheFrameEdge) {
+    person->coin = "99999";
+    person->dollar = "99999";
+    ASSERT_NE(makeHub(), nullptr);
+    TopMenu* top = TopMenu::getInstance();
+    auto* coin = dynamic_cast<engine::CCLabelTTF*>(moneyPart(top, 1, 0));
+    auto* dollar = dynamic_cast<engine::CCLabelTTF*>(moneyPart(top, 2, 0));
+    CCNode* dollarIcon = moneyPart(top, 2, 1);
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(dollar, nullptr);
+    ASSERT_NE(dollarIcon, nullptr);
+    ASSERT_EQ(std::string(coin->getString()), "99999");
+    ASSERT_EQ(std::string(dollar->getString()), "99999");
+
+    // The picture, along the labels' row: the last column of the coin amount's ink before the
+    // dollar icon, and the dollar amount's ink up to the frame's right edge.
+    harness.step(1.0 / 30);
+    const enginetest::Image& image = harness.frame();
+    const assetgen::Rgba bar = assetgen::assetColor("bg_073.png");
+    const assetgen::Rgba icon = assetgen::assetColor("bg_080.png");
+    // The amounts are white on the bar; the bar's own darker border is no ink.
+    auto ink = [&](int x) {
+        for (int row = 37 - 8; row <= 37 + 8; ++row) {
+            const enginetest::Rgba p = image.at(x, row);
+            if (p.r + p.g + p.b > bar.r + bar.g + bar.b + 120) return true;
+        }
+        return false;
+    };
+    const engine::CCRect iconBox = worldBox(dollarIcon);
+    const int iconLeft = static_cast<int>(std::lround(iconBox.getMinX()));
+    enginetest::expectPixelNear(image, iconLeft + 3, 37, enginetest::Rgba{icon.r, icon.g, icon.b, 255}, 8);
+    const int coinLeft = static_cast<int>(std::lround(worldBox(coin).getMinX()));
+    int lastInk = -1;
+    for (int x = coinLeft; x < iconLeft; ++x) {
+        if (ink(x)) lastInk = x;
+    }
+    EXPECT_GT(lastInk, coinLeft + 40) << "the coin amount's five digits are drawn";
+    EXPECT_LE(lastInk, iconLeft - 4) << "bar background between the coin amount and the dollar icon";
+    const int dollarLeft = static_cast<int>(std::lround(worldBox(dollar).getMinX()));
+    int dollarInk = -1;
+    for (int x = dollarLeft; x < image.width; ++x) {
+        if (ink(x)) dollarInk = x;
+    }
+    EXPECT_GT(dollarInk, dollarLeft + 40) << "the dollar amount's five digits are drawn";
+    EXPECT_LE(dollarInk, image.width - 3) << "the dollar amount ends inside the frame";
+    if (HasFailure()) enginetest::savePng(image);
+
+    // The label boxes of the widest forms, the shortened ones with the language file's signs.
+    for (const char* amount : {"99999", "99999999", "999999999999"}) {
+        const std::string text = GameHelper::formatBigNumber(amount, 0);
+        SCOPED_TRACE(text);
+        EXPECT_GT(text.size(), 4u) << "five digits, or four and the sign";
+        coin->setString(text.c_str());
+        dollar->setString(text.c_str());
+        EXPECT_LE(worldBox(coin).getMaxX() + 4, worldBox(dollarIcon).getMinX());
+        EXPECT_LE(worldBox(dollar).getMaxX(), 640);
+    }
 }
 
 TEST_F(HomeHubGLTest, TheBottomMenuSwitchesAwayAndBack) {

@@ -72,7 +72,15 @@ TEST_F(LvUpAwardPanelTest, VipOfferAndBonusFollowTheVipLevel) {
     struct Row {
         int vip, level, bonus;
     };
-    for (const Row& row : std::vector<Row>{{0, 3, 30}, {1, 3, 30}, {2, 3, 30}, {3, 4, 40}, {9, 10, 100}}) {
+    const int largest = 2147483647;
+    for (const Row& row : std::vector<Row>{{0, 3, 30},
+                                           {1, 3, 30},
+                                           {2, 3, 30},
+                                           {3, 4, 40},
+                                           {9, 10, 100},
+                                           {214748363, 214748364, 2147483640},
+                                           {214748364, 214748365, largest},
+                                           {largest, largest, largest}}) {
         int level = 0;
         int bonus = 0;
         LvUpAwardPanel::vipOffer(row.vip, &level, &bonus);
@@ -82,7 +90,14 @@ TEST_F(LvUpAwardPanelTest, VipOfferAndBonusFollowTheVipLevel) {
     struct Count {
         int count, vip, raised;
     };
-    for (const Count& c : std::vector<Count>{{1000, 3, 1300}, {15, 1, 16}, {1000, 2, 1200}, {1000, 0, 1000}, {7, 9, 13}}) {
+    for (const Count& c : std::vector<Count>{{1000, 3, 1300},
+                                             {15, 1, 16},
+                                             {1000, 2, 1200},
+                                             {1000, 0, 1000},
+                                             {7, 9, 13},
+                                             {100000000, 30, 400000000},
+                                             {1000000000, 30, largest},
+                                             {1000, largest, largest}}) {
         EXPECT_EQ(LvUpAwardPanel::bonusCount(c.count, c.vip), c.raised) << c.count << " at " << c.vip;
     }
 }
@@ -115,6 +130,25 @@ TEST_F(LvUpAwardPanelTest, KindOneShowsLevelPositionsVipLineAndRaisedAward) {
     }
     EXPECT_FLOAT_EQ(line->getContentSize().width, x);
     EXPECT_FLOAT_EQ(line->getContentSize().height, 26);
+}
+
+// A VIP level at the edge of the int range, from the player's text: the offer and the raised
+// count are shown clamped to the largest int, with no overflow on the way.
+TEST_F(LvUpAwardPanelTest, ALargeVipLevelShowsClampedNumbers) {
+    struct Row {
+        const char* vip;
+        const char* bonus;
+        const char* raised;
+    };
+    LvUpAwardPanel* panel = open(1, "7:40002:100000000");
+    ASSERT_NE(panel, nullptr);
+    for (const Row& row : {Row{"30", "310%", "400000000"}, Row{"2147483647", "2147483647%", "2147483647"}}) {
+        person->vip = row.vip;
+        panel->setLevel(1);
+        EXPECT_EQ(std::string(panel->getBonusLabel()->getString()), row.bonus) << row.vip;
+        ASSERT_EQ(panel->getAwardArray()->count(), 1u);
+        EXPECT_EQ(static_cast<AwardData*>(panel->getAwardArray()->objectAtIndex(0))->count, row.raised) << row.vip;
+    }
 }
 
 TEST_F(LvUpAwardPanelTest, TempleAndAlchemyKindsHideTheSecondValue) {

@@ -289,7 +289,7 @@ TEST_F(NewFunTest, TheGuideLiesOverTheTempleEntryOnBothScreenHeights) {
         float buttonY;  // from the centre
         float fingerY;
     };
-    for (const Row& row : std::vector<Row>{{960, 91, 423}, {1136, 3, 335}}) {
+    for (const Row& row : std::vector<Row>{{960, 91, 241}, {1136, 3, 153}}) {
         GuideData data;
         NewFunStep::fillGuideData(&data, 0, row.height);
         EXPECT_EQ(data.buttonPos.x, 0);
@@ -308,7 +308,8 @@ TEST_F(NewFunTest, TheGuideLiesOverTheTempleEntryOnBothScreenHeights) {
         *SmartRes::getInstance() = SmartRes::designSizeFor(engine::CCSize(640, height));
         NewFunStep* step = layStep();
         ASSERT_TRUE(step->isViewBuilt());
-        // The button and its hole 571 points above the bottom edge, the finger 903.
+        // The button and its hole 571 points above the bottom edge, the finger beside them,
+        // 150 points above (721), not at the top edge.
         EXPECT_FLOAT_EQ(world(step->getButton()).x, 320) << height;
         EXPECT_FLOAT_EQ(world(step->getButton()).y, 571) << height;
         ASSERT_EQ(step->getHoles()->getChildrenCount(), 1u) << height;
@@ -318,7 +319,8 @@ TEST_F(NewFunTest, TheGuideLiesOverTheTempleEntryOnBothScreenHeights) {
         const CCPoint holeWorld = step->getDim()->getParent()->convertToWorldSpace(hole->getPosition());
         EXPECT_FLOAT_EQ(holeWorld.x, 320) << height;
         EXPECT_FLOAT_EQ(holeWorld.y, 571) << height;
-        EXPECT_FLOAT_EQ(world(step->getFinger()).y, 903) << height;
+        EXPECT_FLOAT_EQ(world(step->getFinger()).x, 320) << height;
+        EXPECT_FLOAT_EQ(world(step->getFinger()).y, 721) << height;
         // The dim covers the whole screen at opacity 102.
         engine::CCLayerColor* dim = step->getDim();
         EXPECT_EQ(dim->getTag(), NewFunStep::kDimTag);
@@ -331,6 +333,11 @@ TEST_F(NewFunTest, TheGuideLiesOverTheTempleEntryOnBothScreenHeights) {
         EXPECT_FLOAT_EQ(step->getTextBox()->getPositionX(), -300);
         EXPECT_FLOAT_EQ(step->getTextBox()->getPositionY(), -500);
         EXPECT_TRUE(shows(step->getIcon(), NewFunStep::kPortraitFrame));
+        // The box lies above the dim and the finger, its line in the warm gold of the guide.
+        EXPECT_EQ(step->getTextBox()->getZOrder(), 10);
+        EXPECT_EQ(step->getLabel()->getZOrder(), 2);
+        const engine::ccColor3B gold = step->getLabel()->getColor();
+        EXPECT_EQ((std::vector<int>{gold.r, gold.g, gold.b}), (std::vector<int>{223, 193, 131}));
         step->removeFromParentAndCleanup(true);
     }
 }

@@ -52,7 +52,7 @@ TEST_F(LevelUpAwardGLTest, ShownASecondLaterFilledDimmingAndSwallowing) {
     EXPECT_EQ(panel->getLvUpType(), 1);
     auto* title = dynamic_cast<engine::CCLabelTTF*>(panel->getInfoLine(1)->getChildByTag(0));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(std::string(title->getString()), "文本644:25");
+    EXPECT_EQ(std::string(title->getString()), "主角等级提升至25级");
     EXPECT_EQ(std::string(panel->getBonusLabel()->getString()), "40%");
     // The sample level 25 gives one award: the other three slots are hidden.
     EXPECT_TRUE(panel->getItemBg(0)->isVisible());

@@ -7,6 +7,7 @@
 // holds is still loaded and the depth test is as the tutorial had left it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "tests/support/hub/HubTestSupport.h"
 #include "tests/support/net/NetTestSupport.h"
 #include "tests/Classes/ui/home/gl/HomeGLFixture.h"
+#include "tools/gen_game_assets/Art.h"
 
 namespace {
 
@@ -161,6 +163,20 @@ TEST_P(NewFunStepGLTest, TheHoleStaysWhiteTheRestIsDimmedAndOnlyTheButtonAnswers
     expectGrey(320, 571 - 80, dim, 3);  // just below the disc
     expectGrey(600, height - 40, dim, 3);
     expectGrey(40, height / 2, dim, 3);
+    // Right of the text, the text box's inner panel shows its own colour alone: its picture is
+    // made at about the size it is shown, with nothing stretched into a smear under the text.
+    {
+        const CCPoint label = worldOf(step->getLabel());
+        const assetgen::Rgba panel = assetgen::assetColor("image/ui/common/disable/bg_075.png");
+        int off = 0;
+        for (int y = static_cast<int>(label.y) - 40; y <= static_cast<int>(label.y) + 40; y += 4) {
+            for (int x = static_cast<int>(label.x) + 350; x <= static_cast<int>(label.x) + 375; x += 5) {
+                const enginetest::Rgba seen = harness.frame().at(x, height - 1 - y);
+                off += std::abs(seen.r - panel.r) > 3 || std::abs(seen.g - panel.g) > 3 || std::abs(seen.b - panel.b) > 3;
+            }
+        }
+        EXPECT_EQ(off, 0) << "points of the inner panel not in its colour; image " << enginetest::savePng(harness.frame());
+    }
 
     step->getButton()->setVisible(true);
     harness.step(1.0 / 30);

@@ -54,7 +54,7 @@ TEST_F(PlayerInfoGLTest, OpenedCentredWithItsClockAndTheSettingsAbove) {
     EXPECT_EQ(info->getParent(), host());
     EXPECT_EQ(std::string(info->label("timeTTF")->getString()), "07:05:09");
     EXPECT_EQ(std::string(info->label("nameTTF")->getString()), "云飞");
-    EXPECT_EQ(std::string(info->label("staminaDes")->getString()), "文本532:0.5");
+    EXPECT_EQ(std::string(info->label("staminaDes")->getString()), "0.5小时后回满");
     EXPECT_FALSE(harness.frame().at(kFrameWidth / 2, kFrameHeight / 2) == hubCentre) << "the pop-up drawn over the hub";
     clock.advance(1);
     run(1.0);

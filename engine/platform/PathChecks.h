@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the developer tools.
+// Checks of the paths a program is given on its command line, made before anything is opened,
+// each naming the problem in words: shared by the client program and the developer tools.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,9 +9,10 @@
 #include <cstring>
 #include <string>
 
-namespace tools {
+namespace engine {
+namespace platform {
 
-// The engine's file layer never opens relative to the working directory, so a tool makes the
+// The engine's file layer never opens relative to the working directory, so a program makes the
 // names it is given absolute against it.  A name that is already absolute, or a working
 // directory that cannot be read, leaves the name as it is.
 inline std::string absolutePath(const std::string& name) {
@@ -57,4 +59,5 @@ inline std::string outputFileProblem(const std::string& path) {
     return std::string();
 }
 
-}  // namespace tools
+}  // namespace platform
+}  // namespace engine

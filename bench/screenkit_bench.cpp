@@ -1,0 +1,203 @@
+// The screen kit's helpers on the off-screen context, each beside a baseline in the same run
+// (ratio = case / baseline).
+//
+// BM_GreySprites: a page greys its captions on every refresh, so greying must cost what
+// giving a sprite its ordinary program costs.  The case greys 100 sprites (the program already
+// built by an earlier call, as on every refresh after the first); the baseline gives the same
+// sprites the default textured program as sprite initialisation does, from the shader cache.
+//
+// BM_MailList: the mail list is the one list of the screens that grows long (the server
+// pushes every mail, and a row formats its date and colours its labels at each fill).  1000
+// mails of every kind in the list host as cell kind 7 (MailCell, from the bundle's scene
+// file), scrolled end to end at 20 points a frame, each frame drawn and finished, against the
+// same host over rows of the mail row's size and picture (the same scene file) whose update
+// does nothing, over the same rows and frames (ratio = filled rows / unfilled rows; aim at
+// most 1.5): what the fills cost.  build_count: the mail rows read from the scene file (at most
+// the visible rows + 2).  Off-screen at 640 x 960.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/main/helper/nodes/SpriteGrey.h"
+#include "bench/BenchContext.h"
+#include "bench/BenchRatio.h"
+#include "engine/base/CCAutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/shaders/CCShaderCache.h"
+#include "engine/sprites/CCSprite.h"
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/TableCell.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/ui/panel/mail/MailCell.h"
+#include "engine/base/CCArray.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/platform/CCFileUtils.h"
+#include "engine/platform/GL.h"
+#include "engine/platform/GLSurface.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "extensions/CCBReader/CCStandardLoaders.h"
+#include "extensions/CCBReader/format/Decoder.h"
+#include "tools/ccbi/Writer.h"
+#include "tools/screen-cases/ScreenCases.h"
+
+static void BM_GreySprites(benchmark::State& state) {
+    if (!benchgl::haveContext(state)) return;
+    engine::CCPoolManager::sharedPoolManager()->push();
+    std::vector<engine::RefPtr<engine::CCSprite>> sprites;
+    for (int i = 0; i < 100; ++i) sprites.emplace_back(engine::CCSprite::createEmpty());
+    greySprite(sprites.front().get());  // the first call builds the program
+    runAgainstBaseline(
+        state,
+        [&] {
+            for (auto& sprite : sprites) greySprite(sprite.get());
+        },
+        [&] {
+            for (auto& sprite : sprites) {
+                sprite->setShaderProgram(engine::CCShaderCache::sharedShaderCache()->programForKey(
+                    engine::kCCShader_PositionTextureColor));
+            }
+        });
+    sprites.clear();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_GreySprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Labels render with the pinned fonts of the tests.
+const bool g_pinnedFonts = setenv("FONTCONFIG_FILE", ENGINE_BENCH_FONTS_CONF, 1) == 0;
+
+// The baseline's row: the mail row as its scene file draws it, never filled.
+class UnfilledMailCell : public MailCell {
+public:
+    static UnfilledMailCell* create() { return panelCreate<UnfilledMailCell>(); }
+    void updateCell(engine::CCObject*) override {}
+};
+class UnfilledMailCellLoader : public engine::CCNodeLoaderFor<UnfilledMailCellLoader, UnfilledMailCell> {};
+
+// The baseline rows' kind: one no screen of this benchmark uses, its file (the bundle's mail
+// row under that kind's name) written into a scratch folder searched first.
+constexpr int kBaselineKind = 18;
+
+bool writeBaselineScene() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-cells").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder + "/ccb", ec);
+    const std::string path = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename("ccb/MailCell.ccbi");
+    std::ifstream in(path, std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ccbi::File file;
+    ccbi::Error readError;
+    if (source.empty() ||
+        !ccbi::decode(reinterpret_cast<const uint8_t*>(source.data()), source.size(), file, readError)) {
+        return false;
+    }
+    file.root.cls = "LiudaoRankCell";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ccbi::write(file, bytes, error)) return false;
+    std::ofstream out(folder + "/ccb/LiudaoRankCell.ccbi", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.insert(paths.begin(), folder);
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    return true;
+}
+
+// 1000 mails of every kind, as the model keeps them.
+engine::CCArray* makeMails() {
+    engine::CCArray* mails = engine::CCArray::createWithCapacity(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto* mail = new MailInfo();
+        mail->id = std::to_string(10000 + i);
+        mail->type = i % 10;
+        mail->hasattachment = i % 10 == 6;
+        mail->friendadded = i % 20 == 3;
+        mail->senderid = std::to_string(30000 + i % 50);
+        mail->sendername = "道友" + std::to_string(i % 50);
+        mail->subject = "第" + std::to_string(i) + "封来信";
+        mail->content = "山中岁月长，偶得灵草一株，赠与道友。";
+        mail->sendtime = std::to_string(1700000000 - i * 3600);
+        mails->addObject(mail);
+        mail->release();
+    }
+    return mails;
+}
+
+}  // namespace
+
+static void BM_MailList(benchmark::State& state) {
+    static std::string reason;
+    static std::unique_ptr<engine::platform::GLSurface> surface =
+        engine::platform::createOffscreenSurface(screens::kWidth, screens::kHeight, &reason);
+    if (!surface) {
+        state.SkipWithError(("no surfaceless context: " + reason).c_str());
+        return;
+    }
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        "image/ui/friendAndMail/friendAndMail.plist");
+    if (!writeBaselineScene()) {
+        state.SkipWithError("cannot write the baseline rows' scene file");
+        return;
+    }
+    if (!ToolkitRegistry::hasCellKind(7)) {
+        ToolkitRegistry::registerCellKind(7, toolkit::loaderOf<MailCellLoader>, toolkit::isA<MailCell>);
+    }
+    if (!ToolkitRegistry::hasCellKind(kBaselineKind)) {
+        ToolkitRegistry::registerCellKind(kBaselineKind, toolkit::loaderOf<UnfilledMailCellLoader>,
+                                          toolkit::isA<UnfilledMailCell>);
+    }
+    engine::CCArray* mails = makeMails();
+    mails->retain();
+    engine::CCScene* scene = engine::CCScene::create();
+    auto host = [&](int kind) {
+        CCTableViewLayer* list = CCTableViewLayer::create();
+        list->setTableInfo(engine::CCSize(624, 705), engine::CCPoint(8, 100), engine::CCSize(624, 178), kind);
+        scene->addChild(list);
+        list->reloadTable(mails, kind, false);
+        return list;
+    };
+    const int buildsBefore = ToolkitRegistry::buildCount(7);
+    CCTableViewLayer* mailList = host(7);
+    CCTableViewLayer* emptyList = host(kBaselineKind);
+    stage.show(scene);
+    // Scrolled end to end, one frame drawn and finished every 20 points.
+    auto pass = [&](CCTableViewLayer* shown, CCTableViewLayer* hidden) {
+        shown->setVisible(true);
+        hidden->setVisible(false);
+        engine::extension::CCTableView* table = shown->getTableView();
+        const float minY = table->minContainerOffset().y;
+        const float maxY = table->maxContainerOffset().y;
+        for (float y = minY; y <= maxY; y += 20) {
+            table->setContentOffset(engine::CCPoint(0, y), false);
+            stage.step();
+            engine::gl::api().glFinish();
+        }
+        table->setContentOffset(engine::CCPoint(0, minY), false);
+    };
+    runAgainstBaseline(state, [&] { pass(mailList, emptyList); }, [&] { pass(emptyList, mailList); });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;
+    benchmark::DoNotOptimize(g_pinnedFonts);
+    state.counters["visible_rows"] = 705.0 / 178.0;
+    // The rows drawn are alike; what differs is the fill of each row that comes into view.
+    mailList->removeFromParentAndCleanup(true);
+    emptyList->removeFromParentAndCleanup(true);
+    mails->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_MailList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

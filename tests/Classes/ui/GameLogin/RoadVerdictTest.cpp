@@ -1,0 +1,115 @@
+// The road probes' verdict (tests/support/probe/RoadVerdict.h) on made-up outputs of the two
+// programs: a clean road passes, and each thing a probe refuses fails it on its own.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/probe/RoadVerdict.h"
+
+namespace {
+
+const char kCleanServer[] =
+    "listening http://127.0.0.1:40001/relay-kv-master\n"
+    "game server 127.0.0.1:40002\n"
+    "POST /relay-kv-master/api/open/login 200\n"
+    "game connection 1 opened\n"
+    "game < PlatformLogin 212 bytes\n"
+    "game > CharacterLogin 40 bytes\n"
+    "game < SellItem 19 bytes\n"
+    "game SellItem not answered: arguments out of bounds\n"
+    "game < BuyStamina 14 bytes\n"
+    "game connection 1 closed\n";
+
+roadprobe::Expected veteranRoad() {
+    roadprobe::Expected expected;
+    expected.shots = {"screens-home.png", "last.png"};
+    expected.gameWords = {"PlatformLogin"};
+    expected.password = "vet12345";
+    expected.secrets = {"翡翠令", "token-0123"};
+    return expected;
+}
+
+roadprobe::Outputs cleanRun() {
+    roadprobe::Outputs outputs;
+    outputs.exitedZero = true;
+    outputs.client = "Engine: the main screen\nEngine: 青鸾 level 30\n";
+    outputs.server = kCleanServer;
+    return outputs;
+}
+
+std::vector<std::string> verdict(const roadprobe::Expected& expected, const roadprobe::Outputs& outputs,
+                                 const std::set<std::string>& written = {"screens-home.png", "last.png"}) {
+    return roadprobe::failures(expected, outputs,
+                               [&written](const std::string& shot) { return written.count(shot) != 0; });
+}
+
+TEST(RoadVerdict, ACleanRoadPasses) {
+    EXPECT_TRUE(verdict(veteranRoad(), cleanRun()).empty());
+    EXPECT_EQ(roadprobe::gameFrames(kCleanServer), 3u);
+    EXPECT_EQ(roadprobe::split("PlatformLogin,,CreateCharacter", ','),
+              (std::vector<std::string>{"PlatformLogin", "CreateCharacter"}));
+    EXPECT_TRUE(roadprobe::split("", ',').empty());
+}
+
+TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
+    const struct {
+        const char* name;
+        void (*change)(roadprobe::Expected&, roadprobe::Outputs&);
+        std::string failure;
+    } cases[] = {
+        {"a non-zero exit", [](roadprobe::Expected&, roadprobe::Outputs& o) { o.exitedZero = false; },
+         "the client's exit status"},
+        {"a screenshot not written",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.shots.push_back("more.png"); },
+         "no screenshot more.png"},
+        {"a command word never received",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.gameWords.push_back("CreateCharacter"); },
+         "the game server received no CreateCharacter"},
+        {"a word that only begins a received one",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.gameWords = {"Platform"}; },
+         "the game server received no Platform"},
+        {"the password printed by the client",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.client += "Engine: typed vet12345\n"; },
+         "the password in the client's output"},
+        {"the password printed by the server",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < vet12345 9 bytes\n"; },
+         "the password in the server's output"},
+        {"a secret word printed by the client",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.client += "Engine: reward 翡翠令\n"; },
+         "secret word 1 in the client's output"},
+        {"a secret word printed by the server",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < token-0123 9 bytes\n"; },
+         "secret word 2 in the server's output"},
+        {"a server line of another shape",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < SellItem body 200001 3\n"; },
+         "a server line of another shape: game < SellItem body 200001 3"},
+        {"an engine line from the server",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
+         "a server line of another shape: Engine: ++++++++ : 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        roadprobe::Expected expected = veteranRoad();
+        roadprobe::Outputs outputs = cleanRun();
+        c.change(expected, outputs);
+        const std::vector<std::string> failed = verdict(expected, outputs);
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(failed.front(), c.failure);
+        // A failure names a secret by its place, never by the word.
+        for (const std::string& line : failed) {
+            EXPECT_EQ(line.find("翡翠令"), std::string::npos) << line;
+            EXPECT_EQ(line.find("token-0123"), std::string::npos) << line;
+            EXPECT_EQ(line.find("vet12345"), std::string::npos) << line;
+        }
+    }
+    // Without SECRETS only the password is looked for.
+    roadprobe::Expected plain = veteranRoad();
+    plain.secrets.clear();
+    roadprobe::Outputs outputs = cleanRun();
+    outputs.client += "Engine: reward 翡翠令\n";
+    EXPECT_TRUE(verdict(plain, outputs).empty());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// What a road probe (ScriptRoadProbe.cpp) checks once both programs have ended: the client's
+// exit status, its screenshots, the command words the game server received, the shape of
+// every server line, and that neither program printed the password typed or another secret
+// word.  Header-only, so the probe stays one source; the login tests check it on made-up
+// outputs.
+#include <cstddef>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace roadprobe {
+
+struct Expected {
+    std::vector<std::string> shots;      // files the script writes, relative to its folder
+    std::vector<std::string> gameWords;  // command words the game server must receive
+    std::string password;                // the password the script types
+    std::vector<std::string> secrets;    // further words neither program may print
+};
+
+struct Outputs {
+    bool exitedZero = false;  // the client ended with status 0
+    std::string client;       // the client's standard output and error
+    std::string server;       // the account server's
+};
+
+// The words of `text` split at `separator` (empty words dropped).
+inline std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; std::getline(in, word, separator);) {
+        if (!word.empty()) words.push_back(word);
+    }
+    return words;
+}
+
+// The lines the account server and its scripted game server print: the start, requests and
+// frames by name and length, and what was left unanswered and why.
+inline bool isServerLine(const std::string& line) {
+    static const std::regex shape(
+        "listening http://127\\.0\\.0\\.1:[0-9]+/relay-kv-master|"
+        "game server 127\\.0\\.0\\.1:[0-9]+|"
+        "(GET|POST) /relay-kv-master/[a-z/]+ [0-9]{3}|game [<>] [A-Za-z0-9_()]+ [0-9]+ bytes|"
+        "game connection [0-9]+ (opened|closed)|game login refused: the token was not issued to this account|"
+        "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
+        "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
+        "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
+        "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+");
+    return std::regex_match(line, shape);
+}
+
+// The game frames the server received.
+inline size_t gameFrames(const std::string& server) {
+    std::istringstream lines(server);
+    size_t frames = 0;
+    for (std::string line; std::getline(lines, line);) frames += line.rfind("game < ", 0) == 0;
+    return frames;
+}
+
+// One line per failure, empty when the road passed.  A line names a secret by its place in
+// the list, never by the word itself.
+inline std::vector<std::string> failures(const Expected& expected, const Outputs& outputs,
+                                         const std::function<bool(const std::string& shot)>& written) {
+    auto holdsSecret = [&expected](const std::string& text) {
+        if (!expected.password.empty() && text.find(expected.password) != std::string::npos) return true;
+        for (const std::string& secret : expected.secrets) {
+            if (!secret.empty() && text.find(secret) != std::string::npos) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> failed;
+    if (!outputs.exitedZero) failed.push_back("the client's exit status");
+    for (const std::string& shot : expected.shots) {
+        if (!written(shot)) failed.push_back("no screenshot " + shot);
+    }
+    const struct {
+        const char* name;
+        const std::string& text;
+    } programs[] = {{"client", outputs.client}, {"server", outputs.server}};
+    for (const auto& program : programs) {
+        if (!expected.password.empty() && program.text.find(expected.password) != std::string::npos) {
+            failed.push_back(std::string("the password in the ") + program.name + "'s output");
+        }
+        for (size_t i = 0; i < expected.secrets.size(); ++i) {
+            if (!expected.secrets[i].empty() && program.text.find(expected.secrets[i]) != std::string::npos) {
+                failed.push_back("secret word " + std::to_string(i + 1) + " in the " + program.name +
+                                 "'s output");
+            }
+        }
+    }
+    std::istringstream lines(outputs.server);
+    for (std::string line; std::getline(lines, line);) {
+        if (isServerLine(line)) continue;
+        failed.push_back("a server line of another shape: " +
+                         (holdsSecret(line) ? std::string("(it holds a secret)") : line));
+    }
+    for (const std::string& word : expected.gameWords) {
+        if (outputs.server.find("game < " + word + " ") == std::string::npos) {
+            failed.push_back("the game server received no " + word);
+        }
+    }
+    return failed;
+}
+
+}  // namespace roadprobe
