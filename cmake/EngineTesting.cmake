@@ -180,8 +180,14 @@ endfunction()
 # engine_add_probe_test(NAME (SOURCES ... | COMMAND <target> ARGS ...) LABEL <l>
 #                       PASS_REGEX ... [FAIL_REGEX ...] [LIBS ...] [ENVIRONMENT ...])
 # A program whose output is checked, for fresh-process behaviour.  The test is <l>.<NAME>.
+# Its time-out is ENGINE_PROBE_TIMEOUT seconds where the calling directory sets it, else 120:
+# only a bound on a program that hangs, so a directory whose probes draw hundreds of frames
+# sets one that a loaded machine never reaches.
 function(engine_add_probe_test name)
   cmake_parse_arguments(P "" "LABEL;COMMAND" "SOURCES;ARGS;PASS_REGEX;FAIL_REGEX;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ENGINE_PROBE_TIMEOUT)
+    set(ENGINE_PROBE_TIMEOUT 120)
+  endif()
   if(P_SOURCES)
     set(exe probe_${P_LABEL}_${name})
     engine_add_executable(${exe} ${P_SOURCES})
@@ -205,7 +211,7 @@ function(engine_add_probe_test name)
   set_tests_properties(${P_LABEL}.${name} PROPERTIES
     LABELS "${P_LABEL}"
     PASS_REGULAR_EXPRESSION "${P_PASS_REGEX}"
-    TIMEOUT 120
+    TIMEOUT ${ENGINE_PROBE_TIMEOUT}
     ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${home_environment};${P_ENVIRONMENT}")
   if(P_FAIL_REGEX)
     set_tests_properties(${P_LABEL}.${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${P_FAIL_REGEX}")
