@@ -13,8 +13,10 @@
 #   --repeat N                  ctest --repeat until-fail:N (default 3)
 #   --cores LIST                the processors of two-cores (default 0,1)
 #   --no-build                  run what is built; by default the debug-asan preset is built first
-# Arguments after "--" go to ctest, e.g. one entry fifty times in a row:
-#   scripts/stress-suite.sh --runs 1 --repeat 50 -- -R 'shell\.UIMainStartupTest'
+# Arguments after "--" go to ctest, e.g. one entry fifty times in a row, or a run bounded by a
+# stop time (entries still running then fail with "Timeout"):
+#   scripts/stress-suite.sh --runs 1 --repeat 50 -- -R 'shell\.shell_gl_tests\.1of2'
+#   scripts/stress-suite.sh --set-up two-cores --repeat 1 -- --stop-time "$(date -d '+15 min' +%T)"
 # Each run's log is kept under build/debug-asan/stress/; the end lists every entry and every
 # GoogleTest case that failed, with the number of runs it failed in.  The exit status is 1 when
 # anything failed.  The busy loops are this script's own processes, ended by their ids on exit.
