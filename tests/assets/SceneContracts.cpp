@@ -388,6 +388,60 @@ std::vector<SceneContract> build() {
     rows.push_back(chatCell);
     // ---- end of mail, friends and chat ----
 
+    // ---- top-up, VIP and the award pop-ups ----
+    const char* const kRechargeSheet = "image/ui/recharge/Recharge.plist";
+    // The detail pop-up: the icon's quality frame is the item that opens the information.
+    SceneContract awardOne;
+    awardOne.file = "AwardInfoOne";
+    awardOne.members = {{"m_pInfo", "CommonInfo"},       {"m_lSubTitle", "CCLabelTTF"},   {"m_lItemName", "CCLabelTTF"},
+                        {"m_lDes", "CCLabelTTF"},        {"m_sIconSprite", "CCSprite"},   {"m_sIconSpriteBG", "CCSprite"},
+                        {"fragmentSprite", "CCSprite"},  {"m_pMenu", "CCMenu"}};
+    awardOne.selectors = {"callBackInfo"};
+    awardOne.buttons = {{"m_pMenu", {}, -1, {"callBackInfo"}}};
+    awardOne.subFiles = {{"m_pInfo", kFrameFile}};
+    awardOne.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardOne);
+
+    SceneContract awardCell;
+    awardCell.file = "AwardCell";
+    awardCell.members = {{"m_sIconBG", "CCMenuItemImage"}, {"m_sIcon", "CCSprite"},  {"m_lName", "CCLabelTTF"},
+                         {"m_lCount", "CCLabelTTF"},       {"m_lValue", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                         {"fragmentSprite", "CCSprite"}};
+    awardCell.selectors = {"callBackIcon"};
+    awardCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon"}}};
+    awardCell.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardCell);
+
+    // The goods row: the picture button, then the buy button; the bonus line's three parts and
+    // the price row's mark between amount and price.
+    SceneContract rechargeCell;
+    rechargeCell.file = "RechargeCell";
+    rechargeCell.members = {{"m_pMenu", "CCMenu"},           {"m_pIconBtn", "CCMenuItemImage"}, {"diamondExNode", "CCNode"},
+                            {"m_pBtnFont", "CCLabelTTF"},    {"m_sIcon", "CCSprite"},           {"m_sFirstRecharge", "CCSprite"},
+                            {"rmbFlipLabel", "CCLabelTTF"},  {"priceNode", "CCNode"},           {"rmbNeedLabel", "CCLabelTTF"},
+                            {"dollarSubNode", "CCNode"}};
+    rechargeCell.selectors = {"onIconClick", "onRecharge"};
+    rechargeCell.buttons = {{"m_pMenu", {}, -1, {"onIconClick", "onRecharge"}}};
+    rechargeCell.tagPaths = {{"diamondExNode", {0}, "CCSprite"},
+                             {"diamondExNode", {1}, "CCLabelTTF"},
+                             {"diamondExNode", {2}, "CCSprite"},
+                             {"dollarSubNode", {1}, "CCSprite"}};
+    rechargeCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(rechargeCell);
+
+    SceneContract vipCell;
+    vipCell.file = "VIPCell";
+    vipCell.members = {{"m_pVIPAward0", "CCLabelTTF"}, {"m_pVIPAward1", "CCLabelTTF"}, {"m_pVIPAward2", "CCLabelTTF"},
+                       {"m_pVIPAward3", "CCLabelTTF"}, {"m_pVIPAward4", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                       {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},     {"titleNode", "CCNode"},
+                       {"btnFlipLabel", "CCSprite"}};
+    vipCell.selectors = {"callBackBtn"};
+    vipCell.buttons = {{"m_pMenu", {}, -1, {"callBackBtn"}}};
+    vipCell.tagPaths = {{"titleNode", {0}, "CCSprite"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCSprite"}};
+    vipCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(vipCell);
+    // ---- end of top-up ----
+
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
     // the demo greys, the digit holder and the icon the demo gives its fallback frame.
     SceneContract kitDemo;
