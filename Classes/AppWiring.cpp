@@ -29,6 +29,7 @@
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/Recharge/TopupScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
@@ -162,4 +163,5 @@ void wireGameServices() {
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
     // The feature screens: their panels, cells and pop-ups.
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
 }

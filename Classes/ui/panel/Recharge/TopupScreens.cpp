@@ -1,0 +1,31 @@
+#include "Classes/ui/panel/Recharge/TopupScreens.h"
+
+#include "Classes/HubRegistry.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/panel/Award/AwardInfo.h"
+#include "Classes/ui/panel/Recharge/RechargeCell.h"
+#include "Classes/ui/panel/Recharge/VIPCell.h"
+
+namespace {
+
+bool cell(int kind, engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
+    return ToolkitRegistry::hasCellKind(kind) || ToolkitRegistry::registerCellKind(kind, loader, isA);
+}
+
+bool hubPopup(PopupKind kind, engine::CCNodeLoader* (*loader)()) {
+    if (HubRegistry::hasPopup(kind)) return true;
+    PopupMaker maker;
+    maker.loader = loader;
+    return HubRegistry::registerPopup(kind, maker);
+}
+
+}  // namespace
+
+bool registerTopupScreens() {
+    bool ok = hubPopup(PopupKind::SingleAward, []() -> engine::CCNodeLoader* { return AwardInfoOneLoader::loader(); });
+    ok = hubPopup(PopupKind::AwardList, []() -> engine::CCNodeLoader* { return AwardInfoAllLoader::loader(); }) && ok;
+    ok = cell(20, toolkit::loaderOf<RechargeCellLoader>, toolkit::isA<RechargeCell>) && ok;
+    ok = cell(21, toolkit::loaderOf<VIPCellLoader>, toolkit::isA<VIPCell>) && ok;
+    ok = cell(awardinfo::kAwardCellKind, toolkit::loaderOf<AwardCellLoader>, toolkit::isA<AwardCell>) && ok;
+    return ok;
+}
