@@ -1,9 +1,11 @@
 #include "Classes/ui/panel/Recharge/TopupScreens.h"
 
 #include "Classes/HubRegistry.h"
+#include "Classes/PlatformBridge.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/Recharge/RechargeCell.h"
+#include "Classes/ui/panel/Recharge/TopUpStandIn.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
 
 namespace {
@@ -27,5 +29,7 @@ bool registerTopupScreens() {
     ok = cell(20, toolkit::loaderOf<RechargeCellLoader>, toolkit::isA<RechargeCell>) && ok;
     ok = cell(21, toolkit::loaderOf<VIPCellLoader>, toolkit::isA<VIPCell>) && ok;
     ok = cell(awardinfo::kAwardCellKind, toolkit::loaderOf<AwardCellLoader>, toolkit::isA<AwardCell>) && ok;
-    return ok;
+    // This platform's top-up buys nothing (TopUpStandIn.h); a handler already there stays.
+    if (!PlatformBridge::hasTopUpHandler()) TopUpStandIn::install();
+    return ok && PlatformBridge::hasTopUpHandler();
 }
