@@ -422,9 +422,9 @@ std::vector<SceneContract> build() {
                             {"dollarSubNode", "CCNode"}};
     rechargeCell.selectors = {"onIconClick", "onRecharge"};
     rechargeCell.buttons = {{"m_pMenu", {}, -1, {"onIconClick", "onRecharge"}}};
-    rechargeCell.tagPaths = {{"diamondExNode", {0}, "CCSprite"},
+    rechargeCell.tagPaths = {{"diamondExNode", {0}, "CCNode"},
                              {"diamondExNode", {1}, "CCLabelTTF"},
-                             {"diamondExNode", {2}, "CCSprite"},
+                             {"diamondExNode", {2}, "CCNode"},
                              {"dollarSubNode", {1}, "CCSprite"}};
     rechargeCell.sheets = {kRechargeSheet, kCommonSheet};
     rows.push_back(rechargeCell);
@@ -440,6 +440,26 @@ std::vector<SceneContract> build() {
     vipCell.tagPaths = {{"titleNode", {0}, "CCSprite"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCSprite"}};
     vipCell.sheets = {kRechargeSheet, kCommonSheet};
     rows.push_back(vipCell);
+    // The award box: four slots of frame, name and icon, the icon buttons 11 to 14 in the menu
+    // tagged 10, the claim button in its own menu.
+    SceneContract rechargeAward;
+    rechargeAward.file = "RechargeAward";
+    rechargeAward.members = {{"titleNode", "CCNode"},   {"m_sTitle", "CCSprite"},         {"awardsNode", "CCNode"},
+                             {"awardNode1", "CCNode"},  {"awardNode2", "CCNode"},         {"awardNode3", "CCNode"},
+                             {"awardNode4", "CCNode"},  {"btnNode", "CCNode"},            {"m_pMenu", "CCMenu"},
+                             {"menuFont", "CCSprite"},  {"m_pGetBtn", "CCMenuItemImage"}, {"m_pBg", "CCScale9Sprite"}};
+    rechargeAward.selectors = {"callBackAwardIcon", "callBackBtn"};
+    rechargeAward.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+    for (int slot = 1; slot <= 4; ++slot) {
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {10, slot + 10}, "CCMenuItemImage"});
+        rechargeAward.buttons.push_back({"awardsNode", {10}, slot + 10, {"callBackAwardIcon"}});
+    }
+    rechargeAward.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    rechargeAward.sheets = {kRechargeSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(rechargeAward);
     // ---- end of top-up ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

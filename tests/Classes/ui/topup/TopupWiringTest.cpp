@@ -5,6 +5,7 @@
 #include "Classes/framework/uiControl/CellKinds.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
+#include "Classes/ui/panel/Recharge/RechargeAward.h"
 #include "Classes/ui/panel/Recharge/RechargeCell.h"
 #include "Classes/ui/panel/Recharge/TopupScreens.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
@@ -39,6 +40,7 @@ TEST_F(TopupWiring, EachClassBindsItsScenesContract) {
     screenstest::expectBindsContract<AwardCellLoader>("AwardCell");
     screenstest::expectBindsContract<RechargeCellLoader>("RechargeCell");
     screenstest::expectBindsContract<VIPCellLoader>("VIPCell");
+    screenstest::expectBindsContract<RechargeAwardLoader>("RechargeAward");
 }
 
 }  // namespace
