@@ -437,7 +437,7 @@ std::vector<SceneContract> build() {
                        {"btnFlipLabel", "CCSprite"}};
     vipCell.selectors = {"callBackBtn"};
     vipCell.buttons = {{"m_pMenu", {}, -1, {"callBackBtn"}}};
-    vipCell.tagPaths = {{"titleNode", {0}, "CCSprite"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCSprite"}};
+    vipCell.tagPaths = {{"titleNode", {0}, "CCNode"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCNode"}};
     vipCell.sheets = {kRechargeSheet, kCommonSheet};
     rows.push_back(vipCell);
     // The award box: four slots of frame, name and icon, the icon buttons 11 to 14 in the menu
@@ -460,6 +460,20 @@ std::vector<SceneContract> build() {
     rechargeAward.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
     rechargeAward.sheets = {kRechargeSheet, kCommonSheet, kMonsterHeadSheet};
     rows.push_back(rechargeAward);
+    // The top-up screen: the bar's picture lies under "baseNode", the flip and close buttons
+    // in "menu".
+    SceneContract rechargeInfo;
+    rechargeInfo.file = "RechargeInfo";
+    rechargeInfo.members = {{"vipCurLabel", "CCLabelTTF"}, {"vipNeedLabel", "CCLabelTTF"}, {"menu", "CCMenu"},
+                            {"rechargeNode", "CCNode"},     {"vipNode", "CCNode"},          {"baseNode", "CCNode"},
+                            {"exp", "CCSprite"},            {"expBG", "CCSprite"},          {"m_pCommonInfo", "CommonInfo"},
+                            {"btnFlipLabel", "CCSprite"},   {"vipExpLabel", "CCLabelTTF"}};
+    rechargeInfo.selectors = {"onNormal", "onClose"};
+    rechargeInfo.buttons = {{"menu", {}, -1, {"onNormal", "onClose"}}};
+    rechargeInfo.subFiles = {{"m_pCommonInfo", kFrameFile}};
+    rechargeInfo.sheets = {kRechargeSheet, kCommonSheet};
+    rechargeInfo.texts = {{"vipCurLabel", " "}};
+    rows.push_back(rechargeInfo);
     // ---- end of top-up ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

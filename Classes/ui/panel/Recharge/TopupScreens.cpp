@@ -5,6 +5,7 @@
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/Recharge/RechargeCell.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
 #include "Classes/ui/panel/Recharge/TopUpStandIn.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
 
@@ -26,6 +27,11 @@ bool hubPopup(PopupKind kind, engine::CCNodeLoader* (*loader)()) {
 bool registerTopupScreens() {
     bool ok = hubPopup(PopupKind::SingleAward, []() -> engine::CCNodeLoader* { return AwardInfoOneLoader::loader(); });
     ok = hubPopup(PopupKind::AwardList, []() -> engine::CCNodeLoader* { return AwardInfoAllLoader::loader(); }) && ok;
+    if (!ToolkitRegistry::hasPopup(ToolkitPopup::RechargeInfo)) {
+        ok = ToolkitRegistry::registerPopup(ToolkitPopup::RechargeInfo,
+                                            {toolkit::loaderOf<RechargeInfoLoader>, toolkit::isA<RechargeInfo>}) &&
+             ok;
+    }
     ok = cell(20, toolkit::loaderOf<RechargeCellLoader>, toolkit::isA<RechargeCell>) && ok;
     ok = cell(21, toolkit::loaderOf<VIPCellLoader>, toolkit::isA<VIPCell>) && ok;
     ok = cell(awardinfo::kAwardCellKind, toolkit::loaderOf<AwardCellLoader>, toolkit::isA<AwardCell>) && ok;
