@@ -474,6 +474,12 @@ std::vector<SceneContract> build() {
     rechargeInfo.sheets = {kRechargeSheet, kCommonSheet};
     rechargeInfo.texts = {{"vipCurLabel", " "}};
     rows.push_back(rechargeInfo);
+    SceneContract cdKey;
+    cdKey.file = "CDKeyPanel";
+    cdKey.members = {{"m_pInfo", "CommonInfo"}, {"cdkeyNode", "CCNode"}};
+    cdKey.subFiles = {{"m_pInfo", kFrameFile}};
+    cdKey.sheets = {kCommonSheet};
+    rows.push_back(cdKey);
     // ---- end of top-up ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

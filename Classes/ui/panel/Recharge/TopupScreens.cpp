@@ -8,6 +8,8 @@
 #include "Classes/ui/panel/Recharge/RechargeInfo.h"
 #include "Classes/ui/panel/Recharge/TopUpStandIn.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
+#include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ bool registerTopupScreens() {
     ok = cell(20, toolkit::loaderOf<RechargeCellLoader>, toolkit::isA<RechargeCell>) && ok;
     ok = cell(21, toolkit::loaderOf<VIPCellLoader>, toolkit::isA<VIPCell>) && ok;
     ok = cell(awardinfo::kAwardCellKind, toolkit::loaderOf<AwardCellLoader>, toolkit::isA<AwardCell>) && ok;
+    // The settings pop-up's gift-code button.
+    HomeLoaders::set("CDKeyPanel", []() -> engine::CCNodeLoader* { return CDKeyPanelLoader::loader(); });
     // This platform's top-up buys nothing (TopUpStandIn.h); a handler already there stays.
     if (!PlatformBridge::hasTopUpHandler()) TopUpStandIn::install();
     return ok && PlatformBridge::hasTopUpHandler();

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "Classes/HubRegistry.h"
+#include "Classes/PlatformBridge.h"
 #include "Classes/framework/uiControl/CellKinds.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/Recharge/RechargeAward.h"
 #include "Classes/ui/panel/Recharge/RechargeCell.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
+#include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/Recharge/TopupScreens.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
 #include "engine/platform/CCFileUtils.h"
@@ -21,6 +25,9 @@ TEST_F(TopupWiring, RegistersTheAwardPopupsAndTheCellsAndAgainWithoutComplaint) 
     EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::SingleAward));
     EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::AwardList));
     for (int kind : {20, 21, 22}) EXPECT_TRUE(ToolkitRegistry::hasCellKind(kind)) << kind;
+    EXPECT_TRUE(ToolkitRegistry::hasPopup(ToolkitPopup::RechargeInfo));
+    EXPECT_NE(HomeLoaders::get("CDKeyPanel"), nullptr);
+    EXPECT_TRUE(PlatformBridge::hasTopUpHandler());
     EXPECT_TRUE(registerTopupScreens());
     // Each registered kind's file is in the bundle.
     for (int kind : {20, 21, 22}) {
@@ -41,6 +48,8 @@ TEST_F(TopupWiring, EachClassBindsItsScenesContract) {
     screenstest::expectBindsContract<RechargeCellLoader>("RechargeCell");
     screenstest::expectBindsContract<VIPCellLoader>("VIPCell");
     screenstest::expectBindsContract<RechargeAwardLoader>("RechargeAward");
+    screenstest::expectBindsContract<RechargeInfoLoader>("RechargeInfo");
+    screenstest::expectBindsContract<CDKeyPanelLoader>("CDKeyPanel");
 }
 
 }  // namespace
