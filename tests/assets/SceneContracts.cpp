@@ -480,6 +480,14 @@ std::vector<SceneContract> build() {
     cdKey.subFiles = {{"m_pInfo", kFrameFile}};
     cdKey.sheets = {kCommonSheet};
     rows.push_back(cdKey);
+    // A notice: the go button in "m1" inside "menu_font_parent".
+    SceneContract notice;
+    notice.file = "GongGaoCell";
+    notice.members = {{"m1", "CCMenu"}, {"title", "CCLabelTTF"}, {"bg", "CCScale9Sprite"}, {"menu_font_parent", "CCLayer"}};
+    notice.selectors = {"go"};
+    notice.buttons = {{"m1", {}, -1, {"go"}}};
+    notice.sheets = {"image/ui/gonggao/gonggao.plist", kCommonSheet};
+    rows.push_back(notice);
     // ---- end of top-up ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

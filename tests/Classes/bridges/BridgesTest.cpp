@@ -71,7 +71,7 @@ TEST_F(BridgesTest, ATopUpReachesOnlyTheInstalledHandler) {
         enginetest::LogCapture log;
         gametest::PostRecorder posts({"UITopUp", "UIUpdateRechargeData"});
         PlatformBridge::requestTopUp(&goods);
-        EXPECT_EQ(enginetest::messageLines(log), std::vector<std::string>{"top-up: no handler installed"});
+        EXPECT_EQ(enginetest::messageLines(log), std::vector<std::string>{"Engine: top-up: no handler installed"});
         EXPECT_TRUE(posts.posts().empty());
     }
     std::vector<RechargeData*> handed;

@@ -2,6 +2,7 @@
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PlatformBridge.h"
+#include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/Recharge/RechargeCell.h"
@@ -9,6 +10,7 @@
 #include "Classes/ui/panel/Recharge/TopUpStandIn.h"
 #include "Classes/ui/panel/Recharge/VIPCell.h"
 #include "Classes/ui/panel/Settings/CDKeyPanel.h"
+#include "Classes/ui/tips/announcements/AnnouncementPanel.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 
 namespace {
@@ -37,9 +39,18 @@ bool registerTopupScreens() {
     ok = cell(20, toolkit::loaderOf<RechargeCellLoader>, toolkit::isA<RechargeCell>) && ok;
     ok = cell(21, toolkit::loaderOf<VIPCellLoader>, toolkit::isA<VIPCell>) && ok;
     ok = cell(awardinfo::kAwardCellKind, toolkit::loaderOf<AwardCellLoader>, toolkit::isA<AwardCell>) && ok;
-    // The settings pop-up's gift-code button.
+    // The notice board the root layer opens after the main page is made (tag 10086).
+    if (!RootScreens::has(RootScreens::NoticeBoard)) {
+        ScreenSource board;
+        board.sceneFile = "CommonInfo";
+        board.loader = []() -> engine::CCNodeLoader* { return GongGaoLoader::loader(); };
+        board.isA = toolkit::isA<GongGao>;
+        RootScreens::registerSource(RootScreens::NoticeBoard, board);
+    }
+    // The settings pop-up's notice and gift-code buttons.
+    HomeLoaders::set("GongGao", []() -> engine::CCNodeLoader* { return GongGaoLoader::loader(); });
     HomeLoaders::set("CDKeyPanel", []() -> engine::CCNodeLoader* { return CDKeyPanelLoader::loader(); });
     // This platform's top-up buys nothing (TopUpStandIn.h); a handler already there stays.
     if (!PlatformBridge::hasTopUpHandler()) TopUpStandIn::install();
-    return ok && PlatformBridge::hasTopUpHandler();
+    return ok && PlatformBridge::hasTopUpHandler() && RootScreens::has(RootScreens::NoticeBoard);
 }
