@@ -133,8 +133,7 @@ void VIPCell::updateCell(CCObject* record) {
     if (row == nullptr) return;
 
     layoutTitle(row->level);
-    m_lines.fill(kEmptyLineText);
-    fillPrivilegeLines(row->description);
+    m_lines = privilegeLines(row->description);
     for (int k = 0; k < kLineCount; ++k) setPrivilegeLabel(k);
 
     Person* person = controllers::currentPerson();
@@ -168,10 +167,14 @@ void VIPCell::layoutTitle(const std::string& level) {
     m_titleNode->setContentSize(engine::CCSize(x, h));
 }
 
-void VIPCell::fillPrivilegeLines(const std::string& description) {
+std::array<std::string, VIPCell::kLineCount> VIPCell::privilegeLines(const std::string& description) {
+    std::array<std::string, kLineCount> lines;
+    lines.fill(kEmptyLineText);
     const std::vector<std::string> parts = privilegeParts(description);
+    // Parts after the fifth have no line to go to.
     const size_t shown = parts.size() < static_cast<size_t>(kLineCount) ? parts.size() : kLineCount;
-    for (size_t i = 0; i < shown; ++i) m_lines[i] = std::to_string(i + 1) + "." + parts[i];
+    for (size_t i = 0; i < shown; ++i) lines[i] = std::to_string(i + 1) + "." + parts[i];
+    return lines;
 }
 
 void VIPCell::setPrivilegeLabel(int index) {

@@ -52,6 +52,9 @@ public:
     // The parts of a description: split at "|", a run of separators counting as one and no
     // part before the first or after the last separator.
     static std::vector<std::string> privilegeParts(const std::string& description);
+    // The five line texts of a description: "1.<part>" to "5.<part>" for its first five
+    // parts, the empty-line mark for the rest.
+    static std::array<std::string, kLineCount> privilegeLines(const std::string& description);
 
     VIPData* getRow() const { return m_pRow; }
     const std::array<std::string, kLineCount>& lineTexts() const { return m_lines; }
@@ -64,7 +67,6 @@ public:
 
 private:
     void layoutTitle(const std::string& level);
-    void fillPrivilegeLines(const std::string& description);
     void setPrivilegeLabel(int index);
 
     std::array<engine::CCLabelTTF*, kLineCount> m_labels{};
