@@ -39,6 +39,7 @@
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/SocialReplies.h"
+#include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -227,6 +228,8 @@ int serve(const std::vector<std::string>& args) {
         gameServer->setLogger(print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
+        // The gift codes and the top-up screen's goods and first award (no payment is taken).
+        accountloop::addTopupReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
