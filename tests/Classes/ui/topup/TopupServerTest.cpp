@@ -82,3 +82,52 @@ TEST(TopupReplies, InstalledOnceAndNoPaymentIsAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TopupAccountLines, NoticeLinesAndTheirFrame) {
+    const char* const text =
+        "herald pass1234 character 明月 2 30 2 11\n"
+        "notice 6 1 开服庆典 七日好礼\n"
+        "notice -1 0 维护公告\n"
+        "notice 12 2 新仙友登场\n";
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines(text, &lines, &error)) << error;
+    const accountloop::GameCharacter& character = *lines.at(0).character;
+    ASSERT_EQ(character.notices.size(), 3u);
+    EXPECT_EQ(character.notices[0].goType, 6);
+    EXPECT_EQ(character.notices[0].sequence, 1);
+    EXPECT_EQ(character.notices[0].subject, "开服庆典 七日好礼") << "the rest of the line";
+    EXPECT_EQ(character.notices[1].goType, -1);
+
+    const accountloop::GameReply frame = accountloop::noticeFrame(character);
+    EXPECT_EQ(frame.name, "AllAnnouncements");
+    const AllAnnouncements notices = parsed<AllAnnouncements>(frame);
+    ASSERT_EQ(notices.announcementlist_size(), 3);
+    EXPECT_EQ(notices.count(), 3);
+    EXPECT_EQ(notices.announcementlist(0).subject(), "开服庆典 七日好礼");
+    EXPECT_EQ(notices.announcementlist(0).gotopanel(), 6);
+    EXPECT_EQ(notices.announcementlist(0).seq(), 1);
+    EXPECT_EQ(notices.announcementlist(0).content_size(), 2);
+    EXPECT_FALSE(notices.announcementlist(1).has_gotopanel()) << "no go type: no field";
+}
+
+TEST(TopupAccountLines, BadNoticeLinesAreRefusedWithTheirLine) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"notice 6 1 早到的公告\n", "1: notice before any character line"},
+        {"a b character 甲 1 10 0 11\nnotice 29 1 标题\n", "2: expected"},
+        {"a b character 甲 1 10 0 11\nnotice x 1 标题\n", "2: expected"},
+        {"a b character 甲 1 10 0 11\nnotice 6 100 标题\n", "2: expected"},
+        {"a b character 甲 1 10 0 11\nnotice 6 1\n", "2: expected"},
+        {"a b character 甲 1 10 0 11\nnotice 6 1 \x01坏\n", "2: expected"},
+    };
+    for (const auto& [text, why] : rows) {
+        std::vector<accountloop::AccountLine> lines;
+        std::string error;
+        EXPECT_FALSE(accountloop::parseAccountLines(text, &lines, &error)) << text;
+        EXPECT_EQ(error.rfind(why, 0), 0u) << error;
+    }
+}
+
+}  // namespace
