@@ -77,22 +77,8 @@ protected:
         step();
         return host_;
     }
-    // The player's goods list with `count` goods, the first `bonus` with the first-top-up bonus.
-    CCArray* goods(int count, int bonus) {
-        PersonManager* persons = PersonManager::getInstance();
-        persons->truncateRechargeList(0);
-        for (int i = 0; i < count; ++i) {
-            RechargeData* row = persons->getRechargeData(i);
-            row->id = "goods" + std::to_string(i + 1);
-            row->price = 6 * (i + 1);
-            row->dollar = 60 * (i + 1);
-            row->firsttopup = i < bonus;
-            row->index = i;
-        }
-        return persons->getRechargeList();
-    }
     CCTableViewLayer* showGoods(int count, int bonus) {
-        return show(20, goods(count, bonus), engine::CCSize(542, 152), engine::CCSize(542, 152 * 10));
+        return show(20, topuptest::fillGoods(count, bonus), engine::CCSize(542, 152), engine::CCSize(542, 152 * 10));
     }
     CCArray* vipRows(std::initializer_list<const char*> levels) {
         CCArray* rows = CCArray::create();

@@ -58,17 +58,7 @@ protected:
         person()->hastakensecondtopupaward = second;
         person()->sethastakendailytopupaward(daily);
     }
-    void goods(int count) {
-        PersonManager* persons = PersonManager::getInstance();
-        persons->truncateRechargeList(0);
-        for (int i = 0; i < count; ++i) {
-            RechargeData* row = persons->getRechargeData(i);
-            row->id = "gold" + std::to_string(i + 1);
-            row->price = 6 * (i + 1);
-            row->dollar = 60 * (i + 1);
-            row->index = i;
-        }
-    }
+    void goods(int count) { topuptest::fillGoods(count); }
     // The screen as the pop-up host opens it for "UIShowRechargeInActivity".
     RechargeInfo* open() {
         post("UIShowRechargeInActivity");

@@ -33,14 +33,7 @@ protected:
         ScreenFixture::SetUp();
         if (HasFatalFailure()) return;
         PersonManager* persons = PersonManager::getInstance();
-        persons->truncateRechargeList(0);
-        for (int i = 0; i < 3; ++i) {
-            RechargeData* row = persons->getRechargeData(i);
-            row->id = "gold" + std::to_string(60 * (i + 1));
-            row->price = 6 * (i + 1);
-            row->dollar = 60 * (i + 1);
-            row->index = i;
-        }
+        topuptest::fillGoods(3);
         // The goods rows as the top-up screen lists them, their buys counted.
         host_ = CCTableViewLayer::create();
         host_->setTableInfo(engine::CCSize(542, 456), engine::CCPoint(-271, -228), engine::CCSize(542, 152), 20);
@@ -173,7 +166,7 @@ TEST_F(StandIn, OneLineWithTheGoodsIdAndNothingElseHappens) {
         const size_t at = line.find("top-up:");
         if (at != std::string::npos) mine.push_back(line.substr(at));
     }
-    EXPECT_EQ(mine, (std::vector<std::string>{"top-up: no payment service on this platform, goods gold180 not bought",
+    EXPECT_EQ(mine, (std::vector<std::string>{"top-up: no payment service on this platform, goods goods3 not bought",
                                               "top-up: a request without goods, nothing done"}));
     commands().expectNothingSent();
     EXPECT_TRUE(posts.entries().empty());
