@@ -196,6 +196,17 @@ TEST_F(AwardPopups, TheIconOpensTheCopiedTypesInformationAndTheButtonsClose) {
     EXPECT_TRUE(posts.entries().empty());
 }
 
+TEST_F(AwardPopups, TheFramesCloseAndMiddleButtonsCloseTheDetail) {
+    for (int kind : {3, 1}) {
+        SCOPED_TRACE(kind);
+        AwardInfoOne* popup = single(award(7, "1", "2", "item40001"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(screenstest::press(popup->getInfo()->getButton(kind)));
+        step();
+        EXPECT_EQ(screenstest::topPopup<AwardInfoOne>(), nullptr);
+    }
+}
+
 TEST_F(AwardPopups, TheDetailsPriorityChain) {
     AwardInfoOne* popup = single(award(7, "1", "2", "item40001"));
     ASSERT_NE(popup, nullptr);
