@@ -46,6 +46,10 @@ TEST_F(GiftCode, TheSettingsOpenItWithItsBoxAndButtons) {
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->getEditBox(), nullptr);
     EXPECT_EQ(panel->getEditBox()->getMaxLength(), 20);
+    // The box lies on the plate at the pop-up's middle, where a finger finds it.
+    const engine::CCPoint corner = panel->getEditBox()->convertToWorldSpace(engine::CCPoint(0, 0));
+    EXPECT_NEAR(corner.x, 206, 1);
+    EXPECT_NEAR(corner.y, 482, 1);
     EXPECT_FALSE(button(panel, 3)->isVisible()) << "no close button";
     EXPECT_TRUE(button(panel, 0)->isVisible());
     EXPECT_TRUE(button(panel, 2)->isVisible());
