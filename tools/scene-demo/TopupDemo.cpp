@@ -21,6 +21,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
@@ -89,6 +90,8 @@ class TopupDemo : public CCNode {
 public:
     ~TopupDemo() override {
         MessageBoxManager::setToastObserver(nullptr);
+        // The pop-up host outlives the demo: its pop-ups go with the demo's hub.
+        TipManager::getInstance()->removeAllTips();
         // The shared bottom bar was made with this run's GL objects; the next run makes its own.
         BottomMenu::destroyInstance();
     }

@@ -38,6 +38,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
+        {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
+        {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
     };
     return cases;
 }

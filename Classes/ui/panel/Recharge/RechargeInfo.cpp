@@ -95,7 +95,11 @@ void RechargeInfo::findNextVipData() {
     const int current = person != nullptr ? engine::c_atoi(person->vip.c_str()) : 0;
     const int highest = persons->getVipMaxLevel();
     const int level = current < highest ? current + 1 : highest;
-    m_nextVipData = persons->findVipData(std::to_string(level));
+    m_nextVipLevel = std::to_string(level);
+}
+
+VIPData* RechargeInfo::getNextVipData() const {
+    return PersonManager::getInstance()->findVipData(m_nextVipLevel);
 }
 
 void RechargeInfo::onEnter() {
@@ -218,14 +222,15 @@ void RechargeInfo::updateVipInfo() {
     Person* person = controllers::currentPerson();
     if (person == nullptr) return;
     const int current = engine::c_atoi(person->vip.c_str());
-    const int need = m_nextVipData != nullptr ? engine::c_atoi(m_nextVipData->exp.c_str()) : 0;
+    VIPData* next = getNextVipData();
+    const int need = next != nullptr ? engine::c_atoi(next->exp.c_str()) : 0;
     const int have = engine::c_atoi(person->vipexp.c_str());
     screenkit::setDigits(m_vipCurLabel, std::to_string(current), kVipDigitFont);
     if (m_vipNeedLabel != nullptr) {
         const std::string text = LangMgr::getInstance()->formatText(kNeedText, "dd", kNeedBytes, missing(have, need), current + 1);
         m_vipNeedLabel->setString(text.c_str());
     }
-    updateExpBar(person->vipexp, m_nextVipData != nullptr ? m_nextVipData->exp : std::string("0"));
+    updateExpBar(person->vipexp, next != nullptr ? next->exp : std::string("0"));
 }
 
 float RechargeInfo::barPercent(const std::string& have, const std::string& need) {

@@ -10,6 +10,8 @@
 // ("TopUpGoodList"); the controller's notifications refresh it while it is in the scene.
 // Without a row for the next VIP level, or with a next level needing 0, the need is 0: the
 // text says the negative of what the player has, and the bar is full once he has anything.
+#include <string>
+
 #include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
@@ -82,7 +84,8 @@ public:
     static int missing(int have, int need) { return need - have; }
     static float barPercent(const std::string& have, const std::string& need);
 
-    VIPData* getNextVipData() const { return m_nextVipData; }
+    // The next level's row, looked up in the VIP table at each use (null without one).
+    VIPData* getNextVipData() const;
     CommonInfo* getFrame() const { return m_pCommonInfo; }
     engine::CCNode* getGoodsView() const { return m_rechargeNode; }
     engine::CCNode* getVipView() const { return m_vipNode; }
@@ -120,7 +123,9 @@ private:
     engine::CCArray* m_vipList = nullptr;  // retained
     CCTableViewLayer* m_rechargeTable = nullptr;
     CCTableViewLayer* m_vipTable = nullptr;
-    VIPData* m_nextVipData = nullptr;  // the VIP table's row
+    // The next level's key: the table's rows are looked up when used, so tables loaded again
+    // while the screen exists leave it nothing stale.
+    std::string m_nextVipLevel;
     float m_cellWidth = kCellWidth;
     float m_cellHeight = kCellHeight;
 };

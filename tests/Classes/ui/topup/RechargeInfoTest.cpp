@@ -143,13 +143,15 @@ TEST_F(TopUpScreen, WithoutANextRowOrWithAZeroNeedNothingIsDividedByZero) {
     three->retain();
     table->removeObjectForKey("3");
     RechargeInfo* screen = open();
+    EXPECT_NE(screen, nullptr);
+    if (screen != nullptr) {
+        EXPECT_EQ(screen->getNextVipData(), nullptr);
+        EXPECT_EQ(labelText(screen->getNeedLabel()), LangMgr::getInstance()->formatText(197, "dd", 100, -450, 3));
+        EXPECT_FLOAT_EQ(screen->getBar()->getPercentage(), 100);
+        EXPECT_EQ(labelText(screen->getExpLabel()), "450/0");
+    }
     table->setObject(three, "3");
     three->release();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->getNextVipData(), nullptr);
-    EXPECT_EQ(labelText(screen->getNeedLabel()), LangMgr::getInstance()->formatText(197, "dd", 100, -450, 3));
-    EXPECT_FLOAT_EQ(screen->getBar()->getPercentage(), 100);
-    EXPECT_EQ(labelText(screen->getExpLabel()), "450/0");
 
     EXPECT_FLOAT_EQ(RechargeInfo::barPercent("0", "0"), 0);
     EXPECT_FLOAT_EQ(RechargeInfo::barPercent("5", "0"), 100);
@@ -157,6 +159,26 @@ TEST_F(TopUpScreen, WithoutANextRowOrWithAZeroNeedNothingIsDividedByZero) {
     EXPECT_FLOAT_EQ(RechargeInfo::barPercent("abc", "10"), 0);
     EXPECT_FLOAT_EQ(RechargeInfo::barPercent("-5", "10"), 0);
     EXPECT_FLOAT_EQ(RechargeInfo::barPercent("25", "100"), 25);
+}
+
+// The VIP table's rows may be replaced while the screen is open (tables loaded again): the
+// screen keeps the next level's key, never a row.
+TEST_F(TopUpScreen, ATableRowReplacedUnderTheScreenIsNotReadFreed) {
+    RechargeInfo* screen = open();
+    ASSERT_NE(screen, nullptr);
+    engine::CCDictionary* table = PersonManager::getInstance()->getVipDict();
+    VIPData* three = PersonManager::getInstance()->findVipData("3");
+    ASSERT_NE(three, nullptr);
+    auto* copy = new VIPData(*three);
+    table->removeObjectForKey("3");  // the table held the row alone: it is freed here
+    post("UIUpdateRechargeData");
+    EXPECT_EQ(screen->getNextVipData(), nullptr);
+    EXPECT_EQ(labelText(screen->getNeedLabel()), LangMgr::getInstance()->formatText(197, "dd", 100, -450, 3));
+    table->setObject(copy, "3");
+    copy->release();
+    post("UIUpdateRechargeData");
+    EXPECT_EQ(screen->getNextVipData(), copy);
+    EXPECT_EQ(labelText(screen->getNeedLabel()), LangMgr::getInstance()->formatText(197, "dd", 100, 450, 3));
 }
 
 TEST_F(TopUpScreen, TheFlipShowsLevelsOneUpAndBack) {
