@@ -577,6 +577,108 @@ std::vector<SceneContract> build() {
     rows.push_back(chatCell);
     // ---- end of mail, friends and chat ----
 
+    // ---- top-up, VIP and the award pop-ups ----
+    const char* const kRechargeSheet = "image/ui/recharge/Recharge.plist";
+    // The detail pop-up: the icon's quality frame is the item that opens the information.
+    SceneContract awardOne;
+    awardOne.file = "AwardInfoOne";
+    awardOne.members = {{"m_pInfo", "CommonInfo"},       {"m_lSubTitle", "CCLabelTTF"},   {"m_lItemName", "CCLabelTTF"},
+                        {"m_lDes", "CCLabelTTF"},        {"m_sIconSprite", "CCSprite"},   {"m_sIconSpriteBG", "CCSprite"},
+                        {"fragmentSprite", "CCSprite"},  {"m_pMenu", "CCMenu"}};
+    awardOne.selectors = {"callBackInfo"};
+    awardOne.buttons = {{"m_pMenu", {}, -1, {"callBackInfo"}}};
+    awardOne.subFiles = {{"m_pInfo", kFrameFile}};
+    awardOne.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardOne);
+
+    SceneContract awardCell;
+    awardCell.file = "AwardCell";
+    awardCell.members = {{"m_sIconBG", "CCMenuItemImage"}, {"m_sIcon", "CCSprite"},  {"m_lName", "CCLabelTTF"},
+                         {"m_lCount", "CCLabelTTF"},       {"m_lValue", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                         {"fragmentSprite", "CCSprite"}};
+    awardCell.selectors = {"callBackIcon"};
+    awardCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon"}}};
+    awardCell.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardCell);
+
+    // The goods row: the picture button, then the buy button; the bonus line's three parts and
+    // the price row's mark between amount and price.
+    SceneContract rechargeCell;
+    rechargeCell.file = "RechargeCell";
+    rechargeCell.members = {{"m_pMenu", "CCMenu"},           {"m_pIconBtn", "CCMenuItemImage"}, {"diamondExNode", "CCNode"},
+                            {"m_pBtnFont", "CCLabelTTF"},    {"m_sIcon", "CCSprite"},           {"m_sFirstRecharge", "CCSprite"},
+                            {"rmbFlipLabel", "CCLabelTTF"},  {"priceNode", "CCNode"},           {"rmbNeedLabel", "CCLabelTTF"},
+                            {"dollarSubNode", "CCNode"}};
+    rechargeCell.selectors = {"onIconClick", "onRecharge"};
+    rechargeCell.buttons = {{"m_pMenu", {}, -1, {"onIconClick", "onRecharge"}}};
+    rechargeCell.tagPaths = {{"diamondExNode", {0}, "CCNode"},
+                             {"diamondExNode", {1}, "CCLabelTTF"},
+                             {"diamondExNode", {2}, "CCNode"},
+                             {"dollarSubNode", {1}, "CCSprite"}};
+    rechargeCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(rechargeCell);
+
+    SceneContract vipCell;
+    vipCell.file = "VIPCell";
+    vipCell.members = {{"m_pVIPAward0", "CCLabelTTF"}, {"m_pVIPAward1", "CCLabelTTF"}, {"m_pVIPAward2", "CCLabelTTF"},
+                       {"m_pVIPAward3", "CCLabelTTF"}, {"m_pVIPAward4", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                       {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},     {"titleNode", "CCNode"},
+                       {"btnFlipLabel", "CCSprite"}};
+    vipCell.selectors = {"callBackBtn"};
+    vipCell.buttons = {{"m_pMenu", {}, -1, {"callBackBtn"}}};
+    vipCell.tagPaths = {{"titleNode", {0}, "CCNode"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCNode"}};
+    vipCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(vipCell);
+    // The award box: four slots of frame, name and icon, the icon buttons 11 to 14 in the menu
+    // tagged 10, the claim button in its own menu.
+    SceneContract rechargeAward;
+    rechargeAward.file = "RechargeAward";
+    rechargeAward.members = {{"titleNode", "CCNode"},   {"m_sTitle", "CCSprite"},         {"awardsNode", "CCNode"},
+                             {"awardNode1", "CCNode"},  {"awardNode2", "CCNode"},         {"awardNode3", "CCNode"},
+                             {"awardNode4", "CCNode"},  {"btnNode", "CCNode"},            {"m_pMenu", "CCMenu"},
+                             {"menuFont", "CCSprite"},  {"m_pGetBtn", "CCMenuItemImage"}, {"m_pBg", "CCScale9Sprite"}};
+    rechargeAward.selectors = {"callBackAwardIcon", "callBackBtn"};
+    rechargeAward.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+    for (int slot = 1; slot <= 4; ++slot) {
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {10, slot + 10}, "CCMenuItemImage"});
+        rechargeAward.buttons.push_back({"awardsNode", {10}, slot + 10, {"callBackAwardIcon"}});
+    }
+    rechargeAward.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    rechargeAward.sheets = {kRechargeSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(rechargeAward);
+    // The top-up screen: the bar's picture lies under "baseNode", the flip and close buttons
+    // in "menu".
+    SceneContract rechargeInfo;
+    rechargeInfo.file = "RechargeInfo";
+    rechargeInfo.members = {{"vipCurLabel", "CCLabelTTF"}, {"vipNeedLabel", "CCLabelTTF"}, {"menu", "CCMenu"},
+                            {"rechargeNode", "CCNode"},     {"vipNode", "CCNode"},          {"baseNode", "CCNode"},
+                            {"exp", "CCSprite"},            {"expBG", "CCSprite"},          {"m_pCommonInfo", "CommonInfo"},
+                            {"btnFlipLabel", "CCSprite"},   {"vipExpLabel", "CCLabelTTF"}};
+    rechargeInfo.selectors = {"onNormal", "onClose"};
+    rechargeInfo.buttons = {{"menu", {}, -1, {"onNormal", "onClose"}}};
+    rechargeInfo.subFiles = {{"m_pCommonInfo", kFrameFile}};
+    rechargeInfo.sheets = {kRechargeSheet, kCommonSheet};
+    rechargeInfo.texts = {{"vipCurLabel", " "}};
+    rows.push_back(rechargeInfo);
+    SceneContract cdKey;
+    cdKey.file = "CDKeyPanel";
+    cdKey.members = {{"m_pInfo", "CommonInfo"}, {"cdkeyNode", "CCNode"}};
+    cdKey.subFiles = {{"m_pInfo", kFrameFile}};
+    cdKey.sheets = {kCommonSheet};
+    rows.push_back(cdKey);
+    // A notice: the go button in "m1" inside "menu_font_parent".
+    SceneContract notice;
+    notice.file = "GongGaoCell";
+    notice.members = {{"m1", "CCMenu"}, {"title", "CCLabelTTF"}, {"bg", "CCScale9Sprite"}, {"menu_font_parent", "CCLayer"}};
+    notice.selectors = {"go"};
+    notice.buttons = {{"m1", {}, -1, {"go"}}};
+    notice.sheets = {"image/ui/gonggao/gonggao.plist", kCommonSheet};
+    rows.push_back(notice);
+    // ---- end of top-up ----
+
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
     // the demo greys, the digit holder and the icon the demo gives its fallback frame.
     SceneContract kitDemo;

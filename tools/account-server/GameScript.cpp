@@ -301,7 +301,38 @@ bool parseEventWords(const std::vector<std::string>& words, std::vector<bool>* o
     return true;
 }
 
+// "notice GOTYPE SEQUENCE SUBJECT..."
+bool parseNoticeLine(const std::vector<std::string>& words, const std::string& line, GameNotice* out,
+                     std::string* error) {
+    GameNotice notice;
+    const std::string subject = restAfterWords(line, 3);
+    const bool noGo = words.size() > 1 && words[1] == "-1";
+    if (words.size() < 4 || (!noGo && !numberIn(words[1], 0, 28, &notice.goType)) ||
+        !numberIn(words[2], 0, 99, &notice.sequence) || !plainText(subject)) {
+        *error = "expected \"notice GOTYPE SEQUENCE SUBJECT\" (GOTYPE -1 or 0 to 28, SEQUENCE 0 to 99)";
+        return false;
+    }
+    if (noGo) notice.goType = -1;
+    notice.subject = subject;
+    *out = notice;
+    return true;
+}
+
 }  // namespace
+
+GameReply noticeFrame(const GameCharacter& character) {
+    Q7::Protocol::AllAnnouncements message;
+    for (const GameNotice& notice : character.notices) {
+        Q7::Protocol::Announcement* record = message.add_announcementlist();
+        record->set_subject(notice.subject);
+        record->add_content("诸位道友：" + notice.subject + "。");
+        record->add_content("详情请见活动页面，祝游戏愉快。");
+        if (notice.goType >= 0) record->set_gotopanel(notice.goType);
+        record->set_seq(notice.sequence);
+    }
+    message.set_count(static_cast<int32_t>(character.notices.size()));
+    return makeReply("AllAnnouncements", message);
+}
 
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
     std::istringstream lines(text);
@@ -359,7 +390,8 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             stages.push_back(stage);
             continue;
         }
-        if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {
+        if (!words.empty() &&
+            (words[0] == "mail" || words[0] == "friend" || words[0] == "speak" || words[0] == "notice")) {
             // A social line of the character on the account line above.
             if (read.empty() || !read.back().character) return refuse(words[0] + " before any character line");
             GameCharacter& owner = *read.back().character;
@@ -375,6 +407,11 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
                 if (!parseFriendLine(words, &entry, &why)) return refuse(why);
                 if (owner.friends.size() >= kMaxSocialLines) return refuse(cap);
                 owner.friends.push_back(entry);
+            } else if (words[0] == "notice") {
+                GameNotice notice;
+                if (!parseNoticeLine(words, line, &notice, &why)) return refuse(why);
+                if (owner.notices.size() >= kMaxSocialLines) return refuse(cap);
+                owner.notices.push_back(notice);
             } else {
                 GameSpeak speak;
                 if (!parseSpeakLine(words, line, &speak, &why)) return refuse(why);
@@ -477,6 +514,10 @@ struct GameScript::Impl {
         info->set_level(character.level);
         info->set_vip(character.vip);
         info->set_userguidestep(character.guideStep);
+        // The opened activities: entry 6 is the notice board after the login.
+        if (!character.notices.empty()) {
+            for (int entry = 0; entry < 7; ++entry) info->add_activityopening(entry == 6);
+        }
         info->set_stamina(character.stamina);
         info->set_qi(character.qi);
         info->set_coin(character.coin);
@@ -565,6 +606,9 @@ struct GameScript::Impl {
         }
         fillRecord(reply.mutable_character(), id, *character);
         send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
+        // The notices before the snapshot's end: the client looks for them as it builds its
+        // main page.
+        if (!character->notices.empty()) sendFrames(peer, {noticeFrame(*character)}, 0);
         sendSnapshotEnd(peer, 0, id, *character);
         sendLoginFrames(peer, account);
         return account;

@@ -71,6 +71,15 @@ struct GameSpeak {
     std::string text;
 };
 
+// A notice the character finds on the notice board after the login ("notice" lines): the
+// screen its go button opens (-1 none), the page it opens it on and its title.  The content
+// lines are the server's own.
+struct GameNotice {
+    int goType = -1;
+    int sequence = 0;
+    std::string subject;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
@@ -101,6 +110,9 @@ struct GameCharacter {
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
     std::vector<GameSpeak> speaks;
+    // The notices: sent as "AllAnnouncements" before the snapshot's end, with the record's
+    // notice-board switch (entry 6 of its opened activities) on.
+    std::vector<GameNotice> notices;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -137,8 +149,10 @@ constexpr size_t kMaxSocialLines = 100;
 // lines, each followed by the lines of its character: "item TEMPLATE COUNT", "events FLAG..."
 // (one line, 1 to 20 flags of 0 or 1), "stage ID STAR TODAY", "mail ID KIND
 // SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
-// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
-// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and
+// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
+// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
+// SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
+// the line); blank lines and
 // "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
@@ -157,6 +171,10 @@ struct GameReply {
 };
 // The reply `name` carrying `message`, serialized as the client reads it.
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message);
+
+// The character's notices as the login sends them ("AllAnnouncements"), each with two content
+// lines of the server's own.
+GameReply noticeFrame(const GameCharacter& character);
 
 // Answers one command of a logged-in player: gets the account's character (changes to it are
 // kept for the run) and the command's arguments, answers the frames to send, in order.  Runs

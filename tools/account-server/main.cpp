@@ -41,6 +41,7 @@
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/account-server/StageReplies.h"
+#include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -234,6 +235,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
+        // The gift codes and the top-up screen's goods and first award (no payment is taken).
+        accountloop::addTopupReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

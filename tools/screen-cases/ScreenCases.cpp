@@ -56,6 +56,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"settlement", [](ScreenStage& s) { return showBattle(s, true); }},
         {"guide", &showGuideStep},
         {"newfun", &showNewFunction},
+        {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
+        {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
     };
     return cases;
 }

@@ -21,6 +21,7 @@ constexpr int kHostStep = 100;
 constexpr int kPopup = -2038;         // every plain pop-up once it entered the scene
 constexpr int kFrameMenuOffset = -1;  // a frame's menu relative to the frame
 constexpr int kFrameMenu = -2059;     // the common frame's menu after its scene file is read
+constexpr int kListPopupEnter = -2148;  // the award list before the host gives it its place
 
 // Screens, lists and menus.
 constexpr int kPanel = -512;

@@ -531,7 +531,7 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_TRUE(RootScreens::has(RootScreens::Battle));
-    EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+    EXPECT_TRUE(RootScreens::has(RootScreens::NoticeBoard));
 }
 
 // The Battle slot makes the battle screen, which takes the record and the finish handler
