@@ -161,7 +161,12 @@ TEST_F(Collection, ARowInProgressLeadsToTheMarketTheTopUpWindowOrAToastByItsType
         boxes().clear();
         GameInfo::getInstance()->setPendingActivityPage(0);
         EXPECT_TRUE(screenstest::press(row->button()));
-        commands().expectNothingSent();
+        // The row sends nothing; the top-up screen its post opens asks for its goods.
+        if (c.topUp) {
+            commands().expectSent({"TopUpGoodList"});
+        } else {
+            commands().expectNothingSent();
+        }
         ASSERT_EQ(posts.entries().size(), c.market || c.topUp ? 1u : 0u);
         if (c.market) {
             EXPECT_EQ(posts.entries()[0].name, "uiChangePanel");

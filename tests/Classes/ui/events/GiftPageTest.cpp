@@ -121,7 +121,8 @@ TEST_F(GiftPage, AnUnpaidGiftOpensTheTopUpWindowAndComesBackToItsKind) {
     modeltest::NotificationRecorder posts({"UIShowRechargeInActivity"});
     GameInfo::getInstance()->setPendingActivityPage(0);
     EXPECT_TRUE(screenstest::press(gift->button()));
-    commands().expectNothingSent();
+    // The page sends nothing; the top-up screen its post opens asks for its goods.
+    commands().expectSent({"TopUpGoodList"});
     EXPECT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(GameInfo::getInstance()->takePendingActivityPage(), 8);
 }

@@ -72,7 +72,8 @@ TEST_F(MonthCard, AnInactiveCardShowsItsProgressAndLeadsToTheTopUpAwardList) {
 
     modeltest::NotificationRecorder posts({"UIShowRechargeInActivity"});
     EXPECT_TRUE(screenstest::press(card->button()));
-    commands().expectNothingSent();
+    // The card sends nothing; the top-up screen its post opens asks for its goods.
+    commands().expectSent({"TopUpGoodList"});
     EXPECT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(GameInfo::getInstance()->takePendingActivityPage(), 16);
 }

@@ -201,6 +201,8 @@ TEST_F(TreasureBowl, TheLevelUpButtonSendsForEnoughDollarsAsksForFewerAndToastsA
     EXPECT_TRUE(boxes().answer(0, screenstest::Boxes::Answer::Ok));
     EXPECT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(GameInfo::getInstance()->takePendingActivityPage(), 14);
+    // The top-up screen the post opens asks for its goods.
+    commands().expectSent({"TopUpGoodList"});
 
     deliverStatus(7, 50, 3600, 7);
     EXPECT_TRUE(bowl->topLevelLabel()->isVisible());

@@ -10,6 +10,7 @@
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -187,6 +188,9 @@ TEST_F(AwardPopups, TheIconOpensTheCopiedTypesInformationAndTheButtonsClose) {
     popup->callBackClose(nullptr);
     step();
     EXPECT_EQ(screenstest::topPopup<AwardInfoOne>(), nullptr);
+    // The hub opened the equipment's information over it; it goes too.
+    TipManager::getInstance()->removeAllTips();
+    step();
 
     // A type without an information screen opens nothing.
     posts.clear();
