@@ -25,6 +25,7 @@
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/Cards/ShopScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
@@ -162,4 +163,5 @@ void wireGameServices() {
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
     // The feature screens: their panels, cells and pop-ups.
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerShopScreens()) CCLog("wiring: a shop, recruiting or bag registration was refused");
 }
