@@ -85,6 +85,10 @@ struct GameCharacter {
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
     std::vector<GameSpeak> speaks;
+    // Today's low draws (the first five are free) and the gift packs bought: the shop's
+    // replies keep them for the run.
+    int lowDrawsToday = 0;
+    std::vector<int64_t> giftsBought;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).

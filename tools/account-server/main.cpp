@@ -38,6 +38,7 @@
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/GameScript.h"
+#include "tools/account-server/ShopReplies.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
@@ -227,6 +228,8 @@ int serve(const std::vector<std::string>& args) {
         gameServer->setLogger(print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
+        // The shop's, recruiting's and bag's commands, and the recruiting state after the login.
+        accountloop::addShopReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
