@@ -38,6 +38,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
+        {"shop", [](ScreenStage& s) { return showDemo(s, "screens-shop", 30, "shop"); }},
+        {"bag", [](ScreenStage& s) { return showDemo(s, "screens-shop", 30, "bag"); }},
     };
     return cases;
 }
