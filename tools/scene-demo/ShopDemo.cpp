@@ -88,20 +88,6 @@ void seedPlayer(const accountloop::GameCharacter& character) {
     }
 }
 
-// The blank-separated arguments of a command, as the game server reads them.
-std::vector<std::string> argumentsOf(const std::string& command) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start <= command.size()) {
-        size_t blank = command.find(' ', start);
-        if (blank == std::string::npos) blank = command.size();
-        words.push_back(command.substr(start, blank - start));
-        start = blank + 1;
-    }
-    if (!words.empty()) words.erase(words.begin());
-    return words;
-}
-
 class ShopDemo : public CCNode {
 public:
     ~ShopDemo() override {
@@ -157,7 +143,7 @@ public:
             const std::string word = entry.first;
             const accountloop::ReplyHandler handler = entry.second;
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
-                const std::vector<accountloop::GameReply> frames = handler(m_character, argumentsOf(command));
+                const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
                 CCLog("shop demo: answered %s", word.c_str());
                 std::vector<screenreplies::Reply> replies;
                 for (const accountloop::GameReply& frame : frames) replies.push_back({frame.name, frame.body});

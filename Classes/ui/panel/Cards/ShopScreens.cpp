@@ -4,6 +4,7 @@
 #include "Classes/PanelFactory.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/kit/Registrations.h"
 #include "Classes/ui/panel/Cards/CardInfo.h"
 #include "Classes/ui/panel/Cards/CardsCell.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
@@ -17,37 +18,25 @@
 
 namespace {
 
-bool panel(int type, CCPanel* (*create)()) {
-    if (HubRegistry::hasPanel(type)) return true;
-    PanelMaker maker;
-    maker.create = create;
-    return HubRegistry::registerPanel(type, maker);
-}
-
-bool popup(PopupKind kind, engine::CCNode* (*create)()) {
-    if (HubRegistry::hasPopup(kind)) return true;
+PopupMaker made(engine::CCNode* (*create)()) {
     PopupMaker maker;
     maker.create = create;
-    return HubRegistry::registerPopup(kind, maker);
-}
-
-bool cell(int kind, engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
-    return ToolkitRegistry::hasCellKind(kind) || ToolkitRegistry::registerCellKind(kind, loader, isA);
+    return maker;
 }
 
 }  // namespace
 
 bool registerShopScreens() {
     bool all = true;
-    all = panel(PanelType_Macket, []() -> CCPanel* { return panelCreate<CardsPanel>(); }) && all;
-    all = panel(PanelType_Package, []() -> CCPanel* { return panelCreate<BagPanel>(); }) && all;
-    all = popup(PopupKind::Card, &CardInfo::createNode) && all;
-    all = popup(PopupKind::TenDraw, &ShilianchouActionInfo::createNode) && all;
-    all = cell(3, toolkit::loaderOf<BagCellLoader>, toolkit::isA<BagCell>) && all;
-    all = cell(5, toolkit::loaderOf<CardsCellLoader>, toolkit::isA<CardsCell>) && all;
-    all = cell(6, toolkit::loaderOf<GiftsCellLoader>, toolkit::isA<GiftsCell>) && all;
-    all = cell(23, toolkit::loaderOf<ShopCellLoader>, toolkit::isA<ShopCell>) && all;
-    all = cell(27, toolkit::loaderOf<SaleItemCellLoader>, toolkit::isA<SaleItemCell>) && all;
+    all = screenkit::registerPanelOnce(PanelType_Macket, []() -> CCPanel* { return panelCreate<CardsPanel>(); }) && all;
+    all = screenkit::registerPanelOnce(PanelType_Package, []() -> CCPanel* { return panelCreate<BagPanel>(); }) && all;
+    all = screenkit::registerPopupOnce(PopupKind::Card, made(&CardInfo::createNode)) && all;
+    all = screenkit::registerPopupOnce(PopupKind::TenDraw, made(&ShilianchouActionInfo::createNode)) && all;
+    all = screenkit::registerCellKindOnce(3, toolkit::loaderOf<BagCellLoader>, toolkit::isA<BagCell>) && all;
+    all = screenkit::registerCellKindOnce(5, toolkit::loaderOf<CardsCellLoader>, toolkit::isA<CardsCell>) && all;
+    all = screenkit::registerCellKindOnce(6, toolkit::loaderOf<GiftsCellLoader>, toolkit::isA<GiftsCell>) && all;
+    all = screenkit::registerCellKindOnce(23, toolkit::loaderOf<ShopCellLoader>, toolkit::isA<ShopCell>) && all;
+    all = screenkit::registerCellKindOnce(27, toolkit::loaderOf<SaleItemCellLoader>, toolkit::isA<SaleItemCell>) && all;
     if (!ToolkitRegistry::hasPopup(ToolkitPopup::ItemInfo)) {
         all = ToolkitRegistry::registerPopup(ToolkitPopup::ItemInfo,
                                              {toolkit::loaderOf<ItemInfoLoader>, toolkit::isA<ItemInfo>}) &&
