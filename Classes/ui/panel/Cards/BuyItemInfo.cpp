@@ -16,6 +16,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/kit/Command.h"
 #include "Classes/ui/kit/Gate.h"
+#include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/Cards/ShopSupport.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/base/CCDirector.h"

@@ -5,6 +5,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/manager/ItemManager.h"
