@@ -5,8 +5,9 @@
 //
 // Checks: no sanitizer report; the count stays within 0 to 999 and within the maximum when one
 // applies; a buy goes out (the pop-up closes) only with a count of at least 1 and a balance
-// covering the 64-bit total of the record's currency; once the pop-up and the player are gone
-// and the pool drained, the live-object count is back.
+// covering the 64-bit total of the record's currency (a free item's total of 0 needs none);
+// once the pop-up and the player are gone and the pool drained, a second run of the same input
+// leaves the live-object count as it was.
 #include "fuzz/FuzzTarget.h"
 
 #include <cstddef>
@@ -125,7 +126,9 @@ void run(Reader& in) {
             buy->callBackBuy(nullptr);
             if (buy->getParent() == nullptr) {
                 check(count >= 1, "a purchase of no pieces went out");
-                check(totalOf(count, unit) <= balance, "a purchase the balance does not cover went out");
+                // A free item costs nothing whatever the purse says.
+                const int64_t total = totalOf(count, unit);
+                check(total == 0 || total <= balance, "a purchase the balance does not cover went out");
             }
         }
         check(buy->getCount() >= 0 && buy->getCount() <= BuyItemInfo::kMaxCount, "a count outside 0 to 999");
@@ -150,10 +153,14 @@ ENGINE_FUZZ_INITIALIZE(purchase_count_fuzz)(int*, char***) {
     // One run that touches every path once, so the singletons it makes exist before the
     // live-object counts are compared.
     static const uint8_t warmUp[] = {1, 9, 0, 1, 1, 1, 1, 1, 1, 0, 1, 2, 1, 3, 1, 4, 2, 0x31, 1, 0, 5, 0, 5, 0};
+    // A purchase for gold that goes out (the analytics facade keeps what its first report makes).
+    static const uint8_t goldPurchase[] = {1, 9, 0, 0, 1, 1, 200, 0, 5, 1};
     engine::CCPoolManager::sharedPoolManager()->push();
     engine::CCDirector::sharedDirector();
     Reader in(warmUp, sizeof warmUp);
     run(in);
+    Reader bought(goldPurchase, sizeof goldPurchase);
+    run(bought);
     // The toast node is made by the first toast and kept for the run.
     MessageBoxManager::getInstance()->toast("");
     engine::CCPoolManager::purgePoolManager();
@@ -161,10 +168,15 @@ ENGINE_FUZZ_INITIALIZE(purchase_count_fuzz)(int*, char***) {
 }
 
 ENGINE_FUZZ_TARGET(purchase_count_fuzz)(const uint8_t* data, size_t size) {
+    // The input runs twice and only the second run's count is compared: the first may make the
+    // shared objects a path makes once for the run (a toast's node, the analytics' records).
+    engine::CCPoolManager::sharedPoolManager()->push();
+    engine::CCDirector::sharedDirector();
+    Reader first(data, size);
+    run(first);
     engine::CCPoolManager::purgePoolManager();
     const int64_t before = engine::CCObject::liveObjectCount();
     engine::CCPoolManager::sharedPoolManager()->push();
-    engine::CCDirector::sharedDirector();
     Reader in(data, size);
     run(in);
     engine::CCPoolManager::purgePoolManager();
