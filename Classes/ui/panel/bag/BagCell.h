@@ -56,8 +56,11 @@ public:
     engine::CCLabelTTF* getUseCaption() const { return btnFont; }
     engine::extension::CCScale9Sprite* getCountBackground() const { return m_NumLableBack; }
 
-private:
+protected:
+    // For create() and the rows that draw as a bag row without its fill (the list benchmark).
     BagCell() = default;
+
+private:
     void dropIconTexture();
     void setUseButton(const std::string& operation);
     void openItem();
