@@ -15,6 +15,8 @@
 //   at FRAME key Return
 //   at FRAME screenshot FILE.png           (a relative path without blanks or ".." segments,
 //                                           under the folder the run starts in)
+//   at FRAME memory                        (logs the process's memory and the texture
+//                                           cache's textures as frame FRAME is presented)
 //
 // Commands of frame F reach the scene before frame F, so frame F's update sees them.  A tap
 // is one begin and one end.  A drag begins at frame F, moves once a frame at frames F+1 to
@@ -38,7 +40,7 @@ constexpr float kMaxCoordinate = 1000000.0f;
 // (the window's mouse is id 1).
 constexpr int kFirstTouchId = 100;
 
-enum class CommandKind { Tap, Drag, Type, Key, Screenshot };
+enum class CommandKind { Tap, Drag, Type, Key, Screenshot, Memory };
 
 struct Command {
     int line = 0;  // 1-based line of the script
