@@ -25,6 +25,7 @@
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/Cards/ShopScreens.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
@@ -171,5 +172,6 @@ void wireGameServices() {
     // The gear screens: their cells, panels and shared pop-ups.
     if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerShopScreens()) CCLog("wiring: a shop, recruiting or bag registration was refused");
     if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
 }

@@ -43,6 +43,11 @@ public:
     int getLevel() const { return m_level; }
     int getSex() const { return m_sex; }
 
+    // The name of the item about to be bought: the shop's cells write it as a purchase starts,
+    // the purchase pop-up reports it with the purchase.
+    void setPurchaseItem(const std::string& name) { m_purchaseItem = name; }
+    const std::string& getPurchaseItem() const { return m_purchaseItem; }
+
     // A single draw bought with gold awaits its reply (1), and its price (50, 100 or 300).
     int m_nPendingDraw = 0;
     int m_nPendingDrawPrice = 0;
@@ -63,4 +68,5 @@ private:
     std::string m_channel;
     int m_level = 0;
     int m_sex = 0;
+    std::string m_purchaseItem;
 };

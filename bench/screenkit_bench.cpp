@@ -21,8 +21,17 @@
 // does nothing, over the same rows and frames (ratio = filled rows / unfilled rows; aim at
 // most 1.5): what the fills cost.  build_count: the mail rows read from the scene file (at most
 // the visible rows + 2).  Off-screen at 640 x 960.
+//
+// BM_BagList: the bag is the long list of the shop screens, and every fill of a bag row takes
+// the texture its icon showed out of the texture cache.  1000 held items on tab 0 in the list
+// host as cell kind 3 (BagCell, from the bundle's scene file), scrolled end to end at 20 points
+// a frame, against the same host over rows of the bag row's file whose update does nothing
+// (ratio; aim at most 1.5).  build_count: the bag rows read from the scene file (at most the
+// visible rows + 2); png_decodes: the times an icon sheet's texture came back into the cache
+// during the scroll (a removed texture read again from its file).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,10 +58,12 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/Item.h"
+#include "Classes/ui/panel/bag/BagCell.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/mail/MailCell.h"
+#include "engine/textures/CCTextureCache.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -168,11 +179,28 @@ class UnfilledMailCellLoader : public engine::CCNodeLoaderFor<UnfilledMailCellLo
 // row under that kind's name) written into a scratch folder searched first.
 constexpr int kBaselineKind = 18;
 
-bool writeBaselineScene() {
+// The bag's baseline rows: the bag row as its scene file draws it, never filled, under a kind
+// no screen of this benchmark uses.
+class UnfilledBagCell : public BagCell {
+public:
+    static UnfilledBagCell* create() { return panelCreate<UnfilledBagCell>(); }
+    void updateCell(engine::CCObject*) override {}
+};
+class UnfilledBagCellLoader : public engine::CCNodeLoaderFor<UnfilledBagCellLoader, UnfilledBagCell> {};
+constexpr int kBagBaselineKind = 35;
+
+// The bundle's scene file `source` written under the root class `target` into a scratch folder
+// searched first.
+bool writeSceneAs(const char* source, const char* target);
+
+bool writeBaselineScene() { return writeSceneAs("MailCell", "LiudaoRankCell"); }
+
+bool writeSceneAs(const char* sourceName, const char* target) {
     const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-cells").string();
     std::error_code ec;
     std::filesystem::create_directories(folder + "/ccb", ec);
-    const std::string path = engine::CCFileUtils::sharedFileUtils()->fullPathForFilename("ccb/MailCell.ccbi");
+    const std::string path =
+        engine::CCFileUtils::sharedFileUtils()->fullPathForFilename((std::string("ccb/") + sourceName + ".ccbi").c_str());
     std::ifstream in(path, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ccbi::File file;
@@ -181,17 +209,47 @@ bool writeBaselineScene() {
         !ccbi::decode(reinterpret_cast<const uint8_t*>(source.data()), source.size(), file, readError)) {
         return false;
     }
-    file.root.cls = "LiudaoRankCell";
+    file.root.cls = target;
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/LiudaoRankCell.ccbi", std::ios::binary);
+    std::ofstream out(folder + "/ccb/" + target + ".ccbi", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
     std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
-    paths.insert(paths.begin(), folder);
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    if (std::find(paths.begin(), paths.end(), folder) == paths.end()) {
+        paths.insert(paths.begin(), folder);
+        engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    }
     return true;
+}
+
+// 1000 held items of the sample table's kinds, as the model keeps them.
+engine::CCArray* makeBag() {
+    struct Kind {
+        const char* typeId;
+        const char* name;
+        const char* operation;
+        const char* quality;
+    };
+    const Kind kinds[] = {{"40011", "青铜宝箱", "1", "2"}, {"40012", "青铜钥匙", "0", "1"}, {"40013", "培元丹", "2", "5"},
+                          {"40043", "改名卡", "4", "1"},   {"40014", "战书", "2", "2"},     {"40017", "洗练石", "1", "1"}};
+    engine::CCArray* items = engine::CCArray::createWithCapacity(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const Kind& kind = kinds[i % 6];
+        auto* item = new sClient::Item();
+        item->id = std::to_string(200001 + i);
+        item->typeID = kind.typeId;
+        item->code = std::string("item") + kind.typeId;
+        item->name = kind.name;
+        item->description = "随身行囊中的第" + std::to_string(i + 1) + "件物品。";
+        item->count = std::to_string(1 + i % 99);
+        item->operation = kind.operation;
+        item->quality = kind.quality;
+        items->addObject(item);
+        item->release();
+    }
+    return items;
 }
 
 // 1000 mails of every kind, as the model keeps them.
@@ -359,3 +417,80 @@ static void BM_MailList(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_MailList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_BagList(benchmark::State& state) {
+    static std::string reason;
+    static std::unique_ptr<engine::platform::GLSurface> surface =
+        engine::platform::createOffscreenSurface(screens::kWidth, screens::kHeight, &reason);
+    if (!surface) {
+        state.SkipWithError(("no surfaceless context: " + reason).c_str());
+        return;
+    }
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    const char* const sheets[] = {"image/ui/common/commonUI.plist", "image/ui/shop/shop.plist",
+                                  "image/element/character/renwuHead.plist", "image/element/character/renwuHead1.plist"};
+    const char* const textures[] = {"image/ui/common/commonUI.png", "image/ui/shop/shop.png",
+                                    "image/element/character/renwuHead.png", "image/element/character/renwuHead1.png"};
+    for (const char* sheet : sheets) frames->addSpriteFramesWithFile(sheet);
+    if (!writeSceneAs("BagCell", "XiaohaoAwardCell")) {
+        state.SkipWithError("cannot write the baseline rows' scene file");
+        return;
+    }
+    if (!ToolkitRegistry::hasCellKind(3)) {
+        ToolkitRegistry::registerCellKind(3, toolkit::loaderOf<BagCellLoader>, toolkit::isA<BagCell>);
+    }
+    if (!ToolkitRegistry::hasCellKind(kBagBaselineKind)) {
+        ToolkitRegistry::registerCellKind(kBagBaselineKind, toolkit::loaderOf<UnfilledBagCellLoader>,
+                                          toolkit::isA<UnfilledBagCell>);
+    }
+    engine::CCArray* items = makeBag();
+    items->retain();
+    engine::CCScene* scene = engine::CCScene::create();
+    auto host = [&](int kind) {
+        CCTableViewLayer* list = CCTableViewLayer::create();
+        list->setTableInfo(engine::CCSize(620, 720), engine::CCPoint(10, 100), engine::CCSize(620, 180), kind);
+        scene->addChild(list);
+        list->reloadTable(items, kind, false);
+        return list;
+    };
+    const int buildsBefore = ToolkitRegistry::buildCount(3);
+    CCTableViewLayer* bagList = host(3);
+    CCTableViewLayer* emptyList = host(kBagBaselineKind);
+    stage.show(scene);
+    engine::CCTextureCache* cache = engine::CCTextureCache::sharedTextureCache();
+    int decodes = 0;
+    auto pass = [&](CCTableViewLayer* shown, CCTableViewLayer* hidden, bool counting) {
+        shown->setVisible(true);
+        hidden->setVisible(false);
+        engine::extension::CCTableView* table = shown->getTableView();
+        const float minY = table->minContainerOffset().y;
+        const float maxY = table->maxContainerOffset().y;
+        for (float y = minY; y <= maxY; y += 20) {
+            bool absent[4];
+            for (int t = 0; t < 4; ++t) absent[t] = cache->textureForKey(textures[t]) == nullptr;
+            table->setContentOffset(engine::CCPoint(0, y), false);
+            stage.step();
+            engine::gl::api().glFinish();
+            if (!counting) continue;
+            for (int t = 0; t < 4; ++t) {
+                if (absent[t] && cache->textureForKey(textures[t]) != nullptr) ++decodes;
+            }
+        }
+        table->setContentOffset(engine::CCPoint(0, minY), false);
+    };
+    runAgainstBaseline(state, [&] { pass(bagList, emptyList, true); }, [&] { pass(emptyList, bagList, false); });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(3) - buildsBefore;
+    state.counters["visible_rows"] = 720.0 / 180.0;
+    state.counters["png_decodes"] = decodes;
+    benchmark::DoNotOptimize(g_pinnedFonts);
+    bagList->removeFromParentAndCleanup(true);
+    emptyList->removeFromParentAndCleanup(true);
+    items->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_BagList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

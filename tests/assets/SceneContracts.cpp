@@ -16,6 +16,7 @@ const char* const kSettlementFolder = "ccb/FightSettlement/";
 const char* const kSettlementSheet = "image/ui/fight/fightSettlement.plist";
 const char* const kMonsterHeadSheet = "image/element/character/renwuHead1.plist";
 const char* const kHomeSheet = "image/ui/homepage/homePage.plist";
+const char* const kShopSheet = "image/ui/shop/shop.plist";
 
 std::vector<SceneContract> build() {
     std::vector<SceneContract> rows;
@@ -576,6 +577,140 @@ std::vector<SceneContract> build() {
     chatCell.sheets = {kSocialSheet, kCommonSheet, kHeadSheet};
     rows.push_back(chatCell);
     // ---- end of mail, friends and chat ----
+    // ---- The shop, recruiting and bag screens ----
+    // The shop's item row: the eleven members; the buy button and the icon button in m_pMenu.
+    SceneContract shopCell;
+    shopCell.file = "ShopCell";
+    shopCell.members = {{"m_pTitleLabel", "CCLabelTTF"},      {"m_pExplainLabel", "CCLabelTTF"},
+                        {"m_pIcon", "CCSprite"},              {"m_pMenu", "CCMenu"},
+                        {"m_lDollar", "CCLabelTTF"},          {"m_sCountBG", "CCScale9Sprite"},
+                        {"m_lCountLabel", "CCLabelTTF"},      {"m_sGoldSprite", "CCSprite"},
+                        {"m_sIconbBtn", "CCMenuItemImage"},   {"m_sRightBtnFont", "CCSprite"},
+                        {"m_pPriceBg", "CCScale9Sprite"}};
+    shopCell.selectors = {"callBackRightBtn", "callBackIcon"};
+    shopCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon", "callBackRightBtn"}}};
+    shopCell.sheets = {kShopSheet, kCommonSheet, kMonsterHeadSheet};
+    shopCell.texts = {{"m_lDollar", " "}};
+    rows.push_back(shopCell);
+
+    // The shop's gift pack row: the twelve members; the buy and icon buttons in m_pMenu.
+    SceneContract giftsCell;
+    giftsCell.file = "GiftsCell";
+    giftsCell.members = {{"m_pTitle", "CCSprite"},          {"m_pExplainLabel", "CCLabelTTF"},
+                         {"m_pSpecialOffer", "CCLabelTTF"}, {"m_pIcon", "CCSprite"},
+                         {"m_pSpecialGold", "CCSprite"},    {"m_pMenu", "CCMenu"},
+                         {"m_pBtn", "CCMenuItemImage"},     {"m_sBtnFont", "CCLabelTTF"},
+                         {"m_lVIPLvLabel", "CCLabelTTF"},   {"m_sIconbBtn", "CCMenuItemImage"},
+                         {"m_sDiscountSprite", "CCSprite"}, {"m_pPriceBg", "CCScale9Sprite"}};
+    giftsCell.selectors = {"callBackBtn", "callBackIcon"};
+    giftsCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon", "callBackBtn"}}};
+    giftsCell.sheets = {kShopSheet, kCommonSheet, kMonsterHeadSheet};
+    giftsCell.texts = {{"m_lVIPLvLabel", " "}};
+    rows.push_back(giftsCell);
+
+    // The shop's sale row: the thirteen members; the icon and buy buttons in m_pMenu.
+    SceneContract saleCell;
+    saleCell.file = "SaleItemCell";
+    saleCell.members = {{"m_pTitleLabel", "CCLabelTTF"},     {"m_pExplainLabel", "CCLabelTTF"},
+                        {"m_pMenu", "CCMenu"},               {"m_pRightBtn", "CCMenuItemImage"},
+                        {"m_sIconBtn", "CCMenuItemImage"},   {"m_pIcon", "CCSprite"},
+                        {"m_sCountBG", "CCScale9Sprite"},    {"m_lCountLabel", "CCLabelTTF"},
+                        {"m_lSaleCount", "CCLabelTTF"},      {"m_sRightBtnFont", "CCSprite"},
+                        {"m_pPriceBg", "CCScale9Sprite"},    {"m_lDollar", "CCLabelTTF"},
+                        {"m_sGoldSprite", "CCSprite"}};
+    saleCell.selectors = {"callBackRightBtn", "callBackIcon"};
+    saleCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon", "callBackRightBtn"}}};
+    saleCell.sheets = {kShopSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(saleCell);
+
+    // A recruiting row: the six members; the draw button under the button node, where the
+    // draw effect plays; the low tier's own background.
+    SceneContract cardsCell;
+    cardsCell.file = "CardsCell";
+    cardsCell.members = {{"m_pSpriteBg", "CCSprite"},  {"m_pCountLabel", "CCLabelTTF"}, {"m_pGoldNeed", "CCLabelTTF"},
+                         {"m_sGoalSprite", "CCSprite"}, {"m_lItemLabel", "CCLabelTTF"},  {"btnNode", "CCNode"}};
+    cardsCell.selectors = {"callBackBtn"};
+    cardsCell.buttons = {{"btnNode", {}, -1, {"callBackBtn"}}};
+    cardsCell.sheets = {kShopSheet, kCommonSheet};
+    cardsCell.images = {"image/ui/shop/bg_shangcheng_021.jpg"};
+    rows.push_back(cardsCell);
+
+    // A bag row: the editor's names; the icon button and the use button (useNode, with its
+    // caption btnFont) in the menu "fun".
+    SceneContract bagCell;
+    bagCell.file = "BagCell";
+    bagCell.members = {{"pic", "CCSprite"},        {"name", "CCLabelTTF"},           {"des", "CCLabelTTF"},
+                       {"num", "CCLabelTTF"},      {"fun", "CCMenu"},                {"m_sIconBG", "CCSprite"},
+                       {"m_NumLableBack", "CCScale9Sprite"}, {"useNode", "CCNode"}, {"btnFont", "CCLabelTTF"}};
+    bagCell.selectors = {"callBackIconBtn", "onUse"};
+    bagCell.buttons = {{"fun", {}, -1, {"callBackIconBtn", "onUse"}}};
+    bagCell.sheets = {kShopSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(bagCell);
+
+    // The purchase pop-up: the frame, the name line, the count and the total with its icon;
+    // the step buttons tagged 0 to 3 and the count button in m_pMenu.
+    SceneContract buy;
+    buy.file = "BuyItemInfo";
+    buy.members = {{"m_pInfo", "CommonInfo"},      {"m_lCotent", "CCLabelTTF"}, {"m_lItemDollar", "CCLabelTTF"},
+                   {"m_lItemCount", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},       {"m_pGoldSprite", "CCSprite"},
+                   {"totalPriceNode", "CCNode"}};
+    buy.selectors = {"callBackBtn", "callBackNum"};
+    for (int step = 0; step < 4; ++step) buy.buttons.push_back({"m_pMenu", {}, step, {"callBackBtn"}});
+    buy.buttons.push_back({"m_pMenu", {}, 4, {"callBackNum"}});
+    buy.subFiles = {{"m_pInfo", kFrameFile}};
+    buy.sheets = {kShopSheet, kCommonSheet};
+    rows.push_back(buy);
+
+    // The item details: the frame, the icon in its quality frame, the held count and the texts.
+    SceneContract itemInfo;
+    itemInfo.file = "ItemInfo";
+    itemInfo.members = {{"m_pInfo", "CommonInfo"}, {"middleNode", "CCNode"},  {"name", "CCLabelTTF"},
+                        {"des", "CCLabelTTF"},     {"m_sIconBg", "CCSprite"}, {"m_sIcon", "CCSprite"},
+                        {"m_sCountBG", "CCScale9Sprite"}, {"m_lCountLabel", "CCLabelTTF"}};
+    itemInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    itemInfo.sheets = {kShopSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(itemInfo);
+
+    // The opening pop-up: the header's tagged children, the award slots (icons 10 to 14, marks
+    // 20 to 24, buttons 0 to 4) and the two cost rows, each a container of icon and label.
+    SceneContract bagOpen;
+    bagOpen.file = "BagOpen";
+    bagOpen.members = {{"iconNode", "CCNode"},   {"awardNode", "CCNode"},  {"btnNode", "CCNode"},
+                       {"m_pInfo", "CommonInfo"}, {"m_sIconBG", "CCSprite"}, {"m_pMenu", "CCMenu"},
+                       {"name", "CCLabelTTF"}};
+    bagOpen.selectors = {"callBackIcon"};
+    bagOpen.tagPaths = {{"iconNode", {1}, "CCSprite"}, {"iconNode", {2}, "CCLabelTTF"}, {"iconNode", {3}, "CCLabelTTF"}};
+    for (int slot = 0; slot < 5; ++slot) {
+        bagOpen.tagPaths.push_back({"awardNode", {10 + slot}, "CCSprite"});
+        bagOpen.tagPaths.push_back({"awardNode", {20 + slot}, "CCNode"});
+        bagOpen.buttons.push_back({"m_pMenu", {}, slot, {"callBackIcon"}});
+    }
+    for (int row = 0; row < 2; ++row) {
+        bagOpen.tagPaths.push_back({"btnNode", {row}, "CCNode"});
+        bagOpen.tagPaths.push_back({"btnNode", {row, 0}, "CCNode"});
+        bagOpen.tagPaths.push_back({"btnNode", {row, 0, 0}, "CCSprite"});
+        bagOpen.tagPaths.push_back({"btnNode", {row, 0, 1}, "CCLabelTTF"});
+    }
+    bagOpen.subFiles = {{"m_pInfo", kFrameFile}};
+    bagOpen.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(bagOpen);
+
+    // The ten-draw pop-up: the thirteen members and its two draw buttons.
+    SceneContract tenDraw;
+    tenDraw.file = "ShilianchouLayer";
+    tenDraw.members = {{"m_pMenu", "CCMenu"},                {"m_pLeftBtn", "CCMenuItemImage"},
+                       {"m_pRightBtn", "CCMenuItemImage"},   {"m_lExplainFont", "CCLabelTTF"},
+                       {"m_lCountLabel", "CCLabelTTF"},      {"m_pFontOne", "CCLabelTTF"},
+                       {"m_pFontTen", "CCLabelTTF"},         {"m_lXunxianlingCount", "CCLabelTTF"},
+                       {"m_sGoalSpriteOne", "CCSprite"},     {"m_sGoalSpriteTen", "CCSprite"},
+                       {"m_pInfo", "CommonInfo"},            {"m_pExplainNode", "CCNode"},
+                       {"m_sCountBg", "CCScale9Sprite"}};
+    tenDraw.selectors = {"callBackLeftBtn", "callBackRightBtn"};
+    tenDraw.buttons = {{"m_pMenu", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    tenDraw.subFiles = {{"m_pInfo", kFrameFile}};
+    tenDraw.sheets = {kShopSheet, kCommonSheet};
+    rows.push_back(tenDraw);
+    // ---- end of the shop, recruiting and bag screens ----
 
     // ---- top-up, VIP and the award pop-ups ----
     const char* const kRechargeSheet = "image/ui/recharge/Recharge.plist";

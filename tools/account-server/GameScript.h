@@ -110,6 +110,10 @@ struct GameCharacter {
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
     std::vector<GameSpeak> speaks;
+    // Today's low draws (the first five are free) and the gift packs bought: the shop's
+    // replies keep them for the run.
+    int lowDrawsToday = 0;
+    std::vector<int64_t> giftsBought;
     // The notices: sent as "AllAnnouncements" before the snapshot's end, with the record's
     // notice-board switch (entry 6 of its opened activities) on.
     std::vector<GameNotice> notices;

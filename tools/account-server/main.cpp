@@ -39,6 +39,7 @@
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
+#include "tools/account-server/ShopReplies.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/account-server/StageReplies.h"
 #include "tools/account-server/TopupReplies.h"
@@ -235,6 +236,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
+        // The shop's, recruiting's and bag's commands, and the recruiting state after the login.
+        accountloop::addShopReplies(*gameServer);
         // The gift codes and the top-up screen's goods and first award (no payment is taken).
         accountloop::addTopupReplies(*gameServer);
         if (!gameServer->start()) {

@@ -80,6 +80,19 @@ size_t pageIndex(const DemoContext& context, const char* demo, const std::vector
     return 0;
 }
 
+std::vector<std::string> commandArguments(const std::string& command) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= command.size()) {
+        size_t blank = command.find(' ', start);
+        if (blank == std::string::npos) blank = command.size();
+        words.push_back(command.substr(start, blank - start));
+        start = blank + 1;
+    }
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
+
 engine::CCScene* makeDemoScene(const Demo& demo, const DemoContext& context) {
     if (std::strncmp(demo.name, "screens-", 8) != 0) pageIndex(context, demo.name, {});
     return demo.make(context);

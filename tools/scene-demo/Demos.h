@@ -51,6 +51,9 @@ bool isPageName(const std::string& name);
 // The place of `context.page` among a demo's `pages` (0 when no page was asked for).  A page
 // the demo does not have logs "demo DEMO: no page NAME" and answers 0: the first is shown.
 size_t pageIndex(const DemoContext& context, const char* demo, const std::vector<const char*>& pages);
+// The blank-separated arguments of a command line after its word, as the road's game server
+// reads them (the screens-* demos hand them to its reply handlers).
+std::vector<std::string> commandArguments(const std::string& command);
 // The demo's scene.  Only the screens-* demos have pages: any other demo asked for one logs
 // that it has no such page and shows its only one.
 engine::CCScene* makeDemoScene(const Demo& demo, const DemoContext& context);

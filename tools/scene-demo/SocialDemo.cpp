@@ -116,20 +116,6 @@ void seedPlayer(const accountloop::GameCharacter& character) {
     seed.friendsLoaded(true).fansLoaded(true);
 }
 
-// The blank-separated arguments of a command, as the game server reads them.
-std::vector<std::string> argumentsOf(const std::string& command) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start <= command.size()) {
-        size_t blank = command.find(' ', start);
-        if (blank == std::string::npos) blank = command.size();
-        words.push_back(command.substr(start, blank - start));
-        start = blank + 1;
-    }
-    if (!words.empty()) words.erase(words.begin());
-    return words;
-}
-
 class SocialDemo : public CCNode {
 public:
     ~SocialDemo() override {
@@ -183,7 +169,7 @@ public:
             const std::string word = entry.first;
             const accountloop::ReplyHandler handler = entry.second;
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
-                const std::vector<accountloop::GameReply> frames = handler(m_character, argumentsOf(command));
+                const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
                 CCLog("social demo: answered %s", word.c_str());
                 if (frames.empty()) return screenreplies::Replies();
                 // Every social command is answered with one frame at most.

@@ -72,20 +72,6 @@ void seedPlayer() {
     }
 }
 
-// The blank-separated arguments of a command, as the game server reads them.
-std::vector<std::string> topupArguments(const std::string& command) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (start <= command.size()) {
-        size_t blank = command.find(' ', start);
-        if (blank == std::string::npos) blank = command.size();
-        words.push_back(command.substr(start, blank - start));
-        start = blank + 1;
-    }
-    if (!words.empty()) words.erase(words.begin());
-    return words;
-}
-
 class TopupDemo : public CCNode {
 public:
     ~TopupDemo() override {
@@ -133,7 +119,7 @@ public:
             const std::string word = entry.first;
             const accountloop::ReplyHandler handler = entry.second;
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
-                const std::vector<accountloop::GameReply> frames = handler(m_character, topupArguments(command));
+                const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
                 CCLog("topup demo: answered %s", word.c_str());
                 if (frames.empty()) return screenreplies::Replies();
                 return screenreplies::Reply{frames.front().name, frames.front().body};

@@ -46,6 +46,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
+        {"shop", [](ScreenStage& s) { return showDemo(s, "screens-shop", 30, "shop"); }},
+        {"bag", [](ScreenStage& s) { return showDemo(s, "screens-shop", 30, "bag"); }},
         // The game's own screens, each built as the client builds it.
         {"home", [](ScreenStage& s) { return showDemo(s, "home", 30); }},
         {"servers", [](ScreenStage& s) { return showDemo(s, "login-servers", 10); }},

@@ -59,6 +59,7 @@ public:
     // Implicit, so a handler may return a single reply.
     Replies(Reply one) : list_{std::move(one)} {}
     Replies(std::initializer_list<Reply> list) : list_(list) {}
+    explicit Replies(std::vector<Reply> list) : list_(std::move(list)) {}
     const std::vector<Reply>& list() const { return list_; }
 
 private:

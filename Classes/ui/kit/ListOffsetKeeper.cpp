@@ -28,4 +28,21 @@ void ListOffsetKeeper::reload(CCTableViewLayer* host, engine::CCArray* data, int
     host->setOffsetClamped(offset);
 }
 
+bool ListOffsetKeeper::restore(CCTableViewLayer* host, float shiftY) const {
+    GameInfo* info = GameInfo::getInstance();
+    if (host == nullptr || !info->isOffsetRemembered()) return false;
+    engine::CCPoint offset = info->getLastPanelOffset(m_nPanelType);
+    offset.y += shiftY;
+    host->setOffsetClamped(offset);
+    return true;
+}
+
+bool ListOffsetKeeper::isRemembered() {
+    return GameInfo::getInstance()->isOffsetRemembered();
+}
+
+void ListOffsetKeeper::forget() {
+    GameInfo::getInstance()->setOffsetRemembered(false);
+}
+
 }  // namespace screenkit

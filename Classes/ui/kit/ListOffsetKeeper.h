@@ -24,6 +24,14 @@ public:
     // offset, which reads as (0, 0)) and scrolled to, clamped into the new list.  Nothing for a
     // null host.
     void reload(CCTableViewLayer* host, engine::CCArray* data, int kind) const;
+    // Scrolls the host (already filled) to the remembered offset moved by `shiftY`, clamped
+    // into its list, and clears the mark; answers false, changing nothing, when no offset is
+    // remembered (or for a null host).  Another panel type's offset reads as (0, 0).
+    bool restore(CCTableViewLayer* host, float shiftY = 0) const;
+    // Whether an offset is remembered now (for any panel).
+    static bool isRemembered();
+    // Forgets the remembered offset: the next list any screen rebuilds starts at its first row.
+    static void forget();
 
     int panelType() const { return m_nPanelType; }
 

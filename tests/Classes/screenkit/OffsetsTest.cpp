@@ -109,3 +109,31 @@ TEST_F(KitOffsets, ANullHostChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class KitOffsetRestore : public KitOffsets {};
+
+TEST_F(KitOffsetRestore, RestoreMovesTheRememberedOffsetOnceAndAnswersWhetherItDid) {
+    const screenkit::ListOffsetKeeper keeper(PanelType_Package);
+    keeper.reload(host, twenty, kKind);
+    EXPECT_FALSE(keeper.restore(host)) << "nothing remembered";
+    EXPECT_FLOAT_EQ(offsetY(), topY());
+
+    const float kept = topY() + 700;
+    host->getTableView()->setContentOffset(engine::CCPoint(0, kept), false);
+    keeper.remember(host);
+    EXPECT_TRUE(screenkit::ListOffsetKeeper::isRemembered());
+    host->getTableView()->setContentOffset(engine::CCPoint(0, topY()), false);
+    EXPECT_TRUE(keeper.restore(host, -412));
+    EXPECT_FLOAT_EQ(offsetY(), clamped(kept - 412));
+    EXPECT_FALSE(screenkit::ListOffsetKeeper::isRemembered());
+    EXPECT_FALSE(keeper.restore(host));
+
+    keeper.remember(host);
+    screenkit::ListOffsetKeeper::forget();
+    EXPECT_FALSE(keeper.restore(host));
+    EXPECT_FALSE(keeper.restore(nullptr));
+}
+
+}  // namespace

@@ -64,6 +64,8 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 }
 
 bool isAwardList(const std::string& cell) {
+    // "0" stands for no award at all (an item without contents, as the game reads it).
+    if (cell == "0") return true;
     for (const std::string& award : split(cell, "|")) {
         const auto fields = split(award, ":");
         if (fields.size() != 3) return false;
@@ -204,7 +206,7 @@ CellKind cellKindOf(const std::string& column) {
     static const std::set<std::string> words = {
         "name", "description", "code", "code1", "groupName", "talkAbout", "vipExpTitle", "discipleSynopsis",
         "FirstName", "ManName", "WomanName", "request", "response1", "response2", "rankingDepict", "describe1",
-        "describe2", "Name", "inbornName", "firstWinItemDisplayCode", "gender"};
+        "describe2", "Name", "inbornName", "firstWinItemDisplayCode", "gender", "subType"};
     static const std::set<std::string> awards = {"rewardStr",     "awardStr",        "awardString",
                                                  "awardToString", "awardShowString", "clearanceAwardString",
                                                  "rareAwardString", "needStr",       "configText"};

@@ -317,6 +317,7 @@ TEST_F(StartupLoad, CrossTableRulesHold) {
         for (size_t c = 0; c < data.header.size(); ++c) {
             if (configtest::cellKindOf(data.header[c]) != configtest::CellKind::AwardList) continue;
             for (const auto& row : data.rows) {
+                if (row[c] == "0") continue;  // no award at all
                 for (const auto& award : splitText(row[c], '|')) {
                     const auto fields = splitText(award, ':');
                     ASSERT_EQ(fields.size(), 3u) << table.file << " " << award;
@@ -359,6 +360,11 @@ TEST_F(StartupLoad, EveryLanguageIdAndFormatIsThere) {
         {324, "bought toast"},             {335, "sect toast"},              {474, "sect toast"},
         {478, "sect box"},                 {539, "sect toast"},              {358, "ghost sent"},
         {304, "VIP experience toast"},     {491, "worship toast"},           {452, "default admired name"},
+        {433, "bag use caption"},          {195, "bag use caption"},         {75, "bag use caption"},
+        {126, "bag use caption"},          {23, "bag use caption"},          {657, "bag use caption"},
+        {331, "bag use caption"},          {173, "bag use caption"},         {456, "bag tab subtype"},
+        {401, "bag tab subtype"},          {465, "bag tab subtype"},         {476, "bag tab subtype"},
+        {403, "bag tab subtype"},
     };
     for (const auto& [id, use] : indirect) EXPECT_NE(lang->getString(id), nullptr) << id << " (" << use << ")";
     const std::vector<std::pair<int, const char*>> formats = {
