@@ -197,6 +197,11 @@ void HubRegistry::forgetPanel(int type) {
     if (inRange(type)) registrations().panels[static_cast<size_t>(type)] = PanelMaker();
 }
 
+void HubRegistry::forgetPopup(PopupKind kind) {
+    const int index = popupIndex(kind);
+    if (index >= 0) registrations().popups[static_cast<size_t>(index)] = PopupMaker();
+}
+
 void HubRegistry::clearAll() {
     registrations() = Registrations();
 }

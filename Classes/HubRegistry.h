@@ -99,6 +99,9 @@ public:
     // Tests: forgets the class of one screen type (a test's own panel then takes its place);
     // nothing for a type out of range.
     static void forgetPanel(int type);
+    // Tests: forgets the maker of one pop-up kind (a test's own then takes its place); nothing
+    // for an unknown kind.
+    static void forgetPopup(PopupKind kind);
     // Tests: forgets every registration.
     static void clearAll();
 };

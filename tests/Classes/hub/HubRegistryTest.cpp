@@ -167,6 +167,21 @@ TEST_F(HubRegistryTest, AForgottenTypeTakesAnotherPanel) {
     EXPECT_TRUE(HubRegistry::hasPanel(2)) << "out of range forgets nothing";
 }
 
+// A test's own pop-up takes a wired kind's place once the wired one is forgotten; the others
+// stay.
+TEST_F(HubRegistryTest, AForgottenPopupKindTakesAnotherMaker) {
+    hubtest::registerRecordingPopups();
+    ASSERT_TRUE(HubRegistry::hasPopup(PopupKind::AwardList));
+    ASSERT_TRUE(HubRegistry::hasPopup(PopupKind::Card));
+    HubRegistry::forgetPopup(PopupKind::AwardList);
+    EXPECT_FALSE(HubRegistry::hasPopup(PopupKind::AwardList));
+    EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::Card));
+    hubtest::registerRecordingPopups();
+    EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::AwardList));
+    HubRegistry::forgetPopup(static_cast<PopupKind>(-1));
+    EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::AwardList)) << "an unknown kind forgets nothing";
+}
+
 TEST_F(HubRegistryTest, SceneTypesReadTheirFileThroughTheLoaderUnderItsName) {
     ASSERT_TRUE(hubtest::registerTestPanel(1));
     EXPECT_EQ(HubRegistry::makePanel(1, nullptr), nullptr) << "no file yet";

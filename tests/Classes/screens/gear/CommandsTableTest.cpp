@@ -216,7 +216,8 @@ const std::vector<Row>& rows() {
              t.answerOk(0);
              return std::string();
          },
-         {}, {"UIChangeToRecharge"}, {}, ""},
+         // Only a post; the shop and its top-up screen the hub answers with ask for their lists.
+         {"BoughtVipGifts", "GetSaleList", "TopUpGoodList"}, {"UIChangeToRecharge"}, {}, ""},
         {"HorseCell release, info and talent",
          [](CommandsTableTest& t) {
              HorseOne* free = addHorse("162", "60009", "0", "2");

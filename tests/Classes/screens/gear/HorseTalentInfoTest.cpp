@@ -185,7 +185,9 @@ TEST_F(HorseTalentInfoTest, ConfirmingAQuestionDoesItsPartAndTheTopUpOnlyPosts) 
     EXPECT_TRUE(screenstest::press(info->getSelectButton(0)));
     EXPECT_TRUE(screenstest::press(info->getRightButton()));
     ASSERT_TRUE(boxes().answer(0, Answer::Ok));
-    commands().expectNothingSent();
+    // The pop-up only posts; the shop and its top-up screen the hub answers with ask for their
+    // lists on entry.
+    commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
     ASSERT_EQ(posts.entries().size(), 1u);
 
     // The free refresh of a quality-4 talent: the slot selected when the player confirms goes.

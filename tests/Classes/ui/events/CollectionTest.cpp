@@ -161,8 +161,11 @@ TEST_F(Collection, ARowInProgressLeadsToTheMarketTheTopUpWindowOrAToastByItsType
         boxes().clear();
         GameInfo::getInstance()->setPendingActivityPage(0);
         EXPECT_TRUE(screenstest::press(row->button()));
-        // The row sends nothing; the top-up screen its post opens asks for its goods.
-        if (c.topUp) {
+        // The row sends nothing; the screen its post opens asks for its lists: the shop for its
+        // gifts and sale, the top-up screen for its goods.
+        if (c.market) {
+            commands().expectSent({"BoughtVipGifts", "GetSaleList"});
+        } else if (c.topUp) {
             commands().expectSent({"TopUpGoodList"});
         } else {
             commands().expectNothingSent();

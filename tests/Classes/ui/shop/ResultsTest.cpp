@@ -37,8 +37,8 @@ protected:
         ScreenFixture::SetUp();
         if (HasFatalFailure()) return;
         // The award list of the hub is another screen's: a recording one read from a scene of
-        // its own, the kinds this library registers staying its own.
-        ASSERT_FALSE(HubRegistry::hasPopup(PopupKind::AwardList));
+        // its own takes its place, the kinds this library registers staying its own.
+        HubRegistry::forgetPopup(PopupKind::AwardList);
         hubtest::writePopupScene(scenes_.path(), PopupKind::AwardList);
         paths_ = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
         std::vector<std::string> paths = paths_;

@@ -177,30 +177,19 @@ TEST_F(Shop, TheSaleNoticesPayloadBelongsToItsPoster) {
 }
 
 TEST_F(Shop, ThePendingTopUpAndTheTopUpButtonOpenTheTopUpPopup) {
-    // The top-up pop-up is another screen's: a plain layer read from a scene of its own.
-    uitoolkittest::ScopedToolkitRegistry registry;
-    wireGameServices();
-    enginetest::TempDir scenes;
-    hubtest::writeScene(scenes.path(), "RechargeInfo", "CCLayer");
-    const std::vector<std::string> saved = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
-    std::vector<std::string> paths = saved;
-    paths.insert(paths.begin(), scenes.path() + "/");
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
-    ASSERT_TRUE(ToolkitRegistry::registerPopup(
-        ToolkitPopup::RechargeInfo, {[]() -> engine::CCNodeLoader* { return engine::CCLayerLoader::loader(); },
-                                     [](engine::CCNode* node) { return node != nullptr; }}));
-
+    // The top-up screen the client registers, which asks for its goods each time it opens.
     GameInfo::getInstance()->setRechargeOpen(true);
     CardsPanel* shop = openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_NE(screenstest::popupByTag(CardsPanel::kRechargeTag), nullptr) << "a pending top-up opens on entry";
+    commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
     TipManager::getInstance()->removeTipByTag(CardsPanel::kRechargeTag);
     GameInfo::getInstance()->setRechargeOpen(false);
     ASSERT_NE(shop->getRechargeButton(), nullptr);
     EXPECT_TRUE(screenstest::press(shop->getRechargeButton()));
     EXPECT_NE(screenstest::popupByTag(CardsPanel::kRechargeTag), nullptr);
     EXPECT_TRUE(GameInfo::getInstance()->isRechargeOpen());
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(saved);
+    commands().expectSent({"TopUpGoodList"});
 }
 
 TEST_F(Shop, TheGoldQuestionsOkOpensTheTopUp) {

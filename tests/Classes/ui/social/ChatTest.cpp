@@ -126,8 +126,9 @@ TEST_F(ChatScreen, LevelFortyFiveOrVipThreeSpeaksAndAnyoneElseIsOfferedTheTopUp)
             EXPECT_TRUE(boxes().answer(1, gametest::BoxRecorder::Answer::Ok));
             ASSERT_EQ(posts.entries().size(), 1u) << "OK posts it once";
             EXPECT_EQ(posts.entries()[0].object, nullptr);
-            // The hub answers with the shop (type 6), which asks for its lists on entry.
-            commands().expectSent({"BoughtVipGifts", "GetSaleList"});
+            // The hub answers with the shop (type 6) and its top-up screen, which ask for their
+            // lists on entry.
+            commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
         }
         commands().expectNothingSent();
         step();

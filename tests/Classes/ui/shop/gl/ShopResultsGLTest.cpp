@@ -41,7 +41,9 @@ protected:
     void SetUp() override {
         ScreenGLFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The hub's award list is another screen's: a recording one read from a scene of its own.
+        // The hub's award list is another screen's: a recording one read from a scene of its own
+        // takes its place.
+        HubRegistry::forgetPopup(PopupKind::AwardList);
         hubtest::writePopupScene(scenes_.path(), PopupKind::AwardList);
         paths_ = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
         std::vector<std::string> paths = paths_;
