@@ -26,6 +26,7 @@
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
+#include "Classes/ui/panel/character/LineupScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/activitys/EventScreens.h"
@@ -169,5 +170,6 @@ void wireGameServices() {
     if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
     // The gear screens: their cells, panels and shared pop-ups.
     if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
+    if (!registerLineupScreens()) CCLog("wiring: a line-up screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
 }
