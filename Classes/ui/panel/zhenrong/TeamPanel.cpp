@@ -12,6 +12,7 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/kit/Command.h"
+#include "Classes/ui/panel/character/LineupModel.h"
 #include "Classes/ui/kit/PanelSwitch.h"
 #include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
@@ -31,20 +32,6 @@
 using namespace engine;
 
 namespace {
-
-Person* player() { return PersonManager::getInstance()->getPerson(); }
-
-// The line-up in position order, or null without a player.
-CCArray* lineup() {
-    Person* person = player();
-    return person != nullptr ? person->getLineup(false, 1) : nullptr;
-}
-
-// The reserve list, best battle power first (equal values keep the companion-list order).
-CCArray* reserve() {
-    Person* person = player();
-    return person != nullptr ? person->getSecondLineup(true, 1) : nullptr;
-}
 
 // Where the mode-2 rows stand: position i at kFirstRowY - i * kRowStep.
 constexpr float kFirstRowY = 420;
@@ -84,7 +71,7 @@ void TeamPanel::onExit() {
 }
 
 NPC* TeamPanel::reserveAt(int index) {
-    CCArray* list = reserve();
+    CCArray* list = lineup::reserve();
     if (list == nullptr || index < 0 || static_cast<unsigned>(index) >= list->count()) return nullptr;
     return dynamic_cast<NPC*>(list->objectAtIndex(static_cast<unsigned>(index)));
 }
@@ -112,7 +99,7 @@ void TeamPanel::setMode(int mode) {
 
 void TeamPanel::buildPositions() {
     setBarVisible(true, false);
-    CCArray* members = lineup();
+    CCArray* members = lineup::members();
     const unsigned count = members != nullptr ? members->count() : 0;
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     for (unsigned i = 0; i < count && static_cast<int>(i) < kMaxPositions; ++i) {
@@ -144,7 +131,7 @@ void TeamPanel::buildPositions() {
 void TeamPanel::buildReserveList(float listHeight) {
     m_cellSize = CCSize(kListWidth, kCellHeight);
     setBarVisible(true, true);
-    CCArray* list = reserve();
+    CCArray* list = lineup::reserve();
     for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
         if (auto* npc = dynamic_cast<NPC*>(list->objectAtIndex(i))) npc->setSelected(false);
     }
@@ -297,7 +284,7 @@ void TeamPanel::callBackOK(CCObject*) {
             CCLog("TeamPanel: the chosen reserve companion %d is gone; nothing sent", getTouchIndex());
             return;
         }
-        CCArray* members = lineup();
+        CCArray* members = lineup::members();
         const int position = m_nChangeIndex != -1 ? m_nChangeIndex : (members != nullptr ? static_cast<int>(members->count()) : 0);
         screenkit::Command("ChangeNpcPosition").id(chosen->id).num(position + 1).send();
         return;
