@@ -27,6 +27,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/Cards/ShopScreens.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
+#include "Classes/ui/panel/character/LineupScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
 #include "Classes/ui/panel/activitys/EventScreens.h"
@@ -171,6 +172,7 @@ void wireGameServices() {
     if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
     // The gear screens: their cells, panels and shared pop-ups.
     if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
+    if (!registerLineupScreens()) CCLog("wiring: a line-up screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
     if (!registerShopScreens()) CCLog("wiring: a shop, recruiting or bag registration was refused");
     if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");

@@ -510,6 +510,29 @@ std::vector<SceneContract> build() {
     rows.push_back(horseInfo);
     // ---- end of the gear rows and pop-ups ----
 
+    // ---- The line-up screens ----
+    SceneContract teamCell;
+    teamCell.file = "TeamCell";
+    teamCell.members = {{"head", "CCSprite"},    {"nClass", "CCSprite"}, {"headBG", "CCSprite"},
+                        {"m_pBattlePowerExplain", "CCSprite"}, {"selectIcon", "CCSprite"},
+                        {"m_pMenu", "CCMenu"}};
+    labels(teamCell.members, {"name", "lv", "bp", "inPos", "grade"});
+    teamCell.selectors = {"callBackIconBtn", "callBackSelect"};
+    teamCell.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackSelect"}}};
+    teamCell.sheets = gearSheets;
+    rows.push_back(teamCell);
+
+    SceneContract teamChange;
+    teamChange.file = "TeamChangeCell";
+    teamChange.members = {{"head", "CCSprite"}, {"nClass", "CCSprite"}, {"headBG", "CCSprite"},
+                          {"m1", "CCMenu"},     {"m_sSelectSprite", "CCScale9Sprite"}};
+    labels(teamChange.members, {"name", "lv", "l1", "grade", "bp"});
+    teamChange.selectors = {"huan"};
+    teamChange.buttons = {{"m1", {}, -1, {"huan"}}};
+    teamChange.sheets = gearSheets;
+    rows.push_back(teamChange);
+    // ---- end of the line-up screens ----
+
     // ---- Mail, friends and chat ----
     const char* const kSocialSheet = "image/ui/friendAndMail/friendAndMail.plist";
     const char* const kHeadSheet = "image/element/character/renwuHead1.plist";
