@@ -31,6 +31,7 @@
 #include "Classes/ui/panel/activitys/EventScreens.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/jingjichang/ArenaScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
@@ -170,4 +171,5 @@ void wireGameServices() {
     // The gear screens: their cells, panels and shared pop-ups.
     if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerArenaScreens()) CCLog("wiring: an arena registration was refused");
 }
