@@ -34,6 +34,7 @@
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/Recharge/TopupScreens.h"
+#include "Classes/ui/panel/jingjichang/ArenaScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
@@ -176,4 +177,5 @@ void wireGameServices() {
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
     if (!registerShopScreens()) CCLog("wiring: a shop, recruiting or bag registration was refused");
     if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
+    if (!registerArenaScreens()) CCLog("wiring: an arena registration was refused");
 }

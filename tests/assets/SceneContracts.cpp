@@ -1124,6 +1124,20 @@ std::vector<SceneContract> build() {
     round.images = {kBackgrounds[0]};
     rows.push_back(round);
 
+    // The arena list's row: the action button and the head's button in the menu "fun".
+    SceneContract arenaRow;
+    arenaRow.file = "PKMeCell";
+    arenaRow.members = {{"bg", "CCScale9Sprite"},        {"m_sIcon", "CCSprite"},           {"m_sIconBG", "CCSprite"},
+                        {"m_sLuckSprite", "CCSprite"},   {"m_sNameSprite", "CCSprite"},     {"m_lBattlePower", "CCLabelTTF"},
+                        {"m_pBaseInfoLayer", "CCLayer"}, {"fun", "CCMenu"},                 {"l1", "CCLabelTTF"},
+                        {"l2", "CCLabelTTF"},            {"l4", "CCLabelTTF"},              {"lv", "CCLabelTTF"},
+                        {"name", "CCLabelTTF"},          {"rank", "CCLabelTTF"}};
+    arenaRow.selectors = {"refresh", "callBackBtn"};
+    arenaRow.buttons = {{"fun", {}, -1, {"refresh", "callBackBtn"}}};
+    arenaRow.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    arenaRow.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(arenaRow);
+
     return rows;
 }
 
