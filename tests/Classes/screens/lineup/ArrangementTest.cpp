@@ -46,8 +46,10 @@ protected:
         ScreenFixture::SetUp();
         if (HasFatalFailure()) return;
         player()->clearNpcList();
-        // The market, where an empty reserve list sends the player.
-        if (!HubRegistry::hasPanel(PanelType_Macket)) ASSERT_TRUE(hubtest::registerTestPanel(PanelType_Macket));
+        // The market, where an empty reserve list sends the player: a test panel in the shop's
+        // place, so the shop's own requests stay out of these screens' commands.
+        HubRegistry::forgetPanel(PanelType_Macket);
+        ASSERT_TRUE(hubtest::registerTestPanel(PanelType_Macket));
     }
 
     Person* player() { return PersonManager::getInstance()->getPerson(); }
