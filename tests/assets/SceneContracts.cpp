@@ -388,6 +388,17 @@ std::vector<SceneContract> build() {
     rows.push_back(chatCell);
     // ---- end of mail, friends and chat ----
 
+    // ---- The temple ----
+    // The task dialogue: no buttons, the whole layer answers touches.
+    SceneContract templeWish;
+    templeWish.file = "TempleRun_wish";
+    templeWish.members = {{"dialogueNode", "CCNode"}, {"leftSprite", "CCSprite"}, {"rightSprite", "CCSprite"},
+                          {"des", "CCLabelTTF"},      {"leftName", "CCLabelTTF"}, {"rightName", "CCLabelTTF"}};
+    templeWish.images = {"image/ui/shenmiao/rw/npc10001_a.png", "image/ui/shenmiao/disable/bg_shendian_005.png",
+                         "image/ui/common/disable/bg_003.png"};
+    rows.push_back(templeWish);
+    // ---- end of the temple ----
+
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
     // the demo greys, the digit holder and the icon the demo gives its fallback frame.
     SceneContract kitDemo;
