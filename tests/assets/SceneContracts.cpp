@@ -397,6 +397,50 @@ std::vector<SceneContract> build() {
     templeWish.images = {"image/ui/shenmiao/rw/npc10001_a.png", "image/ui/shenmiao/disable/bg_shendian_005.png",
                          "image/ui/common/disable/bg_003.png"};
     rows.push_back(templeWish);
+
+    const char* const kTempleSheet = "image/ui/shenmiao/shenmiao.plist";
+    const char* const kTemplePlate = "image/ui/common/disable/bg_007.png";
+    // The award pop-ups: the doubled line's background (0), its four pieces (2 the companion's
+    // name); each file resolves only its own selector.
+    for (const char* file : {"TempleAwardOne", "TempleAwardTwo"}) {
+        SceneContract award;
+        award.file = file;
+        award.members = {{"m_pInfo", "CommonInfo"},
+                         {"believerLabel", "CCLabelTTF"},
+                         {"meritLabel", "CCLabelTTF"},
+                         {"m_pDoubleAwardNode", "CCNode"},
+                         {"awardExplain", "CCLabelTTF"}};
+        award.subFiles = {{"m_pInfo", kFrameFile}};
+        award.tagPaths = {{"m_pDoubleAwardNode", {0}, "CCScale9Sprite"}, {"m_pDoubleAwardNode", {1}, "CCLabelTTF"},
+                          {"m_pDoubleAwardNode", {2}, "CCLabelTTF"},     {"m_pDoubleAwardNode", {3}, "CCLabelTTF"},
+                          {"m_pDoubleAwardNode", {4}, "CCLabelTTF"}};
+        award.sheets = {kTempleSheet, kCommonSheet};
+        award.images = {kTemplePlate};
+        if (std::string(file) == "TempleAwardOne") {
+            award.selectors = {"close"};
+        } else {
+            award.members.push_back({"m_pMenu", "CCMenu"});
+            award.members.push_back({"m_sIconBG", "CCMenuItemImage"});
+            award.members.push_back({"m_lName", "CCLabelTTF"});
+            award.members.push_back({"m_sIcon", "CCSprite"});
+            award.selectors = {"callBackInfo"};
+            award.buttons = {{"m_pMenu", {}, -1, {"callBackInfo"}}};
+        }
+        rows.push_back(award);
+    }
+
+    SceneContract catchHorse;
+    catchHorse.file = "TempleCatchHorse";
+    catchHorse.members = {{"m_pInfo", "CommonInfo"},       {"m_pMenu", "CCMenu"},          {"m_pLeftBtn", "CCMenuItemImage"},
+                          {"m_pRightBtn", "CCMenuItemImage"}, {"m_sIconBG", "CCMenuItemImage"}, {"m_sIcon", "CCSprite"},
+                          {"m_lTalentLabel", "CCLabelTTF"},  {"m_sQuality", "CCSprite"},     {"m_lName", "CCLabelTTF"},
+                          {"m_lLeftLabel", "CCLabelTTF"},    {"m_lRightLabel", "CCLabelTTF"}};
+    catchHorse.selectors = {"callBackLeftBtn", "callBackRightBtn", "callBackInfo"};
+    catchHorse.buttons = {{"m_pMenu", {}, -1, {"callBackInfo", "callBackLeftBtn", "callBackRightBtn"}}};
+    catchHorse.subFiles = {{"m_pInfo", kFrameFile}};
+    catchHorse.sheets = {kTempleSheet, kCommonSheet};
+    catchHorse.images = {kTemplePlate};
+    rows.push_back(catchHorse);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
