@@ -30,6 +30,7 @@
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
+#include "Classes/ui/panel/shenmiao/TempleScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/support/CCLog.h"
@@ -162,4 +163,5 @@ void wireGameServices() {
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
     // The feature screens: their panels, cells and pop-ups.
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerTempleScreens()) CCLog("wiring: a temple registration was refused");
 }

@@ -196,3 +196,7 @@ const HubFrame& HubRegistry::frame() {
 void HubRegistry::clearAll() {
     registrations() = Registrations();
 }
+
+void HubRegistry::forgetPanelForTesting(int type) {
+    if (inRange(type)) registrations().panels[static_cast<size_t>(type)] = PanelMaker();
+}

@@ -417,6 +417,7 @@ std::vector<SceneContract> build() {
         award.sheets = {kTempleSheet, kCommonSheet};
         award.images = {kTemplePlate};
         if (std::string(file) == "TempleAwardOne") {
+            award.sheets = {kTempleSheet};
             award.selectors = {"close"};
         } else {
             award.members.push_back({"m_pMenu", "CCMenu"});
@@ -441,6 +442,24 @@ std::vector<SceneContract> build() {
     catchHorse.sheets = {kTempleSheet, kCommonSheet};
     catchHorse.images = {kTemplePlate};
     rows.push_back(catchHorse);
+
+    // The screen: its labels, figure, manifest picture and button, the ranking and guardians
+    // buttons, the tutorial's shade and the fire's holder, in the panel's four layout nodes.
+    SceneContract templeRun;
+    templeRun.file = "TempleRun";
+    templeRun.members = {{"believerLabel", "CCLabelTTF"},     {"background", "CCSprite"},
+                         {"name", "CCLabelTTF"},              {"man", "CCSprite"},
+                         {"xianLing", "CCSprite"},            {"templeLevel", "CCLabelTTF"},
+                         {"gongdeLabel", "CCLabelTTF"},       {"m1", "CCMenu"},
+                         {"m_pAllBtnMenu", "CCMenu"},         {"newPlayerGuideLayer", "CCLayerColor"},
+                         {"m_pTempleRankBtn", "CCMenuItemImage"}, {"fireEffect", "CCNode"},
+                         {"topNode", "CCNode"},               {"middleNode", "CCNode"},
+                         {"bottomNode", "CCNode"},            {"backNode", "CCNode"}};
+    templeRun.selectors = {"onXianLingClick", "paihang", "hufa"};
+    templeRun.buttons = {{"m1", {}, -1, {"onXianLingClick"}}, {"m_pAllBtnMenu", {}, -1, {"paihang", "hufa"}}};
+    templeRun.sheets = {kTempleSheet};
+    templeRun.images = {"image/ui/common/disable/bg_052.jpg", "image/ui/shenmiao/rw/npc10001.png"};
+    rows.push_back(templeRun);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
