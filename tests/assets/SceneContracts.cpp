@@ -460,6 +460,33 @@ std::vector<SceneContract> build() {
     templeRun.sheets = {kTempleSheet};
     templeRun.images = {"image/ui/common/disable/bg_052.jpg", "image/ui/shenmiao/rw/npc10001.png"};
     rows.push_back(templeRun);
+
+    // The believer ranking: its believer line (0 and 2 captions, 1 the number holder).
+    SceneContract templeRank;
+    templeRank.file = "TempleRun_rank";
+    templeRank.members = {{"m_pInfo", "CommonInfo"},        {"believerLabel", "CCLabelTTF"},
+                          {"rankLabel", "CCLabelTTF"},      {"m_pMenu", "CCMenu"},
+                          {"m_pBtn", "CCMenuItemImage"},    {"m_pIconBg", "CCMenuItemImage"},
+                          {"m_sIcon", "CCSprite"},          {"countLabel", "CCLabelTTF"},
+                          {"believerNode", "CCNode"},       {"btnLabel", "CCSprite"},
+                          {"timeLabel", "CCLabelTTF"},      {"hasTakenSprite", "CCSprite"}};
+    templeRank.selectors = {"callBackBtn", "callBackIcon"};
+    templeRank.buttons = {{"m_pMenu", {}, -1, {"callBackIcon", "callBackBtn"}}};
+    templeRank.tagPaths = {{"believerNode", {0}, "CCNode"}, {"believerNode", {1}, "CCLabelTTF"},
+                           {"believerNode", {2}, "CCNode"}};
+    templeRank.subFiles = {{"m_pInfo", kFrameFile}};
+    templeRank.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(templeRank);
+
+    SceneContract rankRow;
+    rankRow.file = "TempleRun_rankContent";
+    rankRow.members = {{"m_pMenu", "CCMenu"},        {"m_pBtn", "CCMenuItemImage"}, {"m_sNameSprite", "CCSprite"},
+                       {"rank", "CCLabelTTF"},       {"name", "CCLabelTTF"},        {"btnFont", "CCSprite"},
+                       {"xinTuNum", "CCLabelTTF"},   {"awardNum", "CCLabelTTF"},    {"levelLabel", "CCLabelTTF"}};
+    rankRow.selectors = {"onClick"};
+    rankRow.buttons = {{"m_pMenu", {}, -1, {"onClick"}}};
+    rankRow.sheets = {kTempleSheet};
+    rows.push_back(rankRow);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

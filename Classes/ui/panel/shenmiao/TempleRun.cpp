@@ -29,6 +29,8 @@
 #include "Classes/ui/panel/shenmiao/TempleAssets.h"
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
+#include "Classes/ui/panel/shenmiao/TempleRank.h"
+#include "Classes/ui/kit/Command.h"
 #include "Classes/ui/panel/shenmiao/TempleRun_wish.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
 #include "Classes/ui/panel/shenmiao/action/TempleRun_action.h"
@@ -344,7 +346,11 @@ void TempleRun::onXianLingClick(CCObject*) {
     m_bCanXianLing = false;
 }
 
-void TempleRun::paihang(CCObject*) { CCLog("temple: the believer ranking is not part of this build"); }
+void TempleRun::paihang(CCObject*) {
+    // The pop-up first, so it hears the answer.
+    if (screenkit::openPopup<TempleRun_rank>("TempleRun_rank", TempleRun_rankLoader::loader(), nullptr) == nullptr) return;
+    screenkit::Command("GetTempleRanks").send(false);
+}
 
 void TempleRun::hufa(CCObject*) { CCLog("temple: the guardians screen is not part of this build"); }
 

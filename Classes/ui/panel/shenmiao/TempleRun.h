@@ -13,8 +13,9 @@
 // mode the bars go behind and the tutorial's steps ("UINewPlayerTemple", codes 0-6) press the
 // pop-ups' buttons.
 //
-// The believer ranking, the guardians, the ghosts and the robbery list are not part of this
-// build: their buttons and notifications log that they are not there and open nothing.
+// The ranking button opens the believer ranking and asks for it ("GetTempleRanks").  The
+// guardians, the ghosts and the robbery list are not part of this build: their buttons and
+// notifications log that they are not there and open nothing.
 #include <cstdint>
 #include <string>
 

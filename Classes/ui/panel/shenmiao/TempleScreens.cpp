@@ -2,11 +2,21 @@
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/panel/shenmiao/TempleRank.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 
 bool registerTempleScreens() {
-    if (HubRegistry::hasPanel(PanelType_TempleRun)) return true;
-    PanelMaker maker;
-    maker.loader = []() -> engine::CCNodeLoader* { return TempleRunLoader::loader(); };
-    return HubRegistry::registerPanel(PanelType_TempleRun, maker);
+    bool ok = true;
+    if (!HubRegistry::hasPanel(PanelType_TempleRun)) {
+        PanelMaker maker;
+        maker.loader = []() -> engine::CCNodeLoader* { return TempleRunLoader::loader(); };
+        ok = HubRegistry::registerPanel(PanelType_TempleRun, maker);
+    }
+    if (!ToolkitRegistry::hasCellKind(TempleRun_rank::kCellKind)) {
+        ok = ToolkitRegistry::registerCellKind(TempleRun_rank::kCellKind, toolkit::loaderOf<TempleRun_rankContentLoader>,
+                                               toolkit::isA<TempleRun_rankContent>) &&
+             ok;
+    }
+    return ok;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The temple's registrations: the temple screen (screen type 17, from its scene file with
-// TempleRunLoader), which the hub also shows for every "CurrentTempleTask".  Called by
+// TempleRunLoader), which the hub also shows for every "CurrentTempleTask", and the ranking's
+// row cells.  Called by
 // wireGameServices(); a registration already made is left as it is, so the wiring may run
 // more than once.  Answers whether every registration is in place.
 //
-// The temple's list cells (kinds 25, 36 and 50) belong to the ranking, guardians and robbery
-// screens, which are not part of this build: their kinds stay unregistered.
+// The ranking's rows are cell kind 50.  Kinds 25 and 36 belong to the robbery list and the
+// guardians, which are not part of this build: they stay unregistered.
 bool registerTempleScreens();

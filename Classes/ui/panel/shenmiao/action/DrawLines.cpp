@@ -5,10 +5,77 @@
 
 #include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
 #include "engine/base/CCDirector.h"
-#include "engine/draw_nodes/CCDrawingPrimitives.h"
+#include "engine/platform/GL.h"
+#include "engine/shaders/CCGLProgram.h"
+#include "engine/shaders/CCShaderCache.h"
+#include "engine/shaders/ccGLStateCache.h"
 #include "engine/touch/CCTouch.h"
 
 using engine::CCPoint;
+
+namespace {
+
+const char* const kTrailProgramKey = "TempleTrailPoints";
+
+// Each dot with its own colour and size: the position-colour stage with a size attribute,
+// which rides in the texture-coordinate slot.
+const char* const kTrailVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute float a_size;
+
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+#else
+varying vec4 v_fragmentColor;
+#endif
+
+void main()
+{
+    gl_Position = CC_MVPMatrix * a_position;
+    gl_PointSize = a_size;
+    v_fragmentColor = a_color;
+}
+)";
+
+const char* const kTrailFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+
+varying vec4 v_fragmentColor;
+
+void main()
+{
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+// One program per context, kept in the shader cache (which the director's purge empties).
+engine::CCGLProgram* trailProgram() {
+    engine::CCShaderCache* cache = engine::CCShaderCache::sharedShaderCache();
+    engine::CCGLProgram* cached = cache->programForKey(kTrailProgramKey);
+    if (cached != nullptr) return cached->getProgram() != 0 ? cached : nullptr;
+    if (!engine::gl::hasContext()) return nullptr;
+    auto* program = new engine::CCGLProgram();
+    if (program->initWithVertexShaderByteArray(kTrailVertex, kTrailFragment)) {
+        program->addAttribute(engine::kCCAttributeNamePosition, engine::kCCVertexAttrib_Position);
+        program->addAttribute(engine::kCCAttributeNameColor, engine::kCCVertexAttrib_Color);
+        program->addAttribute("a_size", engine::kCCVertexAttrib_TexCoords);
+        if (program->link()) program->updateUniforms();
+    }
+    cache->addProgram(program, kTrailProgramKey);
+    program->release();
+    return program->getProgram() != 0 ? program : nullptr;
+}
+
+struct TrailVertex {
+    GLfloat x, y;
+    GLubyte r, g, b, a;
+    GLfloat size;
+};
+
+}  // namespace
 
 void DrawLines::onEnter() {
     setTouchMode(engine::kCCTouchesOneByOne);
@@ -96,11 +163,24 @@ void DrawLines::advanceTrail(std::vector<Dot>* dots) {
 void DrawLines::draw() {
     engine::CCLayer::draw();
     advanceTrail(&m_dots);
+    if (m_dots.empty()) return;
+    engine::CCGLProgram* program = trailProgram();
+    if (program == nullptr) return;
     // The trail's points are in the parent's coordinates, which the layer shares (it stands at
-    // the parent's origin).
-    for (const Dot& dot : m_dots) {
-        engine::ccDrawColor4B(dot.r, dot.g, dot.b, dot.a);
-        engine::ccPointSize(dot.size);
-        engine::ccDrawPoint(dot.point);
-    }
+    // the parent's origin).  One draw for the whole trail, every dot its own colour and size.
+    std::vector<TrailVertex> vertices;
+    vertices.reserve(m_dots.size());
+    const float scale = engine::CCDirector::sharedDirector()->getContentScaleFactor();
+    for (const Dot& dot : m_dots) vertices.push_back({dot.point.x, dot.point.y, dot.r, dot.g, dot.b, dot.a, dot.size * scale});
+    program->use();
+    program->setUniformsForBuiltins();
+    engine::ccGLEnableVertexAttribs(engine::kCCVertexAttribFlag_Position | engine::kCCVertexAttribFlag_Color |
+                                    engine::kCCVertexAttribFlag_TexCoords);
+    const engine::gl::Api& g = engine::gl::api();
+    const GLsizei stride = sizeof(TrailVertex);
+    g.glVertexAttribPointer(engine::kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].x);
+    g.glVertexAttribPointer(engine::kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].r);
+    g.glVertexAttribPointer(engine::kCCVertexAttrib_TexCoords, 1, GL_FLOAT, GL_FALSE, stride, &vertices[0].size);
+    g.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(vertices.size()));
+    ++engine::drawCallCount();
 }

@@ -6,8 +6,10 @@
 //
 // The trail keeps at most kMaxTrail points and drops the kDropPerFrame oldest every frame, so
 // it fades within a few frames of the finger's lift.  It is drawn thickest and most opaque in
-// its middle, white and blue on alternate frames, as one batch of points per frame.
+// its middle, white and blue on alternate frames, as one batch of points per frame (one draw
+// call, each dot with its own colour and size).
 #include <deque>
+#include <vector>
 
 #include "engine/layers/CCLayer.h"
 
