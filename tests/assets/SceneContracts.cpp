@@ -487,6 +487,21 @@ std::vector<SceneContract> build() {
     rankRow.buttons = {{"m_pMenu", {}, -1, {"onClick"}}};
     rankRow.sheets = {kTempleSheet};
     rows.push_back(rankRow);
+
+    SceneContract robbery;
+    robbery.file = "RobbyInfoPanel";
+    robbery.members = {{"m1", "CCMenu"}};
+    robbery.selectors = {"close"};
+    robbery.buttons = {{"m1", {}, -1, {"close"}}};
+    robbery.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(robbery);
+
+    SceneContract robberyRow;
+    robberyRow.file = "RobbyInfoCell";
+    robberyRow.members = {{"name", "CCLabelTTF"}, {"s1", "CCSprite"}, {"s2", "CCSprite"},
+                          {"l1", "CCLabelTTF"},   {"m_sGongdeSprite", "CCSprite"}, {"m_lGongdeLabel", "CCLabelTTF"}};
+    robberyRow.sheets = {kTempleSheet};
+    rows.push_back(robberyRow);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

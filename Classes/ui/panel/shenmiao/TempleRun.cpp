@@ -30,6 +30,9 @@
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
 #include "Classes/ui/panel/shenmiao/TempleRank.h"
+#include "Classes/ui/panel/shenmiao/TempleGhosts.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/model/TempleRecords.h"
 #include "Classes/ui/kit/Command.h"
 #include "Classes/ui/panel/shenmiao/TempleRun_wish.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
@@ -354,7 +357,27 @@ void TempleRun::paihang(CCObject*) {
 
 void TempleRun::hufa(CCObject*) { CCLog("temple: the guardians screen is not part of this build"); }
 
-void TempleRun::onUpdateTemple(CCObject*) { CCLog("temple: the temple ghosts are not part of this build"); }
+void TempleRun::onUpdateTemple(CCObject*) {
+    if (getChildByTag(templetag::kGhostLayer) != nullptr) return;
+    TempleManager* temple = TempleManager::getInstance();
+    if (temple->ghostsInMyTempleCount <= 0) return;
+    --temple->ghostsInMyTempleCount;
+    // The layer is handed the entry at the lowered count, the ghost it shows; a count beyond
+    // the list (a status that replaced it) names no ghost.
+    engine::CCArray* ghosts = temple->getGhostsInMyTemple();
+    const int index = temple->ghostsInMyTempleCount;
+    auto* ghost = ghosts != nullptr && index < static_cast<int>(ghosts->count())
+                      ? dynamic_cast<TempleGhostInMy*>(ghosts->objectAtIndex(static_cast<unsigned int>(index)))
+                      : nullptr;
+    if (ghost == nullptr) {
+        CCLog("temple: waiting ghost %d is not in the list", index);
+        return;
+    }
+    GoastLayer* layer = GoastLayer::create();
+    if (layer == nullptr) return;
+    layer->setGhost(ghost->senderid, ghost->sendername);
+    addChild(layer, templetag::kGhostLayerZ, templetag::kGhostLayer);
+}
 
 void TempleRun::onShowTempleResult(CCObject*) {
     TempleManager* temple = TempleManager::getInstance();
@@ -373,7 +396,11 @@ void TempleRun::onShowTempleResult(CCObject*) {
 void TempleRun::msgBoxCallBackOK(CCObject*) {
     const int type = getMsgType();
     if (type == 0) {
-        CCLog("temple: the robbery list is not part of this build");
+        CCNode* list = GameHelper::createNodeFromCCB("ccb/", "RobbyInfoPanel", RobbyInfoPanelLoader::loader(), nullptr,
+                                                     "RobbyInfoCell", RobbyInfoCellLoader::loader());
+        if (list == nullptr) return;
+        list->setPosition(convertToNodeSpace(SmartRes::getInstance()->getCenter()));
+        addChild(list, templetag::kRobberyZ);
     } else if (type == 2 || type == 3) {
         notifications()->postNotification("UIChangeToRecharge");
     }

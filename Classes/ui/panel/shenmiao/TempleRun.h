@@ -13,9 +13,10 @@
 // mode the bars go behind and the tutorial's steps ("UINewPlayerTemple", codes 0-6) press the
 // pop-ups' buttons.
 //
-// The ranking button opens the believer ranking and asks for it ("GetTempleRanks").  The
-// guardians, the ghosts and the robbery list are not part of this build: their buttons and
-// notifications log that they are not there and open nothing.
+// The ranking button opens the believer ranking and asks for it ("GetTempleRanks"); every
+// "uiUpdataTemple" without a ghost on screen shows the next waiting ghost; the outcome of the
+// player's ghost raids asks (text 139) whether to open the robbery list.  The guardians are not
+// part of this build: their button logs that and opens nothing.
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/panel/shenmiao/TempleGhosts.h"
 #include "Classes/ui/panel/shenmiao/TempleRank.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 
@@ -16,6 +17,11 @@ bool registerTempleScreens() {
     if (!ToolkitRegistry::hasCellKind(TempleRun_rank::kCellKind)) {
         ok = ToolkitRegistry::registerCellKind(TempleRun_rank::kCellKind, toolkit::loaderOf<TempleRun_rankContentLoader>,
                                                toolkit::isA<TempleRun_rankContent>) &&
+             ok;
+    }
+    if (!ToolkitRegistry::hasCellKind(RobbyInfoPanel::kCellKind)) {
+        ok = ToolkitRegistry::registerCellKind(RobbyInfoPanel::kCellKind, toolkit::loaderOf<RobbyInfoCellLoader>,
+                                               toolkit::isA<RobbyInfoCell>) &&
              ok;
     }
     return ok;

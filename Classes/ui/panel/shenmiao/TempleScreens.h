@@ -5,6 +5,6 @@
 // wireGameServices(); a registration already made is left as it is, so the wiring may run
 // more than once.  Answers whether every registration is in place.
 //
-// The ranking's rows are cell kind 50.  Kinds 25 and 36 belong to the robbery list and the
-// guardians, which are not part of this build: they stay unregistered.
+// The ranking's rows are cell kind 50, the robbery list's kind 25.  Kind 36 belongs to the
+// guardians, which are not part of this build: it stays unregistered.
 bool registerTempleScreens();
