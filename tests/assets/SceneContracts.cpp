@@ -502,6 +502,46 @@ std::vector<SceneContract> build() {
                           {"l1", "CCLabelTTF"},   {"m_sGongdeSprite", "CCSprite"}, {"m_lGongdeLabel", "CCLabelTTF"}};
     robberyRow.sheets = {kTempleSheet};
     rows.push_back(robberyRow);
+
+    // The guardians: slot buttons 1-8, holders 0-7 with portrait, frame and level line.
+    SceneContract protect;
+    protect.file = "TempleRun_protect";
+    protect.members = {{"baseInfoNode", "CCNode"}, {"name", "CCSprite"},      {"m_pMenu", "CCMenu"},
+                       {"quitMenu", "CCMenu"},     {"closeFont", "CCSprite"}, {"iconNode", "CCNode"},
+                       {"tableViewNode", "CCNode"}};
+    protect.selectors = {"onClick", "onCloseClick"};
+    for (int slot = 1; slot <= 8; ++slot) protect.tagPaths.push_back({"m_pMenu", {slot}, "CCMenuItemImage"});
+    for (int holder = 0; holder < 8; ++holder) {
+        protect.tagPaths.push_back({"iconNode", {holder, 0}, "CCSprite"});
+        protect.tagPaths.push_back({"iconNode", {holder, 1}, "CCSprite"});
+        protect.tagPaths.push_back({"iconNode", {holder, 2}, "CCLabelTTF"});
+    }
+    protect.buttons = {{"quitMenu", {}, -1, {"onCloseClick"}}};
+    protect.sheets = {kTempleSheet, kCommonSheet};
+    protect.images = {"image/ui/common/disable/bg_052.jpg"};
+    rows.push_back(protect);
+
+    SceneContract unactive;
+    unactive.file = "TempleUnActiveCell";
+    unactive.members = {{"npcNameLabel", "CCLabelTTF"}, {"talentNameLabel", "CCLabelTTF"}};
+    unactive.sheets = {kTempleSheet};
+    rows.push_back(unactive);
+
+    SceneContract teamCell;
+    teamCell.file = "TempleTeamCell";
+    teamCell.members = {{"m_pMenu", "CCMenu"},
+                        {"m_pIconBg", "CCMenuItemImage"},
+                        {"m_sIcon", "CCSprite"},
+                        {"perfectMatchNode1", "CCNode"},
+                        {"perfectMatchNode2", "CCNode"}};
+    teamCell.selectors = {"callBackIconBtn"};
+    teamCell.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn"}}};
+    for (const char* hint : {"perfectMatchNode1", "perfectMatchNode2"}) {
+        teamCell.tagPaths.push_back({hint, {1, 0}, "CCLabelTTF"});
+        teamCell.tagPaths.push_back({hint, {1, 1}, "CCLabelTTF"});
+    }
+    teamCell.sheets = {kTempleSheet, kCommonSheet, kHeadSheet};
+    rows.push_back(teamCell);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

@@ -31,6 +31,7 @@
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
 #include "Classes/ui/panel/shenmiao/TempleRank.h"
 #include "Classes/ui/panel/shenmiao/TempleGhosts.h"
+#include "Classes/ui/panel/shenmiao/TempleGuardians.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/model/TempleRecords.h"
 #include "Classes/ui/kit/Command.h"
@@ -355,7 +356,15 @@ void TempleRun::paihang(CCObject*) {
     screenkit::Command("GetTempleRanks").send(false);
 }
 
-void TempleRun::hufa(CCObject*) { CCLog("temple: the guardians screen is not part of this build"); }
+void TempleRun::hufa(CCObject*) {
+    CCNode* guardians = GameHelper::createNodeFromCCB("ccb/", "TempleRun_protect", TempleRun_protectLoader::loader(),
+                                                      nullptr);
+    if (guardians == nullptr) return;
+    guardians->setPosition(convertToNodeSpace(engine::CCPoint(320, 480)));
+    addChild(guardians, templetag::kGuardiansZ);
+    // The screen first, so it hears the answer.
+    screenkit::Command("TempleAssistants").send(false);
+}
 
 void TempleRun::onUpdateTemple(CCObject*) {
     if (getChildByTag(templetag::kGhostLayer) != nullptr) return;

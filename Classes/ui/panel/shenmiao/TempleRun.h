@@ -15,8 +15,8 @@
 //
 // The ranking button opens the believer ranking and asks for it ("GetTempleRanks"); every
 // "uiUpdataTemple" without a ghost on screen shows the next waiting ghost; the outcome of the
-// player's ghost raids asks (text 139) whether to open the robbery list.  The guardians are not
-// part of this build: their button logs that and opens nothing.
+// player's ghost raids asks (text 139) whether to open the robbery list; the guardians button
+// opens the guardians screen and asks for them ("TempleAssistants").
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/shenmiao/TempleGhosts.h"
+#include "Classes/ui/panel/shenmiao/TempleGuardians.h"
 #include "Classes/ui/panel/shenmiao/TempleRank.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 
@@ -22,6 +23,11 @@ bool registerTempleScreens() {
     if (!ToolkitRegistry::hasCellKind(RobbyInfoPanel::kCellKind)) {
         ok = ToolkitRegistry::registerCellKind(RobbyInfoPanel::kCellKind, toolkit::loaderOf<RobbyInfoCellLoader>,
                                                toolkit::isA<RobbyInfoCell>) &&
+             ok;
+    }
+    if (!ToolkitRegistry::hasCellKind(TempleRun_protect::kCellKind)) {
+        ok = ToolkitRegistry::registerCellKind(TempleRun_protect::kCellKind, toolkit::loaderOf<TempleUnActiveCellLoader>,
+                                               toolkit::isA<TempleUnActiveCell>) &&
              ok;
     }
     return ok;

@@ -5,6 +5,6 @@
 // wireGameServices(); a registration already made is left as it is, so the wiring may run
 // more than once.  Answers whether every registration is in place.
 //
-// The ranking's rows are cell kind 50, the robbery list's kind 25.  Kind 36 belongs to the
-// guardians, which are not part of this build: it stays unregistered.
+// The ranking's rows are cell kind 50, the robbery list's kind 25 and the guardians' inactive
+// relations kind 36; the guardian choice builds its rows itself (no cell kind).
 bool registerTempleScreens();
