@@ -7,7 +7,7 @@
 //
 // Commands are answered in the demo as the game server would: "CompleteNormalTempleTask"
 // with the task's outcome (an item award and the next task), "GetTempleRanks" with a ranking
-// of five rows.  Each command is logged by its word and id ("temple demo: command WORD ID").
+// of five rows, "TempleAssistants" with one guardian (companion 3).  Each command is logged by its word and id ("temple demo: command WORD ID").
 #include <memory>
 #include <string>
 
@@ -69,6 +69,10 @@ public:
         wireGameServices();
         controllerprobe::ModelSeed seed;
         seed.player("10002", "云中鹤", "30").vip("2");
+        seed.companion("1", "10001", "1", "30", "0", true)
+            .companion("2", "10002", "2", "20")
+            .companion("3", "10003", "0", "15")
+            .companion("4", "10004", "0", "12");
         Person* person = seed.person();
         person->templelevel = "3";
         person->believernumber = "12000";
@@ -106,6 +110,12 @@ public:
             award->mutable_shadowentity()->set_typeid_(40002);
             award->mutable_shadowentity()->set_count(2);
             return screenreplies::reply("CompleteTempleTask", done);
+        });
+        m_replies->on("TempleAssistants", [](const std::string&) -> screenreplies::Replies {
+            CCLog("temple demo: command TempleAssistants");
+            Q7::Protocol::TempleAssistants guardians;
+            guardians.add_list(3);
+            return screenreplies::reply("UITempleAssistants", guardians);
         });
         m_replies->on("GetTempleRanks", [](const std::string&) -> screenreplies::Replies {
             CCLog("temple demo: command GetTempleRanks");
@@ -159,6 +169,7 @@ private:
             const CCPoint rank =
                 temple->getRankButton()->getParent()->convertToWorldSpace(temple->getRankButton()->getPosition());
             CCLog("temple demo: ranking at %.0f,%.0f", rank.x, rank.y);
+            CCLog("temple demo: guardians at %.0f,%.0f", 2 * 320 - rank.x, rank.y);
         }
     }
 
