@@ -33,15 +33,6 @@ namespace {
 
 #define GHOST_MEMBER(text) text, "Classes/ui/panel/shenmiao/TempleGhosts " text
 
-void showFrame(engine::CCSprite* sprite, const char* name) {
-    if (sprite == nullptr) return;
-    if (engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name)) {
-        sprite->initWithSpriteFrame(frame);
-    } else {
-        CCLog("temple: no frame %s", name);
-    }
-}
-
 // The label's only child: the number in digit font 4 after its prefix.
 void showNumber(engine::CCLabelTTF* label, const char* number) {
     if (label == nullptr) return;
@@ -138,7 +129,7 @@ void RobbyInfoCell::updateCell(CCObject* object) {
     };
     if (name != nullptr) name->setString((kind == 2 ? result->sendername : result->targetname).c_str());
     show(s1, true);
-    showFrame(s1, kind == 0 ? "ft_shenmiao_29.png" : kind == 1 ? "ft_shenmiao_28.png" : "ft_shenmiao_30.png");
+    temple::showFrame(s1, kind == 0 ? "ft_shenmiao_29.png" : kind == 1 ? "ft_shenmiao_28.png" : "ft_shenmiao_30.png");
     show(s2, kind != 2);
     show(l1, kind != 2);
     if (kind != 2) showNumber(l1, kind == 0 ? "100" : "200");
@@ -164,7 +155,7 @@ bool GoastLayer::init() {
         addChild(sprite, 1, i == 0 ? templetag::kGhostSprite : templetag::kGhostBubble);
         sprite->setScale(0.01f);
         if (i == 1) sprite->setPosition(engine::CCPoint(119, 80));
-        showFrame(sprite, frames[i]);
+        temple::showFrame(sprite, frames[i]);
         if (i == 0) sprite->setPriority(kGhostPriority);
         sprite->setCallBack(this, menu_selector(GoastLayer::kickGhost), false);
         sprite->runAction(engine::CCEaseElasticOut::createWithPeriod(engine::CCScaleTo::create(1.0f, 1.0f), 0.3f));

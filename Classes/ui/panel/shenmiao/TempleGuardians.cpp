@@ -55,15 +55,6 @@ engine::CCSpriteFrame* guardianFrameNamed(const std::string& name) {
     return engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
 }
 
-void guardianFrame(engine::CCSprite* sprite, const std::string& name) {
-    if (sprite == nullptr) return;
-    if (engine::CCSpriteFrame* frame = guardianFrameNamed(name)) {
-        sprite->initWithSpriteFrame(frame);
-    } else {
-        CCLog("temple: no frame %s", name.c_str());
-    }
-}
-
 }  // namespace
 
 // ---- The guardians screen ----
@@ -153,15 +144,15 @@ void TempleRun_protect::setSlot(int mode, const std::string& quality, const std:
         if (engine::CCSprite* image = engine::CCSprite::createWithSpriteFrameName(ground.c_str())) button->setNormalImage(image);
     }
     if (mode == 0) {
-        guardianFrame(portrait, "bg_056.png");
+        temple::showFrame(portrait, "bg_056.png");
     } else if (mode == 1) {
-        guardianFrame(portrait, "bg_085.png");
+        temple::showFrame(portrait, "bg_085.png");
     } else {
-        guardianFrame(portrait, GameHelper::getCharacterImage(1, code, "image/element/character/renwu/"));
+        temple::showFrame(portrait, GameHelper::getCharacterImage(1, code, "image/element/character/renwu/"));
     }
     if (frame != nullptr) {
         frame->setVisible(mode == 2);
-        if (mode == 2) guardianFrame(frame, "bg_026.png");
+        if (mode == 2) temple::showFrame(frame, "bg_026.png");
     }
     if (level != nullptr) {
         level->setVisible(mode == 0);
@@ -302,7 +293,7 @@ void TempleTeamCell::updateCell(CCObject* object) {
         }
     }
     const std::string portrait = GameHelper::getCharacterImage(3, m_pNpc->code, "image/element/character/renwu/");
-    guardianFrame(m_sIcon, guardianFrameNamed(portrait) != nullptr ? portrait : std::string("friend001_b.png"));
+    temple::showFrame(m_sIcon, guardianFrameNamed(portrait) != nullptr ? portrait : std::string("friend001_b.png"));
     m_pMatchEntries->removeAllObjects();
     TalentManager::getInstance()->getPerfectMatchData(m_pMatchEntries, m_pNpc);
     const unsigned int entries = m_pMatchEntries->count();
@@ -427,7 +418,7 @@ void TempleTeamPanel::initView() {
             extool::CCSpriteEx* touch = extool::CCSpriteEx::create();
             if (cell == nullptr || touch == nullptr) continue;
             cell->updateCell(m_pCandidates->objectAtIndex(static_cast<unsigned int>(i)));
-            guardianFrame(touch, "bt_999.png");
+            temple::showFrame(touch, "bt_999.png");
             touch->setScaleX(2.8f);
             touch->setPriority(-600);
             touch->setCallBack(this, menu_selector(TempleTeamPanel::onCellTouched), false);

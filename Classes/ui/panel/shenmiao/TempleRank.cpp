@@ -38,17 +38,6 @@ engine::CCSprite* frameSprite(const std::string& name) {
     return sprite;
 }
 
-// The sprite shows the frame `name`; a missing frame keeps its picture (logged).
-void showFrame(engine::CCSprite* sprite, const std::string& name) {
-    if (sprite == nullptr) return;
-    engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
-    if (frame == nullptr) {
-        CCLog("temple: no frame %s", name.c_str());
-        return;
-    }
-    sprite->initWithSpriteFrame(frame);
-}
-
 }  // namespace
 
 // ---- The pop-up ----
@@ -204,7 +193,7 @@ void TempleRun_rank::showAward(const std::string& award) {
     }
     if (m_sIcon != nullptr) {
         m_sIcon->setVisible(true);
-        showFrame(m_sIcon, view->image);
+        temple::showFrame(m_sIcon, view->image);
     }
     if (countLabel != nullptr) {
         countLabel->setVisible(true);
@@ -275,7 +264,7 @@ void TempleRun_rank::onTempleRanks(CCObject* object) {
         if (normal != nullptr) m_pBtn->setNormalImage(normal);
         if (selected != nullptr) m_pBtn->setSelectedImage(selected);
     }
-    showFrame(btnLabel, "ft_normal_075.png");
+    temple::showFrame(btnLabel, "ft_normal_075.png");
     if (!enough) greySprite(btnLabel);
 }
 
@@ -334,7 +323,7 @@ void TempleRun_rankContent::updateCell(CCObject* object) {
     m_playerId = record->id;
     static const char* const kMedals[] = {"ft_019.png", "ft_020.png", "ft_021.png"};
     if (m_sNameSprite != nullptr) {
-        if (record->rank >= 1 && record->rank <= 3) showFrame(m_sNameSprite, kMedals[record->rank - 1]);
+        if (record->rank >= 1 && record->rank <= 3) temple::showFrame(m_sNameSprite, kMedals[record->rank - 1]);
         m_sNameSprite->setVisible(record->rank < 4);
     }
     if (rank != nullptr) {
