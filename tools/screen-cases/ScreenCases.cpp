@@ -38,6 +38,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
+        {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
     };
     return cases;
 }
