@@ -25,12 +25,16 @@
 #include "Classes/ui/guide/LvUpAwardPanel.h"
 #include "Classes/ui/guide/NewFunPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/homePage/BaseInfo.h"
 #include "Classes/ui/panel/homePage/BaseInfoChangeName.h"
+#include "Classes/ui/panel/activitys/EventScreens.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/Recharge/TopupScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/panel/shenmiao/TempleScreens.h"
+#include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/support/CCLog.h"
@@ -161,7 +165,13 @@ void wireGameServices() {
     guide::installDelivery(delivery);
     // The rows of the server selection screen's list.
     ToolkitRegistry::registerCellKind(49, toolkit::loaderOf<ServiceNewCellLoader>, toolkit::isA<ServiceNewCell>);
+    // The event hub (screen type 18) and the rows of its pages.
+    if (!registerEventScreens()) CCLog("wireGameServices: the event screens are not all registered");
     // The feature screens: their panels, cells and pop-ups.
+    if (!registerStageScreens()) CCLog("wiring: the stage screens were not all registered");
+    // The gear screens: their cells, panels and shared pop-ups.
+    if (!registerGearScreens()) CCLog("wiring: a gear screen registration was refused");
     if (!registerSocialScreens()) CCLog("wiring: a mail, friend or chat registration was refused");
+    if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
     if (!registerTempleScreens()) CCLog("wiring: a temple registration was refused");
 }

@@ -193,6 +193,10 @@ const HubFrame& HubRegistry::frame() {
     return registrations().frame;
 }
 
+void HubRegistry::forgetPanel(int type) {
+    if (inRange(type)) registrations().panels[static_cast<size_t>(type)] = PanelMaker();
+}
+
 void HubRegistry::clearAll() {
     registrations() = Registrations();
 }

@@ -96,6 +96,9 @@ public:
     static void registerFrame(const HubFrame& frame);
     static const HubFrame& frame();
 
+    // Tests: forgets the class of one screen type (a test's own panel then takes its place);
+    // nothing for a type out of range.
+    static void forgetPanel(int type);
     // Tests: forgets every registration.
     static void clearAll();
     // Tests: forgets the registration of panel `type` (nothing for a type without one), so a

@@ -111,6 +111,35 @@ int PlatformBridge::showChatInputAlert(int) {
     return openInputAlert(51, 338, 438, "", 76);
 }
 
+namespace {
+
+std::function<void(RechargeData*)>& topUpHandler() {
+    static std::function<void(RechargeData*)> handler;
+    return handler;
+}
+
+}  // namespace
+
+void PlatformBridge::requestTopUp(RechargeData* goods) {
+    if (!topUpHandler()) {
+        CCLog("top-up: no handler installed");
+        return;
+    }
+    // A copy, so a handler that replaces itself finishes on the function it started with.
+    std::function<void(RechargeData*)> handler = topUpHandler();
+    handler(goods);
+}
+
+std::function<void(RechargeData*)> PlatformBridge::setTopUpHandler(std::function<void(RechargeData*)> handler) {
+    std::function<void(RechargeData*)> previous = std::move(topUpHandler());
+    topUpHandler() = std::move(handler);
+    return previous;
+}
+
+bool PlatformBridge::hasTopUpHandler() {
+    return static_cast<bool>(topUpHandler());
+}
+
 void PlatformBridge::rateApp() {
     RatingPrompt::show();
 }

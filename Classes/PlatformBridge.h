@@ -1,7 +1,10 @@
 #pragma once
 // The small operations through which the game's screens reach the platform and the login
 // screens reach the shell.  Stateless; main thread only.
+#include <functional>
 #include <string>
+
+class RechargeData;
 
 class PlatformBridge {
 public:
@@ -34,4 +37,13 @@ public:
     // in the private album folder "album/" (0700) as guest-recovery-YYYYmmdd-HHMMSS.png (0600),
     // then the toast "随机生成的账号已截屏保存至相册".  Photo access is granted on this platform.
     static void saveGuestRecoveryPicture();
+
+    // The top-up of one goods entry (a buy button of the top-up screen), handed to the handler
+    // the application installed at start-up; without one, one log line and nothing else.  The
+    // bridge itself never buys, credits or records anything.
+    static void requestTopUp(RechargeData* goods);
+    // Installs the platform's top-up (an empty function removes it) and answers the one
+    // installed before, so a scope can put it back.
+    static std::function<void(RechargeData*)> setTopUpHandler(std::function<void(RechargeData*)> handler);
+    static bool hasTopUpHandler();
 };

@@ -32,6 +32,7 @@
 #include "Classes/ui/panel/homePage/MainInterface.h"
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "bench/BenchApp.h"
+#include "bench/GameBenchStage.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
@@ -94,19 +95,8 @@ void drain() {
 // sheet, the registrations, a player and a running hub on the home panel: made once.
 struct Stage {
     Stage() {
-        engine::markMainThread();
-        engine::gl::answerPhoneLimits();
-        engine::CCFileUtilsLinux::setBundleRoot(HOME_BENCH_BUNDLE);
-        engine::CCFileUtils::purgeFileUtils();
-        engine::EAGLView::createDetached(640, 960);
+        bench::setUpGameOnBundle(HOME_BENCH_BUNDLE);
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        engine::CCEGLView::sharedOpenGLView()->setDesignResolutionSize(640, 960, engine::kResolutionShowAll);
-        SmartRes::getInstance()->initResolution();
-        LangMgr::getInstance()->loadLangFile();
-        GameManager::getInstance()->loadAllConfig();
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
-        wireGameServices();
         // The first type the hub makes by create() that nothing registered: the plain panel.
         for (int type = 1; type <= 28 && PlainPanel::type < 0; ++type) {
             if (HubRegistry::buildRow(type).kind != PanelBuild::Create || HubRegistry::hasPanel(type)) continue;

@@ -47,38 +47,34 @@ struct Captured {
     std::string error;
 };
 
-// Every screen's frame, captured once before anything is timed.  The capture follows objects
-// from their making, so it begins right after the context, before any screen has loaded a
-// shader or a texture, and ends before the first timing.
-const std::vector<Captured>& captures() {
-    static const std::vector<Captured> all = [] {
-        std::vector<Captured> out;
-        engine::platform::GLSurface* s = surface().surface.get();
+// A screen's frame, captured once, when the screen is first timed (a filtered run builds
+// only the screens it times).  The capture follows objects from their making, so it begins
+// before the screen's stage, and ends before the timing.
+const Captured& captureOf(size_t index) {
+    static std::vector<std::optional<Captured>> all(screens::screenCases().size());
+    std::optional<Captured>& slot = all[index];
+    if (slot) return *slot;
+    Captured captured;
+    engine::platform::GLSurface* s = surface().surface.get();
+    const screens::ScreenCase& c = screens::screenCases()[index];
+    if (s == nullptr) {
+        captured.error = "no surfaceless context: " + surface().reason;
+    } else {
         engine::gl::ScopedCapture capture;
-        for (const screens::ScreenCase& c : screens::screenCases()) {
-            Captured captured;
-            if (s == nullptr) {
-                captured.error = "no surfaceless context: " + surface().reason;
-                out.push_back(captured);
-                continue;
-            }
-            screens::ScreenStage stage(*s);
-            if (!c.build(stage)) {
-                captured.error = std::string("the screen \"") + c.name + "\" could not be built";
-                out.push_back(captured);
-                continue;
-            }
+        screens::ScreenStage stage(*s);
+        if (!c.build(stage)) {
+            captured.error = std::string("the screen \"") + c.name + "\" could not be built";
+        } else {
             capture.beginFrame();
             stage.step();
             auto frame = std::make_shared<engine::gl::CapturedFrame>(capture.endFrame());
             captured.error = frame->error;
             captured.counts = glreplay::countFrame(*frame);
             captured.frame = frame;
-            out.push_back(captured);
         }
-        return out;
-    }();
-    return all;
+    }
+    slot = captured;
+    return *slot;
 }
 
 // What a timed side covers.
@@ -104,13 +100,14 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         state.SkipWithError("FONTCONFIG_FILE could not be set");
         return;
     }
-    const Captured& captured = captures()[index];
+    const Captured& captured = captureOf(index);
     if (!captured.error.empty()) {
         state.SkipWithError(captured.error.c_str());
         return;
     }
+    const screens::ScreenCase& screen = screens::screenCases()[index];
     screens::ScreenStage stage(*surface().surface);
-    if (!screens::screenCases()[index].build(stage)) {
+    if (!screen.build(stage)) {
         state.SkipWithError("the screen could not be built");
         return;
     }
@@ -140,9 +137,18 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         timedReplayFrame(replay);
         if (frame) gl.glFinish();
     };
+    // A screen that moves on from what its case names is built again, untimed, once its held
+    // frames are over, so every timed frame is one of those.
+    int shown = 0;
+    bool rebuilt = true;
     auto afterReplay = [&] {
         if (!frame) gl.glFinish();
         keep.reset();
+        if (screen.heldFrames > 0 && ++shown >= screen.heldFrames) {
+            shown = 0;
+            rebuilt = rebuilt && screen.build(stage);
+            gl.glFinish();
+        }
     };
     // The rasteriser compiles its code per program and state on first use: both sides run a
     // few frames before the timing.
@@ -155,6 +161,10 @@ void runScreen(benchmark::State& state, size_t index, Timing timing) {
         afterReplay();
     }
     runAgainstBaselineBetween(state, screenFrame, beforeReplay, replayFrame, afterReplay);
+    if (!rebuilt) {
+        state.SkipWithError("the screen could not be built again");
+        return;
+    }
     const glreplay::FrameCounts& n = captured.counts;
     state.counters["draws"] = benchmark::Counter(static_cast<double>(n.draws));
     state.counters["runs"] = benchmark::Counter(static_cast<double>(n.runs));

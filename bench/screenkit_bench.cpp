@@ -1,6 +1,13 @@
 // The screen kit's helpers on the off-screen context, each beside a baseline in the same run
 // (ratio = case / baseline).
 //
+// BM_GearListScroll: the equipment choice screen over 1,000 pieces (rows of kind 30, 640 x 183)
+// scrolled from its first row to its last, 20 points a frame, each step drawn; the baseline the
+// same pass over a plain list host of the same geometry whose rows are empty layers of the
+// same size that fill nothing.  Counters: the ratio, the baseline's time, and how many rows the
+// choice list's host built (at most the visible rows and two more, however long the list).
+// Off-screen at 640 x 960.
+//
 // BM_GreySprites: a page greys its captions on every refresh, so greying must cost what
 // giving a sprite its ordinary program costs.  The case greys 100 sprites (the program already
 // built by an earlier call, as on every refresh after the first); the baseline gives the same
@@ -34,7 +41,17 @@
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/SmartRes.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/Item.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/mail/MailCell.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
@@ -45,6 +62,8 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "extensions/CCBReader/format/Decoder.h"
+#include "extensions/scrollview/CCTableView.h"
+#include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
 #include "tools/screen-cases/ScreenCases.h"
 
@@ -71,6 +90,68 @@ static void BM_GreySprites(benchmark::State& state) {
 BENCHMARK(BM_GreySprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
+
+// The gear baseline's row: an empty layer of the choice row's size that fills nothing.
+class PlainRow : public TableCell {
+public:
+    static PlainRow* create() {
+        auto* row = new PlainRow();
+        row->init();
+        row->setContentSize(engine::CCSize(620, 170));
+        row->autorelease();
+        return row;
+    }
+    void updateCell(engine::CCObject*) override {}
+};
+class PlainRowLoader : public engine::CCNodeLoaderFor<PlainRowLoader, PlainRow> {};
+
+// The plain rows' kind: one no screen of this benchmark uses, its file an empty layer under
+// that kind's class name, written into a scratch folder searched first.
+constexpr int kPlainRowKind = 25;
+
+bool writePlainRowScene() {
+    const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-rows").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder + "/ccb", ec);
+    const std::string json = R"({"format": "ccbc-1", "root": {"class": "RobbyInfoCell", "base": "CCLayer",
+        "props": [{"name": "contentSize", "value": [620, 170]}]}})";
+    ccbi::File file;
+    std::vector<ccbi::Diagnostic> diagnostics;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
+    std::ofstream out(folder + "/ccb/RobbyInfoCell.ccbi", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.insert(paths.begin(), folder + "/");
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    return true;
+}
+
+// One pass from the first row to the last, 20 points a frame, each step drawn and finished.
+// Answers the frames drawn.
+int scrollThrough(screens::ScreenStage& stage, engine::extension::CCTableView* table) {
+    const float minY = table->minContainerOffset().y;
+    const float maxY = table->maxContainerOffset().y;
+    int frames = 0;
+    for (float y = minY; y <= maxY; y += 20, ++frames) {
+        table->setContentOffset(engine::CCPoint(0, y), false);
+        stage.step();
+        engine::gl::api().glFinish();
+    }
+    table->setContentOffset(engine::CCPoint(0, minY), false);
+    return frames;
+}
+
+// The off-screen surface the list benchmarks draw on, made once.
+engine::platform::GLSurface* benchSurface(benchmark::State& state) {
+    static std::string reason;
+    static std::unique_ptr<engine::platform::GLSurface> surface =
+        engine::platform::createOffscreenSurface(screens::kWidth, screens::kHeight, &reason);
+    if (!surface) state.SkipWithError(("no surfaceless context: " + reason).c_str());
+    return surface.get();
+}
 
 // Labels render with the pinned fonts of the tests.
 const bool g_pinnedFonts = setenv("FONTCONFIG_FILE", ENGINE_BENCH_FONTS_CONF, 1) == 0;
@@ -135,14 +216,99 @@ engine::CCArray* makeMails() {
 
 }  // namespace
 
-static void BM_MailList(benchmark::State& state) {
-    static std::string reason;
-    static std::unique_ptr<engine::platform::GLSurface> surface =
-        engine::platform::createOffscreenSurface(screens::kWidth, screens::kHeight, &reason);
-    if (!surface) {
-        state.SkipWithError(("no surfaceless context: " + reason).c_str());
+static void BM_GearListScroll(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
         return;
     }
+    // The client's tables, texts and sheets, read once per process.
+    static ConfigHelper reader;
+    static const bool loaded = [] {
+        LangMgr::getInstance()->loadLangFile();
+        loadAllConfigTables(&reader);
+        return true;
+    }();
+    benchmark::DoNotOptimize(loaded);
+    SmartRes::getInstance()->initResolution();
+    engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
+                              "image/element/character/renwuHead1.plist"}) {
+        sheets->addSpriteFramesWithFile(sheet);
+    }
+    registerGearScreens();
+    if (!writePlainRowScene()) {
+        state.SkipWithError("cannot write the plain row's scene file");
+        return;
+    }
+    if (!ToolkitRegistry::hasCellKind(kPlainRowKind)) {
+        ToolkitRegistry::registerCellKind(kPlainRowKind, toolkit::loaderOf<PlainRowLoader>, toolkit::isA<PlainRow>);
+    }
+    // A player with 1,000 free pieces of type 1.
+    Person* person = new Person();
+    person->level = "90";
+    PersonManager::getInstance()->setPerson(person);
+    for (int i = 0; i < 1000; ++i) {
+        Equipe* piece = ItemManager::getInstance()->createEquipe("30001");
+        piece->id = std::to_string(100000 + i);
+        piece->level = std::to_string(1 + i % 90);
+        piece->type = "1";
+        piece->mainAttrValue = std::to_string(100 + i);
+        person->addEquip(piece);
+        piece->release();
+    }
+    engine::CCScene* scene = engine::CCScene::create();
+    EquipChoicePanel* panel = EquipChoicePanel::create();
+    if (panel == nullptr) {
+        state.SkipWithError("the choice panel was not made");
+        PersonManager::getInstance()->setPerson(nullptr);
+        person->release();
+        return;
+    }
+    scene->addChild(panel);
+    const int builtBefore = ToolkitRegistry::buildCount(30);
+    panel->setEquipType(1, "2");
+    stage.show(scene);
+    engine::extension::CCTableView* choice = panel->getTableLayer()->getTableView();
+
+    // The plain list: as many empty rows, the same view and row size.
+    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
+    rows->retain();
+    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
+    CCTableViewLayer* plain = CCTableViewLayer::create();
+    plain->retain();  // in the scene only while the baseline runs
+    plain->setTableInfo(choice->getViewSize(), engine::CCPoint(0, 80), engine::CCSize(640, 183), kPlainRowKind);
+    int caseFrames = 0;
+    int baselineFrames = 0;
+    runAgainstBaselineBetween(
+        state, [&] { caseFrames = scrollThrough(stage, choice); },
+        [&] {
+            panel->setVisible(false);
+            scene->addChild(plain);
+            plain->reloadTable(rows, kPlainRowKind, false);
+        },
+        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
+        [&] {
+            plain->removeFromParentAndCleanup(false);
+            panel->setVisible(true);
+        });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(30) - builtBefore;
+    state.counters["frames"] = caseFrames;
+    state.counters["baseline_frames"] = baselineFrames;
+    panel->removeFromParentAndCleanup(true);
+    plain->release();
+    rows->release();
+    PersonManager::getInstance()->setPerson(nullptr);
+    person->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_MailList(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
     screens::ScreenStage stage(*surface);
     if (!stage.ok()) {
         state.SkipWithError("the stage could not take its size");
@@ -180,15 +346,7 @@ static void BM_MailList(benchmark::State& state) {
     auto pass = [&](CCTableViewLayer* shown, CCTableViewLayer* hidden) {
         shown->setVisible(true);
         hidden->setVisible(false);
-        engine::extension::CCTableView* table = shown->getTableView();
-        const float minY = table->minContainerOffset().y;
-        const float maxY = table->maxContainerOffset().y;
-        for (float y = minY; y <= maxY; y += 20) {
-            table->setContentOffset(engine::CCPoint(0, y), false);
-            stage.step();
-            engine::gl::api().glFinish();
-        }
-        table->setContentOffset(engine::CCPoint(0, minY), false);
+        scrollThrough(stage, shown->getTableView());
     };
     runAgainstBaseline(state, [&] { pass(mailList, emptyList); }, [&] { pass(emptyList, mailList); });
     state.counters["build_count"] = ToolkitRegistry::buildCount(7) - buildsBefore;

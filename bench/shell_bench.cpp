@@ -6,6 +6,7 @@
 //    once per process.  GL calls go to the counting recorder (no context needed).
 //  - GameManager::sendCommand of an ordinary command on a loopback connection, against
 //    Socket::sendCommand of the same text on the same connection.
+// BM_StartToLogin, the client's own start up to its login screen, is in shell_bench_start.cpp.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "bench/BenchRatio.h"
+#include "bench/ShellBenchProcess.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
@@ -68,7 +70,14 @@ std::string readWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool claimHeadless(benchmark::State& state) {
+    if (shellbench::claimProcess(shellbench::ProcessUse::Headless)) return true;
+    state.SkipWithError("the client's run took this process: run the headless cases on their own");
+    return false;
+}
+
 void BM_StartupLoad(benchmark::State& state) {
+    if (!claimHeadless(state)) return;
     engine::markMainThread();
     engine::CCFileUtilsLinux::setBundleRoot(SHELL_BENCH_BUNDLE);
     engine::CCFileUtils::purgeFileUtils();
@@ -117,6 +126,7 @@ void BM_StartupLoad(benchmark::State& state) {
 BENCHMARK(BM_StartupLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SendCommand(benchmark::State& state) {
+    if (!claimHeadless(state)) return;
     engine::markMainThread();
     ensureHeadlessScene();
     initGoogleProtoTypeNames();

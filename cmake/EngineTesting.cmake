@@ -180,8 +180,14 @@ endfunction()
 # engine_add_probe_test(NAME (SOURCES ... | COMMAND <target> ARGS ...) LABEL <l>
 #                       PASS_REGEX ... [FAIL_REGEX ...] [LIBS ...] [ENVIRONMENT ...])
 # A program whose output is checked, for fresh-process behaviour.  The test is <l>.<NAME>.
+# Its time-out is ENGINE_PROBE_TIMEOUT seconds where the calling directory sets it, else 120:
+# only a bound on a program that hangs, so a directory whose probes draw hundreds of frames
+# sets one that a loaded machine never reaches.
 function(engine_add_probe_test name)
   cmake_parse_arguments(P "" "LABEL;COMMAND" "SOURCES;ARGS;PASS_REGEX;FAIL_REGEX;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ENGINE_PROBE_TIMEOUT)
+    set(ENGINE_PROBE_TIMEOUT 120)
+  endif()
   if(P_SOURCES)
     set(exe probe_${P_LABEL}_${name})
     engine_add_executable(${exe} ${P_SOURCES})
@@ -195,11 +201,18 @@ function(engine_add_probe_test name)
     message(FATAL_ERROR "engine_add_probe_test(${name}): SOURCES or COMMAND is required")
   endif()
   add_test(NAME ${P_LABEL}.${name} COMMAND ${cmd} ${P_ARGS})
+  # A home of the test's own in the build tree (the test's ENVIRONMENT may name another): a
+  # program run as a probe never reads or writes the user's settings or data, nor shares them
+  # with the other tests that CTest runs beside it.
+  set(home ${CMAKE_BINARY_DIR}/tests/probe-homes/${P_LABEL}.${name})
+  file(MAKE_DIRECTORY ${home})
+  set(home_environment "HOME=${home}" "XDG_CONFIG_HOME=${home}/config" "XDG_DATA_HOME=${home}/data"
+                       "XDG_CACHE_HOME=${home}/cache")
   set_tests_properties(${P_LABEL}.${name} PROPERTIES
     LABELS "${P_LABEL}"
     PASS_REGULAR_EXPRESSION "${P_PASS_REGEX}"
-    TIMEOUT 120
-    ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${P_ENVIRONMENT}")
+    TIMEOUT ${ENGINE_PROBE_TIMEOUT}
+    ENVIRONMENT "${ENGINE_TEST_ENVIRONMENT};${home_environment};${P_ENVIRONMENT}")
   if(P_FAIL_REGEX)
     set_tests_properties(${P_LABEL}.${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${P_FAIL_REGEX}")
   endif()

@@ -1,5 +1,6 @@
 #include "proj.linux/ClientRun.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@
 using namespace engine;
 
 namespace {
+
+// Blocks from this size on are mapped on their own: a 256 x 256 picture and larger.
+constexpr int kOwnMappingBytes = 256 * 1024;
 
 void onSignal(int) {
     CCDirectorCaller::requestStop();
@@ -66,6 +70,11 @@ bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
 int runClientApplication(const ClientOptions& options, CCApplication& app, const char* program,
                          const char* windowTitle, std::function<void()> end,
                          std::function<bool()> inputsReadable) {
+    // A screen's pictures are decoded into blocks of megabytes that live until their upload.
+    // Left to itself the C library raises its threshold for mapping a block of its own after
+    // the first such block is freed, and keeps every later one in its heap once freed, where it
+    // stays resident: from the threshold on, each block is mapped and handed back when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::string error;
     if (!options.resources.empty()) {
         struct stat info;
@@ -132,7 +141,7 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     bool captured = false;
     const int width = surface->width();
     const int height = surface->height();
-    if (!options.screenshot.empty() || (player && player->hasScreenshots())) {
+    if (!options.screenshot.empty() || (player && player->hasPresentCommands())) {
         surface->setBeforePresentHook([&]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr) return;

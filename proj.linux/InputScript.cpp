@@ -269,6 +269,9 @@ bool Parser::addLine(const char* bytes, size_t length) {
         const std::string_view path = words.next();
         if (path.empty() || !words.next().empty()) return refuse("expected \"screenshot FILE.png\"");
         command.text = std::string(path);
+    } else if (kind == "memory") {
+        command.kind = CommandKind::Memory;
+        if (!words.next().empty()) return refuse("expected \"memory\"");
     } else {
         return refuse("unknown command " + quoted(kind));
     }
@@ -489,6 +492,9 @@ std::string format(const Script& script) {
             case CommandKind::Screenshot:
                 out += " screenshot " + command.text;
                 break;
+            case CommandKind::Memory:
+                out += " memory";
+                break;
             case CommandKind::Accel:
                 out += " accel";
                 appendNumber(&out, command.ax);
@@ -586,6 +592,7 @@ void Timeline::take(int64_t frame, std::vector<Event>* events) {
                     events->push_back(event);
                     break;
                 case CommandKind::Screenshot:
+                case CommandKind::Memory:
                     break;  // taken by the runner before the frame is presented
             }
             ++m_next;

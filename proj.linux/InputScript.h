@@ -15,6 +15,8 @@
 //   at FRAME key Return
 //   at FRAME screenshot FILE.png           (a relative path without blanks or ".." segments,
 //                                           under the folder the run starts in)
+//   at FRAME memory                        (logs the process's memory and the texture
+//                                           cache's textures as frame FRAME is presented)
 //   at FRAME accel X Y Z                   (one accelerometer sample in units of gravity,
 //                                           each of at most 16 either way; the machine has
 //                                           no accelerometer, so this is how a shake arrives)
@@ -44,7 +46,7 @@ constexpr int kFirstTouchId = 100;
 // An accel component beyond this many g either way is refused (a hard shake is about 3).
 constexpr float kMaxAcceleration = 16.0f;
 
-enum class CommandKind { Tap, Drag, Type, Key, Screenshot, Accel };
+enum class CommandKind { Tap, Drag, Type, Key, Screenshot, Memory, Accel };
 
 struct Command {
     int line = 0;  // 1-based line of the script

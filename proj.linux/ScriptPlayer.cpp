@@ -10,6 +10,7 @@
 #include "engine/base/FrameClock.h"
 #include "engine/platform/linux/AccelerometerLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
+#include "proj.linux/MemoryReport.h"
 
 using namespace engine;
 using inputscript::CommandKind;
@@ -110,9 +111,17 @@ void ScriptPlayer::deliverUpTo(int64_t frame) {
     deliverInputEvents(m_events);
 }
 
-bool ScriptPlayer::hasScreenshots() const {
+namespace {
+
+bool readsItsFrame(CommandKind kind) {
+    return kind == CommandKind::Screenshot || kind == CommandKind::Memory;
+}
+
+}  // namespace
+
+bool ScriptPlayer::hasPresentCommands() const {
     for (const inputscript::Command& command : m_script.commands) {
-        if (command.kind == CommandKind::Screenshot) return true;
+        if (readsItsFrame(command.kind)) return true;
     }
     return false;
 }
@@ -128,11 +137,13 @@ void ScriptPlayer::beforePresent(int64_t frame, const ShotWriter& writeShot) {
     const std::vector<inputscript::Command>& commands = m_script.commands;
     for (; m_nextShot < commands.size() && commands[m_nextShot].frame <= frame; ++m_nextShot) {
         const inputscript::Command& command = commands[m_nextShot];
-        if (command.kind != CommandKind::Screenshot) continue;
+        if (!readsItsFrame(command.kind)) continue;
         const std::string where = "--input-script " + m_name + ":" + std::to_string(command.line) + ": ";
         if (command.frame < frame) {
             // A frame that was never presented (the director drew nothing then).
             m_problems.push_back(where + "frame " + std::to_string(command.frame) + " was not presented");
+        } else if (command.kind == CommandKind::Memory) {
+            logMemoryReport(frame);
         } else if (!writeShot(command.text)) {
             m_problems.push_back(where + "cannot write the screenshot \"" + command.text + "\"");
         }
@@ -143,7 +154,7 @@ std::vector<std::string> ScriptPlayer::problems() const {
     std::vector<std::string> problems = m_problems;
     const std::vector<inputscript::Command>& commands = m_script.commands;
     for (size_t i = m_nextShot; i < commands.size(); ++i) {
-        if (commands[i].kind != CommandKind::Screenshot) continue;
+        if (!readsItsFrame(commands[i].kind)) continue;
         problems.push_back("--input-script " + m_name + ":" + std::to_string(commands[i].line) +
                            ": the run ended before frame " + std::to_string(commands[i].frame));
     }

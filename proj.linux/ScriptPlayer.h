@@ -3,8 +3,8 @@
 // window clicks and key presses arrive: touches go into the platform view's touch entry in
 // frame pixels, so the view's own conversion and the dispatcher's order apply (and the
 // keyboard rule: while a text field holds the keyboard a touch only ends the edit); text and
-// Return go through the text input bridge.  Screenshots are read before their frame is
-// presented.  Main thread only.
+// Return go through the text input bridge.  Screenshots are read, and memory reports logged,
+// before their frame is presented.  Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,12 +48,15 @@ public:
     // Delivers the input due at frames up to `frame` (the frame about to be drawn).
     void deliverUpTo(int64_t frame);
     // Called before frame `frame` is presented: writes that frame's screenshots with
-    // `writeShot`.
+    // `writeShot` and logs its memory reports (logMemoryReport).
     void beforePresent(int64_t frame, const ShotWriter& writeShot);
-    bool hasScreenshots() const;
+    // Whether the script has screenshots or memory reports: the runner must then call
+    // beforePresent.
+    bool hasPresentCommands() const;
     // Whether a screenshot line reads frame `frame`.
     bool hasScreenshotAt(int64_t frame) const;
-    // After the run: one message for each screenshot that was not taken or not written.
+    // After the run: one message for each screenshot or memory report that was not taken, and
+    // each screenshot not written.
     std::vector<std::string> problems() const;
 
 private:
@@ -61,6 +64,6 @@ private:
     std::string m_name;
     inputscript::Timeline m_timeline;
     std::vector<inputscript::Event> m_events;
-    size_t m_nextShot = 0;  // index into m_script.commands of the next screenshot to consider
+    size_t m_nextShot = 0;  // index into m_script.commands of the next frame command to consider
     std::vector<std::string> m_problems;
 };

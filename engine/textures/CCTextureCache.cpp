@@ -1,5 +1,6 @@
 #include "engine/textures/CCTextureCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -184,6 +185,25 @@ void CCTextureCache::dumpCachedTextureInfo() {}
 
 unsigned int CCTextureCache::count() const {
     return m_pTextures->count();
+}
+
+std::vector<CCTextureCache::Entry> CCTextureCache::entries() const {
+    std::vector<Entry> all;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pTextures, element) {
+        auto* texture = static_cast<CCTexture2D*>(element->getObject());
+        Entry entry;
+        entry.key = element->getStrKey();
+        entry.width = texture->getPixelsWide();
+        entry.height = texture->getPixelsHigh();
+        const int bits = texture->bitsPerPixelForFormat();
+        if (bits > 0) entry.bytes = static_cast<size_t>(entry.width) * entry.height * static_cast<size_t>(bits) / 8;
+        all.push_back(std::move(entry));
+    }
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.key < b.key;
+    });
+    return all;
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 // holds one reference per key; a cached texture nobody else holds has a reference count of 1.
 // Every failure (a missing or undecodable file, a texture that cannot be made) answers null
 // and leaves the cache unchanged; nothing is logged.  Main (GL) thread only.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/base/CCObject.h"
 
@@ -61,6 +63,17 @@ public:
 
     // How many keys are stored (for diagnostics and tests).
     unsigned int count() const;
+
+    // One stored texture, for diagnostics: its key (a full path), its size in pixels and the
+    // bytes its pixels take in its format (the GL side's copy; mipmaps not counted).
+    struct Entry {
+        std::string key;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        size_t bytes = 0;
+    };
+    // Every stored key with its texture, the largest first (ties by key).
+    std::vector<Entry> entries() const;
 
 private:
     // The texture stored under `path` unchanged, else one made by `load` from its full path and

@@ -16,17 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Singleton.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
-#include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
-#include "Classes/ui/panel/messagebox/MessageBox.h"
-#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDictionary.h"
@@ -45,6 +41,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
 #include "fuzz/FuzzApp.h"
+#include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzLiveObjects.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -156,27 +153,6 @@ DT_MessageEx* record(Reader& in) {
     return made;
 }
 
-void answer(Reader& in) {
-    MessageBoxPanel* panel = Singleton<MessageBoxManager>::getInstance()->getCurrentPanel();
-    MessageBox* box = panel != nullptr ? panel->getMessageBox() : nullptr;
-    if (box == nullptr) return;
-    switch (in.byte() % 3) {
-        case 0: box->callBackSure(nullptr); break;
-        case 1: box->callBackCancel(nullptr); break;
-        default: box->callBackClose(nullptr); break;
-    }
-}
-
-void closeAll() {
-    for (int n = 0; n < 16; ++n) {
-        MessageBoxPanel* panel = Singleton<MessageBoxManager>::getInstance()->getCurrentPanel();
-        MessageBox* box = panel != nullptr ? panel->getMessageBox() : nullptr;
-        if (box == nullptr) return;
-        box->callBackClose(nullptr);
-        frames(1);
-    }
-}
-
 void runOnce(const uint8_t* data, size_t size) {
     Reader in{data, size};
     std::vector<std::string> commands;
@@ -203,12 +179,12 @@ void runOnce(const uint8_t* data, size_t size) {
                 break;
             }
             case 2:
-            case 3: answer(in); break;
+            case 3: fuzzsupport::answerBox(in.byte()); break;
             case 4: notices->postNotification("UI_Task_MessageBox", argument(in)); break;
             default: frames(1 + in.byte() % 3); break;
         }
     }
-    closeAll();
+    fuzzsupport::closeBoxes(16, [] { frames(1); });
     frames(2);
     centre->release();
     drain();

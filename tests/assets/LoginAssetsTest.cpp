@@ -134,7 +134,9 @@ TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
             for (const ccbi::Property& p : n.props) {
                 if (p.name != "spriteFrame") continue;
                 const auto& v = std::get<ccbi::StringPair>(p.value);
-                expectFits(row.file + " " + n.member, frameIn(v.first, v.second), floatProp(n, "insetLeft"),
+                // A sheet's frame, or a single image when the sheet is empty.
+                const assetgen::Picture* picture = v.first.empty() ? image(v.second) : frameIn(v.first, v.second);
+                expectFits(row.file + " " + n.member, picture, floatProp(n, "insetLeft"),
                            floatProp(n, "insetTop"), floatProp(n, "insetRight"), floatProp(n, "insetBottom"));
             }
         });

@@ -201,6 +201,25 @@ TEST_P(SceneContractTest, DecodedFileKeepsTheContract) {
             EXPECT_NE(tagOf(child), tag) << "the code finds its own child by tag " << tag;
         }
     }
+    for (const auto& free : row.freeTags) {
+        const ccbi::Node* n = memberNode(root, free.member);
+        ASSERT_NE(n, nullptr) << free.member;
+        for (const ccbi::Node& child : n->children) {
+            EXPECT_NE(tagOf(child), free.tag) << "the code adds its own child tagged " << free.tag << " to " << free.member;
+        }
+    }
+    for (const auto& counted : row.childCounts) {
+        const ccbi::Node* n = memberNode(root, counted.member);
+        ASSERT_NE(n, nullptr) << counted.member;
+        for (int tag : counted.tags) {
+            n = childByTag(*n, tag);
+            ASSERT_NE(n, nullptr) << counted.member << " path tag " << tag;
+        }
+        EXPECT_EQ(n->children.size(), counted.count) << "children under " << counted.member;
+        for (const ccbi::Node& child : n->children) {
+            EXPECT_TRUE(assetstest::satisfies(child.cls, counted.cls)) << counted.member << ": a " << child.cls;
+        }
+    }
 
     // Sub-files: exactly the row's placements.
     std::vector<std::string> subFiles;

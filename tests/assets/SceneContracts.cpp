@@ -1,5 +1,7 @@
 #include "tests/assets/SceneContracts.h"
 
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace assetstest {
@@ -320,6 +322,193 @@ std::vector<SceneContract> build() {
     rows.push_back(newFun);
     // ---- end of the main screen's pop-ups ----
 
+    // ---- The equipment, magic weapon and mount rows and pop-ups ----
+    const std::vector<std::string> gearSheets = {kCommonSheet, kMonsterHeadSheet};
+    using Members = std::vector<SceneContract::Member>;
+    const auto labels = [](Members& into, std::initializer_list<const char*> names) {
+        for (const char* name : names) into.push_back({name, "CCLabelTTF"});
+    };
+    const auto numbered = [](Members& into, const std::string& prefix, int first, int last, const char* cls) {
+        for (int i = first; i <= last; ++i) into.push_back({prefix + std::to_string(i), cls});
+    };
+
+    SceneContract equipCell;
+    equipCell.file = "EquipCell";
+    equipCell.members = {{"pic", "CCSprite"},         {"eclass", "CCSprite"},         {"m_nTypes", "CCSprite"},
+                         {"m1", "CCMenuItemImage"},   {"m_pSubLayer", "CCLayer"},     {"m_sTalentSprite", "CCSprite"},
+                         {"resolveNode", "CCNode"},   {"strengthenNode", "CCNode"},   {"m_sTalentBg", "CCScale9Sprite"},
+                         {"strengthBtn", "CCMenuItemImage"}};
+    labels(equipCell.members, {"name", "equipTo", "m_lv", "value", "m_lTalentLabel", "equipToExplain"});
+    equipCell.selectors = {"qianghua", "callBackLeftBtn", "callBackIconBtn"};
+    // The strengthen caption the code tints.
+    equipCell.tagPaths = {{"strengthenNode", {0}, "CCLabelTTF"}};
+    equipCell.buttons = {{"", {}, -1, {"callBackIconBtn", "qianghua", "callBackLeftBtn"}},
+                         {"strengthenNode", {}, -1, {"qianghua"}},
+                         {"resolveNode", {}, -1, {"callBackLeftBtn"}}};
+    equipCell.sheets = gearSheets;
+    rows.push_back(equipCell);
+
+    SceneContract equipTeam;
+    equipTeam.file = "EquipTeamCell";
+    equipTeam.members = {{"pic", "CCSprite"},          {"nClass", "CCSprite"},          {"m_nTypes", "CCSprite"},
+                         {"m_sIconBG", "CCMenuItemImage"}, {"m_pSubLayer", "CCLayer"},   {"m_pMenu", "CCMenu"},
+                         {"m_pSelectedBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"},
+                         {"m_sTalentSprite", "CCSprite"}, {"m_sTalentBg", "CCScale9Sprite"}};
+    labels(equipTeam.members, {"name", "lv", "m_lTalentLabel", "person", "value", "equipToExplain"});
+    equipTeam.selectors = {"callBackSelected", "showInfo"};
+    equipTeam.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    equipTeam.sheets = gearSheets;
+    rows.push_back(equipTeam);
+
+    SceneContract magicInfo;
+    magicInfo.file = "MagicInfoPanel";
+    magicInfo.members = {{"m_pInfo", "CommonInfo"}, {"middleNode", "CCNode"}, {"m_sQuality", "CCSprite"},
+                         {"m_sIconBg", "CCSprite"}, {"m_sIcon", "CCSprite"},   {"attType", "CCSprite"}};
+    labels(magicInfo.members, {"name", "des", "lv"});
+    numbered(magicInfo.members, "node", 1, 3, "CCNode");
+    numbered(magicInfo.members, "s", 1, 3, "CCSprite");
+    numbered(magicInfo.members, "v", 1, 3, "CCLabelTTF");
+    magicInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    magicInfo.sheets = gearSheets;
+    rows.push_back(magicInfo);
+
+    SceneContract magicCell;
+    magicCell.file = "MagicCell";
+    magicCell.members = {{"pic", "CCSprite"},          {"eclass", "CCSprite"}, {"attType", "CCSprite"},
+                         {"funBtn", "CCMenuItemImage"}, {"m1", "CCMenuItemImage"}, {"m_pSubLayer", "CCLayer"}};
+    labels(magicCell.members, {"name", "person", "lv", "btnFont", "equipTo"});
+    numbered(magicCell.members, "s", 1, 3, "CCSprite");
+    numbered(magicCell.members, "v", 1, 3, "CCLabelTTF");
+    magicCell.selectors = {"qianghua", "callBackIconBtn"};
+    magicCell.buttons = {{"", {}, -1, {"callBackIconBtn", "qianghua"}}};
+    magicCell.sheets = gearSheets;
+    rows.push_back(magicCell);
+
+    // Four slots, each with its pictures, mark and texts by tag and one button tagged 100 + slot.
+    SceneContract levelUpCell;
+    levelUpCell.file = "MagicLevelUpCell";
+    numbered(levelUpCell.members, "m_pCell", 0, 3, "CCNode");
+    levelUpCell.selectors = {"callBackBtn"};
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string cell = "m_pCell" + std::to_string(slot);
+        for (int tag : {1, 2, 5}) levelUpCell.tagPaths.push_back({cell, {tag}, "CCSprite"});
+        levelUpCell.tagPaths.push_back({cell, {6}, "CCNode"});
+        levelUpCell.tagPaths.push_back({cell, {7}, "CCLabelTTF"});
+        levelUpCell.tagPaths.push_back({cell, {8}, "CCLabelTTF"});
+        levelUpCell.buttons.push_back({cell, {}, 100 + slot, {"callBackBtn"}});
+    }
+    levelUpCell.sheets = gearSheets;
+    rows.push_back(levelUpCell);
+
+    // The talent pop-up: the select and activate buttons of talent slot s (1 to 4) carry s - 1.
+    SceneContract talent;
+    talent.file = "HorseTalentInfo";
+    talent.members = {{"m_sIconBG", "CCSprite"},          {"m_sIcon", "CCSprite"},       {"m_lAddType", "CCSprite"},
+                      {"m_pMenu", "CCMenu"},              {"m_pLeftBtn", "CCMenuItemImage"},
+                      {"m_pRightBtn", "CCMenuItemImage"}, {"m_pMidBtn", "CCMenuItemImage"},
+                      {"m_sQuality", "CCSprite"},         {"m_pInfo", "CommonInfo"},     {"m_pBottonMenu", "CCMenu"},
+                      {"m_sSelectSprite", "CCSprite"}};
+    labels(talent.members, {"m_lName", "m_lLvFont", "m_lTalentLabel", "m_lMagicFont", "m_lTimesLabel",
+                            "m_lSpecialCost", "m_lInterfereCount"});
+    numbered(talent.members, "m_lTalentDes", 0, 4, "CCLabelTTF");
+    numbered(talent.members, "m_sTalentSelected", 0, 3, "CCSprite");
+    numbered(talent.members, "m_pTalentSelectBtn", 0, 3, "CCMenuItemImage");
+    numbered(talent.members, "m_pActiveBtn", 0, 3, "CCMenuItemImage");
+    numbered(talent.members, "m_lBtnFont", 0, 3, "CCSprite");
+    numbered(talent.members, "m_start", 1, 5, "CCSprite");
+    talent.selectors = {"callBackLeftBtn", "callBackRightBtn", "callBackMinBtn", "callBackActive",
+                        "callBackTalentSelect"};
+    for (int row = 0; row < 4; ++row) {
+        talent.tags.push_back({"m_pTalentSelectBtn" + std::to_string(row), row});
+        talent.tags.push_back({"m_pActiveBtn" + std::to_string(row), row});
+        talent.buttons.push_back({"m_pMenu", {}, row, {"callBackTalentSelect", "callBackActive"}});
+    }
+    talent.buttons.push_back({"m_pBottonMenu", {}, -1, {"callBackLeftBtn", "callBackMinBtn", "callBackRightBtn"}});
+    talent.subFiles = {{"m_pInfo", kFrameFile}};
+    talent.sheets = gearSheets;
+    rows.push_back(talent);
+
+    SceneContract horseCell;
+    horseCell.file = "HorseCell";
+    horseCell.members = {{"m_pIcon", "CCSprite"},      {"m_pHorseClass", "CCSprite"}, {"m_pIconBtn", "CCMenuItemImage"},
+                         {"m_pSubLayer", "CCLayer"},   {"m_abandonNode", "CCLayer"},  {"m_talentNode", "CCLayer"},
+                         {"m_pReleaseBtn", "CCMenuItemImage"}};
+    labels(horseCell.members, {"m_pHorseName", "m_lv", "m_lTalentLabel", "m_pEquipTo", "m_magicAdd", "equipToExplain",
+                               "abandonFont", "talentFont"});
+    horseCell.selectors = {"onAbandon", "onTalent", "callBackHorseInfoBtn"};
+    horseCell.buttons = {{"", {}, -1, {"callBackHorseInfoBtn", "onAbandon", "onTalent"}},
+                         {"m_abandonNode", {}, -1, {"onAbandon"}},
+                         {"m_talentNode", {}, -1, {"onTalent"}}};
+    horseCell.sheets = gearSheets;
+    rows.push_back(horseCell);
+
+    SceneContract horseChoice;
+    horseChoice.file = "HorseChoiceCell";
+    horseChoice.members = {{"head", "CCSprite"},       {"nClass", "CCSprite"},    {"m_sIconBG", "CCMenuItemImage"},
+                           {"m_pSubLayer", "CCLayer"}, {"m_pMenu", "CCMenu"},     {"m_pSelectedBtn", "CCMenuItemImage"},
+                           {"m_sSelectSprite", "CCSprite"}};
+    labels(horseChoice.members, {"name", "lv", "m_lEquipToLabel", "m_lTalentLabel", "magicAdd", "equipToExplain"});
+    horseChoice.selectors = {"callBackSelected", "showInfo"};
+    horseChoice.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    horseChoice.sheets = gearSheets;
+    rows.push_back(horseChoice);
+
+    SceneContract magicTeam;
+    magicTeam.file = "MagicTeamCell";
+    magicTeam.members = {{"pic", "CCSprite"},       {"eclass", "CCSprite"}, {"m1", "CCMenuItemImage"},
+                         {"attType", "CCSprite"},   {"m_pSubLayer", "CCLayer"}, {"m_pMenu", "CCMenu"},
+                         {"m_pSelectedBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"}};
+    labels(magicTeam.members, {"name", "lv", "person", "equipToExplain"});
+    numbered(magicTeam.members, "s", 1, 3, "CCSprite");
+    numbered(magicTeam.members, "v", 1, 3, "CCLabelTTF");
+    magicTeam.selectors = {"callBackSelected", "showInfo"};
+    magicTeam.buttons = {{"m_pMenu", {}, -1, {"showInfo", "callBackSelected"}}};
+    magicTeam.sheets = gearSheets;
+    rows.push_back(magicTeam);
+
+    SceneContract equipInfo;
+    equipInfo.file = "EquipInfoPanel";
+    equipInfo.members = {{"m_pInfo", "CommonInfo"}, {"middleNode", "CCNode"}, {"m_sQuality", "CCSprite"},
+                         {"aType", "CCSprite"},     {"m_sTalentBg", "CCScale9Sprite"}, {"m_sTalentSprite", "CCSprite"},
+                         {"m_sIconBg", "CCSprite"}, {"m_sIcon", "CCSprite"}};
+    labels(equipInfo.members, {"name", "lv", "value", "des", "m_lTalentLabel"});
+    equipInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    equipInfo.sheets = gearSheets;
+    rows.push_back(equipInfo);
+
+    // The strengthening pop-up: the icon button in the first menu, the two mode buttons in the
+    // second.
+    SceneContract strengthen;
+    strengthen.file = "EquipStrengthenInfo";
+    strengthen.members = {{"m_pInfo", "CommonInfo"},          {"m_pMenu1", "CCMenu"},
+                          {"m_pIconBtn", "CCMenuItemImage"},  {"m_pIcon", "CCSprite"},
+                          {"m_pQuality", "CCSprite"},         {"m_pType", "CCSprite"},
+                          {"m_sTalentStar", "CCSprite"},      {"m_pType1", "CCSprite"},
+                          {"m_pType2", "CCSprite"},           {"m_sScaleBg1", "CCScale9Sprite"},
+                          {"m_sScaleBg2", "CCScale9Sprite"},  {"m_pCostBg", "CCScale9Sprite"},
+                          {"m_pMenu2", "CCMenu"},             {"m_pLeftBtn", "CCMenuItemImage"},
+                          {"m_pRightBtn", "CCMenuItemImage"}, {"m_sSelectSprite", "CCSprite"},
+                          {"m_sTalentBg", "CCScale9Sprite"}};
+    labels(strengthen.members, {"m_pName", "m_pLevelLabel", "m_pMagicAdd", "m_lTalentLabel", "m_pValue1", "m_pValue2",
+                                "m_pCost", "m_pStrengthCount"});
+    strengthen.selectors = {"callBackIconBtn", "callBackLeftBtn", "callBackRightBtn"};
+    strengthen.buttons = {{"m_pMenu1", {}, -1, {"callBackIconBtn"}},
+                          {"m_pMenu2", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    strengthen.subFiles = {{"m_pInfo", kFrameFile}};
+    strengthen.sheets = gearSheets;
+    rows.push_back(strengthen);
+
+    SceneContract horseInfo;
+    horseInfo.file = "HorseInfo";
+    horseInfo.members = {{"m_sQuality", "CCSprite"}, {"m_pInfo", "CommonInfo"}, {"m_sIconBg", "CCSprite"},
+                         {"m_sIcon", "CCSprite"}};
+    labels(horseInfo.members, {"m_pHorseName", "m_pMPValueLabel", "des", "m_pLevelLabel"});
+    numbered(horseInfo.members, "m_lTalentDes", 0, 4, "CCLabelTTF");
+    horseInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    horseInfo.sheets = gearSheets;
+    rows.push_back(horseInfo);
+    // ---- end of the gear rows and pop-ups ----
+
     // ---- Mail, friends and chat ----
     const char* const kSocialSheet = "image/ui/friendAndMail/friendAndMail.plist";
     const char* const kHeadSheet = "image/element/character/renwuHead1.plist";
@@ -388,6 +577,107 @@ std::vector<SceneContract> build() {
     rows.push_back(chatCell);
     // ---- end of mail, friends and chat ----
 
+    // ---- top-up, VIP and the award pop-ups ----
+    const char* const kRechargeSheet = "image/ui/recharge/Recharge.plist";
+    // The detail pop-up: the icon's quality frame is the item that opens the information.
+    SceneContract awardOne;
+    awardOne.file = "AwardInfoOne";
+    awardOne.members = {{"m_pInfo", "CommonInfo"},       {"m_lSubTitle", "CCLabelTTF"},   {"m_lItemName", "CCLabelTTF"},
+                        {"m_lDes", "CCLabelTTF"},        {"m_sIconSprite", "CCSprite"},   {"m_sIconSpriteBG", "CCSprite"},
+                        {"fragmentSprite", "CCSprite"},  {"m_pMenu", "CCMenu"}};
+    awardOne.selectors = {"callBackInfo"};
+    awardOne.buttons = {{"m_pMenu", {}, -1, {"callBackInfo"}}};
+    awardOne.subFiles = {{"m_pInfo", kFrameFile}};
+    awardOne.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardOne);
+
+    SceneContract awardCell;
+    awardCell.file = "AwardCell";
+    awardCell.members = {{"m_sIconBG", "CCMenuItemImage"}, {"m_sIcon", "CCSprite"},  {"m_lName", "CCLabelTTF"},
+                         {"m_lCount", "CCLabelTTF"},       {"m_lValue", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                         {"fragmentSprite", "CCSprite"}};
+    awardCell.selectors = {"callBackIcon"};
+    awardCell.buttons = {{"m_pMenu", {}, -1, {"callBackIcon"}}};
+    awardCell.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(awardCell);
+
+    // The goods row: the picture button, then the buy button; the bonus line's three parts and
+    // the price row's mark between amount and price.
+    SceneContract rechargeCell;
+    rechargeCell.file = "RechargeCell";
+    rechargeCell.members = {{"m_pMenu", "CCMenu"},           {"m_pIconBtn", "CCMenuItemImage"}, {"diamondExNode", "CCNode"},
+                            {"m_pBtnFont", "CCLabelTTF"},    {"m_sIcon", "CCSprite"},           {"m_sFirstRecharge", "CCSprite"},
+                            {"rmbFlipLabel", "CCLabelTTF"},  {"priceNode", "CCNode"},           {"rmbNeedLabel", "CCLabelTTF"},
+                            {"dollarSubNode", "CCNode"}};
+    rechargeCell.selectors = {"onIconClick", "onRecharge"};
+    rechargeCell.buttons = {{"m_pMenu", {}, -1, {"onIconClick", "onRecharge"}}};
+    rechargeCell.tagPaths = {{"diamondExNode", {0}, "CCNode"},
+                             {"diamondExNode", {1}, "CCLabelTTF"},
+                             {"diamondExNode", {2}, "CCNode"},
+                             {"dollarSubNode", {1}, "CCSprite"}};
+    rechargeCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(rechargeCell);
+
+    SceneContract vipCell;
+    vipCell.file = "VIPCell";
+    vipCell.members = {{"m_pVIPAward0", "CCLabelTTF"}, {"m_pVIPAward1", "CCLabelTTF"}, {"m_pVIPAward2", "CCLabelTTF"},
+                       {"m_pVIPAward3", "CCLabelTTF"}, {"m_pVIPAward4", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                       {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},     {"titleNode", "CCNode"},
+                       {"btnFlipLabel", "CCSprite"}};
+    vipCell.selectors = {"callBackBtn"};
+    vipCell.buttons = {{"m_pMenu", {}, -1, {"callBackBtn"}}};
+    vipCell.tagPaths = {{"titleNode", {0}, "CCNode"}, {"titleNode", {1}, "CCLabelTTF"}, {"titleNode", {2}, "CCNode"}};
+    vipCell.sheets = {kRechargeSheet, kCommonSheet};
+    rows.push_back(vipCell);
+    // The award box: four slots of frame, name and icon, the icon buttons 11 to 14 in the menu
+    // tagged 10, the claim button in its own menu.
+    SceneContract rechargeAward;
+    rechargeAward.file = "RechargeAward";
+    rechargeAward.members = {{"titleNode", "CCNode"},   {"m_sTitle", "CCSprite"},         {"awardsNode", "CCNode"},
+                             {"awardNode1", "CCNode"},  {"awardNode2", "CCNode"},         {"awardNode3", "CCNode"},
+                             {"awardNode4", "CCNode"},  {"btnNode", "CCNode"},            {"m_pMenu", "CCMenu"},
+                             {"menuFont", "CCSprite"},  {"m_pGetBtn", "CCMenuItemImage"}, {"m_pBg", "CCScale9Sprite"}};
+    rechargeAward.selectors = {"callBackAwardIcon", "callBackBtn"};
+    rechargeAward.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+    for (int slot = 1; slot <= 4; ++slot) {
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+        rechargeAward.tagPaths.push_back({"awardsNode", {10, slot + 10}, "CCMenuItemImage"});
+        rechargeAward.buttons.push_back({"awardsNode", {10}, slot + 10, {"callBackAwardIcon"}});
+    }
+    rechargeAward.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    rechargeAward.sheets = {kRechargeSheet, kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(rechargeAward);
+    // The top-up screen: the bar's picture lies under "baseNode", the flip and close buttons
+    // in "menu".
+    SceneContract rechargeInfo;
+    rechargeInfo.file = "RechargeInfo";
+    rechargeInfo.members = {{"vipCurLabel", "CCLabelTTF"}, {"vipNeedLabel", "CCLabelTTF"}, {"menu", "CCMenu"},
+                            {"rechargeNode", "CCNode"},     {"vipNode", "CCNode"},          {"baseNode", "CCNode"},
+                            {"exp", "CCSprite"},            {"expBG", "CCSprite"},          {"m_pCommonInfo", "CommonInfo"},
+                            {"btnFlipLabel", "CCSprite"},   {"vipExpLabel", "CCLabelTTF"}};
+    rechargeInfo.selectors = {"onNormal", "onClose"};
+    rechargeInfo.buttons = {{"menu", {}, -1, {"onNormal", "onClose"}}};
+    rechargeInfo.subFiles = {{"m_pCommonInfo", kFrameFile}};
+    rechargeInfo.sheets = {kRechargeSheet, kCommonSheet};
+    rechargeInfo.texts = {{"vipCurLabel", " "}};
+    rows.push_back(rechargeInfo);
+    SceneContract cdKey;
+    cdKey.file = "CDKeyPanel";
+    cdKey.members = {{"m_pInfo", "CommonInfo"}, {"cdkeyNode", "CCNode"}};
+    cdKey.subFiles = {{"m_pInfo", kFrameFile}};
+    cdKey.sheets = {kCommonSheet};
+    rows.push_back(cdKey);
+    // A notice: the go button in "m1" inside "menu_font_parent".
+    SceneContract notice;
+    notice.file = "GongGaoCell";
+    notice.members = {{"m1", "CCMenu"}, {"title", "CCLabelTTF"}, {"bg", "CCScale9Sprite"}, {"menu_font_parent", "CCLayer"}};
+    notice.selectors = {"go"};
+    notice.buttons = {{"m1", {}, -1, {"go"}}};
+    notice.sheets = {"image/ui/gonggao/gonggao.plist", kCommonSheet};
+    rows.push_back(notice);
+    // ---- end of top-up ----
     // ---- The temple ----
     // The task dialogue: no buttons, the whole layer answers touches.
     SceneContract templeWish;
@@ -485,7 +775,7 @@ std::vector<SceneContract> build() {
                        {"xinTuNum", "CCLabelTTF"},   {"awardNum", "CCLabelTTF"},    {"levelLabel", "CCLabelTTF"}};
     rankRow.selectors = {"onClick"};
     rankRow.buttons = {{"m_pMenu", {}, -1, {"onClick"}}};
-    rankRow.sheets = {kTempleSheet};
+    rankRow.sheets = {kTempleSheet, kCommonSheet};
     rows.push_back(rankRow);
 
     SceneContract robbery;
@@ -500,7 +790,7 @@ std::vector<SceneContract> build() {
     robberyRow.file = "RobbyInfoCell";
     robberyRow.members = {{"name", "CCLabelTTF"}, {"s1", "CCSprite"}, {"s2", "CCSprite"},
                           {"l1", "CCLabelTTF"},   {"m_sGongdeSprite", "CCSprite"}, {"m_lGongdeLabel", "CCLabelTTF"}};
-    robberyRow.sheets = {kTempleSheet};
+    robberyRow.sheets = {kTempleSheet, kCommonSheet};
     rows.push_back(robberyRow);
 
     // The guardians: slot buttons 1-8, holders 0-7 with portrait, frame and level line.
@@ -555,6 +845,281 @@ std::vector<SceneContract> build() {
     kitDemo.frames = {{"m_pColour", "npc10001_b.png"}, {"m_pGrey", "npc10001_b.png"}, {"m_pIcon", "friend160_b.png"}};
     kitDemo.texts = {{"m_pDigits", " "}};
     rows.push_back(kitDemo);
+
+    // ---- The event hub's pages and their rows ----
+    const char* const kActivitySheet = "image/ui/activity/activityImg.plist";
+    // The gift page and the monthly card share the row of four award slots: slots tagged 1 to 4
+    // (quality frame 0, caption 1, icon 2) and the menu 10 with the buttons 11 to 14.
+    auto giftSlots = [](SceneContract& row) {
+        row.tagPaths.push_back({"awardsNode", {10}, "CCMenu"});
+        for (int slot = 1; slot <= 4; ++slot) {
+            row.tagPaths.push_back({"awardsNode", {slot}, "CCNode"});
+            row.tagPaths.push_back({"awardsNode", {slot, 0}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {slot, 1}, "CCLabelTTF"});
+            row.tagPaths.push_back({"awardsNode", {slot, 2}, "CCSprite"});
+            row.tagPaths.push_back({"awardsNode", {10, 10 + slot}, "CCMenuItemImage"});
+            row.buttons.push_back({"awardsNode", {10}, 10 + slot, {"callBackAwardIcon"}});
+        }
+    };
+
+    SceneContract gift;
+    gift.file = "RechargeActivityPanel";
+    gift.members = {{"m_pBtn", "CCMenuItemImage"}, {"m_sBtnFont", "CCSprite"},
+                    {"awardsNode", "CCNode"},      {"topDefNode", "CCNode"},
+                    {"middleDefNode", "CCNode"},   {"awardNumLabel", "CCLabelTTF"}};
+    gift.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(gift);
+    gift.tagPaths.push_back({"awardsNode", {5}, "CCSprite"});
+    for (int variant = 0; variant <= 2; ++variant) {
+        gift.tagPaths.push_back({"topDefNode", {variant}, "CCNode"});
+        gift.tagPaths.push_back({"middleDefNode", {variant}, "CCNode"});
+    }
+    gift.buttons.push_back({"m_pBtn", {}, -1, {"callBackBtn"}});
+    gift.sheets = {kActivitySheet, kCommonSheet};
+    gift.images = {"image/ui/activity/disable/bg_yunying_01.png"};
+    rows.push_back(gift);
+
+    // The two milestone lists: the same page and row on two events.
+    for (const char* page : {"ChongzhiAwardPanel", "LeijiPayLayer"}) {
+        SceneContract list;
+        list.file = page;
+        list.members = {{"m_lCurrentRecharge", "CCLabelTTF"},
+                        {"m_sDollar", "CCSprite"},
+                        {"timeLabel", "CCLabelTTF"},
+                        {"rechargeMenu", "CCMenu"}};
+        list.selectors = {"callBackRecharge"};
+        list.buttons = {{"rechargeMenu", {}, -1, {"callBackRecharge"}}};
+        list.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(list);
+    }
+    for (const char* cell : {"ChongzhiAwardCell", "LeijiPayCell"}) {
+        SceneContract row;
+        row.file = cell;
+        row.members = {{"item", "CCMenuItemImage"},
+                       {"m1", "CCMenuItemImage"},
+                       {"itemBg", "CCSprite"},
+                       {"des", "CCNode"},
+                       {"its", "CCLabelTTF"},
+                       {"s1", "CCLabelTTF"},
+                       {"s2", "CCSprite"},
+                       {"item1", "CCMenuItemImage"},
+                       {"item2", "CCMenuItemImage"},
+                       {"itemBg1", "CCSprite"},
+                       {"itemBg2", "CCSprite"},
+                       {"its1", "CCLabelTTF"},
+                       {"its2", "CCLabelTTF"},
+                       {"iconFrame1", "CCSprite"},
+                       {"iconFrame2", "CCSprite"},
+                       {"iconFrame3", "CCSprite"},
+                       {"fragmentSprite1", "CCSprite"},
+                       {"fragmentSprite2", "CCSprite"},
+                       {"fragmentSprite3", "CCSprite"}};
+        row.selectors = {"info", "lingqu"};
+        row.tags = {{"item", 1}, {"item1", 2}, {"item2", 3}};
+        for (int child = 0; child <= 3; ++child) row.tagPaths.push_back({"des", {child}, "CCNode"});
+        row.tagPaths.push_back({"des", {1}, "CCLabelTTF"});
+        row.buttons = {
+            {"", {}, 1, {"info"}}, {"", {}, 2, {"info"}}, {"", {}, 3, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+        row.sheets = {kActivitySheet, kCommonSheet};
+        rows.push_back(row);
+    }
+
+    SceneContract vipShop;
+    vipShop.file = "VIPShopPanel";
+    vipShop.members = {
+        {"lvb", "CCLabelTTF"},           {"lva", "CCLabelTTF"},           {"cost", "CCLabelTTF"},
+        {"m_lExplainLabel", "CCSprite"}, {"m_lBaseLabel0", "CCLabelTTF"}, {"m_sBaseSprite1", "CCSprite"},
+        {"m_lBaseLabel2", "CCLabelTTF"}, {"m_lBaseLabel4", "CCLabelTTF"}, {"m_sBaseSprite5", "CCSprite"},
+        {"m_lBaseLabel6", "CCLabelTTF"}, {"rechargeMenu", "CCMenu"}};
+    vipShop.selectors = {"chongzhi"};
+    vipShop.buttons = {{"rechargeMenu", {}, -1, {"chongzhi"}}};
+    vipShop.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipShop);
+
+    SceneContract vipItem;
+    vipItem.file = "VIPShopCell";
+    vipItem.members = {
+        {"itemBg", "CCSprite"},    {"itemBg1", "CCSprite"},       {"item", "CCMenuItemImage"},
+        {"m1", "CCMenuItemImage"}, {"item1", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"},
+        {"its", "CCLabelTTF"},     {"its1", "CCLabelTTF"},        {"m_pVIPLvBuyNode", "CCNode"},
+        {"btnFont", "CCLabelTTF"}, {"fragmentSprite", "CCSprite"}};
+    vipItem.selectors = {"info", "lingqu"};
+    // The item tagged 1 opens nothing; the award's icon carries another tag.
+    vipItem.tags = {{"item", 1}, {"item1", 2}};
+    for (int child = 0; child <= 2; ++child)
+        vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {child}, "CCNode"});
+    vipItem.tagPaths.push_back({"m_pVIPLvBuyNode", {1}, "CCLabelTTF"});
+    vipItem.buttons = {{"item1", {}, 2, {"info"}}, {"item", {}, 1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    vipItem.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(vipItem);
+
+    SceneContract card;
+    card.file = "VipYuekaPanel";
+    card.members = {{"m_roleNode", "CCNode"},       {"m_statusNode", "CCNode"}, {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"},  {"m_sBtnFont", "CCSprite"}, {"awardsNode", "CCNode"},
+                    {"m_lAlreadyGet", "CCLabelTTF"}};
+    card.selectors = {"callBackBtn", "callBackAwardIcon"};
+    giftSlots(card);
+    for (int child = 0; child <= 5; ++child) card.tagPaths.push_back({"m_roleNode", {child}, "CCNode"});
+    for (int child = 0; child <= 6; ++child) card.tagPaths.push_back({"m_statusNode", {child}, "CCNode"});
+    for (const char* line : {"m_roleNode", "m_statusNode"}) {
+        card.tagPaths.push_back({line, {1}, "CCLabelTTF"});
+        card.tagPaths.push_back({line, {4}, "CCLabelTTF"});
+    }
+    card.buttons.push_back({"m_pMenu", {}, -1, {"callBackBtn"}});
+    card.sheets = {kActivitySheet, kCommonSheet};
+    card.images = {"image/ui/activity/disable/bg_yunying_02.png"};
+    rows.push_back(card);
+
+    SceneContract treasure;
+    treasure.file = "ShopXianbao";
+    treasure.members = {{"timeLabel", "CCLabelTTF"},
+                        {"topNode", "CCNode"},
+                        {"middleNode", "CCNode"},
+                        {"bottomNode", "CCNode"},
+                        {"backNode", "CCNode"}};
+    treasure.sheets = {kActivitySheet};
+    rows.push_back(treasure);
+
+    SceneContract rule;
+    rule.file = "ShopXianbaoCell";
+    rule.members = {{"firstNode", "CCNode"},   {"secondNode", "CCNode"},   {"finalNode", "CCNode"},
+                    {"m1", "CCMenuItemImage"}, {"m_lcount", "CCLabelTTF"}, {"s1", "CCLabelTTF"}};
+    rule.selectors = {"info", "lingqu"};
+    int icon = 0;
+    for (const char* node : {"firstNode", "secondNode", "finalNode"}) {
+        const bool cost = icon < 2;
+        rule.tagPaths.push_back({node, {0}, "CCSprite"});
+        rule.tagPaths.push_back({node, {1}, "CCMenu"});
+        rule.tagPaths.push_back({node, {1, icon}, "CCMenuItemImage"});
+        rule.tagPaths.push_back({node, {3}, "CCLabelTTF"});
+        rule.tagPaths.push_back({node, {4}, "CCSprite"});
+        if (cost) {
+            rule.tagPaths.push_back({node, {2}, "CCLabelTTF"});
+            rule.tagPaths.push_back({node, {5}, "CCScale9Sprite"});
+        }
+        rule.buttons.push_back({node, {1}, icon, {"info"}});
+        ++icon;
+    }
+    rule.buttons.push_back({"m1", {}, -1, {"lingqu"}});
+    rule.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rule);
+
+    SceneContract bowl;
+    bowl.file = "TreasureBowlPanel";
+    bowl.members = {{"chanceLabel", "CCLabelTTF"}, {"numNode", "CCNode"},       {"m_pMenu", "CCMenu"},
+                    {"m_pBtn", "CCMenuItemImage"}, {"timeLabel", "CCLabelTTF"}, {"dollar", "CCLabelTTF"},
+                    {"btnLabel", "CCLabelTTF"},    {"btnNode", "CCNode"}};
+    bowl.selectors = {"callBackBtn"};
+    bowl.buttons = {{"btnNode", {}, -1, {"callBackBtn"}}};
+    bowl.sheets = {kActivitySheet, kCommonSheet};
+    bowl.images = {"image/ui/activity/disable/bg_yunying_03.png"};
+    rows.push_back(bowl);
+
+    SceneContract collection;
+    collection.file = "CollectHeroPanel";
+    collection.members = {{"timeLabel", "CCLabelTTF"}};
+    collection.sheets = {kActivitySheet};
+    rows.push_back(collection);
+
+    SceneContract achievement;
+    achievement.file = "CollectHeroAwardCell";
+    achievement.members = {{"item", "CCSprite"},
+                           {"m1", "CCMenuItemImage"},
+                           {"itemBg", "CCMenuItemImage"},
+                           {"desNode", "CCNode"},
+                           {"progress", "CCLabelTTF"},
+                           {"its", "CCLabelTTF"},
+                           {"s1", "CCLabelTTF"},
+                           {"s2", "CCSprite"},
+                           {"numLabel", "CCLabelTTF"},
+                           {"fragmentSprite", "CCSprite"},
+                           {"m_NumLableBack", "CCScale9Sprite"}};
+    achievement.selectors = {"info", "lingqu"};
+    achievement.buttons = {{"itemBg", {}, -1, {"info"}}, {"m1", {}, -1, {"lingqu"}}};
+    achievement.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(achievement);
+
+    SceneContract rank;
+    rank.file = "XiaohaoAwardCell";
+    rank.members = {{"s_BG", "CCSprite"},
+                    {"tx_ranknum", "CCLabelTTF"},
+                    {"tx_des", "CCLabelTTF"},
+                    {"m_pMenu", "CCMenu"},
+                    {"m_iteminfo", "CCMenuItemImage"}};
+    rank.selectors = {"Info"};
+    rank.buttons = {{"m_pMenu", {}, -1, {"Info"}}};
+    rank.sheets = {kActivitySheet, kCommonSheet};
+    rows.push_back(rank);
+    // ---- end of the event hub ----
+    // ---- The stage screen: the list row, the stage details and a sweep round ----
+    const char* const kBackgrounds[] = {"image/ui/common/disable/bg_070.png", "image/ui/common/disable/bg_019.png",
+                                        "image/ui/common/disable/bg_071.png"};
+
+    // A row: the stage and award rows' content (icon holder with its menu, stage part with
+    // the name and exactly three stars, award part, the two backgrounds the frame style
+    // re-skins), the extra stage row's title, and the button node where the code puts its own
+    // menu at tag 0.
+    SceneContract stageRow;
+    stageRow.file = "TaskCell";
+    stageRow.members = {{"taskNode", "CCNode"}, {"taskExNode", "CCNode"}, {"btnNode", "CCNode"}, {"btnLabel", "CCLabelTTF"}};
+    stageRow.selectors = {"onIcon"};
+    stageRow.tagPaths = {{"taskNode", {0}, "CCNode"},          {"taskNode", {0, 0}, "CCSprite"},
+                     {"taskNode", {0, 1}, "CCSprite"},     {"taskNode", {0, 2}, "CCMenu"},
+                     {"taskNode", {1}, "CCNode"},          {"taskNode", {1, 0}, "CCLabelTTF"},
+                     {"taskNode", {1, 2}, "CCNode"},       {"taskNode", {2}, "CCNode"},
+                     {"taskNode", {3}, "CCScale9Sprite"},  {"taskNode", {4}, "CCScale9Sprite"},
+                     {"taskExNode", {1}, "CCLabelTTF"}};
+    stageRow.childCounts = {{"taskNode", {1, 2}, 3, "CCSprite"}, {"taskNode", {0, 2}, 1, "CCMenuItemImage"}};
+    stageRow.buttons = {{"taskNode", {0, 2}, -1, {"onIcon"}}};
+    stageRow.freeTags = {{"btnNode", 0}};
+    stageRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    stageRow.images = {kBackgrounds[0], kBackgrounds[1], kBackgrounds[2]};
+    rows.push_back(stageRow);
+
+    // The details: the cost line, the fixed awards with the two award slots (the icon item
+    // tagged 1 in slot 0 and 2 in slot 1), and the sweep button with its caption node,
+    // countdown and indicator.
+    SceneContract info;
+    info.file = "TaskInfo";
+    info.members = {{"useNode", "CCNode"}, {"awardNode", "CCNode"}, {"btnNode", "CCNode"}, {"titleLabel", "CCLabelTTF"}};
+    info.selectors = {"callBakcBtn", "onIcon"};
+    for (int tag = 0; tag <= 2; ++tag) info.tagPaths.push_back({"useNode", {tag}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {0}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {1}, "CCLabelTTF"});
+    info.tagPaths.push_back({"awardNode", {2}, "CCNode"});
+    for (int slot = 0; slot <= 1; ++slot) {
+        info.tagPaths.push_back({"awardNode", {2, slot, 0}, "CCSprite"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 1}, "CCMenu"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 1, slot + 1}, "CCMenuItemImage"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 2}, "CCLabelTTF"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 3}, "CCNode"});
+        info.tagPaths.push_back({"awardNode", {2, slot, 5}, "CCNode"});
+        info.childCounts.push_back({"awardNode", {2, slot, 1}, 1, "CCMenuItemImage"});
+        info.buttons.push_back({"awardNode", {2, slot, 1}, slot + 1, {"onIcon"}});
+    }
+    info.tagPaths.push_back({"btnNode", {0}, "CCMenu"});
+    info.tagPaths.push_back({"btnNode", {1}, "CCNode"});
+    info.tagPaths.push_back({"btnNode", {2}, "CCLabelTTF"});
+    info.tagPaths.push_back({"btnNode", {3}, "CCNode"});
+    info.childCounts.push_back({"btnNode", {0}, 1, "CCMenuItemImage"});
+    info.buttons.push_back({"btnNode", {0}, -1, {"callBakcBtn"}});
+    info.sheets = {kCommonSheet, kMonsterHeadSheet};
+    info.images = {kBackgrounds[0]};
+    rows.push_back(info);
+
+    // A sweep round: the award's head (quality frame, icon, companion mark) and the round's
+    // experience and coins.  No callback at all.
+    SceneContract round;
+    round.file = "TaskAttackCell";
+    round.members = {{"headNode", "CCNode"}, {"basicAwardNode", "CCNode"}, {"titleLabel", "CCLabelTTF"},
+                     {"desLabel", "CCLabelTTF"}};
+    for (int tag = 0; tag <= 2; ++tag) round.tagPaths.push_back({"headNode", {tag}, "CCSprite"});
+    round.tagPaths.push_back({"basicAwardNode", {0}, "CCLabelTTF"});
+    round.tagPaths.push_back({"basicAwardNode", {1}, "CCLabelTTF"});
+    round.sheets = {kCommonSheet, kMonsterHeadSheet};
+    round.images = {kBackgrounds[0]};
+    rows.push_back(round);
 
     return rows;
 }

@@ -42,6 +42,13 @@ struct SceneContract {
     struct Frame {
         std::string member, frame;
     };
+    // The node reached from `member` through `tags` has exactly `count` children, each a `cls`.
+    struct ChildCount {
+        std::string member;
+        std::vector<int> tags;
+        size_t count;
+        std::string cls;
+    };
 
     std::string file;  // also the root's class
     std::string folder = "ccb/";  // the bundle folder the code reads the file from
@@ -52,6 +59,8 @@ struct SceneContract {
     std::vector<Buttons> buttons;
     std::vector<std::string> directChildren;
     std::vector<int> freeRootTags;  // no direct child of the root may carry these
+    std::vector<Tag> freeTags;      // no direct child of the member may carry the tag (the code adds its own)
+    std::vector<ChildCount> childCounts;
     std::vector<SubFile> subFiles;
     std::vector<std::string> sheets, images;
     std::vector<Text> texts;

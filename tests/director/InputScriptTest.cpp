@@ -59,6 +59,7 @@ TEST(InputScript, EachCommandReadsAsWritten) {
         {"at 2 type \\\\n", 2, CommandKind::Type, 0, 0, 0, 0, 0, "\\\n"},
         {"at 9 key Return", 9, CommandKind::Key, 0, 0, 0, 0, 0, "Return"},
         {"at 40 screenshot out/shot.png", 40, CommandKind::Screenshot, 0, 0, 0, 0, 0, "out/shot.png"},
+        {"at 640 memory  # the main screen", 640, CommandKind::Memory, 0, 0, 0, 0, 0, ""},
         {"at 2147483647 key Return", INT_MAX, CommandKind::Key, 0, 0, 0, 0, 0, "Return"},
     };
     for (const Row& row : rows) {
@@ -155,6 +156,7 @@ TEST(InputScript, RefusesEachMalformedLineWithItsNumber) {
         {"at 5 key Escape", 0, 1, "unknown key \"Escape\""},
         {"at 5 screenshot", 0, 1, "expected \"screenshot FILE.png\""},
         {"at 5 screenshot a b.png", 0, 1, "expected \"screenshot FILE.png\""},
+        {"at 5 memory now", 0, 1, "expected \"memory\""},
         {"at 5 tap 1 1\nat 4 type secret", 0, 2, "frame 4 comes after frame 5"},
         {"at 40 tap 1 1\nat 41 type secret", 40, 2, "frame 41 is past --frames 40"},
         // A drag releases STEPS + 1 frames after its press.
@@ -392,6 +394,7 @@ TEST(InputScript, APrintedScriptReadsBackTheSame) {
         "at 2 type a b\\nc\\\\n 你好\n"
         "at 2 key Return\n"
         "at 9 screenshot shots/nine.png\n"
+        "at 9 memory\n"
         "at 10 tap 999999.9375 0.000001\n"
         "at 11 accel 3 -0.25 16\n"
         "at 11 accel 0.1 -16 0.333\n";
@@ -440,6 +443,7 @@ TEST(InputScript, TheTimelineDeliversEachFramesInputInOrder) {
     ASSERT_TRUE(parse("at 2 tap 5 6\n"
                       "at 2 drag 0 0 30 -60 3\n"
                       "at 3 screenshot s.png\n"
+                      "at 3 memory\n"
                       "at 4 type hi\\n\n"
                       "at 4 key Return\n"
                       "at 4 tap 7 8\n"

@@ -35,9 +35,9 @@ protected:
     }
     // One frame through the frame driver (the queued keyboard notifications run first).
     void frame() { engine::CCDirectorCaller::sharedDirectorCaller()->doCaller(); }
-    // Events and a frame each round, for about three seconds at most.
+    // Events and a frame each round, until `done` holds (within pumpUntil's bound).
     bool pumpFramesUntil(const std::function<bool()>& done) {
-        return pumpUntil(done, [this]() { frame(); }, 300);
+        return pumpUntil(done, [this]() { frame(); });
     }
     // Presses and releases one key.
     void keycode(KeyCode code) {

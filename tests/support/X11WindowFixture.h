@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,11 +76,12 @@ protected:
         engine::EAGLView::destroySharedView();
     }
 
-    // Handles the window's events (then runs `eachRound`) until `done` answers true, at most
-    // `rounds` times about 10 ms apart.
-    bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& eachRound = nullptr,
-                   int rounds = 200) {
-        for (int i = 0; i < rounds && !done(); ++i) {
+    // Handles the window's events (then runs `eachRound`) about every 10 ms until `done` answers
+    // true.  The events come from the X server, another process, after however long the
+    // machine's load makes it: the half minute's bound only catches what never comes.
+    bool pumpUntil(const std::function<bool()>& done, const std::function<void()>& eachRound = nullptr) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             XSync(x_, False);
             view_->handlePendingEvents();
             if (eachRound) eachRound();

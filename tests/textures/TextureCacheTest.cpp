@@ -293,6 +293,29 @@ TEST_F(TextureCacheTest, DecodedImagesWithAndWithoutAKey) {
     EXPECT_EQ(cache_->addUIImage(nullptr, nullptr), nullptr);
 }
 
+// The diagnostic list: every key with its texture's size and bytes, the largest first, ties by
+// key; a removed texture leaves it.
+TEST_F(TextureCacheTest, EntriesListEveryKeyLargestFirst) {
+    auto wide = texturetest::rgbaImage(enginetest::solidPixels(4, 2, kOpaqueBlue), 4, 2);
+    auto small = texturetest::rgbaImage(enginetest::solidPixels(2, 2, kOpaqueBlue), 2, 2);
+    ASSERT_NE(cache_->addUIImage(small.get(), "b-small"), nullptr);
+    ASSERT_NE(cache_->addUIImage(wide.get(), "c-wide"), nullptr);
+    ASSERT_NE(cache_->addUIImage(small.get(), "a-small"), nullptr);
+    const std::vector<CCTextureCache::Entry> entries = cache_->entries();
+    ASSERT_EQ(entries.size(), 3u);
+    auto full = [](const char* key) { return engine::CCFileUtils::sharedFileUtils()->fullPathForFilename(key); };
+    EXPECT_EQ(entries[0].key, full("c-wide"));
+    EXPECT_EQ(entries[0].width, 4u);
+    EXPECT_EQ(entries[0].height, 2u);
+    EXPECT_EQ(entries[0].bytes, 32u);
+    EXPECT_EQ(entries[1].key, full("a-small"));
+    EXPECT_EQ(entries[1].bytes, 16u);
+    EXPECT_EQ(entries[2].key, full("b-small"));
+    cache_->removeTextureForKey("c-wide");
+    ASSERT_EQ(cache_->entries().size(), 2u);
+    EXPECT_EQ(cache_->entries()[0].key, full("a-small"));
+}
+
 TEST_F(TextureCacheTest, AnImageTheTextureRefusesGivesNullAndCachesNothing) {
     auto image = texturetest::rgbaImage(enginetest::solidPixels(8, 2, kOpaqueBlue), 8, 2);
     auto empty = RefPtr<CCImage>::adopt(new CCImage());

@@ -409,8 +409,8 @@ TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswers
         ASSERT_EQ(shot.width, 640);
         ASSERT_EQ(shot.height, 960);
         // Tab 0 in its pressed picture, tab 1 in its normal one, under both dim layers.
-        EXPECT_TRUE(near(pixelOf(shot, 30, 80), {16, 25, 35}, 3));
-        EXPECT_TRUE(near(pixelOf(shot, 180, 80), {35, 35, 16}, 3));
+        EXPECT_TRUE(near(pixelOf(shot, 30, 102), {16, 25, 35}, 3));
+        EXPECT_TRUE(near(pixelOf(shot, 180, 102), {35, 35, 16}, 3));
         // The box's head and border stand over its dim layer; the frame's title lies under it.
         EXPECT_TRUE(near(pixelOf(shot, 320, 350), {103, 98, 217}, 6));
         EXPECT_TRUE(near(pixelOf(shot, 60, 480), {38, 140, 157}, 6));
@@ -432,8 +432,8 @@ TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswers
         std::string error;
         ASSERT_TRUE(readPng(dir.file("shot.png"), &shot, &error)) << error;
         // The tabs under the frame's dim layer alone: their pictures' colours at 100 / 255.
-        EXPECT_TRUE(near(pixelOf(shot, 30, 80), assetUnder("bt_down_003.png", 1), 3));
-        EXPECT_TRUE(near(pixelOf(shot, 180, 80), assetUnder("bt_normal_003.png", 1), 3));
+        EXPECT_TRUE(near(pixelOf(shot, 30, 102), assetUnder("bt_down_003.png", 1), 3));
+        EXPECT_TRUE(near(pixelOf(shot, 180, 102), assetUnder("bt_normal_003.png", 1), 3));
         // Where the box's head was, the frame's fill; the frame's title in full colour.
         EXPECT_TRUE(near(pixelOf(shot, 320, 350), {217, 115, 98}, 6));
         EXPECT_TRUE(near(pixelOf(shot, 200, 280), {94, 157, 38}, 6));

@@ -173,6 +173,30 @@ bool parseItemWords(const std::vector<std::string>& words, GameItem* out, std::s
     return true;
 }
 
+// "stage ID STAR TODAY" (the words after "stage").
+bool parseStageWords(const std::vector<std::string>& words, GameStage* out, std::string* error) {
+    if (words.size() != 4) {
+        *error = "expected \"stage ID STAR TODAY\"";
+        return false;
+    }
+    GameStage stage;
+    if (!allDigits(words[1]) || words[1].size() > 9 || (stage.id = std::atoll(words[1].c_str())) < 1) {
+        *error = "ID is a whole number from 1 to 999999999";
+        return false;
+    }
+    if (!allDigits(words[2]) || words[2].size() > 1 || (stage.star = std::atoi(words[2].c_str())) > 3) {
+        *error = "STAR is 0 to 3";
+        return false;
+    }
+    if (!allDigits(words[3]) || words[3].size() > 2) {
+        *error = "TODAY is 0 to 99";
+        return false;
+    }
+    stage.today = std::atoi(words[3].c_str());
+    *out = stage;
+    return true;
+}
+
 // The text after the first `words` blank-separated words of `line`, without the blanks before
 // it ("" when the line has no more).
 std::string restAfterWords(const std::string& line, size_t words) {
@@ -259,7 +283,56 @@ bool parseSpeakLine(const std::vector<std::string>& words, const std::string& li
     return true;
 }
 
+// "events FLAG..." (the words after "events"): the event flags from entry 0 on.
+bool parseEventWords(const std::vector<std::string>& words, std::vector<bool>* out, std::string* error) {
+    if (words.size() < 2 || words.size() > kMaxEventFlags + 1) {
+        *error = "expected \"events FLAG...\" with 1 to " + std::to_string(kMaxEventFlags) + " flags";
+        return false;
+    }
+    std::vector<bool> flags;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] != "0" && words[i] != "1") {
+            *error = "each event FLAG is 0 or 1";
+            return false;
+        }
+        flags.push_back(words[i] == "1");
+    }
+    *out = flags;
+    return true;
+}
+
+// "notice GOTYPE SEQUENCE SUBJECT..."
+bool parseNoticeLine(const std::vector<std::string>& words, const std::string& line, GameNotice* out,
+                     std::string* error) {
+    GameNotice notice;
+    const std::string subject = restAfterWords(line, 3);
+    const bool noGo = words.size() > 1 && words[1] == "-1";
+    if (words.size() < 4 || (!noGo && !numberIn(words[1], 0, 28, &notice.goType)) ||
+        !numberIn(words[2], 0, 99, &notice.sequence) || !plainText(subject)) {
+        *error = "expected \"notice GOTYPE SEQUENCE SUBJECT\" (GOTYPE -1 or 0 to 28, SEQUENCE 0 to 99)";
+        return false;
+    }
+    if (noGo) notice.goType = -1;
+    notice.subject = subject;
+    *out = notice;
+    return true;
+}
+
 }  // namespace
+
+GameReply noticeFrame(const GameCharacter& character) {
+    Q7::Protocol::AllAnnouncements message;
+    for (const GameNotice& notice : character.notices) {
+        Q7::Protocol::Announcement* record = message.add_announcementlist();
+        record->set_subject(notice.subject);
+        record->add_content("诸位道友：" + notice.subject + "。");
+        record->add_content("详情请见活动页面，祝游戏愉快。");
+        if (notice.goType >= 0) record->set_gotopanel(notice.goType);
+        record->set_seq(notice.sequence);
+    }
+    message.set_count(static_cast<int32_t>(character.notices.size()));
+    return makeReply("AllAnnouncements", message);
+}
 
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
     std::istringstream lines(text);
@@ -292,7 +365,33 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             items.push_back(item);
             continue;
         }
-        if (!words.empty() && (words[0] == "mail" || words[0] == "friend" || words[0] == "speak")) {
+        if (!words.empty() && words[0] == "events") {
+            // The event flags of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("events before any character line");
+            std::vector<bool>& events = read.back().character->events;
+            if (!events.empty()) return refuse("one events line a character");
+            std::string why;
+            if (!parseEventWords(words, &events, &why)) return refuse(why);
+            continue;
+        }
+        if (!words.empty() && words[0] == "stage") {
+            // A stage record of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("stage before any character line");
+            GameStage stage;
+            std::string why;
+            if (!parseStageWords(words, &stage, &why)) return refuse(why);
+            std::vector<GameStage>& stages = read.back().character->stages;
+            if (stages.size() >= kMaxStageLines) {
+                return refuse("at most " + std::to_string(kMaxStageLines) + " stage lines a character");
+            }
+            for (const GameStage& held : stages) {
+                if (held.id == stage.id) return refuse("stage " + words[1] + " listed twice");
+            }
+            stages.push_back(stage);
+            continue;
+        }
+        if (!words.empty() &&
+            (words[0] == "mail" || words[0] == "friend" || words[0] == "speak" || words[0] == "notice")) {
             // A social line of the character on the account line above.
             if (read.empty() || !read.back().character) return refuse(words[0] + " before any character line");
             GameCharacter& owner = *read.back().character;
@@ -308,6 +407,11 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
                 if (!parseFriendLine(words, &entry, &why)) return refuse(why);
                 if (owner.friends.size() >= kMaxSocialLines) return refuse(cap);
                 owner.friends.push_back(entry);
+            } else if (words[0] == "notice") {
+                GameNotice notice;
+                if (!parseNoticeLine(words, line, &notice, &why)) return refuse(why);
+                if (owner.notices.size() >= kMaxSocialLines) return refuse(cap);
+                owner.notices.push_back(notice);
             } else {
                 GameSpeak speak;
                 if (!parseSpeakLine(words, line, &speak, &why)) return refuse(why);
@@ -410,6 +514,10 @@ struct GameScript::Impl {
         info->set_level(character.level);
         info->set_vip(character.vip);
         info->set_userguidestep(character.guideStep);
+        // The opened activities: entry 6 is the notice board after the login.
+        if (!character.notices.empty()) {
+            for (int entry = 0; entry < 7; ++entry) info->add_activityopening(entry == 6);
+        }
         info->set_stamina(character.stamina);
         info->set_qi(character.qi);
         info->set_coin(character.coin);
@@ -417,6 +525,7 @@ struct GameScript::Impl {
         info->set_battlepower(character.battlePower);
         info->set_horseinterferecount(0);
         info->set_horsegeniusinterferecount(0);
+        for (bool open : character.events) info->add_activityopening(open);
     }
 
     // The player's own companion: the hero of the character's sex.
@@ -497,6 +606,9 @@ struct GameScript::Impl {
         }
         fillRecord(reply.mutable_character(), id, *character);
         send(peer, kProto_CharacterLogin, "CharacterLogin", 0, reply);
+        // The notices before the snapshot's end: the client looks for them as it builds its
+        // main page.
+        if (!character->notices.empty()) sendFrames(peer, {noticeFrame(*character)}, 0);
         sendSnapshotEnd(peer, 0, id, *character);
         sendLoginFrames(peer, account);
         return account;

@@ -34,6 +34,13 @@ struct GameItem {
     int count = 1;
 };
 
+// A stage the character has played: its best star count and today's attacks.
+struct GameStage {
+    int64_t id = 0;
+    int star = 0;
+    int today = 0;
+};
+
 // A mail in a character's mail box ("mail" lines of an accounts file).  The subject is the
 // mail's text too.
 struct GameMail {
@@ -64,6 +71,15 @@ struct GameSpeak {
     std::string text;
 };
 
+// A notice the character finds on the notice board after the login ("notice" lines): the
+// screen its go button opens (-1 none), the page it opens it on and its title.  The content
+// lines are the server's own.
+struct GameNotice {
+    int goType = -1;
+    int sequence = 0;
+    std::string subject;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
@@ -81,10 +97,22 @@ struct GameCharacter {
     int battlePower = 1200;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
+    // The snapshot's event flags (`activityopening`), entry by entry; none sent when empty.
+    std::vector<bool> events;
+    // The stage records, in the accounts file's order; the client asks for them
+    // ("GetLevelRecords") when it opens the stage screen.
+    std::vector<GameStage> stages;
+    // When the next sweep may start (seconds since the epoch; 0: at once).
+    int64_t sweepReadyAt = 0;
+    // The scenes whose three-star award the character has taken.
+    std::vector<int64_t> scenesAwarded;
     // The mail box, the followed players and fans, and the chat lines sent after the login.
     std::vector<GameMail> mails;
     std::vector<GameFriend> friends;
     std::vector<GameSpeak> speaks;
+    // The notices: sent as "AllAnnouncements" before the snapshot's end, with the record's
+    // notice-board switch (entry 6 of its opened activities) on.
+    std::vector<GameNotice> notices;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -100,6 +128,13 @@ bool parseCharacterWords(const std::vector<std::string>& words, GameCharacter* o
 // character; instance ids count up from kFirstItemId in the file's line order.
 constexpr size_t kMaxItemLines = 100;
 constexpr int64_t kFirstItemId = 200001;
+// An accounts file's "events FLAG..." line: the snapshot's event flags from entry 0 on, each
+// 0 or 1, at most this many; one such line a character.
+constexpr size_t kMaxEventFlags = 20;
+
+// An accounts file's "stage ID STAR TODAY" lines: ID a whole number from 1 to 999999999 (each
+// at most once a character), STAR 0 to 3, TODAY 0 to 99; at most this many a character.
+constexpr size_t kMaxStageLines = 200;
 
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
@@ -111,10 +146,13 @@ struct AccountLine {
 constexpr size_t kMaxSocialLines = 100;
 
 // Reads an accounts file's text: "name password [character NAME SEX LEVEL VIP GUIDESTEP]"
-// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "mail ID KIND
+// lines, each followed by the lines of its character: "item TEMPLATE COUNT", "events FLAG..."
+// (one line, 1 to 20 flags of 0 or 1), "stage ID STAR TODAY", "mail ID KIND
 // SENDERID SENDERNAME ATTACHED SUBJECT" (ATTACHED 0 or 1, the subject the rest of the line),
-// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan) and "speak CHANNEL SPEAKERID NAME
-// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line); blank lines and
+// "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
+// TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
+// SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
+// the line); blank lines and
 // "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
@@ -133,6 +171,10 @@ struct GameReply {
 };
 // The reply `name` carrying `message`, serialized as the client reads it.
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message);
+
+// The character's notices as the login sends them ("AllAnnouncements"), each with two content
+// lines of the server's own.
+GameReply noticeFrame(const GameCharacter& character);
 
 // Answers one command of a logged-in player: gets the account's character (changes to it are
 // kept for the run) and the command's arguments, answers the frames to send, in order.  Runs

@@ -37,8 +37,11 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/SocialReplies.h"
+#include "tools/account-server/StageReplies.h"
+#include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -67,7 +70,8 @@ bool readWholeFile(const std::string& path, std::string* out) {
 using accountloop::AccountLine;
 
 // "name password [character NAME SEX LEVEL VIP GUIDESTEP]" lines, each followed by its
-// character's "item TEMPLATE COUNT" lines (accountloop::parseAccountLines).
+// character's possession lines, "item TEMPLATE COUNT" and "stage ID STAR TODAY"
+// (accountloop::parseAccountLines).
 // The file must not be readable by group or others: it holds passwords.
 int readAccounts(const std::string& path, std::vector<AccountLine>* out) {
     struct stat info = {};
@@ -225,8 +229,14 @@ int serve(const std::vector<std::string>& args) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);
         }
         gameServer->setLogger(print);
+        // The screens' replies: the event hub's.
+        accountloop::addEventReplies(*gameServer);
+        // The stage screen's commands, answered from the bundle's stage tables.
+        accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
+        // The gift codes and the top-up screen's goods and first award (no payment is taken).
+        accountloop::addTopupReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

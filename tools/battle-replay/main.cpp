@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
 
     tools::StderrLogInstaller log;
     std::unique_ptr<engine::platform::GLSurface> surface;
-    if (player && player->hasScreenshots()) {
+    if (player && player->hasPresentCommands()) {
         std::string error;
         surface = engine::platform::createOffscreenSurface(battlereplay::kDrawWidth, battlereplay::kDrawHeight, &error);
         if (!surface) {

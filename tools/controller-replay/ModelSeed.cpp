@@ -28,6 +28,12 @@ ModelSeed& ModelSeed::player(const std::string& id, const std::string& name, con
     return *this;
 }
 
+ModelSeed& ModelSeed::figures(const std::string& vipLevel, const std::string& stamina) {
+    vip(vipLevel);
+    m_person->stamina = stamina;
+    return *this;
+}
+
 ModelSeed& ModelSeed::companion(const std::string& id, const std::string& typeId, const std::string& position,
                                 const std::string& level, const std::string& evolveLevel, bool isMain) {
     auto* npc = new NPC();
@@ -97,6 +103,14 @@ ModelSeed& ModelSeed::item(const std::string& id, const std::string& typeId, con
     held->sortIndex = "0";
     m_person->addItem(held);
     held->release();
+    return *this;
+}
+
+ModelSeed& ModelSeed::activityOpening(std::initializer_list<int> open) {
+    m_person->activityopening.fill(false);
+    for (int entry : open) {
+        if (entry >= 0 && entry < Person::kActivityFlags) m_person->activityopening[static_cast<size_t>(entry)] = true;
+    }
     return *this;
 }
 

@@ -8,6 +8,7 @@
 //
 // Works on the current player and makes one (registered with PersonManager) when there is
 // none.  Main thread.
+#include <initializer_list>
 #include <string>
 
 class Person;
@@ -32,6 +33,8 @@ public:
     ModelSeed& item(const std::string& id, const std::string& typeId, const std::string& count);
     ModelSeed& spirit(const std::string& typeId, const std::string& count);
     ModelSeed& mail(const std::string& id, const std::string& subject, int type = 0);
+    // The player's VIP level and stamina (decimal texts, as the model keeps them).
+    ModelSeed& figures(const std::string& vip, const std::string& stamina);
     // A mail with every field the mail screen reads (status "0": unread).
     struct Letter {
         std::string id;
@@ -62,6 +65,9 @@ public:
     ModelSeed& scenePeach(const std::string& sceneId, bool eaten);
     // Rebuilds the line-up from the companions' positions.
     ModelSeed& lineup();
+    // The snapshot's event flags: the listed entries open, every other entry closed; an entry
+    // outside the flags is ignored.
+    ModelSeed& activityOpening(std::initializer_list<int> open);
 
     // The player most cases and the fuzz target start from: the player's own character and two
     // companions in the line-up, one on the bench, gear worn and unworn, two weapons, two

@@ -11,11 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
-#include "Classes/framework/utils/ConfigHelper.h"
-#include "Classes/main/manager/ConfigLoader.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/model/GameInfo.h"
@@ -30,8 +26,6 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/support/CCNotificationCenter.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/Random.h"
 #include "tools/scene-demo/Demos.h"
@@ -136,12 +130,7 @@ private:
 }  // namespace
 
 CCScene* makeBattleDemo(const DemoContext& context) {
-    CCFileUtils::sharedFileUtils()->setSearchPaths({""});
-    SmartRes::getInstance()->initResolution();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
-    LangMgr::getInstance()->loadLangFile();
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
+    useClientData();
     static unsigned int state = 0;
     state = context.seed;
     engine::setRandomSource([] {

@@ -4,10 +4,16 @@
 
 #include <cstring>
 
+#include "Classes/AppWiring.h"
 #include "Classes/SmartRes.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/PathChecks.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 
 namespace scenedemo {
@@ -20,6 +26,41 @@ engine::CCSize addClientWhiteArea(engine::CCNode* node) {
     const engine::CCSize area = metrics->getScreenSize();
     node->addChild(engine::CCLayerColor::createWithSize(engine::ccc4(255, 255, 255, 255), area.width, area.height));
     return area;
+}
+
+bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo) {
+    TipManager* tips = TipManager::getInstance();
+    if (tips->hasTipLayer()) {
+        if (tips->getTipLayerParent() != nullptr) {
+            CCLog("demo %s: a pop-up host exists already", demo);
+            return false;
+        }
+        // Left by a screen measured or shown before this one in the same run.
+        tips->releaseTipLayer();
+    }
+    parent->addChild(tips->getTipLayer(), zOrder);
+    return true;
+}
+
+void useClientData() {
+    engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
+    SmartRes::getInstance()->initResolution();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    LangMgr::getInstance()->loadLangFile();
+    static ConfigHelper reader;
+    static const bool loaded = [] {
+        loadAllConfigTables(&reader);
+        return true;
+    }();
+    (void)loaded;
+}
+
+void wireClientOnce() {
+    static const bool wired = [] {
+        wireGameServices();
+        return true;
+    }();
+    (void)wired;
 }
 
 bool isPageName(const std::string& name) {

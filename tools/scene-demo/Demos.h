@@ -64,6 +64,21 @@ bool demoFileReadable(const std::string& path, const char* kind);
 // white layer over the whole design area added to `node`.  Answers the design area's size.
 engine::CCSize addClientWhiteArea(engine::CCNode* node);
 
+// Puts the pop-up host (TipManager's tip layer) under `parent` at `zOrder` for a demo that owns
+// it (and releases it when it goes).  A host left by a screen shown before, whose scene is gone,
+// is released first; one still in a scene is not taken: logs "demo DEMO: a pop-up host exists
+// already" and answers false.
+bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo);
+
+// For the demos of the client's own screens that read the rules and the player: the client's
+// pictures, design size and letterbox border as above, the common sheet, the language file and
+// every rules table as the client's load reads them (the tables once a process: a second read
+// would add their list rows again).
+void useClientData();
+// The registrations of wireGameServices() (slots, the hub's frame and panels, pop-ups), made
+// once a process: the registries refuse a second maker.
+void wireClientOnce();
+
 // A scene holding one new T (a node with `bool build(const DemoContext&)`), or null when
 // build answers false.
 template <class T>

@@ -187,13 +187,8 @@ public:
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
 
-        TipManager* tips = TipManager::getInstance();
-        if (tips->hasTipLayer()) {
-            CCLog("kit demo: a pop-up host exists already");
-            return false;
-        }
+        if (!takePopupHost(this, kHostZOrder, "screens-kit")) return false;
         m_ownsHost = true;
-        addChild(tips->getTipLayer(), kHostZOrder);
         // The host hands its priorities on only to pop-ups in the running scene.
         scheduleOnce(schedule_selector(ScreensKitDemo::openKitPopup), 0.0f);
         return true;

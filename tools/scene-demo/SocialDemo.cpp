@@ -22,6 +22,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
@@ -136,6 +137,9 @@ public:
         // The shared bottom bar was made with this run's GL objects; the next run (a screen
         // measured after this one) makes its own.
         BottomMenu::destroyInstance();
+        // The pop-up host the hub adopted goes with it, so a demo built after this one (a
+        // screen measured after it) makes its own.
+        if (m_ownsHost) TipManager::getInstance()->releaseTipLayer();
     }
 
     bool build(const DemoContext& context) {
@@ -156,6 +160,7 @@ public:
         m_character = talker();
         seedPlayer(m_character);
         MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("social demo: toast %s", text.c_str()); });
+        m_ownsHost = !TipManager::getInstance()->hasTipLayer();
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) {
             CCLog("social demo: no hub");
@@ -206,6 +211,7 @@ private:
     std::unique_ptr<screenreplies::ReplyScript> m_replies;
     int m_nPage = 0;
     int m_nFrames = 0;
+    bool m_ownsHost = false;
 };
 
 }  // namespace

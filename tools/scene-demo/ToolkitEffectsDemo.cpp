@@ -12,9 +12,6 @@
 #include "Classes/framework/uiControl/CCScrollPanel.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/Typewriter.h"
-#include "Classes/framework/utils/ConfigHelper.h"
-#include "Classes/main/manager/ConfigLoader.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -27,8 +24,6 @@
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"
-#include "engine/platform/CCFileUtils.h"
-#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "tools/scene-demo/Demos.h"
 
@@ -67,12 +62,7 @@ public:
 
     bool build(const DemoContext&) {
         if (!CCNode::init()) return false;
-        CCFileUtils::sharedFileUtils()->setSearchPaths({""});
-        SmartRes::getInstance()->initResolution();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
-        LangMgr::getInstance()->loadLangFile();
-        static ConfigHelper reader;
-        loadAllConfigTables(&reader);
+        useClientData();
 
         ToolkitHooks hooks = toolkit::hooks();
         hooks.topBarHeight = [] { return 74.0f; };

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
+#include "engine/base/CCScheduler.h"
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
@@ -35,9 +37,27 @@ const std::vector<ScreenCase>& screenCases() {
         {"armature", [](ScreenStage& s) { return showDemo(s, "armature", 30); }},
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
+        {"events_gift", [](ScreenStage& s) { return showDemo(s, "screens-events", 30); }},
+        {"events_bowl", [](ScreenStage& s) { return showDemo(s, "screens-events", 30, "14"); }},
+        // The stage screen as the road's first screenshot shows it: the records answered, the
+        // list at its end on the last ordinary stage, the extra stage's greyed mark.
+        {"stages", [](ScreenStage& s) { return showDemo(s, "screens-stages", 30); }},
+        {"gear", [](ScreenStage& s) { return showDemo(s, "screens-gear", 30); }},
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},
+        // The game's own screens, each built as the client builds it.
+        {"home", [](ScreenStage& s) { return showDemo(s, "home", 30); }},
+        {"servers", [](ScreenStage& s) { return showDemo(s, "login-servers", 10); }},
+        {"create", &showCreation},
+        // The first typed line lasts about 9 frames, the hurt number with the effect 6.
+        {"story", &showStory, 6},
+        {"battle", [](ScreenStage& s) { return showBattle(s, false); }, 6},
+        {"settlement", [](ScreenStage& s) { return showBattle(s, true); }},
+        {"guide", &showGuideStep},
+        {"newfun", &showNewFunction},
+        {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
+        {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
         {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
     };
     return cases;
@@ -106,8 +126,15 @@ CCSize ScreenStage::design() const {
 bool ScreenStage::show(CCScene* scene) {
     if (!ok_ || scene == nullptr) return false;
     CCDirector* director = CCDirector::sharedDirector();
-    director->runWithScene(scene);
-    director->startAnimation();
+    if (CCScene* running = director->getRunningScene()) {
+        // The director has no scene switch: the running scene stays and holds the new one in
+        // place of all it held.
+        running->removeAllChildrenWithCleanup(true);
+        running->addChild(scene);
+    } else {
+        director->runWithScene(scene);
+        director->startAnimation();
+    }
     step();
     return true;
 }
@@ -121,14 +148,37 @@ void ScreenStage::steps(int frames) {
     for (int i = 0; i < frames; ++i) step();
 }
 
+void ScreenStage::skip(int frames) {
+    CCDirector* director = CCDirector::sharedDirector();
+    for (int i = 0; i < frames; ++i) {
+        director->getScheduler()->update(static_cast<float>(kFrameSeconds));
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+}
+
+void ScreenStage::tap(const CCPoint& design) {
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const CCRect& viewport = view->getViewPortRect();
+    // Design points to the window's pixels, rows from the top.
+    int id = 1;
+    float x = viewport.origin.x + design.x * view->getScaleX();
+    float y = static_cast<float>(kHeight) - (viewport.origin.y + design.y * view->getScaleY());
+    view->handleTouchesBegin(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+}
+
 // --- builders -------------------------------------------------------------------------------
 
 bool showDemo(ScreenStage& stage, const char* name, int frames, const char* page) {
+    scenedemo::DemoContext context;
+    if (page != nullptr) context.page = page;
+    return showDemo(stage, name, context, frames);
+}
+
+bool showDemo(ScreenStage& stage, const char* name, scenedemo::DemoContext context, int frames) {
     const scenedemo::Demo* demo = scenedemo::findDemo(name);
     if (demo == nullptr) return false;
-    scenedemo::DemoContext context;
     context.design = stage.design();
-    if (page != nullptr) context.page = page;
     if (!stage.show(scenedemo::makeDemoScene(*demo, context))) return false;
     stage.steps(frames);
     return true;

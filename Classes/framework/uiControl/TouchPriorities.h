@@ -21,6 +21,7 @@ constexpr int kHostStep = 100;
 constexpr int kPopup = -2038;         // every plain pop-up once it entered the scene
 constexpr int kFrameMenuOffset = -1;  // a frame's menu relative to the frame
 constexpr int kFrameMenu = -2059;     // the common frame's menu after its scene file is read
+constexpr int kListPopupEnter = -2148;  // the award list before the host gives it its place
 
 // Screens, lists and menus.
 constexpr int kPanel = -512;
@@ -30,6 +31,7 @@ constexpr int kPage = -129;       // a paged panel's page strip, not swallowing
 constexpr int kIconBar = -12;     // a paged panel's icon bar, not swallowing
 constexpr int kPageIcon = -11;    // an icon in that bar, served after the bar
 constexpr int kCell = -139;
+constexpr int kRankAwardMenu = -612;  // the award button's menu in a spending-ranking row
 constexpr int kListHost = -129;       // a full-screen panel's list (the mail, friend and chat lists)
 constexpr int kChatSpeak = -501;      // the chat's speak button, after the bottom menu
 // The friend list's player pop-up, a child of its panel rather than of the pop-up host: it

@@ -221,6 +221,9 @@ const CharacterSelf::ObserverRow kCharacterRows[] = {
      kTopicStatus, true, false},
     {"DataTopUpGoodList", &CharacterSelf::getTopUpGoodListData, "Q7.Protocol.TopUpGoodList", kTopicStatus,
      true, false},
+    // The gift code's answer: granted here, so awards reach the player with the panel closed.
+    {"UseActivationCode", &CharacterSelf::useActivationCodeResult, "Q7.Protocol.UseActivationCode",
+     kTopicPurchases, true, true},
 };
 
 // The boxes of this controller: mode 0, no target, dimmed, no close button.

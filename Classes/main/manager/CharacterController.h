@@ -191,6 +191,9 @@ public:
     // Ids already listed are skipped (the list is re-sent on every shop visit).
     void getBoughtVipGiftsData(engine::CCObject* object);
     void getFirstTopUpAwardData(engine::CCObject* object);
+    // A gift code's answer: result 0 grants the code's awards (announced as any awards are);
+    // every result is posted as "UIUseActivationCode" with the result as a CCInteger.
+    void useActivationCodeResult(engine::CCObject* object);
     void getSecondTopUpAwardData(engine::CCObject* object);
     void getBuyStaminaData(engine::CCObject* object);
     // Shows the credited amount; the player's gold is not changed here.

@@ -13,6 +13,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/support/CCAssert.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -27,6 +28,7 @@ using charactercontroller::showToast;
 
 const char* const kBoughtVipGifts = "DataBoughtVipGifts";
 const char* const kFirstTopUpAward = "DataGetFirstTopUpAward";
+const char* const kUseActivationCode = "UseActivationCode";
 const char* const kSecondTopUpAward = "DataGetSecondTopUpAward";
 const char* const kBuyStamina = "DataBuyStamina";
 const char* const kTopUp = "DataTopUp";
@@ -59,6 +61,16 @@ void CharacterController::getFirstTopUpAwardData(engine::CCObject* object) {
     if (!parseMsgBody(object, kFirstTopUpAward, &message)) return;
     GameHelper::takeAwards(message.awardlist(), nullptr, kAnnounceAwards);
     m_notificationCenter->postNotification("UIGetFirstTopUpAward");
+}
+
+void CharacterController::useActivationCodeResult(engine::CCObject* object) {
+    Q7::Protocol::UseActivationCode message;
+    if (!parseMsgBody(object, kUseActivationCode, &message)) return;
+    Person* person = currentPerson();
+    CC_REFUSE_IF(person == nullptr, "UseActivationCode: no player yet");
+    const int result = static_cast<int>(message.result());
+    if (result == 0) GameHelper::takeAwards(message.awardlist(), nullptr, kAnnounceAwards);
+    m_notificationCenter->postNotification("UIUseActivationCode", engine::CCInteger::create(result));
 }
 
 void CharacterController::getSecondTopUpAwardData(engine::CCObject* object) {

@@ -48,6 +48,9 @@ public:
     virtual void setSelectedNpcId(const std::string& id) { m_selectedNpcId = id; }
     virtual const std::string& getTalentHorseId() const { return m_talentHorseId; }
     virtual void setTalentHorseId(const std::string& id) { m_talentHorseId = id; }
+    // The equipment piece the equipment list's strengthen button handed over (instance id).
+    virtual const std::string& getStrengthenEquipId() const { return m_strengthenEquipId; }
+    virtual void setStrengthenEquipId(const std::string& id) { m_strengthenEquipId = id; }
     virtual const std::string& getLastCommand() const { return m_lastCommand; }
     virtual void setLastCommand(const std::string& command) { m_lastCommand = command; }
     // "AnotherOnline" ends the run while true; while false it is absorbed once.
@@ -172,6 +175,7 @@ private:
     std::string m_magicLevelUpId;
     std::string m_selectedNpcId;
     std::string m_talentHorseId;
+    std::string m_strengthenEquipId;
     std::string m_lastCommand;
     bool m_anotherOnlineFatal = true;
     int m_bagRowShift = 0;

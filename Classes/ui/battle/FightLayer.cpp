@@ -261,6 +261,7 @@ void FightLayer::onEnter() {
 
 void FightLayer::onExit() {
     centre()->removeAllObservers(this);
+    dropArmatureEvents(this);
     if (m_actionCenter != nullptr) {
         FightActionCenter* center = m_actionCenter;
         m_actionCenter = nullptr;

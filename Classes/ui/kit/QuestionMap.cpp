@@ -1,8 +1,11 @@
 #include "Classes/ui/kit/QuestionMap.h"
 
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
 
 namespace screenkit {
+
+QuestionMap::~QuestionMap() { MessageBox::forgetCallback(m_pCallback); }
 
 void QuestionMap::ask(int code, MessageBoxArg text, int mode, bool dim, bool close) {
     m_setCode(code);

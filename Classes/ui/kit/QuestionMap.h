@@ -40,6 +40,9 @@ public:
             m_getCode = [popup]() { return popup->getTipState(); };
         }
     }
+    // The boxes still open with the owner as their callback forget it: answered after the
+    // owner is gone, they only close.
+    ~QuestionMap();
     QuestionMap(const QuestionMap&) = delete;
     QuestionMap& operator=(const QuestionMap&) = delete;
 

@@ -10,6 +10,7 @@
 #include "Classes/PlatformDialogs.h"
 #include "Classes/RatingPrompt.h"
 #include "Classes/UIAlertViewManage.h"
+#include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/model/GameInfo.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCUserDefault.h"
@@ -57,6 +58,33 @@ TEST_F(BridgesTest, TheBridgeOperations) {
     enginetest::LogCapture log;
     for (int count : {0, 20, -1}) PlatformBridge::onRootLayerExit(count);
     EXPECT_TRUE(enginetest::messageLines(log).empty());
+}
+
+// A top-up goes to the installed handler alone, with the goods it was given; without a
+// handler it is one log line and nothing else.
+TEST_F(BridgesTest, ATopUpReachesOnlyTheInstalledHandler) {
+    auto previous = PlatformBridge::setTopUpHandler(nullptr);
+    EXPECT_FALSE(PlatformBridge::hasTopUpHandler());
+    RechargeData goods;
+    goods.id = "gold60";
+    {
+        enginetest::LogCapture log;
+        gametest::PostRecorder posts({"UITopUp", "UIUpdateRechargeData"});
+        PlatformBridge::requestTopUp(&goods);
+        EXPECT_EQ(enginetest::messageLines(log), std::vector<std::string>{"Engine: top-up: no handler installed"});
+        EXPECT_TRUE(posts.posts().empty());
+    }
+    std::vector<RechargeData*> handed;
+    PlatformBridge::setTopUpHandler([&](RechargeData* record) { handed.push_back(record); });
+    EXPECT_TRUE(PlatformBridge::hasTopUpHandler());
+    PlatformBridge::requestTopUp(&goods);
+    PlatformBridge::requestTopUp(nullptr);
+    EXPECT_EQ(handed, (std::vector<RechargeData*>{&goods, nullptr}));
+    // Installing answers the handler it replaces.
+    auto mine = PlatformBridge::setTopUpHandler(previous);
+    ASSERT_TRUE(static_cast<bool>(mine));
+    mine(&goods);
+    EXPECT_EQ(handed.size(), 3u);
 }
 
 TEST_F(BridgesTest, TheThreeInputAlertsTheirTextsAndLimits) {

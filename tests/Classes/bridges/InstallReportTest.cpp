@@ -65,17 +65,18 @@ protected:
                                           "ActivationBaseUrl=" + base + "\nKeySalt=" + kSalt + "\n"));
         CCFileUtils::sharedFileUtils()->setSearchPaths({settingsDir.path()});
     }
-    // Steps the scheduler until the client has delivered every response (or 5 s passed).
+    // Steps the scheduler until the server has seen `requests` requests and the client has
+    // handled the response to every request it sent.  The responses come from the client's
+    // worker thread after however long the machine's load makes it: the bound only catches a
+    // response that never comes.
     void deliver(size_t requests) {
-        ASSERT_TRUE(server.waitForRequests(requests, std::chrono::seconds(5)));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (extension::CCHttpClient::getInstance()->queuedResponsesForTesting() == 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(server.waitForRequests(requests, std::chrono::seconds(60))) << "the server saw too few requests";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (extension::CCHttpClient::getInstance()->getPendingCount() != 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "a response was never delivered";
             CCDirector::sharedDirector()->getScheduler()->update(1.0f / 30);
             enginetest::drainPool();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 

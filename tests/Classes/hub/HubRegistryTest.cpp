@@ -155,6 +155,18 @@ TEST_F(HubRegistryTest, CreateTypesMakeTheirPanelAndAFailedInitDestroysOnce) {
     EXPECT_EQ(HubRegistry::makePanel(11, nullptr), nullptr) << "no panel";
 }
 
+// A test's own panel takes a wired type's place once the wired one is forgotten.
+TEST_F(HubRegistryTest, AForgottenTypeTakesAnotherPanel) {
+    ASSERT_TRUE(hubtest::registerTestPanel(2));
+    EXPECT_FALSE(hubtest::registerTestPanel(2)) << "taken";
+    HubRegistry::forgetPanel(2);
+    EXPECT_FALSE(HubRegistry::hasPanel(2));
+    EXPECT_TRUE(hubtest::registerTestPanel(2));
+    HubRegistry::forgetPanel(-1);
+    HubRegistry::forgetPanel(29);
+    EXPECT_TRUE(HubRegistry::hasPanel(2)) << "out of range forgets nothing";
+}
+
 TEST_F(HubRegistryTest, SceneTypesReadTheirFileThroughTheLoaderUnderItsName) {
     ASSERT_TRUE(hubtest::registerTestPanel(1));
     EXPECT_EQ(HubRegistry::makePanel(1, nullptr), nullptr) << "no file yet";

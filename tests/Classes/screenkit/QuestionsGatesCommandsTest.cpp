@@ -19,6 +19,8 @@
 #include "Classes/ui/kit/Command.h"
 #include "Classes/ui/kit/Gate.h"
 #include "Classes/ui/kit/QuestionMap.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/net/NetTestSupport.h"
@@ -120,6 +122,25 @@ TEST_F(KitQuestions, TheBoxTakesTheModeDimAndCloseAsAskedAndACodeSetElsewhereIsF
     panel->setMsgType(1);
     panel->msgBoxCallBackOK(nullptr);
     EXPECT_EQ(panel->ran, std::vector<std::string>{"ok 1"});
+}
+
+TEST_F(KitQuestions, ABoxStillOpenWhenItsAskerIsDestroyedOnlyClosesWhenAnswered) {
+    for (Answer answer : {Answer::Ok, Answer::Cancel, Answer::Close}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        boxes.clear();
+        auto* popup = new AskingPopup();
+        ASSERT_TRUE(popup->init());
+        popup->questions.ask(1, "问题", 1);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        MessageBoxPanel* panel = boxes.boxes()[0].panel;
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->getMessageBox()->getCallback(), static_cast<MessageBoxCallBack*>(popup));
+        popup->release();
+        EXPECT_EQ(panel->getMessageBox()->getCallback(), nullptr);
+        // Answered, the box calls nobody and leaves.
+        ASSERT_TRUE(boxes.answer(0, answer));
+        EXPECT_EQ(panel->getParent(), nullptr);
+    }
 }
 
 // ---- Gates and refusals ----

@@ -204,6 +204,25 @@ TEST_F(MessageBoxFixture, TwoBoxesCloseOnTheirOwnTheNewestIsCurrent) {
     EXPECT_EQ(openPanels(), 0u);
 }
 
+TEST_F(MessageBoxFixture, BoxesForgetACallbackThatIsGoneAndAnsweredOnlyClose) {
+    RecordingBoxCallback other;
+    manager()->show("one", 1, &answers, true, false);
+    MessageBoxPanel* first = manager()->getCurrentPanel();
+    manager()->show("two", 1, &answers, true, false);
+    MessageBoxPanel* second = manager()->getCurrentPanel();
+    manager()->show("three", 1, &other, true, false);
+    MessageBoxPanel* third = manager()->getCurrentPanel();
+    MessageBox::forgetCallback(&answers);
+    MessageBox::forgetCallback(nullptr);
+    EXPECT_EQ(first->getMessageBox()->getCallback(), nullptr);
+    EXPECT_EQ(second->getMessageBox()->getCallback(), nullptr);
+    EXPECT_EQ(third->getMessageBox()->getCallback(), &other);
+    for (MessageBoxPanel* panel : {third, second, first}) panel->getMessageBox()->callBackSure(nullptr);
+    EXPECT_TRUE(answers.answers.empty());
+    EXPECT_EQ(other.answers, Answers{"ok"});
+    EXPECT_EQ(openPanels(), 0u);
+}
+
 TEST_F(MessageBoxFixture, ACallbackThatOpensABoxSeesItOpenAndTheOldOneGoesRightAfter) {
     RecordingBoxCallback next;
     MessageBoxPanel* old = nullptr;

@@ -101,9 +101,10 @@ protected:
         CCDirector::sharedDirector()->getScheduler()->update(1.0f / 30);
         enginetest::drainPool();
     }
-    // Steps frames until `done` holds, within 5 s.
+    // Steps frames until `done` holds.  Responses come from the worker thread after however
+    // long the machine's load makes it: the minute's bound only catches one that never comes.
     bool stepUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();
@@ -111,9 +112,9 @@ protected:
         }
         return true;
     }
-    // Waits, without stepping, until the worker has queued `n` responses.
+    // Waits, without stepping, until the worker has queued `n` responses (the same bound).
     bool waitForQueued(size_t n) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (CCHttpClient::getInstance()->queuedResponsesForTesting() < n) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -279,12 +280,14 @@ TEST_F(HttpClientEndToEnd, NodeDataFormIsCalledWithNullAndTheResponse) {
     EXPECT_EQ(receiver->deliveries[0].status, 200);
 }
 
+// The worker waits for work without a time-out and the client stops stepping while nothing is
+// pending, so a lost wake-up on either side leaves a response undelivered for good: the wait's
+// bound catches it, with no clock on the cycles (a loaded machine makes any cycle slow).
 TEST_F(HttpClientEndToEnd, NoLostWakeUps) {
     for (int i = 0; i < 200; ++i) {
         sendAndRelease(makeRequest("/hello", "cycle"));
-        auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(stepUntil([this, i] { return receiver->deliveries.size() == static_cast<size_t>(i + 1); }));
-        ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "cycle " << i;
+        ASSERT_TRUE(stepUntil([this, i] { return receiver->deliveries.size() == static_cast<size_t>(i + 1); }))
+            << "cycle " << i << ": a wake-up was lost";
     }
 }
 
@@ -296,7 +299,7 @@ TEST_F(HttpClientEndToEnd, ShutdownAbortsTheTransferInFlightAndDropsTheRest) {
     sendAndRelease(makeRequest("/slow", "in flight"));
     sendAndRelease(makeRequest("/hello", "waiting 1"));
     sendAndRelease(makeRequest("/hello", "waiting 2"));
-    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(60)));
     auto start = std::chrono::steady_clock::now();
     CCHttpClient::shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

@@ -97,6 +97,8 @@ const Feature kFeatures[] = {
     // The widgets demo is read from its widget file, which cannot name a clipping type: its
     // clipping layouts all clip with the stencil.
     {"widgets", "a stencil clip of nested layers", [](const CapturedFrame& f) { return has(f, Entry::glStencilFunc); }},
+    {"story", "the line being typed rendered and uploaded in the frame",
+     [](const CapturedFrame& f) { return has(f, Entry::glTexImage2D, CapturedCall::kDataIn); }},
     {"label_upload", "a texture made, uploaded and deleted mid-frame",
      [](const CapturedFrame& f) {
          return has(f, Entry::glGenTextures) && has(f, Entry::glTexImage2D, CapturedCall::kDataIn) &&

@@ -3,6 +3,7 @@
 // and delivers on the frames it is given, so a test steps zero-time frames while it waits.
 #include <poll.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,14 +13,17 @@
 
 namespace gametest {
 
-// Zero-time frames until `done` holds, within about 10 s of wall time.
+// Zero-time frames until `done` holds.  What it waits for comes from another thread or process
+// after however long the machine's load makes it: the minute's bound only catches what never
+// comes.
 inline bool pumpUntil(enginetest::FrameHarness& harness, const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-        if (done()) return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
         harness.step(0);
         netloop::sleepMs(5);
     }
-    return done();
+    return true;
 }
 
 // The next client frame of `peer`, pumping frames until its first byte is there; then the

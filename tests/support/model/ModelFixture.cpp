@@ -93,11 +93,9 @@ void clearLoadedTables() {
     empty(persons->getVipDict());
     empty(persons->getCollectionAwards());
 
-    ItemManager* items = ItemManager::getInstance();
-    empty(items->getMagicDict());
-    empty(items->getEquipDict());
-    empty(items->getItemDict());
-    empty(items->getSkillDict());
+    // Every item table, the magic weapon experience and equipment strengthen levels included
+    // (they are lists that a second load would extend), and the sale list a handler fills.
+    ItemManager::getInstance()->resetForTesting();
 
     // The task tables are read at a manager's first load only: released, so the next load
     // reads them again, and the stage progress kept beside them back at its start.

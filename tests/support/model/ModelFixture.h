@@ -40,12 +40,13 @@ using Row = std::vector<std::pair<std::string, std::string>>;
 const std::map<std::string, Row>& fallbackTemplates();
 
 // Empties every table container the managers expose, so the next load holds only what it
-// reads.  Not emptied: the lists the managers keep to themselves (the magic weapon experience
-// and equipment strengthen levels, the three name lists, the level reward list and the
-// alchemy recipe kinds), whose rows add up over the loads of one process.  A case that needs
-// their exact contents runs in a process of its own.  The task and temple managers start
-// afresh instead (their resetForTesting): the seven task tables are read at a manager's first
-// load only, and the stage progress and ghost lists beside them are written by handlers.
+// reads.  Not emptied: the lists the managers keep to themselves (the three name lists, the
+// level reward list and the alchemy recipe kinds), whose rows add up over the loads of one
+// process.  A case that needs their exact contents runs in a process of its own.  The item,
+// task and temple managers start afresh instead (their resetForTesting): the item manager's
+// magic weapon experience and strengthen levels are lists a second load would extend, the
+// seven task tables are read at a manager's first load only, and the stage progress and ghost
+// lists beside them are written by handlers.
 void clearLoadedTables();
 
 class ModelFixture : public enginetest::BundleFixture {

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
@@ -54,6 +55,11 @@ void expectBindsContractWith(engine::CCNodeLoader* loader, const assetstest::Sce
         for (const assetstest::SceneContract& other : assetstest::sceneContracts()) {
             if (assetstest::scenePath(other) == sub.file) countMembers(other, &expected);
         }
+    }
+    // A panel reads its list head from that file's own row when it is made (CCPanel::init).
+    auto* panel = dynamic_cast<CCPanel*>(root);
+    if (panel != nullptr && panel->getListHead() != nullptr) {
+        if (const assetstest::SceneContract* head = contractRow("ListHeadLayer")) countMembers(*head, &expected);
     }
 
     std::ostringstream problems;

@@ -7,7 +7,8 @@
 // reads the bundle's file with the class's loader (and the common frame's, as the screens read
 // their pop-ups) while the toolkit's bind observer listens, then expects that the members the
 // read bound are exactly the row's (with the rows of its sub-files, whose own classes bind
-// theirs in the same read: a name both bind must be bound by both) and that each selector of
+// theirs in the same read: a name both bind must be bound by both; and, for a panel that made
+// its list head, the list head's row) and that each selector of
 // the row resolves on the class.  Every mismatch is one non-fatal failure listing all of it.
 // The read stops the program where a member of the file is of another class than the class
 // binds: the scene-contract test of the assets keeps our own files from that.

@@ -62,7 +62,7 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
     return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
 }
 
-::testing::AssertionResult press(engine::CCMenuItem* item) {
+::testing::AssertionResult press(engine::CCMenuItem* item, const std::function<void()>& whileHeld) {
     if (item == nullptr) return ::testing::AssertionFailure() << "no item to press";
     auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());
     if (menu == nullptr) return ::testing::AssertionFailure() << "the item is in no menu";
@@ -74,14 +74,17 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
     auto* touch = new engine::CCTouch();
     touch->setTouchInfo(0, at.x, at.y);
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    // The list cells around the item watch every touch ahead of the menus without taking it
-    // (their buttons' tap rule reads where it began); each is held until the touch ends.
-    std::vector<TableCell*> cells;
+    // The list cells and hub pages around the item watch every touch ahead of the menus
+    // without taking it (their buttons' tap rule reads where it began); each is held until the
+    // touch ends.
+    std::vector<engine::CCLayer*> cells;
     for (engine::CCNode* node = menu->getParent(); node != nullptr; node = node->getParent()) {
-        if (auto* cell = dynamic_cast<TableCell*>(node)) {
-            cell->retain();
-            cell->ccTouchBegan(touch, nullptr);
-            cells.push_back(cell);
+        engine::CCLayer* watcher = dynamic_cast<TableCell*>(node);
+        if (watcher == nullptr) watcher = dynamic_cast<PanelCell*>(node);
+        if (watcher != nullptr) {
+            watcher->retain();
+            watcher->ccTouchBegan(touch, nullptr);
+            cells.push_back(watcher);
         }
     }
     // The menu is held while it handles the touch: the item's callback may remove it.
@@ -93,9 +96,10 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
         menu->ccTouchCancelled(touch, nullptr);
         result = ::testing::AssertionFailure() << "another item of the menu took the touch";
     } else {
+        if (whileHeld) whileHeld();
         menu->ccTouchEnded(touch, nullptr);
     }
-    for (TableCell* cell : cells) {
+    for (engine::CCLayer* cell : cells) {
         cell->ccTouchEnded(touch, nullptr);
         cell->release();
     }

@@ -64,12 +64,14 @@ T* cellAt(CCTableViewLayer* host, unsigned int index) {
 engine::CCPoint worldCentre(engine::CCNode* node);
 
 // Activates `item` through its menu as a finger would, without the touch dispatcher: the list
-// cells around the item (which watch every touch ahead of the menus, for their buttons' tap
-// rule) and then the menu are offered a touch at the item's centre and its end, so a hidden or
+// cells and hub pages around the item (which watch every touch ahead of the menus, for their
+// buttons' tap rule) and then the menu are offered a touch at the item's centre and its end, so a hidden or
 // disabled item or menu, a hidden ancestor or another item over it keeps the item from being
 // activated.  Fails with the reason when the item was not activated.  Pop-ups or panels that
 // would swallow the touch first are not consulted: tapNode goes through the dispatcher.
-::testing::AssertionResult press(engine::CCMenuItem* item);
+// `whileHeld`, when given, runs after the menu took the touch and before it ends (a list moved
+// under the finger, say).
+::testing::AssertionResult press(engine::CCMenuItem* item, const std::function<void()>& whileHeld = nullptr);
 // A tap at the node's world centre through the director's touch dispatcher (priorities and
 // swallowing as for a finger); no frame between the touch's begin and end.
 void tapNode(engine::CCNode* node);

@@ -191,13 +191,16 @@ void OpeningComicsStep::update(float dt) {
         if (tickDue && (!cueDue || m_dNextTyping <= m_cues[m_nextCue].at)) {
             m_dStepTime = m_dNextTyping;
             m_dNextTyping += kTypingInterval;
-            typingTick();
+            // Several ticks in one frame draw the label once, with what the last one typed.
+            if (advanceTyping()) m_bTypedUnshown = true;
         } else if (cueDue) {
+            showTyped();
             m_dStepTime = m_cues[m_nextCue].at;
             std::function<void()> run = m_cues[m_nextCue].run;
             ++m_nextCue;
             run();
         } else {
+            showTyped();
             m_dStepTime = m_fClock;
             return;
         }
@@ -355,6 +358,7 @@ void OpeningComicsStep::startTyping() {
 }
 
 void OpeningComicsStep::startTypingLine(const std::string& line) {
+    showTyped();
     m_bTyping = false;
     m_sCurrentLine = line;
     m_nTypingPos = 0;
@@ -364,15 +368,28 @@ void OpeningComicsStep::startTypingLine(const std::string& line) {
 }
 
 void OpeningComicsStep::typingTick() {
+    if (advanceTyping()) m_bTypedUnshown = true;
+    showTyped();
+}
+
+bool OpeningComicsStep::advanceTyping() {
     const size_t length = m_sCurrentLine.size();
     size_t position = static_cast<size_t>(m_nTypingPos);
     if (position >= length) {
         m_bTyping = false;
-        return;
+        return false;
     }
     position = std::min(length, position + sequenceLength(static_cast<unsigned char>(m_sCurrentLine[position])));
     m_nTypingPos = static_cast<int>(position);
-    if (m_pCurrentLabel != nullptr) m_pCurrentLabel->setString(m_sCurrentLine.substr(0, position).c_str());
+    return true;
+}
+
+void OpeningComicsStep::showTyped() {
+    if (!m_bTypedUnshown) return;
+    m_bTypedUnshown = false;
+    if (m_pCurrentLabel != nullptr) {
+        m_pCurrentLabel->setString(m_sCurrentLine.substr(0, static_cast<size_t>(m_nTypingPos)).c_str());
+    }
 }
 
 void OpeningComicsStep::popPortrait() {

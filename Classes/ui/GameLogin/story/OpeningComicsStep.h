@@ -10,7 +10,8 @@
 // All of it runs on one clock of its own, advanced by the frame's time: every step is due at
 // a fixed time after showStep, and a frame that passes several due steps (typing ticks
 // included) runs each of them in order, so what shows at a time does not depend on the frame
-// rate.
+// rate.  Typing ticks in a row set the label once, to what the last one typed (each setting
+// lays the text out and draws it again).
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,11 @@ private:
     // Makes the box's label current at the first-line place or at the later-lines place.
     void useLabel(int boxTag, bool laterLines);
     void startTyping();
+    // The next whole character of the line typed (false at the line's end, typing stops);
+    // the label shows it from showTyped on.
+    bool advanceTyping();
+    // The current label shows what is typed, when it does not yet.
+    void showTyped();
     void popPortrait();
     void openBox(int boxTag);
     void enterLowerPortrait();
@@ -110,6 +116,7 @@ private:
     int m_nTypingPos = 0;
     std::string m_sCurrentLine;
     bool m_bTyping = false;
+    bool m_bTypedUnshown = false;  // typed since the label was last set
     double m_dNextTyping = 0;
     int m_nShakeCount = 0;
     engine::CCPoint m_shakeHome;

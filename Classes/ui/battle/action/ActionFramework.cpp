@@ -33,6 +33,18 @@ void routeArmatureEvents(CCArmature* armature, CCObject* target, engine::extensi
     armature->getAnimation()->setMovementEventCallFunc(target, handler);
 }
 
+void dropArmatureEvents(CCNode* root) {
+    if (root == nullptr) return;
+    if (auto* armature = dynamic_cast<CCArmature*>(root)) {
+        if (armature->getAnimation() != nullptr) armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+        armature->setUserObject(nullptr);
+    }
+    engine::CCArray* children = root->getChildren();
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        dropArmatureEvents(static_cast<CCNode*>(children->objectAtIndex(i)));
+    }
+}
+
 CCArmature* ActionFramework::createArmature(const char* name, bool autoRemove) {
     CCArmature* armature = CCArmature::create(name);
     if (armature == nullptr) return nullptr;

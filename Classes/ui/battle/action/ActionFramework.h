@@ -40,6 +40,11 @@ public:
 // Routes an armature's movement events to `target`, which the armature then keeps alive.
 void routeArmatureEvents(engine::extension::CCArmature* armature, engine::CCObject* target,
                          engine::extension::SEL_MovementEventCallFunc handler);
+// The armatures under `root` (itself included) stop reporting and let go of their targets.
+// The battle screen does this when it leaves: an action holds the cell it acts for, and a
+// charge playing inside that cell holds the action, so a screen that leaves mid-effect would
+// otherwise keep the three alive for good.
+void dropArmatureEvents(engine::CCNode* root);
 
 class FightActionFramework : public ActionFramework {
 public:

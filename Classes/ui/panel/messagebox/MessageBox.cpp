@@ -1,6 +1,8 @@
 #include "Classes/ui/panel/messagebox/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
@@ -16,6 +18,12 @@ constexpr float kWrapWidth = 500.0f;
 // wrap, several screens of text.
 constexpr size_t kMaxWrappedTryBytes = 4096;
 
+// Every box between its construction and its destruction.
+std::vector<MessageBox*>& liveBoxes() {
+    static std::vector<MessageBox*> boxes;
+    return boxes;
+}
+
 }  // namespace
 
 MessageBox* MessageBox::create() {
@@ -28,7 +36,18 @@ MessageBox* MessageBox::create() {
     return box;
 }
 
+MessageBox::MessageBox() { liveBoxes().push_back(this); }
+
+void MessageBox::forgetCallback(const MessageBoxCallBack* gone) {
+    if (gone == nullptr) return;
+    for (MessageBox* box : liveBoxes()) {
+        if (box->m_pCallback == gone) box->m_pCallback = nullptr;
+    }
+}
+
 MessageBox::~MessageBox() {
+    std::vector<MessageBox*>& boxes = liveBoxes();
+    boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
     toolkit::releaseMembers({msg, m_pMenu, m_cMenu, head, m_pMsgOneLabel, m_pMsgTwoLabel, m_pCloseLabel,
                              m_sBG, m_pBGLayer, m_pCloseMenu, m_pCloseBtn});
 }

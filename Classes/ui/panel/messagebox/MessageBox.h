@@ -19,7 +19,13 @@
 class MessageBox : public CommonLayer {
 public:
     static MessageBox* create();
+    MessageBox();
     ~MessageBox() override;
+
+    // Every box alive whose callback is `gone` forgets it: answering such a box only removes
+    // its panel.  Called by an object that answers boxes as it is destroyed, so an open
+    // question never calls it afterwards.
+    static void forgetCallback(const MessageBoxCallBack* gone);
 
     // The answers; each calls the callback (if any) with null, then removes the panel.
     virtual void callBackClose(engine::CCObject* sender);

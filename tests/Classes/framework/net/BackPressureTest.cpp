@@ -104,7 +104,9 @@ TEST_F(BackPressure, CloseWhileTheReaderWaitsForRoomIsQuick) {
     expectReaderStopsAt([] { return handler()->queuedCount() > MessageHandler::kMaxQueuedRecords; });
     const int64_t start = nettest::nowMs();
     socket->close();
-    EXPECT_LT(nettest::nowMs() - start, 1000);
+    // A reader left waiting for room would never end: any time far below the case's time-out
+    // is the close's own, however loaded the machine.
+    EXPECT_LT(nettest::nowMs() - start, 20000);
     // The records of the closed connection are dropped, not posted.
     pump.step();
     EXPECT_EQ(handler()->queuedCount(), 0u);

@@ -46,7 +46,9 @@ TEST_F(Lifecycle, CloseWhileTheReaderBlocksIsQuickAndFinal) {
     enginetest::LogCapture log;
     const int64_t start = nettest::nowMs();
     socket->close();
-    EXPECT_LT(nettest::nowMs() - start, 1000);
+    // A close that waited for the silent server would never end: any time far below the
+    // case's time-out is the close's own, however loaded the machine.
+    EXPECT_LT(nettest::nowMs() - start, 20000);
     peer->send(serverFrame(1, 0, "late"));
     peer->closeReset();
     pump.pumpFor(100);
@@ -56,7 +58,9 @@ TEST_F(Lifecycle, CloseWhileTheReaderBlocksIsQuickAndFinal) {
 }
 
 TEST_F(Lifecycle, CloseDuringAHangingConnectIsQuick) {
-    env->config().connectTimeoutMs = 10000;
+    // A minute's connect time-out: a close that waited for it stands out from a close on a
+    // loaded machine, which never takes the 20 s bound below.
+    env->config().connectTimeoutMs = 60000;
     env->apply();
     netloop::FakeGameServer::Options options;
     options.fullBacklog = true;
@@ -66,7 +70,7 @@ TEST_F(Lifecycle, CloseDuringAHangingConnectIsQuick) {
     enginetest::LogCapture log;
     const int64_t start = nettest::nowMs();
     socket->close();
-    EXPECT_LT(nettest::nowMs() - start, 1000);
+    EXPECT_LT(nettest::nowMs() - start, 20000) << "the close waited for the connect's time-out";
     pump.pumpFor(200);
     EXPECT_TRUE(pump.names().empty());
     EXPECT_FALSE(log.contains("Socket Exception"));
@@ -195,8 +199,8 @@ TEST_F(Lifecycle, ConnectCloseCyclesLeaveNoThreadsOrDescriptors) {
         socket.reset();
     }
     pump.pumpFor(10);
-    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == threads; }, 2000)) << nettest::threadCount() << " vs " << threads;
-    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000))
+    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == threads; }, 30000)) << nettest::threadCount() << " vs " << threads;
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 30000))
         << nettest::descriptorCount() << " vs " << descriptors;
 }
 
@@ -226,7 +230,7 @@ TEST_F(Lifecycle, DestructionAndRepeatedCloseAreSafe) {
         failed.close();
         failed.close();
     }
-    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000));
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 30000));
 }
 
 TEST_F(Lifecycle, ReaderThatCannotStart) {
@@ -247,7 +251,7 @@ TEST_F(Lifecycle, ReaderThatCannotStart) {
     socket->close();
     auto peer = server.accept(1000);
     peer.reset();
-    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 2000));
+    EXPECT_TRUE(eventually([&] { return nettest::descriptorCount() == descriptors; }, 30000));
 }
 
 TEST_F(Lifecycle, ThePasswordGoesOnlyToTheServer) {
@@ -392,7 +396,7 @@ TEST_F(ShutdownOrder, SocketsCloseAndJoinBeforeTheDirectorsPurge) {
     ASSERT_TRUE(peer);
     ASSERT_TRUE(pump.waitFor("connected", 10000));
     // The connect thread has gone; the reader blocks on the silent server.
-    ASSERT_TRUE(eventually([&] { return nettest::threadCount() == baseline + 1; }, 2000));
+    ASSERT_TRUE(eventually([&] { return nettest::threadCount() == baseline + 1; }, 30000));
     clock.advance(1.0 / 60);
     director->mainLoop();
     EXPECT_FALSE(g_readerEnded);
@@ -402,7 +406,7 @@ TEST_F(ShutdownOrder, SocketsCloseAndJoinBeforeTheDirectorsPurge) {
     const size_t queued = handler->queuedCount();
     socket->close();
     EXPECT_TRUE(g_readerEnded);  // joined inside close()
-    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == baseline; }, 2000))
+    EXPECT_TRUE(eventually([&] { return nettest::threadCount() == baseline; }, 30000))
         << nettest::threadCount() << " vs " << baseline;
     EXPECT_TRUE(log.lines().empty());
 

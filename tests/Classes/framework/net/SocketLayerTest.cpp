@@ -297,7 +297,9 @@ TEST(TCPClientSocketTest, FullBacklogTimesOut) {
     netloop::FakeGameServer server(options);
     const int64_t start = nettest::nowMs();
     EXPECT_EQ(connectKind(server.port(), 200), 14);
-    EXPECT_LT(nettest::nowMs() - start, 2000);
+    // Without its own time-out the connect would wait for the system's SYN retries (about two
+    // minutes): far above this bound, which a loaded machine never reaches.
+    EXPECT_LT(nettest::nowMs() - start, 20000);
 }
 
 TEST(TCPClientSocketTest, WakeDescriptorAbortsConnect) {

@@ -16,6 +16,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/LoginPanel.h"
 #include "engine/base/CCString.h"
 #include "engine/platform/CCFileUtils.h"
@@ -24,6 +25,7 @@
 #include "tests/Classes/hub/gl/HubGLFixture.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/game/FramePumping.h"
+#include "tools/account-server/AccountLoopback.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
 namespace {
@@ -36,6 +38,10 @@ protected:
         HubGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         GameInfo::getInstance()->setGuideMode(false);
+        // The start-up's server list and the login screen's announcements from a server of the
+        // case's own, not from whatever listens on the address the bundle names.
+        ASSERT_TRUE(accounts.start());
+        accountproto::setBaseUrlOverride(accounts.baseUrl());
         wireGameServices();
         {
             enginetest::LogCapture quiet;
@@ -45,11 +51,15 @@ protected:
         scene->addChild(root, 0, UIMain::kTag);
         run(2.9);  // the logo, the load, the fade: the login screen
         ASSERT_NE(root->getChildByTag(UIMain::kTagLogin), nullptr);
+        // Their answers hide the loading indicator and post "uiLoadOK" to the login screen, on
+        // whichever frame the machine's load lets them arrive: the case begins after both.
+        ASSERT_TRUE(settleHttp()) << "the server list and the announcements were never answered";
         givePlayer("19");
     }
     void TearDown() override {
         RootScreens::clearAll();
         HubGLTest::TearDown();
+        accountproto::setBaseUrlOverride("");
     }
     bool resetsSharedState() const override { return false; }
     HelpPage* rootHub() { return dynamic_cast<HelpPage*>(root->getChildByTag(UIMain::kTagHub)); }
@@ -61,6 +71,7 @@ protected:
     }
 
     UIMain* root = nullptr;
+    accountloop::AccountServer accounts;
 };
 
 class FixedIdentifier : public AdvertisingIdProvider {

@@ -99,6 +99,13 @@ bool cellFits(CellKind kind, const std::string& cell) {
     switch (kind) {
         case CellKind::Integer: return isInteger(cell);
         case CellKind::Word: return isWord(cell);
+        case CellKind::WordList: {
+            if (cell.size() > kWordLimit * 8) return false;
+            for (const std::string& part : split(cell, "|")) {
+                if (!isWord(part)) return false;
+            }
+            return true;
+        }
         case CellKind::AwardList: return isAwardList(cell);
         case CellKind::IdGroups: return isIdGroups(cell);
     }
@@ -109,6 +116,7 @@ const char* kindName(CellKind kind) {
     switch (kind) {
         case CellKind::Integer: return "a decimal integer";
         case CellKind::Word: return "a short word";
+        case CellKind::WordList: return "short words joined by \"|\"";
         case CellKind::AwardList: return "an award list";
         case CellKind::IdGroups: return "id groups";
     }
@@ -184,6 +192,12 @@ const std::vector<TableColumns>& sampleTableColumns() {
         {"XAlchemistExp.csv", {"id", "upgradeExp", "rewardStr"}},
     };
     return tables;
+}
+
+CellKind cellKindOf(const std::string& file, const std::string& column) {
+    // A VIP level's description lists its privileges, one a line on the VIP rows.
+    if (file == "XVip.csv" && column == "description") return CellKind::WordList;
+    return cellKindOf(column);
 }
 
 CellKind cellKindOf(const std::string& column) {
@@ -326,7 +340,7 @@ std::vector<std::string> lintTable(const std::string& file, const std::string& b
     std::vector<std::string> lines = split(bom ? bytes.substr(3) : bytes, "\n");
     if (bytes.back() == '\n') lines.pop_back();
     std::vector<CellKind> kinds;
-    for (const auto& column : expectedColumns) kinds.push_back(cellKindOf(column));
+    for (const auto& column : expectedColumns) kinds.push_back(cellKindOf(file, column));
 
     for (size_t index = 0; index < lines.size(); ++index) {
         const size_t number = index + 1;

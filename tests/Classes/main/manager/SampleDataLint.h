@@ -21,8 +21,11 @@ enum class CellKind {
     Word,       // a short text: UTF-8 letters, ASCII letters, digits, "_", "." or "-"
     AwardList,  // award strings "type:id:count" joined by "|"
     IdGroups,   // companion id groups: ids joined by ":", groups by the full-width comma
+    WordList,   // short texts joined by "|" (a VIP level's privileges; runs of "|" allowed)
 };
 CellKind cellKindOf(const std::string& column);
+// The kind of a column in one table, where a table reads a column otherwise than its name says.
+CellKind cellKindOf(const std::string& file, const std::string& column);
 
 // The problems of one table file's bytes; `expectedColumns` is its header.
 std::vector<std::string> lintTable(const std::string& file, const std::string& bytes,

@@ -88,6 +88,8 @@ TEST(SampleDataLint, ColumnKinds) {
     EXPECT_EQ(cellKindOf("configText"), CellKind::AwardList);
     EXPECT_EQ(cellKindOf("karma6DemandId"), CellKind::IdGroups);
     EXPECT_EQ(cellKindOf("karma6DemandTypeInt"), CellKind::Integer);
+    EXPECT_EQ(cellKindOf("XVip.csv", "description"), CellKind::WordList);
+    EXPECT_EQ(cellKindOf("XItem.csv", "description"), CellKind::Word);
 }
 
 TEST(SampleDataLint, EveryShippedTableFollowsTheRules) {

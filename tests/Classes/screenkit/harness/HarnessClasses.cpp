@@ -194,6 +194,8 @@ ScopedHarnessScreens::ScopedHarnessScreens()
     ToolkitRegistry::registerCellKind(kHarnessCellKind, toolkit::loaderOf<HarnessCellLoader>, toolkit::isA<HarnessCell>);
     PanelMaker maker;
     maker.create = &HarnessPanel::createPanel;
+    // The wiring's own screen of that type steps aside for the scope's.
+    HubRegistry::forgetPanel(kHarnessPanelType);
     HubRegistry::registerPanel(kHarnessPanelType, maker);
 }
 

@@ -112,7 +112,8 @@ HarnessPopup* openHarnessPopup(int tag);
 std::string harnessSceneRoot();
 
 // The harness's scenes found before the bundle's for a scope, its cell class registered under
-// kHarnessCellKind and its panel under kHarnessPanelType; each put back at its end.
+// kHarnessCellKind and its panel under kHarnessPanelType (in place of the wiring's); each put
+// back at its end but the panel, which the next wiring replaces.
 class ScopedHarnessScreens {
 public:
     ScopedHarnessScreens();

@@ -1,21 +1,24 @@
 #pragma once
 // The fixture of the shell's GL tests: the off-screen context, a 320 × 480 frame set up by
 // SmartRes (design 640 × 960, scale 0.5), a running scene, frames stepped under the manual
-// clock, and touches through the view.
+// clock, touches through the view, and waits for the HTTP client's replies.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/ui/GameLogin/Validation.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/touch/CCTouchDelegateProtocol.h"
 #include "engine/touch/CCTouchDispatcher.h"
+#include "extensions/network/HttpClient.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/game/FramePumping.h"
 
 namespace shelltest {
 
@@ -54,6 +57,12 @@ protected:
     void TearDown() override {
         if (engine::CCDirector* d = engine::CCDirector::existingDirector()) {
             if (d->getTouchDispatcher() != nullptr) d->getTouchDispatcher()->removeDelegate(&counter);
+            // No transfer outlives the case, as none outlives the client's quit: the HTTP client
+            // delivers on the scheduler of the director it was made under, which end() purges,
+            // so a reply still on its way would never reach a later case's screens, and the
+            // account exchange waiting for it would stay alive to the end of the process.
+            engine::extension::CCHttpClient::shutdown();
+            Validation::endOpenExchanges();
         }
         // The controllers a start-up made released while this case's centre still lives: a
         // set left over would leak, with the scheduler and action manager its nodes hold and
@@ -71,6 +80,14 @@ protected:
             seconds -= 0.1;
         }
         if (seconds > 1e-9) harness.step(seconds);
+    }
+    // Zero-time frames until the HTTP client has handled a reply to every request sent so far.
+    // The replies come from its worker thread, so a loaded machine delays them by any number
+    // of frames: a case waits for them before it reads what they change.
+    bool settleHttp() {
+        return gametest::pumpUntil(harness, [] {
+            return engine::extension::CCHttpClient::getInstance()->getPendingCount() == 0;
+        });
     }
     // One tap at the centre of the frame; answers how many touches reached the counter.
     int tap() {

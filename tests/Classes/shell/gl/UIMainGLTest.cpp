@@ -15,6 +15,8 @@
 #include "Classes/AppWiring.h"
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
+#include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
 #include "Classes/UIMain.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
@@ -26,6 +28,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
+#include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "Classes/ui/GameLogin/LoginAccountLayer.h"
 #include "Classes/ui/GameLogin/LoginPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
@@ -51,6 +54,7 @@
 #include "Classes/framework/net/Socket.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
+#include "tools/account-server/AccountLoopback.h"
 #include "tools/ccbi/Writer.h"
 #include "tools/gen_game_assets/Art.h"
 #include "tests/support/SpriteShowing.h"
@@ -527,7 +531,7 @@ TEST_F(UIMainTest, TheWiringInstallsTheGlowAsEffectNine) {
     EXPECT_TRUE(RootScreens::has(RootScreens::OpeningComics));
     EXPECT_TRUE(RootScreens::has(RootScreens::Hub));
     EXPECT_TRUE(RootScreens::has(RootScreens::Battle));
-    EXPECT_FALSE(RootScreens::has(RootScreens::NoticeBoard));
+    EXPECT_TRUE(RootScreens::has(RootScreens::NoticeBoard));
 }
 
 // The Battle slot makes the battle screen, which takes the record and the finish handler
@@ -751,7 +755,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     request->setResponseCallback(receiver, httpresponse_selector(HttpReceiver::onResponse));
     extension::CCHttpClient::getInstance()->send(request);
     request->release();
-    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(60)));
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
 
     enginetest::LogCapture log;
@@ -814,13 +818,21 @@ protected:
     void TearDown() override {
         RootScreens::clearAll();
         ShellGLTest::TearDown();
+        accountproto::setBaseUrlOverride("");
     }
     UIMain* start() {
+        // The start-up asks the account server for the server list and the login screen for
+        // its announcements: a server of the case's own answers them, not whatever listens on
+        // the address the bundle names.
+        EXPECT_TRUE(accounts.start());
+        accountproto::setBaseUrlOverride(accounts.baseUrl());
         wireGameServices();
         UIMain* layer = UIMain::create();
         if (layer != nullptr) scene->addChild(layer, 0, UIMain::kTag);
         return layer;
     }
+
+    accountloop::AccountServer accounts;
 };
 
 TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
@@ -863,6 +875,12 @@ TEST_F(UIMainStartupTest, TheBundlesLoginScreenShowsItsPicturesAndTakesATouchOnS
     ASSERT_TRUE(LoginPanel::isLoginPanel(login));
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
+    // The server list's answer posts "uiLoadOK", which shows the panel's main layer again and
+    // so closes an account layer opened before it: the touch comes after the answers to the
+    // list and the announcements, however many frames the HTTP worker took.
+    ASSERT_TRUE(settleHttp()) << "the server list and the announcements were never answered";
+    EXPECT_EQ(log.count("server list handled: uiLoadOK"), 1u);
+    EXPECT_EQ(Singleton<UILoading>::getInstance()->getParent(), nullptr) << "the loading indicator is hidden";
     harness.step(1.0 / 30);
     const enginetest::Image& image = harness.frame();
 

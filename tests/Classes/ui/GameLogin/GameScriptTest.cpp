@@ -766,6 +766,25 @@ TEST(GameScriptAccountLines, ReadLineByLine) {
     }
 }
 
+// Accounts-file texts each refused at a line with its reason: nothing read, the error starting
+// "LINE: reason".
+struct RefusedLine {
+    std::string text;
+    const char* error;
+};
+using RefusedLines = std::vector<RefusedLine>;
+
+void expectRefused(const RefusedLines& refused) {
+    for (const RefusedLine& c : refused) {
+        SCOPED_TRACE(c.error);
+        std::vector<accountloop::AccountLine> lines;
+        std::string error;
+        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
 // "item TEMPLATE COUNT" lines: the possessions of the character on the account line above,
 // with instance ids from 200001 in the file's line order.
 TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
@@ -798,10 +817,7 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
     ASSERT_TRUE(accountloop::parseAccountLines(hundred, &lines, &error)) << error;
     EXPECT_EQ(lines[0].character->items.back().id, 200100);
 
-    const struct {
-        std::string text;
-        const char* error;
-    } refused[] = {
+    const RefusedLines refused = {
         {"item 20001 1\n", "1: item before any character line"},
         {"plain secret99\nitem 20001 1\n", "2: item before any character line"},
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 0\n", "2: COUNT is 1 to 9999"},
@@ -813,14 +829,88 @@ TEST(GameScriptAccountLines, ItemLinesFollowTheirCharacter) {
         {"hero pass1234 character 阿青 1 30 2 11\nitem 20001 1 2\n", "2: expected \"item TEMPLATE COUNT\""},
         {hundred + "item 20001 1\n", "102: at most 100 item lines a character"},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.error);
-        lines.clear();
-        error.clear();
-        EXPECT_FALSE(accountloop::parseAccountLines(c.text, &lines, &error));
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_TRUE(lines.empty());
+    expectRefused(refused);
+}
+
+}  // namespace
+
+namespace {
+
+// "events FLAG..." after a character line: the snapshot's event flags from entry 0 on.
+TEST(GameScriptAccountLines, AnEventsLineGivesItsCharacterTheSnapshotsEventFlags) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                       "item 20001 1\n"
+                                       "events 0 0 1 1 0 0 0 0 0 0 1 0 1 0 0 0 0 0 0 1\n"
+                                       "other pass5678 character 老将 2 12 0 11\n",
+                                       &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<bool>& events = lines[0].character->events;
+    ASSERT_EQ(events.size(), accountloop::kMaxEventFlags);
+    for (size_t entry = 0; entry < events.size(); ++entry) {
+        const bool open = entry == 2 || entry == 3 || entry == 10 || entry == 12 || entry == 19;
+        EXPECT_EQ(events[entry], open) << entry;
     }
+    EXPECT_TRUE(lines[1].character->events.empty());
+
+    const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
+    std::string twentyOne = "events";
+    for (int i = 0; i < 21; ++i) twentyOne += " 1";
+    expectRefused({
+        {"events 1\n", "1: events before any character line"},
+        {"plain secret99\nevents 1\n", "2: events before any character line"},
+        {hero + "events\n", "2: expected \"events FLAG...\" with 1 to 20 flags"},
+        {hero + twentyOne + "\n", "2: expected \"events FLAG...\" with 1 to 20 flags"},
+        {hero + "events 1 2\n", "2: each event FLAG is 0 or 1"},
+        {hero + "events 1 yes\n", "2: each event FLAG is 0 or 1"},
+        {hero + "events 1\nevents 0\n", "3: one events line a character"},
+    });
+}
+
+// "stage ID STAR TODAY" lines: the stage records of the character on the account line above,
+// each stage once.
+TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "stage 50001 3 0\n"
+                                               "item 20001 1\n"
+                                               "stage 50002 0 99\n",
+                                               &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<accountloop::GameStage>& stages = lines[0].character->stages;
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[0].id, 50001);
+    EXPECT_EQ(stages[0].star, 3);
+    EXPECT_EQ(stages[0].today, 0);
+    EXPECT_EQ(stages[1].id, 50002);
+    EXPECT_EQ(stages[1].star, 0);
+    EXPECT_EQ(stages[1].today, 99);
+    EXPECT_EQ(lines[0].character->items.size(), 1u);
+
+    std::string many = "hero pass1234 character 阿青 1 30 2 11\n";
+    for (int i = 0; i < 200; ++i) many += "stage " + std::to_string(50001 + i) + " 1 1\n";
+    ASSERT_TRUE(accountloop::parseAccountLines(many, &lines, &error)) << error;
+    const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
+    const RefusedLines refused = {
+        {"stage 50001 3 0\n", "1: stage before any character line"},
+        {"plain secret99\nstage 50001 3 0\n", "2: stage before any character line"},
+        {hero + "stage 50001 4 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 -1 0\n", "2: STAR is 0 to 3"},
+        {hero + "stage 50001 3 100\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 50001 3 x\n", "2: TODAY is 0 to 99"},
+        {hero + "stage 0 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 1234567890 3 0\n", "2: ID is a whole number"},
+        {hero + "stage 50001 3\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0 1\n", "2: expected \"stage ID STAR TODAY\""},
+        {hero + "stage 50001 3 0\nstage 50001 1 1\n", "3: stage 50001 listed twice"},
+        {many + "stage 60000 1 1\n", "202: at most 200 stage lines a character"},
+    };
+    expectRefused(refused);
 }
 
 }  // namespace

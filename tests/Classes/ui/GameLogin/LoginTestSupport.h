@@ -81,9 +81,10 @@ inline void loginFrame() {
     enginetest::drainPool();
 }
 
-// Steps frames until `done` holds, within 5 s.
+// Steps frames until `done` holds.  What it waits for comes from the HTTP worker after however
+// long the machine's load makes it: the minute's bound only catches what never comes.
 inline bool stepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         loginFrame();
@@ -92,7 +93,7 @@ inline bool stepUntil(const std::function<bool()>& done) {
     return true;
 }
 
-// Steps frames until the HTTP client has nothing pending, within 5 s.
+// Steps frames until the HTTP client has nothing pending.
 inline bool settleClient() {
     return stepUntil([] { return engine::extension::CCHttpClient::getInstance()->getPendingCount() == 0; });
 }

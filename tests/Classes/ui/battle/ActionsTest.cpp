@@ -507,6 +507,32 @@ TEST_F(MagicTest, ChargeThenLaunchThenThePreparationEndsAtTheLaunchsLoop) {
     EXPECT_EQ(done->calls, 1);
 }
 
+// A screen that leaves while a charge plays in the attacker's cell: the action holds the cell,
+// the cell the charge, the charge the action.  Dropping the armatures' events (what the
+// screen does as it leaves) lets all three go.
+TEST_F(MagicTest, DroppingTheEventsOfALeavingScreenLetsAChargeMidPlayGo) {
+    for (bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "kept");
+        RefPtr<FightCell> attacker(cell(left, 1, {100, 100}));
+        RefPtr<FightActionMagic> magic(FightActionMagic::create(actionOf(100, 1, 2, 20059)));
+        magic->setActNode(attacker.get());
+        magic->setOpt(opt(actionOf(100, 1, 2, 20059)));
+        magic->prepareAction();
+        running->step(0.1);
+        RefPtr<CCArmature> charge(armatureNamed(attacker.get(), "eft_zhandou_xuqilei"));
+        ASSERT_NE(charge.get(), nullptr);
+        if (drop) dropArmatureEvents(screen);
+        EXPECT_EQ(charge->getUserObject() == nullptr, drop);
+        attacker->removeFromParentAndCleanup(true);
+        magic.reset();
+        running->step(0.1);
+        // Held by this case alone once the loop is broken; the cell and the action hold each
+        // other through the charge when it is not.
+        EXPECT_EQ(attacker->retainCount(), drop ? 1u : 2u);
+        if (!drop) dropArmatureEvents(attacker.get());  // the case lets go of what it made
+    }
+}
+
 TEST_F(MagicTest, HitsAppearTogetherAndTheAttackCompletesOnceSixTenthsLater) {
     for (int targets : {1, 2, 3}) {
         SCOPED_TRACE(targets);

@@ -12,6 +12,7 @@
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/FightTip.h"
+#include "Classes/ui/battle/action/ActionFramework.h"
 #include "Classes/ui/battle/action/FightActionHurt.h"
 #include "Classes/ui/battle/action/FightActionPhysical.h"
 #include "Classes/ui/battle/action/FightResManager.h"
@@ -21,6 +22,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/support/battle/BattleTestSupport.h"
 #include "tests/support/controls/ControlsTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
@@ -308,6 +310,23 @@ TEST_F(ScreenTest, LeavingRemovesObserversAndEndsTheKeeper) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(battle::kRefreshRoundCount,
                                                                                engine::CCInteger::create(7));
     EXPECT_EQ(roundText(layer), "1/20");
+}
+
+// An effect still playing when the screen leaves lets go of the action it reports to (which
+// may hold the cell the effect plays in).
+TEST_F(ScreenTest, LeavingLetsItsEffectsGoOfTheirTargets) {
+    FightLayer* layer = show(tutorial());
+    running->step(1.0 / 30);
+    RefPtr<engine::extension::CCArmature> effect(engine::extension::CCArmature::create());
+    RefPtr<engine::CCObject> target(new engine::CCObject());
+    target->release();
+    routeArmatureEvents(effect.get(), target.get(), nullptr);
+    ASSERT_NE(layer->cellOf(-1, 2), nullptr);
+    layer->cellOf(-1, 2)->addChild(effect.get());
+    EXPECT_EQ(target->retainCount(), 2u);
+    layer->removeFromParent();
+    EXPECT_EQ(effect->getUserObject(), nullptr);
+    EXPECT_EQ(target->retainCount(), 1u);
 }
 
 TEST_F(ScreenTest, ARecordOverTheLimitsIsLaidOutAndGoesStraightToItsResult) {

@@ -128,15 +128,7 @@ TEST_F(TempleScreen, IsRegisteredAsTheFamilyRowSaysAndOnlyOnce) {
     EXPECT_STREQ(row->loaderName, "TempleRunLoader");
     EXPECT_STREQ(row->registeredName, "TempleRun");
     EXPECT_EQ(row->construction, panelfamily::Construction::Own);
-    // The panel reads its list head while it is made: that file's members are bound in the
-    // same read.
-    const assetstest::SceneContract* own = screenstest::contractRow("TempleRun");
-    const assetstest::SceneContract* head = screenstest::contractRow("ListHeadLayer");
-    ASSERT_NE(own, nullptr);
-    ASSERT_NE(head, nullptr);
-    assetstest::SceneContract both = *own;
-    both.members.insert(both.members.end(), head->members.begin(), head->members.end());
-    screenstest::expectBindsContract<TempleRunLoader>(both);
+    screenstest::expectBindsContract<TempleRunLoader>("TempleRun");
 }
 
 TEST_F(TempleScreen, TheHubShowsItForTypeSeventeenAndForTheCurrentTask) {

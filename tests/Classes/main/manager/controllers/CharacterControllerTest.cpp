@@ -967,8 +967,10 @@ TEST_F(CharacterControllerTest, ControllerObserverTable) {
         {"DataMakeAlchimest", "Q7.Protocol.MakeAlchemist"},
         {"DataHasUnopitionStatus", "Q7.Protocol.HasUnOpitionStatus"},
         {"DataTopUpGoodList", "Q7.Protocol.TopUpGoodList"},
+        // The gift code's answer, handled whether or not its panel is still open.
+        {"UseActivationCode", "Q7.Protocol.UseActivationCode"},
     };
-    ASSERT_EQ(all.size(), 95u);
+    ASSERT_EQ(all.size(), 96u);
     const std::vector<Expected>& expected = all;
     size_t count = 0;
     const CharacterController::ObserverRow* rows = CharacterController::observerTable(&count);

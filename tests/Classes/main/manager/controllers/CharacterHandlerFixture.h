@@ -304,6 +304,10 @@ inline std::map<std::string, std::string> validBodies() {
     power.set_battlepower(777);
     out["DataUpdateBattlePower"] = bytesOf(power);
     out["DataViewTeam"] = out["DataSectViewTeam"];
+    UseActivationCode gift;
+    gift.set_result(USE_ACTIVATION_CODE_RESULT_ACCEPTED);
+    *gift.add_awardlist() = modeltest::award(7, 40013, 1);
+    out["UseActivationCode"] = bytesOf(gift);
     socialmsg::addValidBodies(&out);
     return out;
 }

@@ -62,6 +62,52 @@ TEST_F(PurchasesTopUp, VipGiftsAndTopUpAwards) {
     });
 }
 
+UseActivationCode giftCode(int result, int awards) {
+    UseActivationCode out;
+    out.set_result(static_cast<UseActivationCodeResult>(result));
+    for (int i = 0; i < awards; ++i) *out.add_awardlist() = modeltest::award(7, 40013 + 3 * i, 2);
+    return out;
+}
+
+// A gift code's answer is the controller's, so its awards reach the player even when the
+// panel that sent the code is gone; the panel hears the result alone.
+TEST_F(PurchasesTopUp, GiftCodeAnswers) {
+    run({
+        HandlerCase("accepted: both awards granted and announced, then the result", "UseActivationCode",
+                    "purchases", gametest::body(giftCode(0, 2)))
+            .withGiven(standardBuyer)
+            .expectPosts({gametest::postedArray("UIGetAwardRemind",
+                                                {gametest::award(7, "40013", "2"), gametest::award(7, "40016", "2")}),
+                          gametest::postedInteger("UIUseActivationCode", 0)})
+            .expectChanged({}),
+        HandlerCase("invalid code: the result alone", "UseActivationCode", "purchases", gametest::body(giftCode(1, 1)))
+            .withGiven(standardBuyer)
+            .expectPosts({gametest::postedInteger("UIUseActivationCode", 1)})
+            .expectChanged({}),
+        HandlerCase("used code", "UseActivationCode", "purchases", gametest::body(giftCode(2, 1)))
+            .withGiven(standardBuyer)
+            .expectPosts({gametest::postedInteger("UIUseActivationCode", 2)})
+            .expectChanged({}),
+        HandlerCase("expired code", "UseActivationCode", "purchases", gametest::body(giftCode(3, 0)))
+            .withGiven(standardBuyer)
+            .expectPosts({gametest::postedInteger("UIUseActivationCode", 3)})
+            .expectChanged({}),
+        HandlerCase("gift of that kind taken", "UseActivationCode", "purchases", gametest::body(giftCode(4, 0)))
+            .withGiven(standardBuyer)
+            .expectPosts({gametest::postedInteger("UIUseActivationCode", 4)})
+            .expectChanged({}),
+        HandlerCase("a result the client does not know", "UseActivationCode", "purchases",
+                    std::string("\x08\x07", 2))
+            .withGiven(standardBuyer)
+            .expectChanged({})
+            .expectLog("not applied"),
+        HandlerCase("a body that does not parse", "UseActivationCode", "purchases", gametest::truncatedBody(giftCode(0, 2)))
+            .withGiven(standardBuyer)
+            .expectChanged({})
+            .expectLog("not applied"),
+    });
+}
+
 // Sent twice, the same ids are listed once.
 TEST_F(PurchasesTopUp, BoughtVipGiftsTwice) {
     ModelSeed::standard();

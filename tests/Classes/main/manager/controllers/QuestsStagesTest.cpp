@@ -1,6 +1,6 @@
 // Quests, stage records, sweeps, bought attacks, daily peaches, sign-in and the newcomer
-// award days, on the sample stage tables (scene 1: stages 50001, 50002, 50003, 50901; scene 2:
-// 50004 to 50006; scene 101: 51001).
+// award days, on the sample stage tables (scene 1: stages 50001, 50002, 50003, 50007, 50008,
+// 50901; scene 2: 50004 to 50006; scene 3: 50009 to 50011; scene 101: 51001).
 #include <gtest/gtest.h>
 
 #include <cstdint>

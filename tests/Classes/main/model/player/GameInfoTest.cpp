@@ -75,7 +75,7 @@ TEST(GameInfoTest, FirstInstanceHoldsTheStartValues) {
     for (const auto& row : flags) EXPECT_EQ(row.value, row.expected) << row.name;
 
     EXPECT_EQ(info->getDefaultServerAddress(), "127.0.0.1");
-    for (const std::string* text : std::initializer_list<const std::string*>{&info->getMagicLevelUpId(), &info->getSelectedNpcId(), &info->getTalentHorseId(),
+    for (const std::string* text : std::initializer_list<const std::string*>{&info->getMagicLevelUpId(), &info->getSelectedNpcId(), &info->getTalentHorseId(), &info->getStrengthenEquipId(),
                                     &info->getLastCommand(), &info->getAccount(), &info->getLoginTime(),
                                     &info->getRenwuSubPage(), &info->getLoginToken(), &info->deviceId,
                                     &info->version, &info->serverId}) {
@@ -124,6 +124,7 @@ TEST(GameInfoTest, ResetDataRestoresItsListAndNothingElse) {
     info->setMagicLevelUpId("m");
     info->setSelectedNpcId("n");
     info->setTalentHorseId("h");
+    info->setStrengthenEquipId("e");
     info->setLastCommand("c");
     info->setAccount("a");
     info->setLoginTime("t");
@@ -171,6 +172,7 @@ TEST(GameInfoTest, ResetDataRestoresItsListAndNothingElse) {
     EXPECT_EQ(info->getMagicLevelUpId(), "m");
     EXPECT_EQ(info->getSelectedNpcId(), "n");
     EXPECT_EQ(info->getTalentHorseId(), "h");
+    EXPECT_EQ(info->getStrengthenEquipId(), "e");
     EXPECT_EQ(info->getLastCommand(), "c");
     EXPECT_EQ(info->getAccount(), "a");
     EXPECT_EQ(info->getLoginTime(), "t");

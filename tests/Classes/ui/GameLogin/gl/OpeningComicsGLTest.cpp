@@ -20,6 +20,7 @@
 #include "engine/base/CCString.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTexture2D.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/GameLogin/gl/CreationStage.h"
@@ -31,6 +32,7 @@ using engine::CCPoint;
 namespace {
 
 constexpr double kFrame = 0.05;
+engine::TextImageRenderer g_platformTextRenderer = nullptr;
 
 // "UIShowGameFroPreGuide" as the root layer receives it: the value, the text's references at
 // that moment, and the temple task then; it releases the text as the root layer does.
@@ -351,6 +353,32 @@ TEST_F(StoryStage, TypingAdvancesByWholeCharactersAndStopsAtTheEnd) {
         EXPECT_EQ(shown, row.shown);
         EXPECT_EQ(story->getTypingPosition(), static_cast<int>(row.line.size()));
     }
+}
+
+// A frame long enough for several typing ticks lays the label out once, with what the last
+// tick typed; a frame of one tick still sets it every time.
+int g_textRenders = 0;
+bool countingTextRenderer(engine::CCImage* image, const engine::ccTextImageRequest& request) {
+    ++g_textRenders;
+    return g_platformTextRenderer(image, request);
+}
+
+TEST_F(StoryStage, TicksOfOneFrameSetTheLabelOnce) {
+    giveCompanion(text(502));
+    OpeningComicsStep* story = addStory(0);
+    ASSERT_NE(story, nullptr);
+    runTo(9.5);
+    ASSERT_NE(story->getCurrentLabel(), nullptr);
+    g_platformTextRenderer = engine::CCTexture2D::setTextImageRenderer(&countingTextRenderer);
+    story->startTypingLine("一二三四五六七八");
+    g_textRenders = 0;
+    story->update(0.075f);  // the ticks at 0.025, 0.05 and 0.075
+    EXPECT_EQ(labelText(story->getCurrentLabel()), "一二三");
+    EXPECT_EQ(g_textRenders, 1);
+    story->update(0.025f);
+    EXPECT_EQ(labelText(story->getCurrentLabel()), "一二三四");
+    EXPECT_EQ(g_textRenders, 2);
+    engine::CCTexture2D::setTextImageRenderer(g_platformTextRenderer);
 }
 
 TEST_F(StoryStage, ThePortraitFollowsTheCompanionsGenderAndWithoutOneIsTheSecond) {

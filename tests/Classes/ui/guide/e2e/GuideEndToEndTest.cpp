@@ -27,6 +27,9 @@
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/ui/panel/task/TaskPanel.h"
+#include "Classes/ui/panel/task/data/TaskDataCenter.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
@@ -133,19 +136,6 @@ private:
     }
 };
 
-// The quest and stage panel, which asks for the stage records as it enters: opened by the hub's
-// reaction to the press of step 12, its request is answered with step 12's reply, since the
-// step counter moves on only after the press's post has returned.
-class StagePanel : public hubtest::TestPanel {
-public:
-    StagePanel() : TestPanel(2) {}
-    static CCPanel* create() { return panelCreate<StagePanel>(); }
-    void onEnter() override {
-        TestPanel::onEnter();
-        GameManager::getInstance()->sendCommand("GetLevelRecords", false);
-    }
-};
-
 class GuidedTempleLoader : public CCNodeLoaderFor<GuidedTempleLoader, GuidedPanel<17>> {};
 
 CCNodeLoader* guidedTempleLoader() { return GuidedTempleLoader::loader(); }
@@ -157,9 +147,11 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
         hubtest::wireClient();
-        // The companion screen and the temple panel are the guided test panels, the stage panel
-        // asks for its records; the other screens are plain test panels; the wiring's home
-        // panel stays.
+        // The companion screen and the temple panel are the guided test panels; the wiring's
+        // home panel and stage screen stay (the stage screen asks for its records as it enters:
+        // opened by the hub's reaction to the press of step 12, its request is answered with
+        // step 12's reply, since the step counter moves on only after the press's post has
+        // returned); the other screens are plain test panels.
         PanelMaker companions;
         companions.create = &GuidedPanel<12>::create;
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
@@ -170,9 +162,7 @@ protected:
         temple.loader = &guidedTempleLoader;
         ASSERT_TRUE(HubRegistry::registerPanel(17, temple));
         hubtest::writePanelScene(scratch.path(), 17);
-        PanelMaker stages;
-        stages.create = &StagePanel::create;
-        ASSERT_TRUE(HubRegistry::registerPanel(2, stages));
+        ASSERT_TRUE(HubRegistry::hasPanel(2)) << "the wiring's stage screen";
         hubtest::registerTestScreens(scratch.path(), {1, 3, 4, 5, 6, 7, 13, 26});
         if (HasFatalFailure()) return;
         // The logo and the load keep time by the clock: long steps pass them in few frames.
@@ -408,6 +398,11 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             commands = std::make_unique<gametest::CommandRecorder>();
         }
 
+        if (row.step == 12) {
+            // The probe above applied step 12's records; a new character opening the stage
+            // screen has them still to fetch, so the screen asks as it enters.
+            TaskManager::getInstance()->setNeedRefresh(true);
+        }
         // The overlay is shown again (by the screen the hub handed the player to, or by the
         // story) and takes the press.
         ASSERT_TRUE(overlayTakesTaps());
@@ -445,6 +440,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         }
         if (row.step == 12) {
             EXPECT_EQ(shownType(), 2);
+            // The stage screen, built from step 12's records: the first scene's first stages.
+            auto* stages = dynamic_cast<TaskPanel*>(hub()->getCurrentPanel());
+            ASSERT_NE(stages, nullptr);
+            DT_TaskLevel* rows = stages->getDataCenter()->getMenuData()->getLevelData();
+            ASSERT_NE(rows, nullptr);
+            EXPECT_GE(rows->rowCount(), 1u);
         }
     }
 

@@ -16,6 +16,9 @@
 #include "Classes/ui/panel/friends/FriendsCell.h"
 #include "Classes/ui/panel/mail/MailCell.h"
 #include "Classes/ui/panel/mail/MailPanel.h"
+#include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
+#include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/layers/CCMenu.h"
 #include "engine/base/CCArray.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -63,6 +66,29 @@ protected:
             << name;
         expectAssetAt(enginetest::quarterPointInWorld(sprite), name);
     }
+    // The mail screen's header on this stage: its tabs hang below the top bar's strip, so a
+    // tab's top row is the tab's own picture, not the strip drawn over it.
+    void expectHeaderTabsClearOfTheTopBar() {
+        seedMails(1);
+        MailPanel* panel = open<MailPanel>(PanelType_Mail);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->getListHead(), nullptr);
+        engine::CCMenu* tabs = panel->getListHead()->tabMenu();
+        ASSERT_NE(tabs, nullptr);
+        engine::CCSprite* strip = TopMenu::getInstance()->getLayer()->getTopBottom();
+        ASSERT_TRUE(strip->isVisible());
+        const float stripBottom = strip->convertToWorldSpace(CCPoint(0, 0)).y;
+        for (auto [tag, name] : {std::make_tuple(0, "bt_down_003.png"), std::make_tuple(1, "bt_normal_003.png")}) {
+            auto* item = dynamic_cast<engine::CCMenuItemSprite*>(tabs->getChildByTag(tag));
+            ASSERT_NE(item, nullptr) << tag;
+            auto* image = dynamic_cast<engine::CCSprite*>(item->getNormalImageNode());
+            ASSERT_NE(image, nullptr) << tag;
+            const engine::CCSize size = image->getContentSize();
+            const CCPoint top = image->convertToWorldSpace(CCPoint(6.5f, size.height - 2.5f));
+            EXPECT_LT(top.y, stripBottom) << tag;
+            expectAssetAt(top, name);
+        }
+    }
     void seedMails(int count) {
         for (int i = 0; i < count; ++i) {
             seed().mail(socialtest::letter(std::to_string(700 + i), i == 1 ? 1 : 0, "来信" + std::to_string(i)));
@@ -98,6 +124,12 @@ TEST_F(SocialScreensGL, TheMailRowsArePlatedAndTheirButtonsShown) {
     expectAssetAt(enginetest::quarterPointInWorld(dynamic_cast<engine::CCSprite*>(
                       static_cast<engine::CCNode*>(first->getButton()->getNormalImageNode()))),
                   "bt_normal_005.png");
+}
+
+TEST_F(SocialScreensGL, TheHeaderTabsShowWholeUnderTheTopBar) { expectHeaderTabsClearOfTheTopBar(); }
+
+TEST_F(SocialScreensTallGL, OnATallScreenTheHeaderTabsShowWholeUnderTheTopBar) {
+    expectHeaderTabsClearOfTheTopBar();
 }
 
 TEST_F(SocialScreensTallGL, OnATallScreenTheMailListGrowsAndKeepsItsRows) {

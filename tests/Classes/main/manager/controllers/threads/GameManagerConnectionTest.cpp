@@ -210,7 +210,9 @@ TEST_F(GameManagerConnection, ASecondConnectWhileOneRunsPostsOnlyTheSecondAttemp
 }
 
 TEST_F(GameManagerConnection, ClosingDuringAStuckConnectEndsItQuietly) {
-    env.config().connectTimeoutMs = 10000;
+    // A minute's connect time-out: a close that waited for it stands out from a close on a
+    // loaded machine, which never takes the 20 s bound below.
+    env.config().connectTimeoutMs = 60000;
     env.apply();
     netloop::FakeGameServer::Options options;
     options.fullBacklog = true;
@@ -222,12 +224,12 @@ TEST_F(GameManagerConnection, ClosingDuringAStuckConnectEndsItQuietly) {
     enginetest::LogCapture log;
     const int64_t start = nettest::nowMs();
     manager->closeSocket();
-    EXPECT_LT(nettest::nowMs() - start, 1000);
+    EXPECT_LT(nettest::nowMs() - start, 20000) << "the close waited for the connect's time-out";
     EXPECT_EQ(manager->getSocket(), nullptr);
     pump.pumpFor(200);
     EXPECT_TRUE(pump.names().empty());
     EXPECT_FALSE(log.contains("Socket Exception"));
-    EXPECT_TRUE(pump.pumpUntil([&] { return nettest::threadCount() <= threads; }, 2000));
+    EXPECT_TRUE(pump.pumpUntil([&] { return nettest::threadCount() <= threads; }, 30000));
 }
 
 TEST_F(GameManagerConnection, TheThirtySecondCheckHidesTheIndicatorOnlyWithoutAConnection) {

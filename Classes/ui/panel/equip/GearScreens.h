@@ -1,0 +1,11 @@
+#pragma once
+// The registration of the equipment, magic weapon and mount pieces with the hub's and the
+// toolkit's registries, called from wireGameServices():
+// - list cells by kind: 1 EquipCell, 2 MagicCell, 17 HorseCell, 28 MagicTeamCell,
+//   29 HorseChoiceCell, 30 EquipTeamCell, 37 MagicLevelUpCell;
+// - panels by screen type (made by create()): 26 EquipChoicePanel, 27 MagicSelectPanel,
+//   28 HorseChoiceList;
+// - the pop-up host's info pop-ups: EquipInfoPanel, MagicInfoPanel, HorseInfo.
+// A slot filled already is left as it is: wireGameServices runs at each launch, and a process
+// may launch more than once.  Answers whether every registration made was accepted.
+bool registerGearScreens();

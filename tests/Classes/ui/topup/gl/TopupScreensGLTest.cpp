@@ -1,0 +1,133 @@
+// The top-up screen, the award detail and the notice board drawn on the off-screen context at
+// 640 x 960 and 640 x 1136: the goods pictures and bonus marks, the VIP digits, the award box's
+// title, the award icon and a notice's go button, each read back from the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/kit/Views.h"
+#include "Classes/ui/panel/Award/AwardInfo.h"
+#include "Classes/ui/panel/Recharge/RechargeAward.h"
+#include "Classes/ui/panel/Recharge/RechargeCell.h"
+#include "Classes/ui/panel/Recharge/RechargeInfo.h"
+#include "Classes/ui/tips/announcements/AnnouncementPanel.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
+#include "engine/base/CCArray.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/ui/topup/TopupTestSupport.h"
+#include "tests/support/GLPixels.h"
+#include "tests/support/screens/Harness.h"
+#include "tests/support/screens/ScreenGLFixture.h"
+#include "tools/gen_game_assets/Art.h"
+
+namespace {
+
+class TopupGL : public screenstest::ScreenGLFixture {
+protected:
+    void SetUp() override {
+        ScreenGLFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        seed().vip("2");
+        Person* person = PersonManager::getInstance()->getPerson();
+        person->vipexp = "450";
+        person->hastakenfirsttopupaward = false;
+        person->hastoppedup = true;
+        person->announcementList->removeAllObjects();
+        topuptest::fillGoods(3, 2);
+    }
+    // The sprite shows that frame, and the frame's colour is drawn at a point of it (by
+    // default its lower-left quarter point; (0.75, 0.25) for one whose corner carries a mark).
+    void expectSpriteShows(engine::CCNode* node, const char* name, float fx = 0.25f, float fy = 0.25f) {
+        auto* sprite = dynamic_cast<engine::CCSprite*>(node);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_TRUE(topuptest::shows(sprite, name)) << name;
+        const engine::CCSize size = sprite->getContentSize();
+        const engine::CCPoint at = sprite->convertToWorldSpace(engine::CCPoint(size.width * fx, size.height * fy));
+        SCOPED_TRACE(name);
+        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), name);
+    }
+    RechargeInfo* openTopUp() {
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowRechargeInActivity");
+        step(2);
+        screenstest::hideWaitIndicator();
+        step();
+        return screenstest::popupByTag<RechargeInfo>(RechargeInfo::kTag);
+    }
+    void checkTopUp() {
+        RechargeInfo* screen = openTopUp();
+        ASSERT_NE(screen, nullptr);
+        for (unsigned int i = 0; i < 3; ++i) {
+            auto* row = screenstest::cellAt<RechargeCell>(screen->getGoodsList(), i);
+            ASSERT_NE(row, nullptr) << i;
+            // The first-top-up mark covers the picture's upper left.
+            expectSpriteShows(row->getIcon(), RechargeCell::pictureName(static_cast<int>(i)).c_str(), 0.75f, 0.25f);
+        }
+        // Captioned frames: read beside the caption.
+        expectSpriteShows(screenstest::cellAt<RechargeCell>(screen->getGoodsList(), 0)->getFirstMark(),
+                          "ft_chongzhi_001.png", 0.1f, 0.5f);
+        engine::CCNode* digits = screen->getVipLevelLabel()->getChildByTag(screenkit::kDigitNodeTag);
+        ASSERT_NE(digits, nullptr);
+        expectSpriteShows(dynamic_cast<engine::CCNode*>(digits->getChildren()->objectAtIndex(0)), "ft_2_1.png");
+        ASSERT_NE(screen->getAwardBox(), nullptr);
+        expectSpriteShows(screen->getAwardBox()->getTitle(), "ft_chongzhi_001.png", 0.1f, 0.5f);
+    }
+};
+
+class TopupTallGL : public TopupGL {
+protected:
+    int stageHeight() const override { return 1136; }
+};
+
+TEST_F(TopupGL, TheTopUpScreenDrawsItsGoodsDigitsAndAwardBox) {
+    checkTopUp();
+}
+
+TEST_F(TopupTallGL, OnATallScreenTheTopUpScreenDrawsTheSame) {
+    checkTopUp();
+}
+
+TEST_F(TopupGL, TheAwardDetailDrawsTheAwardsIconOnItsFrame) {
+    auto* award = new AwardData();
+    award->type = 7;
+    award->iconStyle = "1";
+    award->quality = "3";
+    award->code = "item40001";
+    award->name = "银币";
+    award->count = "500";
+    engine::CCArray* list = engine::CCArray::create();
+    list->addObject(award);
+    award->release();
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIGetAwardRemind", list);
+    step(2);
+    auto* popup = screenstest::topPopup<AwardInfoOne>();
+    ASSERT_NE(popup, nullptr);
+    expectSpriteShows(popup->getIcon(), "item40001_b.png");
+}
+
+TEST_F(TopupTallGL, TheNoticeBoardDrawsItsGoButton) {
+    auto* notice = new Announce();
+    notice->subject = "开服庆典";
+    notice->content = {"七日登录送好礼。"};
+    notice->gotopanel = 18;
+    notice->seq = 1;
+    PersonManager::getInstance()->getPerson()->announcementList->addObject(notice);
+    notice->release();
+    auto* board = dynamic_cast<GongGao*>(HomeLoaders::openTip("CommonInfo", "GongGao", false));
+    step(2);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->cells().size(), 1u);
+    GongGaoCell* cell = board->cells()[0];
+    engine::CCArray* parts = cell->getGoLayer()->getChildren();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->count(), 2u);
+    expectSpriteShows(dynamic_cast<engine::CCNode*>(parts->objectAtIndex(1)), "ft_gonggao_002.png");
+}
+
+}  // namespace

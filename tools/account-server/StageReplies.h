@@ -1,0 +1,86 @@
+#pragma once
+// The scripted game server's answers to the stage screen's commands, and the builders of
+// their messages, which the stage demo and the tests use too, so the road, the demo and the
+// tests agree:
+//
+//   "GetLevelRecords"  -> "GetLevelRecordsToClient": the character's stage records and the time
+//                         left of its sweep cool-down;
+//   "AttackLevel N"    -> "DataAttackLevel": stage N at three stars, one more attack today (no
+//                         battle is played);
+//   "SweepLevel N"     -> "SweepLevelRes": three rounds, today's attacks raised to 5 and a
+//                         300-second cool-down;
+//   "EatPeach N"       -> "DataEatPeach": scene N's award taken.
+//
+// A stage or scene id that is not decimal or names no stage of the stage tables is answered
+// with nothing, and logged by its command word only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/GameScript.h"
+
+namespace accountloop {
+
+// The stages of the stage tables ("config/XLevel.csv" of scenes in "config/XScene.csv"), each
+// with its scene, in the tables' order.  A value: the server's threads read their own copy.
+struct StageCatalogue {
+    struct Stage {
+        int64_t id = 0;
+        int64_t scene = 0;
+    };
+    std::vector<Stage> stages;
+
+    // Read through the file layer (the bundle the caller's search paths give); empty when the
+    // tables cannot be read (logged).
+    static StageCatalogue fromTables();
+
+    // The scene of a stage, 0 for a stage the tables lack.
+    int64_t sceneOf(int64_t stage) const;
+    bool hasScene(int64_t scene) const;
+    // The scene's stages up to the extra ones (ids up to 50900), in order.
+    std::vector<int64_t> ordinaryStagesOf(int64_t scene) const;
+};
+
+// What the replies put in a sweep: its rounds, today's attacks after it and its cool-down.
+constexpr int kSweepRounds = 3;
+constexpr int kSweptAttacks = 5;
+constexpr int kSweepCoolDownSeconds = 300;
+// What each round brings: coins and the first companion's experience.
+constexpr int kSweepRoundCoins = 3500;
+constexpr int kSweepRoundExperience = 120;
+
+// The stage records of a character that cleared every ordinary stage of `scene` with three
+// stars except its last one, which has one attempt used (the road's and the demo's player).
+std::vector<GameStage> sceneClearedButLast(const StageCatalogue& catalogue, int64_t scene);
+
+// The messages.  The ones that change the character change it as the server keeps it.
+Q7::Protocol::GetLevelRecords levelRecordsMessage(const StageCatalogue& catalogue, const GameCharacter& character,
+                                                  int64_t now);
+Q7::Protocol::AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t scene);
+Q7::Protocol::SweepLevel sweepLevelMessage(GameCharacter& character, int64_t stage, int64_t now);
+Q7::Protocol::EatPeach eatPeachMessage(GameCharacter& character, int64_t scene);
+
+// The handlers, by command word, answering from `catalogue`; `log` gets the line of a command
+// left unanswered (its word and why, never its arguments).  The clock gives the seconds since
+// the epoch.
+using StageLog = std::function<void(const std::string& line)>;
+using StageClock = std::function<int64_t()>;
+std::vector<GameReply> levelRecordsReplies(const StageCatalogue& catalogue, GameCharacter& character,
+                                           const StageClock& now);
+// The attack's answer.  (A battle of its own, when there is one, belongs here too.)
+std::vector<GameReply> attackLevelReplies(const StageCatalogue& catalogue, GameCharacter& character,
+                                          const std::vector<std::string>& arguments, const StageLog& log);
+std::vector<GameReply> sweepLevelReplies(const StageCatalogue& catalogue, GameCharacter& character,
+                                         const std::vector<std::string>& arguments, const StageClock& now,
+                                         const StageLog& log);
+std::vector<GameReply> eatPeachReplies(const StageCatalogue& catalogue, GameCharacter& character,
+                                       const std::vector<std::string>& arguments, const StageLog& log);
+
+// Adds the four words to `script`; false when one was refused.  `now` defaults to the system
+// clock.
+bool addStageReplies(GameScript& script, const StageCatalogue& catalogue, StageLog log, StageClock now = nullptr);
+
+}  // namespace accountloop

@@ -1,0 +1,172 @@
+// The demo "screens-topup": the top-up screen and the notice board on the client's design size
+// over the game bundle, without servers.  The real hub with the client's registrations
+// (wireGameServices(), which installs this platform's top-up that buys nothing) shows the main
+// screen; a level-30, VIP-2 player is seeded who topped up once and has not taken the first
+// award, with three notices.  At the second frame the page asked for opens: "topup" (the first)
+// posts "UIShowRechargeInActivity", "notice_board" opens the board as the settings do.
+//
+// The screens' commands are answered as the road's game server answers them, by the same
+// handlers (tools/account-server/TopupReplies.h), through an offline link and a reply script
+// (the real controllers apply the replies).  Each answered command is logged by its word
+// ("topup demo: answered WORD"), never with a body.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/AppWiring.h"
+#include "Classes/HelpPage.h"
+#include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/HomeLoaders.h"
+#include "engine/base/CCScene.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/support/CCLog.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tools/account-server/TopupReplies.h"
+#include "tools/controller-replay/ModelSeed.h"
+#include "tools/scene-demo/Demos.h"
+#include "tools/screen-replies/OfflineLink.h"
+#include "tools/screen-replies/ReplyScript.h"
+
+using namespace engine;
+
+namespace scenedemo {
+namespace {
+
+constexpr int kTopupHubTag = 12;
+constexpr int kOpenFrame = 2;
+const char* const kTopupPages[] = {"topup", "notice_board"};
+
+struct DemoNotice {
+    const char* subject;
+    int goType;
+    int page;
+};
+const DemoNotice kNotices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零点停服维护", -1, 0}, {"新仙友限时登场", 12, 2}};
+
+void seedPlayer() {
+    controllerprobe::ModelSeed seed;
+    seed.player("10001", "青鸾", "30").vip("2");
+    Person* person = seed.person();
+    person->vipexp = "450";
+    person->hastoppedup = true;
+    person->hastakenfirsttopupaward = false;
+    person->announcementList->removeAllObjects();
+    for (const DemoNotice& entry : kNotices) {
+        auto* notice = new Announce();
+        notice->subject = entry.subject;
+        notice->content = {std::string("诸位道友：") + entry.subject + "。", "详情请见活动页面，祝游戏愉快。"};
+        notice->gotopanel = entry.goType;
+        notice->seq = entry.page;
+        person->announcementList->addObject(notice);
+        notice->release();
+    }
+}
+
+// The blank-separated arguments of a command, as the game server reads them.
+std::vector<std::string> topupArguments(const std::string& command) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= command.size()) {
+        size_t blank = command.find(' ', start);
+        if (blank == std::string::npos) blank = command.size();
+        words.push_back(command.substr(start, blank - start));
+        start = blank + 1;
+    }
+    if (!words.empty()) words.erase(words.begin());
+    return words;
+}
+
+class TopupDemo : public CCNode {
+public:
+    ~TopupDemo() override {
+        MessageBoxManager::setToastObserver(nullptr);
+        // The pop-up host outlives the demo: its pop-ups go with the demo's hub.
+        TipManager::getInstance()->removeAllTips();
+        // The shared bottom bar was made with this run's GL objects; the next run makes its own.
+        BottomMenu::destroyInstance();
+    }
+
+    bool build(const DemoContext& context) {
+        if (!CCNode::init()) return false;
+        m_nPage = static_cast<int>(pageIndex(context, "screens-topup", {kTopupPages[0], kTopupPages[1]}));
+        addClientWhiteArea(this);
+        LangMgr::getInstance()->loadLangFile();
+        loadAllConfigTables(&m_reader);
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
+                                  "image/element/character/renwuHead1.plist"}) {
+            frames->addSpriteFramesWithFile(sheet);
+        }
+        GameInfo* info = GameInfo::getInstance();
+        info->setGuideMode(false);
+        info->setNewFunGuide(false);
+        wireGameServices();
+        seedPlayer();
+        MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("topup demo: toast %s", text.c_str()); });
+        HelpPage* hub = HelpPage::create();
+        if (hub == nullptr) {
+            CCLog("topup demo: no hub");
+            return false;
+        }
+        addChild(hub, 0, kTopupHubTag);
+        scheduleUpdate();
+        return true;
+    }
+
+    void onEnter() override {
+        CCNode::onEnter();
+        GameManager* manager = GameManager::getInstance();
+        if (manager->getUserController() == nullptr) manager->createControllers();
+        m_link = std::make_unique<screenreplies::OfflineLink>();
+        m_replies = std::make_unique<screenreplies::ReplyScript>();
+        for (const auto& entry : accountloop::topupReplyHandlers()) {
+            const std::string word = entry.first;
+            const accountloop::ReplyHandler handler = entry.second;
+            m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
+                const std::vector<accountloop::GameReply> frames = handler(m_character, topupArguments(command));
+                CCLog("topup demo: answered %s", word.c_str());
+                if (frames.empty()) return screenreplies::Replies();
+                return screenreplies::Reply{frames.front().name, frames.front().body};
+            });
+        }
+    }
+
+    void onExit() override {
+        m_replies.reset();
+        m_link.reset();
+        CCNode::onExit();
+    }
+
+private:
+    void update(float) override {
+        if (++m_nFrames != kOpenFrame) return;
+        if (m_nPage == 0) {
+            CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowRechargeInActivity");
+        } else {
+            HomeLoaders::openTip("CommonInfo", "GongGao", false);
+        }
+    }
+
+    ConfigHelper m_reader;
+    accountloop::GameCharacter m_character;
+    std::unique_ptr<screenreplies::OfflineLink> m_link;
+    std::unique_ptr<screenreplies::ReplyScript> m_replies;
+    int m_nPage = 0;
+    int m_nFrames = 0;
+};
+
+}  // namespace
+
+CCScene* makeTopupDemo(const DemoContext& context) { return sceneWith<TopupDemo>(context); }
+
+}  // namespace scenedemo
