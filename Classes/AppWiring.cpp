@@ -36,6 +36,7 @@
 #include "Classes/ui/panel/Recharge/TopupScreens.h"
 #include "Classes/ui/panel/jingjichang/ArenaScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
+#include "Classes/ui/panel/shenmiao/TempleScreens.h"
 #include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
@@ -178,4 +179,5 @@ void wireGameServices() {
     if (!registerShopScreens()) CCLog("wiring: a shop, recruiting or bag registration was refused");
     if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
     if (!registerArenaScreens()) CCLog("wiring: an arena registration was refused");
+    if (!registerTempleScreens()) CCLog("wiring: a temple registration was refused");
 }

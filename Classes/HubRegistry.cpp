@@ -205,3 +205,7 @@ void HubRegistry::forgetPopup(PopupKind kind) {
 void HubRegistry::clearAll() {
     registrations() = Registrations();
 }
+
+void HubRegistry::forgetPanelForTesting(int type) {
+    if (inRange(type)) registrations().panels[static_cast<size_t>(type)] = PanelMaker();
+}

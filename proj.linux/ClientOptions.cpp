@@ -45,7 +45,8 @@ const char* clientUsage() {
            "  --input-script FILE  play the input of FILE, one command a line, at frame F:\n"
            "                       \"at F tap X Y\", \"at F drag X1 Y1 X2 Y2 STEPS\", \"at F type TEXT\"\n"
            "                       (\\n is Return), \"at F key Return\", \"at F screenshot FILE.png\"\n"
-           "                       (a relative path under the folder the run starts in);\n"
+           "                       (a relative path under the folder the run starts in),\n"
+           "                       \"at F accel X Y Z\" (an accelerometer sample in g, |v| <= 16);\n"
            "                       X and Y in design points from the lower left, # a comment\n"
            "  --help               this text\n";
 }

@@ -160,6 +160,8 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     EAGLView* view = EAGLView::createWithSurface(std::move(surface));
     // Typed text reaches text fields through the bridge (keyboard host and X input method).
     platform::TextInputBridge::install();
+    // No accelerometer on this machine: F9 stands in for a shake.
+    installShakeKey();
     if (view->surface()->isWindow()) {
         CCDirectorCaller::setWaitHook([](int64_t deadline) {
             if (EAGLView* shared = EAGLView::sharedEGLView()) shared->waitForEvents(deadline);
@@ -211,6 +213,7 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         }
     }
     platform::TextInputBridge::uninstall();
+    uninstallShakeKey();
     CCEGLView::purgeSharedOpenGLView();
     EAGLView::destroySharedView();
     setFrameClock(nullptr);

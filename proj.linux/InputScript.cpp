@@ -137,6 +137,14 @@ bool parseCoordinate(std::string_view word, float* value) {
     return true;
 }
 
+// An accelerometer component: a coordinate's form, finite, at most kMaxAcceleration either way.
+bool parseAcceleration(std::string_view word, float* value) {
+    float parsed = 0.0f;
+    if (!parseCoordinate(word, &parsed) || !(std::fabs(parsed) <= kMaxAcceleration)) return false;
+    *value = parsed;
+    return true;
+}
+
 std::string quoted(std::string_view word) {
     return "\"" + std::string(word) + "\"";
 }
@@ -167,7 +175,7 @@ std::string typedText(std::string_view text) {
 
 bool sameCommand(const Command& a, const Command& b) {
     return a.frame == b.frame && a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 &&
-           a.y2 == b.y2 && a.steps == b.steps && a.text == b.text;
+           a.y2 == b.y2 && a.steps == b.steps && a.text == b.text && a.ax == b.ax && a.ay == b.ay && a.az == b.az;
 }
 
 Parser::Parser(int frameLimit, PathCheck pathProblem)
@@ -250,6 +258,12 @@ bool Parser::addLine(const char* bytes, size_t length) {
         if (key.empty() || !words.next().empty()) return refuse("expected \"key Return\"");
         if (key != "Return") return refuse("unknown key " + quoted(key));
         command.text = std::string(key);
+    } else if (kind == "accel") {
+        command.kind = CommandKind::Accel;
+        if (!parseAcceleration(words.next(), &command.ax) || !parseAcceleration(words.next(), &command.ay) ||
+            !parseAcceleration(words.next(), &command.az) || !words.next().empty()) {
+            return refuse("expected \"accel X Y Z\" (numbers of at most 16 g)");
+        }
     } else if (kind == "screenshot") {
         command.kind = CommandKind::Screenshot;
         const std::string_view path = words.next();
@@ -481,6 +495,12 @@ std::string format(const Script& script) {
             case CommandKind::Memory:
                 out += " memory";
                 break;
+            case CommandKind::Accel:
+                out += " accel";
+                appendNumber(&out, command.ax);
+                appendNumber(&out, command.ay);
+                appendNumber(&out, command.az);
+                break;
         }
         out += '\n';
     }
@@ -562,6 +582,13 @@ void Timeline::take(int64_t frame, std::vector<Event>* events) {
                     break;
                 case CommandKind::Key:
                     event.kind = EventKind::Return;
+                    events->push_back(event);
+                    break;
+                case CommandKind::Accel:
+                    event.kind = EventKind::Accel;
+                    event.x = command.ax;
+                    event.y = command.ay;
+                    event.z = command.az;
                     events->push_back(event);
                     break;
                 case CommandKind::Screenshot:

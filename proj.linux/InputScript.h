@@ -17,11 +17,15 @@
 //                                           under the folder the run starts in)
 //   at FRAME memory                        (logs the process's memory and the texture
 //                                           cache's textures as frame FRAME is presented)
+//   at FRAME accel X Y Z                   (one accelerometer sample in units of gravity,
+//                                           each of at most 16 either way; the machine has
+//                                           no accelerometer, so this is how a shake arrives)
 //
 // Commands of frame F reach the scene before frame F, so frame F's update sees them.  A tap
 // is one begin and one end.  A drag begins at frame F, moves once a frame at frames F+1 to
 // F+STEPS (evenly, the last move at X2 Y2) and ends at frame F+STEPS+1.  A screenshot is
-// frame F as drawn, read before it is presented.
+// frame F as drawn, read before it is presented.  An accel sample reaches the accelerometer
+// dispatcher with the frame clock's time as its timestamp.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,8 +43,10 @@ constexpr float kMaxCoordinate = 1000000.0f;
 // Platform touch id of the first touch command; each touch command has its own id after it
 // (the window's mouse is id 1).
 constexpr int kFirstTouchId = 100;
+// An accel component beyond this many g either way is refused (a hard shake is about 3).
+constexpr float kMaxAcceleration = 16.0f;
 
-enum class CommandKind { Tap, Drag, Type, Key, Screenshot, Memory };
+enum class CommandKind { Tap, Drag, Type, Key, Screenshot, Memory, Accel };
 
 struct Command {
     int line = 0;  // 1-based line of the script
@@ -49,6 +55,7 @@ struct Command {
     float x1 = 0.0f, y1 = 0.0f;  // tap: the point; drag: the start
     float x2 = 0.0f, y2 = 0.0f;  // drag: the end
     int steps = 0;               // drag
+    float ax = 0.0f, ay = 0.0f, az = 0.0f;  // accel: the sample in g
     std::string text;            // type: the bytes to type, a line feed for Return;
                                  // key: the key name; screenshot: the path
 };
@@ -124,13 +131,14 @@ std::string format(const Script& script);
 std::string screenshotPathProblem(const std::string& path);
 
 // What reaches the platform view, in design points.
-enum class EventKind { TouchBegan, TouchMoved, TouchEnded, Type, Return };
+enum class EventKind { TouchBegan, TouchMoved, TouchEnded, Type, Return, Accel };
 
 struct Event {
     EventKind kind = EventKind::TouchBegan;
     int touchId = 0;
-    float x = 0.0f, y = 0.0f;
-    std::string text;  // Type
+    float x = 0.0f, y = 0.0f;  // touches: the point; Accel: the sample's x and y
+    float z = 0.0f;            // Accel: the sample's z
+    std::string text;          // Type
 };
 
 // The script's input (screenshots aside) as events by frame.  Drags are expanded as they

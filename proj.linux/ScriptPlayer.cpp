@@ -7,6 +7,8 @@
 #include "engine/math/kmMath.h"
 #include "engine/platform/CCEGLViewProtocol.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/base/FrameClock.h"
+#include "engine/platform/linux/AccelerometerLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "proj.linux/MemoryReport.h"
 
@@ -77,8 +79,30 @@ void deliverInputEvents(const std::vector<inputscript::Event>& events) {
             case EventKind::Return:
                 platform::TextInputBridge::returnKey();
                 break;
+            case EventKind::Accel:
+                // The dispatcher hands it to the layer that switched the accelerometer on, or
+                // to nobody.
+                AccelerometerDispatcher::sharedAccelerometerDispather()->didAccelerate(
+                    event.x, event.y, event.z, static_cast<double>(frameClock().nowMicros()) / 1e6);
+                break;
         }
     }
+}
+
+void shakeKey(const KeyEvent& key) {
+    if (!key.pressed || key.keysym != kShakeKeysym) return;
+    inputscript::Event sample;
+    sample.kind = EventKind::Accel;
+    sample.x = 3.0f;
+    deliverInputEvents({sample});
+}
+
+void installShakeKey() {
+    EAGLView::setKeyEventHook(&shakeKey);
+}
+
+void uninstallShakeKey() {
+    EAGLView::setKeyEventHook(nullptr);
 }
 
 void ScriptPlayer::deliverUpTo(int64_t frame) {

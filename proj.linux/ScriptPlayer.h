@@ -17,9 +17,23 @@
 bool currentViewGeometry(inputscript::ViewGeometry* geometry);
 
 // Hands `events` to the platform view (touches, converted to frame pixels) and the text input
-// bridge (text, Return), in order.  Touches are dropped when there is no view.  Also the way
+// bridge (text, Return) and accelerometer samples to the accelerometer dispatcher, in order.
+// Touches are dropped when there is no view.  Also the way
 // the GL test fixtures tap, drag and type, so tests and scripts share one path.
 void deliverInputEvents(const std::vector<inputscript::Event>& events);
+
+namespace engine {
+struct KeyEvent;
+}  // namespace engine
+
+// The window's shake key: a press of F9 hands the accelerometer dispatcher one strong sample
+// (3, 0, 0) g with the frame clock's time, as an "accel 3 0 0" script line does; its release
+// and every other key do nothing.  installShakeKey makes it the view's key hook (the client
+// and scene-demo install it for their run); uninstallShakeKey takes it away again.
+constexpr unsigned long kShakeKeysym = 0xFFC6;  // XK_F9
+void shakeKey(const engine::KeyEvent& key);
+void installShakeKey();
+void uninstallShakeKey();
 
 class ScriptPlayer {
 public:

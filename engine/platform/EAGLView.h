@@ -100,6 +100,8 @@ public:
     static void setKeyboardHost(KeyboardHost host);
     // Receives X11 key events (default: ignored).
     static void setKeyEventHook(std::function<void(const KeyEvent&)> hook);
+    // The installed hook (empty when none).
+    static const std::function<void(const KeyEvent&)>& keyEventHook();
     // Sees every X event (an XEvent*) before the view handles it; answering true consumes
     // it.  The text input bridge filters events through the input method here.  An empty
     // function removes it.

@@ -836,6 +836,161 @@ std::vector<SceneContract> build() {
     notice.sheets = {"image/ui/gonggao/gonggao.plist", kCommonSheet};
     rows.push_back(notice);
     // ---- end of top-up ----
+    // ---- The temple ----
+    // The task dialogue: no buttons, the whole layer answers touches.
+    SceneContract templeWish;
+    templeWish.file = "TempleRun_wish";
+    templeWish.members = {{"dialogueNode", "CCNode"}, {"leftSprite", "CCSprite"}, {"rightSprite", "CCSprite"},
+                          {"des", "CCLabelTTF"},      {"leftName", "CCLabelTTF"}, {"rightName", "CCLabelTTF"}};
+    templeWish.images = {"image/ui/shenmiao/rw/npc10001_a.png", "image/ui/shenmiao/disable/bg_shendian_005.png",
+                         "image/ui/common/disable/bg_003.png"};
+    rows.push_back(templeWish);
+
+    const char* const kTempleSheet = "image/ui/shenmiao/shenmiao.plist";
+    const char* const kTemplePlate = "image/ui/common/disable/bg_007.png";
+    // The award pop-ups: the doubled line's background (0), its four pieces (2 the companion's
+    // name); each file resolves only its own selector.
+    for (const char* file : {"TempleAwardOne", "TempleAwardTwo"}) {
+        SceneContract award;
+        award.file = file;
+        award.members = {{"m_pInfo", "CommonInfo"},
+                         {"believerLabel", "CCLabelTTF"},
+                         {"meritLabel", "CCLabelTTF"},
+                         {"m_pDoubleAwardNode", "CCNode"},
+                         {"awardExplain", "CCLabelTTF"}};
+        award.subFiles = {{"m_pInfo", kFrameFile}};
+        award.tagPaths = {{"m_pDoubleAwardNode", {0}, "CCScale9Sprite"}, {"m_pDoubleAwardNode", {1}, "CCLabelTTF"},
+                          {"m_pDoubleAwardNode", {2}, "CCLabelTTF"},     {"m_pDoubleAwardNode", {3}, "CCLabelTTF"},
+                          {"m_pDoubleAwardNode", {4}, "CCLabelTTF"}};
+        award.sheets = {kTempleSheet, kCommonSheet};
+        award.images = {kTemplePlate};
+        if (std::string(file) == "TempleAwardOne") {
+            award.sheets = {kTempleSheet};
+            award.selectors = {"close"};
+        } else {
+            award.members.push_back({"m_pMenu", "CCMenu"});
+            award.members.push_back({"m_sIconBG", "CCMenuItemImage"});
+            award.members.push_back({"m_lName", "CCLabelTTF"});
+            award.members.push_back({"m_sIcon", "CCSprite"});
+            award.selectors = {"callBackInfo"};
+            award.buttons = {{"m_pMenu", {}, -1, {"callBackInfo"}}};
+        }
+        rows.push_back(award);
+    }
+
+    SceneContract catchHorse;
+    catchHorse.file = "TempleCatchHorse";
+    catchHorse.members = {{"m_pInfo", "CommonInfo"},       {"m_pMenu", "CCMenu"},          {"m_pLeftBtn", "CCMenuItemImage"},
+                          {"m_pRightBtn", "CCMenuItemImage"}, {"m_sIconBG", "CCMenuItemImage"}, {"m_sIcon", "CCSprite"},
+                          {"m_lTalentLabel", "CCLabelTTF"},  {"m_sQuality", "CCSprite"},     {"m_lName", "CCLabelTTF"},
+                          {"m_lLeftLabel", "CCLabelTTF"},    {"m_lRightLabel", "CCLabelTTF"}};
+    catchHorse.selectors = {"callBackLeftBtn", "callBackRightBtn", "callBackInfo"};
+    catchHorse.buttons = {{"m_pMenu", {}, -1, {"callBackInfo", "callBackLeftBtn", "callBackRightBtn"}}};
+    catchHorse.subFiles = {{"m_pInfo", kFrameFile}};
+    catchHorse.sheets = {kTempleSheet, kCommonSheet};
+    catchHorse.images = {kTemplePlate};
+    rows.push_back(catchHorse);
+
+    // The screen: its labels, figure, manifest picture and button, the ranking and guardians
+    // buttons, the tutorial's shade and the fire's holder, in the panel's four layout nodes.
+    SceneContract templeRun;
+    templeRun.file = "TempleRun";
+    templeRun.members = {{"believerLabel", "CCLabelTTF"},     {"background", "CCSprite"},
+                         {"name", "CCLabelTTF"},              {"man", "CCSprite"},
+                         {"xianLing", "CCSprite"},            {"templeLevel", "CCLabelTTF"},
+                         {"gongdeLabel", "CCLabelTTF"},       {"m1", "CCMenu"},
+                         {"m_pAllBtnMenu", "CCMenu"},         {"newPlayerGuideLayer", "CCLayerColor"},
+                         {"m_pTempleRankBtn", "CCMenuItemImage"}, {"fireEffect", "CCNode"},
+                         {"topNode", "CCNode"},               {"middleNode", "CCNode"},
+                         {"bottomNode", "CCNode"},            {"backNode", "CCNode"}};
+    templeRun.selectors = {"onXianLingClick", "paihang", "hufa"};
+    templeRun.buttons = {{"m1", {}, -1, {"onXianLingClick"}}, {"m_pAllBtnMenu", {}, -1, {"paihang", "hufa"}}};
+    templeRun.sheets = {kTempleSheet};
+    templeRun.images = {"image/ui/common/disable/bg_052.jpg", "image/ui/shenmiao/rw/npc10001.png"};
+    rows.push_back(templeRun);
+
+    // The believer ranking: its believer line (0 and 2 captions, 1 the number holder).
+    SceneContract templeRank;
+    templeRank.file = "TempleRun_rank";
+    templeRank.members = {{"m_pInfo", "CommonInfo"},        {"believerLabel", "CCLabelTTF"},
+                          {"rankLabel", "CCLabelTTF"},      {"m_pMenu", "CCMenu"},
+                          {"m_pBtn", "CCMenuItemImage"},    {"m_pIconBg", "CCMenuItemImage"},
+                          {"m_sIcon", "CCSprite"},          {"countLabel", "CCLabelTTF"},
+                          {"believerNode", "CCNode"},       {"btnLabel", "CCSprite"},
+                          {"timeLabel", "CCLabelTTF"},      {"hasTakenSprite", "CCSprite"}};
+    templeRank.selectors = {"callBackBtn", "callBackIcon"};
+    templeRank.buttons = {{"m_pMenu", {}, -1, {"callBackIcon", "callBackBtn"}}};
+    templeRank.tagPaths = {{"believerNode", {0}, "CCNode"}, {"believerNode", {1}, "CCLabelTTF"},
+                           {"believerNode", {2}, "CCNode"}};
+    templeRank.subFiles = {{"m_pInfo", kFrameFile}};
+    templeRank.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(templeRank);
+
+    SceneContract rankRow;
+    rankRow.file = "TempleRun_rankContent";
+    rankRow.members = {{"m_pMenu", "CCMenu"},        {"m_pBtn", "CCMenuItemImage"}, {"m_sNameSprite", "CCSprite"},
+                       {"rank", "CCLabelTTF"},       {"name", "CCLabelTTF"},        {"btnFont", "CCSprite"},
+                       {"xinTuNum", "CCLabelTTF"},   {"awardNum", "CCLabelTTF"},    {"levelLabel", "CCLabelTTF"}};
+    rankRow.selectors = {"onClick"};
+    rankRow.buttons = {{"m_pMenu", {}, -1, {"onClick"}}};
+    rankRow.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(rankRow);
+
+    SceneContract robbery;
+    robbery.file = "RobbyInfoPanel";
+    robbery.members = {{"m1", "CCMenu"}};
+    robbery.selectors = {"close"};
+    robbery.buttons = {{"m1", {}, -1, {"close"}}};
+    robbery.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(robbery);
+
+    SceneContract robberyRow;
+    robberyRow.file = "RobbyInfoCell";
+    robberyRow.members = {{"name", "CCLabelTTF"}, {"s1", "CCSprite"}, {"s2", "CCSprite"},
+                          {"l1", "CCLabelTTF"},   {"m_sGongdeSprite", "CCSprite"}, {"m_lGongdeLabel", "CCLabelTTF"}};
+    robberyRow.sheets = {kTempleSheet, kCommonSheet};
+    rows.push_back(robberyRow);
+
+    // The guardians: slot buttons 1-8, holders 0-7 with portrait, frame and level line.
+    SceneContract protect;
+    protect.file = "TempleRun_protect";
+    protect.members = {{"baseInfoNode", "CCNode"}, {"name", "CCSprite"},      {"m_pMenu", "CCMenu"},
+                       {"quitMenu", "CCMenu"},     {"closeFont", "CCSprite"}, {"iconNode", "CCNode"},
+                       {"tableViewNode", "CCNode"}};
+    protect.selectors = {"onClick", "onCloseClick"};
+    for (int slot = 1; slot <= 8; ++slot) protect.tagPaths.push_back({"m_pMenu", {slot}, "CCMenuItemImage"});
+    for (int holder = 0; holder < 8; ++holder) {
+        protect.tagPaths.push_back({"iconNode", {holder, 0}, "CCSprite"});
+        protect.tagPaths.push_back({"iconNode", {holder, 1}, "CCSprite"});
+        protect.tagPaths.push_back({"iconNode", {holder, 2}, "CCLabelTTF"});
+    }
+    protect.buttons = {{"quitMenu", {}, -1, {"onCloseClick"}}};
+    protect.sheets = {kTempleSheet, kCommonSheet};
+    protect.images = {"image/ui/common/disable/bg_052.jpg"};
+    rows.push_back(protect);
+
+    SceneContract unactive;
+    unactive.file = "TempleUnActiveCell";
+    unactive.members = {{"npcNameLabel", "CCLabelTTF"}, {"talentNameLabel", "CCLabelTTF"}};
+    unactive.sheets = {kTempleSheet};
+    rows.push_back(unactive);
+
+    SceneContract teamCell;
+    teamCell.file = "TempleTeamCell";
+    teamCell.members = {{"m_pMenu", "CCMenu"},
+                        {"m_pIconBg", "CCMenuItemImage"},
+                        {"m_sIcon", "CCSprite"},
+                        {"perfectMatchNode1", "CCNode"},
+                        {"perfectMatchNode2", "CCNode"}};
+    teamCell.selectors = {"callBackIconBtn"};
+    teamCell.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn"}}};
+    for (const char* hint : {"perfectMatchNode1", "perfectMatchNode2"}) {
+        teamCell.tagPaths.push_back({hint, {1, 0}, "CCLabelTTF"});
+        teamCell.tagPaths.push_back({hint, {1, 1}, "CCLabelTTF"});
+    }
+    teamCell.sheets = {kTempleSheet, kCommonSheet, kHeadSheet};
+    rows.push_back(teamCell);
+    // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that
     // the demo greys, the digit holder and the icon the demo gives its fallback frame.

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "engine/platform/CCEGLViewProtocol.h"
+#include "engine/base/FrameClock.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/linux/AccelerometerLinux.h"
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "proj.linux/InputScript.h"
@@ -73,6 +75,33 @@ TEST(InputScript, EachCommandReadsAsWritten) {
         EXPECT_EQ(command.steps, row.steps);
         EXPECT_EQ(command.text, row.text);
     }
+}
+
+TEST(InputScript, AccelLinesReadTheirThreeComponents) {
+    struct Row {
+        std::string line;
+        float x, y, z;
+    };
+    const Row rows[] = {
+        {"at 4 accel 3 0 0", 3, 0, 0},
+        {"at 4 accel 1.0 1.0 0  # m = 2.0", 1, 1, 0},
+        {"at 4 accel -16 16 -0.125", -16, 16, -0.125f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const Command command = parseOne(row.line);
+        EXPECT_EQ(command.frame, 4);
+        EXPECT_EQ(command.kind, CommandKind::Accel);
+        EXPECT_EQ(command.ax, row.x);
+        EXPECT_EQ(command.ay, row.y);
+        EXPECT_EQ(command.az, row.z);
+    }
+    // A sample differing in one component is another command.
+    Command a = parseOne("at 4 accel 3 0 0");
+    Command b = parseOne("at 4 accel 3 0 0.5");
+    EXPECT_FALSE(sameCommand(a, b));
+    b.az = 0;
+    EXPECT_TRUE(sameCommand(a, b));
 }
 
 TEST(InputScript, CommentsAndBlankLinesCountAsLinesButHoldNothing) {
@@ -145,6 +174,15 @@ TEST(InputScript, RefusesEachMalformedLineWithItsNumber) {
         {"at 1 \x1b[31m 1 1", 0, 1, "a control character"},
         {"at 1 type \x7f", 0, 1, "a control character"},
         {"at 1 tap 1 1\n" + longLine, 0, 2, "a line longer than 4096 bytes"},
+        {"at 1 tap 1 1\nat 2 accel 17 0 0", 0, 2, "expected \"accel X Y Z\" (numbers of at most 16 g)"},
+        {"at 2 accel 0 -16.5 0", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel nan 0 0", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel 0 inf 0", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel 0 0 -inf", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel 1e1 0 0", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel 3 0", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel 3 0 0 1", 0, 1, "expected \"accel X Y Z\""},
+        {"at 2 accel", 0, 1, "expected \"accel X Y Z\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reason);
@@ -357,7 +395,9 @@ TEST(InputScript, APrintedScriptReadsBackTheSame) {
         "at 2 key Return\n"
         "at 9 screenshot shots/nine.png\n"
         "at 9 memory\n"
-        "at 10 tap 999999.9375 0.000001\n";
+        "at 10 tap 999999.9375 0.000001\n"
+        "at 11 accel 3 -0.25 16\n"
+        "at 11 accel 0.1 -16 0.333\n";
     Script first;
     Refusal refusal;
     ASSERT_TRUE(parse(text, 0, nullptr, &first, &refusal)) << refusal.reason;
@@ -380,6 +420,12 @@ std::string describe(const std::vector<Event>& events) {
             case EventKind::TouchEnded: out += "ended"; break;
             case EventKind::Type: out += "type(" + event.text + ")"; break;
             case EventKind::Return: out += "return"; break;
+            case EventKind::Accel: {
+                char sample[64];
+                snprintf(sample, sizeof sample, "accel(%g,%g,%g) ", event.x, event.y, event.z);
+                out += sample;
+                continue;
+            }
         }
         if (event.kind != EventKind::Type && event.kind != EventKind::Return) {
             char point[64];
@@ -431,6 +477,81 @@ TEST(InputScript, TheTimelineDeliversEachFramesInputInOrder) {
     late.take(5, &events);
     EXPECT_EQ(describe(events), "began#100(0,0) moved#100(5e-08,0) moved#100(1e-07,0) return ");
     EXPECT_FALSE(late.finished());
+}
+
+TEST(InputScript, AnAccelSampleTakesItsPlaceAmongTheFramesTaps) {
+    Script script;
+    Refusal refusal;
+    ASSERT_TRUE(parse("at 2 tap 5 6\n"
+                      "at 2 accel 3 0 0\n"
+                      "at 2 tap 7 8\n"
+                      "at 3 accel 0 -2.5 1\n",
+                      0, nullptr, &script, &refusal))
+        << refusal.reason;
+    Timeline timeline(script);
+    std::vector<Event> events;
+    timeline.take(2, &events);
+    EXPECT_EQ(describe(events), "began#100(5,6) ended#100(5,6) accel(3,0,0) began#101(7,8) ended#101(7,8) ");
+    events.clear();
+    timeline.take(3, &events);
+    EXPECT_EQ(describe(events), "accel(0,-2.5,1) ");
+    EXPECT_TRUE(timeline.finished());
+}
+
+// Records what the accelerometer dispatcher hands on.
+struct RecordingAccelerometer : engine::CCAccelerometerDelegate {
+    void didAccelerate(engine::CCAcceleration* value) override { samples.push_back(*value); }
+    std::vector<engine::CCAcceleration> samples;
+};
+
+TEST(InputScript, AnAccelEventReachesTheDispatchersDelegateWithTheFrameClocksTime) {
+    engine::ManualClock clock(12500000);
+    engine::ScopedFrameClock scoped(&clock);
+    engine::AccelerometerDispatcher* dispatcher = engine::AccelerometerDispatcher::sharedAccelerometerDispather();
+    RecordingAccelerometer recorder;
+    dispatcher->addDelegate(&recorder);
+    Event sample;
+    sample.kind = EventKind::Accel;
+    sample.x = 1.5f;
+    sample.y = -2.0f;
+    sample.z = 0.25f;
+    deliverInputEvents({sample});
+    ASSERT_EQ(recorder.samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].x, 1.5);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].y, -2.0);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].z, 0.25);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].timestamp, 12.5);
+
+    // Without a delegate the sample reaches nobody.
+    dispatcher->addDelegate(nullptr);
+    deliverInputEvents({sample});
+    EXPECT_EQ(recorder.samples.size(), 1u);
+}
+
+TEST(InputScript, TheShakeKeyDeliversOneStrongSampleOnPressOnly) {
+    engine::AccelerometerDispatcher* dispatcher = engine::AccelerometerDispatcher::sharedAccelerometerDispather();
+    RecordingAccelerometer recorder;
+    dispatcher->addDelegate(&recorder);
+    installShakeKey();
+    const auto& hook = engine::EAGLView::keyEventHook();
+    ASSERT_TRUE(static_cast<bool>(hook));
+    engine::KeyEvent key;
+    key.keysym = kShakeKeysym;
+    key.pressed = true;
+    hook(key);
+    ASSERT_EQ(recorder.samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].x, 3.0);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].y, 0.0);
+    EXPECT_DOUBLE_EQ(recorder.samples[0].z, 0.0);
+    key.pressed = false;  // the release
+    hook(key);
+    key.pressed = true;
+    key.keysym = 0xFFC5;  // F8
+    hook(key);
+    EXPECT_EQ(recorder.samples.size(), 1u);
+    uninstallShakeKey();
+    EXPECT_FALSE(static_cast<bool>(engine::EAGLView::keyEventHook()));
+    dispatcher->addDelegate(nullptr);
 }
 
 TEST(InputScript, WithoutAProjectionTheDesignIsTakenAsDrawnFlat) {

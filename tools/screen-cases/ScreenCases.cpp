@@ -60,6 +60,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"newfun", &showNewFunction},
         {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
         {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
+        {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
     };
     return cases;
 }

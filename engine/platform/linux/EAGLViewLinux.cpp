@@ -175,6 +175,10 @@ void EAGLView::setKeyEventHook(std::function<void(const KeyEvent&)> hook) {
     g_keyHook = std::move(hook);
 }
 
+const std::function<void(const KeyEvent&)>& EAGLView::keyEventHook() {
+    return g_keyHook;
+}
+
 void EAGLView::setXEventFilter(XEventFilter filter) {
     g_xEventFilter = std::move(filter);
 }

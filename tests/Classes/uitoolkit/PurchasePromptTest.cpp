@@ -391,6 +391,17 @@ TEST_F(PurchasePrompt, OkLeavesAPurchaseBoxOpenAgainDoesNothingCloseClosesIt) {
     }
 }
 
+TEST_F(PurchasePrompt, ACentreThatGoesTakesItsOpenBoxWithIt) {
+    start();
+    post("UIBuyGodStamina");
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(openBoxes(), 1);
+    centre->release();
+    centre = nullptr;
+    enginetest::drainPool();  // the centre's last reference
+    EXPECT_EQ(openBoxes(), 0);
+}
+
 TEST_F(PurchasePrompt, TheStaminaChainOffersTheNextPriceUntilCancel) {
     start();
     post("UIBuyStamina");

@@ -76,6 +76,16 @@ protected:
         type.text = text;
         play(std::move(type));
     }
+    // One accelerometer sample in g, delivered as a script's "accel X Y Z" line is (to the
+    // layer that switched the accelerometer on, or to nobody).
+    void accel(float x, float y, float z) {
+        inputscript::Command sample;
+        sample.kind = inputscript::CommandKind::Accel;
+        sample.ax = x;
+        sample.ay = y;
+        sample.az = z;
+        play(std::move(sample));
+    }
     const enginetest::Image& frame() { return harness_.frame(); }
     // The pixel at the design point (x, y), origin lower left.
     enginetest::Rgba pixel(int x, int y) { return frame().at(x, frame().height - 1 - y); }

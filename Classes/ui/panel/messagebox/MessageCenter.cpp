@@ -8,6 +8,8 @@
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/ui/panel/messagebox/MessageBox.h"
+#include "Classes/ui/panel/messagebox/MessageBoxPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -72,6 +74,13 @@ MessageCenter::MessageCenter() {
 
 MessageCenter::~MessageCenter() {
     notices()->removeAllObservers(this);
+    // A box still open answers to this centre: it goes with it, or a later press would call
+    // back into a freed centre.
+    MessageBoxPanel* panel = Singleton<MessageBoxManager>::getInstance()->getCurrentPanel();
+    MessageBox* shown = panel != nullptr ? panel->getMessageBox() : nullptr;
+    if (shown != nullptr && shown->getCallback() == this && panel->getParent() != nullptr) {
+        panel->removeFromParentAndCleanup(true);
+    }
     if (m_callback != nullptr) m_callback->release();
     if (m_data != nullptr) m_data->release();
     if (m_buyBox != nullptr) m_buyBox->release();

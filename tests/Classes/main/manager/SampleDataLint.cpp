@@ -206,7 +206,9 @@ CellKind cellKindOf(const std::string& column) {
     static const std::set<std::string> words = {
         "name", "description", "code", "code1", "groupName", "talkAbout", "vipExpTitle", "discipleSynopsis",
         "FirstName", "ManName", "WomanName", "request", "response1", "response2", "rankingDepict", "describe1",
-        "describe2", "Name", "inbornName", "firstWinItemDisplayCode", "gender", "subType"};
+        "describe2", "Name", "inbornName", "firstWinItemDisplayCode", "gender", "subType",
+        // The temple tasks' slash and shake effects, by their effect names.
+        "cutType", "shakeType"};
     static const std::set<std::string> awards = {"rewardStr",     "awardStr",        "awardString",
                                                  "awardToString", "awardShowString", "clearanceAwardString",
                                                  "rareAwardString", "needStr",       "configText"};

@@ -83,6 +83,7 @@ TEST(SampleDataLint, ColumnKinds) {
     EXPECT_EQ(cellKindOf("id"), CellKind::Integer);
     EXPECT_EQ(cellKindOf("groupID"), CellKind::Integer);
     EXPECT_EQ(cellKindOf("relationDescription6"), CellKind::Word);
+    EXPECT_EQ(cellKindOf("shakeType"), CellKind::Word);
     EXPECT_EQ(cellKindOf("gradeNeedStr7"), CellKind::AwardList);
     EXPECT_EQ(cellKindOf("configText"), CellKind::AwardList);
     EXPECT_EQ(cellKindOf("karma6DemandId"), CellKind::IdGroups);

@@ -155,6 +155,9 @@ protected:
         PanelMaker companions;
         companions.create = &GuidedPanel<12>::create;
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
+        // The walk still passes the temple through its guided test panel, in the place of the
+        // temple screen the wiring registered.
+        HubRegistry::forgetPanelForTesting(17);
         PanelMaker temple;
         temple.loader = &guidedTempleLoader;
         ASSERT_TRUE(HubRegistry::registerPanel(17, temple));

@@ -1,0 +1,342 @@
+// The task award pop-ups and the horse capture offer without a GL context: their bindings, the
+// single and doubled figures with the doubled line's layout, the award item and its icon
+// fallback, closing with the temple flag and a held-back level-up award; the capture prices by
+// quality (and a quality without a price), the coin and dollar paths with their boxes, the
+// tutorial shortcut and the horse information.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
+#include "Classes/ui/kit/Popups.h"
+#include "Classes/ui/panel/shenmiao/TempleAward.h"
+#include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
+#include "Classes/ui/panel/shenmiao/TempleTags.h"
+#include "engine/base/CCBoxedValues.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCMenu.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "extensions/controls/CCScale9Sprite.h"
+#include "tests/Classes/ui/temple/TempleTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/screens/Harness.h"
+#include "tests/support/screens/ScreenFixture.h"
+
+namespace {
+
+using Answer = gametest::BoxRecorder::Answer;
+
+std::string labelText(engine::CCLabelTTF* label) { return label != nullptr ? label->getString() : "(none)"; }
+
+class TempleAwards : public screenstest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // Task 17 names companion template 10005 as its special target (the seeded player has
+        // 10001 to 10003).
+        templetest::putTask({"17", "1", "eft_xitong_pingan", "eft_xitong_emo", "npc10001", "10005"});
+    }
+    void TearDown() override {
+        GameInfo::getInstance()->setTempleActionPlaying(false);
+        GameInfo::getInstance()->setLevelUpAward1(false);
+        ScreenFixture::TearDown();
+    }
+    template <class T, class Loader>
+    static T* open(const char* file, int tag) {
+        return screenkit::openPopup<T>(file, Loader::loader(), nullptr, tag);
+    }
+    static TempleAwardOne* openOne() { return open<TempleAwardOne, TempleAwardOneLoader>("TempleAwardOne", templetag::kAwardOne); }
+    static TempleAwardTwo* openTwo() { return open<TempleAwardTwo, TempleAwardTwoLoader>("TempleAwardTwo", templetag::kAwardTwo); }
+    static TempleCatchHorse* openHorse() {
+        return open<TempleCatchHorse, TempleCatchHorseLoader>("TempleCatchHorse", templetag::kCatchHorse);
+    }
+    static void ownCompanion() { controllerprobe::ModelSeed().companion("880", "10005", "0"); }
+};
+
+TEST_F(TempleAwards, BindTheirSceneFiles) {
+    screenstest::expectBindsContract<TempleAwardOneLoader>("TempleAwardOne");
+    screenstest::expectBindsContract<TempleAwardTwoLoader>("TempleAwardTwo");
+    screenstest::expectBindsContract<TempleCatchHorseLoader>("TempleCatchHorse");
+}
+
+TEST_F(TempleAwards, WithoutTheSpecialCompanionTheFiguresAreSingle) {
+    for (const char* task : {"17", "404"}) {  // 404: a task id without a row
+        SCOPED_TRACE(task);
+        TempleAwardOne* one = openOne();
+        ASSERT_NE(one, nullptr);
+        one->setTaskResult(30, 15, task);
+        EXPECT_EQ(labelText(one->getBelieverLabel()), "+30");
+        EXPECT_EQ(labelText(one->getMeritLabel()), "+15");
+        EXPECT_FALSE(one->getDoubleAwardNode()->isVisible());
+        EXPECT_EQ(one->getAwardExplain()->getPosition().y, 0.0f);
+        one->close();
+    }
+    // The doubled form only for the task that names the owned companion.
+    ownCompanion();
+    TempleAwardOne* one = openOne();
+    one->setTaskResult(30, 15, "404");
+    EXPECT_EQ(labelText(one->getBelieverLabel()), "+30");
+}
+
+TEST_F(TempleAwards, OwningTheSpecialCompanionDoublesTheFiguresAndNamesIt) {
+    ownCompanion();
+    for (int form = 0; form < 2; ++form) {
+        SCOPED_TRACE(form);
+        TempleAwardBase* award = form == 0 ? static_cast<TempleAwardBase*>(openOne()) : openTwo();
+        ASSERT_NE(award, nullptr);
+        award->setTaskResult(30, 15, "17");
+        EXPECT_EQ(labelText(award->getBelieverLabel()), "+15x2");
+        EXPECT_EQ(labelText(award->getMeritLabel()), "+7x2");
+        engine::CCNode* line = award->getDoubleAwardNode();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(award->getAwardExplain()->getPosition().y, 24.0f);
+        EXPECT_EQ(labelText(dynamic_cast<engine::CCLabelTTF*>(line->getChildByTag(2))), PersonManager::getInstance()->getNpcData("10005")->name);
+        // Laid out left to right from the pieces' widths.
+        float x = 0;
+        for (int tag = 1; tag <= 4; ++tag) {
+            engine::CCNode* piece = line->getChildByTag(tag);
+            EXPECT_FLOAT_EQ(piece->getPositionX(), x) << tag;
+            x = std::trunc(x + piece->getContentSize().width);
+        }
+        EXPECT_FLOAT_EQ(line->getContentSize().width, x);
+        EXPECT_FLOAT_EQ(line->getContentSize().height, 42.0f);
+        award->close();
+    }
+}
+
+TEST_F(TempleAwards, TheDoubledLineTruncatesItsRunningSum) {
+    engine::CCNode* line = engine::CCNode::create();
+    auto* background = engine::extension::CCScale9Sprite::create("image/ui/shenmiao/eft/disable/ui_hua_xuetiao02.png");
+    ASSERT_NE(background, nullptr);
+    line->addChild(background, 0, 0);
+    const float widths[] = {50.6f, 80.2f, 40.9f, 30.0f};
+    for (int tag = 1; tag <= 4; ++tag) {
+        engine::CCNode* piece = engine::CCNode::create();
+        piece->setContentSize(engine::CCSize(widths[tag - 1], 10));
+        line->addChild(piece, 0, tag);
+    }
+    TempleAwardBase::layOutDoubleLine(line);
+    const float expected[] = {0, 50, 130, 170};
+    for (int tag = 1; tag <= 4; ++tag) EXPECT_FLOAT_EQ(line->getChildByTag(tag)->getPositionX(), expected[tag - 1]);
+    EXPECT_FLOAT_EQ(background->getPreferredSize().width, 200);
+    EXPECT_FLOAT_EQ(background->getPreferredSize().height, 42);
+    EXPECT_FLOAT_EQ(line->getContentSize().width, 200);
+}
+
+TEST_F(TempleAwards, TheItemShowsItsNameFrameAndIconWithAFallback) {
+    TempleAwardTwo* two = openTwo();
+    ASSERT_NE(two, nullptr);
+    auto* award = new AwardData();
+    award->type = 7;
+    award->id = "30001";
+    award->code = "nosuchcode";
+    award->quality = "3";
+    award->name = "回春丹";
+    two->setAwardData(award);
+    award->release();
+    EXPECT_EQ(two->getAwardType(), 7);
+    EXPECT_EQ(two->getAwardId(), "30001");
+    EXPECT_EQ(labelText(two->getName()), "回春丹");
+    engine::CCSpriteFrame* fallback = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("item025_b.png");
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(two->getIcon()->isFrameDisplayed(fallback));
+    // The icon opens the item's information: here a horse template posts its pop-up's request.
+    modeltest::NotificationRecorder posts({"UIShowTemplateHorseInfo"});
+    auto* horse = new AwardData();
+    horse->type = 8;
+    horse->id = "60001";
+    two->setAwardData(horse);
+    horse->release();
+    EXPECT_TRUE(screenstest::press(two->getIconBG()));
+    ASSERT_EQ(posts.entries().size(), 1u);
+    EXPECT_EQ(std::string(static_cast<engine::CCString*>(posts.entries()[0].object)->getCString()), "60001");
+}
+
+TEST_F(TempleAwards, ClosingLowersTheTempleFlagAndReleasesAHeldLevelUp) {
+    struct Row {
+        bool levelUp, temple, posted;
+    };
+    const Row rows[] = {{false, false, false}, {true, false, false}, {false, true, false}, {true, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.levelUp << row.temple);
+        GameInfo::getInstance()->setLevelUpAward1(row.levelUp);
+        GameInfo::getInstance()->setTempleActionPlaying(row.temple);
+        modeltest::NotificationRecorder posts({"UIUpdateFightResult"});
+        TempleAwardOne* one = openOne();
+        ASSERT_NE(one, nullptr);
+        // The frame's middle button closes it.
+        one->close();
+        EXPECT_EQ(TipManager::getInstance()->getTipByTag(templetag::kAwardOne), nullptr);
+        EXPECT_FALSE(GameInfo::getInstance()->isTempleActionPlaying());
+        EXPECT_EQ(posts.entries().size(), row.posted ? 1u : 0u);
+    }
+}
+
+// ---- The capture offer ----
+
+class CatchHorse : public TempleAwards {
+protected:
+    void SetUp() override {
+        TempleAwards::SetUp();
+        if (HasFatalFailure()) return;
+        horse_ = HorseManager::getInstance()->getHorseData("60001");
+        ASSERT_NE(horse_, nullptr);
+        quality_ = horse_->quality;
+        Person* person = PersonManager::getInstance()->getPerson();
+        person->coin = "100000";
+        person->dollar = "100";
+    }
+    void TearDown() override {
+        if (horse_ != nullptr) horse_->quality = quality_;
+        GameInfo::getInstance()->setGuideMode(false);
+        TempleAwards::TearDown();
+    }
+    TempleCatchHorse* offer(const std::string& quality) {
+        horse_->quality = quality;
+        TempleCatchHorse* horse = openHorse();
+        if (horse != nullptr) horse->setHorseData(60001);
+        return horse;
+    }
+    static TempleCatchHorse* shown() {
+        return dynamic_cast<TempleCatchHorse*>(TipManager::getInstance()->getTipByTag(templetag::kCatchHorse));
+    }
+    HorseData* horse_ = nullptr;
+    std::string quality_;
+};
+
+TEST_F(CatchHorse, PricesByQualityAndNoOfferOutsideTheTable) {
+    struct Row {
+        const char* quality;
+        const char* coin;
+        const char* dollar;
+    };
+    const Row rows[] = {{"0", "0", "0"},           {"1", "40000", "80"},     {"2", "160000", "640"},
+                        {"3", "640000", "6400"},   {"4", "1280000", "12800"}, {"5", "2560000", "25600"},
+                        {"9", "", ""},             {"-1", "", ""},           {"", "", ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.quality);
+        EXPECT_EQ(TempleCatchHorse::getCapturePrice(0, row.quality), row.coin);
+        EXPECT_EQ(TempleCatchHorse::getCapturePrice(1, row.quality), row.dollar);
+        TempleCatchHorse* horse = offer(row.quality);
+        ASSERT_NE(horse, nullptr);
+        EXPECT_EQ(horse->getCoinPrice(), row.coin);
+        EXPECT_EQ(horse->getDollarPrice(), row.dollar);
+        const bool offered = row.coin[0] != '\0';
+        EXPECT_EQ(horse->getLeftBtn()->isEnabled(), offered);
+        EXPECT_EQ(horse->getRightBtn()->isEnabled(), offered);
+        EXPECT_EQ(labelText(horse->getNameLabel()), "青鬃马");
+        horse->callBackLeftBtn(nullptr);
+        horse->callBackRightBtn(nullptr);
+        if (!offered) {
+            commands().expectNothingSent();
+            EXPECT_TRUE(boxes().boxes().empty());
+        }
+        TipManager::getInstance()->removeAllTips();
+        boxes().clear();
+        commands().take();
+        screenstest::hideWaitIndicator();
+    }
+}
+
+TEST_F(CatchHorse, CoinCapturesAtOnceWhenThereIsEnough) {
+    // Exactly the price is enough.
+    PersonManager::getInstance()->getPerson()->coin = "40000";
+    TempleCatchHorse* horse = offer("1");
+    ASSERT_NE(horse, nullptr);
+    EXPECT_TRUE(screenstest::press(horse->getLeftBtn()));
+    commands().expectSent({"CaptureDefeatedHorse false"});
+    EXPECT_EQ(shown(), nullptr);
+    screenstest::hideWaitIndicator();
+    // One coin short: notice 380, nothing sent, the offer stays.
+    PersonManager::getInstance()->getPerson()->coin = "39999";
+    horse = offer("1");
+    EXPECT_TRUE(screenstest::press(horse->getLeftBtn()));
+    commands().expectNothingSent();
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(boxes().boxes()[0].text, LangMgr::getInstance()->getText(380));
+    EXPECT_EQ(boxes().boxes()[0].mode, 0);
+    EXPECT_EQ(shown(), horse);
+}
+
+TEST_F(CatchHorse, DollarAsksFirstAndTheAnswerSendsOrLeavesTheOffer) {
+    TempleCatchHorse* horse = offer("1");
+    ASSERT_NE(horse, nullptr);
+    EXPECT_TRUE(screenstest::press(horse->getRightBtn()));
+    commands().expectNothingSent();
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    LangMgr* lang = LangMgr::getInstance();
+    EXPECT_EQ(boxes().boxes()[0].text, lang->getText(632) + "80" + lang->getText(634) + "青鬃马?");
+    EXPECT_EQ(horse->getTipState(), TempleCatchHorse::kAskConfirm);
+    // Cancel: nothing sent, the offer stays.
+    EXPECT_TRUE(boxes().answer(0, Answer::Cancel));
+    commands().expectNothingSent();
+    EXPECT_EQ(shown(), horse);
+    EXPECT_TRUE(screenstest::press(horse->getRightBtn()));
+    EXPECT_TRUE(boxes().answer(1, Answer::Ok));
+    commands().expectSent({"CaptureDefeatedHorse true"});
+    EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(CatchHorse, TooLittleDollarOffersTheTopUpEvenInTheTutorial) {
+    PersonManager::getInstance()->getPerson()->dollar = "79";
+    GameInfo::getInstance()->setGuideMode(true);
+    modeltest::NotificationRecorder posts({"UIChangeToRecharge"});
+    TempleCatchHorse* horse = offer("1");
+    ASSERT_NE(horse, nullptr);
+    EXPECT_TRUE(screenstest::press(horse->getRightBtn()));
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(boxes().boxes()[0].text, LangMgr::getInstance()->getText(270));
+    EXPECT_EQ(horse->getTipState(), TempleCatchHorse::kAskTopUp);
+    EXPECT_TRUE(boxes().answer(0, Answer::Ok));
+    EXPECT_EQ(posts.entries().size(), 1u);
+    commands().expectNothingSent();
+    EXPECT_EQ(shown(), horse);
+    // Enough dollar in the tutorial: sent at once, without asking (the tutorial answers it).
+    PersonManager::getInstance()->getPerson()->dollar = "80";
+    modeltest::NotificationRecorder guided({"DataNewPlayerGuide"});
+    EXPECT_TRUE(screenstest::press(horse->getRightBtn()));
+    EXPECT_EQ(guided.entries().size(), 1u);
+    EXPECT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(CatchHorse, TheTalentCountAndTheHorseInformation) {
+    const GeniusIds kept = horse_->geniusids;
+    horse_->geniusids = {"70001", "-1", "0", "70002", "-1"};
+    TempleCatchHorse* horse = offer("2");
+    horse_->geniusids = kept;
+    ASSERT_NE(horse, nullptr);
+    EXPECT_EQ(labelText(horse->getTalentLabel()), "2/" + horse_->geniusMaxNumber);
+    modeltest::NotificationRecorder posts({"UIShowTemplateHorseInfo"});
+    EXPECT_TRUE(screenstest::press(horse->getIconBG()));
+    ASSERT_EQ(posts.entries().size(), 1u);
+    EXPECT_EQ(std::string(static_cast<engine::CCString*>(posts.entries()[0].object)->getCString()), "60001");
+}
+
+TEST_F(CatchHorse, AHorseTheTableLacksOffersNothingAndOpensNothing) {
+    TempleCatchHorse* horse = openHorse();
+    ASSERT_NE(horse, nullptr);
+    horse->setHorseData(99999999);
+    if (horse->getHorse() == nullptr) {
+        EXPECT_FALSE(horse->getLeftBtn()->isEnabled());
+        EXPECT_FALSE(horse->getRightBtn()->isEnabled());
+    }
+    modeltest::NotificationRecorder posts({"UIShowTemplateHorseInfo"});
+    horse->callBackLeftBtn(nullptr);
+    horse->callBackRightBtn(nullptr);
+    if (horse->getHorse() == nullptr) {
+        horse->callBackInfo(nullptr);
+        EXPECT_TRUE(posts.entries().empty());
+    }
+    commands().expectNothingSent();
+}
+
+}  // namespace

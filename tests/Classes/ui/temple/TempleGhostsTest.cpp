@@ -1,0 +1,177 @@
+// The ghosts without a GL context: the robbery list's rows by outcome (a reused row drops its
+// merit), opened by the OK of the raids' outcome box (text 139) at z 750; the waiting ghosts
+// one at a time, the kick naming the shown sender, the kick's answer (text 115) and the layer's
+// leave, and a ghost status that replaces the list while a ghost is shown.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/model/TempleRecords.h"
+#include "Classes/ui/panel/shenmiao/TempleGhosts.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleTags.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/ui/temple/TempleTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/screens/Harness.h"
+#include "tests/support/screens/ScreenFixture.h"
+
+namespace {
+
+using Answer = gametest::BoxRecorder::Answer;
+
+void post(const char* name, engine::CCObject* object = nullptr) {
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
+}
+
+void addGhost(const std::string& id, const std::string& name) {
+    auto* ghost = new TempleGhostInMy();
+    ghost->senderid = id;
+    ghost->sendername = name;
+    TempleManager::getInstance()->addGhostInMyTemple(ghost);
+    ghost->release();
+}
+
+void addOutcome(int kind, const std::string& target, const std::string& sender) {
+    auto* result = new TempleGoastResult();
+    result->success = kind;
+    result->targetname = target;
+    result->sendername = sender;
+    TempleManager::getInstance()->addSentGhost(result);
+    result->release();
+}
+
+class TempleGhosts : public screenstest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        if (HasFatalFailure()) return;
+        TempleManager::getInstance()->clearGhostLists();
+        templetest::currentTask("1");
+    }
+    void TearDown() override {
+        TempleManager::getInstance()->clearGhostLists();
+        ScreenFixture::TearDown();
+    }
+    TempleRun* openTemple() {
+        auto* screen = screenstest::switchTo<TempleRun>(PanelType_TempleRun);
+        step();
+        return screen;
+    }
+    GoastLayer* ghostOf(TempleRun* screen) {
+        return dynamic_cast<GoastLayer*>(screen->getChildByTag(templetag::kGhostLayer));
+    }
+};
+
+TEST_F(TempleGhosts, BindTheirSceneFiles) {
+    screenstest::expectBindsContract<RobbyInfoPanelLoader>("RobbyInfoPanel");
+    screenstest::expectBindsContract<RobbyInfoCellLoader>("RobbyInfoCell");
+}
+
+TEST_F(TempleGhosts, TheRaidsOutcomeAsksThenOpensTheRobberyList) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    // Nothing sent, nothing asked.
+    post("uiShowTempleResult");
+    EXPECT_TRUE(boxes().boxes().empty());
+    addOutcome(1, "甲", "");
+    addOutcome(0, "乙", "");
+    addOutcome(1, "丙", "");
+    addOutcome(2, "", "丁");
+    post("uiShowTempleResult");
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(boxes().boxes()[0].text, LangMgr::getInstance()->formatText(139, "dddd", 100, 2, 1, 500, 1));
+    EXPECT_TRUE(boxes().answer(0, Answer::Ok));
+    RobbyInfoPanel* list = nullptr;
+    for (unsigned int i = 0; i < screen->getChildrenCount() && list == nullptr; ++i) {
+        list = dynamic_cast<RobbyInfoPanel*>(static_cast<engine::CCNode*>(screen->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getZOrder(), templetag::kRobberyZ);
+    step();
+    auto row = [&](unsigned int i) { return screenstest::cellAt<RobbyInfoCell>(list->getTable(), i); };
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(std::string(row(0)->getNameLabel()->getString()), "甲");
+    EXPECT_TRUE(row(0)->getMeritSprite()->isVisible());
+    EXPECT_FALSE(row(1)->getMeritSprite()->isVisible());
+    EXPECT_TRUE(row(1)->getGainHolder()->isVisible());
+    EXPECT_EQ(std::string(row(3)->getNameLabel()->getString()), "丁");
+    EXPECT_FALSE(row(3)->getGainSprite()->isVisible());
+    EXPECT_FALSE(row(3)->getGainHolder()->isVisible());
+    // A row that showed a success, refilled with a failure, drops the merit.
+    row(0)->updateCell(TempleManager::getInstance()->getSentGhosts()->objectAtIndex(1));
+    EXPECT_FALSE(row(0)->getMeritSprite()->isVisible());
+    list->retain();
+    EXPECT_TRUE(screenstest::press(dynamic_cast<engine::CCMenuItem*>(
+        static_cast<engine::CCNode*>(list->getMenu()->getChildren()->objectAtIndex(0)))));
+    EXPECT_EQ(list->getParent(), nullptr);
+    list->release();
+}
+
+TEST_F(TempleGhosts, WaitingGhostsComeOneAtATimeAndTheKickNamesTheShownSender) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    addGhost("3001", "张三");
+    addGhost("3002", "李四");
+    addGhost("3003", "王五");
+    TempleManager::getInstance()->ghostsInMyTempleCount = 3;
+    post("uiUpdataTemple");
+    GoastLayer* ghost = ghostOf(screen);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->getZOrder(), templetag::kGhostLayerZ);
+    EXPECT_EQ(ghost->getSenderId(), "3003");
+    EXPECT_EQ(TempleManager::getInstance()->ghostsInMyTempleCount, 2);
+    post("uiUpdataTemple");  // one at a time
+    EXPECT_EQ(ghostOf(screen), ghost);
+    EXPECT_EQ(TempleManager::getInstance()->ghostsInMyTempleCount, 2);
+    step(40);
+    ghost->kickGhost();
+    commands().expectSent({"KickGhost 3003"});
+    screenstest::hideWaitIndicator();
+    // The answer: the box of text 115, the leave; the box closed later brings the next ghost.
+    auto* kick = new KickGhosts();
+    kick->setGhost(static_cast<TempleGhostInMy*>(TempleManager::getInstance()->getGhostsInMyTemple()->objectAtIndex(2)));
+    kick->merit = "15";
+    kick->believer = "30";
+    post("uiKickGhost", kick);
+    post("uiKickGhost", kick);  // a second answer while leaving: its box, no second leave
+    kick->release();
+    ASSERT_EQ(boxes().boxes().size(), 2u);
+    EXPECT_EQ(boxes().boxes()[0].text, LangMgr::getInstance()->formatText(115, "sss", 100, "王五", "30", "15"));
+    EXPECT_TRUE(ghost->isLeaving());
+    step(70);
+    EXPECT_EQ(ghostOf(screen), nullptr);
+    EXPECT_TRUE(boxes().answer(0, Answer::Close));
+    ASSERT_NE(ghostOf(screen), nullptr);
+    EXPECT_EQ(ghostOf(screen)->getSenderId(), "3002");
+}
+
+TEST_F(TempleGhosts, AStatusThatReplacesTheListWhileAGhostIsShownTakesItAway) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    addGhost("3001", "张三");
+    addGhost("3002", "李四");
+    addGhost("3003", "王五");
+    TempleManager::getInstance()->ghostsInMyTempleCount = 3;
+    post("uiUpdataTemple");
+    ASSERT_NE(ghostOf(screen), nullptr);
+    // The new status: one ghost, another sender.
+    TempleManager::getInstance()->clearGhostLists();
+    addGhost("4001", "赵六");
+    TempleManager::getInstance()->ghostsInMyTempleCount = 1;
+    post("uiUpdataTemple");
+    step(2);
+    EXPECT_EQ(ghostOf(screen), nullptr);
+    commands().expectNothingSent();
+    // A count beyond the list names no ghost.
+    TempleManager::getInstance()->ghostsInMyTempleCount = 5;
+    post("uiUpdataTemple");
+    EXPECT_EQ(ghostOf(screen), nullptr);
+}
+
+}  // namespace
