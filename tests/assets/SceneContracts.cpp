@@ -862,10 +862,9 @@ std::vector<SceneContract> build() {
         award.tagPaths = {{"m_pDoubleAwardNode", {0}, "CCScale9Sprite"}, {"m_pDoubleAwardNode", {1}, "CCLabelTTF"},
                           {"m_pDoubleAwardNode", {2}, "CCLabelTTF"},     {"m_pDoubleAwardNode", {3}, "CCLabelTTF"},
                           {"m_pDoubleAwardNode", {4}, "CCLabelTTF"}};
-        award.sheets = {kTempleSheet, kCommonSheet};
+        award.sheets = {kCommonSheet};
         award.images = {kTemplePlate};
         if (std::string(file) == "TempleAwardOne") {
-            award.sheets = {kTempleSheet};
             award.selectors = {"close"};
         } else {
             award.members.push_back({"m_pMenu", "CCMenu"});
@@ -933,7 +932,7 @@ std::vector<SceneContract> build() {
                        {"xinTuNum", "CCLabelTTF"},   {"awardNum", "CCLabelTTF"},    {"levelLabel", "CCLabelTTF"}};
     rankRow.selectors = {"onClick"};
     rankRow.buttons = {{"m_pMenu", {}, -1, {"onClick"}}};
-    rankRow.sheets = {kTempleSheet, kCommonSheet};
+    rankRow.sheets = {kCommonSheet, kTempleSheet};
     rows.push_back(rankRow);
 
     SceneContract robbery;
@@ -941,14 +940,14 @@ std::vector<SceneContract> build() {
     robbery.members = {{"m1", "CCMenu"}};
     robbery.selectors = {"close"};
     robbery.buttons = {{"m1", {}, -1, {"close"}}};
-    robbery.sheets = {kTempleSheet, kCommonSheet};
+    robbery.sheets = {kCommonSheet};
     rows.push_back(robbery);
 
     SceneContract robberyRow;
     robberyRow.file = "RobbyInfoCell";
     robberyRow.members = {{"name", "CCLabelTTF"}, {"s1", "CCSprite"}, {"s2", "CCSprite"},
                           {"l1", "CCLabelTTF"},   {"m_sGongdeSprite", "CCSprite"}, {"m_lGongdeLabel", "CCLabelTTF"}};
-    robberyRow.sheets = {kTempleSheet, kCommonSheet};
+    robberyRow.sheets = {kCommonSheet, kTempleSheet};
     rows.push_back(robberyRow);
 
     // The guardians: slot buttons 1-8, holders 0-7 with portrait, frame and level line.
@@ -965,31 +964,31 @@ std::vector<SceneContract> build() {
         protect.tagPaths.push_back({"iconNode", {holder, 2}, "CCLabelTTF"});
     }
     protect.buttons = {{"quitMenu", {}, -1, {"onCloseClick"}}};
-    protect.sheets = {kTempleSheet, kCommonSheet};
+    protect.sheets = {kCommonSheet, kTempleSheet};
     protect.images = {"image/ui/common/disable/bg_052.jpg"};
     rows.push_back(protect);
 
     SceneContract unactive;
     unactive.file = "TempleUnActiveCell";
     unactive.members = {{"npcNameLabel", "CCLabelTTF"}, {"talentNameLabel", "CCLabelTTF"}};
-    unactive.sheets = {kTempleSheet};
+    unactive.sheets = {kCommonSheet};
     rows.push_back(unactive);
 
-    SceneContract teamCell;
-    teamCell.file = "TempleTeamCell";
-    teamCell.members = {{"m_pMenu", "CCMenu"},
+    SceneContract templeTeamCell;
+    templeTeamCell.file = "TempleTeamCell";
+    templeTeamCell.members = {{"m_pMenu", "CCMenu"},
                         {"m_pIconBg", "CCMenuItemImage"},
                         {"m_sIcon", "CCSprite"},
                         {"perfectMatchNode1", "CCNode"},
                         {"perfectMatchNode2", "CCNode"}};
-    teamCell.selectors = {"callBackIconBtn"};
-    teamCell.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn"}}};
+    templeTeamCell.selectors = {"callBackIconBtn"};
+    templeTeamCell.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn"}}};
     for (const char* hint : {"perfectMatchNode1", "perfectMatchNode2"}) {
-        teamCell.tagPaths.push_back({hint, {1, 0}, "CCLabelTTF"});
-        teamCell.tagPaths.push_back({hint, {1, 1}, "CCLabelTTF"});
+        templeTeamCell.tagPaths.push_back({hint, {1, 0}, "CCLabelTTF"});
+        templeTeamCell.tagPaths.push_back({hint, {1, 1}, "CCLabelTTF"});
     }
-    teamCell.sheets = {kTempleSheet, kCommonSheet, kHeadSheet};
-    rows.push_back(teamCell);
+    templeTeamCell.sheets = {kMonsterHeadSheet, kCommonSheet};
+    rows.push_back(templeTeamCell);
     // ---- end of the temple ----
 
     // The screens-kit demo's pop-up: the frame, a companion's icon in colour and its twin that

@@ -172,7 +172,8 @@ TEST_F(TempleGuardians, WithoutCandidatesTheChoiceOffersTheMarket) {
     panel->onConfirm(nullptr);
     ASSERT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(static_cast<engine::CCInteger*>(posts.entries()[0].object)->getValue(), 6);
-    commands().expectNothingSent();
+    // The panel sends nothing; the shop the hub switches to asks for its lists on entry.
+    commands().expectSent({"BoughtVipGifts", "GetSaleList"});
     panel->release();
 }
 
