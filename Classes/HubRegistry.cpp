@@ -206,6 +206,3 @@ void HubRegistry::clearAll() {
     registrations() = Registrations();
 }
 
-void HubRegistry::forgetPanelForTesting(int type) {
-    if (inRange(type)) registrations().panels[static_cast<size_t>(type)] = PanelMaker();
-}

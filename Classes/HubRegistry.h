@@ -104,7 +104,4 @@ public:
     static void forgetPopup(PopupKind kind);
     // Tests: forgets every registration.
     static void clearAll();
-    // Tests: forgets the registration of panel `type` (nothing for a type without one), so a
-    // test may put a panel of its own in the wiring's place.
-    static void forgetPanelForTesting(int type);
 };

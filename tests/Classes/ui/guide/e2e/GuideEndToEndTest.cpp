@@ -157,7 +157,7 @@ protected:
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
         // The walk still passes the temple through its guided test panel, in the place of the
         // temple screen the wiring registered.
-        HubRegistry::forgetPanelForTesting(17);
+        HubRegistry::forgetPanel(17);
         PanelMaker temple;
         temple.loader = &guidedTempleLoader;
         ASSERT_TRUE(HubRegistry::registerPanel(17, temple));
