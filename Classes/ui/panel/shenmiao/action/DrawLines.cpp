@@ -9,6 +9,7 @@
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
+#include "engine/shaders/ccShaders.h"
 #include "engine/touch/CCTouch.h"
 
 using engine::CCPoint;
@@ -18,7 +19,7 @@ namespace {
 const char* const kTrailProgramKey = "TempleTrailPoints";
 
 // Each dot with its own colour and size: the position-colour stage with a size attribute,
-// which rides in the texture-coordinate slot.
+// which rides in the texture-coordinate slot; the engine's position-colour fragment stage.
 const char* const kTrailVertex = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
@@ -38,19 +39,6 @@ void main()
 }
 )";
 
-const char* const kTrailFragment = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-
-varying vec4 v_fragmentColor;
-
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
-
 // One program per context, kept in the shader cache (which the director's purge empties).
 engine::CCGLProgram* trailProgram() {
     engine::CCShaderCache* cache = engine::CCShaderCache::sharedShaderCache();
@@ -58,7 +46,7 @@ engine::CCGLProgram* trailProgram() {
     if (cached != nullptr) return cached->getProgram() != 0 ? cached : nullptr;
     if (!engine::gl::hasContext()) return nullptr;
     auto* program = new engine::CCGLProgram();
-    if (program->initWithVertexShaderByteArray(kTrailVertex, kTrailFragment)) {
+    if (program->initWithVertexShaderByteArray(kTrailVertex, engine::ccPositionColor_frag)) {
         program->addAttribute(engine::kCCAttributeNamePosition, engine::kCCVertexAttrib_Position);
         program->addAttribute(engine::kCCAttributeNameColor, engine::kCCVertexAttrib_Color);
         program->addAttribute("a_size", engine::kCCVertexAttrib_TexCoords);
