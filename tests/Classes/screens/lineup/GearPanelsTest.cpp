@@ -5,10 +5,14 @@
 // against a reply that removes the record.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Classes/HubRegistry.h"
+#include "Classes/PanelFactory.h"
+#include "Classes/ui/panel/equip/EquipStrengthenInfo.h"
+#include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -600,6 +604,168 @@ TEST_F(GearPanelsTest, TheMountDetailsReplaceEachOtherAndTalentPopupsStack) {
     }
     EXPECT_EQ(infos, 1);
     EXPECT_EQ(talents, 2);
+}
+
+// ---- Registration and the commands and posts of the four screens ----
+
+TEST_F(GearPanelsTest, TheFourListScreensAreRegisteredAsTheHubAndTheFamilyTableSay) {
+    const struct {
+        int type;
+        const char* className;
+        PanelBuild build;
+    } rows[] = {
+        {PanelType_Equip, "EquipPanels", PanelBuild::Create},
+        {PanelType_Wugong, "MagicPanel", PanelBuild::Create},
+        {PanelType_Horse, "HorsePanel", PanelBuild::Create},
+        {PanelType_MagicLevelUp, "MagicNewLvUpPanel", PanelBuild::SceneFile},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.className);
+        EXPECT_TRUE(HubRegistry::hasPanel(row.type));
+        EXPECT_EQ(HubRegistry::buildRow(row.type).kind, row.build);
+        const panelfamily::Row* family = panelfamily::find(row.className);
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(family->madeBy == panelfamily::MadeBy::Loader, row.build == PanelBuild::SceneFile);
+    }
+    EXPECT_STREQ(panelfamily::find("MagicNewLvUpPanel")->registeredName, "MagicLevelUpPanel");
+    EXPECT_STREQ(panelfamily::find("MagicNewLvUpPanel")->loaderName, "MagicNewLvUpPanelLoader");
+    EXPECT_EQ(panelfamily::find("CardHorseInfo")->madeBy, panelfamily::MadeBy::Create);
+    EXPECT_NE(open<EquipPanels>(PanelType_Equip), nullptr);
+    EXPECT_NE(open<MagicPanel>(PanelType_Wugong), nullptr);
+    EXPECT_NE(open<HorsePanel>(PanelType_Horse), nullptr);
+    EXPECT_NE(open<MagicNewLvUpPanel>(PanelType_MagicLevelUp), nullptr);
+}
+
+// One row per command or post of the four screens: the action on a freshly shown screen and
+// exactly what it sends, or the notification it posts with its object.
+TEST_F(GearPanelsTest, EachScreenSendsAndPostsExactlyItsOwnForms) {
+    addPiece("5", "30001", "0", "1", "1");
+    addWeapon("9", "20004", "12", "2", "5");
+    addWeapon("3", "20002", "0", "0", "1");
+    addWeapon("22", "20003", "0", "0", "1");
+    addHorse("2", "60009", "0", "3");
+    GameInfo::getInstance()->setMagicLevelUpId("9");
+    struct Row {
+        const char* what;
+        int screen;  // shown first (-1: none)
+        std::function<void()> act;
+        std::vector<std::string> sent;
+        const char* post;  // null: none expected
+        int postedType;    // the CCInteger of a "uiChangePanel", else -1
+    };
+    auto okLastBox = [this] { boxes().answer(boxes().boxes().size() - 1, gametest::BoxRecorder::Answer::Ok); };
+    const Row rows[] = {
+        {"EquipPanels dismantle OK", PanelType_Equip,
+         [&] {
+             screenstest::currentPanel<EquipPanels>()->cellCallBack(2, player()->findEquipById("5"));
+             okLastBox();
+         },
+         {"DessembleEquip 5"}, nullptr, -1},
+        {"EquipPanels return", PanelType_Equip, [] { screenstest::currentPanel<EquipPanels>()->callBackReturn(nullptr); },
+         {}, "uiChangePanel", PanelType_Lilian},
+        {"MagicPanel dismantle OK", PanelType_Wugong,
+         [&] {
+             screenstest::currentPanel<MagicPanel>()->cellCallBack(3, player()->findMagicById("3"));
+             okLastBox();
+         },
+         {"DessembleMagic 3"}, nullptr, -1},
+        {"MagicPanel level button", PanelType_Wugong,
+         [] { screenstest::currentPanel<MagicPanel>()->cellCallBack(0, nullptr); }, {}, "uiChangePanel",
+         PanelType_MagicLevelUp},
+        {"MagicPanel return", PanelType_Wugong, [] { screenstest::currentPanel<MagicPanel>()->callBackReturn(nullptr); },
+         {}, "uiChangePanel", PanelType_Lilian},
+        {"MagicNewLvUpPanel single choice", PanelType_MagicLevelUp,
+         [this] {
+             auto* panel = screenstest::currentPanel<MagicNewLvUpPanel>();
+             player()->findMagicById("3")->setSelected(true);
+             panel->refreshSelection();
+             panel->callBackOK(nullptr);
+             player()->findMagicById("3")->setSelected(false);
+         },
+         {"LvUpMagic 9 3"}, nullptr, -1},
+        {"MagicNewLvUpPanel swallowAll", PanelType_MagicLevelUp,
+         [] {
+             auto* panel = screenstest::currentPanel<MagicNewLvUpPanel>();
+             panel->swallowAll(nullptr);
+             panel->callBackOK(nullptr);
+         },
+         {"LvUpMagicAll 9 1"}, nullptr, -1},
+        {"MagicNewLvUpPanel exit", PanelType_MagicLevelUp,
+         [] { screenstest::currentPanel<MagicNewLvUpPanel>()->callBackExit(nullptr); }, {}, "uiBackPanel", -1},
+        {"HorsePanel release OK", PanelType_Horse,
+         [&] {
+             screenstest::currentPanel<HorsePanel>()->askSellHorse(player()->findHorseById("2"));
+             okLastBox();
+         },
+         {"SellHorse 2"}, nullptr, -1},
+        {"HorsePanel top-up OK", PanelType_Horse,
+         [] { screenstest::currentPanel<HorsePanel>()->msgBoxCallBackOK(nullptr); }, {}, "UIChangeToRecharge", -1},
+        {"HorsePanel return", PanelType_Horse, [] { screenstest::currentPanel<HorsePanel>()->callBackReturn(nullptr); },
+         {"GetCurrentTempleTask"}, nullptr, -1},
+        {"CardHorseInfo left button", -1,
+         [] {
+             CardHorseInfo* popup = CardHorseInfo::create();
+             popup->retain();
+             popup->callBackHorseList(nullptr);
+             popup->release();
+         },
+         {}, "uiChangePanel", PanelType_Horse},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.screen >= 0) {
+            if (screenstest::currentPanel() != nullptr && screenstest::currentPanel()->getPanelType() == row.screen) {
+                screenstest::switchTo(PanelType_Lilian);
+            }
+            ASSERT_NE(screenstest::switchTo(row.screen), nullptr);
+            step();
+        }
+        commands().take();
+        boxes().clear();
+        modeltest::NotificationRecorder posts({"uiChangePanel", "uiBackPanel", "UIChangeToRecharge"});
+        row.act();
+        step();
+        std::vector<std::string> sent;
+        for (const std::string& text : commands().take()) {
+            // The screens a switch opens may ask for their own data: only this row's forms count.
+            const std::string word = text.substr(0, text.find(' '));
+            for (const char* own : {"DessembleEquip", "DessembleMagic", "LvUpMagic", "LvUpMagicAll", "SellHorse",
+                                    "GetCurrentTempleTask"}) {
+                if (word == own) sent.push_back(text);
+            }
+        }
+        EXPECT_EQ(sent, row.sent);
+        std::vector<std::string> names;
+        int type = -1;
+        for (const auto& entry : posts.entries()) {
+            // The hub's own switch back to a list is not the row's post.
+            if (names.empty()) {
+                names.push_back(entry.name);
+                if (auto* value = dynamic_cast<engine::CCInteger*>(entry.object)) type = value->getValue();
+            }
+        }
+        if (row.post == nullptr) {
+            EXPECT_TRUE(names.empty()) << names.front();
+        } else {
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_EQ(names[0], row.post);
+            EXPECT_EQ(type, row.postedType);
+        }
+    }
+}
+
+// "uiQiHuaEquip" on the equipment screen opens the strengthening pop-up with the screen as its
+// source, and the strengthen command then remembers the screen's list offset.
+TEST_F(GearPanelsTest, TheStrengthenRequestOpensThePopupWithTheEquipmentScreenAsItsSource) {
+    Equipe* piece = addPiece("5", "30001", "12", "1", "1");
+    auto* panel = open<EquipPanels>(PanelType_Equip);
+    ASSERT_NE(panel, nullptr);
+    screenkit::ListOffsetKeeper::forget();
+    post("uiQiHuaEquip", piece);
+    step();
+    auto* popup = screenstest::topPopup<EquipStrengthenInfo>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(screenstest::currentPanel<EquipPanels>(), panel);
 }
 
 }  // namespace
