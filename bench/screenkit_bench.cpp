@@ -269,15 +269,13 @@ engine::CCArray* makeMails() {
 
 }  // namespace
 
-static void BM_GearListScroll(benchmark::State& state) {
-    engine::platform::GLSurface* surface = benchSurface(state);
-    if (surface == nullptr) return;
-    screens::ScreenStage stage(*surface);
-    if (!stage.ok()) {
-        state.SkipWithError("the stage could not take its size");
-        return;
-    }
-    // The client's tables, texts and sheets, read once per process.
+namespace {
+
+// What both gear list benchmarks read once per process (the client's tables, texts, sheets and
+// the gear registrations), and their baseline row: the bundle's scene file `row` written under
+// the class name of `kind`, registered with `Loader`.
+template <class Loader, class Cell>
+bool prepareGearList(benchmark::State& state, const char* row, const char* kindClass, int kind) {
     static ConfigHelper reader;
     static const bool loaded = [] {
         LangMgr::getInstance()->loadLangFile();
@@ -292,27 +290,90 @@ static void BM_GearListScroll(benchmark::State& state) {
         sheets->addSpriteFramesWithFile(sheet);
     }
     registerGearScreens();
-    if (!writeSceneAs("EquipTeamCell", "RobbyInfoCell")) {
+    if (!writeSceneAs(row, kindClass)) {
         state.SkipWithError("cannot write the baseline row's scene file");
-        return;
+        return false;
     }
-    if (!ToolkitRegistry::hasCellKind(kPlainRowKind)) {
-        ToolkitRegistry::registerCellKind(kPlainRowKind, toolkit::loaderOf<UnfilledEquipTeamCellLoader>,
-                                          toolkit::isA<UnfilledEquipTeamCell>);
+    if (!ToolkitRegistry::hasCellKind(kind)) {
+        ToolkitRegistry::registerCellKind(kind, toolkit::loaderOf<Loader>, toolkit::isA<Cell>);
     }
-    // A player with 1,000 free pieces of type 1.
+    return true;
+}
+
+// A player of level 90 with 1,000 pieces of the templates in turn, one in `wornEvery` worn
+// (0: none), made the current player.
+Person* seedPieces(std::initializer_list<const char*> templates, int wornEvery) {
     Person* person = new Person();
     person->level = "90";
+    person->coin = "100000000";
     PersonManager::getInstance()->setPerson(person);
+    const std::vector<const char*> kinds(templates);
     for (int i = 0; i < 1000; ++i) {
-        Equipe* piece = ItemManager::getInstance()->createEquipe("30001");
+        Equipe* piece = ItemManager::getInstance()->createEquipe(kinds[static_cast<size_t>(i) % kinds.size()]);
         piece->id = std::to_string(100000 + i);
         piece->level = std::to_string(1 + i % 90);
-        piece->type = "1";
+        if (wornEvery > 0 && i % wornEvery == 0) piece->equiptorid = "2";
         piece->mainAttrValue = std::to_string(100 + i);
         person->addEquip(piece);
         piece->release();
     }
+    return person;
+}
+
+// Scrolls the panel's `list` end to end against the same pass over a host of the same view
+// over 1,000 rows of the baseline `kind` (the panel hidden meanwhile), and sets the counters:
+// the rows of `caseKind` built since `builtBefore`, and the frames of each pass.  Then takes
+// the panel and the player down.
+void scrollAgainstUnfilled(benchmark::State& state, screens::ScreenStage& stage, engine::CCScene* scene,
+                           engine::CCNode* panel, engine::extension::CCTableView* list,
+                           const engine::CCSize& cellSize, int kind, int caseKind, int builtBefore, Person* person) {
+    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
+    rows->retain();
+    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
+    CCTableViewLayer* plain = CCTableViewLayer::create();
+    plain->retain();  // in the scene only while the baseline runs
+    plain->setTableInfo(list->getViewSize(), engine::CCPoint(0, 80), cellSize, kind);
+    int caseFrames = 0;
+    int baselineFrames = 0;
+    runAgainstBaselineBetween(
+        state, [&] { caseFrames = scrollThrough(stage, list); },
+        [&] {
+            panel->setVisible(false);
+            scene->addChild(plain);
+            plain->reloadTable(rows, kind, false);
+        },
+        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
+        [&] {
+            plain->removeFromParentAndCleanup(false);
+            panel->setVisible(true);
+        });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(caseKind) - builtBefore;
+    state.counters["frames"] = caseFrames;
+    state.counters["baseline_frames"] = baselineFrames;
+    panel->removeFromParentAndCleanup(true);
+    plain->release();
+    rows->release();
+    PersonManager::getInstance()->setPerson(nullptr);
+    person->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+}  // namespace
+
+static void BM_GearListScroll(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    if (!prepareGearList<UnfilledEquipTeamCellLoader, UnfilledEquipTeamCell>(state, "EquipTeamCell", "RobbyInfoCell",
+                                                                              kPlainRowKind)) {
+        return;
+    }
+    // A player with 1,000 free pieces of type 1.
+    Person* person = seedPieces({"30001"}, 0);
     engine::CCScene* scene = engine::CCScene::create();
     EquipChoicePanel* panel = EquipChoicePanel::create();
     if (panel == nullptr) {
@@ -325,40 +386,11 @@ static void BM_GearListScroll(benchmark::State& state) {
     const int builtBefore = ToolkitRegistry::buildCount(30);
     panel->setEquipType(1, "2");
     stage.show(scene);
-    engine::extension::CCTableView* choice = panel->getTableLayer()->getTableView();
-
-    // The baseline list: as many rows, the same view, row size and row picture, never filled.
-    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
-    rows->retain();
-    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
-    CCTableViewLayer* plain = CCTableViewLayer::create();
-    plain->retain();  // in the scene only while the baseline runs
-    plain->setTableInfo(choice->getViewSize(), engine::CCPoint(0, 80), engine::CCSize(640, 183), kPlainRowKind);
-    int caseFrames = 0;
-    int baselineFrames = 0;
-    runAgainstBaselineBetween(
-        state, [&] { caseFrames = scrollThrough(stage, choice); },
-        [&] {
-            panel->setVisible(false);
-            scene->addChild(plain);
-            plain->reloadTable(rows, kPlainRowKind, false);
-        },
-        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
-        [&] {
-            plain->removeFromParentAndCleanup(false);
-            panel->setVisible(true);
-        });
-    state.counters["build_count"] = ToolkitRegistry::buildCount(30) - builtBefore;
-    state.counters["frames"] = caseFrames;
-    state.counters["baseline_frames"] = baselineFrames;
-    panel->removeFromParentAndCleanup(true);
-    plain->release();
-    rows->release();
-    PersonManager::getInstance()->setPerson(nullptr);
-    person->release();
-    engine::CCPoolManager::sharedPoolManager()->pop();
+    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
+                          engine::CCSize(640, 183), kPlainRowKind, 30, builtBefore, person);
 }
-BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// One pass each way: a pass draws about 9,000 frames (two minutes on the software renderer).
+BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_EquipListScroll(benchmark::State& state) {
     engine::platform::GLSurface* surface = benchSurface(state);
@@ -368,43 +400,12 @@ static void BM_EquipListScroll(benchmark::State& state) {
         state.SkipWithError("the stage could not take its size");
         return;
     }
-    static ConfigHelper reader;
-    static const bool loaded = [] {
-        LangMgr::getInstance()->loadLangFile();
-        loadAllConfigTables(&reader);
-        return true;
-    }();
-    benchmark::DoNotOptimize(loaded);
-    SmartRes::getInstance()->initResolution();
-    engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
-                              "image/element/character/renwuHead1.plist"}) {
-        sheets->addSpriteFramesWithFile(sheet);
-    }
-    registerGearScreens();
-    if (!writeSceneAs("EquipCell", "TempleUnActiveCell")) {
-        state.SkipWithError("cannot write the baseline row's scene file");
+    if (!prepareGearList<UnfilledEquipCellLoader, UnfilledEquipCell>(state, "EquipCell", "TempleUnActiveCell",
+                                                                      kEquipBaselineKind)) {
         return;
     }
-    if (!ToolkitRegistry::hasCellKind(kEquipBaselineKind)) {
-        ToolkitRegistry::registerCellKind(kEquipBaselineKind, toolkit::loaderOf<UnfilledEquipCellLoader>,
-                                          toolkit::isA<UnfilledEquipCell>);
-    }
-    // A player with 1,000 pieces of the three types, one in ten worn.
-    Person* person = new Person();
-    person->level = "90";
-    person->coin = "100000000";
-    PersonManager::getInstance()->setPerson(person);
-    const char* const templates[] = {"30001", "30002", "30003"};
-    for (int i = 0; i < 1000; ++i) {
-        Equipe* piece = ItemManager::getInstance()->createEquipe(templates[i % 3]);
-        piece->id = std::to_string(100000 + i);
-        piece->level = std::to_string(1 + i % 90);
-        piece->equiptorid = i % 10 == 0 ? "2" : "0";
-        piece->mainAttrValue = std::to_string(100 + i);
-        person->addEquip(piece);
-        piece->release();
-    }
+    // A player with 1,000 pieces of the three types, one in ten worn; the screen on its first tab.
+    Person* person = seedPieces({"30001", "30002", "30003"}, 10);
     GameInfo::getInstance()->setEquipPage(0);
     engine::CCScene* scene = engine::CCScene::create();
     EquipPanels* panel = EquipPanels::create();
@@ -417,40 +418,11 @@ static void BM_EquipListScroll(benchmark::State& state) {
     scene->addChild(panel);
     const int builtBefore = ToolkitRegistry::buildCount(EquipPanels::kCellKind);
     stage.show(scene);
-    engine::extension::CCTableView* list = panel->getTableLayer()->getTableView();
-
-    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
-    rows->retain();
-    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
-    CCTableViewLayer* plain = CCTableViewLayer::create();
-    plain->retain();  // in the scene only while the baseline runs
-    plain->setTableInfo(list->getViewSize(), engine::CCPoint(0, 80),
-                        engine::CCSize(EquipPanels::kCellWidth, EquipPanels::kCellHeight), kEquipBaselineKind);
-    int caseFrames = 0;
-    int baselineFrames = 0;
-    runAgainstBaselineBetween(
-        state, [&] { caseFrames = scrollThrough(stage, list); },
-        [&] {
-            panel->setVisible(false);
-            scene->addChild(plain);
-            plain->reloadTable(rows, kEquipBaselineKind, false);
-        },
-        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
-        [&] {
-            plain->removeFromParentAndCleanup(false);
-            panel->setVisible(true);
-        });
-    state.counters["build_count"] = ToolkitRegistry::buildCount(EquipPanels::kCellKind) - builtBefore;
-    state.counters["frames"] = caseFrames;
-    state.counters["baseline_frames"] = baselineFrames;
-    panel->removeFromParentAndCleanup(true);
-    plain->release();
-    rows->release();
-    PersonManager::getInstance()->setPerson(nullptr);
-    person->release();
-    engine::CCPoolManager::sharedPoolManager()->pop();
+    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
+                          engine::CCSize(EquipPanels::kCellWidth, EquipPanels::kCellHeight), kEquipBaselineKind,
+                          EquipPanels::kCellKind, builtBefore, person);
 }
-BENCHMARK(BM_EquipListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EquipListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_MailList(benchmark::State& state) {
     engine::platform::GLSurface* surface = benchSurface(state);

@@ -22,6 +22,7 @@
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
 #include "Classes/ui/panel/equip/GearSupport.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"

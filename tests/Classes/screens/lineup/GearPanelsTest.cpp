@@ -526,12 +526,13 @@ TEST_F(GearPanelsTest, EqualMountsSwapOnBestFirstSortsAndTheFirstPressListsWorst
     EXPECT_EQ(worst.back(), "3");
     panel->sortCallBack(nullptr, engine::CCString::create("0"));
     EXPECT_EQ(idsOf(panel->getHorseArray()), worst);
-    const std::vector<std::string> before = idsOf(panel->getHorseArray());
+    // A reload after an activation keeps the order shown (the list is not sorted again).
+    post("UIUpdateHorseList");
+    EXPECT_EQ(idsOf(panel->getHorseArray()), worst);
     panel->sortCallBack(nullptr, engine::CCString::create("1"));
     const std::vector<std::string> once = idsOf(panel->getHorseArray());
     panel->sortCallBack(nullptr, engine::CCString::create("1"));
     EXPECT_NE(idsOf(panel->getHorseArray()), once) << "equal keys change places on every best-first sort";
-    (void)before;
 }
 
 TEST_F(GearPanelsTest, TheReleaseQuestionKeepsTheMountIdAndOkBeforeAnyQuestionGoesToTopUp) {
