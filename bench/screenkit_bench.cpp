@@ -3,8 +3,13 @@
 //
 // BM_GearListScroll: the equipment choice screen over 1,000 pieces (rows of kind 30, 640 x 183)
 // scrolled from its first row to its last, 20 points a frame, each step drawn; the baseline the
-// same pass over a plain list host of the same geometry whose rows are empty layers of the
-// same size that fill nothing.  Counters: the ratio, the baseline's time, and how many rows the
+// same pass over a plain list host of the same geometry whose rows are the choice row as its
+// scene file draws it, never filled (so the ratio is what the fills cost).
+//
+// BM_EquipListScroll: the equipment screen on its first tab over 1,000 pieces (rows of kind 1,
+// 618 x 180), scrolled end to end at 20 points a frame, against the same host geometry over
+// the equipment row as its scene file draws it, never filled (ratio; aim at most 1.5).
+// build_count: the equipment rows read from the scene file (at most the visible rows + 2).  Counters: the ratio, the baseline's time, and how many rows the
 // choice list's host built (at most the visible rows and two more, however long the list).
 // Off-screen at 640 x 960.
 //
@@ -60,7 +65,11 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/ui/panel/bag/BagCell.h"
 #include "Classes/main/model/Person.h"
+#include "Classes/ui/panel/commonLayer/CommonCell.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
+#include "Classes/ui/panel/equip/EquipPanels.h"
+#include "Classes/ui/panel/equip/EquipTeamCell.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/mail/MailCell.h"
 #include "engine/textures/CCTextureCache.h"
@@ -102,43 +111,29 @@ BENCHMARK(BM_GreySprites)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The gear baseline's row: an empty layer of the choice row's size that fills nothing.
-class PlainRow : public TableCell {
+// The gear baseline's row: the equipment choice row as its scene file draws it, never filled,
+// under a kind no screen of this benchmark uses (its file the bundle's choice row under that
+// kind's name, written into a scratch folder searched first).
+class UnfilledEquipTeamCell : public EquipTeamCell {
 public:
-    static PlainRow* create() {
-        auto* row = new PlainRow();
-        row->init();
-        row->setContentSize(engine::CCSize(620, 170));
-        row->autorelease();
-        return row;
-    }
+    static UnfilledEquipTeamCell* create() { return panelCreate<UnfilledEquipTeamCell>(); }
     void updateCell(engine::CCObject*) override {}
 };
-class PlainRowLoader : public engine::CCNodeLoaderFor<PlainRowLoader, PlainRow> {};
-
-// The plain rows' kind: one no screen of this benchmark uses, its file an empty layer under
-// that kind's class name, written into a scratch folder searched first.
+class UnfilledEquipTeamCellLoader
+    : public engine::CCNodeLoaderFor<UnfilledEquipTeamCellLoader, UnfilledEquipTeamCell> {};
 constexpr int kPlainRowKind = 25;
 
-bool writePlainRowScene() {
-    const std::string folder = (std::filesystem::temp_directory_path() / "screenkit-bench-rows").string();
-    std::error_code ec;
-    std::filesystem::create_directories(folder + "/ccb", ec);
-    const std::string json = R"({"format": "ccbc-1", "root": {"class": "RobbyInfoCell", "base": "CCLayer",
-        "props": [{"name": "contentSize", "value": [620, 170]}]}})";
-    ccbi::File file;
-    std::vector<ccbi::Diagnostic> diagnostics;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/RobbyInfoCell.ccbi", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
-    paths.insert(paths.begin(), folder + "/");
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
-    return true;
-}
+// The equipment screen's baseline row: the equipment row as its scene file draws it, never
+// filled, under another kind of its own.
+class UnfilledEquipCell : public EquipCell {
+public:
+    static UnfilledEquipCell* create() { return panelCreate<UnfilledEquipCell>(); }
+    void updateCell(engine::CCObject*) override {}
+};
+class UnfilledEquipCellLoader : public engine::CCNodeLoaderFor<UnfilledEquipCellLoader, UnfilledEquipCell> {};
+constexpr int kEquipBaselineKind = 36;
+
+bool writeSceneAs(const char* source, const char* target);
 
 // One pass from the first row to the last, 20 points a frame, each step drawn and finished.
 // Answers the frames drawn.
@@ -274,15 +269,13 @@ engine::CCArray* makeMails() {
 
 }  // namespace
 
-static void BM_GearListScroll(benchmark::State& state) {
-    engine::platform::GLSurface* surface = benchSurface(state);
-    if (surface == nullptr) return;
-    screens::ScreenStage stage(*surface);
-    if (!stage.ok()) {
-        state.SkipWithError("the stage could not take its size");
-        return;
-    }
-    // The client's tables, texts and sheets, read once per process.
+namespace {
+
+// What both gear list benchmarks read once per process (the client's tables, texts, sheets and
+// the gear registrations), and their baseline row: the bundle's scene file `row` written under
+// the class name of `kind`, registered with `Loader`.
+template <class Loader, class Cell>
+bool prepareGearList(benchmark::State& state, const char* row, const char* kindClass, int kind) {
     static ConfigHelper reader;
     static const bool loaded = [] {
         LangMgr::getInstance()->loadLangFile();
@@ -297,26 +290,90 @@ static void BM_GearListScroll(benchmark::State& state) {
         sheets->addSpriteFramesWithFile(sheet);
     }
     registerGearScreens();
-    if (!writePlainRowScene()) {
-        state.SkipWithError("cannot write the plain row's scene file");
-        return;
+    if (!writeSceneAs(row, kindClass)) {
+        state.SkipWithError("cannot write the baseline row's scene file");
+        return false;
     }
-    if (!ToolkitRegistry::hasCellKind(kPlainRowKind)) {
-        ToolkitRegistry::registerCellKind(kPlainRowKind, toolkit::loaderOf<PlainRowLoader>, toolkit::isA<PlainRow>);
+    if (!ToolkitRegistry::hasCellKind(kind)) {
+        ToolkitRegistry::registerCellKind(kind, toolkit::loaderOf<Loader>, toolkit::isA<Cell>);
     }
-    // A player with 1,000 free pieces of type 1.
+    return true;
+}
+
+// A player of level 90 with 1,000 pieces of the templates in turn, one in `wornEvery` worn
+// (0: none), made the current player.
+Person* seedPieces(std::initializer_list<const char*> templates, int wornEvery) {
     Person* person = new Person();
     person->level = "90";
+    person->coin = "100000000";
     PersonManager::getInstance()->setPerson(person);
+    const std::vector<const char*> kinds(templates);
     for (int i = 0; i < 1000; ++i) {
-        Equipe* piece = ItemManager::getInstance()->createEquipe("30001");
+        Equipe* piece = ItemManager::getInstance()->createEquipe(kinds[static_cast<size_t>(i) % kinds.size()]);
         piece->id = std::to_string(100000 + i);
         piece->level = std::to_string(1 + i % 90);
-        piece->type = "1";
+        if (wornEvery > 0 && i % wornEvery == 0) piece->equiptorid = "2";
         piece->mainAttrValue = std::to_string(100 + i);
         person->addEquip(piece);
         piece->release();
     }
+    return person;
+}
+
+// Scrolls the panel's `list` end to end against the same pass over a host of the same view
+// over 1,000 rows of the baseline `kind` (the panel hidden meanwhile), and sets the counters:
+// the rows of `caseKind` built since `builtBefore`, and the frames of each pass.  Then takes
+// the panel and the player down.
+void scrollAgainstUnfilled(benchmark::State& state, screens::ScreenStage& stage, engine::CCScene* scene,
+                           engine::CCNode* panel, engine::extension::CCTableView* list,
+                           const engine::CCSize& cellSize, int kind, int caseKind, int builtBefore, Person* person) {
+    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
+    rows->retain();
+    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
+    CCTableViewLayer* plain = CCTableViewLayer::create();
+    plain->retain();  // in the scene only while the baseline runs
+    plain->setTableInfo(list->getViewSize(), engine::CCPoint(0, 80), cellSize, kind);
+    int caseFrames = 0;
+    int baselineFrames = 0;
+    runAgainstBaselineBetween(
+        state, [&] { caseFrames = scrollThrough(stage, list); },
+        [&] {
+            panel->setVisible(false);
+            scene->addChild(plain);
+            plain->reloadTable(rows, kind, false);
+        },
+        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
+        [&] {
+            plain->removeFromParentAndCleanup(false);
+            panel->setVisible(true);
+        });
+    state.counters["build_count"] = ToolkitRegistry::buildCount(caseKind) - builtBefore;
+    state.counters["frames"] = caseFrames;
+    state.counters["baseline_frames"] = baselineFrames;
+    panel->removeFromParentAndCleanup(true);
+    plain->release();
+    rows->release();
+    PersonManager::getInstance()->setPerson(nullptr);
+    person->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+}  // namespace
+
+static void BM_GearListScroll(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    if (!prepareGearList<UnfilledEquipTeamCellLoader, UnfilledEquipTeamCell>(state, "EquipTeamCell", "RobbyInfoCell",
+                                                                              kPlainRowKind)) {
+        return;
+    }
+    // A player with 1,000 free pieces of type 1.
+    Person* person = seedPieces({"30001"}, 0);
     engine::CCScene* scene = engine::CCScene::create();
     EquipChoicePanel* panel = EquipChoicePanel::create();
     if (panel == nullptr) {
@@ -329,40 +386,43 @@ static void BM_GearListScroll(benchmark::State& state) {
     const int builtBefore = ToolkitRegistry::buildCount(30);
     panel->setEquipType(1, "2");
     stage.show(scene);
-    engine::extension::CCTableView* choice = panel->getTableLayer()->getTableView();
-
-    // The plain list: as many empty rows, the same view and row size.
-    engine::CCArray* rows = engine::CCArray::createWithCapacity(1000);
-    rows->retain();
-    for (int i = 0; i < 1000; ++i) rows->addObject(engine::CCNode::create());
-    CCTableViewLayer* plain = CCTableViewLayer::create();
-    plain->retain();  // in the scene only while the baseline runs
-    plain->setTableInfo(choice->getViewSize(), engine::CCPoint(0, 80), engine::CCSize(640, 183), kPlainRowKind);
-    int caseFrames = 0;
-    int baselineFrames = 0;
-    runAgainstBaselineBetween(
-        state, [&] { caseFrames = scrollThrough(stage, choice); },
-        [&] {
-            panel->setVisible(false);
-            scene->addChild(plain);
-            plain->reloadTable(rows, kPlainRowKind, false);
-        },
-        [&] { baselineFrames = scrollThrough(stage, plain->getTableView()); },
-        [&] {
-            plain->removeFromParentAndCleanup(false);
-            panel->setVisible(true);
-        });
-    state.counters["build_count"] = ToolkitRegistry::buildCount(30) - builtBefore;
-    state.counters["frames"] = caseFrames;
-    state.counters["baseline_frames"] = baselineFrames;
-    panel->removeFromParentAndCleanup(true);
-    plain->release();
-    rows->release();
-    PersonManager::getInstance()->setPerson(nullptr);
-    person->release();
-    engine::CCPoolManager::sharedPoolManager()->pop();
+    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
+                          engine::CCSize(640, 183), kPlainRowKind, 30, builtBefore, person);
 }
-BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// One pass each way: a pass draws about 9,000 frames (two minutes on the software renderer).
+BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_EquipListScroll(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    if (!prepareGearList<UnfilledEquipCellLoader, UnfilledEquipCell>(state, "EquipCell", "TempleUnActiveCell",
+                                                                      kEquipBaselineKind)) {
+        return;
+    }
+    // A player with 1,000 pieces of the three types, one in ten worn; the screen on its first tab.
+    Person* person = seedPieces({"30001", "30002", "30003"}, 10);
+    GameInfo::getInstance()->setEquipPage(0);
+    engine::CCScene* scene = engine::CCScene::create();
+    EquipPanels* panel = EquipPanels::create();
+    if (panel == nullptr) {
+        state.SkipWithError("the equipment screen was not made");
+        PersonManager::getInstance()->setPerson(nullptr);
+        person->release();
+        return;
+    }
+    scene->addChild(panel);
+    const int builtBefore = ToolkitRegistry::buildCount(EquipPanels::kCellKind);
+    stage.show(scene);
+    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
+                          engine::CCSize(EquipPanels::kCellWidth, EquipPanels::kCellHeight), kEquipBaselineKind,
+                          EquipPanels::kCellKind, builtBefore, person);
+}
+BENCHMARK(BM_EquipListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_MailList(benchmark::State& state) {
     engine::platform::GLSurface* surface = benchSurface(state);

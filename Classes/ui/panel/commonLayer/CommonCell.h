@@ -72,8 +72,11 @@ public:
     engine::CCNode* getStrengthenNode() const { return strengthenNode; }
     engine::CCMenuItemImage* getStrengthenButton() const { return strengthBtn; }
 
-private:
+protected:
+    // Made by create(); a row drawn but never filled (the list benchmarks' baseline) derives.
     EquipCell() = default;
+
+private:
     void updateStrengthenButton(Equipe* piece);
 
     engine::CCSprite* pic = nullptr;

@@ -51,8 +51,11 @@ public:
     engine::CCMenuItemImage* getSelectButton() const { return m_pSelectedBtn; }
     engine::CCMenuItemImage* getIconButton() const { return m_sIconBG; }
 
-private:
+protected:
+    // Made by create(); a row drawn but never filled (the list benchmarks' baseline) derives.
     EquipTeamCell() = default;
+
+private:
 
     engine::CCLabelTTF* name = nullptr;
     engine::CCLabelTTF* lv = nullptr;
