@@ -5,7 +5,7 @@
 #           with copy_if_different, so an unchanged file keeps its time stamp and a deleted one
 #           comes back with the next build;
 #   scenes  resources/ccb/*.json compiled into ccb/*.ccbi by ccbc, and resources/ccb/<folder>/*.json
-#           into ccb/<folder>/*.ccbi (one level of folders);
+#           into ccb/<folder>/*.ccbi (and one more level of folders below);
 #   assets  gen_game_assets over resources/assets/*.txt: sheets, images and sounds, rerun when
 #           a manifest, the tool, a table, game.cfg or a language file changes, or a file it
 #           listed is missing from the bundle;
@@ -104,6 +104,26 @@ endforeach()
 list(REMOVE_DUPLICATES game_scene_folders)
 list(SORT game_scene_folders)
 foreach(folder IN LISTS game_scene_folders)
+  file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/${folder}/*.json)
+  list(SORT folder_sources)
+  foreach(source IN LISTS folder_sources)
+    get_filename_component(name ${source} NAME_WLE)
+    list(APPEND game_scene_paths ccb/${folder}/${name}.ccbi)
+  endforeach()
+  add_scene_files(TARGET game_bundle SOURCES ${folder_sources} OUTPUT_DIR ${GAME_BUNDLE_DIR}/ccb/${folder})
+endforeach()
+# Two levels of folders (resources/ccb/<folder>/<sub>/*.json into ccb/<folder>/<sub>/), for the
+# effect scenes whose code names such a path.
+file(GLOB GAME_SCENE_DEEP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/*/*/*.json)
+set(game_scene_deep_folders "")
+foreach(source IN LISTS GAME_SCENE_DEEP_SOURCES)
+  get_filename_component(deep_dir ${source} DIRECTORY)
+  file(RELATIVE_PATH deep_folder ${CMAKE_SOURCE_DIR}/resources/ccb ${deep_dir})
+  list(APPEND game_scene_deep_folders ${deep_folder})
+endforeach()
+list(REMOVE_DUPLICATES game_scene_deep_folders)
+list(SORT game_scene_deep_folders)
+foreach(folder IN LISTS game_scene_deep_folders)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ccb/${folder}/*.json)
   list(SORT folder_sources)
   foreach(source IN LISTS folder_sources)

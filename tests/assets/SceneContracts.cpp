@@ -510,6 +510,35 @@ std::vector<SceneContract> build() {
     rows.push_back(horseInfo);
     // ---- end of the gear rows and pop-ups ----
 
+    // ---- the magic weapon level-up screen ----
+    // The weapon's head (three attribute rows under infoNode, the bar and its text under
+    // progressNode), the two swallow buttons, and the exit or confirm and cancel buttons.
+    SceneContract levelUpPanel;
+    levelUpPanel.file = "MagicLevelUpPanel";
+    levelUpPanel.members = {{"topNode", "CCNode"},        {"middleNode", "CCNode"},       {"bottomNode", "CCNode"},
+                            {"backNode", "CCNode"},       {"m_sQuality", "CCSprite"},     {"m_sIconBg", "CCSprite"},
+                            {"m_sIcon", "CCSprite"},      {"m_pType", "CCSprite"},        {"m_pType2", "CCSprite"},
+                            {"c1", "CCSprite"},           {"c2", "CCSprite"},             {"m_pLeftFont", "CCSprite"},
+                            {"m_pRightFont", "CCSprite"}, {"m_pExitFont", "CCSprite"},    {"m_sNextSprite", "CCSprite"},
+                            {"infoNode", "CCNode"},       {"progressNode", "CCNode"},     {"nodeHead", "CCNode"},
+                            {"backImg", "CCScale9Sprite"}, {"m_pMenuNormal", "CCMenu"},   {"m_pMenuSelected", "CCMenu"},
+                            {"m_pSelectAllMenu", "CCMenu"}};
+    labels(levelUpPanel.members, {"m_pName", "m_pPreLvLabel"});
+    numbered(levelUpPanel.members, "s", 1, 3, "CCSprite");
+    numbered(levelUpPanel.members, "vb", 1, 3, "CCLabelTTF");
+    numbered(levelUpPanel.members, "va", 1, 3, "CCLabelTTF");
+    levelUpPanel.selectors = {"callBackOK", "callBackCancel", "callBackExit", "swallowAll", "swallowPart"};
+    for (int row = 0; row < 3; ++row) levelUpPanel.tagPaths.push_back({"infoNode", {row}, "CCNode"});
+    levelUpPanel.tagPaths.push_back({"progressNode", {0}, "CCSprite"});
+    levelUpPanel.tagPaths.push_back({"progressNode", {1}, "CCLabelTTF"});
+    levelUpPanel.buttons = {{"m_pMenuSelected", {}, -1, {"callBackOK", "callBackCancel"}},
+                            {"m_pMenuNormal", {}, -1, {"callBackExit"}},
+                            {"m_pSelectAllMenu", {}, -1, {"swallowAll", "swallowPart"}}};
+    levelUpPanel.sheets = gearSheets;
+    rows.push_back(levelUpPanel);
+    // ---- end of the magic weapon level-up screen ----
+
+
     // ---- The line-up screens ----
     SceneContract teamCell;
     teamCell.file = "TeamCell";

@@ -61,6 +61,10 @@ constexpr int kGearHostZOrder = 800;
 const char* const kMountId = "70001";
 // The talent a refresh brings.
 constexpr int64_t kNewTalent = 70002;
+// The talent pop-up's size and place in the demo: 586 x 850 at 0.6 is 352 x 510, moved from the
+// window's centre to its lower right corner.
+constexpr float kTalentScale = 0.6f;
+const engine::CCPoint kTalentShift(8, -407);
 
 void logGearCentre(const std::string& name, CCNode* item) {
     if (item == nullptr || !item->isVisible()) return;
@@ -205,6 +209,10 @@ private:
                                                            [](HorseTalentInfo&) {});
         if (m_pTalents == nullptr) return;
         m_pTalents->retain();
+        // The pop-up (586 x 850) would hide the whole list: it sits smaller in the lower right,
+        // so the rows' icons and names stay in view beside it.
+        m_pTalents->setScale(kTalentScale);
+        m_pTalents->setPosition(m_pTalents->getPosition() + kTalentShift);
         for (int row = 0; row < 4; ++row) logGearCentre("slot " + std::to_string(row + 1), m_pTalents->getSelectButton(row));
         logGearCentre("free refresh", m_pTalents->getLeftButton());
         logGearCentre("paid refresh", m_pTalents->getRightButton());

@@ -7,14 +7,18 @@
 #include "Classes/ui/panel/commonLayer/CommonCell.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
+#include "Classes/ui/panel/equip/EquipPanels.h"
 #include "Classes/ui/panel/equip/EquipTeamCell.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceList.h"
 #include "Classes/ui/panel/horse/HorseInfo.h"
+#include "Classes/ui/panel/horse/HorsePanel.h"
 #include "Classes/ui/panel/wugongs/MagicCell.h"
 #include "Classes/ui/panel/wugongs/MagicInfoPanel.h"
 #include "Classes/ui/panel/wugongs/MagicLevelUpCell.h"
+#include "Classes/ui/panel/wugongs/MagicNewLvUpPanel.h"
+#include "Classes/ui/panel/wugongs/MagicPanel.h"
 #include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 #include "Classes/ui/panel/wugongs/MagicTeamCell.h"
 
@@ -35,6 +39,14 @@ bool panel(int type) {
     return HubRegistry::registerPanel(type, maker);
 }
 
+template <class Loader>
+bool panelFromFile(int type) {
+    if (HubRegistry::hasPanel(type)) return true;
+    PanelMaker maker;
+    maker.loader = []() -> engine::CCNodeLoader* { return Loader::loader(); };
+    return HubRegistry::registerPanel(type, maker);
+}
+
 template <class Loader, class Popup>
 bool popup(ToolkitPopup kind) {
     if (ToolkitRegistry::hasPopup(kind)) return true;
@@ -52,6 +64,10 @@ bool registerGearScreens() {
     all &= cellKind<HorseChoiceCellLoader, HorseChoiceCell>(29);
     all &= cellKind<EquipTeamCellLoader, EquipTeamCell>(30);
     all &= cellKind<MagicLevelUpCellLoader, MagicLevelUpCell>(37);
+    all &= panel<EquipPanels>(PanelType_Equip);
+    all &= panel<MagicPanel>(PanelType_Wugong);
+    all &= panel<HorsePanel>(PanelType_Horse);
+    all &= panelFromFile<MagicNewLvUpPanelLoader>(PanelType_MagicLevelUp);
     all &= panel<EquipChoicePanel>(PanelType_EquipChoice);
     all &= panel<MagicSelectPanel>(PanelType_MagicChoice);
     all &= panel<HorseChoiceList>(PanelType_HorseChoice);

@@ -99,7 +99,9 @@ void registerGearTestPanels() {
                                                    {kMagicListType, &createStandIn<kMagicListType>},
                                                    {kOtherType, &createStandIn<kOtherType>}};
     for (const auto& row : rows) {
-        if (HubRegistry::hasPanel(row.first)) continue;
+        // The client's own list screens stand aside: these suites look at what the cells and
+        // pop-ups ask of a panel, which the stand-in records.
+        HubRegistry::forgetPanel(row.first);
         PanelMaker maker;
         maker.create = row.second;
         HubRegistry::registerPanel(row.first, maker);

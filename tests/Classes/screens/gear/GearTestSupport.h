@@ -74,7 +74,7 @@ protected:
     GearTestPanel* openList(int type, int kind, engine::CCArray* records);
 };
 
-// Registers the stand-in for each type the registry has no panel for.
+// Registers the stand-in for each of its types, in place of a panel the client registered.
 void registerGearTestPanels();
 
 // Registers a plain test panel (none of the gear hosts) for the first main-screen type the
