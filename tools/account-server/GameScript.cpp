@@ -735,9 +735,32 @@ struct GameScript::Impl {
         for (const GameCompanion& companion : character.companions) fillCompanion(companions.add_npclist(), companion);
         send(peer, kProto_AllNpc, "AllNpc", sequence, companions);
         AllInfo all;
-        for (const GameGear& gear : character.equips) fillEquip(all.add_equiplist(), gear, id);
-        for (const GameGear& gear : character.magics) fillMagic(all.add_magiclist(), gear, id);
-        for (const GameGear& gear : character.horses) fillHorse(all.add_horselist(), gear, id);
+        // What the line-up wears, under the names the client reads each list from: "AllEquip"
+        // carries the magic weapons and "AllMagic" the equipment, as the live server sends them.
+        if (!character.magics.empty()) {
+            AllMagic magics;
+            for (const GameGear& gear : character.magics) {
+                fillMagic(magics.add_magiclist(), gear, id);
+                fillMagic(all.add_magiclist(), gear, id);
+            }
+            send(peer, kProto_AllEquip, "AllEquip", sequence, magics);
+        }
+        if (!character.equips.empty()) {
+            AllEquip equips;
+            for (const GameGear& gear : character.equips) {
+                fillEquip(equips.add_equiplist(), gear, id);
+                fillEquip(all.add_equiplist(), gear, id);
+            }
+            send(peer, kProto_AllMagic, "AllMagic", sequence, equips);
+        }
+        if (!character.horses.empty()) {
+            AllHorse horses;
+            for (const GameGear& gear : character.horses) {
+                fillHorse(horses.add_horselist(), gear, id);
+                fillHorse(all.add_horselist(), gear, id);
+            }
+            send(peer, kProto_AllHorse, "AllHorse", sequence, horses);
+        }
         if (!character.items.empty()) {
             AllItem items;
             for (const GameItem& item : character.items) {
