@@ -660,6 +660,10 @@ struct GameScript::Impl {
         npc->set_typeid_(heroOfSex(character.sex));
         npc->set_level(character.level);
         npc->set_position(character.heroPosition);
+        npc->set_attack(100 + 12 * character.level);
+        npc->set_defense(80 + 9 * character.level);
+        npc->set_maxhp(1200 + 110 * character.level);
+        npc->set_magic(70 + 8 * character.level);
         npc->set_ismain(true);
         npc->set_relation(0);
         npc->set_battlepower(character.battlePower);
@@ -676,6 +680,10 @@ struct GameScript::Impl {
         npc->set_typeid_(companion.templateId);
         npc->set_level(companion.level);
         npc->set_position(companion.position);
+        npc->set_attack(80 + 12 * companion.level);
+        npc->set_defense(60 + 9 * companion.level);
+        npc->set_maxhp(900 + 110 * companion.level);
+        npc->set_magic(50 + 8 * companion.level);
         npc->set_ismain(false);
         npc->set_relation(0);
         npc->set_battlepower(600 + 20 * companion.level);
