@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/character/RenPanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -364,7 +365,8 @@ void RenwuPanel::createPortraits() {
         item->initWithFile(file.c_str());
         if (m_portraits.size() <= static_cast<size_t>(i)) m_portraits.resize(static_cast<size_t>(i) + 1);
         m_portraits[static_cast<size_t>(i)] = file;
-        m_portraitLease.hold(file);
+        const std::vector<std::string>& held = m_portraitLease.files();
+        if (std::find(held.begin(), held.end(), file) == held.end()) m_portraitLease.hold(file);
     }
 }
 
