@@ -560,6 +560,102 @@ std::vector<SceneContract> build() {
     teamChange.buttons = {{"m1", {}, -1, {"huan"}}};
     teamChange.sheets = gearSheets;
     rows.push_back(teamChange);
+
+    // The line-up screen: the member's labels, badge, slots, relation lines, bar and buttons in
+    // the panel's four layout nodes (the pager and the strip are made by the code).
+    SceneContract dizi;
+    dizi.file = "diziListLayer";
+    dizi.members = {{"bgImg", "CCSprite"}, {"nClass", "CCSprite"}, {"mc1", "CCMenu"},
+                    {"topNode", "CCNode"}, {"middleNode", "CCNode"}, {"bottomNode", "CCNode"}, {"backNode", "CCNode"}};
+    labels(dizi.members, {"lv", "name", "bp", "gongCount", "fangCount", "xueCount", "neiCount", "grade"});
+    for (const char* holder : {"infoNode", "progressNode", "magicEffect", "wuqiEffect", "horseEffect", "nodeHead",
+                               "m_pScrollNode", "wuqiNode", "magicNode", "horseNode", "autoNode", "battlePowerNode"}) {
+        dizi.members.push_back({holder, "CCNode"});
+    }
+    dizi.selectors = {"zhuangbeiS:", "wugongS:", "callBackHorseBtn", "ccbShowInfo", "changePerson"};
+    for (const auto& [slots, selector] : {std::pair<const char*, const char*>{"wuqiNode", "zhuangbeiS:"},
+                                          {"magicNode", "wugongS:"}}) {
+        dizi.tagPaths.push_back({slots, {0}, "CCMenu"});
+        for (int slot = 0; slot < 3; ++slot) {
+            dizi.tagPaths.push_back({slots, {0, slot}, "CCMenuItemImage"});
+            dizi.tagPaths.push_back({slots, {1, slot, 0}, "CCSprite"});
+            dizi.tagPaths.push_back({slots, {1, slot, 1}, "CCLabelTTF"});
+            dizi.tagPaths.push_back({slots, {1, slot, 2}, "CCSprite"});
+            dizi.tagPaths.push_back({slots, {1, slot, 3}, "CCNode"});
+            dizi.buttons.push_back({slots, {0}, slot, {selector}});
+        }
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        dizi.tagPaths.push_back({"wuqiEffect", {slot}, "CCNode"});
+        dizi.tagPaths.push_back({"magicEffect", {slot}, "CCNode"});
+    }
+    dizi.tagPaths.push_back({"horseNode", {0, 0}, "CCMenuItemImage"});
+    dizi.buttons.push_back({"horseNode", {0}, 0, {"callBackHorseBtn"}});
+    dizi.tagPaths.push_back({"horseNode", {1, 0}, "CCSprite"});
+    dizi.tagPaths.push_back({"horseNode", {1, 1}, "CCLabelTTF"});
+    dizi.tagPaths.push_back({"horseNode", {1, 2}, "CCSprite"});
+    dizi.tagPaths.push_back({"horseNode", {1, 3}, "CCNode"});
+    for (int line = 0; line < 6; ++line) {
+        dizi.tagPaths.push_back({"infoNode", {0, line}, "CCNode"});
+        dizi.tagPaths.push_back({"infoNode", {1, line}, "CCLabelTTF"});
+        dizi.tagPaths.push_back({"infoNode", {2, line}, "CCNode"});
+    }
+    dizi.tagPaths.push_back({"progressNode", {0}, "CCSprite"});
+    dizi.tagPaths.push_back({"progressNode", {1}, "CCLabelTTF"});
+    dizi.tagPaths.push_back({"battlePowerNode", {0}, "CCNode"});
+    dizi.tagPaths.push_back({"autoNode", {0}, "CCNode"});
+    dizi.tagPaths.push_back({"autoNode", {2}, "CCNode"});
+    dizi.buttons.push_back({"mc1", {}, -1, {"ccbShowInfo", "changePerson"}});
+    dizi.freeTags = {{"m_pScrollNode", 300}};
+    dizi.sheets = {kCommonSheet, "image/ui/zhenrong/zhenrong.plist"};
+    dizi.images = {"image/ui/common/disable/bg_011.png"};
+    rows.push_back(dizi);
+
+    // The companion detail page: its body (moved by the code into its scrolling area), the
+    // weapon's button and the common frame.
+    SceneContract npcInfo;
+    npcInfo.file = "NPCInfo";
+    npcInfo.members = {{"m_pInfo", "CommonInfo"}, {"content", "CCLayer"}, {"nodeSubHead", "CCNode"},
+                       {"groundImg", "CCNode"}, {"m_pInfoMenu", "CCMenu"}};
+    for (const char* sprite : {"m_pIcon", "m_pExpSprite", "m_pClass", "m_pAttackType", "m_pWeaponIconBG", "m_pWeaponIcon",
+                               "m_sAttackSprite", "m_sBuffSprite", "m_sMagicAttackSprite"}) {
+        npcInfo.members.push_back({sprite, "CCSprite"});
+    }
+    labels(npcInfo.members, {"m_pAttack", "m_pDefense", "m_pHp", "m_pMagic", "m_pName", "m_pLv", "m_pExpLabel",
+                             "m_pWeaponName", "m_pDes", "m_pXianliValue", "m_lAttackFont", "m_lBuffFont",
+                             "m_lMagicAttackFont", "grade"});
+    npcInfo.selectors = {"callBackMagicInfo"};
+    npcInfo.buttons = {{"m_pInfoMenu", {}, -1, {"callBackMagicInfo"}}};
+    npcInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    npcInfo.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    npcInfo.images = {"image/element/character/renwu/friend010_a.png"};
+    rows.push_back(npcInfo);
+
+    // The transformation panel: heads, texts and buttons in the panel's four layout nodes.
+    SceneContract huashen;
+    huashen.file = "HuashenPanel";
+    huashen.members = {{"topNode", "CCNode"}, {"middleNode", "CCNode"}, {"bottomNode", "CCNode"}, {"backNode", "CCNode"}};
+    for (const char* sprite : {"m_sIcon", "m_sQuality", "m_sNextIcon", "m_sCurrentIcon", "m_pRightBtnFont"}) {
+        huashen.members.push_back({sprite, "CCSprite"});
+    }
+    for (const char* button : {"m_pIconBtn", "m_pNextBtn", "m_pCurrentIconBtn", "m_pHuashenBtn"}) {
+        huashen.members.push_back({button, "CCMenuItemImage"});
+    }
+    for (const char* menu : {"m_pIconMenu", "m_pNextMenu", "m_pCurrentMenu", "m_pSubMenu"}) {
+        huashen.members.push_back({menu, "CCMenu"});
+    }
+    labels(huashen.members, {"name", "m_pLv", "m_pHuaDanCount", "m_pGongDe", "m_pHuaLv", "m_lHuashenExp", "m_pCurrTitle",
+                             "m_pNextTitle", "m_pCurrentHP", "m_pCurrentAttack", "m_pCurrentDefense", "m_pCurrentMagic",
+                             "m_pNextHP", "m_pNextAttack", "m_pNextDefense", "m_pNextMagic", "m_pExplain", "m_pNeedLabel",
+                             "m_pNeedCount", "m_pNeedGongdeLabel", "m_pNeedGongdeCount"});
+    huashen.selectors = {"callBackIconBtn", "callBackCurrentIcon", "callBackNextIcon", "callBackRightBtn", "callBackLeftBtn"};
+    huashen.buttons = {{"m_pIconMenu", {}, -1, {"callBackIconBtn"}},
+                       {"m_pCurrentMenu", {}, -1, {"callBackCurrentIcon"}},
+                       {"m_pNextMenu", {}, -1, {"callBackNextIcon"}},
+                       {"m_pSubMenu", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    huashen.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    huashen.images = {"image/ui/common/disable/bg_011.png"};
+    rows.push_back(huashen);
     // ---- end of the line-up screens ----
 
     // ---- Mail, friends and chat ----

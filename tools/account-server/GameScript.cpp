@@ -334,12 +334,128 @@ GameReply noticeFrame(const GameCharacter& character) {
     return makeReply("AllAnnouncements", message);
 }
 
+namespace {
+
+// ---- The line-up's possession lines ----
+
+// A whole number of at most `digits` digits from `low` to `high`, or -1.
+int64_t boundedNumber(const std::string& word, size_t digits, int64_t low, int64_t high) {
+    if (!allDigits(word) || word.size() > digits) return -1;
+    const int64_t value = std::atoll(word.c_str());
+    return value >= low && value <= high ? value : -1;
+}
+
+// The wearer of a possession line: nobody (0), the character (1) or the companion listed
+// above at that line-up position.
+bool wearerAt(const GameCharacter& owner, const std::string& word, int64_t* wearerId, std::string* error) {
+    const int64_t position = boundedNumber(word, 1, 0, 8);
+    if (position < 0) {
+        *error = "the wearer's position is 0 (nobody) to 8";
+        return false;
+    }
+    if (position == 0) {
+        *wearerId = 0;
+        return true;
+    }
+    if (position == 1) {
+        *wearerId = kWornByHero;
+        return true;
+    }
+    for (const GameCompanion& companion : owner.companions) {
+        if (companion.position == position) {
+            *wearerId = companion.id;
+            return true;
+        }
+    }
+    *error = "no line-up member at position " + word;
+    return false;
+}
+
+// "companion TEMPLATE LEVEL POSITION", "equip TEMPLATE LEVEL WEARER", "magic TEMPLATE LEVEL
+// WEARER SLOT", "horse TEMPLATE LEVEL RIDER" for the character `owner`; the id is the caller's.
+bool parsePossessionLine(const std::vector<std::string>& words, GameCharacter& owner, int64_t id, std::string* error) {
+    const std::string& kind = words[0];
+    const size_t expected = kind == "magic" ? 5 : 4;
+    if (words.size() != expected) {
+        *error = kind == "companion" ? "expected \"companion TEMPLATE LEVEL POSITION\""
+                 : kind == "magic"   ? "expected \"magic TEMPLATE LEVEL WEARER-POSITION SLOT\""
+                 : kind == "horse"   ? "expected \"horse TEMPLATE LEVEL RIDER-POSITION\""
+                                     : "expected \"equip TEMPLATE LEVEL WEARER-POSITION\"";
+        return false;
+    }
+    const int64_t templateId = boundedNumber(words[1], 9, 1, 999999999);
+    if (templateId < 0) {
+        *error = "TEMPLATE is a whole number from 1 to 999999999";
+        return false;
+    }
+    const int64_t level = boundedNumber(words[2], 3, 1, 200);
+    if (level < 0) {
+        *error = "LEVEL is 1 to 200";
+        return false;
+    }
+    if (kind == "companion") {
+        if (owner.companions.size() >= kMaxCompanionLines) {
+            *error = "at most " + std::to_string(kMaxCompanionLines) + " companion lines a character";
+            return false;
+        }
+        const int64_t position = boundedNumber(words[3], 1, 0, 8);
+        if (position < 0 || position == 1) {
+            *error = "POSITION is 0 (reserve) or 2 to 8 (1 is the character's own)";
+            return false;
+        }
+        for (const GameCompanion& held : owner.companions) {
+            if (position > 0 && held.position == position) {
+                *error = "position " + words[3] + " is taken";
+                return false;
+            }
+        }
+        owner.companions.push_back({id, templateId, static_cast<int>(level), static_cast<int>(position)});
+        return true;
+    }
+    std::vector<GameGear>& list = kind == "equip" ? owner.equips : kind == "magic" ? owner.magics : owner.horses;
+    if (list.size() >= kMaxGearLines) {
+        *error = "at most " + std::to_string(kMaxGearLines) + " " + kind + " lines a character";
+        return false;
+    }
+    GameGear gear;
+    gear.id = id;
+    gear.templateId = templateId;
+    gear.level = static_cast<int>(level);
+    if (!wearerAt(owner, words[3], &gear.wearerId, error)) return false;
+    if (kind == "magic") {
+        const int64_t slot = boundedNumber(words[4], 1, 0, 3);
+        if (slot < 0 || (gear.wearerId == 0) != (slot == 0)) {
+            *error = "SLOT is 1 to 3 for a worn weapon, 0 for one nobody wears";
+            return false;
+        }
+        for (const GameGear& held : list) {
+            if (slot > 0 && held.wearerId == gear.wearerId && held.slot == slot) {
+                *error = "slot " + words[4] + " of that wearer is taken";
+                return false;
+            }
+        }
+        gear.slot = static_cast<int>(slot);
+    } else if (kind == "horse" && gear.wearerId != 0) {
+        for (const GameGear& held : list) {
+            if (held.wearerId == gear.wearerId) {
+                *error = "that rider has a mount already";
+                return false;
+            }
+        }
+    }
+    list.push_back(gear);
+    return true;
+}
+
+}  // namespace
+
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error) {
     std::istringstream lines(text);
     std::vector<AccountLine> read;
     std::string line;
     int number = 0;
     int64_t nextItemId = kFirstItemId;
+    int64_t nextPossessionId = kFirstPossessionId;
     auto refuse = [&](const std::string& why) {
         *error = std::to_string(number) + ": " + why;
         return false;
@@ -363,6 +479,15 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             }
             item.id = nextItemId++;
             items.push_back(item);
+            continue;
+        }
+        if (!words.empty() &&
+            (words[0] == "companion" || words[0] == "equip" || words[0] == "magic" || words[0] == "horse")) {
+            // A possession of the line-up of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse(words[0] + " before any character line");
+            std::string why;
+            if (!parsePossessionLine(words, *read.back().character, nextPossessionId, &why)) return refuse(why);
+            ++nextPossessionId;
             continue;
         }
         if (!words.empty() && words[0] == "events") {
@@ -534,7 +659,11 @@ struct GameScript::Impl {
         npc->set_name(character.name);
         npc->set_typeid_(heroOfSex(character.sex));
         npc->set_level(character.level);
-        npc->set_position(1);
+        npc->set_position(character.heroPosition);
+        npc->set_attack(100 + 12 * character.level);
+        npc->set_defense(80 + 9 * character.level);
+        npc->set_maxhp(1200 + 110 * character.level);
+        npc->set_magic(70 + 8 * character.level);
         npc->set_ismain(true);
         npc->set_relation(0);
         npc->set_battlepower(character.battlePower);
@@ -543,6 +672,61 @@ struct GameScript::Impl {
         npc->set_inxiulian(false);
         npc->set_inhufa(false);
         npc->set_activatedmifaindex(0);
+    }
+
+    // The line-up's records: a companion (its name is its template's) and what is worn.
+    static void fillCompanion(Npc* npc, const GameCompanion& companion) {
+        npc->set_id(companion.id);
+        npc->set_typeid_(companion.templateId);
+        npc->set_level(companion.level);
+        npc->set_position(companion.position);
+        npc->set_attack(80 + 12 * companion.level);
+        npc->set_defense(60 + 9 * companion.level);
+        npc->set_maxhp(900 + 110 * companion.level);
+        npc->set_magic(50 + 8 * companion.level);
+        npc->set_ismain(false);
+        npc->set_relation(0);
+        npc->set_battlepower(600 + 20 * companion.level);
+        npc->set_potential(0);
+        npc->set_evolvelevel(0);
+        npc->set_inxiulian(false);
+        npc->set_inhufa(false);
+        npc->set_activatedmifaindex(0);
+    }
+    static int64_t wearer(const GameGear& gear, int64_t heroId) {
+        return gear.wearerId == kWornByHero ? heroId : gear.wearerId;
+    }
+    static void fillEquip(Equip* record, const GameGear& gear, int64_t heroId) {
+        record->set_id(gear.id);
+        record->set_equiptorid(wearer(gear, heroId));
+        record->set_typeid_(gear.templateId);
+        record->set_level(gear.level);
+        record->set_battlepower(50 * gear.level);
+        record->set_satisfied(false);
+    }
+    static void fillMagic(Magic* record, const GameGear& gear, int64_t heroId) {
+        record->set_id(gear.id);
+        record->set_typeid_(gear.templateId);
+        record->set_category(MAGIC_CATEGORY_1);
+        record->set_power(0);
+        record->set_equippart(static_cast<MagicPart>(gear.slot));
+        record->set_level(gear.level);
+        record->set_equiptorid(wearer(gear, heroId));
+        record->set_battlepower(40 * gear.level);
+        record->set_exp(0);
+        record->set_nextlevelexp(100);
+        record->set_satisfied(false);
+    }
+    static void fillHorse(Horse* record, const GameGear& gear, int64_t heroId) {
+        record->set_id(gear.id);
+        record->set_equiptorid(wearer(gear, heroId));
+        record->set_typeid_(gear.templateId);
+        record->set_todaytrainingtimes(0);
+        record->set_level(gear.level);
+        record->set_battlepower(60 * gear.level);
+        record->set_exp(0);
+        record->set_nextlevelexp(100);
+        record->set_satisfied(false);
     }
 
     static void fillItem(Item* record, const GameItem& item) {
@@ -556,8 +740,35 @@ struct GameScript::Impl {
     void sendSnapshotEnd(netloop::Peer& peer, int sequence, int64_t id, const GameCharacter& character) {
         AllNpc companions;
         fillHero(companions.add_npclist(), id, character);
+        for (const GameCompanion& companion : character.companions) fillCompanion(companions.add_npclist(), companion);
         send(peer, kProto_AllNpc, "AllNpc", sequence, companions);
         AllInfo all;
+        // What the line-up wears, under the names the client reads each list from: "AllEquip"
+        // carries the magic weapons and "AllMagic" the equipment, as the live server sends them.
+        if (!character.magics.empty()) {
+            AllMagic magics;
+            for (const GameGear& gear : character.magics) {
+                fillMagic(magics.add_magiclist(), gear, id);
+                fillMagic(all.add_magiclist(), gear, id);
+            }
+            send(peer, kProto_AllEquip, "AllEquip", sequence, magics);
+        }
+        if (!character.equips.empty()) {
+            AllEquip equips;
+            for (const GameGear& gear : character.equips) {
+                fillEquip(equips.add_equiplist(), gear, id);
+                fillEquip(all.add_equiplist(), gear, id);
+            }
+            send(peer, kProto_AllMagic, "AllMagic", sequence, equips);
+        }
+        if (!character.horses.empty()) {
+            AllHorse horses;
+            for (const GameGear& gear : character.horses) {
+                fillHorse(horses.add_horselist(), gear, id);
+                fillHorse(all.add_horselist(), gear, id);
+            }
+            send(peer, kProto_AllHorse, "AllHorse", sequence, horses);
+        }
         if (!character.items.empty()) {
             AllItem items;
             for (const GameItem& item : character.items) {
@@ -567,6 +778,7 @@ struct GameScript::Impl {
             send(peer, kProto_AllItem, "AllItem", sequence, items);
         }
         fillHero(all.add_npclist(), id, character);
+        for (const GameCompanion& companion : character.companions) fillCompanion(all.add_npclist(), companion);
         all.set_exp(0);
         send(peer, kProto_CharacterAllInfo, "CharacterAllInfo", sequence, all);
     }

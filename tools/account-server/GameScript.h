@@ -80,6 +80,27 @@ struct GameNotice {
     std::string subject;
 };
 
+// A companion the character owns ("companion" lines): POSITION 0 in reserve, 2 to 8 in the
+// line-up (1 is the character's own).
+struct GameCompanion {
+    int64_t id = 0;
+    int64_t templateId = 0;
+    int level = 1;
+    int position = 0;
+};
+
+// A piece of equipment, a magic weapon or a mount the character owns ("equip", "magic",
+// "horse" lines): the companion that wears it (0 nobody, kWornByHero the character's own) and,
+// for a magic weapon, its slot (1 to 3 worn, 0 not).
+constexpr int64_t kWornByHero = -1;
+struct GameGear {
+    int64_t id = 0;
+    int64_t templateId = 0;
+    int level = 1;
+    int64_t wearerId = 0;
+    int slot = 0;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
@@ -117,6 +138,13 @@ struct GameCharacter {
     // The notices: sent as "AllAnnouncements" before the snapshot's end, with the record's
     // notice-board switch (entry 6 of its opened activities) on.
     std::vector<GameNotice> notices;
+    // The line-up: the character's own place, its companions, and what they wear; sent with
+    // the login ("AllNpc", "CharacterAllInfo").  The line-up replies keep them for the run.
+    int heroPosition = 1;
+    std::vector<GameCompanion> companions;
+    std::vector<GameGear> equips;
+    std::vector<GameGear> magics;
+    std::vector<GameGear> horses;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -140,6 +168,15 @@ constexpr size_t kMaxEventFlags = 20;
 // at most once a character), STAR 0 to 3, TODAY 0 to 99; at most this many a character.
 constexpr size_t kMaxStageLines = 200;
 
+// An accounts file's possession lines: "companion TEMPLATE LEVEL POSITION" (at most this many
+// a character), "equip TEMPLATE LEVEL WEARER-POSITION", "magic TEMPLATE LEVEL WEARER-POSITION
+// SLOT" and "horse TEMPLATE LEVEL RIDER-POSITION" (at most kMaxGearLines of each): LEVEL 1 to
+// 200, a wearer the character (1), a companion listed above at that position, or nobody (0);
+// instance ids count up from kFirstPossessionId in the file's line order.
+constexpr size_t kMaxCompanionLines = 12;
+constexpr size_t kMaxGearLines = 100;
+constexpr int64_t kFirstPossessionId = 100001;
+
 // One line of an accounts file: an account, and the character the game server gives it.
 struct AccountLine {
     TestAccount account;
@@ -156,8 +193,7 @@ constexpr size_t kMaxSocialLines = 100;
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
 // SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
-// the line); blank lines and
-// "#" lines skipped.  False at the first bad line, with `*error`
+// the line), and the possession lines above; blank lines and "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
 

@@ -43,6 +43,7 @@ const std::vector<ScreenCase>& screenCases() {
         // list at its end on the last ordinary stage, the extra stage's greyed mark.
         {"stages", [](ScreenStage& s) { return showDemo(s, "screens-stages", 30); }},
         {"gear", [](ScreenStage& s) { return showDemo(s, "screens-gear", 30); }},
+        {"lineup", [](ScreenStage& s) { return showDemo(s, "screens-lineup", 30); }},
         {"mail", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "mail"); }},
         {"friends", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "friends"); }},
         {"chat", [](ScreenStage& s) { return showDemo(s, "screens-social", 30, "chat"); }},

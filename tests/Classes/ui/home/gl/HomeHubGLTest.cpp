@@ -68,7 +68,8 @@ protected:
         HomeLoaders::clearAll();
         hubtest::clearEvents();
         wireGameServices();
-        // A panel of screen type 1 to switch to and back from.
+        // A panel of screen type 1 to switch to and back from, in the line-up screen's place.
+        HubRegistry::forgetPanel(1);
         ASSERT_TRUE(hubtest::registerTestPanel(1));
         if (HubRegistry::buildRow(1).kind == PanelBuild::SceneFile) hubtest::writePanelScene(scratch.path(), 1);
         TipManager::getInstance()->releaseTipLayer();
