@@ -27,7 +27,6 @@ public:
     // The list again from the model's newcomer days, keeping its place; a missing or empty
     // list leaves it as it was.
     void refreshList();
-    void refresh() { refreshList(); }
 
     CCTableViewLayer* tableLayer() const { return m_pTableLayer; }
 

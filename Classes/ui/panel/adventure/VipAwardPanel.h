@@ -35,7 +35,6 @@ public:
     // The shown awards again from the model: every award not taken, in table order; the list
     // reloads keeping its place when there is one, and stays as it was when there is none.
     void refreshList();
-    void refresh() { refreshList(); }
 
     CCTableViewLayer* tableLayer() const { return m_pTableLayer; }
     engine::CCArray* shownAwards() const { return m_awards; }
