@@ -199,7 +199,6 @@ TEST_F(FateCollection, TheRowTapsExtraReferenceIsReleasedByTheList) {
     deliverPlain(10);
     engine::CCString* seen = nullptr;
     unsigned countAtPost = 0;
-    modeltest::NotificationRecorder posts({TianyuanCell::kShowInfo});
     struct Watch : engine::CCObject {
         engine::CCString** seen;
         unsigned* count;
@@ -219,7 +218,15 @@ TEST_F(FateCollection, TheRowTapsExtraReferenceIsReleasedByTheList) {
     // While posted: the pool's and the receiver's; the list releases its one.
     EXPECT_GE(countAtPost, 1u);
     EXPECT_EQ(layer->getCurrentTag(), 3);
-    // LeakSanitizer checks the rest at exit: the string goes with the pool.
+    // With the panel made, each tap's string is gone once the frame's pool drains: the list
+    // released the extra reference.
+    step(2);
+    const int64_t baseline = engine::CCObject::liveObjectCount();
+    for (int i = 0; i < 4; ++i) {
+        tapRow(layer, 3);
+        step(2);
+        EXPECT_EQ(engine::CCObject::liveObjectCount(), baseline) << i;
+    }
 }
 
 TEST_F(FateCollection, TheEntryPanelShowsCompanionsAwardsAndAnswersItsButtonsByTag) {
