@@ -59,7 +59,11 @@ void answerAdventureCommands(screenreplies::ReplyScript& replies) {
 class ScreensAdventureDemo : public CCNode {
 public:
     ~ScreensAdventureDemo() override {
-        if (m_ownsHost) TipManager::getInstance()->releaseTipLayer();
+        // Only while no screen was shown after it: one built since holds the pop-up host and the
+        // bars' heights it wants, which this demo must not take back.
+        TipManager* tips = TipManager::getInstance();
+        if (!m_ownsHost || !tips->hasTipLayer() || tips->getTipLayerParent() != this) return;
+        tips->releaseTipLayer();
         if (m_hooksSaved) toolkit::setHooks(m_savedHooks);
     }
 
