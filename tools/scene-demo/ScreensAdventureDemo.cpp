@@ -59,6 +59,8 @@ void answerAdventureCommands(screenreplies::ReplyScript& replies) {
 class ScreensAdventureDemo : public CCNode {
 public:
     ~ScreensAdventureDemo() override {
+        // The pop-up held for its entry, when the demo ends before the list came.
+        if (m_layer != nullptr) m_layer->release();
         // Only while no screen was shown after it: one built since holds the pop-up host and the
         // bars' heights it wants, which this demo must not take back.
         TipManager* tips = TipManager::getInstance();
