@@ -141,7 +141,9 @@ TEST_P(SceneContractTest, DecodedFileKeepsTheContract) {
     EXPECT_EQ(members, expectedMembers);
 
     // Selectors: every block bound to the root, the names exactly the row's; no other callback.
+    // Control callbacks likewise, against the row's control selectors.
     std::set<std::string> selectors;
+    std::set<std::string> controlSelectors;
     walk(root, [&](const ccbi::Node& n) {
         for (const ccbi::Property& p : n.props) {
             if (p.type == ccbi::kBlock) {
@@ -149,10 +151,15 @@ TEST_P(SceneContractTest, DecodedFileKeepsTheContract) {
                 EXPECT_EQ(block.target, ccbi::kTargetRoot) << n.cls << " " << block.selector;
                 selectors.insert(block.selector);
             }
-            EXPECT_NE(p.type, ccbi::kBlockCCControl) << n.cls << " " << p.name;
+            if (p.type == ccbi::kBlockCCControl) {
+                const auto& block = std::get<ccbi::ControlBlockValue>(p.value);
+                EXPECT_EQ(block.target, ccbi::kTargetRoot) << n.cls << " " << block.selector;
+                controlSelectors.insert(block.selector);
+            }
         }
     });
     EXPECT_EQ(selectors, std::set<std::string>(row.selectors.begin(), row.selectors.end()));
+    EXPECT_EQ(controlSelectors, std::set<std::string>(row.controlSelectors.begin(), row.controlSelectors.end()));
     for (const ccbi::Sequence& s : file.sequences) EXPECT_TRUE(s.callbacks.empty()) << s.name;
 
     for (const auto& t : row.tags) {

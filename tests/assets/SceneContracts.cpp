@@ -1334,6 +1334,110 @@ std::vector<SceneContract> build() {
     rank.sheets = {kActivitySheet, kCommonSheet};
     rows.push_back(rank);
     // ---- end of the event hub ----
+    // ---- The adventure holder's pages and the fate collection's entry panel ----
+    const char* const kFateSheet = "image/ui/homepage/TianyuanRes.plist";
+    SceneContract peach;
+    peach.file = "PeachPanel";
+    peach.members = {{"infoNode", "CCNode"}, {"btnNode", "CCNode"}};
+    peach.tagPaths = {{"infoNode", {0}, "CCNode"},     {"infoNode", {0, 0}, "CCLabelTTF"},
+                      {"infoNode", {1}, "CCNode"},     {"infoNode", {1, 0}, "CCLabelTTF"},
+                      {"btnNode", {0}, "CCControlButton"}};
+    peach.controlSelectors = {"onEat"};
+    peach.sheets = {kCommonSheet};
+    rows.push_back(peach);
+
+    SceneContract worship;
+    worship.file = "BaiShenLayer";
+    worship.members = {{"btnNode", "CCNode"}, {"awardNode", "CCNode"}, {"m_pBg", "CCSprite"}};
+    worship.selectors = {"onMobai", "onIcon"};
+    worship.tagPaths = {{"", {995}, "CCNode"},          {"", {996}, "CCNode"},
+                        {"btnNode", {0}, "CCMenu"},     {"btnNode", {1}, "CCNode"},
+                        {"btnNode", {2}, "CCSprite"},   {"btnNode", {3}, "CCSprite"},
+                        {"awardNode", {0, 0}, "CCLabelTTF"}, {"awardNode", {1}, "CCNode"}};
+    for (int slot = 0; slot <= 3; ++slot) {
+        worship.tagPaths.push_back({"awardNode", {1, slot, 0}, "CCSprite"});
+        worship.tagPaths.push_back({"awardNode", {1, slot, 1}, "CCSprite"});
+        worship.tagPaths.push_back({"awardNode", {1, slot, 4}, "CCLabelTTF"});
+        worship.buttons.push_back({"awardNode", {1, slot}, -1, {"onIcon"}});
+    }
+    worship.buttons.push_back({"btnNode", {0}, -1, {"onMobai"}});
+    worship.sheets = {kCommonSheet};
+    rows.push_back(worship);
+
+    for (const char* page : {"VipLingPanel", "NoviceWelfarePanel"}) {
+        SceneContract list;
+        list.file = page;
+        list.sheets = {kCommonSheet};
+        rows.push_back(list);
+    }
+
+    auto takeButton = [](SceneContract& row) {
+        row.tagPaths.push_back({"btnNode", {0}, "CCMenu"});
+        row.tagPaths.push_back({"btnNode", {1}, "CCLabelTTF"});
+        row.buttons.push_back({"btnNode", {0}, -1, {"onLingqu"}});
+        // The taken mark is the row's own child 11.
+        row.freeRootTags = {11};
+    };
+    SceneContract levelRow;
+    levelRow.file = "VipLingCell";
+    levelRow.members = {{"vipNode", "CCNode"}, {"npcNode", "CCNode"}, {"levelNode", "CCNode"}, {"btnNode", "CCNode"}};
+    levelRow.selectors = {"onLingqu", "onIcon"};
+    levelRow.tagPaths = {{"vipNode", {1}, "CCNode"},       {"vipNode", {1, 0}, "CCLabelTTF"},
+                         {"vipNode", {1, 1}, "CCNode"},    {"npcNode", {0, 0}, "CCSprite"},
+                         {"npcNode", {0, 1}, "CCSprite"},  {"npcNode", {1, 0}, "CCLabelTTF"},
+                         {"levelNode", {0}, "CCLabelTTF"}, {"levelNode", {1}, "CCLabelTTF"},
+                         {"levelNode", {2}, "CCLabelTTF"}};
+    levelRow.buttons = {{"npcNode", {0}, -1, {"onIcon"}}};
+    takeButton(levelRow);
+    levelRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(levelRow);
+
+    SceneContract dayRow;
+    dayRow.file = "NoviceWelfareCell";
+    dayRow.members = {{"desNode", "CCNode"}, {"awardNode", "CCNode"}, {"btnNode", "CCNode"}};
+    dayRow.selectors = {"onIcon", "onLingqu"};
+    for (int child = 0; child <= 2; ++child) {
+        dayRow.tagPaths.push_back({"desNode", {child}, "CCLabelTTF"});
+        dayRow.tagPaths.push_back({"awardNode", {child, 0}, "CCSprite"});
+        dayRow.tagPaths.push_back({"awardNode", {child, 1}, "CCSprite"});
+        dayRow.tagPaths.push_back({"awardNode", {child, 4}, "CCLabelTTF"});
+        dayRow.buttons.push_back({"awardNode", {child}, -1, {"onIcon"}});
+    }
+    takeButton(dayRow);
+    dayRow.sheets = {kCommonSheet};
+    rows.push_back(dayRow);
+
+    SceneContract fate;
+    fate.file = "TianyuanInfo";
+    fate.members = {{"m_pNPCMenu", "CCMenu"},
+                    {"m_pAwardMenu", "CCMenu"},
+                    {"m_pAwardIconBtn0", "CCMenuItemImage"},
+                    {"m_pAwardIconBtn1", "CCMenuItemImage"},
+                    {"m_sAwardIcon0", "CCSprite"},
+                    {"m_sAwardIcon1", "CCSprite"},
+                    {"m_lAwardCountLabel0", "CCLabelTTF"},
+                    {"m_lAwardCountLabel1", "CCLabelTTF"}};
+    fate.selectors = {"callBackNPCIconBtn", "callBackAwardIconBtn"};
+    for (int i = 0; i < 8; ++i) {
+        const std::string button = "m_pIconBtn" + std::to_string(i);
+        const std::string slot = "node" + std::to_string(i + 1);
+        fate.members.push_back({button, "CCMenuItemImage"});
+        fate.members.push_back({slot, "CCNode"});
+        fate.tags.push_back({button, i});
+        fate.buttons.push_back({"m_pNPCMenu", {}, i, {"callBackNPCIconBtn"}});
+        fate.tagPaths.push_back({slot, {2}, "CCSprite"});
+        fate.tagPaths.push_back({slot, {3}, "CCLabelTTF"});
+        fate.tagPaths.push_back({slot, {5}, "CCNode"});
+        fate.tagPaths.push_back({slot, {6}, "CCNode"});
+    }
+    fate.tags.push_back({"m_pAwardIconBtn0", 1});
+    fate.tags.push_back({"m_pAwardIconBtn1", 2});
+    fate.buttons.push_back({"m_pAwardMenu", {}, 1, {"callBackAwardIconBtn"}});
+    fate.buttons.push_back({"m_pAwardMenu", {}, 2, {"callBackAwardIconBtn"}});
+    fate.sheets = {kCommonSheet, kMonsterHeadSheet, kFateSheet};
+    fate.images = {"image/ui/homepage/disable/bg_chengjiu_006.png"};
+    rows.push_back(fate);
+    // ---- end of the adventure holder ----
     // ---- The stage screen: the list row, the stage details and a sweep round ----
     const char* const kBackgrounds[] = {"image/ui/common/disable/bg_070.png", "image/ui/common/disable/bg_019.png",
                                         "image/ui/common/disable/bg_071.png"};

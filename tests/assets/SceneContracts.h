@@ -65,6 +65,7 @@ struct SceneContract {
     std::vector<std::string> sheets, images;
     std::vector<Text> texts;
     std::vector<Frame> frames;  // a sprite member's starting frame
+    std::vector<std::string> controlSelectors;  // the control callbacks bound to the root
 };
 
 // The compiled file's bundle path: folder + file + ".ccbi".

@@ -37,6 +37,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/AdventureReplies.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
@@ -243,6 +244,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addTopupReplies(*gameServer);
         // The line-up arrangement's two commands, on the characters' companions.
         accountloop::addLineupReplies(*gameServer, print);
+        // The adventure holder's pages and the fate collection, from their sample player.
+        accountloop::addAdventureReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

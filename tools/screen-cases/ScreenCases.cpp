@@ -62,6 +62,10 @@ const std::vector<ScreenCase>& screenCases() {
         {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
         {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
         {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
+        // The fate collection with ten sets and the entry panel open under the second row, and
+        // the adventure holder on its peach garden page.
+        {"fate", [](ScreenStage& s) { return showDemo(s, "screens-adventure", 30, "fate"); }},
+        {"adventure", [](ScreenStage& s) { return showDemo(s, "screens-adventure", 30); }},
     };
     return cases;
 }

@@ -107,4 +107,19 @@ private:
 
 RECORD_ROW_CLASS(Talk, TALK_FIELDS)
 RECORD_ROW_CLASS(SignData, SIGNDATA_FIELDS)
-RECORD_ROW_CLASS(TianyuanCollectData, TIANYUANCOLLECTDATA_FIELDS)
+class TianyuanCollectData : public engine::CCObject {
+public:
+    TianyuanCollectData() = default;
+    ~TianyuanCollectData() override = default;
+    TIANYUANCOLLECTDATA_FIELDS(RECORD_DECLARE_FIELD)
+
+    // Whether `id` is one of the eight owned companion ids, compared whole and exactly: a
+    // prefix of an entry, or an entry that is a prefix of it, is not a match.  The empty
+    // places hold "0", so callers ask only about real companion ids.
+    bool hasExistNpc(const std::string& id) const {
+        for (const std::string& owned : ownedNpcIds) {
+            if (owned == id) return true;
+        }
+        return false;
+    }
+};

@@ -208,7 +208,8 @@ TEST_F(StatusEventsLundao, ATianyuanStatusSortsTheRows) {
     std::vector<std::string> order;
     engine::CCArray* rows = TaskManager::getInstance()->getTianyuanList();
     for (unsigned i = 0; i < rows->count(); ++i) order.push_back(static_cast<TianyuanCollectData*>(rows->objectAtIndex(i))->id);
-    EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "1"}));
+    // The sample's other sets, not in the status, keep their table order after set 2.
+    EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "4", "5", "6", "7", "8", "9", "10", "1"}));
 }
 
 TEST_F(StatusEventsLundao, TianyuanCollections) {

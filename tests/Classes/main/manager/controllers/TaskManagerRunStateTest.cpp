@@ -146,13 +146,14 @@ TEST_F(TaskManagerRunState, TheTianyuanOrder) {
     // The sample rows sorted: the one already taken last, the takeable one first.
     TaskManager* tasks = TaskManager::getInstance();
     engine::CCArray* list = tasks->getTianyuanList();
-    ASSERT_EQ(list->count(), 3u);
+    ASSERT_EQ(list->count(), 10u);
     tasks->findTianyuanCollect("1")->hasTakenAward = true;
     tasks->findTianyuanCollect("3")->canTakeAward = true;
     tasks->sortTianyuanList();
     std::vector<std::string> order;
     for (unsigned i = 0; i < list->count(); ++i) order.push_back(dynamic_cast<TianyuanCollectData*>(list->objectAtIndex(i))->id);
-    EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "1"}));
+    // The sets neither taken nor takeable, all without companions, keep their table order.
+    EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "4", "5", "6", "7", "8", "9", "10", "1"}));
 }
 
 }  // namespace
