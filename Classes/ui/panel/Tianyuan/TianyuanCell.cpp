@@ -19,6 +19,8 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/textures/CCTexture2D.h"
+#include "engine/textures/CCTextureCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
@@ -36,6 +38,19 @@ constexpr const char* kPortraitDirectory = "image/element/character/renwu/";
 // The taken mark is the event hub's; its sheet is loaded when a row needs it.
 constexpr const char* kTakenFrame = "bg_006.png";
 constexpr const char* kTakenSheet = "image/ui/activity/activityImg.plist";
+
+// A row frame stretches from a fixed border of its picture, so a picture larger than the row (the
+// narrow frame is also a full-screen background) never overflows the row with its corners.
+constexpr float kFrameBorder = 16;
+
+void stretchFromBorder(engine::extension::CCScale9Sprite* frame, const char* file) {
+    engine::CCTexture2D* texture = engine::CCTextureCache::sharedTextureCache()->addImage(file);
+    if (texture == nullptr) return;
+    const engine::CCSize size = texture->getContentSize();
+    if (size.width <= 2 * kFrameBorder || size.height <= 2 * kFrameBorder) return;
+    frame->setCapInsets(engine::CCRect(kFrameBorder, kFrameBorder, size.width - 2 * kFrameBorder,
+                                       size.height - 2 * kFrameBorder));
+}
 
 engine::CCSprite* spriteOf(const char* frame) {
     engine::CCSprite* sprite = engine::CCSprite::createWithSpriteFrameName(frame);
@@ -158,6 +173,7 @@ void TianyuanCell::updateCell(engine::CCObject* record) {
     const bool wide = set->canTakeAward || set->hasTakenAward;
     m_rowFrameFile = wide ? kWideFrame : kNarrowFrame;
     m_rowFrame->initWithFile(m_rowFrameFile);
+    stretchFromBorder(m_rowFrame, m_rowFrameFile);
     m_rowFrame->setPreferredSize(wide ? engine::CCSize(540, 147) : engine::CCSize(550, 147));
     m_takeButton->setVisible(!set->hasTakenAward);
     m_caption->setVisible(!set->hasTakenAward);
