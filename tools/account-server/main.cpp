@@ -37,6 +37,7 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/ShopReplies.h"
@@ -240,6 +241,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addShopReplies(*gameServer);
         // The gift codes and the top-up screen's goods and first award (no payment is taken).
         accountloop::addTopupReplies(*gameServer);
+        // The arena screen's list and point exchange (the line-up view is logged only).
+        accountloop::addArenaReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
