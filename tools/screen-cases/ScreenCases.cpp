@@ -61,6 +61,10 @@ const std::vector<ScreenCase>& screenCases() {
         {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
         {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
         {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
+        // The arena on tab 0 with its rows and the rank digits; the ranked fights' and ghost
+        // lords' pages side by side.
+        {"arena", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30); }},
+        {"arena_pages", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30, "pages"); }},
     };
     return cases;
 }

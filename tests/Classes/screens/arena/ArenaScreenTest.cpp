@@ -5,6 +5,8 @@
 // player pop-up's buttons and its registration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,107 @@ TEST_F(ArenaScreen, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     const int64_t settled = engine::CCObject::liveObjectCount();
     for (int i = 0; i < 20 && !HasFatalFailure(); ++i) visit();
     EXPECT_LE(engine::CCObject::liveObjectCount(), settled) << "the arena's visits left objects behind";
+}
+
+}  // namespace
+
+namespace {
+
+// Every command the arena screen and its rows send, with its exact text, each sent by the path
+// a player takes.
+class ArenaCommands : public ArenaScreen {
+protected:
+    static engine::CCMenuItem* rowButton(engine::CCNode* cell, unsigned int index) {
+        if (cell == nullptr || cell->getChildren() == nullptr) return nullptr;
+        for (unsigned int i = 0; i < cell->getChildren()->count(); ++i) {
+            auto* menu = dynamic_cast<engine::CCMenu*>(cell->getChildren()->objectAtIndex(i));
+            if (menu != nullptr && menu->getChildren() != nullptr && index < menu->getChildren()->count()) {
+                return dynamic_cast<engine::CCMenuItem*>(menu->getChildren()->objectAtIndex(index));
+            }
+        }
+        return nullptr;
+    }
+    static void deliverWith(int32_t activated, bool top) {
+        PersonManager::getInstance()->getPerson()->setcantakearenatopaward(top);
+        arenatest::pb::MyArenaData data = arenatest::standing(17);
+        data.set_arenaawardactivated(activated);
+        data.set_yesterdayarenarank(1);
+        for (int i = 0; i < 3; ++i) arenatest::rival(data.mutable_canchallenge(), 1000 + i, "侠客" + std::to_string(i), 7 + i);
+        arenatest::deliver("ArenaDataGet", data);
+    }
+};
+
+TEST_F(ArenaCommands, EachCommandGoesOutWithItsExactText) {
+    PKPanel* panel = nullptr;
+    auto pressRow = [&](unsigned int index, unsigned int button) {
+        ASSERT_TRUE(screenstest::press(rowButton(screenstest::cellAt<TableCell>(panel->getTable(), index), button)));
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> action;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Row> rows = {
+        {"the screen is built",
+         [&] {
+             panel = screenstest::switchTo<PKPanel>(PanelType_PK);
+             step();
+         },
+         {"GetRanks"}},
+        {"a rival's challenge",
+         [&] {
+             deliverWith(0, false);
+             step();
+             pressRow(0, 0);
+         },
+         {"AttackArena 1000"}},
+        {"a rival of status 2",
+         [&] {
+             arenatest::arenaRow(1)->status = "2";
+             pressRow(1, 0);
+         },
+         {"ViewTeam 1001"}},
+        {"the own row's reload", [&] { pressRow(3, 0); }, {"GetRanks"}},
+        {"the pop-up's friend and line-up buttons",
+         [&] {
+             panel->subInfoCallBack(1, static_cast<engine::CCObject*>(arenatest::arenaRow(0)));
+             panel->subInfoCallBack(2, static_cast<engine::CCObject*>(arenatest::arenaRow(0)));
+         },
+         {"AddFriendByName 侠客0", "ViewTeam 1000"}},
+        {"an exchange",
+         [&] {
+             panel->onTabClicked(1);
+             step();
+             ASSERT_TRUE(screenstest::press(screenstest::cellAt<LingJiangLayer>(panel->getTable(), 0)->getButton()));
+         },
+         {"ConvertArenaPoints 1"}},
+        {"the top award and a first-achievement award",
+         [&] {
+             panel->setRefreshOnArenaData(true);
+             panel->onTabClicked(2);
+             deliverWith(1 << 27, true);
+             panel->getTable()->scrollToEdge(false);
+             step();
+             for (unsigned int i = 0; i < 3; ++i) {
+                 auto* cell = screenstest::cellAt<RankAwardCell>(panel->getTable(), i);
+                 ASSERT_NE(cell, nullptr);
+                 if (cell->getRowIndex() <= 1) ASSERT_TRUE(screenstest::press(cell->getButton()));
+             }
+         },
+         {"RetrieveFirstAchievedArenaAward 27", "TakeTopArenaAward"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.action();
+        if (HasFatalFailure()) return;
+        // The texts, in any order (the award rows sort by state).
+        std::vector<std::string> sent = commands().take();
+        std::vector<std::string> expected = row.sent;
+        std::sort(sent.begin(), sent.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sent, expected);
+        screenkit::ListOffsetKeeper::forget();
+    }
 }
 
 }  // namespace
