@@ -30,7 +30,9 @@
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/jingjichang/PKSubInfo.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCDirector.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
@@ -411,6 +413,53 @@ TEST_F(ArenaCommands, EachCommandGoesOutWithItsExactText) {
         EXPECT_EQ(sent, expected);
         screenkit::ListOffsetKeeper::forget();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArenaScreen, TheHubOpensTheArenaFromLevelFifteen) {
+    Person* person = PersonManager::getInstance()->getPerson();
+    person->level = "14";
+    commands().take();
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                               engine::CCInteger::create(PanelType_PK));
+    step();
+    EXPECT_EQ(screenstest::currentPanel<PKPanel>(), nullptr);
+    boxes().expectToast(8, 15);
+    commands().expectNothingSent();
+    person->level = "15";
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                               engine::CCInteger::create(PanelType_PK));
+    step();
+    EXPECT_NE(screenstest::currentPanel<PKPanel>(), nullptr);
+    commands().expectSent({"GetRanks"});
+}
+
+TEST_F(ArenaScreen, ALyingListShowsWhatItCanAndNothingBreaks) {
+    PKPanel* panel = open(0);
+    ASSERT_NE(panel, nullptr);
+    arenatest::pb::MyArenaData data = arenatest::standing(2147483647);
+    data.set_arenapoints(-40);
+    data.set_arenaawardactivated(-1);
+    data.set_yesterdayarenarank(-3);
+    arenatest::pb::Others* odd = arenatest::rival(data.mutable_canchallenge(), -7, "", -5);
+    odd->set_level(2147483647);
+    odd->set_battlepower(-2147483647 - 1);
+    odd->clear_actortypeids();
+    odd->add_actortypeids(99999999999LL);
+    arenatest::rival(data.mutable_losers(), 9223372036854775807LL, std::string(5000, 'x'), 0);
+    arenatest::deliver("ArenaDataGet", data);
+    step(3);
+    EXPECT_EQ(rowCount(panel), 3);
+    EXPECT_TRUE(panel->isAwardNoticeShown()) << "every bit reached";
+    panel->onTabClicked(2);
+    step();
+    EXPECT_EQ(rowCount(panel), 8);
+    panel->onTabClicked(1);
+    step();
+    EXPECT_EQ(rowCount(panel), 5);
 }
 
 }  // namespace

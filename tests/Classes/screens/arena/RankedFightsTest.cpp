@@ -534,3 +534,66 @@ TEST_F(GhostLords, OpeningAndClosingBothPagesTwentyTimesLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RankedFights, ALyingStatusShowsWhatItCanAndNothingBreaks) {
+    pb::LundaoStatus status;
+    status.set_canfight(true);
+    status.set_endtime(-50);
+    status.set_canadmire(false);
+    pb::LundaoFightStatus* fight = status.mutable_fightstatus();
+    fight->set_ganwutoday(-1);
+    fight->set_jinxianlingcount(2147483647);
+    player(fight->mutable_topplayer(), -1, std::string(3000, 'y'), 2147483647);
+    for (int position : {999, -5, 2}) {
+        pb::LundaoPositionStatus* entry = fight->add_positions();
+        entry->set_position(position);
+        player(entry->mutable_player(), 9223372036854775807LL, "", -4);
+        entry->set_occupiedminutes(2147483647);
+        entry->set_debuffvalue(-2147483647 - 1);
+        entry->set_ganwu(2147483647);
+    }
+    arenatest::deliver("DataLundaoStatus", status);
+    PVPFightPanel* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isCountingDown()) << "no time left";
+    EXPECT_EQ(labelText(page->getTimeLabel()), PVPFightPanel::timeText(0));
+    auto* first = screenstest::cellAt<PVPFightCell>(page->getTable(), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTitleNode()->getChildByTag(0)->getChildrenCount(), 0u) << "no picture for position 999";
+    holdTokens("1");
+    commands().take();
+    EXPECT_TRUE(screenstest::press(menuItem(first, 1)));
+    commands().expectSent({"AttackLundao 999 9223372036854775807"});
+}
+
+TEST_F(GhostLords, ALyingListShowsWhatItCanAndNothingBreaks) {
+    ZhumoHeadLayer* page = open();
+    ASSERT_NE(page, nullptr);
+    pb::GetGhostLordList message;
+    lord(message.mutable_mylordlist(), -9, -1, std::string(4000, 'z'), -30, -1);
+    lord(message.mutable_friendlordlist(), 9223372036854775807LL, 88, "", 2147483647, 2147483647);
+    message.set_todaysummonlordremainingcount(-2);
+    message.set_cooldowntime(2147483647);
+    arenatest::deliver("GetGhostLordList", message);
+    step();
+    EXPECT_EQ(GameInfo::getInstance()->zhumoTime, 2147483647);
+    EXPECT_TRUE(page->isCountingDown());
+    auto* spent = screenstest::cellAt<ZhumoCell>(page->getTable(), 0);
+    ASSERT_NE(spent, nullptr);
+    commands().take();
+    EXPECT_TRUE(screenstest::press(menuItem(spent, 0)));
+    boxes().expectToast(461);
+    commands().expectNothingSent();
+    oneSecond();
+    // The price of the longest cooldown is still a minute field plus one.
+    setDollar("60");
+    boxes().clear();
+    EXPECT_TRUE(screenstest::press(menuItem(page, 0)));
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    page->msgBoxCallBackOK(nullptr);
+    commands().expectSent({"SummonGhostLord true"});
+}
+
+}  // namespace
