@@ -6,8 +6,6 @@
 //   battle power in four labels (ratio = case / baseline; aim at most 1.5).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "bench/BenchApp.h"
+#include "bench/ListBenchRows.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCAutoreleasePool.h"
@@ -33,12 +32,8 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/platform/CCFileUtils.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
-#include "extensions/scrollview/CCTableView.h"
-#include "tools/ccbi/SceneJson.h"
-#include "tools/ccbi/Writer.h"
 #include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
@@ -50,37 +45,10 @@ constexpr int kArenaLabelKind = 22;
 
 void drainPool() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
-struct ArenaStage {
-    ArenaStage() {
-        bench::setUpGameOnBundle(ARENA_BENCH_BUNDLE);
-        GameManager::getInstance()->createControllers();
-        engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
-        frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
-        GameInfo::getInstance()->setGuideMode(false);
-        person = new Person();
-        person->level = "30";
-        person->qi = "10";
-        PersonManager::getInstance()->setPerson(person);
-        scene = engine::CCScene::create();
-        engine::CCDirector::sharedDirector()->runWithScene(scene);
-        frame();
-        drainPool();
-    }
-    void frame() {
-        clock.advance(1.0 / 30);
-        engine::CCDirector::sharedDirector()->mainLoop();
-    }
-    bench::HeadlessApp app;
-    engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
-    engine::ManualClock clock;
-    engine::ScopedFrameClock scopedClock{&clock};
-    engine::CCScene* scene = nullptr;
-    Person* person = nullptr;
-};
+using ArenaStage = benchrows::ListStage;
 
 ArenaStage* arenaStage() {
-    static ArenaStage* stage = new ArenaStage();
+    static ArenaStage* stage = new ArenaStage(ARENA_BENCH_BUNDLE, [](Person& person) { person.qi = "10"; });
     return stage;
 }
 
@@ -112,37 +80,9 @@ private:
 
 class ArenaLabelRowLoader : public engine::CCNodeLoaderFor<ArenaLabelRowLoader, ArenaLabelRow> {};
 
-bool writeArenaLabelScene() {
-    const std::string folder = (std::filesystem::temp_directory_path() / "screens-arena-bench-rows").string();
-    std::error_code ec;
-    std::filesystem::create_directories(folder + "/ccb", ec);
-    const std::string json = R"({"format": "ccbc-1", "root": {"class": "AwardCell", "base": "CCLayer",
-        "props": [{"name": "contentSize", "value": [640, 146]}]}})";
-    ccbi::File file;
-    std::vector<ccbi::Diagnostic> diagnostics;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/AwardCell.ccbi", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
-    paths.insert(paths.begin(), folder);
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
-    return true;
-}
-
-void scrollWhole(CCTableViewLayer* host) {
-    engine::extension::CCTableView* table = host->getTableView();
-    const float minY = table->minContainerOffset().y;
-    const float maxY = table->maxContainerOffset().y;
-    for (float y = minY; y <= maxY; y += 20) table->setContentOffset(engine::CCPoint(0, y), false);
-    table->setContentOffset(engine::CCPoint(0, minY), false);
-}
-
 void BM_ArenaListScroll(benchmark::State& state) {
     ArenaStage* stage = arenaStage();
-    static bool ready = writeArenaLabelScene() &&
+    static bool ready = benchrows::writeRowScene("screens-arena-bench-rows", "AwardCell", 640, 146) &&
                         ToolkitRegistry::registerCellKind(kArenaLabelKind, toolkit::loaderOf<ArenaLabelRowLoader>,
                                                           toolkit::isA<ArenaLabelRow>);
     if (!ready) {
@@ -187,11 +127,11 @@ void BM_ArenaListScroll(benchmark::State& state) {
     runAgainstBaseline(
         state,
         [&] {
-            scrollWhole(panel->getTable());
+            benchrows::scrollEndToEnd(panel->getTable());
             drainPool();
         },
         [&] {
-            scrollWhole(plain);
+            benchrows::scrollEndToEnd(plain);
             drainPool();
         });
     state.counters["rows"] = static_cast<double>(ArenaManager::getInstance()->getArenaList()->count());
