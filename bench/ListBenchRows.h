@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/CellKinds.h"
+#include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
@@ -61,9 +63,10 @@ struct ListStage {
     Person* person = nullptr;
 };
 
-// "ccb/<rootClass>.ccbi": an empty layer of `width` x `height` whose root class is
-// `rootClass`, in the scratch folder `folderName` under the temporary directory.
-inline bool writeRowScene(const std::string& folderName, const std::string& rootClass, int width, int height) {
+// "ccb/<fileName>.ccbi": an empty layer of `width` x `height` whose root class is `rootClass`, in
+// the scratch folder `folderName` under the temporary directory.
+inline bool writeRowScene(const std::string& folderName, const std::string& fileName, const std::string& rootClass,
+                          int width, int height) {
     const std::string folder = (std::filesystem::temp_directory_path() / folderName).string();
     std::error_code ec;
     std::filesystem::create_directories(folder + "/ccb", ec);
@@ -75,13 +78,27 @@ inline bool writeRowScene(const std::string& folderName, const std::string& root
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/" + rootClass + ".ccbi", std::ios::binary);
+    std::ofstream out(folder + "/ccb/" + fileName + ".ccbi", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
     std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
     paths.insert(paths.begin(), folder);
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
     return true;
+}
+
+// The baseline rows' kind: the first defined cell kind the game's registrations left free,
+// registered with `loader` and `isA` over its file written by writeRowScene (`width` x
+// `height`); -1 when none is free or the file cannot be written.
+inline int registerBaselineKind(const std::string& folderName, int width, int height,
+                                engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
+    for (int kind = cellkinds::kFirst; kind <= cellkinds::kLast; ++kind) {
+        const cellkinds::Row* row = cellkinds::row(kind);
+        if (row == nullptr || ToolkitRegistry::hasCellKind(kind)) continue;
+        if (!writeRowScene(folderName, row->sceneFile, row->cellClass, width, height)) return -1;
+        return ToolkitRegistry::registerCellKind(kind, loader, isA) ? kind : -1;
+    }
+    return -1;
 }
 
 // The whole list, 20 points a step, and back to the first row.

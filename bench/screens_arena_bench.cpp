@@ -39,9 +39,6 @@
 namespace {
 
 constexpr int kArenaRows = 1000;
-// The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
-// this process.
-constexpr int kArenaLabelKind = 22;
 
 void drainPool() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
@@ -82,10 +79,11 @@ class ArenaLabelRowLoader : public engine::CCNodeLoaderFor<ArenaLabelRowLoader, 
 
 void BM_ArenaListScroll(benchmark::State& state) {
     ArenaStage* stage = arenaStage();
-    static bool ready = benchrows::writeRowScene("screens-arena-bench-rows", "AwardCell", 640, 146) &&
-                        ToolkitRegistry::registerCellKind(kArenaLabelKind, toolkit::loaderOf<ArenaLabelRowLoader>,
-                                                          toolkit::isA<ArenaLabelRow>);
-    if (!ready) {
+    // The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
+    // this process.
+    static const int kArenaLabelKind = benchrows::registerBaselineKind(
+        "screens-arena-bench-rows", 640, 146, toolkit::loaderOf<ArenaLabelRowLoader>, toolkit::isA<ArenaLabelRow>);
+    if (kArenaLabelKind < 0) {
         state.SkipWithError("cannot write the baseline row's scene file");
         return;
     }

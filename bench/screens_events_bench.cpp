@@ -59,9 +59,6 @@
 namespace {
 
 constexpr int kRows = 1000;
-// The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
-// this process.
-constexpr int kLabelCellKind = 22;
 
 void drain() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
@@ -109,10 +106,11 @@ class LabelRowLoader : public engine::CCNodeLoaderFor<LabelRowLoader, LabelRow> 
 
 void BM_TopUpAwardList(benchmark::State& state) {
     Stage* stage = theStage();
-    static bool ready = benchrows::writeRowScene("screens-events-bench-rows", "AwardCell", 640, 174) &&
-                        ToolkitRegistry::registerCellKind(kLabelCellKind, toolkit::loaderOf<LabelRowLoader>,
-                                                          toolkit::isA<LabelRow>);
-    if (!ready) {
+    // The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
+    // this process.
+    static const int kLabelCellKind = benchrows::registerBaselineKind(
+        "screens-events-bench-rows", 640, 174, toolkit::loaderOf<LabelRowLoader>, toolkit::isA<LabelRow>);
+    if (kLabelCellKind < 0) {
         state.SkipWithError("cannot write the baseline row's scene file");
         return;
     }
