@@ -32,6 +32,7 @@
 #include "Classes/ui/kit/AwardSlot.h"
 #include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "bench/BenchApp.h"
+#include "bench/ListBenchRows.h"
 #include "bench/GameBenchStage.h"
 #include "bench/BenchRatio.h"
 #include "engine/base/CCArray.h"
@@ -58,48 +59,17 @@
 namespace {
 
 constexpr int kRows = 1000;
-// The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
-// this process.
-constexpr int kLabelCellKind = 22;
 
 void drain() { engine::CCPoolManager::sharedPoolManager()->pop(); }
 
-// The bundle, a 640 x 960 view without a surface, the language file, the tables, the common
-// sheet, the registrations, a player with every event open and a running scene: made once.
-struct Stage {
-    Stage() {
-        bench::setUpGameOnBundle(EVENTS_BENCH_BUNDLE);
-        engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        GameManager::getInstance()->createControllers();
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
-            "image/element/character/renwuHead1.plist");
-        GameInfo::getInstance()->setGuideMode(false);
-        person = new Person();
-        person->level = "30";
-        person->vip = "2";
-        person->dollar = "100";
-        for (int flag : eventbodies::sampleOpenFlags())
-            person->activityopening[static_cast<size_t>(flag)] = true;
-        PersonManager::getInstance()->setPerson(person);
-        scene = engine::CCScene::create();
-        director->runWithScene(scene);
-        frame();
-        drain();
-    }
-    void frame() {
-        clock.advance(1.0 / 30);
-        engine::CCDirector::sharedDirector()->mainLoop();
-    }
-    bench::HeadlessApp app;
-    engine::gl::ScopedRecorder gl{engine::gl::ScopedRecorder::Mode::Count};
-    engine::ManualClock clock;
-    engine::ScopedFrameClock scopedClock{&clock};
-    engine::CCScene* scene = nullptr;
-    Person* person = nullptr;
-};
-
+// The list benches' stage with a player of VIP 2, 100 gold and every event open: made once.
+using Stage = benchrows::ListStage;
 Stage* theStage() {
-    static Stage* stage = new Stage();
+    static Stage* stage = new Stage(EVENTS_BENCH_BUNDLE, [](Person& person) {
+        person.vip = "2";
+        person.dollar = "100";
+        for (int flag : eventbodies::sampleOpenFlags()) person.activityopening[static_cast<size_t>(flag)] = true;
+    });
     return stage;
 }
 
@@ -134,43 +104,13 @@ private:
 
 class LabelRowLoader : public engine::CCNodeLoaderFor<LabelRowLoader, LabelRow> {};
 
-// The baseline row's file under kind 22's name, in a scratch folder searched before the bundle.
-bool writeLabelRowScene() {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / "screens-events-bench-rows").string();
-    std::error_code ec;
-    std::filesystem::create_directories(folder + "/ccb", ec);
-    const std::string json = R"({"format": "ccbc-1", "root": {"class": "AwardCell", "base": "CCLayer",
-        "props": [{"name": "contentSize", "value": [640, 174]}]}})";
-    ccbi::File file;
-    std::vector<ccbi::Diagnostic> diagnostics;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ccbi::fromJson(json, file, diagnostics, false) || !ccbi::write(file, bytes, error)) return false;
-    std::ofstream out(folder + "/ccb/AwardCell.ccbi", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-    std::vector<std::string> paths = engine::CCFileUtils::sharedFileUtils()->getSearchPaths();
-    paths.insert(paths.begin(), folder);
-    engine::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
-    return true;
-}
-
-// A scroll of the whole list, 20 points a step, and back to the first row.
-void scrollEndToEnd(CCTableViewLayer* host) {
-    engine::extension::CCTableView* table = host->getTableView();
-    const float minY = table->minContainerOffset().y;
-    const float maxY = table->maxContainerOffset().y;
-    for (float y = minY; y <= maxY; y += 20) table->setContentOffset(engine::CCPoint(0, y), false);
-    table->setContentOffset(engine::CCPoint(0, minY), false);
-}
-
 void BM_TopUpAwardList(benchmark::State& state) {
     Stage* stage = theStage();
-    static bool ready = writeLabelRowScene() &&
-                        ToolkitRegistry::registerCellKind(kLabelCellKind, toolkit::loaderOf<LabelRowLoader>,
-                                                          toolkit::isA<LabelRow>);
-    if (!ready) {
+    // The baseline's rows: a defined cell kind the game leaves unregistered, its file written for
+    // this process.
+    static const int kLabelCellKind = benchrows::registerBaselineKind(
+        "screens-events-bench-rows", 640, 174, toolkit::loaderOf<LabelRowLoader>, toolkit::isA<LabelRow>);
+    if (kLabelCellKind < 0) {
         state.SkipWithError("cannot write the baseline row's scene file");
         return;
     }
@@ -202,11 +142,11 @@ void BM_TopUpAwardList(benchmark::State& state) {
     runAgainstBaseline(
         state,
         [&] {
-            scrollEndToEnd(page->tableLayer());
+            benchrows::scrollEndToEnd(page->tableLayer());
             drain();
         },
         [&] {
-            scrollEndToEnd(plain);
+            benchrows::scrollEndToEnd(plain);
             drain();
         });
     state.counters["rows"] = static_cast<double>(page->tableLayer()->getCellCount());

@@ -1521,6 +1521,72 @@ std::vector<SceneContract> build() {
     arenaRow.images = {"image/ui/common/disable/bg_070.png"};
     rows.push_back(arenaRow);
 
+    // The arena screen's award row, read by the point exchange's and the rank award's rows.
+    SceneContract awardRow;
+    awardRow.file = "LingJiangLayer";
+    awardRow.members = {{"name", "CCLabelTTF"},      {"des", "CCLabelTTF"},          {"head", "CCSprite"},
+                        {"fl1", "CCLabelTTF"},       {"m1", "CCMenu"},               {"m_sIconBG", "CCMenuItemImage"},
+                        {"m_pBtn", "CCMenuItemImage"}, {"m_sGetSprite", "CCSprite"}, {"fragmentSprite", "CCSprite"}};
+    awardRow.selectors = {"fun", "callBackIcon"};
+    awardRow.buttons = {{"m1", {}, -1, {"callBackIcon", "fun"}}};
+    awardRow.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist", "image/ui/jingjichang/jingjichang.plist"};
+    awardRow.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(awardRow);
+
+    // The ranked position fights' page: its plate, the time label under timeNode and the rules
+    // button; the positions' list is the code's.
+    SceneContract rankedPage;
+    rankedPage.file = "PVPFightPanel";
+    rankedPage.members = {{"m_lPVPFirstName", "CCLabelTTF"}, {"lvLabel", "CCLabelTTF"}, {"m_lPVPFirstGanwu", "CCLabelTTF"},
+                          {"m_lPVPValue", "CCLabelTTF"},     {"m_lItemValue", "CCLabelTTF"}, {"m_pMenu", "CCMenu"},
+                          {"timeNode", "CCNode"},            {"m_lv", "CCSprite"}};
+    rankedPage.selectors = {"callBackRuleBtn"};
+    rankedPage.tagPaths = {{"timeNode", {0}, "CCLabelTTF"}};
+    rankedPage.buttons = {{"m_pMenu", {}, -1, {"callBackRuleBtn"}}};
+    rankedPage.sheets = {kCommonSheet};
+    rankedPage.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(rankedPage);
+
+    // One position of the ranked fights: the picture holder, the name and level holders.
+    SceneContract positionRow;
+    positionRow.file = "PVPFightCell";
+    positionRow.members = {{"m_pIconBtn", "CCMenuItemImage"}, {"m_sIconSprite", "CCSprite"}, {"m_lTimeLabel", "CCLabelTTF"},
+                           {"m_lStatusLabel", "CCLabelTTF"},  {"m_lAwardLabel", "CCLabelTTF"}, {"btnNode", "CCNode"},
+                           {"m_sFrameSprite", "CCSprite"},    {"nameNode", "CCNode"},         {"titleNode", "CCNode"}};
+    positionRow.selectors = {"callBackBtn", "callBackFightBtn"};
+    positionRow.tagPaths = {{"titleNode", {0}, "CCNode"}, {"nameNode", {0}, "CCLabelTTF"}, {"nameNode", {1}, "CCNode"}};
+    positionRow.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    positionRow.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(positionRow);
+
+    // The ranked fights' rules, in the common frame.
+    SceneContract rules;
+    rules.file = "PVPRuleInfo";
+    rules.members = {{"m_pInfo", "CommonInfo"}};
+    rules.subFiles = {{"m_pInfo", kFrameFile}};
+    rules.sheets = {kCommonSheet};
+    rows.push_back(rules);
+
+    // The ghost-lord page's header and its summon button.
+    SceneContract lordPage;
+    lordPage.file = "ZhumoHeadLayer";
+    lordPage.members = {{"time", "CCLabelTTF"}, {"cooldown", "CCLabelTTF"}, {"menu", "CCMenu"}};
+    lordPage.selectors = {"zhaohuan"};
+    lordPage.buttons = {{"menu", {}, -1, {"zhaohuan"}}};
+    lordPage.sheets = {kCommonSheet};
+    lordPage.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(lordPage);
+
+    // One ghost lord.
+    SceneContract lordRow;
+    lordRow.file = "ZhumoCell";
+    lordRow.members = {{"lv", "CCLabelTTF"},   {"health", "CCLabelTTF"}, {"time", "CCLabelTTF"},
+                       {"name", "CCLabelTTF"}, {"head", "CCSprite"},     {"m_sBg", "CCSprite"}};
+    lordRow.selectors = {"zhandou"};
+    lordRow.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    lordRow.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(lordRow);
+
     return rows;
 }
 

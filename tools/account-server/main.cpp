@@ -38,6 +38,7 @@
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/AdventureReplies.h"
+#include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
@@ -246,6 +247,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addLineupReplies(*gameServer, print);
         // The adventure holder's pages and the fate collection, from their sample player.
         accountloop::addAdventureReplies(*gameServer);
+        // The arena screen's list and point exchange (the line-up view is logged only).
+        accountloop::addArenaReplies(*gameServer);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

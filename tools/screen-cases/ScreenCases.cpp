@@ -66,6 +66,10 @@ const std::vector<ScreenCase>& screenCases() {
         // the adventure holder on its peach garden page.
         {"fate", [](ScreenStage& s) { return showDemo(s, "screens-adventure", 30, "fate"); }},
         {"adventure", [](ScreenStage& s) { return showDemo(s, "screens-adventure", 30); }},
+        // The arena on tab 0 with its rows and the rank digits; the ranked fights' and ghost
+        // lords' pages side by side.
+        {"arena", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30); }},
+        {"arena_pages", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30, "pages"); }},
     };
     return cases;
 }

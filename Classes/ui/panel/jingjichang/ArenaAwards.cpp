@@ -47,3 +47,23 @@ bool hasPendingArenaAward(int32_t activated, int32_t took, int tableRows, bool c
 }
 
 }  // namespace arena
+
+#include "Classes/main/model/ArenaRecords.h"
+
+namespace arena {
+
+RankAwardRow* RankAwardRow::create(int rowIndex, RewardRankData* award) {
+    auto* row = new RankAwardRow(rowIndex, award);
+    row->autorelease();
+    return row;
+}
+
+RankAwardRow::RankAwardRow(int rowIndex, RewardRankData* award) : m_nRowIndex(rowIndex), m_pAward(award) {
+    if (m_pAward != nullptr) m_pAward->retain();
+}
+
+RankAwardRow::~RankAwardRow() {
+    if (m_pAward != nullptr) m_pAward->release();
+}
+
+}  // namespace arena

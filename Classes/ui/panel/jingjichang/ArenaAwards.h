@@ -31,3 +31,31 @@ int topAwardState(int yesterdayRank, bool canTakeTop, int previous);
 bool hasPendingArenaAward(int32_t activated, int32_t took, int tableRows, bool canTakeTop);
 
 }  // namespace arena
+
+#include "engine/base/CCObject.h"
+
+class RewardRankData;
+
+namespace arena {
+
+// One row of the rank-award tab: the top award (row 0), the two first-achievement awards (1
+// and 2) or a row of the rank-award table (3 + k, which keeps a reference to the table's row).
+// `state` is the sort key above; it keeps its value across arena messages that say nothing of
+// its bit.
+class RankAwardRow : public engine::CCObject {
+public:
+    // Autoreleased.
+    static RankAwardRow* create(int rowIndex, RewardRankData* award);
+    ~RankAwardRow() override;
+
+    int rowIndex() const { return m_nRowIndex; }
+    RewardRankData* award() const { return m_pAward; }
+    int state = kAwardNotReached;
+
+private:
+    RankAwardRow(int rowIndex, RewardRankData* award);
+    int m_nRowIndex;
+    RewardRankData* m_pAward;  // retained, null for rows 0 to 2
+};
+
+}  // namespace arena

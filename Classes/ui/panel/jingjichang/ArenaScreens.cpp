@@ -1,16 +1,21 @@
 #include "Classes/ui/panel/jingjichang/ArenaScreens.h"
 
+#include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/ui/kit/Registrations.h"
+#include "Classes/ui/panel/jingjichang/LingJiangLayer.h"
 #include "Classes/ui/panel/jingjichang/PKCell.h"
-
-namespace {
-
-bool cell(int kind, engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
-    return ToolkitRegistry::hasCellKind(kind) || ToolkitRegistry::registerCellKind(kind, loader, isA);
-}
-
-}  // namespace
+#include "Classes/ui/panel/jingjichang/PKPanel.h"
+#include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/zhumo/ZhumoCell.h"
 
 bool registerArenaScreens() {
-    return cell(8, toolkit::loaderOf<PKMeCellLoader>, toolkit::isA<PKMeCell>);
+    bool ok = screenkit::registerPanelOnce(PanelType_PK, &PKPanel::createPanel);
+    ok = screenkit::registerCellKindOnce(8, toolkit::loaderOf<PKMeCellLoader>, toolkit::isA<PKMeCell>) && ok;
+    ok = screenkit::registerCellKindOnce(16, toolkit::loaderOf<LingJiangLayerLoader>, toolkit::isA<LingJiangLayer>) &&
+         ok;
+    ok = screenkit::registerCellKindOnce(26, toolkit::loaderOf<RankAwardCellLoader>, toolkit::isA<RankAwardCell>) && ok;
+    ok = screenkit::registerCellKindOnce(47, toolkit::loaderOf<ZhumoCellLoader>, toolkit::isA<ZhumoCell>) && ok;
+    ok = screenkit::registerCellKindOnce(48, toolkit::loaderOf<PVPFightCellLoader>, toolkit::isA<PVPFightCell>) && ok;
+    return ok;
 }

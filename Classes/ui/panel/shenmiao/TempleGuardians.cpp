@@ -26,6 +26,7 @@
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
 #include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"

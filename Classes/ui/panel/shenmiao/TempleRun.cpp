@@ -45,6 +45,7 @@
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/layers/CCMenu.h"

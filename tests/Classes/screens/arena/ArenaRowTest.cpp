@@ -79,11 +79,11 @@ protected:
         hubtest::TestPanel::drawsColour() = false;
         ScreenFixture::SetUp();
         if (HasFatalFailure()) return;
-        if (!HubRegistry::hasPanel(PanelType_PK)) {
-            PanelMaker maker;
-            maker.create = &ArenaTestPanel::make;
-            HubRegistry::registerPanel(PanelType_PK, maker);
-        }
+        // The stand-in takes the arena screen's place for these rows.
+        HubRegistry::forgetPanel(PanelType_PK);
+        PanelMaker maker;
+        maker.create = &ArenaTestPanel::make;
+        HubRegistry::registerPanel(PanelType_PK, maker);
         // The head sheets, as the client loads them at the login.
         engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
