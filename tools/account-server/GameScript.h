@@ -80,6 +80,18 @@ struct GameNotice {
     std::string subject;
 };
 
+// The character's temple ("temple" line of an accounts file): its level, believers, merit and
+// god stamina, sent in the login's snapshot; the temple replies keep the task the character
+// is on and whether the ghosts' news went out.
+struct GameTemple {
+    int level = 1;
+    int believers = 0;
+    int merit = 0;
+    int godStamina = 0;
+    int task = 0;              // 0: the replies' first task
+    bool ghostsSent = false;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
@@ -117,6 +129,8 @@ struct GameCharacter {
     // The notices: sent as "AllAnnouncements" before the snapshot's end, with the record's
     // notice-board switch (entry 6 of its opened activities) on.
     std::vector<GameNotice> notices;
+    // The temple, when the accounts file gives one (the snapshot then carries its figures).
+    std::optional<GameTemple> temple;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -146,6 +160,12 @@ struct AccountLine {
     std::optional<GameCharacter> character;
 };
 
+// An accounts file's "temple LEVEL BELIEVERS MERIT GODSTAMINA" line: LEVEL 1 to 36, BELIEVERS
+// and MERIT 0 to kMaxTempleFigure, GODSTAMINA 0 to 999; one such line a character.
+constexpr int kMaxTempleLevel = 36;
+constexpr int kMaxTempleFigure = 999999999;
+constexpr int kMaxGodStamina = 999;
+
 // The social lines of a character, at most this many of each kind.
 constexpr size_t kMaxSocialLines = 100;
 
@@ -156,7 +176,7 @@ constexpr size_t kMaxSocialLines = 100;
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
 // SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
-// the line); blank lines and
+// the line) and "temple LEVEL BELIEVERS MERIT GODSTAMINA" (one line); blank lines and
 // "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);

@@ -42,6 +42,7 @@
 #include "tools/account-server/ShopReplies.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/account-server/StageReplies.h"
+#include "tools/account-server/TempleReplies.h"
 #include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
@@ -240,6 +241,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addShopReplies(*gameServer);
         // The gift codes and the top-up screen's goods and first award (no payment is taken).
         accountloop::addTopupReplies(*gameServer);
+        // The temple's task, ghosts, ranking and guardians.
+        accountloop::addTempleReplies(*gameServer, print);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
