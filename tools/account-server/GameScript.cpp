@@ -704,6 +704,11 @@ struct GameScript::Impl {
         character.level = 1;
         character.vip = 0;
         character.guideStep = options.newCharacterGuideStep;
+        // A new player's temple: level 1, nothing in it yet, and the god stamina its first tasks
+        // spend (the tutorial's start there).
+        GameTemple temple;
+        temple.godStamina = kNewTempleGodStamina;
+        character.temple = temple;
         int64_t id = 0;
         CreateAccountError error = CREATE_ACCOUNT_ERROR_NONE;
         {

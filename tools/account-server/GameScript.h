@@ -165,6 +165,8 @@ struct AccountLine {
 constexpr int kMaxTempleLevel = 36;
 constexpr int kMaxTempleFigure = 999999999;
 constexpr int kMaxGodStamina = 999;
+// The god stamina of a character the script creates (a level 1 temple with nothing in it).
+constexpr int kNewTempleGodStamina = 10;
 
 // The social lines of a character, at most this many of each kind.
 constexpr size_t kMaxSocialLines = 100;

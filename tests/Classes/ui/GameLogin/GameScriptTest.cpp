@@ -412,6 +412,10 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     ASSERT_TRUE(other.read(&frame));
     ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
     EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().userguidestep(), 11);
+    // A new player's temple: level 1, empty, with the god stamina of its first tasks.
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().templelevel(), 1);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().believernumber(), 0);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().godstamina(), accountloop::kNewTempleGodStamina);
 }
 
 TEST_F(GameScriptTest, TheLoginSendsTheCharactersItemsBeforeTheSnapshotsEnd) {
