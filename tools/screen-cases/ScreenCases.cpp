@@ -61,6 +61,7 @@ const std::vector<ScreenCase>& screenCases() {
         {"topup", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "topup"); }},
         {"notice_board", [](ScreenStage& s) { return showDemo(s, "screens-topup", 30, "notice_board"); }},
         {"temple", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30); }},
+        {"temple_slash", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30, "slash"); }},
     };
     return cases;
 }
