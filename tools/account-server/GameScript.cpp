@@ -236,6 +236,30 @@ bool plainText(const std::string& text) {
     return true;
 }
 
+// "temple LEVEL BELIEVERS MERIT GODSTAMINA" (the words after "temple").
+bool parseTempleWords(const std::vector<std::string>& words, GameTemple* out, std::string* error) {
+    if (words.size() != 5) {
+        *error = "expected \"temple LEVEL BELIEVERS MERIT GODSTAMINA\"";
+        return false;
+    }
+    GameTemple temple;
+    if (!numberIn(words[1], 1, kMaxTempleLevel, &temple.level)) {
+        *error = "LEVEL is 1 to " + std::to_string(kMaxTempleLevel);
+        return false;
+    }
+    if (!numberIn(words[2], 0, kMaxTempleFigure, &temple.believers) ||
+        !numberIn(words[3], 0, kMaxTempleFigure, &temple.merit)) {
+        *error = "BELIEVERS and MERIT are 0 to " + std::to_string(kMaxTempleFigure);
+        return false;
+    }
+    if (!numberIn(words[4], 0, kMaxGodStamina, &temple.godStamina)) {
+        *error = "GODSTAMINA is 0 to " + std::to_string(kMaxGodStamina);
+        return false;
+    }
+    *out = temple;
+    return true;
+}
+
 // "mail ID KIND SENDERID SENDERNAME ATTACHED SUBJECT..."
 bool parseMailLine(const std::vector<std::string>& words, const std::string& line, GameMail* out, std::string* error) {
     GameMail mail;
@@ -499,6 +523,17 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             if (!parseEventWords(words, &events, &why)) return refuse(why);
             continue;
         }
+        if (!words.empty() && words[0] == "temple") {
+            // The temple of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("temple before any character line");
+            std::optional<GameTemple>& temple = read.back().character->temple;
+            if (temple) return refuse("one temple line a character");
+            GameTemple parsed;
+            std::string why;
+            if (!parseTempleWords(words, &parsed, &why)) return refuse(why);
+            temple = parsed;
+            continue;
+        }
         if (!words.empty() && words[0] == "stage") {
             // A stage record of the character on the account line above.
             if (read.empty() || !read.back().character) return refuse("stage before any character line");
@@ -651,6 +686,12 @@ struct GameScript::Impl {
         info->set_horseinterferecount(0);
         info->set_horsegeniusinterferecount(0);
         for (bool open : character.events) info->add_activityopening(open);
+        if (character.temple) {
+            info->set_templelevel(character.temple->level);
+            info->set_believernumber(character.temple->believers);
+            info->set_merit(character.temple->merit);
+            info->set_godstamina(character.temple->godStamina);
+        }
     }
 
     // The player's own companion: the hero of the character's sex.
@@ -875,6 +916,11 @@ struct GameScript::Impl {
         character.level = 1;
         character.vip = 0;
         character.guideStep = options.newCharacterGuideStep;
+        // A new player's temple: level 1, nothing in it yet, and the god stamina its first tasks
+        // spend (the tutorial's start there).
+        GameTemple temple;
+        temple.godStamina = kNewTempleGodStamina;
+        character.temple = temple;
         int64_t id = 0;
         CreateAccountError error = CREATE_ACCOUNT_ERROR_NONE;
         {

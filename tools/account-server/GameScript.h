@@ -101,6 +101,18 @@ struct GameGear {
     int slot = 0;
 };
 
+// The character's temple ("temple" line of an accounts file): its level, believers, merit and
+// god stamina, sent in the login's snapshot; the temple replies keep the task the character
+// is on and whether the ghosts' news went out.
+struct GameTemple {
+    int level = 1;
+    int believers = 0;
+    int merit = 0;
+    int godStamina = 0;
+    int task = 0;              // 0: the replies' first task
+    bool ghostsSent = false;
+};
+
 // A player's character as the game server keeps it.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
@@ -145,6 +157,8 @@ struct GameCharacter {
     std::vector<GameGear> equips;
     std::vector<GameGear> magics;
     std::vector<GameGear> horses;
+    // The temple, when the accounts file gives one (the snapshot then carries its figures).
+    std::optional<GameTemple> temple;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
@@ -183,6 +197,14 @@ struct AccountLine {
     std::optional<GameCharacter> character;
 };
 
+// An accounts file's "temple LEVEL BELIEVERS MERIT GODSTAMINA" line: LEVEL 1 to 36, BELIEVERS
+// and MERIT 0 to kMaxTempleFigure, GODSTAMINA 0 to 999; one such line a character.
+constexpr int kMaxTempleLevel = 36;
+constexpr int kMaxTempleFigure = 999999999;
+constexpr int kMaxGodStamina = 999;
+// The god stamina of a character the script creates (a level 1 temple with nothing in it).
+constexpr int kNewTempleGodStamina = 10;
+
 // The social lines of a character, at most this many of each kind.
 constexpr size_t kMaxSocialLines = 100;
 
@@ -193,7 +215,8 @@ constexpr size_t kMaxSocialLines = 100;
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
 // SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
-// the line), and the possession lines above; blank lines and "#" lines skipped.  False at the first bad line, with `*error`
+// the line), the possession lines above and "temple LEVEL BELIEVERS MERIT GODSTAMINA" (one
+// line); blank lines and "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);
 

@@ -45,6 +45,7 @@
 #include "tools/account-server/ShopReplies.h"
 #include "tools/account-server/SocialReplies.h"
 #include "tools/account-server/StageReplies.h"
+#include "tools/account-server/TempleReplies.h"
 #include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
@@ -249,6 +250,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addAdventureReplies(*gameServer);
         // The arena screen's list and point exchange (the line-up view is logged only).
         accountloop::addArenaReplies(*gameServer);
+        // The temple's task, ghosts, ranking and guardians.
+        accountloop::addTempleReplies(*gameServer, print);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

@@ -5,6 +5,11 @@
 // task), and at the second frame the hub switches to the temple (type 17).  The manifest
 // button's centre is logged ("temple demo: manifest at X,Y").
 //
+// Its page "slash" (scene-demo --page slash) makes the current task task 3 (a slash task) and,
+// once the temple is shown, opens the slash game in the pop-up host and sweeps the blade along
+// the bottom of the screen every frame, away from the target, so a full trail of 300 points is
+// drawn over the screen each frame.
+//
 // Commands are answered in the demo as the game server would: "CompleteNormalTempleTask"
 // with the task's outcome (an item award and the next task), "GetTempleRanks" with a ranking
 // of five rows, "TempleAssistants" with one guardian (companion 3).  Each command is logged by its word and id ("temple demo: command WORD ID").
@@ -22,7 +27,12 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleTags.h"
+#include "Classes/ui/panel/shenmiao/action/DrawLines.h"
+#include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
+#include "engine/touch/CCTouch.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
@@ -44,6 +54,12 @@ namespace {
 constexpr int kTempleHubTag = 12;
 constexpr int kTempleSwitchFrame = 2;
 const char* const kTempleTask = "2";
+const char* const kSlashTask = "3";
+// The blade's sweep, in view coordinates of the design size: a line across the bottom, longer
+// than the trail holds, so each frame's move refills it.
+constexpr float kSweepLeft = 20.0f;
+constexpr float kSweepRight = 620.0f;
+constexpr float kSweepViewY = 810.0f;
 
 std::string argumentOf(const std::string& command) {
     const size_t blank = command.find(' ');
@@ -54,8 +70,9 @@ class TempleDemo : public CCNode {
 public:
     ~TempleDemo() override { BottomMenu::destroyInstance(); }
 
-    bool build(const DemoContext&) {
+    bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
+        m_bSlash = pageIndex(context, "screens-temple", {"screen", "slash"}) == 1;
         addClientWhiteArea(this);
         LangMgr::getInstance()->loadLangFile();
         loadAllConfigTables(&m_reader);
@@ -81,7 +98,7 @@ public:
         person->godstamina = "5";
         person->coin = "200000";
         person->dollar = "500";
-        TempleManager::getInstance()->setCurrentTaskId(kTempleTask);
+        TempleManager::getInstance()->setCurrentTaskId(m_bSlash ? kSlashTask : kTempleTask);
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) {
             CCLog("temple demo: no hub");
@@ -144,6 +161,14 @@ public:
     void onExit() override {
         m_replies.reset();
         m_link.reset();
+        if (m_pTouch != nullptr) {
+            m_pTouch->release();
+            m_pTouch = nullptr;
+        }
+        if (m_pSlash != nullptr) {
+            m_pSlash->release();
+            m_pSlash = nullptr;
+        }
         CCNode::onExit();
     }
 
@@ -154,7 +179,33 @@ private:
             CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
                                                                                CCInteger::create(17));
         }
-        if (m_nFrames == kTempleSwitchFrame + 1) logManifest();
+        if (m_nFrames == kTempleSwitchFrame + 1) {
+            logManifest();
+            if (m_bSlash) openSlash();
+        }
+        if (m_bSlash && m_nFrames > kTempleSwitchFrame + 1) sweepBlade();
+    }
+    void openSlash() {
+        TempleRun_fruitNinja* game = TempleRun_fruitNinja::create();
+        if (game == nullptr) {
+            CCLog("temple demo: no slash game");
+            return;
+        }
+        game->setPosition(CCPoint(templetag::kGameX, templetag::kGameY));
+        TipManager::getInstance()->addTip(game);
+        game->retain();
+        m_pSlash = game;
+        m_pTouch = new CCTouch();
+        m_pTouch->setTouchInfo(0, kSweepLeft, kSweepViewY);
+        if (DrawLines* blade = game->getBlade()) blade->ccTouchBegan(m_pTouch, nullptr);
+    }
+    // One stroke across the bottom each frame, alternately to the right and to the left.
+    void sweepBlade() {
+        DrawLines* blade = m_pSlash != nullptr && m_pSlash->getParent() != nullptr ? m_pSlash->getBlade() : nullptr;
+        if (blade == nullptr || m_pTouch == nullptr) return;
+        m_bRight = !m_bRight;
+        m_pTouch->setTouchInfo(0, m_bRight ? kSweepRight : kSweepLeft, kSweepViewY);
+        blade->ccTouchMoved(m_pTouch, nullptr);
     }
     void logManifest() {
         auto* hub = dynamic_cast<HelpPage*>(getChildByTag(kTempleHubTag));
@@ -178,6 +229,10 @@ private:
     std::unique_ptr<screenreplies::OfflineLink> m_link;
     std::unique_ptr<screenreplies::ReplyScript> m_replies;
     int m_nFrames = 0;
+    bool m_bSlash = false;
+    bool m_bRight = false;
+    TempleRun_fruitNinja* m_pSlash = nullptr;  // retained
+    CCTouch* m_pTouch = nullptr;
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ const std::vector<ScreenCase>& screenCases() {
         // lords' pages side by side.
         {"arena", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30); }},
         {"arena_pages", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30, "pages"); }},
+        {"temple_slash", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30, "slash"); }},
     };
     return cases;
 }

@@ -157,7 +157,9 @@ bool GoastLayer::init() {
         if (i == 1) sprite->setPosition(engine::CCPoint(119, 80));
         temple::showFrame(sprite, frames[i]);
         if (i == 0) sprite->setPriority(kGhostPriority);
-        sprite->setCallBack(this, menu_selector(GoastLayer::kickGhost), false);
+        // A tap that ends on the ghost kicks it: the sprite lies in no list, so it has no list
+        // area to check the tap against.
+        sprite->setCallBack(this, menu_selector(GoastLayer::kickGhost), true);
         sprite->runAction(engine::CCEaseElasticOut::createWithPeriod(engine::CCScaleTo::create(1.0f, 1.0f), 0.3f));
     }
     return true;
@@ -170,8 +172,10 @@ void GoastLayer::setGhost(const std::string& senderId, const std::string& sender
 
 void GoastLayer::onEnter() {
     engine::CCLayer::onEnter();
+    // The drift's points are the screen's; the layer lies in the temple screen's space, whose
+    // origin need not be the screen's corner (the hub centres the screen).
     const engine::CCPoint centre = SmartRes::getInstance()->getCenter();
-    setPosition(engine::CCPoint(2 * centre.x - 200, centre.y));
+    setPosition(screenToParent(engine::CCPoint(2 * centre.x - 200, centre.y)));
     scheduleWithRepeat(schedule_selector(GoastLayer::update), kTick, engine::kCCRepeatForever, 1.0f);
     engine::CCNotificationCenter* centreOfNotes = engine::CCNotificationCenter::sharedNotificationCenter();
     centreOfNotes->addObserver(this, callfuncO_selector(GoastLayer::onKickGhost), "uiKickGhost", nullptr);
@@ -190,9 +194,16 @@ void GoastLayer::registerWithTouchDispatcher() {
     engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
+engine::CCPoint GoastLayer::screenToParent(const engine::CCPoint& point) {
+    return getParent() != nullptr ? getParent()->convertToNodeSpace(point) : point;
+}
+
 void GoastLayer::update(float) {
+    // The left bound and the re-entry at the right edge, in the screen's points.
+    const float left = screenToParent(engine::CCPoint(-200, 0)).x;
+    const float right = screenToParent(engine::CCPoint(2 * SmartRes::getInstance()->getCenter().x, 0)).x;
     float x = getPositionX();
-    if (x < -200) x = 2 * SmartRes::getInstance()->getCenter().x;
+    if (x < left) x = right;
     setPositionX(x - 5);
     auto* ghost = dynamic_cast<engine::CCSprite*>(getChildByTag(templetag::kGhostSprite));
     if (ghost == nullptr) return;

@@ -103,6 +103,8 @@ public:
     void setGhost(const std::string& senderId, const std::string& senderName);
     const std::string& getSenderId() const { return m_senderId; }
     void kickGhost(engine::CCObject* sender = nullptr);
+    // A point of the screen in the parent's space (the point itself without a parent).
+    engine::CCPoint screenToParent(const engine::CCPoint& point);
     void onKickGhost(engine::CCObject* kick);
     // A new ghost status: the layer goes when the list no longer holds its sender.
     void onGhostsChanged(engine::CCObject*);

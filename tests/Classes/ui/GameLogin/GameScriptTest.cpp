@@ -359,6 +359,12 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     veteran.vip = 3;
     veteran.guideStep = 11;
     veteran.coin = 54321;
+    accountloop::GameTemple temple;
+    temple.level = 3;
+    temple.believers = 12000;
+    temple.merit = 4500;
+    temple.godStamina = 5;
+    veteran.temple = temple;
     game->addCharacter("hero", veteran);
 
     GameClient client(game->port());
@@ -379,6 +385,11 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     EXPECT_EQ(info.stamina(), 30);
     EXPECT_EQ(info.qi(), 30);
     EXPECT_EQ(info.battlepower(), 1200);
+    // The temple's figures, from its accounts line.
+    EXPECT_EQ(info.templelevel(), 3);
+    EXPECT_EQ(info.believernumber(), 12000);
+    EXPECT_EQ(info.merit(), 4500);
+    EXPECT_EQ(info.godstamina(), 5);
     ASSERT_TRUE(client.read(&frame));
     ASSERT_EQ(frame.number, kProto_AllNpc);
     EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).typeid_(), 10902);
@@ -401,6 +412,10 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     ASSERT_TRUE(other.read(&frame));
     ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
     EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().userguidestep(), 11);
+    // A new player's temple: level 1, empty, with the god stamina of its first tasks.
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().templelevel(), 1);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().believernumber(), 0);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().godstamina(), accountloop::kNewTempleGodStamina);
 }
 
 TEST_F(GameScriptTest, TheLoginSendsTheCharactersItemsBeforeTheSnapshotsEnd) {
@@ -911,6 +926,40 @@ TEST(GameScriptAccountLines, StageLinesFollowTheirCharacter) {
         {many + "stage 60000 1 1\n", "202: at most 200 stage lines a character"},
     };
     expectRefused(refused);
+}
+
+// "temple LEVEL BELIEVERS MERIT GODSTAMINA": the temple of the character on the account line
+// above, once, each figure within its bounds.
+TEST(GameScriptAccountLines, TheTempleLineFollowsItsCharacter) {
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 阿青 1 30 2 11\n"
+                                               "temple 36 999999999 0 999\n"
+                                               "other pass5678 character 阿白 2 10 0 11\n",
+                                               &lines, &error))
+        << error;
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(lines[0].character->temple.has_value());
+    EXPECT_EQ(lines[0].character->temple->level, 36);
+    EXPECT_EQ(lines[0].character->temple->believers, 999999999);
+    EXPECT_EQ(lines[0].character->temple->merit, 0);
+    EXPECT_EQ(lines[0].character->temple->godStamina, 999);
+    EXPECT_FALSE(lines[1].character->temple.has_value());
+
+    const std::string hero = "hero pass1234 character 阿青 1 30 2 11\n";
+    expectRefused({
+        {"temple 3 12000 4500 5\n", "1: temple before any character line"},
+        {"plain secret99\ntemple 3 12000 4500 5\n", "2: temple before any character line"},
+        {hero + "temple 0 12000 4500 5\n", "2: LEVEL is 1 to 36"},
+        {hero + "temple 37 12000 4500 5\n", "2: LEVEL is 1 to 36"},
+        {hero + "temple 3 -1 4500 5\n", "2: BELIEVERS and MERIT are 0 to 999999999"},
+        {hero + "temple 3 12000 1000000000 5\n", "2: BELIEVERS and MERIT are 0 to 999999999"},
+        {hero + "temple 3 12000 x 5\n", "2: BELIEVERS and MERIT are 0 to 999999999"},
+        {hero + "temple 3 12000 4500 1000\n", "2: GODSTAMINA is 0 to 999"},
+        {hero + "temple 3 12000 4500\n", "2: expected \"temple LEVEL BELIEVERS MERIT GODSTAMINA\""},
+        {hero + "temple 3 12000 4500 5 1\n", "2: expected \"temple LEVEL BELIEVERS MERIT GODSTAMINA\""},
+        {hero + "temple 3 12000 4500 5\ntemple 4 1 1 1\n", "3: one temple line a character"},
+    });
 }
 
 }  // namespace

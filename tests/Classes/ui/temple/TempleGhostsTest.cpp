@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TempleManager.h"
@@ -13,7 +14,10 @@
 #include "Classes/ui/panel/shenmiao/TempleGhosts.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
+#include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/touch/CCTouch.h"
+#include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/ui/temple/TempleTestSupport.h"
@@ -125,12 +129,37 @@ TEST_F(TempleGhosts, WaitingGhostsComeOneAtATimeAndTheKickNamesTheShownSender) {
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->getZOrder(), templetag::kGhostLayerZ);
     EXPECT_EQ(ghost->getSenderId(), "3003");
+    // It comes in 200 points from the screen's right edge at the screen's mid-height, whatever
+    // the place the hub gave the temple screen, and drifts left 5 points a tick.
+    const engine::CCPoint centre = SmartRes::getInstance()->getCenter();
+    const engine::CCPoint start = screen->convertToWorldSpace(ghost->getPosition());
+    EXPECT_FLOAT_EQ(start.x, 2 * centre.x - 200);
+    EXPECT_FLOAT_EQ(start.y, centre.y);
+    ghost->update(0);
+    EXPECT_FLOAT_EQ(screen->convertToWorldSpace(ghost->getPosition()).x, 2 * centre.x - 205);
+    // Beyond 200 points past the left edge it comes back in at the right edge.
+    ghost->setPosition(screen->convertToNodeSpace(engine::CCPoint(-201, centre.y)));
+    ghost->update(0);
+    EXPECT_FLOAT_EQ(screen->convertToWorldSpace(ghost->getPosition()).x, 2 * centre.x - 5);
     EXPECT_EQ(TempleManager::getInstance()->ghostsInMyTempleCount, 2);
     post("uiUpdataTemple");  // one at a time
     EXPECT_EQ(ghostOf(screen), ghost);
     EXPECT_EQ(TempleManager::getInstance()->ghostsInMyTempleCount, 2);
     step(40);
-    ghost->kickGhost();
+    // The player's tap on the ghost, where it is now.
+    auto* sprite = dynamic_cast<extool::CCSpriteEx*>(ghost->getChildByTag(templetag::kGhostSprite));
+    ASSERT_NE(sprite, nullptr);
+    const engine::CCPoint at = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+    auto* touch = new engine::CCTouch();
+    // The view point of that spot (the director converts view points to GL ones linearly).
+    engine::CCDirector* director = engine::CCDirector::sharedDirector();
+    const engine::CCPoint gl0 = director->convertToGL(engine::CCPoint(0, 0));
+    const engine::CCPoint gl1 = director->convertToGL(engine::CCPoint(1, 1));
+    const engine::CCPoint view((at.x - gl0.x) / (gl1.x - gl0.x), (at.y - gl0.y) / (gl1.y - gl0.y));
+    touch->setTouchInfo(0, view.x, view.y);
+    EXPECT_TRUE(sprite->ccTouchBegan(touch, nullptr));
+    sprite->ccTouchEnded(touch, nullptr);
+    touch->release();
     commands().expectSent({"KickGhost 3003"});
     screenstest::hideWaitIndicator();
     // The answer: the box of text 115, the leave; the box closed later brings the next ghost.

@@ -15,6 +15,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"

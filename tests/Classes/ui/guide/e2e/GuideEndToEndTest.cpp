@@ -1,10 +1,11 @@
 // The tutorial in the whole client: the real delegate and wiring on the off-screen context, the
-// build's bundle, the hub with hub_testsupport's test panels and, for the screens the script
-// passes through (the temple panel, the companion screen), panels that show the overlay again
-// where those screens do.  Time moves only by the harness's steps; the battle replay and the
-// story are fast-forwarded with long steps (both keep their own clock).  Every command a screen
-// tries to send goes through GameManager::sendCommand and is answered by the current step's
-// scripted reply, delivered to the real controllers; what they post is recorded in order.  The
+// build's bundle, the hub with hub_testsupport's test panels, the real temple screen the wiring
+// registers and, for the companion screen the script passes through, a panel that shows the
+// overlay again where that screen does.  Time moves only by the harness's steps; the battle
+// replay, the story and the temple's effects are fast-forwarded with long steps (each keeps its
+// own clock).  Every command a screen tries to send goes through GameManager::sendCommand and
+// is answered by the current step's scripted reply, delivered to the real controllers; what
+// they post is recorded in order, and the temple's answers are read back from its pop-ups.  The
 // end reaches the loopback game server's wire.
 #include <gtest/gtest.h>
 
@@ -45,6 +46,11 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/panel/shenmiao/TempleAward.h"
+#include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
+#include "Classes/ui/panel/shenmiao/TempleRun.h"
+#include "Classes/ui/panel/shenmiao/TempleTags.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
@@ -94,13 +100,13 @@ std::vector<std::string> described(const gametest::PostRecorder& posts) {
     return out;
 }
 
-// A screen the script passes through that is not built yet: on the notifications by which the
-// hub hands the player to it, it shows the overlay again with guide touch on, as the real
-// screen does once the player has done there what the next layout points at.  The temple panel
-// does the same after it has shown a completed temple task.  Each reaction is recorded in
-// hubtest::events() with the notification's text ("guided 17 0", "temple task 17").
+// The companion screen, which the script passes through and which is not built yet: on the
+// notifications by which the hub hands the player to it, it shows the overlay again with guide
+// touch on, as the real screen does once the player has done there what the next layout points
+// at.  Each reaction is recorded in hubtest::events() with the notification's text ("guided 12
+// 1").
 template <int Type>
-class GuidedPanel : public hubtest::TestPanel, public TempleScreenPort {
+class GuidedPanel : public hubtest::TestPanel {
 public:
     GuidedPanel() : TestPanel(Type) {}
     static CCPanel* create() { return panelCreate<GuidedPanel>(); }
@@ -108,26 +114,17 @@ public:
     void onEnter() override {
         TestPanel::onEnter();
         CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-        for (const char* name : {"UINewPlayerTemple", "UINewPlayerXianyou", "UINewPlayerHuashen"}) {
+        for (const char* name : {"UINewPlayerXianyou", "UINewPlayerHuashen"}) {
             centre->addObserver(this, callfuncO_selector(GuidedPanel::onGuided), name, nullptr);
-        }
-        if (Type == 17) {
-            centre->addObserver(this, callfuncO_selector(GuidedPanel::onTempleTask), "CompleteTempleTask", nullptr);
         }
     }
     void onExit() override {
         CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
         TestPanel::onExit();
     }
-    void onGuided(CCObject* object) { showOverlay(object, "guided"); }
-    void onTempleTask(CCObject* object) { showOverlay(object, "temple task"); }
-    void updateTempleInfo() override {}
-    void showCatchHorse(int64_t, int) override {}
-
-private:
-    void showOverlay(CCObject* object, const char* why) {
+    void onGuided(CCObject* object) {
         auto* text = dynamic_cast<CCString*>(object);
-        hubtest::events().push_back(std::string(why) + " " + std::to_string(Type) +
+        hubtest::events().push_back("guided " + std::to_string(Type) +
                                     (text != nullptr ? std::string(" ") + text->getCString() : std::string()));
         if (!GameInfo::getInstance()->isGuideMode()) return;
         NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
@@ -136,10 +133,6 @@ private:
     }
 };
 
-class GuidedTempleLoader : public CCNodeLoaderFor<GuidedTempleLoader, GuidedPanel<17>> {};
-
-CCNodeLoader* guidedTempleLoader() { return GuidedTempleLoader::loader(); }
-
 class GuideEndToEnd : public enginetest::GLTest {
 protected:
     void SetUp() override {
@@ -147,21 +140,15 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
         hubtest::wireClient();
-        // The companion screen and the temple panel are the guided test panels; the wiring's
-        // home panel and stage screen stay (the stage screen asks for its records as it enters:
+        // The companion screen is the guided test panel; the wiring's home panel, temple screen
+        // and stage screen stay (the stage screen asks for its records as it enters:
         // opened by the hub's reaction to the press of step 12, its request is answered with
         // step 12's reply, since the step counter moves on only after the press's post has
         // returned); the other screens are plain test panels.
         PanelMaker companions;
         companions.create = &GuidedPanel<12>::create;
         ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
-        // The walk still passes the temple through its guided test panel, in the place of the
-        // temple screen the wiring registered.
-        HubRegistry::forgetPanel(17);
-        PanelMaker temple;
-        temple.loader = &guidedTempleLoader;
-        ASSERT_TRUE(HubRegistry::registerPanel(17, temple));
-        hubtest::writePanelScene(scratch.path(), 17);
+        ASSERT_TRUE(HubRegistry::hasPanel(17)) << "the wiring's temple screen";
         ASSERT_TRUE(HubRegistry::hasPanel(2)) << "the wiring's stage screen";
         hubtest::registerTestScreens(scratch.path(), {1, 3, 4, 5, 6, 7, 13, 26});
         if (HasFatalFailure()) return;
@@ -213,6 +200,19 @@ protected:
         return panel != nullptr ? panel->getPanelType() : -1;
     }
     CCNode* battleScreen() { return root()->getChildByTag(UIMain::kTagBattle); }
+    TempleRun* temple() { return hub() != nullptr ? dynamic_cast<TempleRun*>(hub()->getCurrentPanel()) : nullptr; }
+    // A pop-up of the host by its tag (the temple's tags), as the tutorial addresses it.
+    template <class T = CCNode>
+    static T* popup(int tag) {
+        return dynamic_cast<T*>(TipManager::getInstance()->getTipByTag(tag));
+    }
+    // Steps a quarter second at a time (the temple's effects and delays keep the frame clock)
+    // until `done`, at most 30 s of game time.
+    template <class Done>
+    bool frameUntil(Done done) {
+        for (int n = 0; n < 120 && !done(); ++n) frame(0.25);
+        return done();
+    }
     NewPlayerGuideManager* guide() { return NewPlayerGuideManager::getInstance(); }
     NewPlayerGuidePanel* overlay() {
         return dynamic_cast<NewPlayerGuidePanel*>(
@@ -298,10 +298,18 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
     ASSERT_NE(hub(), nullptr);
     frame();
 
-    // 1. The story's "1": the temple panel, step 0 laid out but hidden.
+    // 1. The story's "1": the temple screen in tutorial mode (its guide layer and pointer shown,
+    // the fire hidden), step 0 laid out but hidden.
     postStoryText("1");
     frame();
     EXPECT_EQ(shownType(), 17);
+    ASSERT_NE(temple(), nullptr) << "the real temple screen";
+    ASSERT_NE(temple()->getChildByTag(templetag::kGuidePointer), nullptr);
+    EXPECT_TRUE(temple()->getChildByTag(templetag::kGuidePointer)->isVisible());
+    ASSERT_NE(temple()->getGuideLayer(), nullptr);
+    EXPECT_TRUE(temple()->getGuideLayer()->isVisible());
+    ASSERT_NE(temple()->getFireEffect(), nullptr);
+    EXPECT_FALSE(temple()->getFireEffect()->isVisible());
     ASSERT_NE(stepLayer(), nullptr);
     EXPECT_EQ(stepLayer()->getStepNumber(), 0);
     EXPECT_TRUE(stepLayer()->isViewBuilt());
@@ -330,6 +338,7 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         {13, {}, {}},
     };
 
+    gametest::BoxRecorder boxes;
     netloop::FakeGameServer server;
     std::unique_ptr<netloop::Peer> peer;
     std::unique_ptr<gametest::CommandRecorder> commands;
@@ -398,6 +407,14 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             commands = std::make_unique<gametest::CommandRecorder>();
         }
 
+        if (row.step <= 1) {
+            // The temple's answer: an ordinary task's gratitude, then the equipment's award
+            // pop-up, after which the temple shows the overlay again with guide touch on.
+            EXPECT_EQ(shownType(), 17);
+            EXPECT_TRUE(frameUntil([this] { return overlayTakesTaps(); })) << "the temple never showed the overlay";
+            EXPECT_NE(popup<TempleAwardTwo>(templetag::kAwardTwo), nullptr) << "the award pop-up";
+            EXPECT_TRUE(GameInfo::getInstance()->isTempleActionPlaying());
+        }
         if (row.step == 12) {
             // The probe above applied step 12's records; a new character opening the stage
             // screen has them still to fetch, so the screen asks as it enters.
@@ -418,6 +435,34 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             EXPECT_EQ(battleScreen(), nullptr) << "the press closed the settlement";
             EXPECT_TRUE(hub()->isVisible());
             EXPECT_EQ(shownType(), 17);
+            // The temple's answer to the won battle a second later: the magic item's award
+            // pop-up with the capture offer behind it, and the overlay shown again.
+            EXPECT_FALSE(overlayTakesTaps());
+            EXPECT_TRUE(frameUntil([this] { return overlayTakesTaps(); })) << "the temple never showed the overlay";
+            EXPECT_NE(popup<TempleAwardTwo>(templetag::kAwardTwo), nullptr) << "the award pop-up";
+            EXPECT_NE(popup<TempleCatchHorse>(templetag::kCatchHorse), nullptr) << "the capture offer";
+        }
+        if (row.step <= 1) {
+            EXPECT_EQ(popup(templetag::kAwardTwo), nullptr) << "the press closed every pop-up";
+        }
+        if (row.step == 3) {
+            // Code 0 closed the award; the capture offer it covered is left.
+            EXPECT_EQ(popup(templetag::kAwardTwo), nullptr);
+            EXPECT_NE(popup<TempleCatchHorse>(templetag::kCatchHorse), nullptr);
+        }
+        if (row.step == 4) {
+            // The reply's captured horse shown by the hub's single-award pop-up; code 1 pressed
+            // the offer's coin button, which a player without the horse's coin price (quality 3:
+            // 640000) is told about by notice 380, the offer staying.
+            EXPECT_NE(popup(templetag::kHorseAward), nullptr) << "the captured horse's award";
+            EXPECT_NE(popup<TempleCatchHorse>(templetag::kCatchHorse), nullptr);
+            ASSERT_FALSE(boxes.boxes().empty());
+            EXPECT_EQ(boxes.boxes().back().text, LangMgr::getInstance()->getText(380));
+        }
+        if (row.step == 5) {
+            // Code 2 closed every pop-up of the temple.
+            EXPECT_EQ(popup(templetag::kCatchHorse), nullptr);
+            EXPECT_EQ(popup(templetag::kHorseAward), nullptr);
         }
         if (row.step == 5) {
             // The fade to black, then the story's second part over the root layer; its end
@@ -449,16 +494,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         }
     }
 
-    // The screens the hub handed the player to showed the overlay again, each where the script
-    // needs it: the temple panel after each temple task, then on the hub's three temple steps,
-    // the companion screen on its four.
+    // The companion screen showed the overlay again on its four steps.
     std::vector<std::string> reshown;
     for (const std::string& event : hubtest::events()) {
-        if (event.rfind("guided ", 0) == 0 || event.rfind("temple task ", 0) == 0) reshown.push_back(event);
+        if (event.rfind("guided ", 0) == 0) reshown.push_back(event);
     }
-    EXPECT_EQ(reshown, (std::vector<std::string>{"temple task 17", "temple task 17", "temple task 17", "guided 17 0",
-                                                 "guided 17 1", "guided 17 2", "guided 12 1", "guided 12", "guided 12",
-                                                 "guided 12"}));
+    EXPECT_EQ(reshown, (std::vector<std::string>{"guided 12 1", "guided 12", "guided 12", "guided 12"}));
     EXPECT_EQ(presses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     // The last press removed the overlay from inside its own handling (which ran to its end
     // on live nodes: the sanitizer watches), ended the tutorial and reached the wire.
