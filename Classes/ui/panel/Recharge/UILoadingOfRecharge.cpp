@@ -3,6 +3,7 @@
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
 #include "engine/base/CCDirector.h"
+#include "engine/layers/CCLayerColor.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
