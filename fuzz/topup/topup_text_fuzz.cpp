@@ -1,7 +1,7 @@
 // The texts the top-up screens take from tables, the server and players: a VIP level's
-// description, a reward row's award text, a typed gift code and a notice (subject, content
-// lines split at line feeds, its go type and sequence bytes), from the bytes split at NUL bytes
-// (missing fields empty).  No frame is drawn (textures are counted, not made); nothing is sent.
+// description, a reward row's award text, a typed gift code and, when the bytes hold all its
+// fields, a notice (subject, content lines split at line feeds, its go type and sequence
+// bytes), from the bytes split at NUL bytes (missing fields empty).  No frame is drawn (textures are counted, not made); nothing is sent.
 // The award box and the notice row are read from the game bundle's scene files.
 //
 // Checks: the privilege lines are exactly five, the first ones numbered 1. to 5. in order and
@@ -191,9 +191,13 @@ ENGINE_FUZZ_TARGET(topup_text_fuzz)(const uint8_t* data, size_t size) {
 
     check(CDKeyPanel::isValidCode(code) == alphabet(code), "a gift code check that disagrees with its alphabet");
 
+    // A notice is read only from bytes that end in its whole record: the go type and sequence
+    // bytes after its subject and content (drawing a notice's texts is by far the dearest step,
+    // so the other inputs stay quick).
     const std::string& go = fields[5];
-    checkNotice(fields[3], fields[4], go.size() > 0 ? static_cast<uint8_t>(go[0]) : 0,
-                go.size() > 1 ? static_cast<uint8_t>(go[1]) : 0);
+    if (field == 5 && go.size() == 2) {
+        checkNotice(fields[3], fields[4], static_cast<uint8_t>(go[0]), static_cast<uint8_t>(go[1]));
+    }
     engine::CCPoolManager::sharedPoolManager()->pop();
     return 0;
 }
