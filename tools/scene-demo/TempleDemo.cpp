@@ -24,6 +24,7 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
+#include "engine/sprites/CCSprite.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCMenu.h"

@@ -22,6 +22,7 @@
 #include "Classes/ui/panel/shenmiao/TempleAssets.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/base/CCString.h"
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"

@@ -40,6 +40,7 @@
 #include "Classes/ui/panel/shenmiao/action/TempleRun_action.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
+#include "engine/base/CCString.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/actions/CCIntervalActions.h"
 #include "engine/base/CCArray.h"
