@@ -47,13 +47,21 @@ std::vector<GameReply> topUpGoodList(GameCharacter&, const std::vector<std::stri
     return {makeReply("DataTopUpGoodList", reply)};
 }
 
-std::vector<GameReply> getFirstTopUpAward(GameCharacter&, const std::vector<std::string>& arguments) {
+std::vector<GameReply> getFirstTopUpAward(GameCharacter& character, const std::vector<std::string>& arguments) {
     if (!arguments.empty()) return {};
+    // The record's flag first, as a server that keeps it would: the screen the awards refresh
+    // then offers the second award.
+    UpdateCharacterProperty update;
+    CharacterInfo* info = update.mutable_character();
+    info->set_id(character.id);
+    info->set_hastakenfirsttopupaward(true);
+    info->set_horseinterferecount(0);
+    info->set_horsegeniusinterferecount(0);
     GetFirstTopUpAward reply;
     itemAward(reply.add_awardlist(), 40001, 1000);
     itemAward(reply.add_awardlist(), 40013, 2);
     itemAward(reply.add_awardlist(), 40016, 3);
-    return {makeReply("DataGetFirstTopUpAward", reply)};
+    return {makeReply("CharacterUpProperty", update), makeReply("DataGetFirstTopUpAward", reply)};
 }
 
 }  // namespace

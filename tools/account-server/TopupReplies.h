@@ -7,7 +7,8 @@
 //                               "ABC123", result 3 (expired) for any other code or none
 //   "TopUpGoodList"          -> "DataTopUpGoodList" with eight goods, the first two with the
 //                               first-top-up bonus
-//   "GetFirstTopUpAward"     -> "DataGetFirstTopUpAward" with three awards
+//   "GetFirstTopUpAward"     -> "CharacterUpProperty" with the first award taken, then
+//                               "DataGetFirstTopUpAward" with three awards
 //
 // No top-up itself is answered: this test server takes no payment and credits nothing.  The
 // handlers never log: the server's own log keeps command words and lengths only (a gift code

@@ -34,6 +34,7 @@
 #include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
 #include "engine/touch/CCTouch.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
+#include "engine/sprites/CCSprite.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCMenu.h"

@@ -9,8 +9,10 @@
 // handlers (tools/account-server/TopupReplies.h), through an offline link and a reply script
 // (the real controllers apply the replies).  Each answered command is logged by its word
 // ("topup demo: answered WORD"), never with a body.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/AppWiring.h"
@@ -44,6 +46,7 @@ namespace {
 
 constexpr int kTopupHubTag = 12;
 constexpr int kOpenFrame = 2;
+constexpr int64_t kDemoPlayerId = 10001;
 const char* const kTopupPages[] = {"topup", "notice_board"};
 
 struct DemoNotice {
@@ -55,7 +58,7 @@ const DemoNotice kNotices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零�
 
 void seedPlayer() {
     controllerprobe::ModelSeed seed;
-    seed.player("10001", "青鸾", "30").vip("2");
+    seed.player(std::to_string(kDemoPlayerId), "青鸾", "30").vip("2");
     Person* person = seed.person();
     person->vipexp = "450";
     person->hastoppedup = true;
@@ -98,6 +101,8 @@ public:
         info->setNewFunGuide(false);
         wireGameServices();
         seedPlayer();
+        // The server's record of the seeded player: its updates name the same player.
+        m_character.id = kDemoPlayerId;
         MessageBoxManager::setToastObserver([](const std::string& text) { CCLog("topup demo: toast %s", text.c_str()); });
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) {
@@ -121,8 +126,9 @@ public:
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
                 const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
                 CCLog("topup demo: answered %s", word.c_str());
-                if (frames.empty()) return screenreplies::Replies();
-                return screenreplies::Reply{frames.front().name, frames.front().body};
+                std::vector<screenreplies::Reply> replies;
+                for (const accountloop::GameReply& frame : frames) replies.push_back({frame.name, frame.body});
+                return screenreplies::Replies(std::move(replies));
             });
         }
     }

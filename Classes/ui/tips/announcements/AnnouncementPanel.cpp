@@ -221,12 +221,14 @@ void GongGaoCell::updateLayer(int, CCObject* data) {
         m_height += line->getContentSize().height + kGap;
     }
     if (title != nullptr) {
-        title->setString(record->subject.c_str());
+        // The look first and the text last: a label draws its text again at every change of
+        // its look once it has one.
         title->setDimensions(engine::CCSize(kTextWidth, 0));
         title->setHorizontalAlignment(engine::kCCTextAlignmentCenter);
         title->setFontName("Helvetica-Bold");
         title->setFontSize(26);
         title->setColor(kTitleColour);
+        title->setString(record->subject.c_str());
         const engine::CCSize size = title->getContentSize();
         title->setPosition(engine::CCPoint(kTextWidth / 2 - size.width / 2, m_height - kTopGap));
         m_height += size.height;

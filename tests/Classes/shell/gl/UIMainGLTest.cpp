@@ -3,6 +3,7 @@
 // one-step load, the login panel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/RootScreens.h"
 #include "Classes/Singleton.h"
+#include "Classes/SmartRes.h"
 #include "Classes/UILoading.h"
 #include "Classes/UIMain.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
@@ -257,6 +259,74 @@ TEST_F(UIMainTest, ASecondCreateHelpPageOnlyRemovesALeftoverHeroCreation) {
     EXPECT_NE(layer->getChildByTag(10), nullptr);  // not touched the second time
     EXPECT_EQ(layer->getChildByTag(12), hub);
     EXPECT_TRUE(screenLog().empty());
+}
+
+// The notice board after the hub: only with the server's board switch and at least one notice,
+// never in the tutorial, once per main page, at the screen centre in the pop-up host's slot.
+TEST_F(UIMainTest, TheNoticeBoardFollowsTheHubWithTheSwitchAndANotice) {
+    static CCNode* board = nullptr;
+    ScreenSource source;
+    source.create = []() -> CCNode* {
+        board = makeScreen("board");
+        return board;
+    };
+    RootScreens::registerSource(RootScreens::NoticeBoard, source);
+    struct Row {
+        const char* label;
+        bool boardSwitch;
+        int notices;
+        const char* level;  // "1" with an early segment: the tutorial
+        bool made;
+    };
+    const Row rows[] = {
+        {"switch and a notice", true, 1, "5", true},
+        {"switch and three notices", true, 3, "5", true},
+        {"no switch", false, 1, "5", false},
+        {"no notice", true, 0, "5", false},
+        {"the tutorial", true, 1, "1", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (&row != &rows[0]) {
+            // A main page of its own: the layer makes the hub (and the board) once.
+            layer->removeFromParentAndCleanup(true);
+            {
+                enginetest::LogCapture quiet;
+                layer = UIMain::create();
+            }
+            ASSERT_NE(layer, nullptr);
+            scene->addChild(layer, 0, UIMain::kTag);
+            layer->removeAllChildrenWithCleanup(true);
+        }
+        screenLog().clear();
+        board = nullptr;
+        givePlayer(row.level);
+        for (int i = 0; i < row.notices; ++i) {
+            auto* notice = new Announce();
+            notice->subject = "开服庆典七日好礼";
+            person->announcementList->addObject(notice);
+            notice->release();
+        }
+        GameInfo::getInstance()->activityopening6 = row.boardSwitch;
+        NewPlayerGuideManager::getInstance()->startSegment(3);
+        post("uiCreateHelpPage");
+        const size_t made = std::count(screenLog().begin(), screenLog().end(), "made board");
+        EXPECT_EQ(made, row.made ? 1u : 0u);
+        if (row.made) {
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(board->getTag(), RootScreens::NoticeBoard);
+            EXPECT_EQ(board->getPosition().x, SmartRes::getInstance()->getCenter().x);
+            EXPECT_EQ(board->getPosition().y, SmartRes::getInstance()->getCenter().y);
+            // The same main page again: no second board.
+            post("uiCreateHelpPage");
+            EXPECT_EQ(std::count(screenLog().begin(), screenLog().end(), "made board"), 1);
+        }
+        PersonManager::getInstance()->setPerson(nullptr);
+        person->release();
+        person = nullptr;
+    }
+    GameInfo::getInstance()->activityopening6 = false;
+    TipManager::getInstance()->removeAllTips();
 }
 
 TEST_F(UIMainTest, WrongObjectsAreIgnored) {

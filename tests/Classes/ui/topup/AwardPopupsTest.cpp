@@ -3,6 +3,9 @@
 // hub opening either for one and for several awards; and rows that keep their records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,12 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/platform/CCFileUtils.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/topup/TopupTestSupport.h"
 #include "tests/support/screens/Harness.h"
+#include "tests/support/GameBundle.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/screens/ScreenFixture.h"
 
 namespace {
@@ -107,6 +113,58 @@ TEST_F(AwardPopups, ALongSubTitleIsCutOnACharacterBoundary) {
         ASSERT_LE(i + length, shown.size());
         i += length;
     }
+}
+
+// A language file from the writable folder whose sub-title texts hold conversions that do not
+// match the name and count (a "%n" would write through an argument): the detail shows the text
+// as it is, the list of the same awards opens, and nothing is formatted with them.
+TEST_F(AwardPopups, ASubTitleTextWithForeignConversionsIsShownUnformatted) {
+    // The texts as the writable folder's file holds them, and the award types that show them.
+    const std::map<int, std::string> written = {{178, "%d%n"}, {127, "%s"}, {120, "%s%s%s"}, {479, "%n"}};
+    struct Row {
+        int text;
+        int type;
+    };
+    const Row rows[] = {{178, 2}, {178, 7}, {127, 5}, {120, 3}, {479, 101}};
+    enginetest::TempDir folder;
+    std::string xml = enginetest::readFile(enginetest::gameBundleDir() + "/lang/zh.xml");
+    for (const auto& text : written) {
+        const std::string open = "<t key=\"" + std::to_string(text.first) + "\"><s>";
+        const std::regex entry(open + "[^<]*</s></t>");
+        ASSERT_TRUE(std::regex_search(xml, entry)) << text.first;
+        xml = std::regex_replace(xml, entry, open + text.second + "</s></t>", std::regex_constants::format_first_only);
+    }
+    std::filesystem::create_directories(folder.path() + "/lang");
+    ASSERT_TRUE(enginetest::writeFile(folder.path() + "/lang/zh.xml", xml));
+    engine::CCFileUtils* files = engine::CCFileUtils::sharedFileUtils();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    std::vector<std::string> first = searchPaths;
+    first.insert(first.begin(), folder.path());
+    files->setSearchPaths(first);
+    LangMgr* lang = LangMgr::getInstance();
+    lang->resetForTesting();
+    lang->loadLangFile();
+    ASSERT_STREQ(lang->getString(178), "%d%n");
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        enginetest::LogCapture log;
+        AwardInfoOne* popup = single(award(r.type, "1", "2", "item40001", "龙鳞甲", "12"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(labelText(popup->getSubTitle()), written.at(r.text));
+        EXPECT_GE(log.count("format refused"), 1u);
+        popup->callBackClose(nullptr);
+        step();
+        remind(awards({award(r.type, "1", "2", "item40001"), award(r.type, "1", "3", "item40002")}));
+        auto* list = screenstest::topPopup<AwardInfoAll>();
+        ASSERT_NE(list, nullptr);
+        list->callBackBtn(nullptr);
+        step();
+    }
+    files->setSearchPaths(searchPaths);
+    lang->resetForTesting();
+    lang->loadLangFile();
+    EXPECT_STREQ(lang->getString(178), "获得%s×%s");
 }
 
 // ---- The detail pop-up ----

@@ -62,10 +62,17 @@ TEST(TopupReplies, EightGoodsTheFirstTwoWithTheBonusAndAFirstAwardOfThree) {
     for (int i = 0; i < goods.goods_size(); ++i) EXPECT_EQ(goods.goods(i).firsttopup(), i < 2) << i;
     EXPECT_TRUE(answer(character, "TopUpGoodList", {"x"}).empty());
 
+    // The record's flag before the awards, so the refreshed screen offers the second award.
+    character.id = 7;
     frames = answer(character, "GetFirstTopUpAward", {});
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].name, "DataGetFirstTopUpAward");
-    EXPECT_EQ(parsed<GetFirstTopUpAward>(frames[0]).awardlist_size(), 3);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].name, "CharacterUpProperty");
+    const UpdateCharacterProperty update = parsed<UpdateCharacterProperty>(frames[0]);
+    EXPECT_EQ(update.character().id(), 7);
+    EXPECT_TRUE(update.character().hastakenfirsttopupaward());
+    EXPECT_FALSE(update.character().has_dollar()) << "nothing credited";
+    EXPECT_EQ(frames[1].name, "DataGetFirstTopUpAward");
+    EXPECT_EQ(parsed<GetFirstTopUpAward>(frames[1]).awardlist_size(), 3);
 }
 
 TEST(TopupReplies, InstalledOnceAndNoPaymentIsAnswered) {

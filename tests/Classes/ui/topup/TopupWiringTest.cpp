@@ -3,6 +3,7 @@
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PlatformBridge.h"
+#include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/CellKinds.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/Award/AwardInfo.h"
@@ -27,6 +28,8 @@ TEST_F(TopupWiring, RegistersTheAwardPopupsAndTheCellsAndAgainWithoutComplaint) 
     for (int kind : {20, 21, 22}) EXPECT_TRUE(ToolkitRegistry::hasCellKind(kind)) << kind;
     EXPECT_TRUE(ToolkitRegistry::hasPopup(ToolkitPopup::RechargeInfo));
     EXPECT_NE(HomeLoaders::get("CDKeyPanel"), nullptr);
+    EXPECT_NE(HomeLoaders::get("GongGao"), nullptr);
+    EXPECT_TRUE(RootScreens::has(RootScreens::NoticeBoard));
     EXPECT_TRUE(PlatformBridge::hasTopUpHandler());
     EXPECT_TRUE(registerTopupScreens());
     // Each registered kind's file is in the bundle.
