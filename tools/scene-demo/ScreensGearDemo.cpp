@@ -106,18 +106,15 @@ public:
         static const bool registered = registerGearScreens();
         if (!registered) CCLog("gear demo: a registration was refused");
 
-        TipManager* tips = TipManager::getInstance();
-        if (tips->hasTipLayer()) {
-            CCLog("gear demo: a pop-up host exists already");
-            return false;
-        }
+        // A host left by a screen shown before this one in the same run is taken over; one still
+        // shown refuses the demo.
+        if (!takePopupHost(this, kGearHostZOrder, "screens-gear")) return false;
+        m_ownsHost = true;
         seedPlayer();
         m_pChoice = EquipChoicePanel::create();
         if (m_pChoice == nullptr) return false;
         addChild(m_pChoice, 1);
         m_pChoice->setEquipType(1, "2");
-        m_ownsHost = true;
-        addChild(tips->getTipLayer(), kGearHostZOrder);
         return true;
     }
 
