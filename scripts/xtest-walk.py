@@ -9,7 +9,9 @@ SCRIPT uses the client's input-script lines (see the README): each `at FRAME ...
 FRAME / 30 * PACE seconds after the window appears (PACE above 1 leaves a loaded machine more
 time).  `tap` is a left click, `drag` a press, STEPS pointer moves a frame apart and a release,
 `type` and `key` are key presses (`\\n` is Return), `screenshot FILE.png` grabs the window into
-DIR, and `accel` presses F9, the window's one shake sample.  Coordinates are design points from
+DIR, and `accel` presses F9, the window's one shake sample.  One line of the walker's own,
+`at FRAME tapmoving X1 Y1 X2 Y2`, taps whatever moves inside that box (a drifting target, whose
+place depends on how long the run took).  Coordinates are design points from
 the lower left, mapped onto the window as the client letterboxes its 640 x 960 design area.
 After the last line (and CLOSE_AFTER more seconds) the window gets the window manager's close
 request.  Needs libX11 and libXtst only.  Example:
@@ -145,13 +147,17 @@ class Walker:
             time.sleep(0.2)
         sys.exit("xtest-walk: no viewable window titled %r within %d s" % (self.title.decode(), seconds))
 
-    def to_root(self, x, y):
+    def to_window(self, x, y):
         a = self.attributes(self.win)
         scale = min(a.width / DESIGN_W, a.height / DESIGN_H)
         px = (a.width - DESIGN_W * scale) / 2 + x * scale
         py = a.height - ((a.height - DESIGN_H * scale) / 2 + y * scale)
+        return int(round(px)), int(round(py))
+
+    def to_root(self, x, y):
+        px, py = self.to_window(x, y)
         rx, ry, child = ctypes.c_int(), ctypes.c_int(), Window()
-        x11.XTranslateCoordinates(self.d, self.win, self.root, int(round(px)), int(round(py)),
+        x11.XTranslateCoordinates(self.d, self.win, self.root, px, py,
                                   ctypes.byref(rx), ctypes.byref(ry), ctypes.byref(child))
         return rx.value, ry.value
 
@@ -203,13 +209,13 @@ class Walker:
                                              "@": "at"}.get(c, c))
             i += 1
 
-    def screenshot(self, name):
+    def grab(self):
+        """The window's pixels: width, height, bytes a row and the rows (4 bytes a pixel, BGRX)."""
         a = self.attributes(self.win)
         x11.XSync(self.d, 0)
         p = x11.XGetImage(self.d, self.win, 0, 0, a.width, a.height, 0xFFFFFFFF, 2)  # ZPixmap
         if not p:
-            print("xtest-walk: could not read the window for %s" % name, file=sys.stderr)
-            return
+            sys.exit("xtest-walk: could not read the window")
         img = XImage.from_address(p)
         if img.bits_per_pixel != 32:
             sys.exit("xtest-walk: %d bits a pixel is not read" % img.bits_per_pixel)
@@ -217,6 +223,43 @@ class Walker:
         raw = ctypes.string_at(img.data, stride * height)
         x11.XFree(img.data)
         x11.XFree(p)
+        return width, height, stride, raw
+
+    def tap_moving(self, x1, y1, x2, y2):
+        """Taps what moves inside the design box (x1, y1)-(x2, y2): two grabs 0.2 s apart, the
+        middle of the pixels that changed.  For a target that drifts, whose place depends on
+        how long the run has taken."""
+        _, height, stride, before = self.grab()
+        time.sleep(0.2)
+        _, _, _, after = self.grab()
+        (ax, ay), (bx, by) = self.to_window(x1, y1), self.to_window(x2, y2)
+        xs, ys = [], []
+        for y in range(max(0, min(ay, by)), min(height, max(ay, by)), 2):
+            row = y * stride
+            for x in range(max(0, min(ax, bx)), max(ax, bx), 2):
+                i = row + 4 * x
+                if abs(before[i] - after[i]) + abs(before[i + 1] - after[i + 1]) + abs(before[i + 2] - after[i + 2]) > 60:
+                    xs.append(x)
+                    ys.append(y)
+        if not xs:
+            print("xtest-walk: nothing moves in the box", flush=True)
+            return
+        xs.sort()
+        ys.sort()
+        px, py = xs[len(xs) // 2], ys[len(ys) // 2]
+        print("xtest-walk: the moving target at window pixel (%d, %d)" % (px, py), flush=True)
+        rx, ry, child = ctypes.c_int(), ctypes.c_int(), Window()
+        x11.XTranslateCoordinates(self.d, self.win, self.root, px, py, ctypes.byref(rx), ctypes.byref(ry),
+                                  ctypes.byref(child))
+        xtst.XTestFakeMotionEvent(self.d, -1, rx.value, ry.value, 0)
+        x11.XFlush(self.d)
+        time.sleep(0.02)
+        self.button(True)
+        time.sleep(0.05)
+        self.button(False)
+
+    def screenshot(self, name):
+        width, height, stride, raw = self.grab()
         rows = []
         for y in range(height):
             line = raw[y * stride: y * stride + width * 4]
@@ -288,6 +331,9 @@ def main():
             w.key(rest.strip())
         elif kind == "accel":
             w.key("F9")
+        elif kind == "tapmoving":
+            x1, y1, x2, y2 = (float(v) for v in rest.split())
+            w.tap_moving(x1, y1, x2, y2)
         elif kind == "screenshot":
             w.screenshot(rest.strip())
         else:
