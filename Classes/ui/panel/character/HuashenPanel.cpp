@@ -23,6 +23,7 @@
 #include "Classes/ui/panel/character/LineupModel.h"
 #include "Classes/ui/panel/equip/GearSupport.h"
 #include "engine/base/CCDirector.h"
+#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"

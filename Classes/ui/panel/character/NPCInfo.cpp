@@ -31,6 +31,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/textures/CCTextureCache.h"

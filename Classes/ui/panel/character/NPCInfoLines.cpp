@@ -13,6 +13,7 @@
 #include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayer.h"
 #include "engine/sprites/CCSprite.h"
