@@ -7,7 +7,7 @@
 // reply does (the lists rebuilt and "UIUpdateNPC" posted); they also open the line-up screen
 // and pick any member index from its strip, press its buttons and refresh it.  Commands go to a
 // game connection whose threads never start.
-// Checks: no sanitizer report; every command sent is "ChangeNpcPosition <id> <1-9>" or
+// Checks: no sanitizer report; every command sent is "ChangeNpcPosition <id> <1-8>" or
 // "RearrangeNpc" with exactly eight entries, each a decimal id or "0"; the live-object count is
 // back after a drain.
 #include "fuzz/FuzzTarget.h"
@@ -138,7 +138,7 @@ bool knownCommand(const std::string& command) {
     if (w[0] == "ChangeNpcPosition") {
         if (w.size() != 3 || !decimalId(w[1])) return false;
         const int position = std::atoi(w[2].c_str());
-        return std::to_string(position) == w[2] && position >= 1 && position <= TeamPanel::kMaxPositions + 1;
+        return std::to_string(position) == w[2] && position >= 1 && position <= TeamPanel::kMaxPositions;
     }
     if (w[0] == "RearrangeNpc") {
         if (w.size() != 1 + TeamPanel::kMaxPositions) return false;
