@@ -13,6 +13,11 @@
 // choice list's host built (at most the visible rows and two more, however long the list).
 // Off-screen at 640 x 960.
 //
+// BM_LineupOpen: the line-up screen (type 1) built from its scene file for a player with eight
+// members, added to the running scene (where it builds its portrait pager, one page per member,
+// once) and drawn one frame, against reading the same file with a plain layer loader and
+// drawing it one frame (ratio; printed, not asserted): what the screen's own fill costs.
+//
 // BM_GreySprites: a page greys its captions on every refresh, so greying must cost what
 // giving a sprite its ordinary program costs.  The case greys 100 sprites (the program already
 // built by an earlier call, as on every refresh after the first); the baseline gives the same
@@ -72,6 +77,11 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
 #include "Classes/ui/panel/mail/MailCell.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/PanelType.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/model/Character.h"
+#include "Classes/ui/panel/character/LineupScreens.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
@@ -554,3 +564,86 @@ static void BM_BagList(benchmark::State& state) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 BENCHMARK(BM_BagList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_LineupOpen(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    if (!prepareGearList<UnfilledEquipCellLoader, UnfilledEquipCell>(state, "EquipCell", "TempleUnActiveCell",
+                                                                     kEquipBaselineKind)) {
+        return;
+    }
+    registerLineupScreens();
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        "image/ui/zhenrong/zhenrong.plist");
+    // A player of level 45 with eight line-up members of the sample table's companions.
+    Person* person = new Person();
+    person->level = "45";
+    person->name = "青鸾";
+    const char* kinds[] = {"10902", "10001", "10002", "10003", "10004", "10005", "10006", "10117"};
+    for (int i = 0; i < 8; ++i) {
+        NPC* npc = new NPC();
+        npc->id = std::to_string(500 + i);
+        npc->typeID = kinds[i];
+        if (Character* row = PersonManager::getInstance()->getNpcData(npc->typeID)) {
+            npc->name = row->name;
+            npc->code = row->code;
+        }
+        npc->position = std::to_string(i + 1);
+        npc->level = std::to_string(40 - i);
+        npc->attack = std::to_string(300 + 20 * i);
+        npc->defense = std::to_string(220 + 15 * i);
+        npc->maxhp = std::to_string(3200 + 150 * i);
+        npc->magic = std::to_string(200 + 10 * i);
+        npc->battlepower = std::to_string(1600 - 40 * i);
+        npc->ismain = i == 0;
+        person->addNpc(npc);
+        npc->release();
+    }
+    person->updateLineup();
+    PersonManager::getInstance()->setPerson(person);
+    GameInfo::getInstance()->setRenwuSubPage("0");
+
+    engine::CCScene* scene = engine::CCScene::create();
+    stage.show(scene);
+    bool made = true;
+    const auto openScreen = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        CCPanel* panel = HubRegistry::makePanel(PanelType_RenWu, nullptr);
+        if (panel == nullptr) {
+            made = false;
+        } else {
+            scene->addChild(panel);
+            stage.step();
+            engine::gl::api().glFinish();
+            panel->removeFromParentAndCleanup(true);
+        }
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    const auto readPlain = [&] {
+        engine::CCPoolManager::sharedPoolManager()->push();
+        engine::CCNode* plain =
+            GameHelper::createNodeFromCCB("ccb/", "diziListLayer", engine::CCLayerLoader::loader(), nullptr);
+        if (plain == nullptr) {
+            made = false;
+        } else {
+            scene->addChild(plain);
+            stage.step();
+            engine::gl::api().glFinish();
+            plain->removeFromParentAndCleanup(true);
+        }
+        engine::CCPoolManager::sharedPoolManager()->pop();
+    };
+    // Once each untimed, so the sheets, textures and scene file are cached for both.
+    openScreen();
+    readPlain();
+    runAgainstBaseline(state, openScreen, readPlain);
+    if (!made) state.SkipWithError("the line-up screen or its plain reading was not made");
+    PersonManager::getInstance()->setPerson(nullptr);
+    person->release();
+}
+BENCHMARK(BM_LineupOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -63,6 +63,7 @@
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzLiveObjects.h"
+#include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
@@ -276,35 +277,7 @@ Person* player(Reader& in) {
     return person;
 }
 
-// Every menu item under `node`.
-void items(CCNode* node, std::vector<CCMenuItem*>& out) {
-    if (node == nullptr) return;
-    if (auto* item = dynamic_cast<CCMenuItem*>(node)) out.push_back(item);
-    CCArray* children = node->getChildren();
-    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
-        items(static_cast<CCNode*>(children->objectAtIndex(i)), out);
-    }
-}
-
-// A press of one of the items under `node`: the rows around it see the touch begin at its
-// centre (their tap rule), then it activates.
-void pressOne(Reader& in, CCNode* node) {
-    std::vector<CCMenuItem*> found;
-    items(node, found);
-    if (found.empty()) return;
-    CCMenuItem* item = found[in.byte() % found.size()];
-    item->retain();
-    const CCSize size = item->getContentSize();
-    const CCPoint at = item->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
-    auto* touch = new CCTouch();
-    touch->setTouchInfo(0, at.x, at.y);
-    for (CCNode* up = item->getParent(); up != nullptr; up = up->getParent()) {
-        if (auto* cell = dynamic_cast<TableCell*>(up)) cell->ccTouchBegan(touch, nullptr);
-    }
-    item->activate();
-    touch->release();
-    item->release();
-}
+void pressOne(Reader& in, CCNode* node) { fuzzsupport::pressItemUnder(node, in.byte()); }
 
 const int kCellKinds[] = {1, 2, 17, 28, 29, 30, 37};
 

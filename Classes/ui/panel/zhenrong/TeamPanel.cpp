@@ -286,6 +286,12 @@ void TeamPanel::callBackOK(CCObject*) {
         }
         CCArray* members = lineup::members();
         const int position = m_nChangeIndex != -1 ? m_nChangeIndex : (members != nullptr ? static_cast<int>(members->count()) : 0);
+        // A line-up has eight positions: a full line-up (a reply may report more members) or
+        // an index handed from outside them has no place to send the companion to.
+        if (position < 0 || position >= kMaxPositions) {
+            CCLog("TeamPanel: line-up index %d has no position; nothing sent", position);
+            return;
+        }
         screenkit::Command("ChangeNpcPosition").id(chosen->id).num(position + 1).send();
         return;
     }

@@ -16,7 +16,8 @@
 // and setMode on the panel it answers.  setMode builds once; a second call is logged and
 // ignored.  The chosen reserve row is kept as a list index and read through reserveAt(), which
 // answers null outside the current reserve list (a reply may shorten it): null means nothing
-// is chosen, and confirm then sends nothing and stays.  Main thread only.
+// is chosen, and confirm then sends nothing and stays; so does confirm when the target index
+// is outside the eight positions (a full line-up in mode 1).  Main thread only.
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "engine/math/CCGeometry.h"
 

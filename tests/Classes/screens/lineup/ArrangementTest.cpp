@@ -155,6 +155,43 @@ TEST_F(ArrangementTest, AddAndReplaceSendTheChosenReserveCompanionAndThePosition
     }
 }
 
+// A target outside the eight positions sends nothing and the panel stays: an index handed from
+// outside the line-up in mode 0, a line-up reported full (or fuller) in mode 1.
+TEST_F(ArrangementTest, ConfirmSendsNothingForATargetOutsideTheEightPositions) {
+    struct Case {
+        int members;
+        int mode;
+        int changeIndex;
+        std::string expected;  // "" for nothing sent
+    };
+    const std::vector<Case> cases = {
+        {3, 0, -2, ""},
+        {3, 0, 8, ""},
+        {3, 0, 7, "ChangeNpcPosition 101 8"},
+        {7, 1, -1, "ChangeNpcPosition 101 8"},
+        {8, 1, -1, ""},
+        {10, 1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.members) + " members, mode " + std::to_string(c.mode) + " index " +
+                     std::to_string(c.changeIndex));
+        player()->clearNpcList();
+        seedLineup(c.members, 1);
+        TeamPanel* panel = open(c.mode, c.changeIndex);
+        ASSERT_NE(panel, nullptr);
+        panel->selectCandidate(0);
+        ASSERT_EQ(panel->getSelectedIndex(), 0);
+        ASSERT_TRUE(screenstest::press(panel->getOkButton()));
+        if (c.expected.empty()) {
+            commands().expectNothingSent();
+        } else {
+            commands().expectSent({c.expected});
+        }
+        EXPECT_EQ(screenstest::currentPanel<TeamPanel>(), panel) << "the panel stays";
+        screenstest::hideWaitIndicator();
+    }
+}
+
 TEST_F(ArrangementTest, TheReserveIsListedBestFirstAndEqualPowerKeepsTheCompanionOrder) {
     companion("1", "1", "500");
     companion("11", "0", "300");
