@@ -63,6 +63,7 @@
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzLiveObjects.h"
+#include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -442,15 +443,7 @@ ENGINE_FUZZ_INITIALIZE(gear_cells_fuzz)(int* argc, char*** argv) {
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
     gl::answerPhoneLimits();
-    CCSpriteFrameCache* sheets = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
-                              "image/element/character/renwuHead1.plist"}) {
-        sheets->addSpriteFramesWithFile(sheet);
-        if (!sheets->isLoaded(sheet)) {
-            std::fprintf(stderr, "gear_cells_fuzz: the sheet %s did not load\n", sheet);
-            std::abort();
-        }
-    }
+    fuzzsupport::loadScreenSheets("gear_cells_fuzz");
     static App app;
     CCScene* scene = CCScene::create();
     CCDirector::sharedDirector()->runWithScene(scene);
@@ -462,20 +455,8 @@ ENGINE_FUZZ_INITIALIZE(gear_cells_fuzz)(int* argc, char*** argv) {
         std::abort();
     }
 
-    // A connection whose threads never start: what the pop-ups send reaches the observer only.
-    NetConfig config;
-    config.threadStarter = [](std::function<void()>, std::thread*) { return true; };
-    config.writableFolder = fuzzsupport::makeScratchDir("gear-cells-fuzz") + "/";
-    setNetConfig(config);
-    GameManager* manager = GameManager::getInstance();
-    manager->connect("gearfuzz", "gearfuzz");
-    GameInfo::getInstance()->setLoginSent(true);
-    manager->setSendObserver([](const char* command) {
-        if (g_commands != nullptr) g_commands->push_back(command != nullptr ? command : "(null)");
-    });
-    Singleton<UILoading>::getInstance()->hideLoading();
-    // The toast a box may raise makes its parts once.
-    Singleton<CCToast>::getInstance()->show(" ");
+    // A connection whose threads never start: what the screens send reaches the observer only.
+    fuzzsupport::connectOffline("gearfuzz", "gear-cells-fuzz", &g_commands);
 
     // Every cell kind and pop-up once, then inputs of a fixed pseudo-random sequence, so the
     // caches (sheets, scene files, the boxes' files, the frames and texts asked for once) hold

@@ -59,6 +59,7 @@
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzLiveObjects.h"
+#include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -308,15 +309,7 @@ ENGINE_FUZZ_INITIALIZE(lineup_fuzz)(int* argc, char*** argv) {
     g_clock = &clock;
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
     gl::answerPhoneLimits();
-    CCSpriteFrameCache* sheets = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
-                              "image/element/character/renwuHead1.plist"}) {
-        sheets->addSpriteFramesWithFile(sheet);
-        if (!sheets->isLoaded(sheet)) {
-            std::fprintf(stderr, "lineup_fuzz: the sheet %s did not load\n", sheet);
-            std::abort();
-        }
-    }
+    fuzzsupport::loadScreenSheets("lineup_fuzz");
     static App app;
     g_scene = CCScene::create();
     CCDirector::sharedDirector()->runWithScene(g_scene);
@@ -328,18 +321,7 @@ ENGINE_FUZZ_INITIALIZE(lineup_fuzz)(int* argc, char*** argv) {
     }
 
     // A connection whose threads never start: what the screens send reaches the observer only.
-    NetConfig config;
-    config.threadStarter = [](std::function<void()>, std::thread*) { return true; };
-    config.writableFolder = fuzzsupport::makeScratchDir("lineup-fuzz") + "/";
-    setNetConfig(config);
-    GameManager* manager = GameManager::getInstance();
-    manager->connect("lineupfuzz", "lineupfuzz");
-    GameInfo::getInstance()->setLoginSent(true);
-    manager->setSendObserver([](const char* command) {
-        if (g_commands != nullptr) g_commands->push_back(command != nullptr ? command : "(null)");
-    });
-    Singleton<UILoading>::getInstance()->hideLoading();
-    Singleton<CCToast>::getInstance()->show(" ");
+    fuzzsupport::connectOffline("lineupfuzz", "lineup-fuzz", &g_commands);
 
     // Inputs of a fixed pseudo-random sequence first, so the caches (sheets, scene files, the
     // boxes' files, texts asked for once) hold what the screens load before the counting starts.

@@ -53,6 +53,7 @@
 #include "engine/textures/CCTextureCache.h"
 #include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzBoxes.h"
+#include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzScratch.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
@@ -342,18 +343,7 @@ ENGINE_FUZZ_INITIALIZE(temple_message_fuzz)(int* argc, char*** argv) {
     }
 
     // A connection whose threads never start: what the screens send reaches the observer only.
-    NetConfig config;
-    config.threadStarter = [](std::function<void()>, std::thread*) { return true; };
-    config.writableFolder = fuzzsupport::makeScratchDir("temple-message-fuzz") + "/";
-    setNetConfig(config);
-    GameManager* manager = GameManager::getInstance();
-    manager->connect("templefuzz", "templefuzz");
-    GameInfo::getInstance()->setLoginSent(true);
-    manager->setSendObserver([](const char* command) {
-        if (g_commands != nullptr) g_commands->push_back(command != nullptr ? command : "(null)");
-    });
-    Singleton<UILoading>::getInstance()->hideLoading();
-    Singleton<CCToast>::getInstance()->show(" ");
+    fuzzsupport::connectOffline("templefuzz", "temple-message-fuzz", &g_commands);
 
     // Inputs of a fixed pseudo-random sequence first, so the caches (sheets, scene files, effect
     // exports, texts asked for once) hold what the screens load before the counting starts.

@@ -1,0 +1,54 @@
+#pragma once
+// What the screen fuzz targets share before their first input: the sheets every screen draws
+// from, and a game connection that never goes out.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
+#include "Classes/framework/net/NetConfig.h"
+#include "Classes/framework/uiControl/CCToast.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
+#include "fuzz/FuzzScratch.h"
+
+namespace fuzzsupport {
+
+// The common sheet and the two head sheets; one that does not load ends the run, since every
+// input would then measure a screen without its pictures.
+inline void loadScreenSheets(const char* target) {
+    engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
+                              "image/element/character/renwuHead1.plist"}) {
+        sheets->addSpriteFramesWithFile(sheet);
+        if (!sheets->isLoaded(sheet)) {
+            std::fprintf(stderr, "%s: the sheet %s did not load\n", target, sheet);
+            std::abort();
+        }
+    }
+}
+
+// A connection whose threads never start, logged in: what the screens send reaches the list
+// `*commands` points at (when it points at one) and nothing else.  The loading overlay is put
+// away and the toast makes its parts once, so no input pays for them.
+inline void connectOffline(const char* account, const char* scratch, std::vector<std::string>** commands) {
+    NetConfig config;
+    config.threadStarter = [](std::function<void()>, std::thread*) { return true; };
+    config.writableFolder = makeScratchDir(scratch) + "/";
+    setNetConfig(config);
+    GameManager* manager = GameManager::getInstance();
+    manager->connect(account, account);
+    GameInfo::getInstance()->setLoginSent(true);
+    manager->setSendObserver([commands](const char* command) {
+        if (*commands != nullptr) (*commands)->push_back(command != nullptr ? command : "(null)");
+    });
+    Singleton<UILoading>::getInstance()->hideLoading();
+    Singleton<CCToast>::getInstance()->show(" ");
+}
+
+}  // namespace fuzzsupport
