@@ -122,14 +122,3 @@ void ActivityPanel::onChangePage(engine::CCObject* object) {
     showPage(kind->getValue());
 }
 
-int ActivityPanel::shownPageKind() {
-    extool::CCScrollView* view = getPageView();
-    engine::CCArray* pages = getPages();
-    if (view == nullptr || pages == nullptr || pages->count() == 0) return 0;
-    const float offset = -view->getContentOffset().x;
-    long index = std::lround(offset / 640.0f);
-    if (index < 0) index = 0;
-    if (index >= static_cast<long>(pages->count())) index = static_cast<long>(pages->count()) - 1;
-    auto* page = dynamic_cast<CCPanel*>(pages->objectAtIndex(static_cast<unsigned>(index)));
-    return page != nullptr ? page->getPageType() : 0;
-}

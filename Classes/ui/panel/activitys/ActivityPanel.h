@@ -67,6 +67,4 @@ public:
     void requestStatuses();
     // "ACTIVITY_CHANG_PAGE": the page of the posted kind (a CCInteger), as showPage chooses it.
     void onChangePage(engine::CCObject* object);
-    // The kind of the page the strip shows now (0 without pages).
-    int shownPageKind();
 };

@@ -9,6 +9,7 @@
 #include "Classes/ui/panel/adventure/AdventrueScrollPanel.h"
 #include "Classes/ui/panel/adventure/NoviceWelfarePanel.h"
 #include "Classes/ui/panel/adventure/VipAwardPanel.h"
+#include "Classes/ui/panel/lilan/AlchemyCell.h"
 #include "Classes/ui/panel/Tianyuan/TianyuanLayer.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 
@@ -31,6 +32,8 @@ const CellKind kCellKinds[] = {
     // The adventure holder's award rows.
     {44, toolkit::loaderOf<NoviceWelfareCellLoader>, toolkit::isA<NoviceWelfareCell>},
     {45, toolkit::loaderOf<VipLingCellLoader>, toolkit::isA<VipLingCell>},
+    // The trials hub's alchemy recipes.
+    {AlchemyCell::kCellKind, toolkit::loaderOf<AlchemyCellLoader>, toolkit::isA<AlchemyCell>},
 };
 
 CCPanel* createEventHub() { return ActivityPanel::create(); }
