@@ -1547,6 +1547,50 @@ std::vector<SceneContract> build() {
     rankedPage.images = {"image/ui/common/disable/bg_070.png"};
     rows.push_back(rankedPage);
 
+    // One alchemy recipe: the title row, the two ingredients and the product (each: a menu
+    // whose item 0 opens the info pop-up, the icon, the count background, the count and the
+    // name), the build menu and the lock plate with its digit holder.
+    SceneContract alchemyRow;
+    alchemyRow.file = "AlchemyCell";
+    alchemyRow.members = {{"m_pTitleNode", "CCNode"}, {"m_pContentNode", "CCNode"}, {"m_pMenu", "CCMenu"},
+                          {"m_pItemNode0", "CCNode"}, {"m_pItemNode1", "CCNode"},   {"m_pItemNode2", "CCNode"},
+                          {"btnNode", "CCNode"}};
+    alchemyRow.selectors = {"callBackBuild", "callBackItemOne", "callBackItemTwo", "callBackItemThree"};
+    alchemyRow.tagPaths = {{"m_pTitleNode", {0}, "CCLabelTTF"}, {"m_pTitleNode", {2}, "CCLabelTTF"},
+                           {"btnNode", {0}, "CCMenu"},          {"btnNode", {1}, "CCNode"},
+                           {"btnNode", {1, 0}, "CCNode"}};
+    alchemyRow.freeTags = {{"m_pTitleNode", 1}};
+    const char* const itemSelectors[] = {"callBackItemOne", "callBackItemTwo", "callBackItemThree"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string member = "m_pItemNode" + std::to_string(i);
+        alchemyRow.tagPaths.push_back({member, {0}, "CCMenu"});
+        alchemyRow.tagPaths.push_back({member, {0, 0}, "CCMenuItemImage"});
+        alchemyRow.tagPaths.push_back({member, {1}, "CCSprite"});
+        alchemyRow.tagPaths.push_back({member, {2}, "CCScale9Sprite"});
+        alchemyRow.tagPaths.push_back({member, {3}, "CCLabelTTF"});
+        alchemyRow.tagPaths.push_back({member, {4}, "CCLabelTTF"});
+        alchemyRow.buttons.push_back({member, {0}, 0, {itemSelectors[i]}});
+    }
+    alchemyRow.buttons.push_back({"btnNode", {0}, -1, {"callBackBuild"}});
+    alchemyRow.sheets = {kCommonSheet};
+    alchemyRow.images = {"image/ui/common/disable/bg_023.png"};
+    rows.push_back(alchemyRow);
+
+    // The duel hall's worship page: the figure and its button, the name and level labels, the
+    // countdown and the worship button with its caption.
+    SceneContract worshipPage;
+    worshipPage.file = "PVPCanbaiPanel";
+    worshipPage.members = {{"m_lHourLabel", "CCLabelTTF"},      {"m_pAdmireBtn", "CCMenuItemImage"},
+                           {"m_pIconBtn", "CCMenuItemImage"},   {"m_pMenu", "CCMenu"},
+                           {"m_sBtnFont", "CCSprite"},          {"m_sIconSprite", "CCSprite"},
+                           {"nameNode", "CCNode"}};
+    worshipPage.selectors = {"callBackCanbaiBtn", "callBackIconBtn"};
+    worshipPage.tagPaths = {{"nameNode", {0}, "CCLabelTTF"}, {"nameNode", {1}, "CCLabelTTF"}};
+    worshipPage.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackCanbaiBtn"}}};
+    worshipPage.sheets = {kCommonSheet, "image/ui/risk/NewPVPRes.plist"};
+    worshipPage.images = {"image/ui/common/disable/bg_070.png", "image/element/character/renwu/friend010_a.png"};
+    rows.push_back(worshipPage);
+
     // One position of the ranked fights: the picture holder, the name and level holders.
     SceneContract positionRow;
     positionRow.file = "PVPFightCell";
