@@ -12,6 +12,7 @@
 #include "engine/touch/CCTouch.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::CCPoint;
 using engine::CCSize;
@@ -330,4 +331,14 @@ void CCScrollPanel::removePanel(int kind) {
     m_pPageView->setPageCount(m_nPageCount);
     sortPages();
     showPage(kind);
+}
+
+int CCScrollPanel::shownPageKind() {
+    extool::CCScrollView* view = getPageView();
+    if (view == nullptr || m_pPages == nullptr || m_pPages->count() == 0) return 0;
+    long index = std::lround(-view->getContentOffset().x / kPageWidth);
+    if (index < 0) index = 0;
+    if (index >= static_cast<long>(m_pPages->count())) index = static_cast<long>(m_pPages->count()) - 1;
+    CCPanel* page = pageAt(static_cast<int>(index));
+    return page != nullptr ? page->getPageType() : 0;
 }

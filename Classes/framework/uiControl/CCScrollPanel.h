@@ -56,6 +56,8 @@ public:
     int getMinPageKind();
     int getMaxPageKind();
     CCPanel* getPanelByKind(int kind);
+    // The kind of the page the strip shows now (0 without pages).
+    int shownPageKind();
     // Jumps to the page of the icon's kind at once; neither the icon-bar mark nor the page
     // listener is told.
     void scrollToPage(extool::CCSpriteEx* icon);

@@ -110,13 +110,3 @@ void AdventrueScrollPanel::onLevelAchievementStatus(engine::CCObject*) {
     if (page != nullptr) page->refreshList();
 }
 
-int AdventrueScrollPanel::shownPageKind() {
-    extool::CCScrollView* view = getPageView();
-    engine::CCArray* pages = getPages();
-    if (view == nullptr || pages == nullptr || pages->count() == 0) return 0;
-    long index = std::lround(-view->getContentOffset().x / 640.0f);
-    if (index < 0) index = 0;
-    if (index >= static_cast<long>(pages->count())) index = static_cast<long>(pages->count()) - 1;
-    auto* page = dynamic_cast<CCPanel*>(pages->objectAtIndex(static_cast<unsigned>(index)));
-    return page != nullptr ? page->getPageType() : 0;
-}

@@ -38,8 +38,6 @@ public:
 
     int vipPageTag() const { return m_nVipPageTag; }
     int newcomerPageTag() const { return m_nNewcomerPageTag; }
-    // The kind of the page the strip shows now (0 without pages).
-    int shownPageKind();
 
 private:
     int m_nVipPageTag = 0;

@@ -6,6 +6,7 @@
 #include "Classes/ui/panel/jingjichang/LingJiangLayer.h"
 #include "Classes/ui/panel/jingjichang/PKCell.h"
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
+#include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
 #include "Classes/ui/panel/zhumo/ZhumoCell.h"
 
@@ -17,5 +18,7 @@ bool registerArenaScreens() {
     ok = screenkit::registerCellKindOnce(26, toolkit::loaderOf<RankAwardCellLoader>, toolkit::isA<RankAwardCell>) && ok;
     ok = screenkit::registerCellKindOnce(47, toolkit::loaderOf<ZhumoCellLoader>, toolkit::isA<ZhumoCell>) && ok;
     ok = screenkit::registerCellKindOnce(48, toolkit::loaderOf<PVPFightCellLoader>, toolkit::isA<PVPFightCell>) && ok;
+    // The trials hub, built in code.
+    ok = screenkit::registerPanelOnce(PanelType_Lilian, [] { return static_cast<CCPanel*>(LilianPanel::create()); }) && ok;
     return ok;
 }
