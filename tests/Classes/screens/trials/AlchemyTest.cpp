@@ -327,3 +327,31 @@ TEST_F(Alchemy, AnItemIconOpensTheInfoOfItsAwardType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Alchemy, ALyingAlchemyStatusShowsWhatItCanAndNothingBreaks) {
+    struct Case {
+        int level;
+        int exp;
+        std::string text;
+        float fill;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, "max", 100.0f},
+        {-5, -5, "max", 100.0f},
+        {1, INT32_MIN, std::to_string(INT32_MIN) + "/" + alchemy()->getLevelData(2)->upgradeExp, 0.0f},
+    };
+    AlchemyPanel* page = open(0);
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        deliver("DataGetAlchimestStatus", trialshubtest::alchemy(c.level, c.exp));
+        page->refresh();
+        EXPECT_EQ(expText(page), c.text);
+        EXPECT_FLOAT_EQ(page->getExpBar()->getPercentage(), c.fill);
+        EXPECT_EQ(page->getLevelHolder()->getChildren()->count(), 1u);
+    }
+}
+
+}  // namespace

@@ -144,3 +144,32 @@ TEST_F(Worship, AnAnswerWhileThePageIsOutOfTheSceneChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Worship, ALyingStatusShowsWhatItCanAndNothingBreaks) {
+    trialshubtest::pb::LundaoStatus status = lundao(false, INT64_MAX, true);
+    status.mutable_admiretarget()->set_actortypeid(-7);
+    status.mutable_admiretarget()->set_level(-3);
+    deliver("DataLundaoStatus", status);
+    PVPCanbaiPanel* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isCountingDown());
+    oneSecond();
+    EXPECT_EQ(LundaoManager::getInstance()->getStatusData()->getEndtime(), INT64_MAX - 1);
+    EXPECT_EQ(std::string(page->getLevelLabel()->getString()), " Lv.-3");
+    EXPECT_EQ(page->getFigureFile(), "") << "an unknown template leaves the figure as it was";
+
+    // A time far below zero: nothing counts and nothing is asked.
+    trialshubtest::pb::LundaoStatus past = lundao(false, INT64_MIN, false);
+    past.clear_admiretarget();
+    deliver("DataLundaoStatus", past);
+    PVPCanbaiPanel* second = open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->isCountingDown());
+    oneSecond();
+    commands().take();
+    EXPECT_EQ(PVPCanbaiPanel::timeText(INT64_MIN), hms(0, 0, 0));
+}
+
+}  // namespace

@@ -185,8 +185,10 @@ void PVPCanbaiPanel::countDown(float) {
     if (m_pStatusData == nullptr) return;
     const int64_t left = m_pStatusData->getEndtime();
     showTime(left);
-    m_pStatusData->setEndtime(left - 1);
-    if (left - 1 > 0) return;
+    // A status that came meanwhile may hold any time, the lowest included: it is over then.
+    const int64_t next = left > 0 ? left - 1 : 0;
+    m_pStatusData->setEndtime(next);
+    if (next > 0) return;
     showTime(0);
     unschedule(schedule_selector(PVPCanbaiPanel::countDown));
     m_bCountdown = false;
