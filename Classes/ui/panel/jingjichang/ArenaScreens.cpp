@@ -7,6 +7,8 @@
 #include "Classes/ui/panel/jingjichang/PKCell.h"
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/liudao/LiuDaoRank.h"
+#include "Classes/ui/panel/liudao/LiudaoLayer.h"
 #include "Classes/ui/panel/zhumo/ZhumoCell.h"
 
 bool registerArenaScreens() {
@@ -17,5 +19,14 @@ bool registerArenaScreens() {
     ok = screenkit::registerCellKindOnce(26, toolkit::loaderOf<RankAwardCellLoader>, toolkit::isA<RankAwardCell>) && ok;
     ok = screenkit::registerCellKindOnce(47, toolkit::loaderOf<ZhumoCellLoader>, toolkit::isA<ZhumoCell>) && ok;
     ok = screenkit::registerCellKindOnce(48, toolkit::loaderOf<PVPFightCellLoader>, toolkit::isA<PVPFightCell>) && ok;
+    // The level run for screen type 16, read from its scene file by the hub.
+    if (!HubRegistry::hasPanel(PanelType_Liudao)) {
+        PanelMaker maker;
+        maker.loader = toolkit::loaderOf<LiudaoLayerLoader>;
+        ok = HubRegistry::registerPanel(PanelType_Liudao, maker) && ok;
+    }
+    ok = screenkit::registerCellKindOnce(LiudaoRankLayer::kCellKind, toolkit::loaderOf<LiudaoRankCellLoader>,
+                                         toolkit::isA<LiudaoRankCell>) &&
+         ok;
     return ok;
 }
