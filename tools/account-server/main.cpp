@@ -39,6 +39,7 @@
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/AdventureReplies.h"
 #include "tools/account-server/ArenaReplies.h"
+#include "tools/account-server/LiudaoReplies.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
@@ -250,6 +251,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addAdventureReplies(*gameServer);
         // The arena screen's list and point exchange (the line-up view is logged only).
         accountloop::addArenaReplies(*gameServer);
+        // The level run: its state, buffs, attacks, next layer and ranking.
+        accountloop::addLiudaoReplies(*gameServer);
         // The temple's task, ghosts, ranking and guardians.
         accountloop::addTempleReplies(*gameServer, print);
         if (!gameServer->start()) {
