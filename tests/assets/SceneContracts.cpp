@@ -1631,6 +1631,128 @@ std::vector<SceneContract> build() {
     lordRow.images = {"image/ui/common/disable/bg_070.png"};
     rows.push_back(lordRow);
 
+    // The level run's screen: its start page, rank button, title bar and raised header.
+    SceneContract liudao;
+    liudao.file = "LiudaoLayer";
+    liudao.members = {{"startNode", "CCNode"}, {"rankPosNode", "CCNode"}, {"rankNode", "CCNode"}, {"backNode", "CCNode"}};
+    liudao.selectors = {"onRank", "onStart"};
+    liudao.tagPaths = {{"", {99}, "CCNode"},
+                       {"startNode", {0}, "CCNode"},
+                       {"startNode", {0, 0}, "CCNode"},
+                       {"startNode", {0, 1}, "CCLabelTTF"},
+                       {"startNode", {0, 2}, "CCLabelTTF"},
+                       {"backNode", {1, 0}, "CCLabelTTF"}};
+    liudao.buttons = {{"startNode", {}, -1, {"onStart"}}, {"rankNode", {}, -1, {"onRank"}}};
+    liudao.sheets = {kCommonSheet};
+    liudao.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudao);
+
+    // The level run's play page: the figures, the three difficulties and the next-layer button.
+    SceneContract liudaoPlay;
+    liudaoPlay.file = "LiudaoPlay";
+    liudaoPlay.members = {{"infoNode", "CCNode"},   {"reviveNode", "CCNode"}, {"plusNode", "CCNode"},
+                          {"rankPosNode", "CCNode"}, {"btnNode", "CCNode"}};
+    liudaoPlay.selectors = {"onAtk", "onIcon"};
+    liudaoPlay.controlSelectors = {"onNext"};
+    liudaoPlay.tagPaths = {{"", {0}, "CCNode"}, {"", {1}, "CCNode"}, {"", {2, 0}, "CCControlButton"}};
+    for (int tag = 0; tag < 3; ++tag) {
+        liudaoPlay.tagPaths.push_back({"infoNode", {tag}, "CCLabelTTF"});
+        liudaoPlay.tagPaths.push_back({"reviveNode", {tag}, "CCLabelTTF"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 0, 1}, "CCSprite"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 1, 0}, "CCLabelTTF"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 1, 1}, "CCLabelTTF"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 2, 0}, "CCSprite"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 2, 1}, "CCSprite"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 2, 2}, "CCMenu"});
+        liudaoPlay.tagPaths.push_back({"btnNode", {tag, 3, 0}, "CCMenu"});
+        liudaoPlay.childCounts.push_back({"btnNode", {tag, 4}, 3, "CCSprite"});
+        liudaoPlay.buttons.push_back({"btnNode", {tag, 2, 2}, -1, {"onIcon"}});
+        liudaoPlay.buttons.push_back({"btnNode", {tag, 3, 0}, -1, {"onAtk"}});
+    }
+    for (int box = 0; box < 4; ++box) liudaoPlay.tagPaths.push_back({"plusNode", {box, 0}, "CCLabelTTF"});
+    liudaoPlay.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    liudaoPlay.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudaoPlay);
+
+    // The level run's start-buff page: yesterday's figures and the four buff kinds.
+    SceneContract liudaoStartBuf;
+    liudaoStartBuf.file = "LiudaoStartBuf";
+    liudaoStartBuf.members = {{"infoNode", "CCNode"}, {"btnNode", "CCNode"}};
+    liudaoStartBuf.controlSelectors = {"onStartBuf"};
+    liudaoStartBuf.tagPaths = {{"infoNode", {0}, "CCLabelTTF"}, {"infoNode", {1}, "CCLabelTTF"}};
+    for (int box = 0; box < 4; ++box) {
+        liudaoStartBuf.tagPaths.push_back({"btnNode", {box, 0}, "CCControlButton"});
+        liudaoStartBuf.tagPaths.push_back({"btnNode", {box, 2}, "CCLabelTTF"});
+    }
+    liudaoStartBuf.sheets = {kCommonSheet, "image/ui/liudao/liudaoRes.plist"};
+    liudaoStartBuf.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudaoStartBuf);
+
+    // The level run's buff page: the figures, the percentages and the three offers.
+    SceneContract liudaoPlayBuf;
+    liudaoPlayBuf.file = "LiudaoPlayBuf";
+    liudaoPlayBuf.members = {{"infoNode", "CCNode"}, {"plusNode", "CCNode"}, {"btnNode", "CCNode"}};
+    liudaoPlayBuf.selectors = {"onPlayBuf"};
+    for (int tag = 0; tag < 3; ++tag) {
+        liudaoPlayBuf.tagPaths.push_back({"infoNode", {tag}, "CCLabelTTF"});
+        liudaoPlayBuf.tagPaths.push_back({"btnNode", {tag, 0, 1}, "CCSprite"});
+        liudaoPlayBuf.tagPaths.push_back({"btnNode", {tag, 1, 0}, "CCMenu"});
+        liudaoPlayBuf.tagPaths.push_back({"btnNode", {tag, 1, 1}, "CCLabelTTF"});
+        liudaoPlayBuf.buttons.push_back({"btnNode", {tag, 1, 0}, -1, {"onPlayBuf"}});
+    }
+    for (int box = 0; box < 4; ++box) liudaoPlayBuf.tagPaths.push_back({"plusNode", {box, 0}, "CCLabelTTF"});
+    liudaoPlayBuf.sheets = {kCommonSheet, "image/ui/liudao/liudaoRes.plist"};
+    liudaoPlayBuf.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudaoPlayBuf);
+
+    // The level run's award page: the level's coin, the range and the two items paid.
+    SceneContract liudaoAward;
+    liudaoAward.file = "LiudaoAward";
+    liudaoAward.members = {{"infoNode", "CCNode"}, {"startNode", "CCNode"}, {"awardNode", "CCNode"}};
+    liudaoAward.controlSelectors = {"onSure"};
+    liudaoAward.tagPaths = {{"infoNode", {1}, "CCLabelTTF"},
+                            {"startNode", {0}, "CCLabelTTF"},
+                            {"startNode", {1}, "CCLabelTTF"},
+                            {"awardNode", {2, 0}, "CCControlButton"}};
+    for (int box = 0; box < 2; ++box) {
+        liudaoAward.tagPaths.push_back({"awardNode", {box, 0}, "CCSprite"});
+        liudaoAward.tagPaths.push_back({"awardNode", {box, 1}, "CCSprite"});
+        liudaoAward.tagPaths.push_back({"awardNode", {box, 4}, "CCLabelTTF"});
+    }
+    liudaoAward.sheets = {kCommonSheet, "image/element/character/renwuHead1.plist"};
+    liudaoAward.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudaoAward);
+
+    // The level run's ranking: the own rank and the list's holder in the common frame.
+    SceneContract liudaoRank;
+    liudaoRank.file = "LiudaoRankLayer";
+    liudaoRank.members = {{"commonInfo", "CommonInfo"}, {"rankLabel", "CCLabelTTF"}, {"listNode", "CCNode"}};
+    liudaoRank.subFiles = {{"commonInfo", kFrameFile}};
+    liudaoRank.freeTags = {{"listNode", 100}};
+    rows.push_back(liudaoRank);
+
+    // One ranked player: badge holder, four labels and the follow button.
+    SceneContract liudaoRankRow;
+    liudaoRankRow.file = "LiudaoRankCell";
+    liudaoRankRow.members = {{"rankNode", "CCNode"}, {"infoNode", "CCNode"}};
+    liudaoRankRow.selectors = {"onFollow"};
+    for (int tag = 0; tag < 4; ++tag) liudaoRankRow.tagPaths.push_back({"infoNode", {tag}, "CCLabelTTF"});
+    liudaoRankRow.tagPaths.push_back({"", {3, 0}, "CCMenu"});
+    liudaoRankRow.buttons = {{"", {3, 0}, -1, {"onFollow"}}};
+    liudaoRankRow.sheets = {kCommonSheet};
+    liudaoRankRow.images = {"image/ui/common/disable/bg_070.png"};
+    rows.push_back(liudaoRankRow);
+
+    // A ranked player's pop-up: the name and the mail, team and close buttons.
+    SceneContract liudaoRankTip;
+    liudaoRankTip.file = "LiudaoRankTip";
+    liudaoRankTip.members = {{"commonInfo", "CommonInfo"}, {"namelabel", "CCLabelTTF"}, {"menu", "CCMenu"}};
+    liudaoRankTip.selectors = {"onAsk", "onInfo", "onClose"};
+    liudaoRankTip.buttons = {{"menu", {}, -1, {"onAsk", "onInfo", "onClose"}}};
+    liudaoRankTip.subFiles = {{"commonInfo", kFrameFile}};
+    liudaoRankTip.sheets = {kCommonSheet};
+    rows.push_back(liudaoRankTip);
+
     return rows;
 }
 

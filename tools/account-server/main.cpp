@@ -40,6 +40,7 @@
 #include "tools/account-server/AdventureReplies.h"
 #include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/TrialsHubReplies.h"
+#include "tools/account-server/LiudaoReplies.h"
 #include "tools/account-server/EventReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
@@ -253,6 +254,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addArenaReplies(*gameServer);
         // The trials hub's duel-hall worship and alchemy status.
         accountloop::addTrialsHubReplies(*gameServer);
+        // The level run: its state, buffs, attacks, next layer and ranking.
+        accountloop::addLiudaoReplies(*gameServer);
         // The temple's task, ghosts, ranking and guardians.
         accountloop::addTempleReplies(*gameServer, print);
         if (!gameServer->start()) {

@@ -8,6 +8,8 @@
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
+#include "Classes/ui/panel/liudao/LiuDaoRank.h"
+#include "Classes/ui/panel/liudao/LiudaoLayer.h"
 #include "Classes/ui/panel/zhumo/ZhumoCell.h"
 
 bool registerArenaScreens() {
@@ -20,5 +22,14 @@ bool registerArenaScreens() {
     ok = screenkit::registerCellKindOnce(48, toolkit::loaderOf<PVPFightCellLoader>, toolkit::isA<PVPFightCell>) && ok;
     // The trials hub, built in code.
     ok = screenkit::registerPanelOnce(PanelType_Lilian, [] { return static_cast<CCPanel*>(LilianPanel::create()); }) && ok;
+    // The level run for screen type 16, read from its scene file by the hub.
+    if (!HubRegistry::hasPanel(PanelType_Liudao)) {
+        PanelMaker maker;
+        maker.loader = toolkit::loaderOf<LiudaoLayerLoader>;
+        ok = HubRegistry::registerPanel(PanelType_Liudao, maker) && ok;
+    }
+    ok = screenkit::registerCellKindOnce(LiudaoRankLayer::kCellKind, toolkit::loaderOf<LiudaoRankCellLoader>,
+                                         toolkit::isA<LiudaoRankCell>) &&
+         ok;
     return ok;
 }

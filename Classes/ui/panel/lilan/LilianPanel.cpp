@@ -10,10 +10,7 @@
 #include "Classes/main/model/LundaoRecords.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/kit/Command.h"
-#if __has_include("Classes/ui/panel/liudao/LiudaoLayer.h")
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
-#define TRIALS_HAVE_LEVEL_RUN 1
-#endif
 #include "Classes/ui/panel/lilan/AlchemyPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightCell.h"
@@ -76,9 +73,7 @@ void LilianPanel::addFromFile(const char* file, engine::CCNodeLoader* loader, CC
 bool LilianPanel::init() {
     if (!CCScrollPanel::init()) return false;
     setPanelType(PanelType_Lilian);
-#ifdef TRIALS_HAVE_LEVEL_RUN
     if (playerLevel() >= kLevelRunLevel) addFromFile("LiudaoLayer", LiudaoLayerLoader::loader(), nullptr);
-#endif
     if (playerLevel() >= kGhostLordLevel) addFromFile("ZhumoHeadLayer", ZhumoHeadLayerLoader::loader(), nullptr);
     return true;
 }
