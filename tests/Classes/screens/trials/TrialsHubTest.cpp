@@ -83,11 +83,12 @@ TEST_F(TrialsHub, PagesAndQueriesFollowTheLevel) {
     const Case cases[] = {
         {20, {"GetAlchemistStatus"}, {}, {2, 3, 4}},
         {24, {"GetAlchemistStatus"}, {}, {2, 3, 4}},
-        {25, {"GetAlchemistStatus"}, {1}, {1, 2, 3, 4}},
-        // The ghost-lord page asks for its lords as it enters, ahead of the hub's queries.
-        {30, {"GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
-        {44, {"GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
-        {45, {"GetLordList", "GetLundaoStatus", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5, 6}},
+        // The level run asks for its state once its scene file is read, the ghost-lord page for
+        // its lords as it enters, both ahead of the hub's queries.
+        {25, {"LiudaoStatus", "GetAlchemistStatus"}, {1}, {1, 2, 3, 4}},
+        {30, {"LiudaoStatus", "GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
+        {44, {"LiudaoStatus", "GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
+        {45, {"LiudaoStatus", "GetLordList", "GetLundaoStatus", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -242,7 +243,7 @@ TEST_F(TrialsHub, TheBottomMenusTrialsButtonReachesTheHub) {
     ASSERT_TRUE(screenstest::press(dynamic_cast<engine::CCMenuItem*>(menu->getChildByTag(PanelType_Lilian))));
     step();
     EXPECT_NE(screenstest::currentPanel<LilianPanel>(), nullptr);
-    commands().expectSent({"GetLordList", "GetAlchemistStatus"});
+    commands().expectSent({"LiudaoStatus", "GetLordList", "GetAlchemistStatus"});
 }
 
 TEST_F(TrialsHub, TheHubDropsTheSheetsOfTheFeaturesItAskedAbout) {
