@@ -70,6 +70,10 @@ const std::vector<ScreenCase>& screenCases() {
         // lords' pages side by side.
         {"arena", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30); }},
         {"arena_pages", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30, "pages"); }},
+        // The trials hub of a level-45 player on the level run's start page, and the level run's
+        // play page with its three difficulty cells.
+        {"trials", [](ScreenStage& s) { return showDemo(s, "screens-trials", 30); }},
+        {"liudao_play", [](ScreenStage& s) { return showDemo(s, "screens-trials", 30, "play"); }},
         {"temple_slash", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30, "slash"); }},
     };
     return cases;

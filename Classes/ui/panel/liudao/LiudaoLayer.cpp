@@ -124,6 +124,13 @@ void LiudaoLayer::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
 
 void LiudaoLayer::onEnter() {
     PanelCell::onEnter();
+    // Built by the hub for its own screen (no list, no rectangle) the screen stands where the
+    // hub's full-screen layers stand, its centre at the design point (320, 480); a page of the
+    // trials hub is placed by the hub.
+    if (m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0 &&
+        getParent() != nullptr) {
+        setPosition(getParent()->convertToNodeSpace(engine::CCPoint(320, 480)));
+    }
     for (const LiudaoObserved& observed : kLiudaoObserved) liudaoNotices()->addObserver(this, observed.handler, observed.name, nullptr);
     if (m_messageCenter != nullptr) m_messageCenter->release();
     m_messageCenter = MessageCenter::create();

@@ -24,12 +24,14 @@
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPCanbaiPanel.h"
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
+#include "Classes/ui/panel/liudao/LiudaoLayer.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/Classes/screens/trials/LiudaoTestSupport.h"
 #include "tests/Classes/screens/trials/TrialsHubSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/screens/Harness.h"
@@ -279,6 +281,33 @@ TEST_F(TrialsHub, OpeningAndClosingTheHubTwentyTimesLeavesNothingBehind) {
         if (HasFatalFailure()) return;
     }
     EXPECT_EQ(engine::CCObject::liveObjectCount(), baseline);
+}
+
+}  // namespace
+
+namespace {
+
+// Screen type 16 has no game button: "uiChangePanel" 16 has the hub build the level run. It
+// stands where the hub's full-screen layers stand, and its buttons take taps through the
+// touch dispatcher, as a finger gives them.
+TEST_F(TrialsHub, TheHubBuiltLevelRunStandsOnTheScreenAndTakesTaps) {
+    PersonManager::getInstance()->getPerson()->level = "45";
+    changePanel(PanelType_Liudao);
+    step();
+    auto* run = screenstest::currentPanel<LiudaoLayer>();
+    ASSERT_NE(run, nullptr);
+    const engine::CCPoint centre = run->convertToWorldSpace(engine::CCPoint(0, 0));
+    EXPECT_FLOAT_EQ(centre.x, 320.0f);
+    EXPECT_FLOAT_EQ(centre.y, 480.0f);
+    liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(101, 2, 7, 24, 12));
+    step();
+    commands().take();
+    // The rank button: the first item of the rank node's menu.
+    auto* menu = dynamic_cast<engine::CCMenu*>(run->getRankNode()->getChildren()->objectAtIndex(0));
+    ASSERT_NE(menu, nullptr);
+    screenstest::tapNode(dynamic_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(0)));
+    step();
+    commands().expectSent({"GetLiudaoRanks"});
 }
 
 }  // namespace
