@@ -163,11 +163,11 @@ void LiudaoLayer::refreshData(void*) { showLayer(kStartPage); }
 
 // ---- Pages ----
 
-template <class Page, class Loader>
-Page* LiudaoLayer::getPage(Page*& member, const char* className) {
+template <class PageT, class Loader>
+PageT* LiudaoLayer::getPage(PageT*& member, const char* className) {
     if (member == nullptr) {
         CCNode* root = GameHelper::createNodeFromCCB("ccb/", className, Loader::loader(), nullptr);
-        member = dynamic_cast<Page*>(root);
+        member = dynamic_cast<PageT*>(root);
         if (member == nullptr) {
             CCLog("LiudaoLayer: the page %s cannot be read", className);
             return nullptr;

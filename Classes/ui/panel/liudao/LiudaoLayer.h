@@ -99,8 +99,8 @@ public:
     engine::CCNode* getProgressLine() const;
 
 private:
-    template <class Page, class Loader>
-    Page* getPage(Page*& member, const char* className);
+    template <class PageT, class Loader>
+    PageT* getPage(PageT*& member, const char* className);
     void setTitle(bool groupName);
     void showStartPage();
     void buildProgressLine(engine::CCNode* line);
