@@ -122,8 +122,17 @@ void LiudaoLayer::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
     }
 }
 
+bool LiudaoLayer::isHubScreen() const {
+    return m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0;
+}
+
 void LiudaoLayer::onEnter() {
     PanelCell::onEnter();
+    // A page stands where the trials hub puts it; the hub's own screen stands at the screen
+    // point (320, 480), as the hub's other screens do.
+    if (isHubScreen() && getParent() != nullptr) {
+        setPosition(getParent()->convertToNodeSpace(engine::CCPoint(320, 480)));
+    }
     for (const LiudaoObserved& observed : kLiudaoObserved) liudaoNotices()->addObserver(this, observed.handler, observed.name, nullptr);
     if (m_messageCenter != nullptr) m_messageCenter->release();
     m_messageCenter = MessageCenter::create();
@@ -148,7 +157,7 @@ bool LiudaoLayer::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
 bool LiudaoLayer::isTouchForPanel() {
     // Built by the hub the screen has no list and no rectangle: an empty rectangle holds no
     // point, and the panel's rule would refuse every press.
-    if (m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0) return false;
+    if (isHubScreen()) return false;
     return CCPanel::isTouchForPanel();
 }
 

@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/liudao/LiudaoPlay.h"
 #include "engine/base/CCArray.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/screens/trials/LiudaoCommands.h"
 #include "tests/Classes/screens/trials/LiudaoTestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
@@ -164,6 +165,37 @@ TEST_F(LiudaoRoadTest, StartBuffPlayAttackNextAwardAndTheRanking) {
     // The friends' and the team's commands belong to other screens' replies.
     EXPECT_EQ(replies_.unanswered(), (std::vector<std::string>{"AddFriend 4294967297", "ViewTeam 4294967297"}));
     TipManager::getInstance()->removeAllTips();
+}
+
+TEST_F(LiudaoRoadTest, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
+    auto visit = [this] {
+        auto* screen = screenstest::switchTo<LiudaoLayer>(PanelType_Liudao);
+        ASSERT_NE(screen, nullptr);
+        // The day's summary the first time, the run's state after.
+        ASSERT_TRUE(stepUntil([&] { return screen->getStartNode()->isVisible() || screen->getCurrentPage() != nullptr; },
+                              "the first page"));
+        for (const char* notice : {"uiLiudaoStart", "uiLiudaoPlayBuf", "uiUpdataMerit", "uiLiudaoPlay"}) {
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(notice, nullptr);
+        }
+        ASSERT_TRUE(screenstest::press(menuItemUnder(screen->getRankNode())));
+        step();
+        auto* ranking = liudaotest::popupOf<LiudaoRankLayer>();
+        ASSERT_NE(ranking, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return screenstest::cellAt<LiudaoRankCell>(ranking->getTable(), 0) != nullptr; },
+                              "the ranked rows"));
+        screenstest::cellAt<LiudaoRankCell>(ranking->getTable(), 0)->onCellTapped();
+        step();
+        ASSERT_NE(liudaotest::popupOf<LiudaoRankTip>(), nullptr);
+        TipManager::getInstance()->removeAllTips();
+        screenstest::switchTo(PanelType_Interface);
+        step(3);
+        commands().take();
+    };
+    visit();
+    visit();
+    const int64_t settled = engine::CCObject::liveObjectCount();
+    for (int i = 0; i < 20 && !HasFatalFailure(); ++i) visit();
+    EXPECT_LE(engine::CCObject::liveObjectCount(), settled) << "the level run's visits left objects behind";
 }
 
 }  // namespace
