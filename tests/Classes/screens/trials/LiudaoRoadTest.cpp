@@ -30,6 +30,8 @@
 
 namespace {
 
+using liudaotest::firstItem;
+using liudaotest::menuItemUnder;
 using engine::CCNode;
 
 // A command's words after the first.
@@ -75,18 +77,6 @@ protected:
             step();
         }
         return ::testing::AssertionFailure() << "still waiting for " << what;
-    }
-    static engine::CCMenuItem* firstItem(CCNode* menu) {
-        auto* m = dynamic_cast<engine::CCMenu*>(menu);
-        if (m == nullptr || m->getChildren() == nullptr || m->getChildren()->count() == 0) return nullptr;
-        return dynamic_cast<engine::CCMenuItem*>(m->getChildren()->objectAtIndex(0));
-    }
-    static engine::CCMenuItem* menuItemUnder(CCNode* node) {
-        engine::CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i))) return firstItem(menu);
-        }
-        return nullptr;
     }
 
     accountloop::GameCharacter character_;
