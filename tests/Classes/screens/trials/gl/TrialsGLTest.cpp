@@ -10,8 +10,10 @@
 #include "Classes/ui/panel/liudao/LiudaoPlay.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
+#include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "tests/Classes/screens/trials/LiudaoTestSupport.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
@@ -39,6 +41,35 @@ TEST_F(TrialsGLTest, TheLevelRunSheetDrawsTheBuffImages) {
         sprite->removeFromParentAndCleanup(true);
     }
     frames->removeSpriteFramesFromFile("image/ui/liudao/liudaoRes.plist");
+}
+
+TEST_F(TrialsGLTest, TheHubsLevelRunStandsOnTheScreenWithItsStartPage) {
+    auto* screen = screenstest::switchTo<LiudaoLayer>(PanelType_Liudao);
+    ASSERT_NE(screen, nullptr);
+    step();
+    Q7::Protocol::LiudaoSummary summary;
+    summary.set_yesterdaystars(24);
+    summary.set_yesterdaysceneid(101);
+    summary.set_yesterdaylevelid(2);
+    summary.set_todayrank(0);
+    summary.set_yesterdayrank(7);
+    summary.set_inheritedbuff(0);
+    const screenreplies::Reply reply = screenreplies::reply("GetLiudaoSummary", summary);
+    controllerprobe::dispatch(reply.name.c_str(), reply.body.data(), reply.body.size());
+    step();
+    if (std::getenv("TRIALS_SAVE_FRAME") != nullptr) enginetest::savePng(frame(), "trials-start-page");
+    // The rank button's plate, drawn where the start page puts it, inside the screen.
+    engine::CCMenuItemImage* rank = liudaotest::firstItem<engine::CCMenuItemImage>(
+        dynamic_cast<engine::CCMenu*>(screen->getRankNode()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(rank, nullptr);
+    auto* plate = dynamic_cast<engine::CCSprite*>(rank->getNormalImageNode());
+    ASSERT_NE(plate, nullptr);
+    const engine::CCPoint at = enginetest::quarterPointInWorld(plate);
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, 640);
+    EXPECT_GT(at.y, 0);
+    EXPECT_LT(at.y, 960);
+    uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), "bt_normal_005.png", 10);
 }
 
 TEST_F(TrialsGLTest, ThePlayPageDrawsTheStarsOfTheBeatenDifficulty) {
