@@ -122,13 +122,15 @@ void LiudaoLayer::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
     }
 }
 
+bool LiudaoLayer::isHubScreen() const {
+    return m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0;
+}
+
 void LiudaoLayer::onEnter() {
     PanelCell::onEnter();
-    // Built by the hub for its own screen (no list, no rectangle) the screen stands where the
-    // hub's full-screen layers stand, its centre at the design point (320, 480); a page of the
-    // trials hub is placed by the hub.
-    if (m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0 &&
-        getParent() != nullptr) {
+    // A page stands where the trials hub puts it; the hub's own screen stands at the screen
+    // point (320, 480), as the hub's other screens do.
+    if (isHubScreen() && getParent() != nullptr) {
         setPosition(getParent()->convertToNodeSpace(engine::CCPoint(320, 480)));
     }
     for (const LiudaoObserved& observed : kLiudaoObserved) liudaoNotices()->addObserver(this, observed.handler, observed.name, nullptr);
@@ -155,7 +157,7 @@ bool LiudaoLayer::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
 bool LiudaoLayer::isTouchForPanel() {
     // Built by the hub the screen has no list and no rectangle: an empty rectangle holds no
     // point, and the panel's rule would refuse every press.
-    if (m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0) return false;
+    if (isHubScreen()) return false;
     return CCPanel::isTouchForPanel();
 }
 

@@ -99,6 +99,8 @@ public:
     engine::CCNode* getProgressLine() const;
 
 private:
+    // Built by the hub for type 16: no list and no rectangle of a host.
+    bool isHubScreen() const;
     template <class PageT, class Loader>
     PageT* getPage(PageT*& member, const char* className);
     void setTitle(bool groupName);

@@ -30,6 +30,8 @@
 
 namespace {
 
+using liudaotest::firstItem;
+using liudaotest::menuItemUnder;
 using engine::CCLabelTTF;
 using engine::CCNode;
 
@@ -64,10 +66,6 @@ protected:
     void post(const char* name, engine::CCObject* object = nullptr) {
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(name, object);
     }
-    static std::string text(CCNode* node) {
-        auto* label = dynamic_cast<CCLabelTTF*>(node);
-        return label != nullptr ? label->getString() : std::string("<no label>");
-    }
     static std::string lang(int id) { return LangMgr::getInstance()->getText(id); }
     // The pages the screen shows (its children that are level-run pages).
     static std::vector<CCNode*> pagesOn(LiudaoLayer* screen) {
@@ -78,25 +76,8 @@ protected:
         }
         return pages;
     }
-    static engine::CCMenuItem* firstItem(CCNode* menu) {
-        auto* m = dynamic_cast<engine::CCMenu*>(menu);
-        if (m == nullptr || m->getChildren() == nullptr || m->getChildren()->count() == 0) return nullptr;
-        return dynamic_cast<engine::CCMenuItem*>(m->getChildren()->objectAtIndex(0));
-    }
-    static engine::CCMenuItem* startItem(LiudaoLayer* screen) {
-        engine::CCArray* children = screen->getStartNode()->getChildren();
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i))) return firstItem(menu);
-        }
-        return nullptr;
-    }
-    static engine::CCMenuItem* rankItem(LiudaoLayer* screen) {
-        engine::CCArray* children = screen->getRankNode()->getChildren();
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i))) return firstItem(menu);
-        }
-        return nullptr;
-    }
+    static engine::CCMenuItem* startItem(LiudaoLayer* screen) { return menuItemUnder(screen->getStartNode()); }
+    static engine::CCMenuItem* rankItem(LiudaoLayer* screen) { return menuItemUnder(screen->getRankNode()); }
     // Moves the trials hub's pages by `dx` points (a swipe under the finger).
     void swipe(float dx) {
         const engine::CCPoint at = view_->getContentOffset();
@@ -164,9 +145,9 @@ TEST_F(LiudaoLayerTest, EachNoticePutsUpExactlyOnePage) {
     }
     // The titles: the group name on the play page, text 66 on the others.
     post("uiLiudaoPlay");
-    EXPECT_EQ(text(screen->getTitleLabel()), LiudaoManager::getInstance()->getLevel(1)->groupName);
+    EXPECT_EQ(liudaotest::text(screen->getTitleLabel()), LiudaoManager::getInstance()->getLevel(1)->groupName);
     post("uiLiudaoPlayBuf");
-    EXPECT_EQ(text(screen->getTitleLabel()), lang(66));
+    EXPECT_EQ(liudaotest::text(screen->getTitleLabel()), lang(66));
     // An unknown kind changes nothing.
     screen->showLayer(6);
     EXPECT_EQ(pagesOn(screen).size(), 1u);
@@ -200,8 +181,8 @@ TEST_F(LiudaoLayerTest, TheStartPageShowsYesterdaysRankStarsAndProgress) {
         SCOPED_TRACE(c.rank);
         liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(103, 8, c.rank, 31, 0));
         EXPECT_TRUE(screen->getStartNode()->isVisible());
-        EXPECT_EQ(text(info->getChildByTag(2)), c.number ? std::to_string(c.rank) : lang(38));
-        EXPECT_EQ(text(info->getChildByTag(1)), "31");
+        EXPECT_EQ(liudaotest::text(info->getChildByTag(2)), c.number ? std::to_string(c.rank) : lang(38));
+        EXPECT_EQ(liudaotest::text(info->getChildByTag(1)), "31");
     }
     // Group 103 at level id 8: the first two characters of "修罗道" and its layer.
     CCNode* line = screen->getProgressLine();
@@ -222,7 +203,7 @@ TEST_F(LiudaoLayerTest, TheStartPageShowsYesterdaysRankStarsAndProgress) {
     const char* none[5] = {"", "0", "重", "0", "层"};
     ASSERT_EQ(line->getChildrenCount(), 5u);
     for (unsigned int i = 0; i < 5; ++i) {
-        EXPECT_EQ(text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(i))), none[i]) << i;
+        EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(i))), none[i]) << i;
     }
 }
 
@@ -242,11 +223,11 @@ TEST_F(LiudaoLayerTest, StartOpensTheStartBuffOrThePlayPageAndSendsNothing) {
     ASSERT_NE(screen->getStartBufPage(), nullptr);
     // Filled once, when read: yesterday's stars and the inherited percentage on every box.
     CCNode* info = screen->getStartBufPage()->getInfoNode();
-    EXPECT_EQ(text(info->getChildByTag(0)), "24");
-    EXPECT_EQ(text(info->getChildByTag(1)), "12%");
+    EXPECT_EQ(liudaotest::text(info->getChildByTag(0)), "24");
+    EXPECT_EQ(liudaotest::text(info->getChildByTag(1)), "12%");
     for (int box = 0; box < 4; ++box) {
         CCNode* holder = screen->getStartBufPage()->getBtnNode()->getChildByTag(box);
-        EXPECT_EQ(text(holder->getChildByTag(2)), "12%") << box;
+        EXPECT_EQ(liudaotest::text(holder->getChildByTag(2)), "12%") << box;
         auto* button = dynamic_cast<engine::extension::CCControlButton*>(holder->getChildByTag(0));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getTouchPriority(), -522);

@@ -29,6 +29,7 @@
 
 namespace {
 
+using liudaotest::firstItem;
 using engine::CCLabelTTF;
 using engine::CCNode;
 namespace pb = Q7::Protocol;
@@ -42,15 +43,6 @@ protected:
         ASSERT_NE(screen_, nullptr);
         step();
         commands().take();
-    }
-    static std::string text(CCNode* node) {
-        auto* label = dynamic_cast<CCLabelTTF*>(node);
-        return label != nullptr ? label->getString() : std::string("<no label>");
-    }
-    static engine::CCMenuItemImage* firstItem(CCNode* menu) {
-        auto* m = dynamic_cast<engine::CCMenu*>(menu);
-        if (m == nullptr || m->getChildren() == nullptr || m->getChildren()->count() == 0) return nullptr;
-        return dynamic_cast<engine::CCMenuItemImage*>(m->getChildren()->objectAtIndex(0));
     }
     static bool shows(CCNode* node, const char* frameName) {
         auto* sprite = dynamic_cast<engine::CCSprite*>(node);
@@ -98,17 +90,17 @@ TEST_F(LiudaoPagesTest, TheOffersTheStarsCannotPayLookDisabledAndToast) {
         LiudaoPlayBuf* page = screen_->getPlayBufPage();
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(screen_->getCurrentPage(), page);
-        EXPECT_EQ(text(page->getInfoNode()->getChildByTag(0)), "4");
-        EXPECT_EQ(text(page->getInfoNode()->getChildByTag(1)), "40");
-        EXPECT_EQ(text(page->getInfoNode()->getChildByTag(2)), std::to_string(c.remaining));
+        EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(0)), "4");
+        EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(1)), "40");
+        EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(2)), std::to_string(c.remaining));
         const char* plus[4] = {"7%", "5%", "6%", "8%"};
-        for (int box = 0; box < 4; ++box) EXPECT_EQ(text(page->getPlusNode()->getChildByTag(box)->getChildByTag(0)), plus[box]);
+        for (int box = 0; box < 4; ++box) EXPECT_EQ(liudaotest::text(page->getPlusNode()->getChildByTag(box)->getChildByTag(0)), plus[box]);
         const char* images[3] = {"ft_liudao_001.png", "ft_liudao_002.png", "ft_liudao_004.png"};
         for (int tier = 0; tier < 3; ++tier) {
             SCOPED_TRACE(tier);
             CCNode* box = page->getBtnNode()->getChildByTag(tier);
             EXPECT_TRUE(shows(box->getChildByTag(0)->getChildByTag(1), images[tier]));
-            engine::CCMenuItemImage* item = firstItem(box->getChildByTag(1)->getChildByTag(0));
+            engine::CCMenuItemImage* item = firstItem<engine::CCMenuItemImage>(box->getChildByTag(1)->getChildByTag(0));
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->getTag(), tier);
             EXPECT_TRUE(item->isEnabled());
@@ -182,11 +174,11 @@ TEST_F(LiudaoPagesTest, TheAwardShowsItsRangeAndReturnsToTheBuffOrThePlayPage) {
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(screen_->getCurrentPage(), page);
         const std::string range = LangMgr::getInstance()->formatText(223, "dd", 100, 1, 5);
-        EXPECT_EQ(text(page->getStartNode()->getChildByTag(0)), range) << "layer 6 pays for layers 1 to 5";
-        EXPECT_EQ(text(page->getStartNode()->getChildByTag(1)), "17");
-        EXPECT_EQ(text(page->getInfoNode()->getChildByTag(1)), LiudaoManager::getInstance()->getLevel(6)->baseCoin);
-        EXPECT_EQ(text(page->getAwardNode()->getChildByTag(0)->getChildByTag(4)), "300");
-        EXPECT_EQ(text(page->getAwardNode()->getChildByTag(1)->getChildByTag(4)), "0") << "an amount of 0 shows 0";
+        EXPECT_EQ(liudaotest::text(page->getStartNode()->getChildByTag(0)), range) << "layer 6 pays for layers 1 to 5";
+        EXPECT_EQ(liudaotest::text(page->getStartNode()->getChildByTag(1)), "17");
+        EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(1)), LiudaoManager::getInstance()->getLevel(6)->baseCoin);
+        EXPECT_EQ(liudaotest::text(page->getAwardNode()->getChildByTag(0)->getChildByTag(4)), "300");
+        EXPECT_EQ(liudaotest::text(page->getAwardNode()->getChildByTag(1)->getChildByTag(4)), "0") << "an amount of 0 shows 0";
         EXPECT_EQ(LiudaoManager::getInstance()->choosebuff, offered);
         recorder.clear();
         page->onSure(nullptr, 0);
@@ -200,7 +192,7 @@ TEST_F(LiudaoPagesTest, TheAwardShowsItsRangeAndReturnsToTheBuffOrThePlayPage) {
     // Layer 11 pays for 6 to 10.
     LiudaoManager::getInstance()->setLevelIndex(11);
     screen_->showLayer(LiudaoLayer::kAwardPage);
-    EXPECT_EQ(text(screen_->getAwardPage()->getStartNode()->getChildByTag(0)),
+    EXPECT_EQ(liudaotest::text(screen_->getAwardPage()->getStartNode()->getChildByTag(0)),
               LangMgr::getInstance()->formatText(223, "dd", 100, 6, 10));
 }
 
@@ -214,7 +206,7 @@ TEST_F(LiudaoPagesTest, TheCellsShowTheirRowsStarsAndFirstWinAwards) {
     for (int d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);
         const Liudao* row = LiudaoManager::getInstance()->getLevel(1 + d);
-        EXPECT_EQ(text(cell(d)->getChildByTag(LiudaoPlay::kHeadCountBox)->getChildByTag(1)), row->npcCount);
+        EXPECT_EQ(liudaotest::text(cell(d)->getChildByTag(LiudaoPlay::kHeadCountBox)->getChildByTag(1)), row->npcCount);
         EXPECT_EQ(cell(d)->getChildByTag(LiudaoPlay::kAttackBox)->isVisible(), d == 0);
         EXPECT_EQ(cell(d)->getChildByTag(LiudaoPlay::kStarBox)->isVisible(), d != 0);
         // The first-win award shows until it is taken (the test's status marks beaten ones taken).
@@ -230,12 +222,12 @@ TEST_F(LiudaoPagesTest, TheCellsShowTheirRowsStarsAndFirstWinAwards) {
     EXPECT_EQ(litStars(2), 1);
     // The figures, revives and countdowns, and the buffs.
     LiudaoManager* run = LiudaoManager::getInstance();
-    EXPECT_EQ(text(page->getInfoNode()->getChildByTag(0)), std::to_string(run->levelIndex));
-    EXPECT_EQ(text(page->getReviveNode()->getChildByTag(0)), "2");
-    EXPECT_EQ(text(page->getReviveNode()->getChildByTag(1)), std::to_string(run->levelsLeftInThree));
-    EXPECT_EQ(text(page->getReviveNode()->getChildByTag(2)), std::to_string(run->levelsLeftInFive));
-    EXPECT_EQ(text(page->getPlusNode()->getChildByTag(0)->getChildByTag(0)), "7%");
-    EXPECT_EQ(text(page->getPlusNode()->getChildByTag(3)->getChildByTag(0)), "8%");
+    EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(0)), std::to_string(run->levelIndex));
+    EXPECT_EQ(liudaotest::text(page->getReviveNode()->getChildByTag(0)), "2");
+    EXPECT_EQ(liudaotest::text(page->getReviveNode()->getChildByTag(1)), std::to_string(run->levelsLeftInThree));
+    EXPECT_EQ(liudaotest::text(page->getReviveNode()->getChildByTag(2)), std::to_string(run->levelsLeftInFive));
+    EXPECT_EQ(liudaotest::text(page->getPlusNode()->getChildByTag(0)->getChildByTag(0)), "7%");
+    EXPECT_EQ(liudaotest::text(page->getPlusNode()->getChildByTag(3)->getChildByTag(0)), "8%");
 }
 
 TEST_F(LiudaoPagesTest, StarCountsAboveThreeLightThreeAndAreLogged) {
@@ -260,8 +252,8 @@ TEST_F(LiudaoPagesTest, AFirstWinHidesTheAwardAndTheButtonAndShowsItsStars) {
     before.set_stars(3);
     liudaotest::deliver("GetAttackLiudao", before);
     EXPECT_TRUE(cell(1)->getChildByTag(LiudaoPlay::kAttackBox)->isVisible());
-    EXPECT_EQ(text(page->getInfoNode()->getChildByTag(1)), "44");
-    EXPECT_EQ(text(page->getReviveNode()->getChildByTag(0)), "1");
+    EXPECT_EQ(liudaotest::text(page->getInfoNode()->getChildByTag(1)), "44");
+    EXPECT_EQ(liudaotest::text(page->getReviveNode()->getChildByTag(0)), "1");
 
     page->onAtk(firstItem(cell(1)->getChildByTag(LiudaoPlay::kAttackBox)->getChildByTag(0)));
     commands().expectSent({"AttackLiudao 2"});
@@ -357,9 +349,9 @@ TEST_F(LiudaoPagesTest, ALevelWithoutRowsFillsNoCellAndOpensNothing) {
     liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(104, 99, 3, 5, 0));
     CCNode* line = screen_->getProgressLine();
     ASSERT_EQ(line->getChildrenCount(), 5u);
-    EXPECT_EQ(text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(0))), "");
-    EXPECT_EQ(text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(1))), "4");
-    EXPECT_EQ(text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(3))), "0");
+    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(0))), "");
+    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(1))), "4");
+    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(3))), "0");
     EXPECT_TRUE(log.contains("no level row 99"));
 }
 

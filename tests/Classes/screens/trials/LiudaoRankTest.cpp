@@ -78,10 +78,6 @@ protected:
         screenstest::hideWaitIndicator();
         return popup;
     }
-    static std::string text(CCNode* node) {
-        auto* label = dynamic_cast<CCLabelTTF*>(node);
-        return label != nullptr ? label->getString() : std::string("<no label>");
-    }
     static engine::CCSprite* spriteAt(CCNode* parent, unsigned int index) {
         return dynamic_cast<engine::CCSprite*>(parent->getChildren()->objectAtIndex(index));
     }
@@ -106,16 +102,16 @@ TEST_F(LiudaoRankTest, TheListShowsThePlayersOwnRankOrText38) {
     // Without the player (and one entry that reached nothing, which makes no row).
     liudaotest::deliver("GetLiudaoRankList",
                         rankList({{kWideId, "踏雪无痕", 1, 1}, {5002, "九幽散人", 0, 2}, {5003, "天机老人", 4, 3}}));
-    EXPECT_EQ(text(popup->getRankLabel()), LangMgr::getInstance()->getText(38));
+    EXPECT_EQ(liudaotest::text(popup->getRankLabel()), LangMgr::getInstance()->getText(38));
     LiudaoRankCell* first = cell(popup, 0);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(text(first->getInfoNode()->getChildByTag(0)), "踏雪无痕");
+    EXPECT_EQ(liudaotest::text(first->getInfoNode()->getChildByTag(0)), "踏雪无痕");
     ASSERT_NE(cell(popup, 1), nullptr);
     EXPECT_EQ(cell(popup, 1)->getRecord()->name, "天机老人");
     EXPECT_EQ(cell(popup, 2), nullptr);
     // With the player at 4th.
     liudaotest::deliver("GetLiudaoRankList", rankList({{kWideId, "踏雪无痕", 1, 1}, {1001, "种子", 7, 4}}));
-    EXPECT_EQ(text(popup->getRankLabel()), "4");
+    EXPECT_EQ(liudaotest::text(popup->getRankLabel()), "4");
     TipManager::getInstance()->removeAllTips();
 }
 
@@ -145,7 +141,7 @@ TEST_F(LiudaoRankTest, RowsShowTheirBadgesStagesAndAwardFigures) {
         record->levelId = 1;
         cellFromFile->updateCell(record);
         record->release();
-        EXPECT_EQ(text(cellFromFile->getInfoNode()->getChildByTag(3)), std::to_string(c.award));
+        EXPECT_EQ(liudaotest::text(cellFromFile->getInfoNode()->getChildByTag(3)), std::to_string(c.award));
         CCNode* badge = cellFromFile->getRankNode();
         ASSERT_EQ(badge->getChildrenCount(), 2u) << "a plate under a badge";
         EXPECT_TRUE(shows(spriteAt(badge, 0), c.plate));
@@ -156,7 +152,7 @@ TEST_F(LiudaoRankTest, RowsShowTheirBadgesStagesAndAwardFigures) {
         EXPECT_NE(level->getChildByTag(screenkit::kDigitNodeTag), nullptr);
     }
     // Stage: group 101 layer "1" formats text 250 with 1 and "1".
-    EXPECT_EQ(text(cellFromFile->getInfoNode()->getChildByTag(2)),
+    EXPECT_EQ(liudaotest::text(cellFromFile->getInfoNode()->getChildByTag(2)),
               LangMgr::getInstance()->formatText(250, "ds", 100, 1, "1"));
     // A level id the table lacks shows the plain number.
     enginetest::LogCapture log;

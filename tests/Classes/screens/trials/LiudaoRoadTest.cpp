@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/liudao/LiudaoPlay.h"
 #include "engine/base/CCArray.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/screens/trials/LiudaoCommands.h"
 #include "tests/Classes/screens/trials/LiudaoTestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
@@ -29,6 +30,8 @@
 
 namespace {
 
+using liudaotest::firstItem;
+using liudaotest::menuItemUnder;
 using engine::CCNode;
 
 // A command's words after the first.
@@ -74,18 +77,6 @@ protected:
             step();
         }
         return ::testing::AssertionFailure() << "still waiting for " << what;
-    }
-    static engine::CCMenuItem* firstItem(CCNode* menu) {
-        auto* m = dynamic_cast<engine::CCMenu*>(menu);
-        if (m == nullptr || m->getChildren() == nullptr || m->getChildren()->count() == 0) return nullptr;
-        return dynamic_cast<engine::CCMenuItem*>(m->getChildren()->objectAtIndex(0));
-    }
-    static engine::CCMenuItem* menuItemUnder(CCNode* node) {
-        engine::CCArray* children = node->getChildren();
-        for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-            if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i))) return firstItem(menu);
-        }
-        return nullptr;
     }
 
     accountloop::GameCharacter character_;
@@ -164,6 +155,37 @@ TEST_F(LiudaoRoadTest, StartBuffPlayAttackNextAwardAndTheRanking) {
     // The friends' and the team's commands belong to other screens' replies.
     EXPECT_EQ(replies_.unanswered(), (std::vector<std::string>{"AddFriend 4294967297", "ViewTeam 4294967297"}));
     TipManager::getInstance()->removeAllTips();
+}
+
+TEST_F(LiudaoRoadTest, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
+    auto visit = [this] {
+        auto* screen = screenstest::switchTo<LiudaoLayer>(PanelType_Liudao);
+        ASSERT_NE(screen, nullptr);
+        // The day's summary the first time, the run's state after.
+        ASSERT_TRUE(stepUntil([&] { return screen->getStartNode()->isVisible() || screen->getCurrentPage() != nullptr; },
+                              "the first page"));
+        for (const char* notice : {"uiLiudaoStart", "uiLiudaoPlayBuf", "uiUpdataMerit", "uiLiudaoPlay"}) {
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(notice, nullptr);
+        }
+        ASSERT_TRUE(screenstest::press(menuItemUnder(screen->getRankNode())));
+        step();
+        auto* ranking = liudaotest::popupOf<LiudaoRankLayer>();
+        ASSERT_NE(ranking, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return screenstest::cellAt<LiudaoRankCell>(ranking->getTable(), 0) != nullptr; },
+                              "the ranked rows"));
+        screenstest::cellAt<LiudaoRankCell>(ranking->getTable(), 0)->onCellTapped();
+        step();
+        ASSERT_NE(liudaotest::popupOf<LiudaoRankTip>(), nullptr);
+        TipManager::getInstance()->removeAllTips();
+        screenstest::switchTo(PanelType_Interface);
+        step(3);
+        commands().take();
+    };
+    visit();
+    visit();
+    const int64_t settled = engine::CCObject::liveObjectCount();
+    for (int i = 0; i < 20 && !HasFatalFailure(); ++i) visit();
+    EXPECT_LE(engine::CCObject::liveObjectCount(), settled) << "the level run's visits left objects behind";
 }
 
 }  // namespace

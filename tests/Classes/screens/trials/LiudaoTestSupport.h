@@ -11,6 +11,8 @@
 #include "Classes/main/manager/LiudaoManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCArray.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "engine/layers/CCMenu.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "engine/platform/CCFileUtils.h"
 #include "tests/support/TestSupport.h"
@@ -72,6 +74,29 @@ T* popupOf() {
         if (auto* popup = dynamic_cast<T*>(children->objectAtIndex(i))) found = popup;
     }
     return found;
+}
+
+// The label's text, or "<no label>".
+inline std::string text(engine::CCNode* node) {
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
+    return label != nullptr ? label->getString() : std::string("<no label>");
+}
+
+// The first item of a menu (as a T), or null.
+template <class T = engine::CCMenuItem>
+T* firstItem(engine::CCNode* menu) {
+    auto* m = dynamic_cast<engine::CCMenu*>(menu);
+    if (m == nullptr || m->getChildren() == nullptr || m->getChildren()->count() == 0) return nullptr;
+    return dynamic_cast<T*>(m->getChildren()->objectAtIndex(0));
+}
+
+// The first item of the first menu among the node's children, or null.
+inline engine::CCMenuItem* menuItemUnder(engine::CCNode* node) {
+    engine::CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* menu = dynamic_cast<engine::CCMenu*>(children->objectAtIndex(i))) return firstItem(menu);
+    }
+    return nullptr;
 }
 
 // Every figure of the run back at zero and no ranking (the manager lives for the process).

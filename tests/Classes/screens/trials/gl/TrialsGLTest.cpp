@@ -2,16 +2,27 @@
 // the pictures its pages set by code.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Classes/PanelType.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/ui/panel/liudao/LiudaoLayer.h"
+#include "Classes/ui/panel/liudao/LiudaoPlay.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
+#include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "tests/Classes/screens/trials/LiudaoTestSupport.h"
+#include "tests/support/GLPixels.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
 
+using engine::CCNode;
 using TrialsGLTest = screenstest::ScreenGLFixture;
 
 TEST_F(TrialsGLTest, TheLevelRunSheetDrawsTheBuffImages) {
@@ -30,6 +41,69 @@ TEST_F(TrialsGLTest, TheLevelRunSheetDrawsTheBuffImages) {
         sprite->removeFromParentAndCleanup(true);
     }
     frames->removeSpriteFramesFromFile("image/ui/liudao/liudaoRes.plist");
+}
+
+TEST_F(TrialsGLTest, TheHubsLevelRunStandsOnTheScreenWithItsStartPage) {
+    auto* screen = screenstest::switchTo<LiudaoLayer>(PanelType_Liudao);
+    ASSERT_NE(screen, nullptr);
+    step();
+    Q7::Protocol::LiudaoSummary summary;
+    summary.set_yesterdaystars(24);
+    summary.set_yesterdaysceneid(101);
+    summary.set_yesterdaylevelid(2);
+    summary.set_todayrank(0);
+    summary.set_yesterdayrank(7);
+    summary.set_inheritedbuff(0);
+    const screenreplies::Reply reply = screenreplies::reply("GetLiudaoSummary", summary);
+    controllerprobe::dispatch(reply.name.c_str(), reply.body.data(), reply.body.size());
+    step();
+    if (std::getenv("TRIALS_SAVE_FRAME") != nullptr) enginetest::savePng(frame(), "trials-start-page");
+    // The rank button's plate, drawn where the start page puts it, inside the screen.
+    engine::CCMenuItemImage* rank = liudaotest::firstItem<engine::CCMenuItemImage>(
+        dynamic_cast<engine::CCMenu*>(screen->getRankNode()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(rank, nullptr);
+    auto* plate = dynamic_cast<engine::CCSprite*>(rank->getNormalImageNode());
+    ASSERT_NE(plate, nullptr);
+    const engine::CCPoint at = enginetest::quarterPointInWorld(plate);
+    EXPECT_GT(at.x, 0);
+    EXPECT_LT(at.x, 640);
+    EXPECT_GT(at.y, 0);
+    EXPECT_LT(at.y, 960);
+    uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), "bt_normal_005.png", 10);
+}
+
+TEST_F(TrialsGLTest, ThePlayPageDrawsTheStarsOfTheBeatenDifficulty) {
+    auto* screen = screenstest::switchTo<LiudaoLayer>(PanelType_Liudao);
+    ASSERT_NE(screen, nullptr);
+    step();
+    Q7::Protocol::LiudaoStatus status;
+    status.set_levelid(1);
+    status.set_allstars(9);
+    status.set_remainingstars(9);
+    for (int stars : {0, 0, 6}) status.add_historystars(stars);
+    status.set_currentrank(0);
+    for (bool taken : {false, false, true}) status.add_firstwinawardtaken(taken);
+    status.set_buffattack(0);
+    status.set_buffdefense(0);
+    status.set_buffhp(0);
+    status.set_buffmagic(0);
+    status.set_revivetime(2);
+    const screenreplies::Reply reply = screenreplies::reply("GetLiudaoStatus", status);
+    controllerprobe::dispatch(reply.name.c_str(), reply.body.data(), reply.body.size());
+    step();
+    LiudaoPlay* play = screen->getPlayPage();
+    ASSERT_NE(play, nullptr);
+    // The hardest difficulty's 6 stars read as two of its three: two lit, one dark.
+    CCNode* stars = play->getBtnNode()->getChildByTag(2)->getChildByTag(LiudaoPlay::kStarBox);
+    const char* expected[3] = {"bg_081.png", "bg_081.png", "bg_082.png"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* star = dynamic_cast<engine::CCSprite*>(stars->getChildByTag(i));
+        ASSERT_NE(star, nullptr);
+        const engine::CCPoint at = enginetest::quarterPointInWorld(star);
+        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), expected[i], 10);
+    }
+    if (std::getenv("TRIALS_SAVE_FRAME") != nullptr) enginetest::savePng(frame(), "trials-play-page");
 }
 
 }  // namespace
