@@ -113,6 +113,14 @@ int registerPlainPanel() {
         if (HubRegistry::hasPanel(type) || HubRegistry::buildRow(type).kind != PanelBuild::Create) continue;
         return hubtest::registerTestPanel(type) ? type : -1;
     }
+    // Every screen the hub builds in code has its panel: the last one that is none of these
+    // suites' stand-ins steps aside for the plain panel (these suites open no such screen).
+    for (int type = kPanelTypeCount - 1; type >= PanelType_RenWu; --type) {
+        if (HubRegistry::buildRow(type).kind != PanelBuild::Create) continue;
+        if (type == kHorseListType || type == kEquipListType || type == kMagicListType || type == kOtherType) continue;
+        HubRegistry::forgetPanel(type);
+        return hubtest::registerTestPanel(type) ? type : -1;
+    }
     return -1;
 }
 

@@ -10,7 +10,9 @@
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCNode.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "tools/controller-replay/ProbeSupport.h"
 #include "tools/screen-replies/ReplyScript.h"
 
@@ -59,6 +61,19 @@ inline void hold(const std::string& templateId, const std::string& count) {
     item->typeID = templateId;
     item->count = count;
     PersonManager::getInstance()->getPerson()->addItem(item);
+}
+
+// Asks the screen hub for screen `type`, as a button does.
+inline void changePanel(int type) {
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
+                                                                               engine::CCInteger::create(type));
+}
+
+// The player's level becomes `level` and the screen hub is asked for the trials hub (the
+// fixtures' open() then takes a frame and reads the panel shown).
+inline void askForTrialsHub(int level) {
+    PersonManager::getInstance()->getPerson()->level = std::to_string(level);
+    changePanel(3);
 }
 
 // The page placed in `parent` as the trials hub places a page: its whole area the touch

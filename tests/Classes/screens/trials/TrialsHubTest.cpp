@@ -50,10 +50,7 @@ std::vector<int> pageKinds(LilianPanel* hub) {
     return kinds;
 }
 
-void changePanel(int type) {
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
-                                                                               engine::CCInteger::create(type));
-}
+using trialshubtest::changePanel;
 
 class TrialsHub : public screenstest::ScreenFixture {
 protected:
@@ -65,9 +62,8 @@ protected:
         GameInfo::getInstance()->setLilianPage(1);
     }
     LilianPanel* open(int level) {
-        PersonManager::getInstance()->getPerson()->level = std::to_string(level);
         commands().take();
-        changePanel(PanelType_Lilian);
+        trialshubtest::askForTrialsHub(level);
         step();
         return screenstest::currentPanel<LilianPanel>();
     }

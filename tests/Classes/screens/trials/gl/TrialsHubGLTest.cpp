@@ -35,9 +35,7 @@ protected:
         GameInfo::getInstance()->setLilianPage(1);
     }
     LilianPanel* open(int level) {
-        PersonManager::getInstance()->getPerson()->level = std::to_string(level);
-        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
-            "uiChangePanel", engine::CCInteger::create(PanelType_Lilian));
+        trialshubtest::askForTrialsHub(level);
         step();
         return screenstest::currentPanel<LilianPanel>();
     }
