@@ -165,11 +165,11 @@ void LiudaoLayer::refreshData(void*) { showLayer(kStartPage); }
 
 // ---- Pages ----
 
-template <class PageT, class Loader>
-PageT* LiudaoLayer::getPage(PageT*& member, const char* className) {
+template <class PageClass, class Loader>
+PageClass* LiudaoLayer::getPage(PageClass*& member, const char* className) {
     if (member == nullptr) {
         CCNode* root = GameHelper::createNodeFromCCB("ccb/", className, Loader::loader(), nullptr);
-        member = dynamic_cast<PageT*>(root);
+        member = dynamic_cast<PageClass*>(root);
         if (member == nullptr) {
             CCLog("LiudaoLayer: the page %s cannot be read", className);
             return nullptr;

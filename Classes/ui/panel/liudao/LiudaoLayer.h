@@ -101,8 +101,8 @@ public:
 private:
     // Built by the hub for type 16: no list and no rectangle of a host.
     bool isHubScreen() const;
-    template <class PageT, class Loader>
-    PageT* getPage(PageT*& member, const char* className);
+    template <class PageClass, class Loader>
+    PageClass* getPage(PageClass*& member, const char* className);
     void setTitle(bool groupName);
     void showStartPage();
     void buildProgressLine(engine::CCNode* line);
