@@ -1587,6 +1587,46 @@ std::vector<SceneContract> build() {
     lordRow.images = {"image/ui/common/disable/bg_070.png"};
     rows.push_back(lordRow);
 
+    // The companion screen's rows: companions (13), souls (14), transformations (15) and
+    // combination recipes (19), each with its portrait button.
+    SceneContract companionRow;
+    companionRow.file = "XianyouCell";
+    companionRow.members = {{"m_pMenu", "CCMenu"},          {"m_pBtn", "CCMenuItemImage"},  {"m_IconBtn", "CCMenuItemImage"},
+                            {"m_pIcon", "CCSprite"},        {"m_pIconBG", "CCSprite"},      {"m_sQuality", "CCSprite"},
+                            {"m_sTeamSprite", "CCSprite"}};
+    labels(companionRow.members,
+           {"m_pNameLabel", "m_pValueLabel", "m_sMaxGrade", "m_pGradeLabel", "m_lv", "m_pNeedCount"});
+    companionRow.selectors = {"callBackBtn", "callBackIconBtn"};
+    companionRow.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackBtn"}}};
+    companionRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(companionRow);
+
+    SceneContract soulRow;
+    soulRow.file = "XianyouSoulCell";
+    soulRow.members = {{"m_pGetBtn", "CCMenuItemImage"}, {"m_IconBtn", "CCMenuItemImage"}, {"m_pIconBG", "CCSprite"},
+                       {"m_pIcon", "CCSprite"},          {"m_sQuality", "CCSprite"},          {"m_sCanGetBg", "CCScale9Sprite"}};
+    labels(soulRow.members, {"m_pNameLabel", "m_lCount", "m_lCanGetLabel", "m_pGetBtnFt"});
+    soulRow.selectors = {"callBackBtnPeiYang", "callBackIconBtn"};
+    soulRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(soulRow);
+
+    SceneContract transformRow;
+    transformRow.file = "XianyouHuashenCell";
+    transformRow.members = {{"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}, {"m_sQuality", "CCSprite"}};
+    labels(transformRow.members, {"m_pNameLabel", "m_lHuashenLv", "m_pBtnFt", "m_lv"});
+    transformRow.selectors = {"callBackBtn", "callBackIconBtn"};
+    transformRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(transformRow);
+
+    SceneContract fitRow;
+    fitRow.file = "XianyouFitCell";
+    fitRow.members = {{"m_pMenu", "CCMenu"}, {"m_pIcon", "CCSprite"}, {"m_pIconBG", "CCSprite"}, {"m_sQuality", "CCSprite"}};
+    labels(fitRow.members, {"m_pNameLabel", "m_pFitExplainLabel", "m_pFitCount", "btnFont"});
+    fitRow.selectors = {"callBackBtnFit", "callBackIconBtn"};
+    fitRow.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackBtnFit"}}};
+    fitRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(fitRow);
+
     return rows;
 }
 
