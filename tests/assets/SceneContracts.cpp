@@ -1627,6 +1627,42 @@ std::vector<SceneContract> build() {
     fitRow.sheets = {kCommonSheet, kMonsterHeadSheet};
     rows.push_back(fitRow);
 
+    // The advancement screen: the AutoLayer nodes, its four members and, found by tag, the two
+    // info groups (name, four figures, grade) and the three material slots (frame, icon menu,
+    // count).
+    SceneContract advance;
+    advance.file = "XianyouAdvancePanel";
+    advance.members = {{"topNode", "CCNode"},  {"middleNode", "CCNode"}, {"bottomNode", "CCNode"},
+                       {"backNode", "CCNode"}, {"needNode", "CCNode"},   {"infoNode", "CCNode"},
+                       {"imgNode", "CCNode"},  {"inbornLabel", "CCLabelTTF"}};
+    advance.selectors = {"onClose", "onAdvance", "onIcon"};
+    for (int group = 0; group < 2; ++group) {
+        advance.tagPaths.push_back({"infoNode", {group, 0}, "CCLabelTTF"});
+        advance.tagPaths.push_back({"infoNode", {group, 2}, "CCLabelTTF"});
+        advance.childCounts.push_back({"infoNode", {group, 1}, 4, "CCLabelTTF"});
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        advance.tagPaths.push_back({"needNode", {slot, 0}, "CCSprite"});
+        advance.tagPaths.push_back({"needNode", {slot, 1}, "CCMenu"});
+        advance.tagPaths.push_back({"needNode", {slot, 2}, "CCLabelTTF"});
+        advance.buttons.push_back({"needNode", {slot, 1}, -1, {"onIcon"}});
+    }
+    advance.sheets = {kCommonSheet};
+    advance.images = {"image/ui/common/disable/bg_011.png"};
+    rows.push_back(advance);
+
+    // The advancement's result pop-up.
+    SceneContract advanced;
+    advanced.file = "XianyouAdvanceSuccess";
+    advanced.members = {{"m_sBg", "CCNode"}, {"pic", "CCSprite"}, {"m_pMenu", "CCMenu"}};
+    labels(advanced.members, {"inbornLabel", "hpValue1", "hpValue2", "attackValue1", "attackValue2", "defenseValue1",
+                              "defenseValue2", "magicValue1", "magicValue2"});
+    advanced.selectors = {"callBackLeftBtn", "callBackRightBtn"};
+    advanced.buttons = {{"m_pMenu", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    advanced.sheets = {kCommonSheet};
+    advanced.images = {"image/element/character/renwu/friend010_a.png"};
+    rows.push_back(advanced);
+
     return rows;
 }
 

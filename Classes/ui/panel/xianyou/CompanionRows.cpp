@@ -3,21 +3,33 @@
 #include <algorithm>
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/TalentManager.h"
 #include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/Item.h"
+#include "Classes/main/model/MagicWeapon.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/equip/GearSupport.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/support/NumberParse.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 
 namespace companions {
+
+namespace {
+
+// Talent ids up to this one name talent-table rows; larger ones skill-table rows.
+constexpr long kLastTalentId = 80000;
+
+}  // namespace
 
 bool showPortrait(engine::CCSprite* icon, const std::string& code, const char* fallback) {
     if (icon == nullptr) return false;
@@ -91,6 +103,32 @@ void showCompanionInfo(int mode, const std::string& id) {
 
 void showLevel(engine::CCLabelTTF* holder, const std::string& level) {
     screenkit::setDigits(holder, level, 1, false, -4);
+}
+
+}  // namespace companions
+
+namespace companions {
+
+std::string talentLine(const std::string& talentId, int talentText, int skillText) {
+    LangMgr* lang = LangMgr::getInstance();
+    const bool isTalent = engine::c_atol(talentId.c_str()) <= kLastTalentId;
+    std::string name;
+    if (isTalent) {
+        if (Talent* row = TalentManager::getInstance()->getTalentData(talentId)) name = row->inbornName;
+    } else if (Mifa* row = ItemManager::getInstance()->getSkillData(talentId)) {
+        name = row->name;
+    }
+    if (name.empty()) CCLog("companion talent %s: no table row; the name stays empty", talentId.c_str());
+    return lang->getText(isTalent ? talentText : skillText) + name + "】";
+}
+
+bool showImageFile(engine::CCSprite* sprite, const std::string& path) {
+    if (sprite == nullptr) return false;
+    if (!GameHelper::isFileExist(path) || !sprite->initWithFile(path.c_str())) {
+        CCLog("companion picture %s: no such file; the picture stays", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace companions

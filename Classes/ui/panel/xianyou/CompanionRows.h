@@ -56,3 +56,16 @@ void showCompanionInfo(int mode, const std::string& id);
 void showLevel(engine::CCLabelTTF* holder, const std::string& level);
 
 }  // namespace companions
+
+namespace companions {
+
+// The talent line of a talent id: an id of 80000 or less names a talent-table row (text
+// `talentText`, its inborn name, "】"), a larger one a skill-table row (text `skillText`, its
+// name, "】").  An id neither table holds reads with an empty name (logged).
+std::string talentLine(const std::string& talentId, int talentText, int skillText);
+
+// The sprite shows the image file `path`; a file that does not exist keeps the sprite's image
+// (logged) and answers false.
+bool showImageFile(engine::CCSprite* sprite, const std::string& path);
+
+}  // namespace companions

@@ -4,6 +4,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/kit/Registrations.h"
+#include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouFitCell.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
@@ -18,6 +19,11 @@ CCPanel* createCompanionPanel() { return XianyouPanel::create(); }
 
 bool registerCompanionScreens() {
     bool ok = screenkit::registerPanelOnce(PanelType_Xianyou, &createCompanionPanel);
+    if (!HubRegistry::hasPanel(PanelType_Advance)) {
+        PanelMaker maker;
+        maker.loader = []() -> engine::CCNodeLoader* { return XianyouAdvancePanelLoader::loader(); };
+        ok = HubRegistry::registerPanel(PanelType_Advance, maker) && ok;
+    }
     ok = screenkit::registerCellKindOnce(XianyouPanel::kCompanionKind, toolkit::loaderOf<XianyouCellLoader>,
                                          toolkit::isA<XianyouCell>) &&
          ok;

@@ -43,7 +43,7 @@ CCArray* newList() {
     return list;
 }
 
-CCNotificationCenter* centre() { return CCNotificationCenter::sharedNotificationCenter(); }
+CCNotificationCenter* panelNotices() { return CCNotificationCenter::sharedNotificationCenter(); }
 
 }  // namespace
 
@@ -83,12 +83,12 @@ bool XianyouPanel::init() {
 void XianyouPanel::onEnter() {
     CCPanel::onEnter();
     if (!m_bObserving) {
-        centre()->addObserver(this, callfuncO_selector(XianyouPanel::onSoulListChanged), "UIUpdateSoulNPCList", nullptr);
-        centre()->addObserver(this, callfuncO_selector(XianyouPanel::onEvolveLevel), "UIEvolveLevel", nullptr);
-        centre()->addObserver(this, callfuncO_selector(XianyouPanel::onReduceActor), "UIReduceActor", nullptr);
+        panelNotices()->addObserver(this, callfuncO_selector(XianyouPanel::onSoulListChanged), "UIUpdateSoulNPCList", nullptr);
+        panelNotices()->addObserver(this, callfuncO_selector(XianyouPanel::onEvolveLevel), "UIEvolveLevel", nullptr);
+        panelNotices()->addObserver(this, callfuncO_selector(XianyouPanel::onReduceActor), "UIReduceActor", nullptr);
         m_bGuideObserved = GameInfo::getInstance()->isGuideMode();
         if (m_bGuideObserved) {
-            centre()->addObserver(this, callfuncO_selector(XianyouPanel::onNewPlayerGuide), "UINewPlayerXianyou",
+            panelNotices()->addObserver(this, callfuncO_selector(XianyouPanel::onNewPlayerGuide), "UINewPlayerXianyou",
                                   nullptr);
         }
         m_bObserving = true;
@@ -103,10 +103,10 @@ void XianyouPanel::onEnter() {
 
 void XianyouPanel::onExit() {
     if (m_bObserving) {
-        centre()->removeObserver(this, "UIUpdateSoulNPCList");
-        centre()->removeObserver(this, "UIEvolveLevel");
-        centre()->removeObserver(this, "UIReduceActor");
-        if (m_bGuideObserved) centre()->removeObserver(this, "UINewPlayerXianyou");
+        panelNotices()->removeObserver(this, "UIUpdateSoulNPCList");
+        panelNotices()->removeObserver(this, "UIEvolveLevel");
+        panelNotices()->removeObserver(this, "UIReduceActor");
+        if (m_bGuideObserved) panelNotices()->removeObserver(this, "UINewPlayerXianyou");
         m_bObserving = false;
         m_bGuideObserved = false;
     }

@@ -32,8 +32,8 @@ using companionstest::addCompanion;
 using companionstest::addSoul;
 using companionstest::player;
 
-std::string shownText(engine::CCLabelTTF* label) { return label != nullptr ? label->getString() : "<none>"; }
-std::string langText(int id) { return LangMgr::getInstance()->getText(id); }
+using companionstest::langText;
+std::string shownText(engine::CCLabelTTF* label) { return companionstest::labelText(label); }
 
 // The row's image buttons in file order (the portrait button first, then the action button).
 void collectButtons(engine::CCNode* node, std::vector<engine::CCMenuItemImage*>& into) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/model/Character.h"
@@ -14,11 +15,19 @@
 #include "Classes/ui/kit/ListOffsetKeeper.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
 
 namespace companionstest {
+
+inline std::string langText(int id) { return LangMgr::getInstance()->getText(id); }
+// The label's text; "<none>" for a node that is no label.
+inline std::string labelText(engine::CCNode* node) {
+    auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
+    return label != nullptr ? label->getString() : "<none>";
+}
 
 inline Person* player() { return PersonManager::getInstance()->getPerson(); }
 
