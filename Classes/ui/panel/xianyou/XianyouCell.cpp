@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/CCPanel.h"
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -19,15 +20,7 @@ using namespace engine;
 #define XIANYOUCELL_BIND(member, text) \
     toolkit::bindMember(name, text, "Classes/ui/panel/xianyou/XianyouCell " text, node, member)
 
-XianyouCell* XianyouCell::create() {
-    auto* cell = new XianyouCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
-}
+XianyouCell* XianyouCell::create() { return panelCreate<XianyouCell>(); }
 
 XianyouCell::~XianyouCell() {
     toolkit::releaseMembers({m_pMenu, m_pBtn, m_IconBtn, m_pNameLabel, m_pValueLabel, m_pIcon, m_pIconBG, m_sMaxGrade,

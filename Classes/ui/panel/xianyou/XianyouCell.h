@@ -5,6 +5,7 @@
 // grade, 207 below it) and the materials of its next grade held against needed ("8/15").  The
 // main button hands the companion to the panel (cellCallBack(2, npc)); the portrait button opens
 // the companion's info pop-up (mode 1).  Both ignore a press that was a drag of the list.
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
@@ -54,6 +55,7 @@ public:
 
 private:
     XianyouCell() = default;
+    friend XianyouCell* panelCreate<XianyouCell>();
 
     engine::CCMenu* m_pMenu = nullptr;
     engine::CCMenuItemImage* m_pBtn = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/CCPanel.h"
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -23,15 +24,7 @@ using namespace engine;
 #define FITCELL_BIND(member, text) \
     toolkit::bindMember(name, text, "Classes/ui/panel/xianyou/XianyouFitCell " text, node, member)
 
-XianyouFitCell* XianyouFitCell::create() {
-    auto* cell = new XianyouFitCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
-}
+XianyouFitCell* XianyouFitCell::create() { return panelCreate<XianyouFitCell>(); }
 
 XianyouFitCell::~XianyouFitCell() {
     toolkit::releaseMembers(

@@ -10,6 +10,7 @@
 // that was a drag of the list.
 #include <string>
 
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
@@ -56,6 +57,7 @@ public:
 
 private:
     XianyouFitCell() = default;
+    friend XianyouFitCell* panelCreate<XianyouFitCell>();
 
     engine::CCMenu* m_pMenu = nullptr;
     engine::CCLabelTTF* m_pNameLabel = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/CCPanel.h"
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -18,15 +19,7 @@ using namespace engine;
 #define HUASHENCELL_BIND(member, text) \
     toolkit::bindMember(name, text, "Classes/ui/panel/xianyou/XianyouHuashenCell " text, node, member)
 
-XianyouHuashenCell* XianyouHuashenCell::create() {
-    auto* cell = new XianyouHuashenCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
-}
+XianyouHuashenCell* XianyouHuashenCell::create() { return panelCreate<XianyouHuashenCell>(); }
 
 XianyouHuashenCell::~XianyouHuashenCell() {
     toolkit::releaseMembers({m_pNameLabel, m_lHuashenLv, m_pBtnFt, m_pIconBG, m_pIcon, m_lv, m_sQuality});

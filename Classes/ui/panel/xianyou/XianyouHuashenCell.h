@@ -5,6 +5,7 @@
 // transform button hands the companion's instance id over (GameInfo::setSelectedNpcId) and asks
 // the panel for the transformation screen (cellCallBack(0, null)); the icon button opens its info
 // pop-up (mode 1).  Both ignore a press that was a drag of the list.
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
@@ -40,6 +41,7 @@ public:
 
 private:
     XianyouHuashenCell() = default;
+    friend XianyouHuashenCell* panelCreate<XianyouHuashenCell>();
 
     engine::CCLabelTTF* m_pNameLabel = nullptr;
     engine::CCLabelTTF* m_lHuashenLv = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -31,15 +32,7 @@ bool ownsTemplate(const std::string& templateId) {
 
 }  // namespace
 
-XianyouSoulCell* XianyouSoulCell::create() {
-    auto* cell = new XianyouSoulCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
-}
+XianyouSoulCell* XianyouSoulCell::create() { return panelCreate<XianyouSoulCell>(); }
 
 XianyouSoulCell::~XianyouSoulCell() {
     toolkit::releaseMembers({m_pGetBtn, m_IconBtn, m_pNameLabel, m_lCount, m_pIconBG, m_pIcon, m_lCanGetLabel,

@@ -7,6 +7,7 @@
 // "RecruitBySpirit <soul instance id>"; for a companion already owned it shows box 149 and
 // sends nothing.  The portrait button previews the template (mode 3).  Every button ignores a
 // press that was a drag of the list.
+#include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
 
@@ -56,6 +57,7 @@ public:
 
 private:
     XianyouSoulCell() = default;
+    friend XianyouSoulCell* panelCreate<XianyouSoulCell>();
 
     engine::CCMenuItemImage* m_pGetBtn = nullptr;
     engine::CCMenuItemImage* m_IconBtn = nullptr;
