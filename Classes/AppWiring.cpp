@@ -37,6 +37,7 @@
 #include "Classes/ui/panel/jingjichang/ArenaScreens.h"
 #include "Classes/ui/panel/mail/SocialScreens.h"
 #include "Classes/ui/panel/shenmiao/TempleScreens.h"
+#include "Classes/ui/panel/xianyou/CompanionScreens.h"
 #include "Classes/ui/panel/task/StageScreens.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/TopMenu.h"
@@ -180,4 +181,5 @@ void wireGameServices() {
     if (!registerTopupScreens()) CCLog("wiring: a top-up, award or notice registration was refused");
     if (!registerArenaScreens()) CCLog("wiring: an arena registration was refused");
     if (!registerTempleScreens()) CCLog("wiring: a temple registration was refused");
+    if (!registerCompanionScreens()) CCLog("wiring: a companion registration was refused");
 }

@@ -42,6 +42,7 @@
 #include "tools/account-server/TrialsHubReplies.h"
 #include "tools/account-server/LiudaoReplies.h"
 #include "tools/account-server/EventReplies.h"
+#include "tools/account-server/CompanionReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/ShopReplies.h"
@@ -258,6 +259,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addLiudaoReplies(*gameServer);
         // The temple's task, ghosts, ranking and guardians.
         accountloop::addTempleReplies(*gameServer, print);
+        // The companion screens' advancement and salvation, from the bundle's companion table.
+        accountloop::addCompanionReplies(*gameServer, accountloop::CompanionCatalogue::fromTables(), print);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;
