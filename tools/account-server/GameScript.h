@@ -159,6 +159,13 @@ struct GameCharacter {
     std::vector<GameGear> horses;
     // The temple, when the accounts file gives one (the snapshot then carries its figures).
     std::optional<GameTemple> temple;
+    // The battles the server has resolved for the character this run: the sequence that, with
+    // what the attack names, seeds the next one.
+    int64_t battles = 0;
+    // The arena's standing as the replies keep it for the run: the places around the
+    // character, rival indices in rank order with -1 for the character (empty: as the list
+    // starts).
+    std::vector<int> arenaOrder;
 };
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
