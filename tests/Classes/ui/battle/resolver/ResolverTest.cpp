@@ -246,6 +246,9 @@ TEST_P(ResolvedReplay, EveryRecordReplaysToItsEndWithNothingRefused) {
             ASSERT_EQ(q7proto::parse(bytes.data(), bytes.size(), &message), q7proto::ParseResult::Ok);
             const size_t traced = harness.trace().size();
             FightLayer* layer = harness.show(DT_BattleResult::fromProto(message));
+            // The replay's logic only: its nodes are not visited for drawing (what is drawn
+            // is the battle screen's tests').
+            layer->setVisible(false);
             // Frames of a second (the tool's longest step): every stage still waits for its effects.
             ASSERT_TRUE(harness.runUntilFinished(harness.frame() + 20000, 1.0)) << "no result tip";
             std::vector<std::string> hurts;
