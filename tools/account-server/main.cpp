@@ -250,7 +250,11 @@ int serve(const std::vector<std::string>& args) {
         // battle is resolved from its fighters' tables (or told as the lie asked for).
         accountloop::StageCatalogue stages = accountloop::StageCatalogue::fromTables();
         stages.lie = lie;
-        if (lying) print("game battles: every battle lies (--lying-battle)");
+        if (lying) {
+            for (const auto& [name, kind] : battlesim::lieNames()) {
+                if (kind == lie) print("game battles: every battle lies (--lying-battle " + name + ")");
+            }
+        }
         accountloop::addStageReplies(*gameServer, stages, print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
