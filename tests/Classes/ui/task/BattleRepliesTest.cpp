@@ -14,21 +14,15 @@
 #include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/BattleLies.h"
 #include "tools/account-server/StageReplies.h"
+#include "tests/support/road/ReplyBody.h"
 
 namespace {
+
+using roadtest::parsed;
 
 namespace qp = Q7::Protocol;
 using accountloop::GameCharacter;
 using accountloop::GameReply;
-
-template <class Message>
-Message parsed(const GameReply& reply, const char* name) {
-    Message message;
-    EXPECT_EQ(reply.name, name);
-    EXPECT_TRUE(reply.complete) << name;
-    EXPECT_TRUE(message.ParseFromString(reply.body)) << name;
-    return message;
-}
 
 class BattleReplies : public ::testing::Test {
 protected:

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/StageReplies.h"
@@ -28,13 +27,6 @@
 namespace {
 
 using engine::CCNode;
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The text of the first label among `node`'s children ("" without one).
 std::string labelText(CCNode* node) {
@@ -49,7 +41,7 @@ class BattleRoad : public roadtest::RoadTest {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(accountloop::parseAccountLines(readAll(BATTLE_ACCOUNTS), &accountLines, &error)) << error;
+        ASSERT_TRUE(accountloop::parseAccountLines(enginetest::readFile(BATTLE_ACCOUNTS), &accountLines, &error)) << error;
         for (const accountloop::AccountLine& line : accountLines) secrets.push_back(line.account.password);
         RoadTest::SetUp();
         if (HasFatalFailure()) return;
