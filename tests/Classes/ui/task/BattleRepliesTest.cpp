@@ -110,6 +110,25 @@ TEST_F(BattleReplies, ALostAttackEarnsNothingButCounts) {
     EXPECT_EQ(novice.stages.back().star, 2) << "the best stars stay";
 }
 
+// The main page's "AttackLevel 50001" after the guide: a character the script created (level
+// 1, no companion, no stage record) fights the first stage's three snakes.
+TEST_F(BattleReplies, TheGuidesFirstStageIsFoughtToo) {
+    GameCharacter fresh;
+    fresh.id = 9;
+    fresh.name = "新人";
+    const std::vector<GameReply> replies = attack(fresh, "50001");
+    ASSERT_EQ(replies.size(), 2u);
+    const auto battle = parsed<qp::BattleResult>(replies[0], "BattleResult");
+    EXPECT_EQ(battle.levelid(), 50001);
+    ASSERT_EQ(battle.attacker().actors_size(), 1);
+    EXPECT_EQ(battle.attacker().actors(0).typeid_(), 10901);
+    ASSERT_EQ(battle.defender().actors_size(), 3);
+    EXPECT_EQ(battle.defender().actors(0).code(), "mon11270");
+    EXPECT_EQ(parsed<qp::AttackLevel>(replies[1], "DataAttackLevel").attackcounttoday(), 1);
+    ASSERT_EQ(fresh.stages.size(), 1u);
+    EXPECT_EQ(fresh.stages[0].star, battle.star()) << "a fresh record takes what the battle earned";
+}
+
 // Each lie as `serve --lying-battle KIND` tells it; the attack's record stays the true one.
 TEST_F(BattleReplies, EveryLieChangesTheBattleAsItsNameSays) {
     ASSERT_EQ(battlesim::lieNames().size(), 6u);

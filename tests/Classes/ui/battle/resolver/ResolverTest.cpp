@@ -4,9 +4,11 @@
 // and two walls of defence that fight the 20 rounds out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -129,17 +131,44 @@ void expectTheRule(const LineUp& lineUp, const battlesim::Outcome& outcome) {
         return count;
     };
     const int64_t a = lineUp.attacker.leaderId, d = lineUp.defender.leaderId;
+    std::set<std::pair<int64_t, int64_t>> acted;
     for (int r = 0; r < record.rounds_size(); ++r) {
         const qp::BattleRoundResult& round = record.rounds(r);
         EXPECT_EQ(round.finished(), r + 1 == record.rounds_size()) << "round " << r + 1;
-        int lastSpeed = INT_MAX;
+        // The order: speed (higher first), position (front first), the attackers first.
+        std::tuple<int, int, int> last{INT_MIN, INT_MIN, INT_MIN};
         for (const qp::BattleActionResult& turn : round.turns()) {
             const auto actor = fighters.find({turn.leaderid(), turn.actorid()});
             ASSERT_NE(actor, fighters.end()) << "an actor of neither side";
             EXPECT_GT(hp[actor->first], 0) << "a fallen fighter acts";
-            EXPECT_LE(actor->second->speed, lastSpeed) << "the faster first";
-            lastSpeed = actor->second->speed;
+            const std::tuple<int, int, int> place{-actor->second->speed, actor->second->position, turn.leaderid() == a ? 0 : 1};
+            EXPECT_LT(last, place) << "out of order";
+            last = place;
+            // A secret art before the fighter's first turn only.
+            const bool first = acted.insert(actor->first).second;
+            const bool art = turn.prebuffeffect_size() == 1 && turn.prebuffeffect(0).mifatypeid() == actor->second->secretArt &&
+                             turn.prebuffeffect(0).actorid() == turn.actorid();
+            EXPECT_EQ(turn.prebuffeffect_size(), first && actor->second->secretArt != 0 ? 1 : 0);
+            if (first && actor->second->secretArt != 0) EXPECT_TRUE(art);
+            // The targets: the living enemies, front first, in the side's order.
+            const Side& enemies = turn.leaderid() == a ? lineUp.defender : lineUp.attacker;
+            std::vector<const Fighter*> front;
+            for (const Fighter& f : enemies.fighters) {
+                if (hp[{enemies.leaderId, f.id}] > 0) front.push_back(&f);
+            }
+            std::stable_sort(front.begin(), front.end(), [](const Fighter* x, const Fighter* y) { return x->position < y->position; });
             const bool magic = turn.action() == qp::BATTLE_ACTION_TYPE_MAGIC_ATTACK;
+            for (int k = 0; k < turn.consequence_size() && k < static_cast<int>(front.size()); ++k) {
+                const Fighter& target = *front[static_cast<size_t>(k)];
+                EXPECT_EQ(turn.consequence(k).actorid(), target.id) << "not the front living enemy";
+                const int64_t base = std::max<int64_t>(
+                    1, magic ? int64_t{actor->second->magic} * 3 / 2 - target.defence / 4
+                             : int64_t{actor->second->attack} - target.defence / 2);
+                const int64_t left = hp[{enemies.leaderId, target.id}];
+                EXPECT_GE(turn.consequence(k).value(), std::min(left, std::max<int64_t>(1, base * 90 / 100)));
+                EXPECT_LE(turn.consequence(k).value(), std::min(left, base * 110 / 100));
+            }
+            EXPECT_EQ(turn.consequence_size(), std::min<int>(magic ? 3 : 1, static_cast<int>(front.size())));
             EXPECT_EQ(magic, actor->second->magicWeapon != 0 && (r + 1) % 2 == 0);
             if (magic) EXPECT_EQ(turn.value(), actor->second->magicWeapon);
             if (!magic) EXPECT_EQ(turn.action(), qp::BATTLE_ACTION_TYPE_ATTACK);
