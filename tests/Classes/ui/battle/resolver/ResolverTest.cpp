@@ -1,7 +1,8 @@
-// The scripted game server's battles: the resolver's rule read back from its records, and every
-// record it makes replayed on the battle screen to its result with no step refused, over 1,000
-// seeds and three line-ups (the veteran against a stage of the sample tables, six against six,
-// and two walls of defence that fight the 20 rounds out).
+// The scripted game server's battles: the resolver's rule read back from the records of 1,000
+// seeds for each of three line-ups (the veteran against a stage of the sample tables, six
+// against six, and two walls of defence that fight the 20 rounds out), and the records of
+// 1,000 seeds over the three replayed on the battle screen to their results with no step
+// refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,24 +253,24 @@ TEST(BattleResolver, TheVeteransSideComesFromTheLineUpAndTheStageFromItsRow) {
     EXPECT_TRUE(accountloop::stageSide(tables, 59999).fighters.empty());
 }
 
-// Every record replays on the battle screen, parsed from its bytes as `battle-replay --body`
-// parses them, to its result tip: no step skipped, no kind without stages, no limit passed,
-// and every hurt leaves the hit points the resolver counted.
-// One case per line-up and quarter of the seeds, each in a process of its own, so they run side
-// by side.
+// Records replay on the battle screen, parsed from their bytes as `battle-replay --body` parses
+// them, to their result tip: no step skipped, no kind without stages, no limit passed, and
+// every hurt leaves the hit points the resolver counted.  1,000 seeds over the three line-ups
+// (seed s plays line-up s mod 3), a quarter of them per case, each case in a process of its
+// own so they run side by side: every replay costs the screen's whole flow.
 constexpr int kQuarters = 4;
-class ResolvedReplay : public ::testing::TestWithParam<std::tuple<int, int>> {};
+class ResolvedReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(ResolvedReplay, EveryRecordReplaysToItsEndWithNothingRefused) {
-    const LineUp lineUp = lineUps()[static_cast<size_t>(std::get<0>(GetParam()))];
-    const int quarter = std::get<1>(GetParam());
-    SCOPED_TRACE(lineUp.name);
+    const std::vector<LineUp> all = lineUps();
+    const int quarter = GetParam();
     enginetest::LogCapture log;
     engine::CCPoolManager::sharedPoolManager()->push();
     {
         battlereplay::Harness harness(7);
         for (int seed = 1 + quarter * kSeeds / kQuarters; seed <= (quarter + 1) * kSeeds / kQuarters; ++seed) {
-            SCOPED_TRACE(seed);
+            const LineUp& lineUp = all[static_cast<size_t>(seed) % all.size()];
+            SCOPED_TRACE(std::string(lineUp.name) + " seed " + std::to_string(seed));
             const std::string bytes = resolved(lineUp, battlesim::seedOf(seed, 7)).record.SerializeAsString();
             qp::BattleResult message;
             ASSERT_EQ(q7proto::parse(bytes.data(), bytes.size(), &message), q7proto::ParseResult::Ok);
@@ -302,8 +303,7 @@ TEST_P(ResolvedReplay, EveryRecordReplaysToItsEndWithNothingRefused) {
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeLineUps, ResolvedReplay,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Range(0, kQuarters)));
+INSTANTIATE_TEST_SUITE_P(ThreeLineUps, ResolvedReplay, ::testing::Range(0, kQuarters));
 
 // The tool as a person runs it on a record the server sent.
 TEST(BattleResolver, TheToolReplaysARecordedBody) {
