@@ -11,6 +11,10 @@
 // effects.
 //   BM_SettlementBuild: the settlement screen built once per battle, against decoding its
 //   bytes (reported counters build_us, decode_us, ratio).
+//   BM_ResolveAndReplay/6v6: the scripted game server's battle of six companions against six
+//   monsters resolved (BattleResolver.h), sent as bytes, parsed and replayed to its result tip
+//   (drawn as BM_BattleReplayFrames), against the replay alone of that same record: what the
+//   resolver adds (ratio; aim at most 1.1).  Counters: frames, resolve_us, ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +36,9 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/studio/Armature/CCArmature.h"
 #include "extensions/studio/Armature/animation/CCArmatureAnimation.h"
+#include "Classes/main/protocol/ProtocolSupport.h"
+#include "tools/account-server/BattleResolver.h"
+#include "tools/account-server/BattleSides.h"
 #include "tools/battle-replay/BattleHarness.h"
 
 namespace {
@@ -158,6 +165,80 @@ BENCHMARK_CAPTURE(BM_BattleReplayFrames, tutorial, 0)->UseManualTime()->Unit(ben
 BENCHMARK_CAPTURE(BM_BattleReplayFrames, 8v8x20, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BattleReplayLogic(benchmark::State& state, int which) { runCase(state, which, nullptr); }
+
+// Six companions of level 30 (two with magic weapons) against six flower spirits of a
+// difficulty-3 stage, from the sample tables.
+std::string resolvedSixAgainstSix(const accountloop::FighterTables& tables) {
+    battlesim::Side us{77, "bench", {}}, them{-1, "bench", {}};
+    for (int i = 1; i <= 6; ++i) {
+        battlesim::Fighter f = accountloop::fighterOf(tables, 10000 + i, 30);
+        f.id = 1000 + i;
+        f.position = i;
+        f.magicWeapon = i % 3 == 0 ? 20003 : 0;
+        us.fighters.push_back(f);
+        battlesim::Fighter m = accountloop::fighterOf(tables, 11272, accountloop::monsterLevel(3) * 2);
+        m.id = i;
+        m.position = i;
+        them.fighters.push_back(m);
+    }
+    return battlesim::resolve(us, them, battlesim::seedOf(1, 50011), Q7::Protocol::BATTLE_TYPE_STAGE, "bench")
+        .record.SerializeAsString();
+}
+
+DT_BattleResult* recordOfBody(const std::string& body) {
+    Q7::Protocol::BattleResult message;
+    if (q7proto::parse(body.data(), body.size(), &message) != q7proto::ParseResult::Ok) return nullptr;
+    return DT_BattleResult::fromProto(message);
+}
+
+// One replay of the resolved battle: with `resolve` the resolver's work, the bytes and their
+// parse are timed too (`*resolving` gets their share).
+void runResolved(const accountloop::FighterTables& tables, bool resolve, engine::platform::GLSurface* drawTo,
+                 double* seconds, double* resolving, int* frames) {
+    static const std::string prepared = resolvedSixAgainstSix(tables);
+    engine::CCPoolManager::sharedPoolManager()->push();
+    {
+        battlereplay::Harness harness(7, false, drawTo);
+        const auto t0 = std::chrono::steady_clock::now();
+        DT_BattleResult* record = recordOfBody(resolve ? resolvedSixAgainstSix(tables) : prepared);
+        const double made = resolve ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : 0;
+        FightLayer* layer = harness.show(record);
+        const auto t1 = std::chrono::steady_clock::now();
+        while (layer->getChildByTag(254) == nullptr && harness.frame() < kMaxFrames) harness.step(kStep);
+        *seconds = made + std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        *resolving = made;
+        *frames = harness.frame();
+    }
+    FightResManager::destroyInstance();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+}
+
+void BM_ResolveAndReplay(benchmark::State& state) {
+    if (surface() == nullptr) {
+        state.SkipWithError("no off-screen surface");
+        return;
+    }
+    measure(0, surface());  // loads the tables once, as the other cases
+    const accountloop::FighterTables tables = accountloop::FighterTables::fromTables();
+    double both = 0, alone = 0, resolving = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        double resolved = 0, replayed = 0, made = 0, unused = 0;
+        runResolved(tables, true, surface(), &resolved, &made, &frames);
+        runResolved(tables, false, surface(), &replayed, &unused, &frames);
+        both += resolved;
+        alone += replayed;
+        resolving += made;
+        state.SetIterationTime(resolved);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames;
+    if (n > 0 && alone > 0) {
+        state.counters["resolve_us"] = resolving * 1e6 / n;
+        state.counters["ratio"] = both / alone;
+    }
+}
+BENCHMARK(BM_ResolveAndReplay)->Name("BM_ResolveAndReplay/6v6")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_BattleReplayLogic, 8v8x20, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The settlement's build as the battle screen makes it (the scene file with its eight rows

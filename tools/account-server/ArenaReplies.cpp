@@ -1,6 +1,10 @@
 #include "tools/account-server/ArenaReplies.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/BattleResolver.h"
 
 namespace accountloop {
 
@@ -22,9 +26,11 @@ constexpr int kChallengers = 8;
 // The rival who is a computer-made opponent (its line-up cannot be viewed).
 constexpr int kDummyRival = 9;
 
+int64_t rivalId(int index) { return kFirstItemId + 7000 + index; }
+
 void fillRival(Others* entry, int index, int rank) {
     const Rival& rival = kRivals[index];
-    entry->set_id(kFirstItemId + 7000 + index);
+    entry->set_id(rivalId(index));
     entry->set_name(rival.name);
     entry->set_level(rival.level);
     entry->set_rank(rank);
@@ -34,10 +40,29 @@ void fillRival(Others* entry, int index, int rank) {
     entry->set_status(index == 2 ? ARENA_OPPONENT_STATUS_2 : ARENA_OPPONENT_STATUS_0);
 }
 
-std::vector<GameReply> getRanks(GameCharacter&, const std::vector<std::string>& arguments) {
-    if (!arguments.empty()) return {};
+// The rival's line-up: the companion its row shows first, then the next two templates.
+std::vector<int64_t> teamOf(int index) {
+    return {10001 + index % 6, 10001 + (index + 1) % 6, 10001 + (index + 2) % 6};
+}
+
+// The places around the character, best first: rival indices, -1 the character.
+std::vector<int> placesOf(const GameCharacter& character) {
+    if (!character.arenaOrder.empty()) return character.arenaOrder;
+    std::vector<int> places;
+    for (int i = 0; i < kChallengers; ++i) places.push_back(i);
+    places.push_back(-1);
+    for (int i = kChallengers; i < 11; ++i) places.push_back(i);
+    return places;
+}
+
+// The rank of the first place.
+constexpr int kFirstPlaceRank = kArenaRank - kChallengers;
+
+MyArenaData standingOf(const GameCharacter& character) {
+    const std::vector<int> places = placesOf(character);
+    const int mine = static_cast<int>(std::find(places.begin(), places.end(), -1) - places.begin());
     MyArenaData reply;
-    reply.set_myrank(kArenaRank);
+    reply.set_myrank(kFirstPlaceRank + mine);
     reply.set_lefttimes(5);
     reply.set_buytimes(0);
     reply.set_arenapoints(kArenaPoints);
@@ -45,11 +70,18 @@ std::vector<GameReply> getRanks(GameCharacter&, const std::vector<std::string>& 
     reply.set_arenaawardactivated(1 << 1);
     reply.set_arenaawardtookstatus(0);
     reply.set_yesterdayarenarank(20);
-    for (int i = 0; i < kChallengers; ++i) fillRival(reply.add_canchallenge(), i, kArenaRank - kChallengers + i);
-    for (int i = kChallengers; i < 11; ++i) fillRival(reply.add_losers(), i, kArenaRank + 1 + i - kChallengers);
+    for (int p = 0; p < static_cast<int>(places.size()); ++p) {
+        if (p == mine) continue;
+        fillRival(p < mine ? reply.add_canchallenge() : reply.add_losers(), places[p], kFirstPlaceRank + p);
+    }
     reply.set_isluck(false);
-    reply.set_rankchange(0);
-    return {makeReply("ArenaDataGet", reply)};
+    reply.set_rankchange(kArenaRank - reply.myrank());
+    return reply;
+}
+
+std::vector<GameReply> getRanks(GameCharacter& character, const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) return {};
+    return {makeReply("ArenaDataGet", standingOf(character))};
 }
 
 std::vector<GameReply> convertArenaPoints(GameCharacter&, const std::vector<std::string>& arguments) {
@@ -80,6 +112,47 @@ const std::vector<std::pair<std::string, ReplyHandler>>& arenaReplyHandlers() {
         {"ViewTeam", &viewTeam},
     };
     return handlers;
+}
+
+std::vector<GameReply> attackArenaReplies(const FighterTables& tables, battlesim::Lie lie, GameCharacter& character,
+                                          const std::vector<std::string>& arguments, const ArenaLog& log) {
+    std::vector<int> places = placesOf(character);
+    const auto mine = std::find(places.begin(), places.end(), -1);
+    auto target = places.end();
+    if (arguments.size() == 1 && !arguments[0].empty() && arguments[0].size() <= 18 &&
+        std::all_of(arguments[0].begin(), arguments[0].end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int64_t id = std::atoll(arguments[0].c_str());
+        target = std::find_if(places.begin(), mine, [id](int index) { return index >= 0 && rivalId(index) == id; });
+    }
+    if (target == mine || target == places.end()) {
+        if (log) log("game AttackArena not answered: no such opponent above the character");
+        return {};
+    }
+    const int index = *target;
+    const Rival& rival = kRivals[index];
+    battlesim::Outcome outcome =
+        battlesim::resolve(characterSide(tables, character),
+                           opponentSide(tables, rivalId(index), rival.name, rival.level, teamOf(index)),
+                           battlesim::seedOf(++character.battles, rivalId(index)), BATTLE_TYPE_ARENA, rival.name);
+    battlesim::tell(lie, outcome.record);
+    // A win takes the opponent's place, and the opponent the character's.
+    if (outcome.won) std::iter_swap(target, mine);
+    character.arenaOrder = places;
+    BattleAward* award = outcome.record.mutable_award();
+    award->set_coin(0);
+    award->set_cexp(outcome.won ? kArenaWinExperience : kArenaLossExperience);
+    award->set_arenascore(outcome.won ? kArenaWinScore : kArenaLossScore);
+    AttackArena reply;
+    reply.set_win(outcome.won);
+    *reply.mutable_arenadata() = standingOf(character);
+    return {makeReply("BattleResult", outcome.record), makeReply("DataAttackArena", reply)};
+}
+
+bool addArenaAttackReplies(GameScript& script, FighterTables tables, battlesim::Lie lie, ArenaLog log) {
+    return script.addReplies("AttackArena", [tables, lie, log](GameCharacter& character,
+                                                               const std::vector<std::string>& arguments) {
+        return attackArenaReplies(tables, lie, character, arguments, log);
+    });
 }
 
 bool addArenaReplies(GameScript& script) {

@@ -177,6 +177,13 @@ struct GameCharacter {
     int merit = 0;
     // The temple, when the accounts file gives one (the snapshot then carries its figures).
     std::optional<GameTemple> temple;
+    // The battles the server has resolved for the character this run: the sequence that, with
+    // what the attack names, seeds the next one.
+    int64_t battles = 0;
+    // The arena's standing as the replies keep it for the run: the places around the
+    // character, rival indices in rank order with -1 for the character (empty: as the list
+    // starts).
+    std::vector<int> arenaOrder;
 };
 
 // A companion's record as the login and the replies send it (figures from its level, its grade

@@ -1,6 +1,7 @@
 #include "tools/account-server/StageReplies.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -68,6 +69,7 @@ StageCatalogue StageCatalogue::fromTables() {
             if (sceneTable.CSVRead("id", id) && decimalId(id) > 0) scenes.insert(decimalId(id));
         }
     }
+    catalogue.fighters = FighterTables::fromTables();
     CSVFile stageTable;
     if (!stageTable.Open(true, "config/XLevel.csv")) {
         CCLog("game stages: no stage table to answer from");
@@ -135,16 +137,54 @@ GetLevelRecords levelRecordsMessage(const StageCatalogue& catalogue, const GameC
     return message;
 }
 
-AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t scene) {
+AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t scene, int stars) {
     GameStage& record = recordOf(character, stage);
-    record.star = 3;
+    record.star = std::max(record.star, std::clamp(stars, 0, 3));
     record.today = std::min(record.today + 1, kMaxAttacksToday);
     AttackLevel message;
     message.set_levelid(stage);
-    message.set_star(record.star);
+    message.set_star(std::clamp(stars, 0, 3));
     message.set_attackcounttoday(record.today);
     message.set_sceneid(scene);
     return message;
+}
+
+battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& character, int64_t stage) {
+    const FighterTables& tables = catalogue.fighters;
+    const FighterTables::Stage* row = tables.stageOf(stage);
+    battlesim::Outcome outcome =
+        battlesim::resolve(characterSide(tables, character), stageSide(tables, stage),
+                           battlesim::seedOf(++character.battles, stage), BATTLE_TYPE_STAGE, row != nullptr ? row->name : "");
+    BattleResult& record = outcome.record;
+    const int stars = battlesim::starsOf(outcome);
+    int best = stars;
+    for (const GameStage& held : character.stages) {
+        if (held.id == stage) best = std::max(best, held.star);
+    }
+    record.set_star(stars);
+    record.set_beststar(best);
+    record.set_levelid(stage);
+    if (outcome.won && row != nullptr) {
+        BattleAward* award = record.mutable_award();
+        award->set_coin(row->coins);
+        award->set_cexp(row->experience);
+        for (const GameCompanion& companion : character.companions) {
+            if (companion.position < 2 || companion.position > 8) continue;
+            NpcExpAward* experience = award->add_npcawards();
+            experience->set_id(companion.id);
+            experience->set_exp(row->experience);
+            experience->set_newexp(row->experience);
+            experience->set_type(EXP_TYPE_1);
+        }
+        // "TYPE:TEMPLATE:COUNT", as the stage rows write their awards.
+        int type = 0, count = 0;
+        long long templateId = 0;
+        if (std::sscanf(row->clearanceAward.c_str(), "%d:%lld:%d", &type, &templateId, &count) == 3 &&
+            EntityType_IsValid(type) && templateId > 0 && count > 0) {
+            fillAward(record.add_otheraward(), static_cast<EntityType>(type), templateId, count);
+        }
+    }
+    return outcome;
 }
 
 SweepLevel sweepLevelMessage(GameCharacter& character, int64_t stage, int64_t now) {
@@ -197,7 +237,11 @@ std::vector<GameReply> attackLevelReplies(const StageCatalogue& catalogue, GameC
                                           const std::vector<std::string>& arguments, const StageLog& log) {
     const int64_t stage = knownArgument(arguments, "AttackLevel", false, catalogue, log);
     if (stage < 0) return {};
-    return {makeReply("DataAttackLevel", attackLevelMessage(character, stage, catalogue.sceneOf(stage)))};
+    battlesim::Outcome outcome = stageBattle(catalogue, character, stage);
+    battlesim::tell(catalogue.lie, outcome.record);
+    const int stars = battlesim::starsOf(outcome);
+    GameReply battle = makeReply("BattleResult", outcome.record);
+    return {battle, makeReply("DataAttackLevel", attackLevelMessage(character, stage, catalogue.sceneOf(stage), stars))};
 }
 
 std::vector<GameReply> sweepLevelReplies(const StageCatalogue& catalogue, GameCharacter& character,

@@ -5,8 +5,10 @@
 //
 //   "GetLevelRecords"  -> "GetLevelRecordsToClient": the character's stage records and the time
 //                         left of its sweep cool-down;
-//   "AttackLevel N"    -> "DataAttackLevel": stage N at three stars, one more attack today (no
-//                         battle is played);
+//   "AttackLevel N"    -> "BattleResult" (the battle resolved, BattleResolver.h, between the
+//                         character's line-up and the stage's monsters, BattleSides.h), then
+//                         "DataAttackLevel": the stars the battle earned (kept when better
+//                         than the stage's), one more attack today, won or lost;
 //   "SweepLevel N"     -> "SweepLevelRes": three rounds, today's attacks raised to 5 and a
 //                         300-second cool-down;
 //   "EatPeach N"       -> "DataEatPeach": scene N's award taken.
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/BattleLies.h"
+#include "tools/account-server/BattleSides.h"
 #include "tools/account-server/GameScript.h"
 
 namespace accountloop {
@@ -32,6 +36,10 @@ struct StageCatalogue {
         int64_t scene = 0;
     };
     std::vector<Stage> stages;
+    // The fighters' and stages' figures the battles are resolved from.
+    FighterTables fighters;
+    // The battles' lie (`account-server serve --lying-battle`), none by default.
+    battlesim::Lie lie = battlesim::Lie::None;
 
     // Read through the file layer (the bundle the caller's search paths give); empty when the
     // tables cannot be read (logged).
@@ -59,7 +67,14 @@ std::vector<GameStage> sceneClearedButLast(const StageCatalogue& catalogue, int6
 // The messages.  The ones that change the character change it as the server keeps it.
 Q7::Protocol::GetLevelRecords levelRecordsMessage(const StageCatalogue& catalogue, const GameCharacter& character,
                                                   int64_t now);
-Q7::Protocol::AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t scene);
+// The attack's record after a battle that earned `stars` (0 for a loss): the stage keeps its
+// best stars, and every attack counts.
+Q7::Protocol::AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t scene, int stars);
+// The battle of an attack on `stage` (seeded by the character's battle count, which it
+// raises, and the stage), with its stars, the stage's best stars after it and, on a win, the
+// stage row's coins, experience (the character's and each companion's in the line-up) and
+// clearance award.
+battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& character, int64_t stage);
 Q7::Protocol::SweepLevel sweepLevelMessage(GameCharacter& character, int64_t stage, int64_t now);
 Q7::Protocol::EatPeach eatPeachMessage(GameCharacter& character, int64_t scene);
 
@@ -70,7 +85,7 @@ using StageLog = std::function<void(const std::string& line)>;
 using StageClock = std::function<int64_t()>;
 std::vector<GameReply> levelRecordsReplies(const StageCatalogue& catalogue, GameCharacter& character,
                                            const StageClock& now);
-// The attack's answer.  (A battle of its own, when there is one, belongs here too.)
+// The attack's answer: the battle, then the attack's record.
 std::vector<GameReply> attackLevelReplies(const StageCatalogue& catalogue, GameCharacter& character,
                                           const std::vector<std::string>& arguments, const StageLog& log);
 std::vector<GameReply> sweepLevelReplies(const StageCatalogue& catalogue, GameCharacter& character,

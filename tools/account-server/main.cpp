@@ -3,8 +3,12 @@
 //
 //   account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]
 //                        [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]
-//                        [--new-character-guide-step N]
+//                        [--new-character-guide-step N] [--lying-battle KIND]
 //   account-server selftest
+//
+// --lying-battle KIND (with --game-loopback) makes every stage and arena battle a lie of that
+// kind (tools/account-server/BattleLies.h): hurt-dead, hurt-absent, rounds-10000,
+// unknown-kind, side-0 or side-50.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -58,7 +62,7 @@ namespace {
 const char kUsage[] =
     "usage: account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]\n"
     "                            [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]\n"
-    "                            [--new-character-guide-step N]\n"
+    "                            [--new-character-guide-step N] [--lying-battle KIND]\n"
     "       account-server selftest\n";
 
 int usage() {
@@ -129,6 +133,8 @@ int serve(const std::vector<std::string>& args) {
     int port = 8080;
     int gameLoopbackPort = -1;  // -1: no scripted game server
     int guideStep = -1;
+    battlesim::Lie lie = battlesim::Lie::None;
+    bool lying = false;
     std::string tlsDir, serversFile, announceFile, accountsFile, game;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -140,6 +146,9 @@ int serve(const std::vector<std::string>& args) {
             if (!parseWholeNumber(value, 0, 65535, &gameLoopbackPort)) return usage();
         } else if (a == "--new-character-guide-step") {
             if (!parseWholeNumber(value, 0, 99, &guideStep)) return usage();
+        } else if (a == "--lying-battle") {
+            if (!battlesim::lieByName(value, &lie)) return usage();
+            lying = true;
         } else if (a == "--tls") {
             tlsDir = engine::platform::absolutePath(value);
         } else if (a == "--servers") {
@@ -158,6 +167,7 @@ int serve(const std::vector<std::string>& args) {
     // The scripted game server is what the list names: not with another list or address.
     if (gameLoopbackPort >= 0 && (!game.empty() || !serversFile.empty())) return usage();
     if (guideStep >= 0 && gameLoopbackPort < 0) return usage();
+    if (lying && gameLoopbackPort < 0) return usage();
 
     accountloop::Options options;
     if (!serversFile.empty()) {
@@ -239,8 +249,16 @@ int serve(const std::vector<std::string>& args) {
         gameServer->setLogger(print);
         // The screens' replies: the event hub's.
         accountloop::addEventReplies(*gameServer);
-        // The stage screen's commands, answered from the bundle's stage tables.
-        accountloop::addStageReplies(*gameServer, accountloop::StageCatalogue::fromTables(), print);
+        // The stage screen's commands, answered from the bundle's stage tables; an attack's
+        // battle is resolved from its fighters' tables (or told as the lie asked for).
+        accountloop::StageCatalogue stages = accountloop::StageCatalogue::fromTables();
+        stages.lie = lie;
+        if (lying) {
+            for (const auto& [name, kind] : battlesim::lieNames()) {
+                if (kind == lie) print("game battles: every battle lies (--lying-battle " + name + ")");
+            }
+        }
+        accountloop::addStageReplies(*gameServer, stages, print);
         // The mail box, friends and chat of the characters, and the social commands.
         accountloop::addSocialReplies(*gameServer);
         // The shop's, recruiting's and bag's commands, and the recruiting state after the login.
@@ -257,6 +275,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addTrialsHubReplies(*gameServer);
         // The level run: its state, buffs, attacks, next layer and ranking.
         accountloop::addLiudaoReplies(*gameServer);
+        // The arena's attack, with the battle resolved from the same tables.
+        accountloop::addArenaAttackReplies(*gameServer, stages.fighters, lie, print);
         // The temple's task, ghosts, ranking and guardians.
         accountloop::addTempleReplies(*gameServer, print);
         // The companion screens' advancement and salvation, from the bundle's companion table.

@@ -124,8 +124,9 @@ private:
         }
         if (frames.empty()) return {};
         CCLog("stages demo: answered %s", word.c_str());
-        // Each stage word has one reply.
-        return screenreplies::replyBytes(frames.front().name, frames.front().body);
+        // Each stage word's last reply is the stage screen's (an attack's battle before it is
+        // the battle screen's, which this demo does not show).
+        return screenreplies::replyBytes(frames.back().name, frames.back().body);
     }
 
     void update(float) override {

@@ -73,8 +73,14 @@ TEST_F(StageReplies, RecordsAttackSweepAndPeach) {
     EXPECT_FALSE(records.recordlist(4).peacheaten());
     EXPECT_EQ(records.nextsweeptime(), 0);
 
-    auto attack = bodyOf<Q7::Protocol::AttackLevel>(
-        accountloop::attackLevelReplies(catalogue, character, {"50008"}, logTo()), "DataAttackLevel");
+    // The veteran's line-up wins the battle without a death (its battle: BattleRepliesTest).
+    character.id = 5;
+    character.level = 30;
+    character.companions = {{100001, 10002, 28, 2}, {100002, 10003, 27, 3}};
+    const std::vector<GameReply> attackReplies = accountloop::attackLevelReplies(catalogue, character, {"50008"}, logTo());
+    ASSERT_EQ(attackReplies.size(), 2u);
+    EXPECT_EQ(attackReplies[0].name, "BattleResult");
+    auto attack = bodyOf<Q7::Protocol::AttackLevel>({attackReplies[1]}, "DataAttackLevel");
     EXPECT_EQ(attack.levelid(), 50008);
     EXPECT_EQ(attack.star(), 3);
     EXPECT_EQ(attack.attackcounttoday(), 2);

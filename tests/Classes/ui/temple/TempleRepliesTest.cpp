@@ -7,20 +7,14 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "tools/account-server/TempleReplies.h"
+#include "tests/support/road/ReplyBody.h"
 
 namespace {
 
+using roadtest::parsed;
+
 using accountloop::GameCharacter;
 using accountloop::GameReply;
-
-template <class Message>
-Message parsed(const GameReply& reply, const char* name) {
-    Message message;
-    EXPECT_EQ(reply.name, name);
-    EXPECT_TRUE(reply.complete) << name;
-    EXPECT_TRUE(message.ParseFromString(reply.body)) << name;
-    return message;
-}
 
 GameCharacter veteran() {
     GameCharacter character;

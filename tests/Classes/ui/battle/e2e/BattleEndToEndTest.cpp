@@ -45,6 +45,8 @@
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/hub/ClientLaunch.h"
 #include "tests/support/hub/HubTestSupport.h"
+#include "tools/account-server/BattleLies.h"
+#include "tools/account-server/BattleResolver.h"
 #include "tools/battle-replay/BattleTrace.h"
 
 namespace {
@@ -424,5 +426,85 @@ TEST_F(BattleEndToEnd, QuittingDuringTheSettlementRemovesIt) {
     gametest::dispatch("BattleResult", tutorialBattle());
     EXPECT_NE(dynamic_cast<FightLayer*>(battleScreen()), nullptr);
 }
+
+
+
+// 7. A lying server (`account-server serve --lying-battle KIND`): each impossible battle is
+// refused (not replayed: the start tip, then the result) or replayed with its impossible steps
+// skipped, within a bounded number of frames; its result opens the settlement, whose close
+// gives the hub back.
+class LyingBattle : public BattleEndToEnd, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LyingBattle, IsRefusedOrReplayedAndTheHubComesBack) {
+    battlesim::Lie lie = battlesim::Lie::None;
+    ASSERT_TRUE(battlesim::lieByName(GetParam(), &lie));
+    // The character and a companion against three snakes: a won battle, then the lie.
+    battlesim::Side us{kPlayer, "p", {}}, them{-1, "e", {}};
+    for (int i = 0; i < 2; ++i) {
+        battlesim::Fighter f;
+        f.id = i == 0 ? kPlayer : 1000;
+        f.templateId = i == 0 ? 10901 : 10200;
+        f.name = "p";
+        f.position = i + 1;
+        f.attack = 900;
+        f.defence = 400;
+        f.magic = 300;
+        f.maxHp = 2000;
+        f.speed = 20 - i;
+        f.magicWeapon = i == 1 ? 20059 : 0;
+        us.fighters.push_back(f);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        battlesim::Fighter f;
+        f.id = i;
+        f.templateId = 11270;
+        f.name = "e";
+        f.code = "mon11270";
+        f.position = i;
+        f.attack = 300;
+        f.defence = 100;
+        f.maxHp = 900;
+        f.speed = 5;
+        them.fighters.push_back(f);
+    }
+    battlesim::Outcome outcome = battlesim::resolve(us, them, 7, Q7::Protocol::BATTLE_TYPE_STAGE, "lie");
+    ASSERT_TRUE(outcome.won);
+    battlesim::tell(lie, outcome.record);
+    enginetest::LogCapture log;
+    startBattle(outcome.record);
+    auto* screen = dynamic_cast<FightLayer*>(battleScreen());
+    ASSERT_NE(screen, nullptr);
+    RefPtr<FightLayer> held(screen);
+    ASSERT_TRUE(playToResult()) << "no result tip within 30 s";
+    if (lie == battlesim::Lie::TenThousandRounds || lie == battlesim::Lie::CrowdedSide) {
+        EXPECT_TRUE(log.contains("battle: not replayed")) << "over the screen's limits";
+        EXPECT_EQ(rounds, 0);
+    } else {
+        EXPECT_FALSE(log.contains("battle: not replayed"));
+        EXPECT_EQ(rounds, outcome.record.rounds_size()) << "every round played";
+    }
+    if (lie == battlesim::Lie::HurtOnAbsent || lie == battlesim::Lie::EmptySide) {
+        EXPECT_TRUE(log.contains("battle: no fighter for")) << "the steps on nobody are skipped";
+    }
+    if (lie == battlesim::Lie::UnknownKind) EXPECT_TRUE(log.contains("battle: action kind 7 has no stages"));
+    EXPECT_LE(screen->getChildrenCount(), 64u) << "cells for 8 fighters a side at most";
+
+    FightSettlementLayer* settlement = settle();
+    ASSERT_NE(settlement, nullptr);
+    const CCPoint close = closeButton(settlement);
+    tap(close.x, close.y);
+    frame();
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_TRUE(hub()->isVisible());
+    EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, LyingBattle,
+                         ::testing::Values("hurt-dead", "hurt-absent", "rounds-10000", "unknown-kind", "side-0", "side-50"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) c = c == '-' ? '_' : c;
+                             return name;
+                         });
 
 }  // namespace

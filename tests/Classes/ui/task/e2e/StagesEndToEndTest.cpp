@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UILoading.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -228,7 +227,7 @@ TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
     gametest::CommandRecorder commands;
     gametest::AnalyticsRecorder analytics;
     std::map<std::string, bool> shots;
-    playScript(STAGES_ROAD_SCRIPT, 900, [&](const std::string& path) {
+    playScript(STAGES_ROAD_SCRIPT, 2000, [&](const std::string& path) {
         SCOPED_TRACE(path);
         shots[path] = true;
         const enginetest::Image& image = harness.frame();
@@ -243,8 +242,12 @@ TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
                 if (call.rfind("onStageBegin", 0) == 0) stageStarts.push_back(call);
             }
             EXPECT_EQ(stageStarts, std::vector<std::string>{"onStageBegin(50008)"});
-            ASSERT_NE(UILoadingOfLocal::getInstance()->getLayer(), nullptr);
-            EXPECT_TRUE(UILoadingOfLocal::getInstance()->getLayer()->isVisible()) << "the attack's touch blocker";
+            // The attack was answered with its battle first, then the stars.
+            const std::vector<std::string> replies = game->replies();
+            const auto battle = std::find(replies.begin(), replies.end(), "BattleResult");
+            ASSERT_NE(battle, replies.end());
+            ASSERT_NE(battle + 1, replies.end());
+            EXPECT_EQ(*(battle + 1), "DataAttackLevel");
         } else if (path == "stages-3-details.png") {
             checkDetails(image);
         } else if (path == "stages-4-sweep.png") {

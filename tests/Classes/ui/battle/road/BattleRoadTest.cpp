@@ -1,0 +1,160 @@
+// The battle roads in one process (roadtest::RoadTest: the real delegate and root layer with
+// wireGameServices(), the build's bundle, the loopback account server and the scripted game
+// server answering the stage and arena words with resolved battles): the committed
+// tests/data/battle/stage-road.script and arena-road.script, each screenshot line checked by
+// the node states of its frame, the replies' order and the settlement's figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/framework/uiControl/Typewriter.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/ui/battle/FightCell.h"
+#include "Classes/ui/battle/FightLayer.h"
+#include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "Classes/ui/panel/jingjichang/PKPanel.h"
+#include "Classes/ui/panel/task/TaskPanel.h"
+#include "engine/labels/CCLabelTTF.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/road/RoadFixture.h"
+#include "tools/account-server/ArenaReplies.h"
+#include "tools/account-server/StageReplies.h"
+
+namespace {
+
+using engine::CCNode;
+
+// The text of the first label among `node`'s children ("" without one).
+std::string labelText(CCNode* node) {
+    engine::CCArray* children = node != nullptr ? node->getChildren() : nullptr;
+    for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+        if (auto* label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i))) return label->getString();
+    }
+    return "";
+}
+
+class BattleRoad : public roadtest::RoadTest {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(accountloop::parseAccountLines(enginetest::readFile(BATTLE_ACCOUNTS), &accountLines, &error)) << error;
+        for (const accountloop::AccountLine& line : accountLines) secrets.push_back(line.account.password);
+        RoadTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto log = [this](const std::string& line) { serverLine(line); };
+        const accountloop::StageCatalogue stages = accountloop::StageCatalogue::fromTables();
+        ASSERT_TRUE(accountloop::addStageReplies(*game, stages, log));
+        ASSERT_TRUE(accountloop::addArenaReplies(*game));
+        ASSERT_TRUE(accountloop::addArenaAttackReplies(*game, stages.fighters, battlesim::Lie::None, log));
+    }
+
+    CCNode* battleScreen() { return root() != nullptr ? root()->getChildByTag(15) : nullptr; }
+    FightLayer* fight() { return dynamic_cast<FightLayer*>(battleScreen()); }
+    FightSettlementLayer* settlement() { return dynamic_cast<FightSettlementLayer*>(battleScreen()); }
+    // The reply that came right after "BattleResult" ("" when none did).
+    std::string afterBattle() {
+        const std::vector<std::string> replies = game->replies();
+        const auto battle = std::find(replies.begin(), replies.end(), "BattleResult");
+        if (battle == replies.end() || battle + 1 == replies.end()) return "";
+        return *(battle + 1);
+    }
+    // Cells of side `leader` (ids 1..n or the given ids) hurt below their full hit points.
+    int hurtCells(int64_t leader, const std::vector<int64_t>& ids) {
+        int hurt = 0;
+        for (int64_t id : ids) {
+            FightCell* cell = fight() != nullptr ? fight()->cellOf(leader, id) : nullptr;
+            if (cell != nullptr && cell->getActor() != nullptr && cell->getHp() < cell->getActor()->getMaxHp()) ++hurt;
+        }
+        return hurt;
+    }
+};
+
+TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
+    std::map<std::string, bool> shots;
+    playScript(BATTLE_STAGE_ROAD, 2400, [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        shots[path] = true;
+        if (path == "battle-1-talk.png") {
+            ASSERT_NE(fight(), nullptr) << runLog();
+            EXPECT_FALSE(hub()->isVisible());
+            EXPECT_EQ(afterBattle(), "DataAttackLevel") << "the battle first, then the stars";
+            auto* bubble = dynamic_cast<Typewriter*>(fight()->getChildByTag(Typewriter::kBubbleTag));
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_EQ(bubble->getText(), "擅闯狐穴者，有来无回");
+        } else if (path == "battle-2-fight.png") {
+            ASSERT_NE(fight(), nullptr);
+            EXPECT_EQ(fight()->getChildByTag(254), nullptr) << "still fighting";
+            EXPECT_GT(hurtCells(-1, {1, 2, 3, 4}), 0) << "monsters hurt";
+        } else if (path == "battle-3-result.png") {
+            ASSERT_NE(fight(), nullptr);
+            EXPECT_NE(fight()->getChildByTag(254), nullptr) << "the result tip";
+        } else if (path == "battle-4-settlement.png") {
+            ASSERT_NE(settlement(), nullptr) << runLog();
+            DT_BattleResult* record = settlement()->getBattleResult();
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(record->getWin());
+            EXPECT_EQ(settlement()->getLitStars(), 3);
+            EXPECT_EQ(settlement()->getShownRows(), 3) << "the character and its two companions";
+            CCNode* awards = settlement()->getWinNode()->getChildByTag(0);
+            ASSERT_NE(awards, nullptr);
+            // The row of 50008: 150 experience, 300 coins.
+            EXPECT_EQ(labelText(awards->getChildByTag(0)), "+150");
+            EXPECT_EQ(labelText(awards->getChildByTag(1)), "+300");
+        } else if (path == "battle-5-stages.png") {
+            EXPECT_EQ(battleScreen(), nullptr);
+            ASSERT_NE(hub(), nullptr);
+            EXPECT_TRUE(hub()->isVisible());
+            EXPECT_NE(dynamic_cast<TaskPanel*>(hub()->getCurrentPanel()), nullptr);
+            TaskLevel* stage = TaskManager::getInstance()->getTaskLevel(50008);
+            ASSERT_NE(stage, nullptr);
+            EXPECT_EQ(stage->star, "3");
+            EXPECT_EQ(stage->attackCountToday, "2");
+        }
+    });
+    if (HasFatalFailure()) return;
+    for (const char* name : {"battle-1-talk.png", "battle-2-fight.png", "battle-3-result.png", "battle-4-settlement.png",
+                             "battle-5-stages.png"}) {
+        EXPECT_TRUE(shots[name]) << name;
+    }
+    const std::vector<std::string> seen = game->commands();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "AttackLevel"), 1);
+    tokens.push_back(GameInfo::getInstance()->getLoginToken());
+}
+
+TEST_F(BattleRoad, AnArenaChallengeIsFoughtAndTheListShowsTheNewRank) {
+    std::map<std::string, bool> shots;
+    playScript(BATTLE_ARENA_ROAD, 2400, [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        shots[path] = true;
+        if (path == "arena-battle-1.png") {
+            ASSERT_NE(fight(), nullptr) << runLog();
+            EXPECT_EQ(afterBattle(), "DataAttackArena") << "the battle first, then the standing";
+            EXPECT_GT(hurtCells(accountloop::kFirstItemId + 7000 + 7, {1, 2, 3}), 0) << "the rival's line-up hurt";
+        } else if (path == "arena-battle-2.png") {
+            ASSERT_NE(settlement(), nullptr) << runLog();
+            DT_BattleResult* record = settlement()->getBattleResult();
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(record->getWin());
+            EXPECT_EQ(record->getBattleType(), 1);
+            EXPECT_EQ(record->getAward()->getArenaScore(), accountloop::kArenaWinScore);
+            EXPECT_EQ(record->getAward()->getCexp(), accountloop::kArenaWinExperience);
+        } else if (path == "arena-battle-3.png") {
+            EXPECT_EQ(battleScreen(), nullptr);
+            ASSERT_NE(hub(), nullptr);
+            EXPECT_TRUE(hub()->isVisible());
+            EXPECT_NE(dynamic_cast<PKPanel*>(hub()->getCurrentPanel()), nullptr);
+            EXPECT_EQ(ArenaManager::getInstance()->myrank, std::to_string(accountloop::kArenaRank - 1));
+        }
+    });
+    if (HasFatalFailure()) return;
+    for (const char* name : {"arena-battle-1.png", "arena-battle-2.png", "arena-battle-3.png"}) {
+        EXPECT_TRUE(shots[name]) << name;
+    }
+    tokens.push_back(GameInfo::getInstance()->getLoginToken());
+}
+
+}  // namespace
