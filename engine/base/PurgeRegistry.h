@@ -11,7 +11,10 @@
 namespace engine {
 
 enum class PurgeRank {
-    BitmapFontConfigurations = 0,
+    // Nodes the application keeps from one scene to the next: they hold textures and programs
+    // of the context the purge ends, so they go first, before the caches.
+    ApplicationNodes = 0,
+    BitmapFontConfigurations,
     PrimitiveDrawing,
     AnimationCache,
     SpriteFrameCache,

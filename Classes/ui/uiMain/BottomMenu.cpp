@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/main/helper/GameClock.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/model/GameInfo.h"
@@ -46,6 +47,8 @@ BottomMenu* BottomMenu::getInstance() {
     if (s_bottomMenu == nullptr) {
         s_bottomMenu = create();
         if (s_bottomMenu != nullptr) s_bottomMenu->retain();
+        // Its sprites hold the director's textures and programs: it goes with the director.
+        dropWithDirector(&BottomMenu::destroyInstance);
     }
     return s_bottomMenu;
 }

@@ -6,6 +6,7 @@
 
 #include "Classes/framework/uiControl/ToolkitBinding.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
@@ -227,6 +228,8 @@ TopMenu* TopMenu::getInstance() {
     if (s_instance == nullptr) {
         s_instance = create();
         if (s_instance != nullptr) s_instance->retain();
+        // Its sprites hold the director's textures and programs: it goes with the director.
+        dropWithDirector(&TopMenu::destroyInstance);
     }
     return s_instance;
 }

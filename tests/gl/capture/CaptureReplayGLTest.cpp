@@ -162,24 +162,35 @@ enginetest::Image replayOnANewSurface(engine::platform::GLSurface& surface, glre
 
 class ScreenReplay : public enginetest::GLTest, public ::testing::WithParamInterface<size_t> {};
 
+// The case's measured frame captured on a stage of its own, with the pixels it drew.  The
+// capture must see every object the screen makes: it begins before the stage.
+void captureCase(engine::platform::GLSurface& surface, const screens::ScreenCase& screen,
+                 std::shared_ptr<CapturedFrame>* frame, enginetest::Image* drawn) {
+    engine::gl::ScopedCapture capture;
+    screens::ScreenStage stage(surface);
+    ASSERT_TRUE(stage.ok());
+    ASSERT_TRUE(screen.build(stage));
+    capture.beginFrame();
+    stage.step();
+    *frame = std::make_shared<CapturedFrame>(capture.endFrame());
+    engine::gl::baseTable().glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    *drawn = enginetest::readPixels();
+    engine::ccGLInvalidateStateCache();
+}
+
+const screens::ScreenCase* caseNamed(const std::string& name) {
+    for (const screens::ScreenCase& c : screens::screenCases()) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
 TEST_P(ScreenReplay, ReplayDrawsTheScreensPixelsAndDoesSoAgain) {
     const screens::ScreenCase screen = allCases()[GetParam()];
     SCOPED_TRACE(screen.name);
     std::shared_ptr<CapturedFrame> frame;
     enginetest::Image drawn;
-    {
-        // The capture must see every object the screen makes: it begins before the stage.
-        engine::gl::ScopedCapture capture;
-        screens::ScreenStage stage(surface());
-        ASSERT_TRUE(stage.ok());
-        ASSERT_TRUE(screen.build(stage));
-        capture.beginFrame();
-        stage.step();
-        frame = std::make_shared<CapturedFrame>(capture.endFrame());
-        engine::gl::baseTable().glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        drawn = enginetest::readPixels();
-        engine::ccGLInvalidateStateCache();
-    }
+    ASSERT_NO_FATAL_FAILURE(captureCase(surface(), screen, &frame, &drawn));
     ASSERT_TRUE(frame->ok()) << frame->error;
     const glreplay::FrameCounts counts = glreplay::countFrame(*frame);
     EXPECT_GT(counts.draws, 0u);
@@ -247,6 +258,23 @@ TEST_F(Capture, AStillFrameCapturesAndReplaysTheSameTwice) {
         pixels.push_back(replayOnANewSurface(surface(), replay));
     }
     EXPECT_EQ(compare(pixels[0], pixels[1]).channels, 0u);
+}
+
+// Cases run one after another in one process, as the screen benchmark runs them: nothing a
+// case made may reach the next one's frame, which would then use a program its capture never
+// saw made.  The gear screen leaves the shared bottom bar, the line-up the shared shadow of
+// its list; the line-up after them meets both.
+TEST_F(Capture, CasesCaptureOneAfterAnotherInOneProcess) {
+    for (const char* name : {"stages", "gear", "lineup", "lineup"}) {
+        SCOPED_TRACE(name);
+        const screens::ScreenCase* screen = caseNamed(name);
+        ASSERT_NE(screen, nullptr);
+        std::shared_ptr<CapturedFrame> frame;
+        enginetest::Image drawn;
+        ASSERT_NO_FATAL_FAILURE(captureCase(surface(), *screen, &frame, &drawn));
+        EXPECT_TRUE(frame->ok()) << frame->error;
+        EXPECT_GT(glreplay::countFrame(*frame).draws, 0u);
+    }
 }
 
 // The page a screens-* demo starts on: its place among the demo's pages, or the first with a

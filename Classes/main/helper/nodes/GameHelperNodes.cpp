@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/main/manager/TalentManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -37,10 +38,26 @@ engine::CCSprite* frameSprite(const std::string& name) {
 std::string digitFrame(char c, int font) { return std::string("ft_") + c + "_" + std::to_string(font) + ".png"; }
 std::string fontFrame(int kind, int font) { return "ft_" + std::to_string(kind) + "_" + std::to_string(font) + ".png"; }
 
+// The shadow and the exclusive selection mark: one sprite each, moved to the cell that shows
+// it.  They go with the director whose texture and program they hold.
+engine::CCSprite* s_shadow = nullptr;
+engine::CCSprite* s_mark = nullptr;
+
+void dropSharedSprites() {
+    for (engine::CCSprite** slot : {&s_shadow, &s_mark}) {
+        engine::CCSprite* sprite = *slot;
+        *slot = nullptr;
+        if (sprite) sprite->release();
+    }
+}
+
 engine::CCSprite*& sharedSprite(const char* frame, engine::CCSprite*& slot) {
     if (!slot) {
         slot = frameSprite(frame);
-        if (slot) slot->retain();
+        if (slot) {
+            slot->retain();
+            dropWithDirector(&dropSharedSprites);
+        }
     }
     return slot;
 }
@@ -54,8 +71,8 @@ std::function<void(engine::CCNode*)>& glowPlayer() {
 
 void GameHelper::addShadowBg(engine::CCSprite* sprite) {
     if (!sprite) return;
-    static engine::CCSprite* shadow = nullptr;
-    if (!sharedSprite("bg_086.png", shadow)) return;
+    engine::CCSprite* shadow = sharedSprite("bg_086.png", s_shadow);
+    if (!shadow) return;
     shadow->removeFromParentAndCleanup(false);
     const engine::CCSize size = sprite->getContentSize();
     shadow->setPosition(engine::CCPoint(size.width / 2, size.height / 2));
@@ -67,8 +84,8 @@ void GameHelper::addShadowBg(engine::CCSprite* sprite) {
 void GameHelper::setSelectedMark(engine::CCNode* cell, const engine::CCPoint& position, bool exclusive) {
     if (!cell) return;
     if (exclusive) {
-        static engine::CCSprite* mark = nullptr;
-        if (!sharedSprite("bg_0010.png", mark)) return;
+        engine::CCSprite* mark = sharedSprite("bg_0010.png", s_mark);
+        if (!mark) return;
         mark->removeFromParentAndCleanup(false);
         mark->setPosition(position);
         cell->addChild(mark, kMarkZ);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "Classes/main/model/ControllerRecords.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/PurgeRegistry.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/scrollview/CCScrollView.h"
@@ -80,6 +83,28 @@ TEST_F(BottomMenuTest, ADestroyedBarIsMadeAgainAndTheOldOneLivesWhileHeld) {
     EXPECT_EQ(BottomMenu::getInstance(), second);
     BottomMenu::destroyInstance();
     BottomMenu::destroyInstance();
+}
+
+// The bars' sprites hold the director's textures and programs: its purge lets both shared bars
+// go (a hub still holding one keeps it), so the next director makes its own.
+TEST_F(BottomMenuTest, TheDirectorsPurgeLetsTheSharedBarsGo) {
+    BottomMenu* bottom = BottomMenu::getInstance();
+    TopMenu* top = TopMenu::getInstance();
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(top, nullptr);
+    bottom->retain();
+    top->retain();
+    const unsigned int bottomHeld = bottom->retainCount(), topHeld = top->retainCount();
+    ASSERT_TRUE(engine::isPurgeRegistered(engine::PurgeRank::ApplicationNodes));
+    dropSharedNodes();
+    EXPECT_EQ(bottom->retainCount(), bottomHeld - 1) << "the purge let the shared bottom bar go";
+    EXPECT_EQ(top->retainCount(), topHeld - 1) << "the purge let the shared top bar go";
+    EXPECT_NE(BottomMenu::getInstance(), bottom);
+    EXPECT_NE(TopMenu::getInstance(), top);
+    bottom->release();
+    top->release();
+    BottomMenu::destroyInstance();
+    TopMenu::destroyInstance();
 }
 
 TEST_F(BottomMenuTest, EachButtonAsksForItsScreenType) {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCConfiguration.h"
+#include "engine/base/PurgeRegistry.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
@@ -209,6 +211,16 @@ TEST_F(NodeHelpersGLTest, ShadowScaleZAndCentre) {
     EXPECT_EQ(first->getChildrenCount(), 0u) << "one shared shadow";
     EXPECT_FLOAT_EQ(shadow->getScale(), 1);
     GameHelper::addShadowBg(nullptr);
+
+    // The director's purge lets the shared shadow go (it holds that director's texture and
+    // program): the next cell gets a new one and the old stays with the sprite that shows it.
+    ASSERT_TRUE(engine::isPurgeRegistered(engine::PurgeRank::ApplicationNodes));
+    dropSharedNodes();
+    CCSprite* third = CCSprite::createWithSpriteFrameName("item.png");
+    GameHelper::addShadowBg(third);
+    ASSERT_EQ(third->getChildrenCount(), 1u);
+    EXPECT_NE(third->getChildren()->objectAtIndex(0), shadow);
+    EXPECT_EQ(shadow->getParent(), second);
 }
 
 TEST_F(NodeHelpersGLTest, StatAndBonusLabels) {
