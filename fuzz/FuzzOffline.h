@@ -14,6 +14,8 @@
 #include "Classes/framework/uiControl/CCToast.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScheduler.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -49,6 +51,23 @@ inline void connectOffline(const char* account, const char* scratch, std::vector
     });
     Singleton<UILoading>::getInstance()->hideLoading();
     Singleton<CCToast>::getInstance()->show(" ");
+}
+
+// Puts the offline connection back as connectOffline() left it, for a target whose inputs run
+// long enough for the wait indicator's time-outs.  The offline connection never answers, so the
+// indicator's count of unanswered time-outs (which an awaited reply writes back to 0) would
+// carry over from one input to the next, and the next input's first time-out would be taken for
+// a lost connection: a reconnect, which clears the login flag and schedules the game manager's
+// connect check 30 s ahead (a timer still pending when the input ends).  The same input would
+// then do something else on its second run.  The indicator is put away, its count written back
+// to 0, the login flag set again and a reconnect's pending check dropped.
+inline void settleOffline() {
+    UILoading* loading = Singleton<UILoading>::getInstance();
+    loading->hideLoading();
+    loading->m_nTimeoutCount = 0;
+    GameInfo::getInstance()->setLoginSent(true);
+    engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameManager::checkConnectTimeout), GameManager::getInstance());
 }
 
 }  // namespace fuzzsupport

@@ -10,9 +10,14 @@ FRAME / 30 * PACE seconds after the window appears (PACE above 1 leaves a loaded
 time).  `tap` is a left click, `drag` a press, STEPS pointer moves a frame apart and a release,
 `type` and `key` are key presses (`\\n` is Return), `screenshot FILE.png` grabs the window into
 DIR, and `accel` presses F9, the window's one shake sample.  One line of the walker's own,
-`at FRAME tapmoving X1 Y1 X2 Y2`, taps whatever moves inside that box (a drifting target, whose
-place depends on how long the run took).  Coordinates are design points from
-the lower left, mapped onto the window as the client letterboxes its 640 x 960 design area.
+`at FRAME tapmoving X1 Y1 X2 Y2`, taps whatever moves inside that box as soon as it lies wholly
+inside (a drifting target, whose place depends on how long the run took and whose speed on the
+client's frame rate; nothing else in the box may move); written as the comment `# xtest: at FRAME ...`, a line of the walker's
+own replaces the script's lines of that frame in the window and is skipped by the client;
+`wait SECONDS`, also the walker's own, leaves the window that much more time.  The lines after a
+`wait` or a `tapmoving` keep their spacing from its end.
+Coordinates are design points from the lower left, mapped onto the window as the client
+letterboxes its 640 x 960 design area.
 After the last line (and CLOSE_AFTER more seconds) the window gets the window manager's close
 request.  Needs libX11 and libXtst only.  Example:
 
@@ -225,38 +230,68 @@ class Walker:
         x11.XFree(p)
         return width, height, stride, raw
 
-    def tap_moving(self, x1, y1, x2, y2):
-        """Taps what moves inside the design box (x1, y1)-(x2, y2): two grabs 0.2 s apart, the
-        middle of the pixels that changed.  For a target that drifts, whose place depends on
-        how long the run has taken."""
-        _, height, stride, before = self.grab()
-        time.sleep(0.2)
-        _, _, _, after = self.grab()
-        (ax, ay), (bx, by) = self.to_window(x1, y1), self.to_window(x2, y2)
-        xs, ys = [], []
+    def changed(self, before, after, box, stride, height):
+        """The window pixels that changed between two grabs inside `box` (window pixels x1, y1,
+        x2, y2), every second pixel of every second row."""
+        ax, ay, bx, by = box
+        points = []
         for y in range(max(0, min(ay, by)), min(height, max(ay, by)), 2):
             row = y * stride
             for x in range(max(0, min(ax, bx)), max(ax, bx), 2):
                 i = row + 4 * x
                 if abs(before[i] - after[i]) + abs(before[i + 1] - after[i + 1]) + abs(before[i + 2] - after[i + 2]) > 60:
-                    xs.append(x)
-                    ys.append(y)
-        if not xs:
-            print("xtest-walk: nothing moves in the box", flush=True)
+                    points.append((x, y))
+        return points
+
+    def tap_moving(self, x1, y1, x2, y2, seconds=30.0):
+        """Taps what moves inside the design box (x1, y1)-(x2, y2) once it lies wholly inside:
+        grabs of the window 0.1 s apart, each compared with the one 0.15 s before it, until the
+        pixels that changed (where the target was and where it is) keep clear of the box's
+        edges; the press goes to their middle at once.  For a target that drifts, whose place
+        depends on how long the run has taken and whose speed on the client's frame rate; the
+        box should hold nothing else that moves, and be wider than the target by the way it
+        moves in a few tenths of a second."""
+        (ax, ay), (bx, by) = self.to_window(x1, y1), self.to_window(x2, y2)
+        box = (ax, ay, bx, by)
+        left, right = min(ax, bx), max(ax, bx)
+        margin = max(4, (right - left) // 40)
+        grabs = []
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            _, height, stride, raw = self.grab()
+            now = time.monotonic()
+            grabs.append((now, raw))
+            while len(grabs) > 2 and now - grabs[1][0] >= 0.15:
+                grabs.pop(0)
+            if now - grabs[0][0] < 0.15:
+                time.sleep(0.05)
+                continue
+            points = self.changed(grabs[0][1], raw, box, stride, height)
+            if len(points) < 8:
+                time.sleep(0.1)
+                continue
+            xs = sorted(p[0] for p in points)
+            ys = sorted(p[1] for p in points)
+            # The few outermost changes on each side are taken for noise.
+            cut = len(xs) // 50
+            lo, hi = xs[cut], xs[-1 - cut]
+            if lo < left + margin or hi > right - margin:
+                time.sleep(0.1)
+                continue
+            px, py = (lo + hi) // 2, ys[len(ys) // 2]
+            print("xtest-walk: the moving target at window pixel (%d, %d), %d pixels wide" % (px, py, hi - lo),
+                  flush=True)
+            rx, ry, child = ctypes.c_int(), ctypes.c_int(), Window()
+            x11.XTranslateCoordinates(self.d, self.win, self.root, px, py, ctypes.byref(rx), ctypes.byref(ry),
+                                      ctypes.byref(child))
+            xtst.XTestFakeMotionEvent(self.d, -1, rx.value, ry.value, 0)
+            x11.XFlush(self.d)
+            time.sleep(0.01)
+            self.button(True)
+            time.sleep(0.03)
+            self.button(False)
             return
-        xs.sort()
-        ys.sort()
-        px, py = xs[len(xs) // 2], ys[len(ys) // 2]
-        print("xtest-walk: the moving target at window pixel (%d, %d)" % (px, py), flush=True)
-        rx, ry, child = ctypes.c_int(), ctypes.c_int(), Window()
-        x11.XTranslateCoordinates(self.d, self.win, self.root, px, py, ctypes.byref(rx), ctypes.byref(ry),
-                                  ctypes.byref(child))
-        xtst.XTestFakeMotionEvent(self.d, -1, rx.value, ry.value, 0)
-        x11.XFlush(self.d)
-        time.sleep(0.02)
-        self.button(True)
-        time.sleep(0.05)
-        self.button(False)
+        print("xtest-walk: nothing moved wholly inside the box within %d s" % seconds, flush=True)
 
     def screenshot(self, name):
         width, height, stride, raw = self.grab()
@@ -287,18 +322,30 @@ class Walker:
         x11.XFlush(self.d)
 
 
+KINDS = ("tap", "drag", "type", "key", "accel", "tapmoving", "screenshot", "wait")
+
+
 def parse(path):
-    steps = []
+    """The script's steps.  A comment `# xtest: at FRAME ...` is the walker's own: the client
+    skips it as a comment, and the walker plays it in place of the script's lines of that frame
+    (for instance a `tapmoving` where a headless run, whose frames are fixed, taps a point)."""
+    steps, own = [], []
     with open(path) as f:
         for number, line in enumerate(f, 1):
             line = line.strip()
-            if not line or line.startswith("#"):
+            mine = line.startswith("# xtest:")
+            if mine:
+                line = line[len("# xtest:"):].strip()
+            elif not line or line.startswith("#"):
                 continue
             words = line.split(None, 3)
             if len(words) < 3 or words[0] != "at":
                 sys.exit("%s:%d: not an `at FRAME ...` line" % (path, number))
-            steps.append((int(words[1]), words[2], words[3] if len(words) > 3 else ""))
-    return steps
+            if words[2] not in KINDS:
+                sys.exit("%s:%d: the walker plays no %r line" % (path, number, words[2]))
+            (own if mine else steps).append((int(words[1]), words[2], words[3] if len(words) > 3 else ""))
+    replaced = {frame for frame, _, _ in own}
+    return sorted([s for s in steps if s[0] not in replaced] + own, key=lambda s: s[0])
 
 
 def main():
@@ -314,8 +361,10 @@ def main():
     w = Walker(args.title, args.pace, args.shots)
     w.wait_for_window(args.wait)
     start = time.monotonic()
+    shift = 0.0  # what `wait` and `tapmoving` lines took beyond their frame's time
     for frame, kind, rest in steps:
-        delay = start + frame / 30.0 * args.pace - time.monotonic()
+        planned = start + frame / 30.0 * args.pace + shift
+        delay = planned - time.monotonic()
         if delay > 0:
             time.sleep(delay)
         print("xtest-walk: %.1f s: %s %s" % (time.monotonic() - start, kind, rest), flush=True)
@@ -336,8 +385,13 @@ def main():
             w.tap_moving(x1, y1, x2, y2)
         elif kind == "screenshot":
             w.screenshot(rest.strip())
+        elif kind == "wait":
+            time.sleep(float(rest))
         else:
             sys.exit("xtest-walk: unknown line kind %r" % kind)
+        if kind in ("wait", "tapmoving"):
+            # The lines after it keep their spacing from the end of this one.
+            shift += max(0.0, time.monotonic() - planned)
     time.sleep(args.close_after)
     w.close()
     print("xtest-walk: close request sent", flush=True)

@@ -294,7 +294,8 @@ void runOnce(const uint8_t* data, size_t size) {
     }
     fuzzsupport::closeBoxes(32, [] {});
     TipManager::getInstance()->removeAllTips();
-    Singleton<UILoading>::getInstance()->hideLoading();
+    // The wait indicator, its count of unanswered time-outs and what a reconnect leaves.
+    fuzzsupport::settleOffline();
     Singleton<CCToast>::getInstance()->removeSelf();
     temple->removeFromParentAndCleanup(true);
     frames(2);

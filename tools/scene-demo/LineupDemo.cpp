@@ -8,7 +8,10 @@
 //
 // At frame 2 the hub switches to the line-up screen.  The demo logs the centres a script taps
 // ("lineup demo: plus at X,Y", "lineup demo: row at X,Y", "lineup demo: confirm at X,Y"), each
-// command ("lineup demo: command TEXT") and each "uiBackPanel".
+// command ("lineup demo: command TEXT") and each "uiBackPanel".  The strip's view holds five
+// positions: at level 20 the locked item (the sixth) lies beyond its right edge until the strip
+// is dragged; the page "strip-end" shows the strip moved to its end ("lineup demo: locked item
+// at X,Y").
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,7 +78,7 @@ public:
 
     bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
-        pageIndex(context, "screens-lineup", {"lineup"});
+        m_bStripEnd = pageIndex(context, "screens-lineup", {"lineup", "strip-end"}) == 1;
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
@@ -181,6 +184,17 @@ private:
         }
         HelpPage* shown = hub();
         CCPanel* panel = shown != nullptr ? shown->getCurrentPanel() : nullptr;
+        if (auto* screen = dynamic_cast<RenwuPanel*>(panel); screen != nullptr && m_bStripEnd && !m_stripMoved) {
+            // The page "strip-end": the strip as a drag to its end leaves it, the locked item in view.
+            DiziListLayer* strip = screen->getDiziList();
+            if (strip != nullptr && strip->getOpenCount() < 8 && strip->getScrollView() != nullptr) {
+                engine::extension::CCScrollView* view = strip->getScrollView();
+                view->setContentOffset(CCPoint(view->minContainerOffset().x, view->getContentOffset().y));
+                const CCPoint locked = centreOf(strip->itemAt(strip->getItemCount() - 2));
+                CCLog("lineup demo: locked item at %d,%d", static_cast<int>(locked.x), static_cast<int>(locked.y));
+                m_stripMoved = true;
+            }
+        }
         if (auto* screen = dynamic_cast<RenwuPanel*>(panel); screen != nullptr && !m_plusLogged) {
             DiziListLayer* strip = screen->getDiziList();
             if (strip != nullptr && strip->getMemberCount() < strip->getOpenCount()) {
@@ -210,6 +224,8 @@ private:
     int m_frames = 0;
     bool m_plusLogged = false;
     bool m_rowLogged = false;
+    bool m_bStripEnd = false;
+    bool m_stripMoved = false;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelType.h"
@@ -157,6 +158,38 @@ TEST_F(StripTest, ThePlusOpensTheArrangementToAddAndTheButtonToRearrange) {
         step();
         player()->clearNpcList();
     }
+}
+
+// Where the items lie in the strip's 550-point view at level 20: the five open positions (three
+// heads, two pluses) 115 points apart, each whole in the view from the start; the locked item,
+// the sixth, beyond its right edge until the strip is dragged to its end, which brings it in
+// whole (the content is 115 points a position, locked item and button included, plus 10).
+TEST_F(StripTest, AtLevelTwentyTheViewHoldsTheOpenPositionsAndTheEndTheLockedItem) {
+    DiziListLayer* strip = show("20", 3);
+    ASSERT_NE(strip, nullptr);
+    engine::extension::CCScrollView* view = strip->getScrollView();
+    ASSERT_FLOAT_EQ(view->getViewSize().width, 550);
+    // The item's left and right edges as the view shows them (0 is the view's left edge).
+    auto shown = [&](int j) {
+        const engine::CCRect box = strip->itemAt(j)->boundingBox();
+        const float offset = view->getContainer()->getPositionX();
+        return std::make_pair(box.getMinX() + offset, box.getMaxX() + offset);
+    };
+    auto whole = [&](int j) {
+        const auto [left, right] = shown(j);
+        return left >= 0 && right <= view->getViewSize().width;
+    };
+    for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_FLOAT_EQ(strip->itemAt(j)->getPositionX(), 115.0f * j + 5);
+        EXPECT_GT(shown(j).second - shown(j).first, 60) << "an item is drawn, not a dot";
+        EXPECT_TRUE(whole(j)) << shown(j).first << " to " << shown(j).second;
+    }
+    EXPECT_GE(shown(5).first, view->getViewSize().width) << "the locked item waits beyond the right edge";
+    EXPECT_FLOAT_EQ(view->minContainerOffset().x, 550 - (115 * 7 + 10));
+    view->setContentOffset(engine::CCPoint(view->minContainerOffset().x, view->getContentOffset().y));
+    EXPECT_TRUE(whole(5)) << shown(5).first << " to " << shown(5).second;
+    EXPECT_FALSE(whole(0)) << "the first head has gone out on the left";
 }
 
 TEST_F(StripTest, ScrollingToAnItemFromTheFourthOnMovesTheStrip) {
