@@ -4,8 +4,9 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/kit/Registrations.h"
+#include "Classes/ui/panel/xianyou/SalvationScreens.h"
 
 bool registerCompanionScreens() {
-    bool ok = true;
+    bool ok = registerSalvationScreens();
     return ok;
 }
