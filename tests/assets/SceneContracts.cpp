@@ -1661,6 +1661,82 @@ std::vector<SceneContract> build() {
     lordRow.images = {"image/ui/common/disable/bg_070.png"};
     rows.push_back(lordRow);
 
+    // The companion screen's rows: companions (13), souls (14), transformations (15) and
+    // combination recipes (19), each with its portrait button.
+    SceneContract companionRow;
+    companionRow.file = "XianyouCell";
+    companionRow.members = {{"m_pMenu", "CCMenu"},          {"m_pBtn", "CCMenuItemImage"},  {"m_IconBtn", "CCMenuItemImage"},
+                            {"m_pIcon", "CCSprite"},        {"m_pIconBG", "CCSprite"},      {"m_sQuality", "CCSprite"},
+                            {"m_sTeamSprite", "CCSprite"}};
+    labels(companionRow.members,
+           {"m_pNameLabel", "m_pValueLabel", "m_sMaxGrade", "m_pGradeLabel", "m_lv", "m_pNeedCount"});
+    companionRow.selectors = {"callBackBtn", "callBackIconBtn"};
+    companionRow.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackBtn"}}};
+    companionRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(companionRow);
+
+    SceneContract soulRow;
+    soulRow.file = "XianyouSoulCell";
+    soulRow.members = {{"m_pGetBtn", "CCMenuItemImage"}, {"m_IconBtn", "CCMenuItemImage"}, {"m_pIconBG", "CCSprite"},
+                       {"m_pIcon", "CCSprite"},          {"m_sQuality", "CCSprite"},          {"m_sCanGetBg", "CCScale9Sprite"}};
+    labels(soulRow.members, {"m_pNameLabel", "m_lCount", "m_lCanGetLabel", "m_pGetBtnFt"});
+    soulRow.selectors = {"callBackBtnPeiYang", "callBackIconBtn"};
+    soulRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(soulRow);
+
+    SceneContract transformRow;
+    transformRow.file = "XianyouHuashenCell";
+    transformRow.members = {{"m_pIconBG", "CCSprite"}, {"m_pIcon", "CCSprite"}, {"m_sQuality", "CCSprite"}};
+    labels(transformRow.members, {"m_pNameLabel", "m_lHuashenLv", "m_pBtnFt", "m_lv"});
+    transformRow.selectors = {"callBackBtn", "callBackIconBtn"};
+    transformRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(transformRow);
+
+    SceneContract fitRow;
+    fitRow.file = "XianyouFitCell";
+    fitRow.members = {{"m_pMenu", "CCMenu"}, {"m_pIcon", "CCSprite"}, {"m_pIconBG", "CCSprite"}, {"m_sQuality", "CCSprite"}};
+    labels(fitRow.members, {"m_pNameLabel", "m_pFitExplainLabel", "m_pFitCount", "btnFont"});
+    fitRow.selectors = {"callBackBtnFit", "callBackIconBtn"};
+    fitRow.buttons = {{"m_pMenu", {}, -1, {"callBackIconBtn", "callBackBtnFit"}}};
+    fitRow.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(fitRow);
+
+    // The advancement screen: the AutoLayer nodes, its four members and, found by tag, the two
+    // info groups (name, four figures, grade) and the three material slots (frame, icon menu,
+    // count).
+    SceneContract advance;
+    advance.file = "XianyouAdvancePanel";
+    advance.members = {{"topNode", "CCNode"},  {"middleNode", "CCNode"}, {"bottomNode", "CCNode"},
+                       {"backNode", "CCNode"}, {"needNode", "CCNode"},   {"infoNode", "CCNode"},
+                       {"imgNode", "CCNode"},  {"inbornLabel", "CCLabelTTF"}};
+    advance.selectors = {"onClose", "onAdvance", "onIcon"};
+    for (int group = 0; group < 2; ++group) {
+        advance.tagPaths.push_back({"infoNode", {group, 0}, "CCLabelTTF"});
+        advance.tagPaths.push_back({"infoNode", {group, 2}, "CCLabelTTF"});
+        advance.childCounts.push_back({"infoNode", {group, 1}, 4, "CCLabelTTF"});
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        advance.tagPaths.push_back({"needNode", {slot, 0}, "CCSprite"});
+        advance.tagPaths.push_back({"needNode", {slot, 1}, "CCMenu"});
+        advance.tagPaths.push_back({"needNode", {slot, 2}, "CCLabelTTF"});
+        advance.buttons.push_back({"needNode", {slot, 1}, -1, {"onIcon"}});
+    }
+    advance.sheets = {kCommonSheet};
+    advance.images = {"image/ui/common/disable/bg_011.png"};
+    rows.push_back(advance);
+
+    // The advancement's result pop-up.
+    SceneContract advanced;
+    advanced.file = "XianyouAdvanceSuccess";
+    advanced.members = {{"m_sBg", "CCNode"}, {"pic", "CCSprite"}, {"m_pMenu", "CCMenu"}};
+    labels(advanced.members, {"inbornLabel", "hpValue1", "hpValue2", "attackValue1", "attackValue2", "defenseValue1",
+                              "defenseValue2", "magicValue1", "magicValue2"});
+    advanced.selectors = {"callBackLeftBtn", "callBackRightBtn"};
+    advanced.buttons = {{"m_pMenu", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}}};
+    advanced.sheets = {kCommonSheet};
+    advanced.images = {"image/element/character/renwu/friend010_a.png"};
+    rows.push_back(advanced);
+
     return rows;
 }
 

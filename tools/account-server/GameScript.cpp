@@ -20,6 +20,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/CompanionReplies.h"
 #include "tools/netdemo/Loopback.h"
 
 namespace accountloop {
@@ -400,8 +401,9 @@ bool wearerAt(const GameCharacter& owner, const std::string& word, int64_t* wear
 bool parsePossessionLine(const std::vector<std::string>& words, GameCharacter& owner, int64_t id, std::string* error) {
     const std::string& kind = words[0];
     const size_t expected = kind == "magic" ? 5 : 4;
-    if (words.size() != expected) {
-        *error = kind == "companion" ? "expected \"companion TEMPLATE LEVEL POSITION\""
+    const bool gradeGiven = kind == "companion" && words.size() == 5;
+    if (words.size() != expected && !gradeGiven) {
+        *error = kind == "companion" ? "expected \"companion TEMPLATE LEVEL POSITION [GRADE]\""
                  : kind == "magic"   ? "expected \"magic TEMPLATE LEVEL WEARER-POSITION SLOT\""
                  : kind == "horse"   ? "expected \"horse TEMPLATE LEVEL RIDER-POSITION\""
                                      : "expected \"equip TEMPLATE LEVEL WEARER-POSITION\"";
@@ -433,7 +435,13 @@ bool parsePossessionLine(const std::vector<std::string>& words, GameCharacter& o
                 return false;
             }
         }
-        owner.companions.push_back({id, templateId, static_cast<int>(level), static_cast<int>(position)});
+        const int64_t grade = gradeGiven ? boundedNumber(words[4], 1, 0, kMaxCompanionGrade) : 0;
+        if (grade < 0) {
+            *error = "GRADE is 0 to " + std::to_string(kMaxCompanionGrade);
+            return false;
+        }
+        owner.companions.push_back(
+            {id, templateId, static_cast<int>(level), static_cast<int>(position), static_cast<int>(grade)});
         return true;
     }
     std::vector<GameGear>& list = kind == "equip" ? owner.equips : kind == "magic" ? owner.magics : owner.horses;
@@ -480,6 +488,7 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
     int number = 0;
     int64_t nextItemId = kFirstItemId;
     int64_t nextPossessionId = kFirstPossessionId;
+    int64_t nextSoulId = kFirstSoulId;
     auto refuse = [&](const std::string& why) {
         *error = std::to_string(number) + ": " + why;
         return false;
@@ -512,6 +521,24 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             std::string why;
             if (!parsePossessionLine(words, *read.back().character, nextPossessionId, &why)) return refuse(why);
             ++nextPossessionId;
+            continue;
+        }
+        if (!words.empty() && words[0] == "soul") {
+            // Soul stones of the character on the account line above.
+            if (read.empty() || !read.back().character) return refuse("soul before any character line");
+            if (words.size() != 3) return refuse("expected \"soul TEMPLATE COUNT\"");
+            const int64_t templateId = boundedNumber(words[1], 9, 1, 999999999);
+            if (templateId < 0) return refuse("TEMPLATE is a whole number from 1 to 999999999");
+            const int64_t count = boundedNumber(words[2], 4, 1, 9999);
+            if (count < 0) return refuse("COUNT is 1 to 9999");
+            std::vector<GameSoul>& souls = read.back().character->souls;
+            if (souls.size() >= kMaxSoulLines) {
+                return refuse("at most " + std::to_string(kMaxSoulLines) + " soul lines a character");
+            }
+            for (const GameSoul& held : souls) {
+                if (held.templateId == templateId) return refuse("soul " + words[1] + " listed twice");
+            }
+            souls.push_back({nextSoulId++, templateId, static_cast<int>(count)});
             continue;
         }
         if (!words.empty() && words[0] == "events") {
@@ -595,6 +622,29 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
     }
     *out = std::move(read);
     return true;
+}
+
+void fillCompanionRecord(Npc* npc, const GameCompanion& companion) {
+    npc->set_id(companion.id);
+    npc->set_typeid_(companion.templateId);
+    npc->set_level(companion.level);
+    npc->set_position(companion.position);
+    // Each grade adds to the figures; the quality is the template's, as the live server sends it.
+    npc->set_attack(80 + 12 * companion.level + 20 * companion.grade);
+    npc->set_defense(60 + 9 * companion.level + 16 * companion.grade);
+    npc->set_maxhp(900 + 110 * companion.level + 200 * companion.grade);
+    npc->set_magic(50 + 8 * companion.level + 12 * companion.grade);
+    if (const CompanionTemplate* row = CompanionCatalogue::fromTables().find(companion.templateId)) {
+        npc->set_npcclass(row->quality);
+    }
+    npc->set_ismain(false);
+    npc->set_relation(0);
+    npc->set_battlepower(600 + 20 * companion.level);
+    npc->set_potential(companion.grade);
+    npc->set_evolvelevel(0);
+    npc->set_inxiulian(false);
+    npc->set_inhufa(false);
+    npc->set_activatedmifaindex(0);
 }
 
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message) {
@@ -716,24 +766,7 @@ struct GameScript::Impl {
     }
 
     // The line-up's records: a companion (its name is its template's) and what is worn.
-    static void fillCompanion(Npc* npc, const GameCompanion& companion) {
-        npc->set_id(companion.id);
-        npc->set_typeid_(companion.templateId);
-        npc->set_level(companion.level);
-        npc->set_position(companion.position);
-        npc->set_attack(80 + 12 * companion.level);
-        npc->set_defense(60 + 9 * companion.level);
-        npc->set_maxhp(900 + 110 * companion.level);
-        npc->set_magic(50 + 8 * companion.level);
-        npc->set_ismain(false);
-        npc->set_relation(0);
-        npc->set_battlepower(600 + 20 * companion.level);
-        npc->set_potential(0);
-        npc->set_evolvelevel(0);
-        npc->set_inxiulian(false);
-        npc->set_inhufa(false);
-        npc->set_activatedmifaindex(0);
-    }
+    static void fillCompanion(Npc* npc, const GameCompanion& companion) { fillCompanionRecord(npc, companion); }
     static int64_t wearer(const GameGear& gear, int64_t heroId) {
         return gear.wearerId == kWornByHero ? heroId : gear.wearerId;
     }
@@ -768,6 +801,12 @@ struct GameScript::Impl {
         record->set_exp(0);
         record->set_nextlevelexp(100);
         record->set_satisfied(false);
+    }
+
+    static void fillSoul(Spirit* record, const GameSoul& soul) {
+        record->set_id(soul.id);
+        record->set_typeid_(soul.templateId);
+        record->set_count(soul.count);
     }
 
     static void fillItem(Item* record, const GameItem& item) {
@@ -817,6 +856,14 @@ struct GameScript::Impl {
                 fillItem(all.add_itemlist(), item);
             }
             send(peer, kProto_AllItem, "AllItem", sequence, items);
+        }
+        if (!character.souls.empty()) {
+            AllSpirit souls;
+            for (const GameSoul& soul : character.souls) {
+                fillSoul(souls.add_spiritlist(), soul);
+                fillSoul(all.add_spiritlist(), soul);
+            }
+            send(peer, kProto_AllSpirit, "AllSpirit", sequence, souls);
         }
         fillHero(all.add_npclist(), id, character);
         for (const GameCompanion& companion : character.companions) fillCompanion(all.add_npclist(), companion);

@@ -19,6 +19,12 @@
 
 #include "tools/account-server/AccountLoopback.h"
 
+namespace Q7 {
+namespace Protocol {
+class Npc;
+}  // namespace Protocol
+}  // namespace Q7
+
 namespace google {
 namespace protobuf {
 class MessageLite;
@@ -87,6 +93,15 @@ struct GameCompanion {
     int64_t templateId = 0;
     int level = 1;
     int position = 0;
+    int grade = 0;  // the advancement grade (the record's `potential`)
+};
+
+// Soul stones the character holds for a companion template ("soul" lines); sent with the login
+// ("AllSpirit").
+struct GameSoul {
+    int64_t id = 0;
+    int64_t templateId = 0;
+    int count = 1;
 };
 
 // A piece of equipment, a magic weapon or a mount the character owns ("equip", "magic",
@@ -157,9 +172,16 @@ struct GameCharacter {
     std::vector<GameGear> equips;
     std::vector<GameGear> magics;
     std::vector<GameGear> horses;
+    // The soul stones, by template, and the merit salvation has given.
+    std::vector<GameSoul> souls;
+    int merit = 0;
     // The temple, when the accounts file gives one (the snapshot then carries its figures).
     std::optional<GameTemple> temple;
 };
+
+// A companion's record as the login and the replies send it (figures from its level, its grade
+// as the record's `potential`).
+void fillCompanionRecord(Q7::Protocol::Npc* npc, const GameCompanion& companion);
 
 // The hero template of a sex (10901 or 10902), and back (0 for any other number).
 int heroOfSex(int sex);
@@ -182,12 +204,17 @@ constexpr size_t kMaxEventFlags = 20;
 // at most once a character), STAR 0 to 3, TODAY 0 to 99; at most this many a character.
 constexpr size_t kMaxStageLines = 200;
 
-// An accounts file's possession lines: "companion TEMPLATE LEVEL POSITION" (at most this many
-// a character), "equip TEMPLATE LEVEL WEARER-POSITION", "magic TEMPLATE LEVEL WEARER-POSITION
+// An accounts file's possession lines: "companion TEMPLATE LEVEL POSITION [GRADE]" (at most
+// this many a character; GRADE 0 to kMaxCompanionGrade, 0 when absent), "equip TEMPLATE LEVEL WEARER-POSITION", "magic TEMPLATE LEVEL WEARER-POSITION
 // SLOT" and "horse TEMPLATE LEVEL RIDER-POSITION" (at most kMaxGearLines of each): LEVEL 1 to
 // 200, a wearer the character (1), a companion listed above at that position, or nobody (0);
 // instance ids count up from kFirstPossessionId in the file's line order.
 constexpr size_t kMaxCompanionLines = 12;
+constexpr int kMaxCompanionGrade = 7;
+// An accounts file's "soul TEMPLATE COUNT" lines (COUNT 1 to 9999, each template once): at most
+// this many a character; their instance ids count up from kFirstSoulId in the file's order.
+constexpr size_t kMaxSoulLines = 50;
+constexpr int64_t kFirstSoulId = 300001;
 constexpr size_t kMaxGearLines = 100;
 constexpr int64_t kFirstPossessionId = 100001;
 
@@ -215,7 +242,7 @@ constexpr size_t kMaxSocialLines = 100;
 // "friend KIND ID NAME LEVEL VIP" (KIND 0 followed, 1 fan), "speak CHANNEL SPEAKERID NAME
 // TEXT" (SPEAKERID 0: the character itself, the text the rest of the line) and "notice GOTYPE
 // SEQUENCE SUBJECT" (GOTYPE -1 for none or 0 to 28, SEQUENCE 0 to 99, the subject the rest of
-// the line), the possession lines above and "temple LEVEL BELIEVERS MERIT GODSTAMINA" (one
+// the line), the possession lines above, "soul TEMPLATE COUNT" and "temple LEVEL BELIEVERS MERIT GODSTAMINA" (one
 // line); blank lines and "#" lines skipped.  False at the first bad line, with `*error`
 // "LINE: reason" (the line counted from 1).  The tool and the tests read the same way.
 bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, std::string* error);

@@ -40,6 +40,7 @@
 #include "tools/account-server/AdventureReplies.h"
 #include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/EventReplies.h"
+#include "tools/account-server/CompanionReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/ShopReplies.h"
@@ -252,6 +253,8 @@ int serve(const std::vector<std::string>& args) {
         accountloop::addArenaReplies(*gameServer);
         // The temple's task, ghosts, ranking and guardians.
         accountloop::addTempleReplies(*gameServer, print);
+        // The companion screens' advancement and salvation, from the bundle's companion table.
+        accountloop::addCompanionReplies(*gameServer, accountloop::CompanionCatalogue::fromTables(), print);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

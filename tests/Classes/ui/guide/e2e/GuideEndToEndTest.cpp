@@ -31,6 +31,7 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "Classes/ui/panel/task/data/TaskDataCenter.h"
+#include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
@@ -100,11 +101,11 @@ std::vector<std::string> described(const gametest::PostRecorder& posts) {
     return out;
 }
 
-// The companion screen, which the script passes through and which is not built yet: on the
-// notifications by which the hub hands the player to it, it shows the overlay again with guide
-// touch on, as the real screen does once the player has done there what the next layout points
-// at.  Each reaction is recorded in hubtest::events() with the notification's text ("guided 12
-// 1").
+// The transformation screen the companion screen hands the player to, standing in for the
+// real one here: on the notifications by which the guide drives it, it shows the overlay again
+// with guide touch on, as the real screen does once the player has done there what the next
+// layout points at.  Each reaction is recorded in hubtest::events() with the notification's
+// text ("guided 21").
 template <int Type>
 class GuidedPanel : public hubtest::TestPanel {
 public:
@@ -114,9 +115,7 @@ public:
     void onEnter() override {
         TestPanel::onEnter();
         CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-        for (const char* name : {"UINewPlayerXianyou", "UINewPlayerHuashen"}) {
-            centre->addObserver(this, callfuncO_selector(GuidedPanel::onGuided), name, nullptr);
-        }
+        centre->addObserver(this, callfuncO_selector(GuidedPanel::onGuided), "UINewPlayerHuashen", nullptr);
     }
     void onExit() override {
         CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
@@ -133,6 +132,8 @@ public:
     }
 };
 
+class GuidedLoader : public engine::CCNodeLoaderFor<GuidedLoader, GuidedPanel<21>> {};
+
 class GuideEndToEnd : public enginetest::GLTest {
 protected:
     void SetUp() override {
@@ -140,14 +141,20 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
         hubtest::wireClient();
-        // The companion screen is the guided test panel; the wiring's home panel, temple screen
+        // The companion screen is the wiring's; the transformation screen it hands the player to
+        // is the guided test panel; the wiring's home panel, temple screen
         // and stage screen stay (the stage screen asks for its records as it enters:
         // opened by the hub's reaction to the press of step 12, its request is answered with
         // step 12's reply, since the step counter moves on only after the press's post has
         // returned); the other screens are plain test panels.
-        PanelMaker companions;
-        companions.create = &GuidedPanel<12>::create;
-        ASSERT_TRUE(HubRegistry::registerPanel(12, companions));
+        ASSERT_TRUE(HubRegistry::hasPanel(12)) << "the wiring's companion screen";
+        // The transformation screen is read from its scene file: the stand-in's file, read with
+        // the stand-in's loader.
+        HubRegistry::forgetPanel(21);
+        PanelMaker transformation;
+        transformation.loader = []() -> engine::CCNodeLoader* { return GuidedLoader::loader(); };
+        ASSERT_TRUE(HubRegistry::registerPanel(21, transformation));
+        hubtest::writePanelScene(scratch.path(), 21);
         ASSERT_TRUE(HubRegistry::hasPanel(17)) << "the wiring's temple screen";
         ASSERT_TRUE(HubRegistry::hasPanel(2)) << "the wiring's stage screen";
         hubtest::registerTestScreens(scratch.path(), {1, 3, 4, 5, 6, 7, 13, 26});
@@ -328,7 +335,8 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         // The fade and the story's second part follow.
         {5, {}, {"UINewPlayerTemple 2"}},
         {6, {}, {}},
-        {7, {}, {"UINewPlayerXianyou 1"}},
+        // The companion screen hands the guide companion to the transformation screen.
+        {7, {}, {"uiChangePanel 21", "UINewPlayerXianyou 1"}},
         {8, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
         {9, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
         {10, {"UIShowHuashenBudda"}, {"UINewPlayerHuashen"}},
@@ -479,6 +487,15 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         }
         if (row.step == 6) {
             EXPECT_EQ(shownType(), 12);
+            EXPECT_NE(dynamic_cast<XianyouPanel*>(hub()->getCurrentPanel()), nullptr) << "the real companion screen";
+        }
+        if (row.step == 7) {
+            // The real companion screen heard "UINewPlayerXianyou 1": the first companion that is
+            // not the main character went to the transformation screen.
+            EXPECT_EQ(shownType(), 21);
+            NPC* handed = person()->findNpcById(GameInfo::getInstance()->getSelectedNpcId());
+            ASSERT_NE(handed, nullptr);
+            EXPECT_FALSE(handed->ismain);
         }
         if (row.step == 11) {
             EXPECT_EQ(hub()->getChildByTag(HelpPage::kCardTag), nullptr);
@@ -494,12 +511,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         }
     }
 
-    // The companion screen showed the overlay again on its four steps.
+    // The transformation screen showed the overlay again on its three steps.
     std::vector<std::string> reshown;
     for (const std::string& event : hubtest::events()) {
         if (event.rfind("guided ", 0) == 0) reshown.push_back(event);
     }
-    EXPECT_EQ(reshown, (std::vector<std::string>{"guided 12 1", "guided 12", "guided 12", "guided 12"}));
+    EXPECT_EQ(reshown, (std::vector<std::string>{"guided 21", "guided 21", "guided 21"}));
     EXPECT_EQ(presses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     // The last press removed the overlay from inside its own handling (which ran to its end
     // on live nodes: the sanitizer watches), ended the tutorial and reached the wire.
