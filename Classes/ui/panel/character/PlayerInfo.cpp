@@ -364,18 +364,7 @@ void PlayerInfo::updateInfoByIndex(int index) {
 }
 
 void PlayerInfo::updateBaseInfo(NPC* companion) {
-    lineup::BaseLabels labels;
-    labels.level = lv;
-    labels.name = name;
-    labels.potential = grade;
-    labels.badge = nClass;
-    labels.stats[0] = gongCount;
-    labels.stats[1] = fangCount;
-    labels.stats[2] = xueCount;
-    labels.stats[3] = neiCount;
-    labels.power = bp;
-    labels.powerGroup = battlePowerNode;
-    lineup::showBaseInfo(labels, *companion);
+    lineup::showBaseInfo({lv, name, grade, nClass, {gongCount, fangCount, xueCount, neiCount}, bp, battlePowerNode}, *companion);
     // The viewed player's own experience, whatever companion is shown.
     ArenaManager* arena = ArenaManager::getInstance();
     if (auto* percent = dynamic_cast<CCLabelTTF*>(tagged(m_progressNode, 1))) {

@@ -324,18 +324,7 @@ void RenwuPanel::updateInfoByIndex(int index) {
 }
 
 void RenwuPanel::updateBaseInfo(NPC* member) {
-    lineup::BaseLabels labels;
-    labels.level = lv;
-    labels.name = name;
-    labels.potential = grade;
-    labels.badge = nClass;
-    labels.stats[0] = gongCount;
-    labels.stats[1] = fangCount;
-    labels.stats[2] = xueCount;
-    labels.stats[3] = neiCount;
-    labels.power = bp;
-    labels.powerGroup = battlePowerNode;
-    lineup::showBaseInfo(labels, *member);
+    lineup::showBaseInfo({lv, name, grade, nClass, {gongCount, fangCount, xueCount, neiCount}, bp, battlePowerNode}, *member);
 
     Person* person = lineup::player();
     if (person != nullptr) {
