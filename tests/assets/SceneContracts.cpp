@@ -18,6 +18,41 @@ const char* const kMonsterHeadSheet = "image/element/character/renwuHead1.plist"
 const char* const kHomeSheet = "image/ui/homepage/homePage.plist";
 const char* const kShopSheet = "image/ui/shop/shop.plist";
 
+// The slot, glow, relation, bar and battle-power structure the line-up screen and the viewed
+// line-up pop-up share.
+void addLineupSlots(SceneContract& c) {
+    for (const auto& [slots, selector] : {std::pair<const char*, const char*>{"wuqiNode", "zhuangbeiS:"},
+                                          {"magicNode", "wugongS:"}}) {
+        c.tagPaths.push_back({slots, {0}, "CCMenu"});
+        for (int slot = 0; slot < 3; ++slot) {
+            c.tagPaths.push_back({slots, {0, slot}, "CCMenuItemImage"});
+            c.tagPaths.push_back({slots, {1, slot, 0}, "CCSprite"});
+            c.tagPaths.push_back({slots, {1, slot, 1}, "CCLabelTTF"});
+            c.tagPaths.push_back({slots, {1, slot, 2}, "CCSprite"});
+            c.tagPaths.push_back({slots, {1, slot, 3}, "CCNode"});
+            c.buttons.push_back({slots, {0}, slot, {selector}});
+        }
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        c.tagPaths.push_back({"wuqiEffect", {slot}, "CCNode"});
+        c.tagPaths.push_back({"magicEffect", {slot}, "CCNode"});
+    }
+    c.tagPaths.push_back({"horseNode", {0, 0}, "CCMenuItemImage"});
+    c.buttons.push_back({"horseNode", {0}, 0, {"callBackHorseBtn"}});
+    c.tagPaths.push_back({"horseNode", {1, 0}, "CCSprite"});
+    c.tagPaths.push_back({"horseNode", {1, 1}, "CCLabelTTF"});
+    c.tagPaths.push_back({"horseNode", {1, 2}, "CCSprite"});
+    c.tagPaths.push_back({"horseNode", {1, 3}, "CCNode"});
+    for (int line = 0; line < 6; ++line) {
+        c.tagPaths.push_back({"infoNode", {0, line}, "CCNode"});
+        c.tagPaths.push_back({"infoNode", {1, line}, "CCLabelTTF"});
+        c.tagPaths.push_back({"infoNode", {2, line}, "CCNode"});
+    }
+    c.tagPaths.push_back({"progressNode", {0}, "CCSprite"});
+    c.tagPaths.push_back({"progressNode", {1}, "CCLabelTTF"});
+    c.tagPaths.push_back({"battlePowerNode", {0}, "CCNode"});
+}
+
 std::vector<SceneContract> build() {
     std::vector<SceneContract> rows;
 
@@ -573,36 +608,7 @@ std::vector<SceneContract> build() {
         dizi.members.push_back({holder, "CCNode"});
     }
     dizi.selectors = {"zhuangbeiS:", "wugongS:", "callBackHorseBtn", "ccbShowInfo", "changePerson"};
-    for (const auto& [slots, selector] : {std::pair<const char*, const char*>{"wuqiNode", "zhuangbeiS:"},
-                                          {"magicNode", "wugongS:"}}) {
-        dizi.tagPaths.push_back({slots, {0}, "CCMenu"});
-        for (int slot = 0; slot < 3; ++slot) {
-            dizi.tagPaths.push_back({slots, {0, slot}, "CCMenuItemImage"});
-            dizi.tagPaths.push_back({slots, {1, slot, 0}, "CCSprite"});
-            dizi.tagPaths.push_back({slots, {1, slot, 1}, "CCLabelTTF"});
-            dizi.tagPaths.push_back({slots, {1, slot, 2}, "CCSprite"});
-            dizi.tagPaths.push_back({slots, {1, slot, 3}, "CCNode"});
-            dizi.buttons.push_back({slots, {0}, slot, {selector}});
-        }
-    }
-    for (int slot = 0; slot < 3; ++slot) {
-        dizi.tagPaths.push_back({"wuqiEffect", {slot}, "CCNode"});
-        dizi.tagPaths.push_back({"magicEffect", {slot}, "CCNode"});
-    }
-    dizi.tagPaths.push_back({"horseNode", {0, 0}, "CCMenuItemImage"});
-    dizi.buttons.push_back({"horseNode", {0}, 0, {"callBackHorseBtn"}});
-    dizi.tagPaths.push_back({"horseNode", {1, 0}, "CCSprite"});
-    dizi.tagPaths.push_back({"horseNode", {1, 1}, "CCLabelTTF"});
-    dizi.tagPaths.push_back({"horseNode", {1, 2}, "CCSprite"});
-    dizi.tagPaths.push_back({"horseNode", {1, 3}, "CCNode"});
-    for (int line = 0; line < 6; ++line) {
-        dizi.tagPaths.push_back({"infoNode", {0, line}, "CCNode"});
-        dizi.tagPaths.push_back({"infoNode", {1, line}, "CCLabelTTF"});
-        dizi.tagPaths.push_back({"infoNode", {2, line}, "CCNode"});
-    }
-    dizi.tagPaths.push_back({"progressNode", {0}, "CCSprite"});
-    dizi.tagPaths.push_back({"progressNode", {1}, "CCLabelTTF"});
-    dizi.tagPaths.push_back({"battlePowerNode", {0}, "CCNode"});
+    addLineupSlots(dizi);
     dizi.tagPaths.push_back({"autoNode", {0}, "CCNode"});
     dizi.tagPaths.push_back({"autoNode", {2}, "CCNode"});
     dizi.buttons.push_back({"mc1", {}, -1, {"ccbShowInfo", "changePerson"}});
@@ -610,6 +616,74 @@ std::vector<SceneContract> build() {
     dizi.sheets = {kCommonSheet, "image/ui/zhenrong/zhenrong.plist"};
     dizi.images = {"image/ui/common/disable/bg_011.png"};
     rows.push_back(dizi);
+
+    // The viewed line-up pop-up in the common frame: the line-up screen's slots and lines (the
+    // pager and the head strip are made by the code).
+    SceneContract playerInfo;
+    playerInfo.file = "PlayerInfo";
+    playerInfo.members = {{"nClass", "CCSprite"}, {"m_pInfo", "CommonInfo"}};
+    labels(playerInfo.members, {"lv", "name", "bp", "gongCount", "fangCount", "xueCount", "neiCount", "grade"});
+    for (const char* holder : {"infoNode", "magicNode", "wuqiNode", "horseNode", "titleNode", "magicEffect",
+                               "wuqiEffect", "horseEffect", "m_pScrollNode", "progressNode", "battlePowerNode"}) {
+        playerInfo.members.push_back({holder, "CCNode"});
+    }
+    playerInfo.selectors = {"zhuangbeiS:", "wugongS:", "callBackHorseBtn"};
+    addLineupSlots(playerInfo);
+    playerInfo.freeTags = {{"m_pScrollNode", 300}};
+    playerInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    playerInfo.sheets = {kCommonSheet, "image/ui/zhenrong/zhenrong.plist"};
+    rows.push_back(playerInfo);
+
+    // The salvation screen: merit labels, the button sets and their label images, the
+    // select-all marks and the exchange button (the two lists are made by the code).
+    SceneContract salvation;
+    salvation.file = "XianyouSalvationPanel";
+    salvation.members = {{"topNode", "CCNode"}, {"middleNode", "CCNode"}, {"bottomNode", "CCNode"}, {"backNode", "CCNode"},
+                         {"m_pExchangeBtn", "CCMenuItemImage"}};
+    labels(salvation.members, {"m_pExplainLabel", "m_pCountLabel", "m_pCount", "m_pCurrentValue"});
+    for (const char* sprite : {"m_pLeftBtnFont", "m_pRightBtnFont", "m_pExitFont", "m_pLine", "c1", "c2"}) {
+        salvation.members.push_back({sprite, "CCSprite"});
+    }
+    for (const char* menu : {"m_pMenu", "m_pSubMenu", "m_pSelectAllMenu", "m_pExchangeMenu"}) {
+        salvation.members.push_back({menu, "CCMenu"});
+    }
+    salvation.selectors = {"callBackLeftBtn",       "callBackRightBtn",        "callBackExit",
+                           "callBackSelectAllLeft", "callBackSelectAllRight", "onExchange"};
+    salvation.buttons = {{"m_pMenu", {}, -1, {"callBackLeftBtn", "callBackRightBtn"}},
+                         {"m_pSubMenu", {}, -1, {"callBackExit"}},
+                         {"m_pSelectAllMenu", {}, -1, {"callBackSelectAllLeft", "callBackSelectAllRight"}},
+                         {"m_pExchangeMenu", {}, -1, {"onExchange"}}};
+    salvation.sheets = {kCommonSheet};
+    salvation.images = {"image/ui/common/disable/bg_011.png"};
+    rows.push_back(salvation);
+
+    // A salvation row: two entry nodes with their tagged parts and one button each.
+    SceneContract salvationCell;
+    salvationCell.file = "XianyouSalvationCell";
+    salvationCell.members = {{"m_pCell0", "CCNode"}, {"m_pCell1", "CCNode"}};
+    salvationCell.selectors = {"callBackBtn"};
+    for (int entry = 0; entry < 2; ++entry) {
+        const std::string member = entry == 0 ? "m_pCell0" : "m_pCell1";
+        for (int tag : {1, 2, 5, 6}) salvationCell.tagPaths.push_back({member, {tag}, "CCSprite"});
+        salvationCell.tagPaths.push_back({member, {4}, "CCNode"});
+        salvationCell.tagPaths.push_back({member, {7}, "CCLabelTTF"});
+        salvationCell.tagPaths.push_back({member, {8}, "CCLabelTTF"});
+        salvationCell.tagPaths.push_back({member, {3}, "CCMenu"});
+        salvationCell.buttons.push_back({member, {3}, 100 + entry, {"callBackBtn"}});
+    }
+    salvationCell.sheets = {kCommonSheet, kMonsterHeadSheet};
+    rows.push_back(salvationCell);
+
+    // The salvation count pop-up in the common frame: its labels and four step buttons.
+    SceneContract countInfo;
+    countInfo.file = "SalvationCountInfo";
+    countInfo.members = {{"m_pInfo", "CommonInfo"}, {"m_pMenu", "CCMenu"}};
+    labels(countInfo.members, {"m_lCotent", "m_lTotalCount", "m_lCurrentCount", "m_lGongdeValue"});
+    countInfo.selectors = {"callBackBtn"};
+    for (int tag = 0; tag < 4; ++tag) countInfo.buttons.push_back({"m_pMenu", {}, tag, {"callBackBtn"}});
+    countInfo.subFiles = {{"m_pInfo", kFrameFile}};
+    countInfo.sheets = {kCommonSheet};
+    rows.push_back(countInfo);
 
     // The companion detail page: its body (moved by the code into its scrolling area), the
     // weapon's button and the common frame.

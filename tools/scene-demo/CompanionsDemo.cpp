@@ -4,7 +4,10 @@
 // grade, one a grade below its next advancement with its materials), soul stones of two
 // templates and pills.  At frame 2 the hub switches to the companion screen on tab 0; the first
 // row's advance button centre is logged ("companions demo: advance at X,Y") and every command
-// ("companions demo: command TEXT").
+// ("companions demo: command TEXT").  A "view" button over the hub sends "ViewTeam" with another
+// player's 64-bit id as a friend row would (its centre logged: "companions demo: view at X,Y");
+// the reply script answers with that player's team, the character controller posts
+// "UIViewTeam" (logged) and the hub opens the viewed line-up pop-up.
 #include <memory>
 #include <string>
 
@@ -20,11 +23,14 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
+#include "Classes/ui/kit/Command.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
@@ -43,6 +49,56 @@ namespace {
 
 constexpr int kCompanionsSwitchFrame = 2;
 constexpr int kHubTag = 12;
+// The viewed player a friend row would name: an id beyond 32 bits.
+constexpr const char* kViewedPlayer = "123456789012";
+// The view button sits over the hub, ahead of every screen and pop-up.
+constexpr int kViewPriority = -30000;
+
+// Another player's team: three companions, the first with a quality-5 armour and a mount.
+Q7::Protocol::TeamInfo viewedTeam() {
+    Q7::Protocol::TeamInfo team;
+    Q7::Protocol::AllInfo* info = team.mutable_info();
+    info->set_exp(3400);
+    info->set_nextlevelexp(5000);
+    const int64_t typeIds[] = {10006, 10117, 10003};
+    for (int i = 0; i < 3; ++i) {
+        Q7::Protocol::Npc* npc = info->add_npclist();
+        npc->set_id(9100 + i);
+        npc->set_typeid_(typeIds[i]);
+        npc->set_position(i + 1);
+        npc->set_level(42 - 3 * i);
+        npc->set_attack(860 - 40 * i);
+        npc->set_defense(610 - 30 * i);
+        npc->set_maxhp(9200 - 400 * i);
+        npc->set_magic(540 - 20 * i);
+        npc->set_ismain(false);
+        npc->set_relation(1);
+        npc->set_battlepower(4800 - 600 * i);
+        npc->set_potential(i == 0 ? 3 : 0);
+        npc->set_evolvelevel(0);
+        npc->set_inxiulian(false);
+        npc->set_inhufa(false);
+        npc->set_activatedmifaindex(0);
+    }
+    Q7::Protocol::Equip* armour = info->add_equiplist();
+    armour->set_id(9200);
+    armour->set_typeid_(30067);
+    armour->set_equiptorid(9100);
+    armour->set_level(12);
+    armour->set_battlepower(300);
+    armour->set_satisfied(false);
+    Q7::Protocol::Horse* mount = info->add_horselist();
+    mount->set_id(9300);
+    mount->set_typeid_(60001);
+    mount->set_equiptorid(9100);
+    mount->set_todaytrainingtimes(0);
+    mount->set_level(5);
+    mount->set_battlepower(120);
+    mount->set_exp(0);
+    mount->set_nextlevelexp(100);
+    mount->set_satisfied(true);
+    return team;
+}
 
 struct DemoCompanion {
     const char* typeId;
@@ -124,6 +180,9 @@ public:
         HelpPage* hub = HelpPage::create();
         if (hub == nullptr) return false;
         addChild(hub, 0, kHubTag);
+        addViewButton();
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(CompanionsDemo::onViewTeam), "UIViewTeam", nullptr);
         scheduleUpdate();
         return true;
     }
@@ -132,6 +191,10 @@ public:
         CCNode::onEnter();
         m_link = std::make_unique<screenreplies::OfflineLink>();
         m_replies = std::make_unique<screenreplies::ReplyScript>();
+        m_replies->on("ViewTeam", [](const std::string& command) {
+            CCLog("companions demo: command %s", command.c_str());
+            return screenreplies::reply("DataViewTeam", viewedTeam());
+        });
         for (const char* word : {"upgradeActorRank", "ReduceActorRank", "RecruitBySpirit", "CombineBudda"}) {
             m_replies->on(word, [](const std::string& command) {
                 CCLog("companions demo: command %s", command.c_str());
@@ -145,8 +208,29 @@ public:
         CCNode::onExit();
     }
 
+    void onView(CCObject*) { screenkit::Command("ViewTeam").id(kViewedPlayer).send(); }
+    void onViewTeam(CCObject*) { CCLog("companions demo: UIViewTeam"); }
+
 private:
     HelpPage* hub() { return dynamic_cast<HelpPage*>(getChildByTag(kHubTag)); }
+
+    // The "view" button at the right, under the top bar, its centre logged.
+    void addViewButton() {
+        CCSpriteFrame* look = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bt_normal_005.png");
+        CCMenuItemImage* view = CCMenuItemImage::create();
+        if (view == nullptr) return;
+        if (look != nullptr) view->setNormalSpriteFrame(look);
+        view->setTarget(this, menu_selector(CompanionsDemo::onView));
+        view->setPosition(CCPoint(560, 780));
+        CCLabelTTF* caption = CCLabelTTF::create("查看阵容", "Heltical-Bold", 22);
+        caption->setPosition(CCPoint(view->getContentSize().width / 2, view->getContentSize().height / 2));
+        view->addChild(caption);
+        CCMenu* menu = CCMenu::createWithItem(view);
+        menu->setPosition(CCPoint(0, 0));
+        menu->setTouchPriority(kViewPriority);
+        addChild(menu, 10);
+        CCLog("companions demo: view at %d,%d", 560, 780);
+    }
 
     void update(float) override {
         if (++m_frames == kCompanionsSwitchFrame) {

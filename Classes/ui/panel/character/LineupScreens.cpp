@@ -6,6 +6,7 @@
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/panel/character/HuashenPanel.h"
 #include "Classes/ui/panel/character/NPCInfo.h"
+#include "Classes/ui/panel/character/PlayerInfo.h"
 #include "Classes/ui/panel/character/RenPanel.h"
 #include "Classes/ui/panel/zhenrong/TeamCell.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
@@ -35,6 +36,11 @@ bool registerLineupScreens() {
         PopupMaker maker;
         maker.loader = []() -> engine::CCNodeLoader* { return NPCInfoLoader::loader(); };
         all &= HubRegistry::registerPopup(PopupKind::NpcInfo, maker);
+    }
+    if (!HubRegistry::hasPopup(PopupKind::PlayerInfo)) {
+        PopupMaker maker;
+        maker.loader = []() -> engine::CCNodeLoader* { return PlayerInfoLoader::loader(); };
+        all &= HubRegistry::registerPopup(PopupKind::PlayerInfo, maker);
     }
     return all;
 }

@@ -22,6 +22,7 @@
 #include "Classes/ui/kit/Popups.h"
 #include "Classes/ui/panel/character/DiziListLayer.h"
 #include "Classes/ui/panel/character/LineupModel.h"
+#include "Classes/ui/panel/character/LineupView.h"
 #include "Classes/ui/panel/equip/EquipChoicePanel.h"
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/equip/GearSupport.h"
@@ -55,54 +56,6 @@ CCNotificationCenter* notifications() { return CCNotificationCenter::sharedNotif
 
 // Child `tag` of `parent`, or null (a null parent too).
 CCNode* child(CCNode* parent, int tag) { return parent != nullptr ? parent->getChildByTag(tag) : nullptr; }
-
-void blinkNode(CCNode* node) {
-    node->runAction(CCRepeatForever::create(
-        static_cast<CCActionInterval*>(CCSequence::create(CCFadeIn::create(1), CCFadeOut::create(1), nullptr))));
-}
-
-// The worn or empty look of a slot's parts.
-struct SlotParts {
-    CCMenuItemImage* button = nullptr;
-    CCSprite* icon = nullptr;
-    CCLabelTTF* level = nullptr;
-    CCSprite* hint = nullptr;
-    CCNode* further = nullptr;
-};
-
-SlotParts slotParts(CCNode* holder, int menuItemTag, CCNode* slot) {
-    SlotParts parts;
-    parts.button = dynamic_cast<CCMenuItemImage*>(child(child(holder, 0), menuItemTag));
-    parts.icon = dynamic_cast<CCSprite*>(child(slot, 0));
-    parts.level = dynamic_cast<CCLabelTTF*>(child(slot, 1));
-    parts.hint = dynamic_cast<CCSprite*>(child(slot, 2));
-    parts.further = child(slot, 3);
-    return parts;
-}
-
-// The hint goes back to its plain frame, still and hidden.
-void resetHint(CCSprite* hint) {
-    if (hint == nullptr) return;
-    gear::setFrame(hint, "bg_085.png");
-    hint->stopAllActions();
-    hint->setVisible(false);
-}
-
-void showWorn(const SlotParts& parts, const std::string& code, const char* lastResort, const std::string& quality,
-              const std::string& level) {
-    screenkit::setFrameFirstOf(parts.icon, gear::iconChain(code, {lastResort}));
-    screenkit::setNormalFrameFirstOf(parts.button, {GameHelper::getQualityBgFromString(quality)});
-    gear::setText(parts.level, "Lv." + level);
-}
-
-void showEmpty(const SlotParts& parts, const char* picture, bool hinted) {
-    screenkit::setFrameFirstOf(parts.icon, {std::string(picture)});
-    screenkit::setNormalFrameFirstOf(parts.button, {std::string("bg_054.png")});
-    if (hinted && parts.hint != nullptr) {
-        parts.hint->setVisible(true);
-        blinkNode(parts.hint);
-    }
-}
 
 struct Button {
     const char* selector;
@@ -206,21 +159,8 @@ void RenwuPanel::onNodeLoaded(CCNode*, CCNodeLoader*) {
 
     if (auto* percent = dynamic_cast<CCLabelTTF*>(child(progressNode, 1))) percent->setString(" ");
     progressNode->setZOrder(101);
-    if (auto* bar = dynamic_cast<CCSprite*>(child(progressNode, 0))) {
-        bar->setVisible(false);
-        CCSpriteFrame* shown = bar->displayFrame();
-        CCSprite* fill = shown != nullptr ? CCSprite::createWithSpriteFrame(shown)
-                                          : CCSprite::createWithTextureRect(bar->getTexture(), bar->getTextureRect());
-        if (fill != nullptr) m_pExpTimer = CCProgressTimer::create(fill);
-        if (m_pExpTimer != nullptr) {
-            m_pExpTimer->setType(kCCProgressTimerTypeBar);
-            m_pExpTimer->setBarChangeRate(CCPoint(1, 0));
-            m_pExpTimer->setMidpoint(CCPoint(0, 0.5f));
-            m_pExpTimer->setPosition(bar->getPosition());
-            m_pExpTimer->setAnchorPoint(bar->getAnchorPoint());
-            progressNode->addChild(m_pExpTimer, 100);
-        }
-    }
+    m_pExpTimer = lineup::makeExpTimer(dynamic_cast<CCSprite*>(child(progressNode, 0)), 0.5f);
+    if (m_pExpTimer != nullptr) progressNode->addChild(m_pExpTimer, 100);
 
     if (auto* pager = extool::CCScrollView::create()) {
         pager->setPosition(CCPoint(-kPageSize / 2, -kPageSize / 2 + 10));
@@ -384,32 +324,12 @@ void RenwuPanel::updateInfoByIndex(int index) {
 }
 
 void RenwuPanel::updateBaseInfo(NPC* member) {
-    screenkit::setDigits(lv, member->level, 1, false, -4);
-    GameHelper::setStatLabels(name, grade, member->name, member->potential);
-    gear::setFrame(nClass, GameHelper::getQualityBg27(member->quality));
-    gongCount->setString(member->attack.c_str());
-    fangCount->setString(member->defense.c_str());
-    xueCount->setString(member->maxhp.c_str());
-    neiCount->setString(member->magic.c_str());
-
-    bp->removeAllChildren();
-    CCNode* digits = GameHelper::createNumberNode(member->battlepower, 9, 0, false, -3);
-    if (digits != nullptr) bp->addChild(digits);
-    if (CCNode* title = child(battlePowerNode, 0)) {
-        const int w = static_cast<int>(title->getContentSize().width +
-                                       (digits != nullptr ? digits->getContentSize().width : 0) + 10);
-        const int h = static_cast<int>(title->getContentSize().height);
-        battlePowerNode->setContentSize(CCSize(static_cast<float>(w), static_cast<float>(h)));
-        battlePowerNode->setPosition(CCPoint(static_cast<float>(-w / 2), 0));
-    }
+    lineup::showBaseInfo({lv, name, grade, nClass, {gongCount, fangCount, xueCount, neiCount}, bp, battlePowerNode}, *member);
 
     Person* person = lineup::player();
     if (person != nullptr) {
-        const double e = std::atof(person->exp.c_str());
-        double x = std::atof(person->nextlevelexp.c_str());
-        if (x < 1) x = 1;
         if (auto* percent = dynamic_cast<CCLabelTTF*>(child(progressNode, 1))) {
-            percent->setString((std::to_string(gear::truncated(e / x * 100)) + "%").c_str());
+            percent->setString(lineup::expPercentText(person->exp, person->nextlevelexp).c_str());
         }
     }
     updateEquipSlots(member);
@@ -420,36 +340,10 @@ void RenwuPanel::updateBaseInfo(NPC* member) {
 void RenwuPanel::updateExpBar() {
     Person* person = lineup::player();
     if (person == nullptr || m_pExpTimer == nullptr) return;
-    int divisor = gear::number(person->nextlevelexp);
-    if (divisor < 1) divisor = 1;
-    float ratio = static_cast<float>(gear::number(person->exp)) / static_cast<float>(divisor);
-    CCLog("经验条百分比＝＝%f", ratio);
-    if (ratio < 0) ratio = 0;
-    if (ratio > 1) ratio = 1;
-    m_pExpTimer->setPercentage(ratio * 100);
+    m_pExpTimer->setPercentage(lineup::expRatio(person->exp, person->nextlevelexp) * 100);
 }
 
-void RenwuPanel::updateRelations(NPC* member) {
-    CCNode* marks = child(infoNode, 0);
-    CCNode* labels = child(infoNode, 1);
-    CCNode* thirds = child(infoNode, 2);
-    const std::string names[6] = {member->relationName1, member->relationName2, member->relationName3,
-                                  member->relationName4, member->relationName5, member->relationName6};
-    for (int i = 0; i < 6; ++i) {
-        const std::string& relation = names[i];
-        const bool present = !relation.empty() && relation != "0";
-        CCNode* mark = child(marks, i);
-        auto* label = dynamic_cast<CCLabelTTF*>(child(labels, i));
-        gear::setVisible(mark, present);
-        gear::setVisible(label, present);
-        gear::setVisible(child(thirds, i), present);
-        if (!present) continue;
-        gear::setText(label, relation);
-        const bool active = GameHelper::isBitSet(member->relation, i);
-        if (label != nullptr) label->setColor(active ? ccc3(255, 227, 38) : ccc3(68, 27, 2));
-        gear::setVisible(mark, active);
-    }
-}
+void RenwuPanel::updateRelations(NPC* member) { lineup::showRelations(infoNode, *member); }
 
 void RenwuPanel::updateEquipSlots(NPC* member) {
     Person* person = lineup::player();
@@ -457,16 +351,16 @@ void RenwuPanel::updateEquipSlots(NPC* member) {
     for (int i = 0; i < 3; ++i) {
         const int type = i + 1;
         Equipe* piece = person != nullptr ? person->getNpcEquipOfType(type, member->id) : nullptr;
-        const SlotParts parts = slotParts(wuqiNode, i, child(child(wuqiNode, 1), i));
-        resetHint(parts.hint);
+        const lineup::SlotParts parts = lineup::slotParts(wuqiNode, i, child(child(wuqiNode, 1), i));
+        lineup::resetSlotHint(parts.hint);
         gear::setVisible(parts.level, piece != nullptr);
         gear::setVisible(parts.further, piece != nullptr);
         bool glow = false;
         if (piece != nullptr) {
-            showWorn(parts, piece->code, "equip001_b.png", piece->quality, piece->level);
-            glow = piece->satisfied || gear::number(piece->quality) >= 5;
+            lineup::showWornSlot(parts, piece->code, "equip001_b.png", piece->quality, piece->level);
+            glow = lineup::slotGlows(piece->satisfied, piece->quality);
         } else {
-            showEmpty(parts, kEmpty[i], person != nullptr && person->hasUnwornEquipOfType(type));
+            lineup::showEmptySlot(parts, kEmpty[i], person != nullptr && person->hasUnwornEquipOfType(type));
         }
         GameHelper::setGlowEffect(child(wuqiEffect, i), glow);
     }
@@ -477,16 +371,16 @@ void RenwuPanel::updateMagicSlots(NPC* member) {
     Person* person = lineup::player();
     for (int i = 0; i < 3; ++i) {
         MagicWeapon* weapon = person != nullptr ? person->findNpcMagicByPart(std::to_string(i + 1), member->id) : nullptr;
-        const SlotParts parts = slotParts(magicNode, i, child(child(magicNode, 1), i));
-        resetHint(parts.hint);
+        const lineup::SlotParts parts = lineup::slotParts(magicNode, i, child(child(magicNode, 1), i));
+        lineup::resetSlotHint(parts.hint);
         gear::setVisible(parts.level, weapon != nullptr);
         gear::setVisible(parts.further, weapon != nullptr);
         bool glow = false;
         if (weapon != nullptr) {
-            showWorn(parts, weapon->code, "magic001_b.png", weapon->quality, weapon->level);
-            glow = weapon->satisfied || gear::number(weapon->quality) >= 5;
+            lineup::showWornSlot(parts, weapon->code, "magic001_b.png", weapon->quality, weapon->level);
+            glow = lineup::slotGlows(weapon->satisfied, weapon->quality);
         } else {
-            showEmpty(parts, "ic_zhenrong_002.png", person != nullptr && person->hasMagicToEquip(member->id));
+            lineup::showEmptySlot(parts, "ic_zhenrong_002.png", person != nullptr && person->hasMagicToEquip(member->id));
         }
         GameHelper::setGlowEffect(child(magicEffect, i), glow);
     }
@@ -495,18 +389,18 @@ void RenwuPanel::updateMagicSlots(NPC* member) {
 void RenwuPanel::updateHorseSlot(NPC* member) {
     Person* person = lineup::player();
     HorseOne* mount = person != nullptr ? person->findHorseByOwner(member->id) : nullptr;
-    const SlotParts parts = slotParts(horseNode, 0, child(horseNode, 1));
+    const lineup::SlotParts parts = lineup::slotParts(horseNode, 0, child(horseNode, 1));
     gear::setVisible(parts.level, mount != nullptr);
-    resetHint(parts.hint);
+    lineup::resetSlotHint(parts.hint);
     gear::setVisible(parts.further, false);
     bool glow = false;
     if (mount != nullptr) {
         m_strHorseId = mount->id;
-        showWorn(parts, mount->code, "pet005_b.png", mount->quality, mount->level);
-        glow = mount->satisfied || gear::number(mount->quality) >= 5;
+        lineup::showWornSlot(parts, mount->code, "pet005_b.png", mount->quality, mount->level);
+        glow = lineup::slotGlows(mount->satisfied, mount->quality);
         gear::setVisible(parts.further, true);
     } else {
-        showEmpty(parts, "ic_zhenrong_005.png", person != nullptr && person->hasUnriddenHorse());
+        lineup::showEmptySlot(parts, "ic_zhenrong_005.png", person != nullptr && person->hasUnriddenHorse());
     }
     GameHelper::setGlowEffect(horseEffect, glow);
 }

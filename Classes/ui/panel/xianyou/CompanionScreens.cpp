@@ -4,6 +4,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/ui/kit/Registrations.h"
+#include "Classes/ui/panel/xianyou/SalvationScreens.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouFitCell.h"
@@ -19,6 +20,7 @@ CCPanel* createCompanionPanel() { return XianyouPanel::create(); }
 
 bool registerCompanionScreens() {
     bool ok = screenkit::registerPanelOnce(PanelType_Xianyou, &createCompanionPanel);
+    ok = registerSalvationScreens() && ok;
     if (!HubRegistry::hasPanel(PanelType_Advance)) {
         PanelMaker maker;
         maker.loader = []() -> engine::CCNodeLoader* { return XianyouAdvancePanelLoader::loader(); };
