@@ -1890,6 +1890,28 @@ std::vector<SceneContract> build() {
     advance.images = {"image/ui/common/disable/bg_011.png"};
     rows.push_back(advance);
 
+    // The combination screen: the AutoLayer nodes, its seven members, the eight positions by tag
+    // (buttons answering "onInfo", icons and frames) and the target's button, tagged outside 0-7.
+    SceneContract combine;
+    combine.file = "XianyouCombinePanel";
+    combine.members = {{"topNode", "CCNode"},   {"middleNode", "CCNode"}, {"bottomNode", "CCNode"},
+                       {"backNode", "CCNode"},  {"iconMenu", "CCMenu"},   {"iconNode", "CCNode"},
+                       {"frameNode", "CCNode"}, {"qualityBg", "CCSprite"}, {"npcImg", "CCSprite"}};
+    labels(combine.members, {"nameLabel", "countLabel"});
+    combine.selectors = {"onInfo", "onCombine", "onClose"};
+    for (int k = 0; k < 8; ++k) {
+        combine.tagPaths.push_back({"iconMenu", {k}, "CCMenuItemImage"});
+        combine.tagPaths.push_back({"iconNode", {k}, "CCSprite"});
+        combine.tagPaths.push_back({"frameNode", {k}, "CCSprite"});
+        combine.buttons.push_back({"iconMenu", {}, k, {"onInfo"}});
+    }
+    combine.childCounts.push_back({"iconMenu", {}, 8, "CCMenuItemImage"});
+    combine.buttons.push_back({"middleNode", {20}, 8, {"onInfo"}});
+    combine.buttons.push_back({"middleNode", {21}, -1, {"onClose", "onCombine"}});
+    combine.sheets = {kCommonSheet, kMonsterHeadSheet};
+    combine.images = {"image/element/character/renwu/friend010_a.png"};
+    rows.push_back(combine);
+
     // The advancement's result pop-up.
     SceneContract advanced;
     advanced.file = "XianyouAdvanceSuccess";

@@ -7,6 +7,7 @@
 #include "Classes/ui/panel/xianyou/SalvationScreens.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
+#include "Classes/ui/panel/xianyou/XianyouCombinePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouFitCell.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
@@ -25,6 +26,11 @@ bool registerCompanionScreens() {
         PanelMaker maker;
         maker.loader = []() -> engine::CCNodeLoader* { return XianyouAdvancePanelLoader::loader(); };
         ok = HubRegistry::registerPanel(PanelType_Advance, maker) && ok;
+    }
+    if (!HubRegistry::hasPanel(PanelType_CombinePanel)) {
+        PanelMaker maker;
+        maker.loader = []() -> engine::CCNodeLoader* { return XianyouCombinePanelLoader::loader(); };
+        ok = HubRegistry::registerPanel(PanelType_CombinePanel, maker) && ok;
     }
     ok = screenkit::registerCellKindOnce(XianyouPanel::kCompanionKind, toolkit::loaderOf<XianyouCellLoader>,
                                          toolkit::isA<XianyouCell>) &&

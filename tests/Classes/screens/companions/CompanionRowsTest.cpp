@@ -15,6 +15,7 @@
 #include "Classes/ui/kit/Views.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
+#include "Classes/ui/panel/xianyou/XianyouCombinePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouFitCell.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
@@ -381,6 +382,11 @@ TEST_F(CompanionRowsTest, TheFitButtonHandsTheTargetToTheCombinationScreen) {
     step();
     EXPECT_EQ(GameInfo::getInstance()->getSelectedNpcId(), "10934");
     EXPECT_EQ(companionstest::changedTo(posts), std::vector<int>{PanelType_CombinePanel});
+    // The real combination screen shows the row's target.
+    auto* combine = screenstest::currentPanel<XianyouCombinePanel>();
+    ASSERT_NE(combine, nullptr);
+    EXPECT_EQ(combine->getTargetId(), "10934");
+    EXPECT_EQ(combine->getRequiredCount(), 2);
 }
 
 // A reused row whose new companion has neither its picture nor the common stand-in never
