@@ -14,6 +14,7 @@
 #include "Classes/main/manager/PlatformLogin.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/ItemController.h"
@@ -114,6 +115,12 @@ void GameManager::initServerData() {
 }
 
 void GameManager::createControllers() {
+    // The controllers observe the notification centre, which the director's purge ends: they
+    // go with it, so a director made after it (a later screen of a tool or test process) gets
+    // a new set from its first createControllers instead of a set observing nothing.
+    dropWithDirector([] {
+        if (g_made != nullptr) g_made->releaseControllers();
+    });
     // Observers of one name run in registration order, which is this creation order.
     m_pUserController = keepController(UserController::create());
     m_pCharacterController = keepController(CharacterController::create());

@@ -40,7 +40,8 @@ public:
     void loadCommonResources();
     // The server-list request and the table of protocol numbers.
     void initServerData();
-    // The six controllers, in their fixed order, kept for the run.
+    // The six controllers, in their fixed order, kept until the director's purge (which ends
+    // the notification centre they observe).
     void createControllers();
     // Cancels every local notification, then the daily ones at 12:00 and 18:00.
     void scheduleLocalNotifications();

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/GameManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -277,6 +279,34 @@ TEST_F(Capture, CasesCaptureOneAfterAnotherInOneProcess) {
     }
 }
 
+// A screen whose data comes by reply draws the same frame after other such screens of the
+// process as it draws first: the controllers that take the replies must observe the
+// notification centre of the director now running, not the one an earlier stage's purge ended
+// (the second screen then drew its empty holder, 7 to 13 draws).  The manager starts afresh,
+// so that each order's first screen is its own reference.
+TEST_F(Capture, ScreensFedByRepliesDrawTheSameAfterOneAnother) {
+    const std::vector<std::vector<const char*>> orders = {
+        {"adventure", "fate", "adventure", "fate"},
+        {"fate", "adventure", "fate", "adventure"},
+    };
+    for (const auto& order : orders) {
+        GameManager::resetForTesting();
+        std::map<std::string, size_t> first;
+        for (size_t i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(std::string(order[i]) + " at " + std::to_string(i));
+            const screens::ScreenCase* screen = caseNamed(order[i]);
+            ASSERT_NE(screen, nullptr);
+            std::shared_ptr<CapturedFrame> frame;
+            enginetest::Image drawn;
+            ASSERT_NO_FATAL_FAILURE(captureCase(surface(), *screen, &frame, &drawn));
+            ASSERT_TRUE(frame->ok()) << frame->error;
+            const size_t draws = glreplay::countFrame(*frame).draws;
+            auto known = first.emplace(order[i], draws);
+            if (!known.second) EXPECT_EQ(draws, known.first->second) << "drawn first " << known.first->second;
+        }
+    }
+}
+
 // The page a screens-* demo starts on: its place among the demo's pages, or the first with a
 // line for one it lacks; showDemo hands the page to the demo.
 TEST(DemoPages, APageIsFoundByNameOrTheFirstIsShown) {
@@ -526,3 +556,4 @@ TEST(CountFrame, CountsDrawsSwitchesAndTheRunsBatchingCouldMerge) {
 }
 
 }  // namespace
+
