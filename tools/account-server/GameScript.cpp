@@ -676,6 +676,7 @@ struct GameScript::Impl {
     int64_t nextId = kFirstCharacterId;
     std::vector<std::string> commands;
     std::vector<std::string> replies;
+    GameTraffic traffic;
     std::map<std::string, ReplyHandler> handlers;
     std::vector<std::function<std::vector<GameReply>(const GameCharacter&)>> loginFrames;
 
@@ -715,7 +716,12 @@ struct GameScript::Impl {
             replies.push_back(name);
         }
         log("game > " + name + " " + std::to_string(body.size()) + " bytes");
-        return peer.send(netloop::serverFrame(number, sequence, body));
+        const bool sent = peer.send(netloop::serverFrame(number, sequence, body));
+        if (sent) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++traffic.framesSent;
+        }
+        return sent;
     }
 
     static void fillRecord(CharacterInfo* info, int64_t id, const GameCharacter& character) {
@@ -1044,15 +1050,21 @@ struct GameScript::Impl {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 commands.push_back(command.word);
+                ++traffic.commandsRead;
             }
             received.notify_all();
             log("game < " + command.word + " " + std::to_string(body.size()) + " bytes");
+            if (options.replyDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.replyDelayMs));
             if (command.word == "PlatformLogin" && !command.login.isNull()) {
                 account = login(peer, command);
             } else if (command.word == "CreateCharacter") {
                 create(peer, command, account);
             } else {
                 answer(peer, command, account);
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++traffic.commandsHandled;
             }
         }
         log("game connection " + std::to_string(number) + " closed");
@@ -1175,6 +1187,11 @@ std::vector<std::string> GameScript::commands() const {
 bool GameScript::waitForCommands(size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(m_impl->mutex);
     return m_impl->received.wait_for(lock, timeout, [&] { return m_impl->commands.size() >= n; });
+}
+
+GameTraffic GameScript::traffic() const {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->traffic;
 }
 
 std::vector<std::string> GameScript::replies() const {

@@ -257,6 +257,16 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
 struct GameScriptOptions {
     int port = 0;                    // 0: a free one
     int newCharacterGuideStep = 1;   // the `userguidestep` a created character starts with
+    // Tests only: how long a connection's thread waits after reading a command and before
+    // answering it, as a busy machine might make it wait.  0 in the tool.
+    int replyDelayMs = 0;
+};
+
+// What the script's connections have carried so far, over all of them.
+struct GameTraffic {
+    size_t commandsRead = 0;     // client frames read
+    size_t commandsHandled = 0;  // of those, the ones answered (or left unanswered) in full
+    size_t framesSent = 0;       // server frames written whole
 };
 
 // One frame a reply handler answers: the reply's name, under whose protocol number (the
@@ -317,6 +327,9 @@ public:
     std::vector<std::string> commands() const;
     // Waits until at least `n` frames have been received.
     bool waitForCommands(size_t n, std::chrono::milliseconds timeout) const;
+    // The frames read, handled and written so far: a test waits until the client has written
+    // no command the script has not handled and read every frame the script wrote.
+    GameTraffic traffic() const;
     // The names of the replies sent so far, in order.
     std::vector<std::string> replies() const;
 

@@ -134,6 +134,10 @@ void MessageHandler::attachToRootNode() {
     scheduleUpdate();
 }
 
+MessageHandler* MessageHandler::existingInstance() {
+    return g_instance.load(std::memory_order_acquire);
+}
+
 void MessageHandler::reattachForTesting() {
     MessageHandler* handler = g_instance.load(std::memory_order_acquire);
     if (handler == nullptr) return;

@@ -34,6 +34,9 @@ public:
     // The instance; created on the first call on the main thread (null before that on any
     // other thread).  Never destroyed.
     static MessageHandler* getInstance();
+    // The instance when one has been made, else null; never makes one (a handler made before
+    // the root node exists stays detached).  Any thread.
+    static MessageHandler* existingInstance();
     // Allocates, initialises and autoreleases a handler.
     static MessageHandler* create();
 

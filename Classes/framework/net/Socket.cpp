@@ -91,6 +91,19 @@ void appendExceptionLine(const char* fileName, const char* prefix, const char* t
     ::close(fd);
 }
 
+namespace {
+std::atomic<uint64_t> g_commandFramesWritten{0};
+std::atomic<uint64_t> g_serverFramesHandedOver{0};
+}  // namespace
+
+uint64_t commandFramesWritten() {
+    return g_commandFramesWritten.load(std::memory_order_acquire);
+}
+
+uint64_t serverFramesHandedOver() {
+    return g_serverFramesHandedOver.load(std::memory_order_acquire);
+}
+
 // What the Socket shares with its connect and receive threads.  The last owner closes the
 // descriptors: a reader still looping on a closed number could read another file.
 struct ConnState {
@@ -165,6 +178,7 @@ public:
         if (number == kHeartbeatNumber)
             m_state->lastHeartbeat.store(monotonicMs(), std::memory_order_release);
         m_state->queue(name, data, length, sequence);
+        g_serverFramesHandedOver.fetch_add(1, std::memory_order_acq_rel);
         // Over the queue's caps, stop reading until the main thread catches up or we close.
         if (m_state->handler != nullptr) m_state->handler->waitForRoom([this] { return shouldStop(); });
     }
@@ -339,6 +353,7 @@ void Socket::sendCommand(const char* text, bool raw, bool unsequenced) {
     int sent = 0;
     try {
         client->SendAll(frame.data(), static_cast<int>(frame.size()), netConfig().sendTimeoutMs, &sent);
+        g_commandFramesWritten.fetch_add(1, std::memory_order_acq_rel);
     } catch (const SocketException& e) {
         const char* message = e;
         CCLog("sendDatas Error: %s \n\n", message != nullptr ? message : "");

@@ -73,6 +73,12 @@ private:
     MessageHandler* m_handler = nullptr;
 };
 
+// Read-only traffic counts over every connection since the process began, for tests that
+// wait until the client and a server are quiet: the command frames written whole, and the
+// server frames the receive threads handed to MessageHandler.  Any thread.
+uint64_t commandFramesWritten();
+uint64_t serverFramesHandedOver();
+
 // Appends one exception line to `fileName` in the writable folder: "<day>  <h>:<m>:<s> "
 // then `prefix`, `text` and a newline.  A file over 1 MiB is first renamed to name + ".old".
 void appendExceptionLine(const char* fileName, const char* prefix, const char* text);

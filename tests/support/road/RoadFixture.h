@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +27,8 @@
 #include "Classes/AppWiring.h"
 #include "Classes/HelpPage.h"
 #include "Classes/UIMain.h"
+#include "Classes/framework/net/MessageHandler.h"
+#include "Classes/framework/net/Socket.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
@@ -155,6 +158,9 @@ protected:
         ASSERT_TRUE(harness.begin(kWidth, kHeight));
         // Only the frames a test looks at are read back.
         harness.setReadBack(false);
+        // The client's traffic counts run over the whole process; this case counts from here.
+        commandsBefore = commandFramesWritten();
+        framesBefore = serverFramesHandedOver();
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         engine::platform::TextInputBridge::install();
     }
@@ -212,17 +218,62 @@ protected:
         return done();
     }
 
+    // What has not come yet between the client and the servers, "" when they are quiet: an
+    // HTTP request not answered and handled, a command the game server has not read and
+    // handled, a server frame the client has not received, a received one not dispatched.
+    std::string notQuiet() {
+        std::string missing;
+        const uint64_t http = engine::extension::CCHttpClient::getInstance()->getPendingCount();
+        if (http != 0) missing += " " + std::to_string(http) + " HTTP request(s) without a handled reply;";
+        const Socket* socket = GameManager::getInstance()->getSocket();
+        if (socket != nullptr && socket->connectState() == 0) missing += " the game connection's connect;";
+        const accountloop::GameTraffic traffic = game->traffic();
+        const uint64_t written = commandFramesWritten() - commandsBefore;
+        if (traffic.commandsHandled != written) {
+            missing += " the game server handled " + std::to_string(traffic.commandsHandled) + " of the " +
+                       std::to_string(written) + " command(s) the client wrote (" +
+                       std::to_string(traffic.commandsRead) + " read);";
+        }
+        const uint64_t received = serverFramesHandedOver() - framesBefore;
+        if (received != traffic.framesSent) {
+            missing += " the client received " + std::to_string(received) + " of the " +
+                       std::to_string(traffic.framesSent) + " frame(s) the game server wrote;";
+        }
+        const MessageHandler* handler = MessageHandler::existingInstance();
+        const size_t queued = handler != nullptr ? handler->queuedCount() : 0;
+        if (queued != 0) missing += " " + std::to_string(queued) + " received message(s) not dispatched;";
+        return missing;
+    }
+    // Zero-time frames (game time does not move) until the client and the servers are quiet.
+    // The bound, a minute of the wall clock, only catches a reply that never comes.
+    void waitQuiet(int64_t frame) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::string missing = notQuiet();
+        while (!missing.empty()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                FAIL() << "before script frame " << frame << ", after a minute:" << missing << runLog();
+            }
+            harness.step(0);
+            netloop::sleepMs(1);
+            missing = notQuiet();
+        }
+    }
+
     // Plays the script at `path` (read as the client reads --input-script with --frames
     // `frameLimit`) frame by frame as the client does; each screenshot line calls `check` with
     // its path while harness.frame() holds that frame.  Every screenshot line must be reached.
+    // Before a frame that takes input or a screenshot the client and the servers are let
+    // become quiet (waitQuiet): the outcome follows the replies, not how fast they came.
     void playScript(const std::string& path, int frameLimit, const std::function<void(const std::string&)>& check) {
         inputscript::Script script;
         std::string error;
         ASSERT_TRUE(inputscript::load(path, frameLimit, &script, &error)) << error;
         ASSERT_FALSE(script.commands.empty()) << path;
         std::set<int64_t> shotFrames;
+        std::set<int64_t> actFrames;
         for (const inputscript::Command& command : script.commands) {
             if (command.kind == inputscript::CommandKind::Screenshot) shotFrames.insert(command.frame);
+            actFrames.insert(command.frame);
         }
         const int64_t last = script.commands.back().frame;
         ScriptPlayer player(script, path);
@@ -231,13 +282,19 @@ protected:
             return true;
         };
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
-        while (static_cast<int64_t>(director->getTotalFrames()) < last) {
-            const int64_t next = static_cast<int64_t>(director->getTotalFrames()) + 1;
+        // The script's frames count the timed frames only, not the zero-time ones of a wait.
+        int64_t frame = static_cast<int64_t>(director->getTotalFrames());
+        while (frame < last) {
+            const int64_t next = frame + 1;
+            if (actFrames.count(next) > 0) {
+                waitQuiet(next);
+                if (HasFatalFailure()) return;
+            }
             player.deliverUpTo(next);
             harness.setReadBack(shotFrames.count(next) > 0);
             harness.step(kFrame);
-            netloop::sleepMs(2);
-            player.beforePresent(director->getTotalFrames(), shot);
+            frame = next;
+            player.beforePresent(frame, shot);
             if (HasFatalFailure()) return;
         }
         harness.setReadBack(false);
@@ -343,6 +400,8 @@ protected:
     std::mutex serverMutex;
     std::vector<std::string> serverLines;
     std::vector<std::string> tokens;
+    uint64_t commandsBefore = 0;
+    uint64_t framesBefore = 0;
 };
 
 }  // namespace roadtest

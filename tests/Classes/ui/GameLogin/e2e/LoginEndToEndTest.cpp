@@ -178,6 +178,34 @@ TEST_F(LoginEndToEnd, TheNewPlayerScriptRegistersCreatesDeclinesAndReachesTheSto
     EXPECT_EQ(story.posts()[1].text, "1");
 }
 
+// A game server that answers each command 300 ms after reading it, as on a busy machine: the
+// script reads the creation panel two frames after its start tap, and finds it because the
+// player lets the login's replies come and be handled before a frame that acts.
+class LoginEndToEndSlowServer : public LoginEndToEnd {
+protected:
+    void SetUp() override {
+        gameOptions.replyDelayMs = 300;
+        LoginEndToEnd::SetUp();
+    }
+};
+
+TEST_F(LoginEndToEndSlowServer, TheScriptReadsTheCreationPanelTwoFramesAfterTheStart) {
+    bool created = false;
+    playScript(SLOW_SERVER_SCRIPT, 900, [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        if (path != "create.png") return;
+        created = true;
+        ASSERT_NE(creation(), nullptr) << runLog();
+        checkCreation(harness.frame());
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(created);
+    tokens.push_back(GameInfo::getInstance()->getLoginToken());
+    const std::vector<std::string> seen = game->commands();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "PlatformLogin");
+}
+
 // The account server with one announcement: the board opens on the panel with it.
 class LoginEndToEndWithNews : public LoginEndToEnd {
 protected:
