@@ -71,6 +71,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"arena", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30); }},
         {"arena_pages", [](ScreenStage& s) { return showDemo(s, "screens-arena", 30, "pages"); }},
         {"temple_slash", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30, "slash"); }},
+        // The hub on the companion screen, tab 0: the tab bar over the companion rows.
+        {"companions", [](ScreenStage& s) { return showDemo(s, "screens-companions", 30); }},
     };
     return cases;
 }
