@@ -87,18 +87,24 @@ inline bool writeRowScene(const std::string& folderName, const std::string& file
     return true;
 }
 
-// The baseline rows' kind: the first defined cell kind the game's registrations left free,
-// registered with `loader` and `isA` over its file written by writeRowScene (`width` x
-// `height`); -1 when none is free or the file cannot be written.
-inline int registerBaselineKind(const std::string& folderName, int width, int height,
-                                engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
+// The first defined cell kind the game's registrations left free; -1 when none is.
+inline int freeCellKind() {
     for (int kind = cellkinds::kFirst; kind <= cellkinds::kLast; ++kind) {
-        const cellkinds::Row* row = cellkinds::row(kind);
-        if (row == nullptr || ToolkitRegistry::hasCellKind(kind)) continue;
-        if (!writeRowScene(folderName, row->sceneFile, row->cellClass, width, height)) return -1;
-        return ToolkitRegistry::registerCellKind(kind, loader, isA) ? kind : -1;
+        if (cellkinds::row(kind) != nullptr && !ToolkitRegistry::hasCellKind(kind)) return kind;
     }
     return -1;
+}
+
+// The baseline rows' kind: freeCellKind, registered with `loader` and `isA` over its file
+// written by writeRowScene (`width` x `height`); -1 when none is free or the file cannot be
+// written.
+inline int registerBaselineKind(const std::string& folderName, int width, int height,
+                                engine::CCNodeLoader* (*loader)(), bool (*isA)(engine::CCNode*)) {
+    const int kind = freeCellKind();
+    if (kind < 0) return -1;
+    const cellkinds::Row* row = cellkinds::row(kind);
+    if (!writeRowScene(folderName, row->sceneFile, row->cellClass, width, height)) return -1;
+    return ToolkitRegistry::registerCellKind(kind, loader, isA) ? kind : -1;
 }
 
 // The whole list, 20 points a step, and back to the first row.

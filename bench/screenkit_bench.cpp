@@ -13,6 +13,11 @@
 // choice list's host built (at most the visible rows and two more, however long the list).
 // Off-screen at 640 x 960.
 //
+// BM_CompanionListScroll: the companion screen on tab 0 over 1,000 companions (rows of kind 13,
+// 624 x 178) scrolled end to end at 20 points a frame, against the same host geometry over the
+// companion row as its scene file draws it, never filled (ratio; aim at most 1.5).  build_count:
+// the companion rows read from the scene file (at most visible_rows + 2); printed, not asserted.
+//
 // BM_LineupOpen: the line-up screen (type 1) built from its scene file for a player with eight
 // members, added to the running scene (where it builds its portrait pager, one page per member,
 // once) and drawn one frame, against reading the same file with a plain layer loader and
@@ -45,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -96,6 +102,10 @@
 #include "tools/ccbi/SceneJson.h"
 #include "tools/ccbi/Writer.h"
 #include "tools/screen-cases/ScreenCases.h"
+#include "Classes/ui/panel/xianyou/CompanionScreens.h"
+#include "Classes/ui/panel/xianyou/XianyouCell.h"
+#include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "bench/ListBenchRows.h"
 
 static void BM_GreySprites(benchmark::State& state) {
     if (!benchgl::haveContext(state)) return;
@@ -193,6 +203,14 @@ public:
 };
 class UnfilledBagCellLoader : public engine::CCNodeLoaderFor<UnfilledBagCellLoader, UnfilledBagCell> {};
 constexpr int kBagBaselineKind = 35;
+
+class UnfilledXianyouCell : public XianyouCell {
+public:
+    static UnfilledXianyouCell* create() { return panelCreate<UnfilledXianyouCell>(); }
+    void updateCell(engine::CCObject*) override {}
+};
+class UnfilledXianyouCellLoader
+    : public engine::CCNodeLoaderFor<UnfilledXianyouCellLoader, UnfilledXianyouCell> {};
 
 // The bundle's scene file `source` written under the root class `target` into a scratch folder
 // searched first.
@@ -368,6 +386,29 @@ void scrollAgainstUnfilled(benchmark::State& state, screens::ScreenStage& stage,
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 
+// The list screen `panel` (null: skipped, "`what` was not made") in a new scene, `ready` run once
+// it is there, shown, and its list scrolled by scrollAgainstUnfilled; visible_rows: the rows of
+// `cellSize` its view holds.
+template <class Panel>
+void showAndScroll(benchmark::State& state, screens::ScreenStage& stage, Panel* panel, const char* what,
+                   Person* person, const engine::CCSize& cellSize, int kind, int caseKind,
+                   const std::function<void(Panel*)>& ready = {}) {
+    if (panel == nullptr) {
+        state.SkipWithError((std::string(what) + " was not made").c_str());
+        PersonManager::getInstance()->setPerson(nullptr);
+        person->release();
+        return;
+    }
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(panel);
+    const int builtBefore = ToolkitRegistry::buildCount(caseKind);
+    if (ready) ready(panel);
+    stage.show(scene);
+    engine::extension::CCTableView* list = panel->getTableLayer()->getTableView();
+    state.counters["visible_rows"] = list->getViewSize().height / cellSize.height;
+    scrollAgainstUnfilled(state, stage, scene, panel, list, cellSize, kind, caseKind, builtBefore, person);
+}
+
 }  // namespace
 
 static void BM_GearListScroll(benchmark::State& state) {
@@ -384,20 +425,9 @@ static void BM_GearListScroll(benchmark::State& state) {
     }
     // A player with 1,000 free pieces of type 1.
     Person* person = seedPieces({"30001"}, 0);
-    engine::CCScene* scene = engine::CCScene::create();
-    EquipChoicePanel* panel = EquipChoicePanel::create();
-    if (panel == nullptr) {
-        state.SkipWithError("the choice panel was not made");
-        PersonManager::getInstance()->setPerson(nullptr);
-        person->release();
-        return;
-    }
-    scene->addChild(panel);
-    const int builtBefore = ToolkitRegistry::buildCount(30);
-    panel->setEquipType(1, "2");
-    stage.show(scene);
-    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
-                          engine::CCSize(640, 183), kPlainRowKind, 30, builtBefore, person);
+    showAndScroll<EquipChoicePanel>(state, stage, EquipChoicePanel::create(), "the choice panel", person,
+                                    engine::CCSize(640, 183), kPlainRowKind, 30,
+                                    [](EquipChoicePanel* panel) { panel->setEquipType(1, "2"); });
 }
 // One pass each way: a pass draws about 9,000 frames (two minutes on the software renderer).
 BENCHMARK(BM_GearListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -417,20 +447,9 @@ static void BM_EquipListScroll(benchmark::State& state) {
     // A player with 1,000 pieces of the three types, one in ten worn; the screen on its first tab.
     Person* person = seedPieces({"30001", "30002", "30003"}, 10);
     GameInfo::getInstance()->setEquipPage(0);
-    engine::CCScene* scene = engine::CCScene::create();
-    EquipPanels* panel = EquipPanels::create();
-    if (panel == nullptr) {
-        state.SkipWithError("the equipment screen was not made");
-        PersonManager::getInstance()->setPerson(nullptr);
-        person->release();
-        return;
-    }
-    scene->addChild(panel);
-    const int builtBefore = ToolkitRegistry::buildCount(EquipPanels::kCellKind);
-    stage.show(scene);
-    scrollAgainstUnfilled(state, stage, scene, panel, panel->getTableLayer()->getTableView(),
-                          engine::CCSize(EquipPanels::kCellWidth, EquipPanels::kCellHeight), kEquipBaselineKind,
-                          EquipPanels::kCellKind, builtBefore, person);
+    showAndScroll<EquipPanels>(state, stage, EquipPanels::create(), "the equipment screen", person,
+                               engine::CCSize(EquipPanels::kCellWidth, EquipPanels::kCellHeight), kEquipBaselineKind,
+                               EquipPanels::kCellKind);
 }
 BENCHMARK(BM_EquipListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -647,3 +666,51 @@ static void BM_LineupOpen(benchmark::State& state) {
     person->release();
 }
 BENCHMARK(BM_LineupOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+static void BM_CompanionListScroll(benchmark::State& state) {
+    engine::platform::GLSurface* surface = benchSurface(state);
+    if (surface == nullptr) return;
+    screens::ScreenStage stage(*surface);
+    if (!stage.ok()) {
+        state.SkipWithError("the stage could not take its size");
+        return;
+    }
+    // The game's own registrations first, so the baseline takes a kind none of them uses.
+    registerGearScreens();
+    registerCompanionScreens();
+    static const int baselineKind = benchrows::freeCellKind();
+    const cellkinds::Row* row = baselineKind < 0 ? nullptr : cellkinds::row(baselineKind);
+    if (row == nullptr || std::string(row->sceneFile) != row->cellClass) {
+        state.SkipWithError("no free cell kind reads its own scene file for the baseline rows");
+        return;
+    }
+    if (!prepareGearList<UnfilledXianyouCellLoader, UnfilledXianyouCell>(state, "XianyouCell", row->cellClass,
+                                                                          baselineKind)) {
+        return;
+    }
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(XianyouPanel::kSheet);
+    // A player of level 90 with 1,000 companions of the sample table's templates, at every grade
+    // and level, eight of them in the line-up; the screen on its first tab.
+    Person* person = new Person();
+    person->level = "90";
+    person->coin = "100000000";
+    PersonManager::getInstance()->setPerson(person);
+    const char* kinds[] = {"10902", "10001", "10002", "10003", "10004", "10005", "10006", "10117"};
+    for (int i = 0; i < 1000; ++i) {
+        auto* npc = dynamic_cast<NPC*>(PersonManager::getInstance()->createNpc(kinds[i % 8], 1));
+        if (npc == nullptr) continue;
+        npc->id = std::to_string(300000 + i);
+        npc->position = i < 8 ? std::to_string(i + 1) : "0";
+        npc->potential = std::to_string(i % 6);
+        npc->level = std::to_string(1 + i % 90);
+        npc->battlepower = std::to_string(900 + 7 * i);
+        npc->ismain = i == 0;
+        person->addNpc(npc);
+        npc->release();
+    }
+    GameInfo::getInstance()->setXianyouPage(0);
+    showAndScroll<XianyouPanel>(state, stage, XianyouPanel::create(), "the companion screen", person,
+                                engine::CCSize(XianyouPanel::kCellWidth, XianyouPanel::kCellHeight), baselineKind,
+                                XianyouPanel::kCompanionKind);
+}
+BENCHMARK(BM_CompanionListScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

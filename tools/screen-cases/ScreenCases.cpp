@@ -75,6 +75,8 @@ const std::vector<ScreenCase>& screenCases() {
         {"trials", [](ScreenStage& s) { return showDemo(s, "screens-trials", 30); }},
         {"liudao_play", [](ScreenStage& s) { return showDemo(s, "screens-trials", 30, "play"); }},
         {"temple_slash", [](ScreenStage& s) { return showDemo(s, "screens-temple", 30, "slash"); }},
+        // The hub on the companion screen, tab 0: the tab bar over the companion rows.
+        {"companions", [](ScreenStage& s) { return showDemo(s, "screens-companions", 30); }},
     };
     return cases;
 }

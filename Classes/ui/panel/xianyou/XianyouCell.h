@@ -53,8 +53,10 @@ public:
     engine::CCSprite* getQualityFrame() const { return m_sQuality; }
     engine::CCSprite* getTeamMark() const { return m_sTeamSprite; }
 
+protected:
+    XianyouCell() = default;  // a bench's row that never fills derives from it
+
 private:
-    XianyouCell() = default;
     friend XianyouCell* panelCreate<XianyouCell>();
 
     engine::CCMenu* m_pMenu = nullptr;
