@@ -1,6 +1,8 @@
 #pragma once
 // What the screen fuzz targets share before their first input: the sheets every screen draws
 // from, and a game connection that never goes out.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,6 +70,22 @@ inline void settleOffline() {
     GameInfo::getInstance()->setLoginSent(true);
     engine::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
         schedule_selector(GameManager::checkConnectTimeout), GameManager::getInstance());
+}
+
+// Runs `inputs` inputs of `size` bytes from a fixed pseudo-random sequence started at `seed`,
+// so the caches (sheets, scene files, boxes' files, texts asked for once) hold what the screens
+// load before a target starts counting live objects.  The same seed gives the same inputs.
+template <size_t size, typename Run>
+void warmUp(uint32_t seed, int inputs, Run&& runOnce) {
+    uint32_t state = seed;
+    for (int input = 0; input < inputs; ++input) {
+        uint8_t bytes[size];
+        for (uint8_t& b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(state >> 16);
+        }
+        runOnce(bytes, sizeof bytes);
+    }
 }
 
 }  // namespace fuzzsupport

@@ -403,15 +403,7 @@ ENGINE_FUZZ_INITIALIZE(companions_fuzz)(int* argc, char*** argv) {
 
     // Inputs of a fixed pseudo-random sequence first, so the caches hold what the screens load
     // before the counting starts.
-    uint32_t state = 7777;
-    for (int input = 0; input < 300; ++input) {
-        uint8_t bytes[160];
-        for (uint8_t& b : bytes) {
-            state = state * 1103515245u + 12345u;
-            b = static_cast<uint8_t>(state >> 16);
-        }
-        runOnce(bytes, sizeof bytes);
-    }
+    fuzzsupport::warmUp<160>(7777u, 300, runOnce);
     return 0;
 }
 

@@ -465,15 +465,7 @@ ENGINE_FUZZ_INITIALIZE(gear_cells_fuzz)(int* argc, char*** argv) {
         const uint8_t warmUp[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 5, 1, 5, 2, 5, kind, 1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 0, 1, 2, 2, 3, 0, 7, 1};
         runOnce(warmUp, sizeof warmUp);
     }
-    uint32_t state = 12345;
-    for (int input = 0; input < 300; ++input) {
-        uint8_t bytes[96];
-        for (uint8_t& b : bytes) {
-            state = state * 1103515245u + 12345u;
-            b = static_cast<uint8_t>(state >> 16);
-        }
-        runOnce(bytes, sizeof bytes);
-    }
+    fuzzsupport::warmUp<96>(12345u, 300, runOnce);
     return 0;
 }
 

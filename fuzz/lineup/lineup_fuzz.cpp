@@ -325,15 +325,7 @@ ENGINE_FUZZ_INITIALIZE(lineup_fuzz)(int* argc, char*** argv) {
 
     // Inputs of a fixed pseudo-random sequence first, so the caches (sheets, scene files, the
     // boxes' files, texts asked for once) hold what the screens load before the counting starts.
-    uint32_t state = 7676;
-    for (int input = 0; input < 300; ++input) {
-        uint8_t bytes[128];
-        for (uint8_t& b : bytes) {
-            state = state * 1103515245u + 12345u;
-            b = static_cast<uint8_t>(state >> 16);
-        }
-        runOnce(bytes, sizeof bytes);
-    }
+    fuzzsupport::warmUp<128>(7676u, 300, runOnce);
     return 0;
 }
 

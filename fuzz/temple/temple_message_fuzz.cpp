@@ -348,15 +348,7 @@ ENGINE_FUZZ_INITIALIZE(temple_message_fuzz)(int* argc, char*** argv) {
 
     // Inputs of a fixed pseudo-random sequence first, so the caches (sheets, scene files, effect
     // exports, texts asked for once) hold what the screens load before the counting starts.
-    uint32_t state = 4242;
-    for (int input = 0; input < 200; ++input) {
-        uint8_t bytes[160];
-        for (uint8_t& b : bytes) {
-            state = state * 1103515245u + 12345u;
-            b = static_cast<uint8_t>(state >> 16);
-        }
-        runOnce(bytes, sizeof bytes);
-    }
+    fuzzsupport::warmUp<160>(4242u, 200, runOnce);
     return 0;
 }
 
