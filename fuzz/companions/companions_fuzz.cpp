@@ -220,7 +220,8 @@ void viewPopup(Reader& in) {
     }
     popup->retain();
     TipManager::getInstance()->addTip(popup);
-    for (int steps = 0; steps < 16 && in.more(); ++steps) {
+    // A closed pop-up is gone for the player: nothing presses or pages it any more.
+    for (int steps = 0; steps < 16 && in.more() && popup->getParent() != nullptr; ++steps) {
         switch (in.byte() % 9) {
             case 0: popup->onDiziClick(popup->headAt(in.index())); break;
             case 1: popup->onPageChanged(in.index()); break;
@@ -350,7 +351,10 @@ void runOnce(const uint8_t* data, size_t size) {
     }
     fuzzsupport::closeBoxes(32, [] {});
     TipManager::getInstance()->removeAllTips();
-    Singleton<UILoading>::getInstance()->hideLoading();
+    // The wait indicator, its count of unanswered time-outs, and the connect check the offline
+    // connection scheduled at start-up: that timer would otherwise end on whichever input first
+    // carries the clock past its 30 s, and be counted as an object that input freed.
+    fuzzsupport::settleOffline();
     Singleton<CCToast>::getInstance()->removeSelf();
     frames(2);
     drain();

@@ -408,6 +408,8 @@ void NPCInfo::showExp(const std::string& current, const std::string& maximum) {
     float p = static_cast<float>(std::atof(current.c_str())) / static_cast<float>(std::atof(maximum.c_str()));
     CCLog("百分比fPercent == %f", p);
     if (p > 1) p = 1;
+    // A negative or unreadable figure from the server shows an empty bar, not a wrapped number.
+    if (!(p >= 0)) p = 0;
     if (bar != nullptr) bar->setPercentage(p * 100);
     gear::setText(m_pExpLabel, std::to_string(static_cast<int>(p * 1000 / 10)) + "%");
 }

@@ -201,7 +201,10 @@ TEST_F(NpcInfoTest, ExperienceTextIsTruncatedAndCapped) {
         const char* next;
         const char* text;
     };
-    for (const Case& c : {Case{"2", "3", "66%"}, Case{"150", "100", "100%"}}) {
+    // A server's negative or unreadable figures show an empty bar (the share would not fit an
+    // int).
+    for (const Case& c : {Case{"2", "3", "66%"}, Case{"150", "100", "100%"}, Case{"-30000000000", "1", "0%"},
+                          Case{"nan", "7", "0%"}, Case{"5", "-10", "0%"}}) {
         SCOPED_TRACE(c.text);
         player()->clearNpcList();
         members(1);
@@ -210,6 +213,8 @@ TEST_F(NpcInfoTest, ExperienceTextIsTruncatedAndCapped) {
         NPCInfo* page = openLineup(0);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(text(page->getExpLabel()), c.text);
+        ASSERT_NE(page->getExpBar(), nullptr);
+        EXPECT_GE(page->getExpBar()->getPercentage(), 0.0f);
         page->onCloseButton(nullptr);
     }
 }
