@@ -12,6 +12,11 @@
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/CharacterController.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/Singleton.h"
+#include "Classes/UILoading.h"
+#include "Classes/framework/net/MessageHandler.h"
+#include "Classes/framework/net/Socket.h"
+#include "extensions/network/HttpClient.h"
 #include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/GameLogin/HeroCreatePanel.h"
@@ -182,4 +187,18 @@ void wireGameServices() {
     if (!registerArenaScreens()) CCLog("wiring: an arena registration was refused");
     if (!registerTempleScreens()) CCLog("wiring: a temple registration was refused");
     if (!registerCompanionScreens()) CCLog("wiring: a companion registration was refused");
+}
+
+std::string pendingServerReplies() {
+    std::string missing;
+    const uint64_t http = engine::extension::CCHttpClient::getInstance()->getPendingCount();
+    if (http != 0) missing += std::to_string(http) + " HTTP reply(s); ";
+    const Socket* socket = GameManager::getInstance()->getSocket();
+    if (socket != nullptr && socket->connectState() == 0) missing += "the game server's connect; ";
+    if (Singleton<UILoading>::getInstance()->getParent() != nullptr) missing += "the reply the wait indicator is up for; ";
+    const MessageHandler* handler = MessageHandler::existingInstance();
+    const size_t queued = handler != nullptr ? handler->queuedCount() : 0;
+    if (queued != 0) missing += std::to_string(queued) + " received message(s) not dispatched; ";
+    if (!missing.empty()) missing.resize(missing.size() - 2);
+    return missing;
 }

@@ -39,6 +39,8 @@ const char* clientUsage() {
            "  --screenshot FILE    write a PNG: frame N with --frames, else the last frame\n"
            "  --size WxH           frame size in pixels (default 640x960)\n"
            "  --fixed-step         advance time by one frame period per frame, without waiting\n"
+           "                       (the client lets its servers answer before each frame an\n"
+           "                       input script acts on; frames spent so are not counted)\n"
            "  --resources DIR      the resources folder (default: resources beside the program)\n"
            "  --account-server URL the account server's base URL for this run (default: the\n"
            "                       \"AccountServer\" setting of game.cfg)\n"

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
@@ -39,6 +41,38 @@ void onSignal(int) {
     CCDirectorCaller::requestStop();
 }
 
+std::function<std::string()>& inputScriptWait() {
+    static std::function<std::string()> pending;
+    return pending;
+}
+
+// The wait before one script frame for the servers' replies.
+struct ReplyWait {
+    static constexpr int kBoundSeconds = 20;
+    int64_t frame = -1;  // the script frame waited for
+    std::chrono::steady_clock::time_point since;
+    bool gaveUp = false;
+
+    // Whether the frame before script frame `next` is to be held: something has not come yet,
+    // within the bound.
+    bool hold(int64_t next, const std::function<std::string()>& pending) {
+        const std::string missing = pending();
+        if (missing.empty()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (frame != next) {
+            frame = next;
+            since = now;
+            gaveUp = false;
+        }
+        if (gaveUp) return false;
+        if (now - since < std::chrono::seconds(kBoundSeconds)) return true;
+        gaveUp = true;
+        CCLog("input script: before frame %lld, still waiting after %d s for %s; going on",
+              static_cast<long long>(next), kBoundSeconds, missing.c_str());
+        return false;
+    }
+};
+
 void installSignalHandlers() {
     struct sigaction action = {};
     action.sa_handler = &onSignal;
@@ -48,6 +82,10 @@ void installSignalHandlers() {
 }
 
 }  // namespace
+
+void setInputScriptWait(std::function<std::string()> pending) {
+    inputScriptWait() = std::move(pending);
+}
 
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
@@ -135,6 +173,15 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     if (options.fixedStep) setFrameClock(&fixedClock);
     installSignalHandlers();
 
+    // Frames drawn while the script waited for the servers: zero-time frames, outside the
+    // script's frame numbers and the --frames count.
+    int64_t heldFrames = 0;
+    const auto timedFrame = [&heldFrames](const CCDirector* director) {
+        return static_cast<int64_t>(director->getTotalFrames()) - heldFrames;
+    };
+    ReplyWait replyWait;
+    const std::function<std::string()> pending = options.fixedStep && player ? inputScriptWait() : nullptr;
+
     // The screenshot: frame N before its present with --frames, else every presented frame
     // into one buffer written at exit.
     std::vector<uint8_t> shot;
@@ -146,14 +193,14 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr) return;
             if (player) {
-                player->beforePresent(director->getTotalFrames(), [&](const std::string& path) {
+                player->beforePresent(timedFrame(director), [&](const std::string& path) {
                     std::vector<uint8_t> rgb;
                     return readFrameRGB(width, height, &rgb) &&
                            platform::writePng(path, rgb.data(), width, height, platform::PngFormat::RGB);
                 });
             }
             if (options.screenshot.empty()) return;
-            if (options.frames > 0 && director->getTotalFrames() != static_cast<uint32_t>(options.frames)) return;
+            if (options.frames > 0 && timedFrame(director) != options.frames) return;
             captured = readFrameRGB(width, height, &shot);
         });
     }
@@ -171,14 +218,23 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     CCDirectorCaller::setEndRequestHook(end);
     const uint32_t frames = static_cast<uint32_t>(options.frames);
     if (frames > 0 || player) {
-        CCDirectorCaller::setAfterFrameHook([frames, &player, &end]() {
+        CCDirectorCaller::setAfterFrameHook([frames, &player, &end, &timedFrame, &heldFrames, &replyWait, &pending]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr || director->isPurgePending()) return;
-            if (frames > 0 && director->getTotalFrames() >= frames) {
+            const int64_t frame = timedFrame(director);
+            if (frames > 0 && frame >= frames) {
                 end();
             } else if (player) {
+                const int64_t next = frame + 1;
+                if (pending && player->actsAt(next) && replyWait.hold(next, pending)) {
+                    // A zero-time frame; the servers' threads get a moment of the wall clock.
+                    ++heldFrames;
+                    CCDirectorCaller::holdNextFrame();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return;
+                }
                 // The input of the next frame, so that its update sees it.
-                player->deliverUpTo(static_cast<int64_t>(director->getTotalFrames()) + 1);
+                player->deliverUpTo(next);
             }
         });
     }

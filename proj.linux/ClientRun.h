@@ -5,6 +5,7 @@
 // SIGTERM), then the screenshot.  Shared by the client and the developer demos.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "proj.linux/ClientOptions.h"
@@ -27,6 +28,15 @@ class CCApplication;
 int runClientApplication(const ClientOptions& options, engine::CCApplication& app, const char* program,
                          const char* windowTitle, std::function<void()> end = nullptr,
                          std::function<bool()> inputsReadable = nullptr);
+
+// What a program that talks to servers (the client) still waits for from them, "" when
+// nothing: set before runClientApplication.  Under --fixed-step game time is a count of frames
+// drawn as fast as the machine allows while the servers answer in wall time, so whether a
+// reply lands before the frame an --input-script line acts on would follow the machine's load.
+// Before each such frame the run asks `pending` and, while it names something, draws
+// zero-time frames that the script's frame numbers (and --frames) do not count; after 20 s of
+// the wall clock on one frame it logs what is still missing and goes on.  Empty: no waiting.
+void setInputScriptWait(std::function<std::string()> pending);
 
 // The frame being drawn as RGB rows, top first (a screenshot before its present).
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb);

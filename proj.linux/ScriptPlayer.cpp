@@ -133,6 +133,13 @@ bool ScriptPlayer::hasScreenshotAt(int64_t frame) const {
     return false;
 }
 
+bool ScriptPlayer::actsAt(int64_t frame) const {
+    for (const inputscript::Command& command : m_script.commands) {
+        if (command.frame == frame) return true;
+    }
+    return false;
+}
+
 void ScriptPlayer::beforePresent(int64_t frame, const ShotWriter& writeShot) {
     const std::vector<inputscript::Command>& commands = m_script.commands;
     for (; m_nextShot < commands.size() && commands[m_nextShot].frame <= frame; ++m_nextShot) {

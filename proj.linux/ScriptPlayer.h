@@ -55,6 +55,9 @@ public:
     bool hasPresentCommands() const;
     // Whether a screenshot line reads frame `frame`.
     bool hasScreenshotAt(int64_t frame) const;
+    // Whether a line of the script starts at frame `frame` (input, a screenshot or a memory
+    // report).
+    bool actsAt(int64_t frame) const;
     // After the run: one message for each screenshot or memory report that was not taken, and
     // each screenshot not written.
     std::vector<std::string> problems() const;

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     sendInstallReportIfNeeded();
 
     wireGameServices();
+    // An input script under --fixed-step acts only once the servers have answered.
+    setInputScriptWait(&pendingServerReplies);
     AppDelegate app;
     return runClientApplication(options, app, "client", "Kelvoran", &AppDelegate::quitGame);
 }

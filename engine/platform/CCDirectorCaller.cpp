@@ -15,6 +15,7 @@ CCDirectorCaller::WaitHook g_waitHook;
 CCDirectorCaller::FrameHook g_afterFrame;
 CCDirectorCaller::FrameHook g_endRequest;
 std::atomic<bool> g_stopRequested{false};
+bool g_holdNextFrame = false;
 
 }  // namespace
 
@@ -115,7 +116,10 @@ void CCDirectorCaller::runOnce() {
         g_afterFrame();
         if (g_caller != this) return;
     }
+    const bool hold = g_holdNextFrame;
+    g_holdNextFrame = false;
     if (m_generation != generation) return;  // the frame installed a new schedule
+    if (hold) return;                          // the next frame keeps this deadline
 
     const int64_t now = clock.nowMicros();
     if (now > deadlineAt(m_index + 1)) {
@@ -125,6 +129,10 @@ void CCDirectorCaller::runOnce() {
     } else {
         ++m_index;
     }
+}
+
+void CCDirectorCaller::holdNextFrame() {
+    g_holdNextFrame = true;
 }
 
 void CCDirectorCaller::setWaitHook(WaitHook hook) {

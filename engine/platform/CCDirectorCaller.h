@@ -61,6 +61,10 @@ public:
     // frames and takes screenshots here).  An empty function removes it.
     using FrameHook = std::function<void()>;
     static void setAfterFrameHook(FrameHook hook);
+    // Asked from the after-frame hook: the next runOnce keeps this frame's deadline, so it
+    // runs at once and, under a manual frame clock, the director sees no time pass (a
+    // zero-time frame).  One call holds one frame.
+    static void holdNextFrame();
     // How the platform ends the run: a pending stop request in runOnce and a window's close
     // request call this hook, when one is set, instead of CCDirector::end (the client routes
     // them through its quit path).  An empty function restores CCDirector::end.

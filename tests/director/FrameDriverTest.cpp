@@ -60,6 +60,36 @@ TEST_F(FrameDriver, AnOverrunIsFollowedByOnePeriodNotABurst) {
     EXPECT_EQ(clock_.micros(), afterOverrun + 2 * period);
 }
 
+TEST_F(FrameDriver, AHeldFrameKeepsItsDeadlineSoNoTimePassesThenPacingGoesOn) {
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 60);
+    const int64_t anchor = clock_.micros();
+    const auto deadline = [anchor](int64_t k) { return anchor + k * 1000000 / 60; };
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), deadline(1));
+    // Two frames held in a row: each next frame runs at the same clock reading, the director
+    // measuring no time.
+    int holds = 2;
+    CCDirectorCaller::setAfterFrameHook([&]() {
+        if (holds-- > 0) CCDirectorCaller::holdNextFrame();
+    });
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), deadline(2));
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), deadline(2));
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), deadline(2));
+    EXPECT_EQ(director()->getDeltaTime(), 0.0f);
+    // The holds are spent: the schedule moves on by one period a frame again.
+    caller->runOnce();
+    EXPECT_EQ(clock_.micros(), deadline(3));
+    EXPECT_GT(director()->getDeltaTime(), 0.0f);
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    EXPECT_EQ(director()->getTotalFrames(), 5u);
+}
+
 TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     caller->setAnimationInterval(1.0 / 30);

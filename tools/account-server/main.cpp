@@ -4,11 +4,14 @@
 //   account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]
 //                        [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]
 //                        [--new-character-guide-step N] [--lying-battle KIND]
+//                        [--game-reply-delay MS]
 //   account-server selftest
 //
 // --lying-battle KIND (with --game-loopback) makes every stage and arena battle a lie of that
 // kind (tools/account-server/BattleLies.h): hurt-dead, hurt-absent, rounds-10000,
 // unknown-kind, side-0 or side-50.
+// --game-reply-delay MS (with --game-loopback, 0 to 5000) makes the scripted game server wait
+// MS milliseconds before it handles each command: a slow server, for the client's tests.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -63,6 +66,7 @@ const char kUsage[] =
     "usage: account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]\n"
     "                            [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]\n"
     "                            [--new-character-guide-step N] [--lying-battle KIND]\n"
+    "                            [--game-reply-delay MS]\n"
     "       account-server selftest\n";
 
 int usage() {
@@ -133,6 +137,7 @@ int serve(const std::vector<std::string>& args) {
     int port = 8080;
     int gameLoopbackPort = -1;  // -1: no scripted game server
     int guideStep = -1;
+    int replyDelayMs = -1;
     battlesim::Lie lie = battlesim::Lie::None;
     bool lying = false;
     std::string tlsDir, serversFile, announceFile, accountsFile, game;
@@ -146,6 +151,8 @@ int serve(const std::vector<std::string>& args) {
             if (!parseWholeNumber(value, 0, 65535, &gameLoopbackPort)) return usage();
         } else if (a == "--new-character-guide-step") {
             if (!parseWholeNumber(value, 0, 99, &guideStep)) return usage();
+        } else if (a == "--game-reply-delay") {
+            if (!parseWholeNumber(value, 0, 5000, &replyDelayMs)) return usage();
         } else if (a == "--lying-battle") {
             if (!battlesim::lieByName(value, &lie)) return usage();
             lying = true;
@@ -168,6 +175,7 @@ int serve(const std::vector<std::string>& args) {
     if (gameLoopbackPort >= 0 && (!game.empty() || !serversFile.empty())) return usage();
     if (guideStep >= 0 && gameLoopbackPort < 0) return usage();
     if (lying && gameLoopbackPort < 0) return usage();
+    if (replyDelayMs >= 0 && gameLoopbackPort < 0) return usage();
 
     accountloop::Options options;
     if (!serversFile.empty()) {
@@ -242,6 +250,7 @@ int serve(const std::vector<std::string>& args) {
         accountloop::GameScriptOptions gameOptions;
         gameOptions.port = gameLoopbackPort;
         if (guideStep >= 0) gameOptions.newCharacterGuideStep = guideStep;
+        if (replyDelayMs > 0) gameOptions.replyDelayMs = replyDelayMs;
         gameServer.reset(new accountloop::GameScript(server, gameOptions));
         for (const AccountLine& line : accountLines) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);

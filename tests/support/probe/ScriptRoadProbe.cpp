@@ -5,7 +5,8 @@
 // with fresh settings.  Passes when the client ends with status 0, every screenshot of
 // PROBE_SHOTS was written as a PNG, the game server received each command word of
 // PROBE_GAME_WORDS, the server printed no line of another shape, and neither program printed
-// the password typed (PROBE_PASSWORD) or a word of PROBE_SECRETS (RoadVerdict.h).  Its last
+// the password typed (PROBE_PASSWORD) or a word of PROBE_SECRETS (RoadVerdict.h), and the
+// client never went on past a scripted frame without the replies it waited for.  Its last
 // line: "PROBE_NAME: N screenshots, ...".
 //
 // One source for every road a README names; each probe target sets the definitions.
@@ -174,6 +175,11 @@ int main() {
     for (const std::string& failure :
          roadprobe::failures(expected, outputs, [&dir](const std::string& shot) { return isPng(dir + "/" + shot); })) {
         fail(failure);
+    }
+    // A scripted frame the client played without the reply it waited for: the road's outcome
+    // would follow the machine's speed again.
+    for (const std::string& line : split(clientOutput, '\n')) {
+        if (line.find("input script: before frame") != std::string::npos) fail("the client went on: " + line);
     }
     if (!outputs.exitedZero) {
         printf("the client's exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
