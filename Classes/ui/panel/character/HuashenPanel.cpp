@@ -296,7 +296,7 @@ void HuashenPanel::callBackRightBtn(CCObject*) {
         screenkit::Command evolve("Evolve");
         evolve.id(m_strNpcId);
         CCLog("msg ===Evolve %s", m_strNpcId.c_str());
-        m_bWaiting = evolve.send();
+        sendWaiting(evolve);
     } else if (!m_bHuaDanEnough) {
         const std::string text = LangMgr::getInstance()->getText(110);
         MessageBoxManager::getInstance()->show(text.c_str(), 2, this, true, false);
@@ -306,8 +306,17 @@ void HuashenPanel::callBackRightBtn(CCObject*) {
         MessageBoxManager::getInstance()->show(text.c_str(), 2, this, true, false);
         setMsgType(1);
     } else {
-        m_bWaiting = screenkit::Command("EvolveLevel").id(m_strNpcId).send();
+        screenkit::Command evolveLevel("EvolveLevel");
+        evolveLevel.id(m_strNpcId);
+        sendWaiting(evolveLevel);
     }
+}
+
+void HuashenPanel::sendWaiting(screenkit::Command& command) {
+    // Waiting before the send: the tutorial answers inside the send, and its reply must find
+    // the flag set to clear it, or the panel would wait for ever.
+    m_bWaiting = true;
+    if (!command.send()) m_bWaiting = false;
 }
 
 void HuashenPanel::msgBoxCallBackOK(CCObject*) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Classes/PanelFactory.h"
+#include "Classes/ui/kit/Command.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
 
@@ -84,6 +85,8 @@ private:
     void showNoNextLevel();
     void greyButton();
     void leave();
+    // Sends `command` with the flag of one command in flight set.
+    void sendWaiting(screenkit::Command& command);
 
     engine::CCSprite* m_sIcon = nullptr;
     engine::CCSprite* m_sQuality = nullptr;

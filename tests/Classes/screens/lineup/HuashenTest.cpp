@@ -163,6 +163,35 @@ TEST_F(HuashenTest, InTutorialModeEachGuideNotificationPressesOnce) {
     GameInfo::getInstance()->setGuideMode(false);
 }
 
+// The tutorial's answer, given inside the send as the guide gives it.
+class InstantAnswer : public engine::CCObject {
+public:
+    int sends = 0;
+    void onSend(engine::CCObject*) {
+        ++sends;
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIEvolveLevel");
+    }
+};
+
+TEST_F(HuashenTest, AReplyGivenInsideTheSendLeavesThePanelReadyForTheNextPress) {
+    seed().item("i1", HuashenPanel::kPillItem, "9");
+    player()->merit = "1000";
+    GameInfo::getInstance()->setGuideMode(true);
+    HuashenPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    auto* answer = new InstantAnswer();
+    engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(answer, callfuncO_selector(InstantAnswer::onSend), "DataNewPlayerGuide", nullptr);
+    centre->postNotification("UINewPlayerHuashen");
+    EXPECT_EQ(answer->sends, 1);
+    EXPECT_FALSE(panel->isWaiting()) << "the reply came before the send returned";
+    centre->postNotification("UINewPlayerHuashen");
+    EXPECT_EQ(answer->sends, 2) << "the second press must send again";
+    centre->removeAllObservers(answer);
+    answer->release();
+    GameInfo::getInstance()->setGuideMode(false);
+}
+
 TEST_F(HuashenTest, TheNewFormsCardIsAskedOnlyForAnOwnedForm) {
     modeltest::NotificationRecorder posts({"UI_HuashenOk", "uiBackPanel"});
     HuashenPanel* panel = open();

@@ -1,7 +1,7 @@
 // The tutorial in the whole client: the real delegate and wiring on the off-screen context, the
-// build's bundle, the hub with hub_testsupport's test panels, the real temple screen the wiring
-// registers and, for the companion screen the script passes through, a panel that shows the
-// overlay again where that screen does.  Time moves only by the harness's steps; the battle
+// build's bundle, the hub with the screens the wiring registers (the temple, companion and
+// transformation screens among them) and hub_testsupport's test panels for the rest.  Time
+// moves only by the harness's steps; the battle
 // replay, the story and the temple's effects are fast-forwarded with long steps (each keeps its
 // own clock).  Every command a screen tries to send goes through GameManager::sendCommand and
 // is answered by the current step's scripted reply, delivered to the real controllers; what
@@ -101,39 +101,6 @@ std::vector<std::string> described(const gametest::PostRecorder& posts) {
     return out;
 }
 
-// The transformation screen the companion screen hands the player to, standing in for the
-// real one here: on the notifications by which the guide drives it, it shows the overlay again
-// with guide touch on, as the real screen does once the player has done there what the next
-// layout points at.  Each reaction is recorded in hubtest::events() with the notification's
-// text ("guided 21").
-template <int Type>
-class GuidedPanel : public hubtest::TestPanel {
-public:
-    GuidedPanel() : TestPanel(Type) {}
-    static CCPanel* create() { return panelCreate<GuidedPanel>(); }
-
-    void onEnter() override {
-        TestPanel::onEnter();
-        CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
-        centre->addObserver(this, callfuncO_selector(GuidedPanel::onGuided), "UINewPlayerHuashen", nullptr);
-    }
-    void onExit() override {
-        CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-        TestPanel::onExit();
-    }
-    void onGuided(CCObject* object) {
-        auto* text = dynamic_cast<CCString*>(object);
-        hubtest::events().push_back("guided " + std::to_string(Type) +
-                                    (text != nullptr ? std::string(" ") + text->getCString() : std::string()));
-        if (!GameInfo::getInstance()->isGuideMode()) return;
-        NewPlayerGuideManager* guide = NewPlayerGuideManager::getInstance();
-        guide->setTouchEnable(true);
-        guide->setGuideTouchEnable(true);
-    }
-};
-
-class GuidedLoader : public engine::CCNodeLoaderFor<GuidedLoader, GuidedPanel<21>> {};
-
 class GuideEndToEnd : public enginetest::GLTest {
 protected:
     void SetUp() override {
@@ -141,20 +108,13 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         enginetest::ensurePool();
         hubtest::wireClient();
-        // The companion screen is the wiring's; the transformation screen it hands the player to
-        // is the guided test panel; the wiring's home panel, temple screen
-        // and stage screen stay (the stage screen asks for its records as it enters:
-        // opened by the hub's reaction to the press of step 12, its request is answered with
-        // step 12's reply, since the step counter moves on only after the press's post has
-        // returned); the other screens are plain test panels.
+        // The companion screen and the transformation screen it hands the player to are the
+        // wiring's, as are the home panel, temple screen and stage screen (the stage screen asks
+        // for its records as it enters: opened by the hub's reaction to the press of step 12,
+        // its request is answered with step 12's reply, since the step counter moves on only
+        // after the press's post has returned); the other screens are plain test panels.
         ASSERT_TRUE(HubRegistry::hasPanel(12)) << "the wiring's companion screen";
-        // The transformation screen is read from its scene file: the stand-in's file, read with
-        // the stand-in's loader.
-        HubRegistry::forgetPanel(21);
-        PanelMaker transformation;
-        transformation.loader = []() -> engine::CCNodeLoader* { return GuidedLoader::loader(); };
-        ASSERT_TRUE(HubRegistry::registerPanel(21, transformation));
-        hubtest::writePanelScene(scratch.path(), 21);
+        ASSERT_TRUE(HubRegistry::hasPanel(21)) << "the wiring's transformation screen";
         ASSERT_TRUE(HubRegistry::hasPanel(17)) << "the wiring's temple screen";
         ASSERT_TRUE(HubRegistry::hasPanel(2)) << "the wiring's stage screen";
         hubtest::registerTestScreens(scratch.path(), {1, 3, 4, 5, 6, 7, 13, 26});
@@ -295,6 +255,10 @@ struct StepRow {
     int step;
     std::vector<std::string> replyPosts;
     std::vector<std::string> pressPosts;
+    // The screen on show sends its command in answer to the press itself (the real
+    // transformation screen on "UINewPlayerHuashen"), so the step's reply is among the press's
+    // posts and nothing is sent before it.
+    bool sentOnPress = false;
 };
 
 TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
@@ -337,9 +301,12 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         {6, {}, {}},
         // The companion screen hands the guide companion to the transformation screen.
         {7, {}, {"uiChangePanel 21", "UINewPlayerXianyou 1"}},
-        {8, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
-        {9, {"UIEvolveLevel"}, {"UINewPlayerHuashen"}},
-        {10, {"UIShowHuashenBudda"}, {"UINewPlayerHuashen"}},
+        // The transformation screen's right button, pressed by the guide: "EvolveLevel" twice,
+        // then at the top level "Evolve", each answered by the step's reply.
+        {8, {}, {"UIEvolveLevel", "UINewPlayerHuashen"}, true},
+        {9, {}, {"UIEvolveLevel", "UINewPlayerHuashen"}, true},
+        // "Evolve" announces the guide companion's transformation target.
+        {10, {}, {"UIShowHuashenBudda 10201", "UINewPlayerHuashen"}, true},
         {11, {}, {}},
         // The stage panel's own request on entering gets step 12's reply too.
         {12, {"UIGetLevelRecord"}, {"UIGetLevelRecord"}},
@@ -386,6 +353,9 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             ASSERT_NE(settlement, nullptr);
             EXPECT_TRUE(overlayTakesTaps());
             frame();
+        } else if (row.sentOnPress) {
+            // Nothing was sent since the last press.
+            EXPECT_TRUE(row.replyPosts.empty());
         } else if (!row.replyPosts.empty()) {
             gametest::PostRecorder posts(kFollowed);
             EXPECT_EQ(screenSends(), 1u);
@@ -396,19 +366,13 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
             EXPECT_EQ(screenSends(), 1u);
             EXPECT_EQ(described(posts), std::vector<std::string>{});
         }
-        if (row.step == 10) {
-            // The transformed companion joined, the guide companion went, the text box shows the
-            // transformed portrait.
-            EXPECT_NE(person()->findNpcById("10086"), nullptr);
-            EXPECT_EQ(person()->findNpcById("1000"), nullptr);
-            CCSpriteFrame* portrait =
-                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(guide::kTransformedPortrait);
-            ASSERT_NE(portrait, nullptr);
-            EXPECT_TRUE(stepLayer()->getIcon()->isFrameDisplayed(portrait));
+        if (row.step == 8 || row.step == 9) {
+            // The real transformation screen, which showed the overlay again.
+            EXPECT_EQ(shownType(), 21);
         }
         if (row.step == 11) {
-            // The card the transformation shows on the hub, which the press of step 11 closes.
-            hub()->addChild(CCNode::create(), 0, HelpPage::kCardTag);
+            // The card the transformation showed on the hub, which the press of step 11 closes.
+            EXPECT_NE(hub()->getChildByTag(HelpPage::kCardTag), nullptr) << "no transformed companion's card";
         }
         if (row.step == 13) {
             peer = connectTo(server);
@@ -439,6 +403,22 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         for (const gametest::PostRecorder::Post& post : pressed.posts()) presses.push_back(post.text);
         frame();
 
+        if (row.step == 10) {
+            // The press's "Evolve" was answered: the transformed companion joined, the guide
+            // companion went, the text box shows the transformed portrait.
+            EXPECT_NE(person()->findNpcById("10086"), nullptr);
+            EXPECT_EQ(person()->findNpcById("1000"), nullptr);
+            CCSpriteFrame* portrait =
+                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(guide::kTransformedPortrait);
+            ASSERT_NE(portrait, nullptr);
+            EXPECT_TRUE(stepLayer()->getIcon()->isFrameDisplayed(portrait));
+            // The transformation screen went back to the companion screen with the guide's touch
+            // off; the hub plays the card effect and shows the transformed companion's card, whose
+            // own effect gives the touch back.
+            EXPECT_EQ(shownType(), 12);
+            EXPECT_FALSE(overlayTakesTaps());
+            EXPECT_TRUE(frameUntil([this] { return overlayTakesTaps(); })) << "the card never gave the overlay back";
+        }
         if (row.step == 2) {
             EXPECT_EQ(battleScreen(), nullptr) << "the press closed the settlement";
             EXPECT_TRUE(hub()->isVisible());
@@ -511,12 +491,6 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         }
     }
 
-    // The transformation screen showed the overlay again on its three steps.
-    std::vector<std::string> reshown;
-    for (const std::string& event : hubtest::events()) {
-        if (event.rfind("guided ", 0) == 0) reshown.push_back(event);
-    }
-    EXPECT_EQ(reshown, (std::vector<std::string>{"guided 21", "guided 21", "guided 21"}));
     EXPECT_EQ(presses, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
     // The last press removed the overlay from inside its own handling (which ran to its end
     // on live nodes: the sanitizer watches), ended the tutorial and reached the wire.
@@ -552,7 +526,7 @@ TEST_F(GuideEndToEnd, AResumedSegmentAnswersItsFirstStepAndPastTheLayoutsEnds) {
     const Row rows[] = {
         {1, 3, {}},
         {2, 6, {}},
-        {3, 10, {"UIShowHuashenBudda"}},
+        {3, 10, {"UIShowHuashenBudda 10201"}},
         {4, 12, {"UIGetLevelRecord"}},
     };
     for (const Row& row : rows) {
