@@ -166,16 +166,8 @@ void UIMain::onCreateHelpPage(CCObject*) {
     // A player who confirmed the creation question skips the story: the hub comes at once,
     // the tutorial goes on there.
     if (info->isGuideMode() && !info->isStorySkipped()) {
-        Person* person = PersonManager::getInstance()->getPerson();
-        Character* companion = PersonManager::getInstance()->createNpc(guide->getGuideId(), 1);
-        if (NPC* npc = dynamic_cast<NPC*>(companion)) {
-            npc->id = "1000";
-            npc->ismain = false;
-            npc->position = "2";
-            npc->level = "1";
-            if (person != nullptr) person->addNpc(npc);
-        }
-        if (companion != nullptr) companion->release();
+        PersonManager* people = PersonManager::getInstance();
+        people->addStoryCompanion(people->getPerson(), guide->getGuideId());
         if (CCNode* comics = RootScreens::make(RootScreens::OpeningComics, nullptr)) {
             comics->setAnchorPoint(CCPoint(0, 0));
             comics->setPosition(CCPoint(0, 0));

@@ -49,15 +49,7 @@ Person* newPlayer() {
         own->position = "1";
         made->addNpc(own);
         own->release();
-        Character* companion = PersonManager::getInstance()->createNpc("10001", 1);
-        if (auto* npc = dynamic_cast<NPC*>(companion)) {
-            npc->id = "1000";
-            npc->ismain = false;
-            npc->position = "2";
-            npc->level = "1";
-            made->addNpc(npc);
-        }
-        if (companion != nullptr) companion->release();
+        PersonManager::getInstance()->addStoryCompanion(made, "10001");
         made->updateLineup();
         return made;
     }();

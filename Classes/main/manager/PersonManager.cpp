@@ -9,6 +9,7 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TableSupport.h"
+#include "Classes/main/model/Person.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
@@ -225,6 +226,21 @@ void PersonManager::loadRewardLevel(ConfigHelper* helper) {
 Character* PersonManager::getNpcData(const std::string& id) {
     Character* found = rowOf<Character>(m_npcTable, id);
     return found != nullptr ? found : rowOf<Character>(m_npcTable, "10001");
+}
+
+NPC* PersonManager::addStoryCompanion(Person* person, const std::string& templateId) {
+    if (person == nullptr) return nullptr;
+    Character* made = createNpc(templateId, 1);
+    auto* npc = dynamic_cast<NPC*>(made);
+    if (npc != nullptr) {
+        npc->id = "1000";
+        npc->ismain = false;
+        npc->position = "2";
+        npc->level = "1";
+        person->addNpc(npc);
+    }
+    if (made != nullptr) made->release();
+    return npc;
 }
 
 Character* PersonManager::createNpc(const std::string& id, int kind) {

@@ -63,6 +63,11 @@ public:
     // NPC, 2 a SoulNPC, with its lists built and its battle power estimated.  Null for an
     // absent id or any other kind.
     Character* createNpc(const std::string& id, int kind);
+    // The companion the opening story gives a new player, added to `person`: made from the
+    // template of `templateId` (createNpc, kind 1), instance id "1000", not the main
+    // character, line-up position 2, level 1.  The added record (held by the person), or null
+    // when the template is absent or there is no person.
+    NPC* addStoryCompanion(Person* person, const std::string& templateId);
     // The template's figure code; "" for an absent id.
     std::string getNpcCode(const std::string& id);
     // A family name and a given name (male for gender 1, female otherwise) drawn at random,

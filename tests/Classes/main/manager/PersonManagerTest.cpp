@@ -8,6 +8,7 @@
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/model/Person.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
@@ -91,6 +92,28 @@ TEST_F(PersonManagerTest, CreatedCompanionsCopyTheTemplateAndEstimateBattlePower
     EXPECT_EQ(persons->createNpc("7", 3), nullptr);
     EXPECT_EQ(persons->createNpc("7", -1), nullptr);
     EXPECT_EQ(log.count("person: no companion of kind"), 2u);
+}
+
+TEST_F(PersonManagerTest, TheStoryCompanionIsMadeFromItsRowAndAddedOnce) {
+    writeTable("XNpc.csv", "id,name,evoluationLevel,evoluationTargetId", {"7,fox,2,8", "10001,fallback,0,0"});
+    persons->loadNpc(&helper);
+    auto* person = new Person();
+    NPC* companion = persons->addStoryCompanion(person, "7");
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(person->findNpcById("1000"), companion);
+    EXPECT_EQ(companion->typeID, "7");
+    EXPECT_EQ(companion->name, "fox");
+    EXPECT_EQ(companion->evoluationLevel, "2");
+    EXPECT_EQ(companion->evoluationTargetId, "8");
+    EXPECT_FALSE(companion->ismain);
+    EXPECT_EQ(companion->position, "2");
+    EXPECT_EQ(companion->level, "1");
+    EXPECT_EQ(companion->retainCount(), 1u) << "held by the person alone";
+    // No row (no fallback) or no person: nothing is made.
+    EXPECT_EQ(persons->addStoryCompanion(person, "5"), nullptr);
+    EXPECT_EQ(persons->addStoryCompanion(nullptr, "7"), nullptr);
+    EXPECT_EQ(person->getNpcList()->count(), 1u);
+    person->release();
 }
 
 TEST_F(PersonManagerTest, BattlePowerEstimateSaturates) {

@@ -11,6 +11,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "extensions/network/HttpClient.h"
+#include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/RunningScene.h"
 #include "tests/support/TestSupport.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using engine::extension::CCHttpClient;
-using engine::extension::CCHttpRequest;
 
 TEST(PendingServerReplies, NamesWhatTheClientStillWaitsForUntilItIsHandled) {
     enginetest::ensurePool();
@@ -38,11 +38,7 @@ TEST(PendingServerReplies, NamesWhatTheClientStillWaitsForUntilItIsHandled) {
     httploop::Reply slow = httploop::Reply::text(200, "late");
     slow.delayMs = 300;
     http.on("GET", "/slow", {slow});
-    auto* request = new CCHttpRequest();
-    request->setRequestType(CCHttpRequest::kHttpRequestGet);
-    request->setUrl(http.url("/slow").c_str());
-    CCHttpClient::getInstance()->send(request);
-    request->release();
+    shelltest::sendGet(http.url("/slow"));
     EXPECT_EQ(pendingServerReplies(), "1 HTTP reply(s)");
     // Both at once, ";"-separated.
     indicator->showLoading(true, false);

@@ -4,6 +4,7 @@
 // clock, touches through the view, and waits for the HTTP client's replies.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Classes/SmartRes.h"
@@ -105,5 +106,17 @@ protected:
     engine::CCScene* scene = nullptr;
     TouchCounter counter;
 };
+
+// Sends a GET of `url` through the client's HTTP client, its response going to `selector` of
+// `target` when one is given.
+inline void sendGet(const std::string& url, engine::CCObject* target = nullptr,
+                    engine::extension::SEL_HttpResponse selector = nullptr) {
+    auto* request = new engine::extension::CCHttpRequest();
+    request->setRequestType(engine::extension::CCHttpRequest::kHttpRequestGet);
+    request->setUrl(url.c_str());
+    if (target != nullptr) request->setResponseCallback(target, selector);
+    engine::extension::CCHttpClient::getInstance()->send(request);
+    request->release();
+}
 
 }  // namespace shelltest

@@ -819,12 +819,7 @@ TEST_P(QuitPathTest, TheConnectionClosesBeforeThePurgeAndATransferInFlightIsAbor
     slow.delayMs = 60000;
     http.on("GET", "/slow", {slow});
     auto* receiver = new HttpReceiver();
-    auto* request = new extension::CCHttpRequest();
-    request->setRequestType(extension::CCHttpRequest::kHttpRequestGet);
-    request->setUrl(http.url("/slow").c_str());
-    request->setResponseCallback(receiver, httpresponse_selector(HttpReceiver::onResponse));
-    extension::CCHttpClient::getInstance()->send(request);
-    request->release();
+    shelltest::sendGet(http.url("/slow"), receiver, httpresponse_selector(HttpReceiver::onResponse));
     ASSERT_TRUE(http.waitForRequests(1, std::chrono::seconds(60)));
     EXPECT_FALSE(shelltest::ShutdownWatch::readerHasEnded());
 

@@ -19,15 +19,7 @@ inline Person* seedTutorialPlayer() {
     Person* person = seed.person();
     // The tutorial companion as the root layer makes it before the opening story: from its
     // template's row, so it carries the row's transformation target and top level.
-    Character* made = PersonManager::getInstance()->createNpc("10200", 1);
-    if (NPC* npc = dynamic_cast<NPC*>(made)) {
-        npc->id = "1000";
-        npc->ismain = false;
-        npc->position = "2";
-        npc->level = "1";
-        person->addNpc(npc);
-    }
-    if (made != nullptr) made->release();
+    PersonManager::getInstance()->addStoryCompanion(person, "10200");
     person->updateLineup();
     person->godstamina = "5";
     person->believernumber = "3";
