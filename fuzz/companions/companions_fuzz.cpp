@@ -67,6 +67,7 @@
 #include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/FuzzScreenStage.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace companions_fuzz {
@@ -380,25 +381,10 @@ void runOnce(const uint8_t* data, size_t size) {
 }  // namespace
 
 ENGINE_FUZZ_INITIALIZE(companions_fuzz)(int* argc, char*** argv) {
-    static DiscardLogSink sink;
-    setLogSink(&sink);
-    markMainThread();
-    fuzzsupport::useGameBundle(argc, argv, "ccb/XianyouSalvationCell.ccbi", COMPANIONS_FUZZ_BUNDLE);
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
-    LangMgr::getInstance()->loadLangFile();
-
-    static ManualClock clock;
-    static ScopedFrameClock scopedClock(&clock);
-    g_clock = &clock;
-    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    gl::answerPhoneLimits();
-    fuzzsupport::loadScreenSheets("companions_fuzz");
-    static App app;
-    g_scene = CCScene::create();
-    CCDirector::sharedDirector()->runWithScene(g_scene);
-    CCDirector::sharedDirector()->mainLoop();
-    g_scene->addChild(TipManager::getInstance()->getTipLayer(), 800);
+    const fuzzsupport::ScreenStage stage =
+        fuzzsupport::startScreenStage("companions_fuzz", argc, argv, "ccb/XianyouSalvationCell.ccbi", COMPANIONS_FUZZ_BUNDLE);
+    g_clock = stage.clock;
+    g_scene = stage.scene;
     if (!registerGearScreens() || !registerLineupScreens() || !registerCompanionScreens()) {
         std::fprintf(stderr, "companions_fuzz: a registration was refused\n");
         std::abort();

@@ -66,6 +66,7 @@
 #include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/FuzzScreenStage.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace gear_cells_fuzz {
@@ -430,26 +431,10 @@ void runOnce(const uint8_t* data, size_t size) {
 }  // namespace
 
 ENGINE_FUZZ_INITIALIZE(gear_cells_fuzz)(int* argc, char*** argv) {
-    static DiscardLogSink sink;
-    setLogSink(&sink);
-    markMainThread();
-    fuzzsupport::useGameBundle(argc, argv, "ccb/HorseTalentInfo.ccbi", GEAR_FUZZ_BUNDLE);
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
-    LangMgr::getInstance()->loadLangFile();
-
-    static ManualClock clock;
-    static ScopedFrameClock scopedClock(&clock);
-    g_clock = &clock;
-    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    gl::answerPhoneLimits();
-    fuzzsupport::loadScreenSheets("gear_cells_fuzz");
-    static App app;
-    CCScene* scene = CCScene::create();
-    CCDirector::sharedDirector()->runWithScene(scene);
-    CCDirector::sharedDirector()->mainLoop();
-    g_root = scene;
-    scene->addChild(TipManager::getInstance()->getTipLayer(), 800);
+    const fuzzsupport::ScreenStage stage =
+        fuzzsupport::startScreenStage("gear_cells_fuzz", argc, argv, "ccb/HorseTalentInfo.ccbi", GEAR_FUZZ_BUNDLE);
+    g_clock = stage.clock;
+    g_root = stage.scene;
     if (!registerGearScreens()) {
         std::fprintf(stderr, "gear_cells_fuzz: a registration was refused\n");
         std::abort();

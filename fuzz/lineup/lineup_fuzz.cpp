@@ -62,6 +62,7 @@
 #include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzPresses.h"
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/FuzzScreenStage.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace lineup_fuzz {
@@ -296,25 +297,10 @@ void runOnce(const uint8_t* data, size_t size) {
 }  // namespace
 
 ENGINE_FUZZ_INITIALIZE(lineup_fuzz)(int* argc, char*** argv) {
-    static DiscardLogSink sink;
-    setLogSink(&sink);
-    markMainThread();
-    fuzzsupport::useGameBundle(argc, argv, "ccb/TeamCell.ccbi", LINEUP_FUZZ_BUNDLE);
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
-    LangMgr::getInstance()->loadLangFile();
-
-    static ManualClock clock;
-    static ScopedFrameClock scopedClock(&clock);
-    g_clock = &clock;
-    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    gl::answerPhoneLimits();
-    fuzzsupport::loadScreenSheets("lineup_fuzz");
-    static App app;
-    g_scene = CCScene::create();
-    CCDirector::sharedDirector()->runWithScene(g_scene);
-    CCDirector::sharedDirector()->mainLoop();
-    g_scene->addChild(TipManager::getInstance()->getTipLayer(), 800);
+    const fuzzsupport::ScreenStage stage =
+        fuzzsupport::startScreenStage("lineup_fuzz", argc, argv, "ccb/TeamCell.ccbi", LINEUP_FUZZ_BUNDLE);
+    g_clock = stage.clock;
+    g_scene = stage.scene;
     if (!registerGearScreens() || !registerLineupScreens()) {
         std::fprintf(stderr, "lineup_fuzz: a registration was refused\n");
         std::abort();
