@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/HubRegistry.h"
@@ -44,6 +45,7 @@
 #include "engine/base/CCScene.h"
 #include "engine/base/FrameClock.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/platform/CCImage.h"
 #include "engine/platform/GLRecorder.h"
 #include "engine/platform/GLRecorderLimits.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -105,6 +107,46 @@ void frames(int n, double dt = 1.0 / 30) {
 }
 
 void drain() { CCPoolManager::sharedPoolManager()->pop(); }
+
+// The screen drops its sheet, its background and its effects' pictures on exit, as it must, so
+// every input loaded them again: decoding them (a 640 × 1136 JPEG among them) and faulting in
+// their buffers took about a third of an input's time, none of it the message handling under
+// test.  Each picture file is decoded once and kept; before an input, the pictures its
+// predecessor dropped go back into the texture cache from the kept images, which is what
+// loading them from the files gives.
+std::vector<std::pair<std::string, CCImage*>>* g_pictures = nullptr;
+
+bool pictureFile(const std::string& key) {
+    const auto endsWith = [&key](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return key.size() > n && key.compare(key.size() - n, n, tail) == 0;
+    };
+    return endsWith(".png") || endsWith(".jpg");
+}
+
+void keepPictures() {
+    for (const CCTextureCache::Entry& entry : CCTextureCache::sharedTextureCache()->entries()) {
+        if (!pictureFile(entry.key)) continue;
+        bool kept = false;
+        for (const auto& picture : *g_pictures) kept = kept || picture.first == entry.key;
+        if (kept) continue;
+        auto* image = new CCImage();
+        if (image->initWithImageFile(entry.key.c_str())) {
+            g_pictures->emplace_back(entry.key, image);
+        } else {
+            image->release();
+        }
+    }
+}
+
+void restorePictures() {
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (const auto& picture : *g_pictures) {
+        if (cache->textureForKey(picture.first.c_str()) == nullptr) {
+            cache->addUIImage(picture.second, picture.first.c_str());
+        }
+    }
+}
 
 const char* const kNames[] = {"NextTempleTask", "CompleteTempleTask", "TempleRanks", "UITempleAssistants"};
 
@@ -262,6 +304,7 @@ Person* player(Reader& in) {
 
 void runOnce(const uint8_t* data, size_t size) {
     Reader in{data, size};
+    restorePictures();
     std::vector<std::string> commands;
     g_commands = &commands;
     Person* person = player(in);
@@ -292,6 +335,7 @@ void runOnce(const uint8_t* data, size_t size) {
             default: frames(1 + in.byte() % 4, in.byte() % 2 == 0 ? 1.0 / 30 : 0.5); break;
         }
     }
+    keepPictures();
     fuzzsupport::closeBoxes(32, [] {});
     TipManager::getInstance()->removeAllTips();
     // The wait indicator, its count of unanswered time-outs and what a reconnect leaves.
@@ -330,6 +374,7 @@ ENGINE_FUZZ_INITIALIZE(temple_message_fuzz)(int* argc, char*** argv) {
     static ManualClock clock;
     static ScopedFrameClock scopedClock(&clock);
     g_clock = &clock;
+    g_pictures = new std::vector<std::pair<std::string, CCImage*>>();
     static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
     gl::answerPhoneLimits();
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
