@@ -78,8 +78,16 @@ if [ "$build" -eq 1 ]; then
 fi
 
 busy_pids=()
+ctest_pid=
 stop_busy() {
   local pid
+  # A run stopped by hand: its ctest and the tests it started go too, not only this script.
+  if [ -n "$ctest_pid" ]; then
+    pkill -TERM -P "$ctest_pid" 2>/dev/null || true
+    kill "$ctest_pid" 2>/dev/null || true
+    wait "$ctest_pid" 2>/dev/null || true
+    ctest_pid=
+  fi
   for pid in "${busy_pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -111,7 +119,12 @@ for ((run = 1; run <= runs; run++)); do
     echo "   warning: $((free_kb / 1024)) MB free on this disk; tests that write fail when it fills"
   fi
   rc=0
-  "${pin[@]}" ctest --preset debug-asan -j "$jobs" --repeat "until-fail:$repeat" "$@" > "$log" 2>&1 || rc=$?
+  # In the background, so that a stop by hand (INT or TERM) reaches this script at once and its
+  # exit ends the ctest too.
+  "${pin[@]}" ctest --preset debug-asan -j "$jobs" --repeat "until-fail:$repeat" "$@" > "$log" 2>&1 &
+  ctest_pid=$!
+  wait "$ctest_pid" || rc=$?
+  ctest_pid=
   minutes=$(awk -v s="$(($(date +%s) - started))" 'BEGIN { printf "%.1f", s / 60 }')
   result=$(grep -E '^[0-9]+% tests passed' "$log" || echo "no result line (exit status $rc)")
   echo "   $result; $minutes minutes; $(uptime | sed 's/.*load/load/'); log $log"
