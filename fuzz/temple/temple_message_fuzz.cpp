@@ -26,10 +26,7 @@
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/CCToast.h"
-#include "Classes/framework/utils/ConfigHelper.h"
-#include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -46,17 +43,12 @@
 #include "engine/base/FrameClock.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/platform/CCImage.h"
-#include "engine/platform/GLRecorder.h"
-#include "engine/platform/GLRecorderLimits.h"
-#include "engine/sprites/CCSpriteFrameCache.h"
-#include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
-#include "engine/support/MainThread.h"
 #include "engine/textures/CCTextureCache.h"
-#include "fuzz/FuzzApp.h"
 #include "fuzz/FuzzBoxes.h"
 #include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/FuzzScreenStage.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace temple_message_fuzz {
@@ -65,7 +57,6 @@ using namespace engine;
 
 namespace {
 
-using App = fuzzsupport::HeadlessApp;
 namespace pb = Q7::Protocol;
 
 struct Reader : fuzzsupport::ByteStream {
@@ -363,26 +354,11 @@ void runOnce(const uint8_t* data, size_t size) {
 }  // namespace
 
 ENGINE_FUZZ_INITIALIZE(temple_message_fuzz)(int* argc, char*** argv) {
-    static DiscardLogSink sink;
-    setLogSink(&sink);
-    markMainThread();
-    fuzzsupport::useGameBundle(argc, argv, "ccb/TempleRun.ccbi", TEMPLE_FUZZ_BUNDLE);
-    static ConfigHelper reader;
-    loadAllConfigTables(&reader);
-    LangMgr::getInstance()->loadLangFile();
-
-    static ManualClock clock;
-    static ScopedFrameClock scopedClock(&clock);
-    g_clock = &clock;
+    const fuzzsupport::ScreenStage stage = fuzzsupport::startScreenStage("temple_message_fuzz", argc, argv,
+                                                                       "ccb/TempleRun.ccbi", TEMPLE_FUZZ_BUNDLE);
+    g_clock = stage.clock;
+    g_scene = stage.scene;
     g_pictures = new std::vector<std::pair<std::string, CCImage*>>();
-    static gl::ScopedRecorder recorder(gl::ScopedRecorder::Mode::Count);
-    gl::answerPhoneLimits();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
-    static App app;
-    g_scene = CCScene::create();
-    CCDirector::sharedDirector()->runWithScene(g_scene);
-    CCDirector::sharedDirector()->mainLoop();
-    g_scene->addChild(TipManager::getInstance()->getTipLayer(), 800);
     if (!registerTempleScreens()) {
         std::fprintf(stderr, "temple_message_fuzz: a registration was refused\n");
         std::abort();
