@@ -28,9 +28,11 @@
 #include <vector>
 
 #include "tests/support/probe/RoadVerdict.h"
+#include "tests/support/probe/Spawn.h"
 
 namespace {
 
+using roadprobe::spawn;
 using roadprobe::split;
 
 int failures = 0;
@@ -50,28 +52,6 @@ std::string readAll(const std::string& path) {
 bool isPng(const std::string& path) {
     const std::string bytes = readAll(path);
     return bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
-}
-
-// Starts `argv` with stdout (and stderr) into `outFd`, in `dir` with the environment changes.
-pid_t spawn(const std::vector<std::string>& argv, int outFd, const std::string& dir,
-            const std::vector<std::pair<std::string, std::string>>& env) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-    for (const auto& pair : env) {
-        if (pair.second.empty()) {
-            unsetenv(pair.first.c_str());
-        } else {
-            setenv(pair.first.c_str(), pair.second.c_str(), 1);
-        }
-    }
-    dup2(outFd, 1);
-    dup2(outFd, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
 }
 
 // Reads the server's output until both start lines are there (within 60 s).
@@ -130,6 +110,11 @@ int main() {
     }
     const pid_t server = spawn(serverArgs, pipeFds[1], "", {});
     close(pipeFds[1]);
+    if (server < 0) {
+        // Never signal or wait on -1: that would reach every process of the user.
+        printf("FAILED: the account server could not be started\n");
+        return 1;
+    }
     std::string serverOutput, url, gamePort;
     if (!readStartLines(pipeFds[0], &serverOutput, &url, &gamePort)) {
         fail("the account server did not start: " + serverOutput);
@@ -149,7 +134,11 @@ int main() {
                {"NO_PROXY", "127.0.0.1,localhost"}});
     close(outFd);
     int status = 0;
-    waitpid(client, &status, 0);
+    if (client < 0) {
+        fail("the client could not be started");
+    } else {
+        waitpid(client, &status, 0);
+    }
     kill(server, SIGTERM);
     for (;;) {
         char buffer[4096];
