@@ -1,7 +1,9 @@
 #include "tests/support/ToolRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,10 @@ ToolRun runTool(const char* tool, const std::vector<std::string>& args, const Te
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
+}
+
+void endWithParent(pid_t parent) {
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(125);
 }
 
 }  // namespace enginetest

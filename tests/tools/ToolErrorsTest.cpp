@@ -122,9 +122,11 @@ std::string clientFrameBytes(const std::string& body) {
 TEST(NetdemoTool, TheWatchingServerPrintsFramesButNeverTheLoginsBody) {
     TempDir dir;
     const std::string outPath = dir.file("serve.txt");
+    const pid_t test = getpid();
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        enginetest::endWithParent(test);
         FILE* out = freopen(outPath.c_str(), "w", stdout);
         if (out == nullptr || dup2(fileno(stdout), 2) < 0) _exit(127);
         execl(TOOL_NETDEMO, TOOL_NETDEMO, "--serve", "0", "--close-after-login", "0", static_cast<char*>(nullptr));

@@ -74,9 +74,11 @@ TEST(AccountServerTool, ServeStartsItsOutputWithTheListeningLine) {
     const std::string errPath = dir.file("err.txt");
     int out[2];
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const pid_t test = getpid();
     const pid_t server = fork();
     ASSERT_GE(server, 0);
     if (server == 0) {
+        enginetest::endWithParent(test);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0) _exit(127);
         execl(TOOL_ACCOUNT_SERVER, TOOL_ACCOUNT_SERVER, "serve", "--port", "0", static_cast<char*>(nullptr));

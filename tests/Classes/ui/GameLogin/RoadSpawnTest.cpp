@@ -1,6 +1,7 @@
-// The road probes' way of starting programs (tests/support/probe/Spawn.h): a program started
-// by a probe that is then killed, as CTest kills one at its time-out, is ended with it instead
-// of living on with its port and scratch folder.
+// The ways tests start long-lived programs (the road probes' `roadprobe::spawn`, the tool
+// tests' fork with `enginetest::endWithParent`): a program started by a test or probe that is
+// then killed, as CTest kills one at its time-out, is ended with it instead of living on with
+// its port and scratch folder.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ToolRun.h"
 #include "tests/support/probe/Spawn.h"
 
 namespace {
@@ -35,18 +37,47 @@ bool reaped(pid_t pid, int* status, int seconds) {
     return false;
 }
 
-TEST(RoadSpawnTest, AProgramStartedByAKilledProbeEndsWithIt) {
+pid_t startWithRoadSpawn(int quiet) { return roadprobe::spawn({"/bin/sleep", "600"}, quiet, "", {}); }
+
+pid_t startWithEndWithParent(int quiet) {
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    enginetest::endWithParent(parent);
+    dup2(quiet, 1);
+    execl("/bin/sleep", "/bin/sleep", "600", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Whatever a case leaves running when it stops early is ended with it, and orphans go back to
+// the machine's first process.
+struct Cleanup {
+    pid_t probe = -1;
+    pid_t child = -1;
+    ~Cleanup() {
+        for (const pid_t pid : {probe, child}) {
+            if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+        }
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+};
+
+class ProgramOfAKilledTest : public ::testing::TestWithParam<pid_t (*)(int)> {};
+
+TEST_P(ProgramOfAKilledTest, EndsWithIt) {
     // Orphans come to this process, so the test can wait on the probe's child once the probe is
     // gone; without it they would go to the machine's first process, out of reach.
+    Cleanup cleanup;
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     int pids[2];
     ASSERT_EQ(pipe2(pids, O_CLOEXEC), 0);
     const pid_t probe = fork();
     ASSERT_GE(probe, 0);
+    cleanup.probe = probe;
     if (probe == 0) {
         // The stand-in probe: starts a long program, says its id, then waits to be killed.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t child = roadprobe::spawn({"/bin/sleep", "600"}, quiet, "", {});
+        const pid_t child = GetParam()(quiet);
         if (write(pids[1], &child, sizeof child) != sizeof child) _exit(1);
         for (;;) pause();
     }
@@ -55,6 +86,7 @@ TEST(RoadSpawnTest, AProgramStartedByAKilledProbeEndsWithIt) {
     ASSERT_EQ(read(pids[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
     close(pids[0]);
     ASSERT_GT(child, 0);
+    cleanup.child = child;
 
     // Once the program runs (its request to be ended with the probe made before the exec)...
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -67,16 +99,15 @@ TEST(RoadSpawnTest, AProgramStartedByAKilledProbeEndsWithIt) {
     ASSERT_EQ(kill(probe, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    cleanup.probe = -1;
 
-    const bool ended = reaped(child, &status, 60);
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
-    ASSERT_TRUE(ended) << "the program outlived the probe that started it by 60 s";
+    ASSERT_TRUE(reaped(child, &status, 60)) << "the program outlived the probe that started it by 60 s";
+    cleanup.child = -1;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
+
+INSTANTIATE_TEST_SUITE_P(StartedBy, ProgramOfAKilledTest,
+                         ::testing::Values(&startWithRoadSpawn, &startWithEndWithParent));
 
 TEST(RoadSpawnTest, AProgramThatCannotBeStartedEndsWithItsOwnStatus) {
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
