@@ -1,9 +1,7 @@
 #include "tests/support/ToolRun.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +41,6 @@ ToolRun runTool(const char* tool, const std::vector<std::string>& args, const Te
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
-}
-
-void endWithParent(pid_t parent) {
-    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(125);
 }
 
 }  // namespace enginetest

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EndWithParent.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolRun.h"
 #include "tools/audio/AudioWriters.h"

@@ -14,8 +14,9 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "tests/support/ToolRun.h"
+#include "tests/support/EndWithParent.h"
 #include "tests/support/probe/Spawn.h"
 
 namespace {
@@ -37,7 +38,10 @@ bool reaped(pid_t pid, int* status, int seconds) {
     return false;
 }
 
-pid_t startWithRoadSpawn(int quiet) { return roadprobe::spawn({"/bin/sleep", "600"}, quiet, "", {}); }
+// Laid out before any fork: the stand-in probe is a child of a process with threads.
+const std::vector<std::string> kLongProgram = {"/bin/sleep", "600"};
+
+pid_t startWithRoadSpawn(int quiet) { return roadprobe::spawn(kLongProgram, quiet, "", {}); }
 
 pid_t startWithEndWithParent(int quiet) {
     const pid_t parent = getpid();
@@ -65,9 +69,9 @@ struct Cleanup {
 class ProgramOfAKilledTest : public ::testing::TestWithParam<pid_t (*)(int)> {};
 
 TEST_P(ProgramOfAKilledTest, EndsWithIt) {
+    Cleanup cleanup;
     // Orphans come to this process, so the test can wait on the probe's child once the probe is
     // gone; without it they would go to the machine's first process, out of reach.
-    Cleanup cleanup;
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     int pids[2];
     ASSERT_EQ(pipe2(pids, O_CLOEXEC), 0);
