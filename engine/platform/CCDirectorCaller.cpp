@@ -111,13 +111,12 @@ void CCDirectorCaller::runOnce() {
 
     const uint64_t generation = m_generation;
     doCaller();
-    if (g_caller != this) return;  // destroyed by the purge inside the frame
-    if (g_afterFrame) {
-        g_afterFrame();
-        if (g_caller != this) return;
-    }
+    if (g_afterFrame && g_caller == this) g_afterFrame();
+    // A hold asked for in this frame is spent here, whatever follows: it holds this caller's
+    // next frame, and a caller made after this one was destroyed starts its own schedule.
     const bool hold = g_holdNextFrame;
     g_holdNextFrame = false;
+    if (g_caller != this) return;  // destroyed by the purge inside the frame or by the hook
     if (m_generation != generation) return;  // the frame installed a new schedule
     if (hold) return;                          // the next frame keeps this deadline
 

@@ -90,6 +90,29 @@ TEST_F(FrameDriver, AHeldFrameKeepsItsDeadlineSoNoTimePassesThenPacingGoesOn) {
     EXPECT_EQ(director()->getTotalFrames(), 5u);
 }
 
+// A hold asked for by an after-frame hook that then destroys the caller dies with it: the
+// caller made next paces its frames from its own start, one period a frame.
+TEST_F(FrameDriver, AHoldAskedForByAHookThatDestroysTheCallerDiesWithIt) {
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 60);
+    CCDirectorCaller::setAfterFrameHook([]() {
+        CCDirectorCaller::holdNextFrame();
+        CCDirectorCaller::destroy();
+    });
+    caller->runOnce();
+    CCDirectorCaller::setAfterFrameHook(nullptr);
+    ASSERT_EQ(CCDirectorCaller::existingDirectorCaller(), nullptr);
+
+    CCDirectorCaller* next = CCDirectorCaller::sharedDirectorCaller();
+    next->setAnimationInterval(1.0 / 60);
+    const int64_t anchor = clock_.micros();
+    next->runOnce();
+    EXPECT_EQ(clock_.micros(), anchor + 1000000 / 60);
+    next->runOnce();
+    EXPECT_EQ(clock_.micros(), anchor + 2 * 1000000 / 60) << "the second frame was held";
+}
+
 TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     caller->setAnimationInterval(1.0 / 30);
