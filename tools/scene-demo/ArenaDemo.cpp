@@ -30,7 +30,6 @@
 #include "Classes/ui/panel/lilan/NewPVP/PVPFightPanel.h"
 #include "Classes/ui/panel/zhumo/ZhumoCell.h"
 #include "Classes/ui/panel/zhumo/ZhumoLayer.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCLayerColor.h"
@@ -118,7 +117,6 @@ public:
     ~ArenaDemo() override {
         MessageBoxManager::setToastObserver(nullptr);
         TipManager::getInstance()->removeAllTips();
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

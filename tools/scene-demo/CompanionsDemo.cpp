@@ -27,7 +27,6 @@
 #include "Classes/ui/kit/Command.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -119,7 +118,6 @@ class CompanionsDemo : public CCNode {
 public:
     ~CompanionsDemo() override {
         CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

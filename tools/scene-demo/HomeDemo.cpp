@@ -11,7 +11,6 @@
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCScene.h"
 #include "engine/support/CCLog.h"
@@ -32,8 +31,6 @@ constexpr Member kLineup[] = {{"10002", "1"}, {"10001", "2"}, {"10003", "3"}};
 class HomeDemo : public CCNode {
 public:
     ~HomeDemo() override {
-        // The bar is made for the run: this run ends with the demo.
-        BottomMenu::destroyInstance();
         if (m_person == nullptr) return;
         // The manager's player before the demo (one an earlier demo of the process seeded, which
         // the manager owns) comes back: left unset, it would be lost.

@@ -36,7 +36,6 @@
 #include "Classes/ui/panel/character/RenPanel.h"
 #include "Classes/ui/panel/zhenrong/TeamCell.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/layers/CCMenu.h"
@@ -73,7 +72,6 @@ class LineupDemo : public CCNode {
 public:
     ~LineupDemo() override {
         CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

@@ -25,7 +25,6 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -92,9 +91,6 @@ class ShopDemo : public CCNode {
 public:
     ~ShopDemo() override {
         MessageBoxManager::setToastObserver(nullptr);
-        // The shared bottom bar was made with this run's GL objects; the next run (a screen
-        // measured after this one) makes its own.
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

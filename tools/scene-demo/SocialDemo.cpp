@@ -25,7 +25,6 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -120,9 +119,6 @@ class SocialDemo : public CCNode {
 public:
     ~SocialDemo() override {
         MessageBoxManager::setToastObserver(nullptr);
-        // The shared bottom bar was made with this run's GL objects; the next run (a screen
-        // measured after this one) makes its own.
-        BottomMenu::destroyInstance();
         // The pop-up host the hub adopted goes with it, so a demo built after this one (a
         // screen measured after it) makes its own.
         if (m_ownsHost) TipManager::getInstance()->releaseTipLayer();

@@ -24,7 +24,6 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -54,12 +53,6 @@ std::vector<std::string> wordsOf(const std::string& command) {
 
 class StagesDemo : public CCNode {
 public:
-    ~StagesDemo() override {
-        // The shared bottom bar was made with this run's GL objects; the next run (a screen
-        // measured after this one) makes its own.
-        BottomMenu::destroyInstance();
-    }
-
     bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
         pageIndex(context, "screens-stages", {"map"});

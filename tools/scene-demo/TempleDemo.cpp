@@ -33,7 +33,6 @@
 #include "Classes/ui/panel/shenmiao/action/DrawLines.h"
 #include "Classes/ui/panel/shenmiao/action/TempleRun_fruitNinja.h"
 #include "engine/touch/CCTouch.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCScene.h"
@@ -69,8 +68,6 @@ std::string argumentOf(const std::string& command) {
 
 class TempleDemo : public CCNode {
 public:
-    ~TempleDemo() override { BottomMenu::destroyInstance(); }
-
     bool build(const DemoContext& context) {
         if (!CCNode::init()) return false;
         m_bSlash = pageIndex(context, "screens-temple", {"screen", "slash"}) == 1;

@@ -27,7 +27,6 @@
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "Classes/ui/uiMain/HomeLoaders.h"
 #include "engine/base/CCScene.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -81,8 +80,6 @@ public:
         MessageBoxManager::setToastObserver(nullptr);
         // The pop-up host outlives the demo: its pop-ups go with the demo's hub.
         TipManager::getInstance()->removeAllTips();
-        // The shared bottom bar was made with this run's GL objects; the next run makes its own.
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

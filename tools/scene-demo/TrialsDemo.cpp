@@ -28,7 +28,6 @@
 #include "Classes/ui/panel/lilan/LilianPanel.h"
 #include "Classes/ui/panel/liudao/LiudaoBuf.h"
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
-#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCScene.h"
@@ -67,7 +66,6 @@ public:
     ~TrialsDemo() override {
         MessageBoxManager::setToastObserver(nullptr);
         TipManager::getInstance()->removeAllTips();
-        BottomMenu::destroyInstance();
     }
 
     bool build(const DemoContext& context) {

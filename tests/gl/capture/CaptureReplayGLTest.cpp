@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -305,6 +306,17 @@ TEST_F(Capture, ScreensFedByRepliesDrawTheSameAfterOneAnother) {
             if (!known.second) EXPECT_EQ(draws, known.first->second) << "drawn first " << known.first->second;
         }
     }
+}
+
+// The shared bottom bar lives with the director, as in the client: a demo over the hub that
+// goes while the director runs on (another scene shown in its place) leaves the bar it showed,
+// which the director's purge drops.
+TEST_F(Capture, TheBottomBarOutlivesADemoAndGoesWithTheDirector) {
+    screens::ScreenStage stage(surface());
+    ASSERT_TRUE(screens::showDemo(stage, "home", 2));
+    const unsigned int shown = BottomMenu::getInstance()->m_uID;
+    ASSERT_TRUE(screens::showDemo(stage, "sprites", 2));
+    EXPECT_EQ(BottomMenu::getInstance()->m_uID, shown) << "the home demo took the bar with it";
 }
 
 // The page a screens-* demo starts on: its place among the demo's pages, or the first with a
