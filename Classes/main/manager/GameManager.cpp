@@ -121,6 +121,8 @@ void GameManager::createControllers() {
     dropWithDirector([] {
         if (g_made != nullptr) g_made->releaseControllers();
     });
+    // A set made before (a second call) is released with its observers, not leaked observing.
+    releaseControllers();
     // Observers of one name run in registration order, which is this creation order.
     m_pUserController = keepController(UserController::create());
     m_pCharacterController = keepController(CharacterController::create());

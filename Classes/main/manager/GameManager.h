@@ -41,7 +41,8 @@ public:
     // The server-list request and the table of protocol numbers.
     void initServerData();
     // The six controllers, in their fixed order, kept until the director's purge (which ends
-    // the notification centre they observe).
+    // the notification centre they observe) or the next call, which releases the set before
+    // it with its observers.
     void createControllers();
     // Cancels every local notification, then the daily ones at 12:00 and 18:00.
     void scheduleLocalNotifications();
@@ -91,9 +92,8 @@ public:
     // process can each start it again: the saved account and login token and the reconnect
     // mark back to their start (empty, not a reconnect), the connection closed, the rules
     // tables' reader dropped, and the six controllers released with their observers removed
-    // from the current centre (the next createControllers, or init, makes a new set; a second
-    // set made over the first would leak it and leave it observing).  It never makes the
-    // manager.
+    // from the current centre (the next createControllers, or init, makes a new set).  It never
+    // makes the manager.
     static void resetForTesting();
 
     // The 30-s connect check (then once more a second later): hides the indicator when the

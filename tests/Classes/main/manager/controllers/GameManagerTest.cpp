@@ -22,6 +22,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/ControllerFixture.h"
@@ -55,6 +56,33 @@ TEST_F(ControllerCreationOrder, TheSixControllersAreCreatedInTheirOrderAndKept) 
     // frame's pool drain.
     running.step(1.0 / 30);
     for (engine::CCObject* controller : made) EXPECT_EQ(controller->retainCount(), 1u);
+}
+
+// A second call replaces the set: the first is released with its observers, not leaked
+// observing beside the new one.
+TEST_F(ControllerCreationOrder, ASecondCallReleasesTheFirstSetWithItsObservers) {
+    GameManager* manager = GameManager::getInstance();
+    const std::vector<engine::CCObject*> first = {
+        manager->getUserController(),       manager->getCharacterController(), manager->getItemController(),
+        manager->getBattleController(),     manager->getTempleController(),    manager->getActivityController(),
+    };
+    for (engine::CCObject* controller : first) {
+        ASSERT_NE(controller, nullptr);
+        controller->retain();  // the test's own hold, to look at them afterwards
+    }
+    manager->createControllers();
+    running.step(1.0 / 30);
+    engine::CCNotificationCenter* centre = engine::CCNotificationCenter::sharedNotificationCenter();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i]->retainCount(), 1u) << "controller " << i << " still kept by the manager";
+        EXPECT_EQ(centre->removeAllObservers(first[i]), 0) << "controller " << i << " still observing";
+        first[i]->release();
+    }
+    EXPECT_NE(manager->getUserController(), nullptr);
+    EXPECT_NE(manager->getUserController(), first[0]);
+    EXPECT_GT(centre->removeAllObservers(manager->getUserController()), 0) << "the new set observes";
+    // The fixture's next case starts the set again.
+    GameManager::resetForTesting();
 }
 
 // The one place the indicator's hooks are installed: the manager's constructor.
