@@ -48,7 +48,7 @@ inline void connectOffline(const char* account, const char* scratch, std::vector
     GameManager* manager = GameManager::getInstance();
     manager->connect(account, account);
     GameInfo::getInstance()->setLoginSent(true);
-    manager->setSendObserver([commands](const char* command) {
+    manager->setSendObserver([commands](const char* command, GameManager::SendForm) {
         if (*commands != nullptr) (*commands)->push_back(command != nullptr ? command : "(null)");
     });
     Singleton<UILoading>::getInstance()->hideLoading();

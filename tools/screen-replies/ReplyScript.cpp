@@ -58,8 +58,8 @@ private:
 };
 
 ReplyScript::ReplyScript() : previous_(GameManager::getInstance()->getSendObserver()) {
-    GameManager::getInstance()->setSendObserver([this](const char* text) {
-        if (previous_) previous_(text);
+    GameManager::getInstance()->setSendObserver([this](const char* text, GameManager::SendForm form) {
+        if (previous_) previous_(text, form);
         onSend(text);
     });
     start_ = new Beat(this, true);

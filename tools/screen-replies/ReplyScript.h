@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/main/manager/GameManager.h"
+
 namespace engine {
 class CCObject;
 }  // namespace engine
@@ -97,7 +99,7 @@ private:
     void frameStarted();
     void answerDue();
 
-    std::function<void(const char*)> previous_;
+    GameManager::SendObserver previous_;
     std::map<std::string, Handler> handlers_;
     std::vector<Waiting> queue_;
     std::vector<std::string> unanswered_;

@@ -224,7 +224,11 @@ void GameManager::closeSocket() {
 
 void GameManager::handOver(const std::string& text, bool raw, bool unsequenced) {
     if (m_pSocket == nullptr) return;
-    if (m_sendObserver) m_sendObserver(text.c_str());
+    if (m_sendObserver) {
+        m_sendObserver(text.c_str(), raw           ? SendForm::Raw
+                                     : unsequenced ? SendForm::Unsequenced
+                                                   : SendForm::Sequenced);
+    }
     m_pSocket->sendCommand(text.c_str(), raw, unsequenced);
 }
 

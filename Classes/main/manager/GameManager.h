@@ -83,11 +83,15 @@ public:
     // The reader the tables were loaded through (openedFiles() gives their order), or null.
     ConfigHelper* getConfigHelper() const { return m_pConfigHelper.get(); }
 
-    // Tests only: sees each text handed to the connection (empty in production).
-    void setSendObserver(std::function<void(const char*)> observer) { m_sendObserver = std::move(observer); }
+    // How a text goes to the connection: sequenced (the session's sequence value in front),
+    // unsequenced (0 in front) or raw (nothing in front: the login).
+    enum class SendForm { Sequenced, Unsequenced, Raw };
+    using SendObserver = std::function<void(const char* text, SendForm form)>;
+    // Tests only: sees each text handed to the connection and its form (empty in production).
+    void setSendObserver(SendObserver observer) { m_sendObserver = std::move(observer); }
     // Tests only: the send observer installed now (empty when none), so one that takes the
     // slot can hand every text on to it and put it back when it ends.
-    const std::function<void(const char*)>& getSendObserver() const { return m_sendObserver; }
+    const SendObserver& getSendObserver() const { return m_sendObserver; }
     // Tests only: the manager as a process starts with it, so that the cases sharing one test
     // process can each start it again: the saved account and login token and the reconnect
     // mark back to their start (empty, not a reconnect), the connection closed, the rules
@@ -113,7 +117,7 @@ private:
     TempleController* m_pTempleController = nullptr;
     ActivityController* m_pActivityController = nullptr;
     std::unique_ptr<ConfigHelper> m_pConfigHelper;
-    std::function<void(const char*)> m_sendObserver;
+    SendObserver m_sendObserver;
 
     // The account and login token of the last connect, and whether the next login is an
     // automatic reconnect's (from a reconnect until the next login send, across a manual

@@ -358,7 +358,14 @@ TEST_F(KitCommandSends, TheUnsequencedFlagReachesTheGameManager) {
     GameInfo::getInstance()->setLoginSent(false);
     EXPECT_TRUE(screenkit::Command("JubaopenStatus").send(true));
     EXPECT_TRUE(screenkit::Command("GetCurrentTempleTask").send());
-    EXPECT_EQ(commands->commands(), std::vector<std::string>{"JubaopenStatus"});
+    EXPECT_EQ(commands->commands(), std::vector<std::string>{gametest::unsequenced("JubaopenStatus")});
+    // After it both go out, each as it was sent.
+    GameInfo::getInstance()->setLoginSent(true);
+    commands->clear();
+    EXPECT_TRUE(screenkit::Command("JubaopenStatus").send(true));
+    EXPECT_TRUE(screenkit::Command("GetCurrentTempleTask").send());
+    EXPECT_EQ(commands->commands(),
+              (std::vector<std::string>{gametest::unsequenced("JubaopenStatus"), "GetCurrentTempleTask"}));
 }
 
 }  // namespace

@@ -198,10 +198,28 @@ bool BoxRecorder::answer(size_t index, Answer answer) {
     return true;
 }
 
+std::string unsequenced(const std::string& text) {
+    return "(unsequenced) " + text;
+}
+
+std::string raw(const std::string& text) {
+    return "(raw) " + text;
+}
+
+std::string recorded(const char* text, GameManager::SendForm form) {
+    const std::string command = text != nullptr ? text : "";
+    switch (form) {
+        case GameManager::SendForm::Sequenced: return command;
+        case GameManager::SendForm::Unsequenced: return unsequenced(command);
+        case GameManager::SendForm::Raw: return raw(command);
+    }
+    return command;
+}
+
 CommandRecorder::CommandRecorder() : previous_(GameManager::getInstance()->getSendObserver()) {
-    GameManager::getInstance()->setSendObserver([this](const char* text) {
-        if (previous_) previous_(text);
-        commands_.push_back(text);
+    GameManager::getInstance()->setSendObserver([this](const char* text, GameManager::SendForm form) {
+        if (previous_) previous_(text, form);
+        commands_.push_back(recorded(text, form));
     });
 }
 

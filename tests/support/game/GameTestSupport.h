@@ -20,6 +20,7 @@
 #include "Classes/PlatformDialogs.h"
 #include "Classes/UILoading.h"
 #include "Classes/main/manager/AudioPort.h"
+#include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "tests/support/model/NotificationRecorder.h"
 
@@ -119,10 +120,13 @@ private:
     std::vector<std::string> toasts_;
 };
 
-// Every text the game manager hands to the connection (its send observer), without the
-// sequence number the connection puts in front.  The observer found when it starts still sees
-// every text, and is put back when it ends: recorders and reply scripts end in the reverse
-// order of their start, as scoped objects do.
+// Every text the game manager hands to the connection (its send observer), with how it goes
+// out: a sequenced command as its text (the connection puts the session's sequence value in
+// front), an unsequenced one (a status query, "0" in front on the wire) as unsequenced(text) and
+// the raw login as raw(text).  So every expectation written as texts says which way each
+// command goes, and a command sent the other way fails it.  The observer found when it starts
+// still sees every text, and is put back when it ends: recorders and reply scripts end in the
+// reverse order of their start, as scoped objects do.
 class CommandRecorder {
 public:
     CommandRecorder();
@@ -134,9 +138,15 @@ public:
     void clear() { commands_.clear(); }
 
 private:
-    std::function<void(const char*)> previous_;
+    GameManager::SendObserver previous_;
     std::vector<std::string> commands_;
 };
+
+// How the recorders write a command sent unsequenced, and the raw login.
+std::string unsequenced(const std::string& text);
+std::string raw(const std::string& text);
+// The command as a recorder writes it for that form.
+std::string recorded(const char* text, GameManager::SendForm form);
 
 // Every operation of the analytics facade (its call observer).
 class AnalyticsRecorder {

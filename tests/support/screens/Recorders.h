@@ -3,6 +3,7 @@
 // screen tests write.
 //
 //   commands.expectSent({"Equip 1001 2002"});
+//   commands.expectSent({unsequenced("GetSaleList")});
 //   boxes.expectToast(494, 20);      // text 494 formatted with 20, as the screen formats it
 #include <cstdint>
 #include <string>
@@ -14,9 +15,11 @@
 
 namespace screenstest {
 
-// The texts the game manager hands to the connection (without the sequence number the
-// connection adds).  Each expectation looks at the texts sent since the last expectation or
-// take(), and consumes them.
+// The texts the game manager hands to the connection, an unsequenced one written as
+// unsequenced(text) (see gametest::CommandRecorder).  Each expectation looks at the texts sent
+// since the last expectation or take(), and consumes them.
+using gametest::unsequenced;
+
 class Commands : public gametest::CommandRecorder {
 public:
     // Exactly these texts, in this order.

@@ -6,9 +6,12 @@
 #include "Classes/HelpPage.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/main/manager/TipManager.h"
+#include "Classes/ui/kit/Views.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/touch/CCTouch.h"
 #include "extensions/scrollview/CCTableView.h"
@@ -28,17 +31,13 @@ CCPanel* shownPanel() {
 engine::CCNode* shownTopPopup() {
     TipManager* tips = TipManager::getInstance();
     if (!tips->hasTipLayer()) return nullptr;
-    engine::CCArray* children = tips->getTipLayer()->getChildren();
-    engine::CCNode* top = nullptr;
-    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
-        auto* child = dynamic_cast<engine::CCNode*>(children->objectAtIndex(i));
-        if (child == nullptr) continue;
-        if (top == nullptr || child->getZOrder() > top->getZOrder() ||
-            (child->getZOrder() == top->getZOrder() && child->getOrderOfArrival() > top->getOrderOfArrival())) {
-            top = child;
-        }
-    }
-    return top;
+    // In drawing order, as the next frame draws them: a drawn child's order of arrival is back
+    // at 0, so only the host's own (stable) sort tells which of equal z-orders is drawn last.
+    engine::CCNode* host = tips->getTipLayer();
+    host->sortAllChildren();
+    engine::CCArray* children = host->getChildren();
+    if (children == nullptr || children->count() == 0) return nullptr;
+    return dynamic_cast<engine::CCNode*>(children->lastObject());
 }
 
 engine::CCNode* shownPopupByTag(int tag) {
@@ -55,6 +54,36 @@ CCPanel* switchTo(int type) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiChangePanel",
                                                                                engine::CCInteger::create(type));
     return shownPanel();
+}
+
+bool showsFrame(engine::CCNode* spriteOrButton, const std::string& name) {
+    engine::CCNode* node = spriteOrButton;
+    if (auto* button = dynamic_cast<engine::CCMenuItemSprite*>(spriteOrButton)) node = button->getNormalImageNode();
+    auto* sprite = dynamic_cast<engine::CCSprite*>(node);
+    engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str());
+    return sprite != nullptr && frame != nullptr && sprite->isFrameDisplayed(frame);
+}
+
+std::string digitsOf(engine::CCNode* digits, int font) {
+    if (digits == nullptr) return "";
+    std::string shown;
+    engine::CCArray* sprites = digits->getChildren();
+    for (unsigned int i = 0; sprites != nullptr && i < sprites->count(); ++i) {
+        auto* sprite = dynamic_cast<engine::CCNode*>(sprites->objectAtIndex(i));
+        char read = '?';
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            if (showsFrame(sprite, std::string("ft_") + digit + "_" + std::to_string(font) + ".png")) {
+                read = digit;
+                break;
+            }
+        }
+        shown += read;
+    }
+    return shown;
+}
+
+std::string shownDigits(engine::CCNode* holder, int font) {
+    return holder != nullptr ? digitsOf(holder->getChildByTag(screenkit::kDigitNodeTag), font) : std::string();
 }
 
 engine::CCPoint worldCentre(engine::CCNode* node) {

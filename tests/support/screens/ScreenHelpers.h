@@ -60,6 +60,15 @@ T* cellAt(CCTableViewLayer* host, unsigned int index) {
     return dynamic_cast<T*>(shownCell(host, index));
 }
 
+// Whether the sprite (or a button's normal image) shows the sprite frame `name` of the cache.
+bool showsFrame(engine::CCNode* spriteOrButton, const std::string& name);
+// The number a node of digit sprites shows in `font` (one sprite per character, frames
+// "ft_<digit>_<font>.png"), read from its frames; a sprite of another frame reads as '?'.
+// Empty for a null node.
+std::string digitsOf(engine::CCNode* digits, int font = 1);
+// The number a holder filled by screenkit::setDigits shows (its digit node's digits), or "".
+std::string shownDigits(engine::CCNode* holder, int font = 1);
+
 // The world point of a node's centre (its position when it has no size).
 engine::CCPoint worldCentre(engine::CCNode* node);
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Classes/HelpPage.h"
+#include "Classes/HubRegistry.h"
+#include "Classes/PanelType.h"
+#include "Classes/RootScreens.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -28,6 +31,7 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/Classes/screenkit/harness/HarnessClasses.h"
+#include "tests/support/hub/ClientLaunch.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
 
@@ -39,6 +43,7 @@ using screensharness::HarnessPopup;
 using screensharness::HarnessPopupLoader;
 using screensharness::kHarnessPanelType;
 using screenstest::ScreenFixture;
+using screenstest::unsequenced;
 
 class HarnessTest : public ScreenFixture {
 protected:
@@ -81,6 +86,20 @@ TEST_F(HarnessTest, TheFixtureShowsTheRealHubOnItsHomePanelWithASeededPlayer) {
     EXPECT_NE(GameManager::getInstance()->getSocket(), nullptr) << "a connection that sends nowhere";
     commands().expectNothingSent();
     boxes().expectNoToast();
+}
+
+// The client's wiring leaves no screen unbuilt: every root slot is filled and every screen type
+// has its screen but 11 (settings) and 25 (the temple's guardian change), which have none by
+// design.  The README and docs/hub.md say so.
+TEST_F(HarnessTest, TheClientsWiringBuildsEveryScreenButTheTwoWithoutAPanel) {
+    hubtest::wireClient();
+    for (int type = 0; type < kPanelTypeCount; ++type) {
+        EXPECT_EQ(HubRegistry::hasPanel(type), type != PanelType_Setting && type != PanelType_TempleTeam) << type;
+    }
+    for (RootScreens::Slot slot : {RootScreens::Login, RootScreens::HeroCreate, RootScreens::Hub,
+                                   RootScreens::OpeningComics, RootScreens::Battle, RootScreens::NoticeBoard}) {
+        EXPECT_TRUE(RootScreens::has(slot)) << RootScreens::name(slot);
+    }
 }
 
 TEST_F(HarnessTest, SwitchToReadsTheRegisteredPanelBackAndTheHubsRefusalsShowAsToasts) {
@@ -201,6 +220,10 @@ TEST_F(HarnessTest, TopPopupAndPopupByTagReadTheHost) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(screenstest::topPopup<HarnessPopup>(), second);
+    // Drawn once (which puts the drawn children's order of arrival back to 0), the one added
+    // last is still the one on top.
+    step();
+    EXPECT_EQ(screenstest::topPopup<HarnessPopup>(), second);
     EXPECT_EQ(screenstest::topPopup<MainInterface>(), nullptr) << "the top one is of another class";
     EXPECT_EQ(screenstest::popupByTag<HarnessPopup>(7001), first);
     EXPECT_EQ(screenstest::popupByTag<HarnessPopup>(7003), nullptr);
@@ -231,19 +254,24 @@ TEST_F(HarnessTest, CommandsAndRepliesShareTheSendSlotAndPutItBack) {
                 EXPECT_EQ(inner.commands(), std::vector<std::string>{"HarnessOne 1"});
             }
             manager->sendCommand("HarnessTwo 2", true);
-            EXPECT_EQ(inner.take(), (std::vector<std::string>{"HarnessOne 1", "HarnessTwo 2"}));
+            EXPECT_EQ(inner.take(), (std::vector<std::string>{"HarnessOne 1", unsequenced("HarnessTwo 2")}));
             EXPECT_TRUE(inner.take().empty()) << "take consumes";
         }
         manager->sendCommand("HarnessThree", false);
         earlier = outer.commands();
     }
-    EXPECT_EQ(earlier, (std::vector<std::string>{"HarnessOne 1", "HarnessTwo 2", "HarnessThree"}));
-    commands().expectSent({"HarnessOne 1", "HarnessTwo 2", "HarnessThree"});
+    EXPECT_EQ(earlier, (std::vector<std::string>{"HarnessOne 1", unsequenced("HarnessTwo 2"), "HarnessThree"}));
+    commands().expectSent({"HarnessOne 1", unsequenced("HarnessTwo 2"), "HarnessThree"});
     // The expectations fail on anything else.
     manager->sendCommand("HarnessFour", false);
     EXPECT_NONFATAL_FAILURE(commands().expectNothingSent(), "no command was to be sent");
     manager->sendCommand("HarnessFive", false);
     EXPECT_NONFATAL_FAILURE(commands().expectSent({"HarnessSix"}), "HarnessFive");
+    // A command sent the other way than expected fails too.
+    manager->sendCommand("HarnessSeven", true);
+    EXPECT_NONFATAL_FAILURE(commands().expectSent({"HarnessSeven"}), "(unsequenced) HarnessSeven");
+    manager->sendCommand("HarnessEight", false);
+    EXPECT_NONFATAL_FAILURE(commands().expectSent({unsequenced("HarnessEight")}), "the commands sent");
 }
 
 using screensharness::monthCard;
@@ -261,8 +289,8 @@ TEST_F(HarnessTest, AReplyScriptAnswersAtTheNextStepAndNotInsideTheSend) {
     // Inside the send nothing is answered yet, not even by the handler.
     size_t postsInsideTheSend = 99;
     GameManager::getInstance()->setSendObserver(
-        [&, chained = GameManager::getInstance()->getSendObserver()](const char* text) {
-            chained(text);
+        [&, chained = GameManager::getInstance()->getSendObserver()](const char* text, GameManager::SendForm form) {
+            chained(text, form);
             postsInsideTheSend = posts.entries().size();
         });
     GameManager::getInstance()->sendCommand("HarnessMonthCard 7", false);

@@ -41,6 +41,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 namespace pb = Q7::Protocol;
 
 engine::CCMenuItem* menuItem(engine::CCNode* owner, unsigned int index) {
@@ -342,7 +344,7 @@ TEST_F(GhostLords, EnteringAsksForTheListUnsequencedAndTheListFillsThePage) {
     GameInfo::getInstance()->setLoginSent(true);
     screenstest::hideWaitIndicator();
     ASSERT_NE(page, nullptr);
-    commands().expectSent({"GetLordList"});
+    commands().expectSent({unsequenced("GetLordList")});
     deliverLords(0, 2);
     step();
     EXPECT_EQ(labelText(page->getSummonsLabel()), LangMgr::getInstance()->formatText(387, "s", 100, "2"));

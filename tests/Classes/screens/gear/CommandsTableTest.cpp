@@ -31,6 +31,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using namespace geartest;
 using Answer = gametest::BoxRecorder::Answer;
 
@@ -217,7 +219,7 @@ const std::vector<Row>& rows() {
              return std::string();
          },
          // Only a post; the shop and its top-up screen the hub answers with ask for their lists.
-         {"BoughtVipGifts", "GetSaleList", "TopUpGoodList"}, {"UIChangeToRecharge"}, {}, ""},
+         {unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"}, {"UIChangeToRecharge"}, {}, ""},
         {"HorseCell release, info and talent",
          [](CommandsTableTest& t) {
              HorseOne* free = addHorse("162", "60009", "0", "2");

@@ -20,6 +20,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using namespace geartest;
 using Answer = gametest::BoxRecorder::Answer;
 
@@ -187,7 +189,7 @@ TEST_F(HorseTalentInfoTest, ConfirmingAQuestionDoesItsPartAndTheTopUpOnlyPosts) 
     ASSERT_TRUE(boxes().answer(0, Answer::Ok));
     // The pop-up only posts; the shop and its top-up screen the hub answers with ask for their
     // lists on entry.
-    commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
+    commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
     ASSERT_EQ(posts.entries().size(), 1u);
 
     // The free refresh of a quality-4 talent: the slot selected when the player confirms goes.

@@ -39,6 +39,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using trialshubtest::deliver;
 
 std::vector<int> pageKinds(LilianPanel* hub) {
@@ -79,14 +81,17 @@ TEST_F(TrialsHub, PagesAndQueriesFollowTheLevel) {
         std::vector<int> after;   // the pages once every asked reply is in
     };
     const Case cases[] = {
-        {20, {"GetAlchemistStatus"}, {}, {2, 3, 4}},
-        {24, {"GetAlchemistStatus"}, {}, {2, 3, 4}},
+        {20, {unsequenced("GetAlchemistStatus")}, {}, {2, 3, 4}},
+        {24, {unsequenced("GetAlchemistStatus")}, {}, {2, 3, 4}},
         // The level run asks for its state once its scene file is read, the ghost-lord page for
         // its lords as it enters, both ahead of the hub's queries.
-        {25, {"LiudaoStatus", "GetAlchemistStatus"}, {1}, {1, 2, 3, 4}},
-        {30, {"LiudaoStatus", "GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
-        {44, {"LiudaoStatus", "GetLordList", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5}},
-        {45, {"LiudaoStatus", "GetLordList", "GetLundaoStatus", "GetAlchemistStatus"}, {1, 5}, {1, 2, 3, 4, 5, 6}},
+        {25, {"LiudaoStatus", unsequenced("GetAlchemistStatus")}, {1}, {1, 2, 3, 4}},
+        {30, {"LiudaoStatus", unsequenced("GetLordList"), unsequenced("GetAlchemistStatus")}, {1, 5}, {1, 2, 3, 4, 5}},
+        {44, {"LiudaoStatus", unsequenced("GetLordList"), unsequenced("GetAlchemistStatus")}, {1, 5}, {1, 2, 3, 4, 5}},
+        {45,
+         {"LiudaoStatus", unsequenced("GetLordList"), unsequenced("GetLundaoStatus"), unsequenced("GetAlchemistStatus")},
+         {1, 5},
+         {1, 2, 3, 4, 5, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -241,7 +246,7 @@ TEST_F(TrialsHub, TheBottomMenusTrialsButtonReachesTheHub) {
     ASSERT_TRUE(screenstest::press(dynamic_cast<engine::CCMenuItem*>(menu->getChildByTag(PanelType_Lilian))));
     step();
     EXPECT_NE(screenstest::currentPanel<LilianPanel>(), nullptr);
-    commands().expectSent({"LiudaoStatus", "GetLordList", "GetAlchemistStatus"});
+    commands().expectSent({"LiudaoStatus", unsequenced("GetLordList"), unsequenced("GetAlchemistStatus")});
 }
 
 TEST_F(TrialsHub, TheHubDropsTheSheetsOfTheFeaturesItAskedAbout) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using adventuretest::AdventureFixture;
 
 class AdventureCommands : public AdventureFixture {
@@ -48,14 +50,16 @@ TEST_F(AdventureCommands, EachCommandGoesOutAsTheTableSays) {
     adventuretest::seedLevelAwards({"10", "20"});
     const std::vector<CommandRow> rows = {
         {"the holder's entry: its pages' statuses, then its own two",
-         {"TodayPeachStatus", "GetFenbaoStatus", "GetNewcomerAwardList", "GetLevelAchievementStatus"}, true,
+         {unsequenced("TodayPeachStatus"), unsequenced("GetFenbaoStatus"), unsequenced("GetNewcomerAwardList"),
+          unsequenced("GetLevelAchievementStatus")},
+         true,
          [](AdventureCommands& t) {
              t.leaveHolderForTest();
              // The holder left goes with the frame's pool.
              t.stepForTest();
          },
          [](AdventureCommands&) { screenstest::switchTo(PanelType_Adventrue); }},
-        {"the level award request", {"GetLevelAchievementStatus"}, true, &nothing,
+        {"the level award request", {unsequenced("GetLevelAchievementStatus")}, true, &nothing,
          [](AdventureCommands& t) { t.post(VipLingPanel::kStatusRequest); }},
         // Through the touch dispatcher: first of the taps, before a refused send leaves a box up.
         {"the peach", {"EatDailyPeach"}, false,

@@ -24,6 +24,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using adventuretest::AdventureFixture;
 
 std::vector<int> kindsOf(AdventrueScrollPanel* holder) {
@@ -79,10 +81,12 @@ TEST_F(AdventureHolder, EveryEntryAsksForTheNewcomerDaysThenTheLevelAwardsUnsequ
         // The pages' own unsequenced queries go out as they enter; the holder's come in order.
         sent.erase(std::remove_if(sent.begin(), sent.end(),
                                   [](const std::string& c) {
-                                      return c != "GetNewcomerAwardList" && c != "GetLevelAchievementStatus";
+                                      return c != unsequenced("GetNewcomerAwardList") &&
+                                             c != unsequenced("GetLevelAchievementStatus");
                                   }),
                    sent.end());
-        EXPECT_EQ(sent, (std::vector<std::string>{"GetNewcomerAwardList", "GetLevelAchievementStatus"}));
+        EXPECT_EQ(sent, (std::vector<std::string>{unsequenced("GetNewcomerAwardList"),
+                                                  unsequenced("GetLevelAchievementStatus")}));
         leaveHolder();
     }
 }
@@ -153,7 +157,7 @@ TEST_F(AdventureHolder, TheLevelAwardRequestIsAnsweredWhileAnotherPageIsShown) {
     const std::vector<std::string> sent = adventuretest::unsequencedSentBy(commands(), [] {
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(VipLingPanel::kStatusRequest);
     });
-    EXPECT_EQ(sent, std::vector<std::string>{"GetLevelAchievementStatus"});
+    EXPECT_EQ(sent, std::vector<std::string>{unsequenced("GetLevelAchievementStatus")});
     // Once the page is gone with its holder, the request asks for nothing.
     leaveHolder();
     step();

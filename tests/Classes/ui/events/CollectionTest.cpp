@@ -19,6 +19,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::Achievement;
 using eventstest::EventsFixture;
 
@@ -164,7 +166,7 @@ TEST_F(Collection, ARowInProgressLeadsToTheMarketTheTopUpWindowOrAToastByItsType
         // The row sends nothing; the screen its post opens asks for its lists: the shop for its
         // gifts and sale, the top-up screen for its goods.
         if (c.market) {
-            commands().expectSent({"BoughtVipGifts", "GetSaleList"});
+            commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList")});
         } else if (c.topUp) {
             commands().expectSent({"TopUpGoodList"});
         } else {
@@ -196,7 +198,7 @@ TEST_F(Collection, ATopUpAsksForTheStatusAgainUnsequenced) {
     ASSERT_NE(openCollection(), nullptr);
     const std::vector<std::string> sent =
         eventstest::unsequencedSentBy(commands(), [] { EventsFixture::post("UITopUp"); });
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GetCollectionAchievementStatus"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), unsequenced("GetCollectionAchievementStatus")), 1);
 }
 
 TEST_F(Collection, AnAwardOfNoKnownTemplateHidesTheAwardAndKeepsTheRowWorking) {

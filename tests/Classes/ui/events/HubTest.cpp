@@ -27,6 +27,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::EventsFixture;
 
 std::vector<int> kindsOf(ActivityPanel* hub) {
@@ -140,7 +142,7 @@ public:
     void onPost(engine::CCObject*) {
         ++posts;
         queriesBefore = std::count(commands_.commands().begin(), commands_.commands().end(),
-                                   std::string("GetCollectionAchievementStatus"));
+                                   unsequenced("GetCollectionAchievementStatus"));
     }
     int posts = 0;
     long queriesBefore = -1;
@@ -163,8 +165,8 @@ TEST_F(EventHub, ReopensTheTopUpWindowBeforeItsQueriesAndTheUnregisteredWindowOp
     EXPECT_EQ(watch->posts, 1);
     EXPECT_EQ(watch->queriesBefore, 0) << "the window is asked for before the hub's queries";
     const std::vector<std::string> sent = commands().take();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GetCollectionAchievementStatus"), 1);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GetVipSalaryStatus"), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), unsequenced("GetCollectionAchievementStatus")), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), unsequenced("GetVipSalaryStatus")), 1);
     // Without a registered top-up window the host opens nothing and says so once.
     RechargeActivityPanel* gift = page<RechargeActivityPanel>(8);
     ASSERT_NE(gift, nullptr);
@@ -330,7 +332,7 @@ TEST_F(ActivityPageCommands, EachPageAsksForItsStatusAsTheTableSays) {
         });
         ASSERT_NE(page, nullptr);
         const std::vector<std::string> expected = row.query[0] != '\0' && row.unsequenced
-                                                      ? std::vector<std::string>{row.query}
+                                                      ? std::vector<std::string>{unsequenced(row.query)}
                                                       : std::vector<std::string>{};
         EXPECT_EQ(first, expected);
         // Entered again after the login: the query goes out whatever its flag (the monthly
@@ -345,7 +347,7 @@ TEST_F(ActivityPageCommands, EachPageAsksForItsStatusAsTheTableSays) {
         if (row.kind == 11 || row.query[0] == '\0') {
             EXPECT_TRUE(again.empty());
         } else {
-            EXPECT_EQ(again, std::vector<std::string>{row.query});
+            EXPECT_EQ(again, std::vector<std::string>{row.unsequenced ? unsequenced(row.query) : row.query});
         }
         // What asks again, unsequenced; other notifications ask nothing.
         for (const char* name : {"UITopUp", "UIDollarChange"}) {
@@ -355,7 +357,7 @@ TEST_F(ActivityPageCommands, EachPageAsksForItsStatusAsTheTableSays) {
                 eventstest::unsequencedSentBy(commands(), [&] { EventsFixture::post(name); });
             const char* word = std::string(name) == "UITopUp" ? row.topUpQuery : row.query;
             if (asks) {
-                EXPECT_EQ(sent, std::vector<std::string>{word}) << name;
+                EXPECT_EQ(sent, std::vector<std::string>{unsequenced(word)}) << name;
             } else {
                 EXPECT_TRUE(sent.empty()) << name;
             }
@@ -377,7 +379,8 @@ TEST_F(ActivityPageCommands, TheHubAsksForTheCollectionAndTheVipSalaryUnsequence
             eventstest::unsequencedSentBy(commands(), [] { eventstest::showEventHub({}); });
         ASSERT_GE(sent.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
-                  (std::vector<std::string>{"GetCollectionAchievementStatus", "GetVipSalaryStatus"}));
+                  (std::vector<std::string>{unsequenced("GetCollectionAchievementStatus"),
+                                            unsequenced("GetVipSalaryStatus")}));
         leaveHub();
     }
 }

@@ -16,6 +16,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::AwardSpec;
 using eventstest::EventsFixture;
 using eventstest::Tier;
@@ -271,7 +273,7 @@ TEST_F(MilestoneList, ARowKeepsItsOwnRecordWhenAReplyReplacesTheListWhileThePage
     // Back in the scene before the page's next reply: the row still shows its own record.
     holder->addChild(list);
     list->release();
-    commands().expectSent({"GetTopUpAwardList"});
+    commands().expectSent({unsequenced("GetTopUpAwardList")});
     screenstest::hideWaitIndicator();
     ASSERT_NE(cell->row(), nullptr);
     EXPECT_EQ(cell->row()->index, 1);
@@ -298,7 +300,7 @@ TEST_F(MilestoneList, TheConsumptionListFollowsDollarChangesAndStartsItsLineWith
 
     // A dollar change asks for the consumption list only, unsequenced.
     EXPECT_EQ(eventstest::unsequencedSentBy(commands(), [] { EventsFixture::post("UIDollarChange"); }),
-              std::vector<std::string>{"GetConsumptionAwardList"});
+              std::vector<std::string>{unsequenced("GetConsumptionAwardList")});
 }
 
 TEST_F(MilestoneList, BothTopUpButtonsComeBackToTheTopUpAwardList) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::EventsFixture;
 
 // The digits a holder shows (font 1).
@@ -112,7 +114,7 @@ TEST_F(MonthCard, AnActiveCardTakesTodaysAwardThenShowsTheTakenMark) {
 TEST_F(MonthCard, TheStatusIsAskedOnceAtLoadAndAgainAfterATopUpNotAtEveryEntry) {
     const std::vector<std::string> entry = eventstest::unsequencedSentBy(
         commands(), [] { eventstest::showEventHub(eventbodies::sampleOpenFlags()); });
-    EXPECT_EQ(std::count(entry.begin(), entry.end(), "GetMonthVipStatus"), 1);
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), unsequenced("GetMonthVipStatus")), 1);
     VipYuekaPanel* card = page<VipYuekaPanel>(11);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getListHead(), nullptr) << "no base initialisation: no list head";
@@ -127,7 +129,7 @@ TEST_F(MonthCard, TheStatusIsAskedOnceAtLoadAndAgainAfterATopUpNotAtEveryEntry) 
 
     const std::vector<std::string> topUp =
         eventstest::unsequencedSentBy(commands(), [] { EventsFixture::post("UITopUp"); });
-    EXPECT_EQ(std::count(topUp.begin(), topUp.end(), "GetMonthVipStatus"), 1);
+    EXPECT_EQ(std::count(topUp.begin(), topUp.end(), unsequenced("GetMonthVipStatus")), 1);
 }
 
 TEST_F(MonthCard, TheDailyAwardShowsAtMostFourItemsAndItsButtonsOpenThem) {

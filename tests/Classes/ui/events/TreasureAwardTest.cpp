@@ -16,6 +16,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::AwardSpec;
 using eventstest::EventsFixture;
 using eventstest::Rule;
@@ -174,7 +176,7 @@ struct ShortenCase {
 
 TEST_F(TreasureAwards, CountsAreShortenedWithTheirUnits) {
     const ShortenCase cases[] = {
-        {12345, 1, 377}, {1500, 1, 10}, {999, 999, 0}, {10000, 1, 377}, {9999, 9, 10}};
+        {12345, 1, 377}, {1500, 1, 10}, {999, 999, 0}, {1000, 1, 10}, {10000, 1, 377}, {9999, 9, 10}};
     for (const ShortenCase& c : cases) {
         std::string suffix = "?";
         EXPECT_EQ(ShopXianbaoCell::shorten(c.count, &suffix), c.shown) << c.count;
@@ -190,6 +192,12 @@ TEST_F(TreasureAwards, CountsAreShortenedWithTheirUnits) {
         std::string(needed->getString()),
         LangMgr::getInstance()->formatText(480, "ds", 50, 1, LangMgr::getInstance()->getText(10).c_str()));
     EXPECT_EQ(held->getColor().g, 237);
+    // Exactly a thousand held of exactly ten thousand needed.
+    ShopXianbaoCell::showOwnedAndNeeded(held, needed, nullptr, 1000, 10000);
+    EXPECT_EQ(std::string(held->getString()), "1" + LangMgr::getInstance()->getText(10));
+    EXPECT_EQ(
+        std::string(needed->getString()),
+        LangMgr::getInstance()->formatText(480, "ds", 50, 1, LangMgr::getInstance()->getText(377).c_str()));
 }
 
 TEST_F(TreasureAwards, TheDisplayedHeldAmountIgnoresTheAwardTypeTheTakeCheckDoesNot) {
@@ -225,12 +233,12 @@ TEST_F(TreasureAwards, ARuleIndexThatIsNoNumberSendsNothing) {
 TEST_F(TreasureAwards, ThePageAsksOnEntryAndAfterATopUpAndCountsDown) {
     const std::vector<std::string> entry = eventstest::unsequencedSentBy(
         commands(), [] { eventstest::showEventHub(eventbodies::sampleOpenFlags()); });
-    EXPECT_EQ(std::count(entry.begin(), entry.end(), "GetTreasureAwardsList"), 1);
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), unsequenced("GetTreasureAwardsList")), 1);
     ShopXianbao* treasure = page<ShopXianbao>(13);
     ASSERT_NE(treasure, nullptr);
     const std::vector<std::string> topUp =
         eventstest::unsequencedSentBy(commands(), [] { EventsFixture::post("UITopUp"); });
-    EXPECT_EQ(std::count(topUp.begin(), topUp.end(), "GetTreasureAwardsList"), 1);
+    EXPECT_EQ(std::count(topUp.begin(), topUp.end(), unsequenced("GetTreasureAwardsList")), 1);
 
     deliverRules(31 * 86400, {});
     EXPECT_EQ(std::string(treasure->timeLabel()->getString()),

@@ -19,6 +19,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using eventstest::AwardSpec;
 using eventstest::EventsFixture;
 using eventstest::ShopItem;
@@ -26,21 +28,7 @@ using eventstest::ShopItem;
 const AwardSpec kShopSword{5, 30012, 1};
 const AwardSpec kShopStones{7, 40016, 12};
 
-// The digits a holder shows: one sprite per digit of font 1.
-std::string shownDigits(engine::CCNode* holder) {
-    engine::CCNode* digits = holder != nullptr ? holder->getChildByTag(screenkit::kDigitNodeTag) : nullptr;
-    if (digits == nullptr) return "";
-    std::string shown;
-    engine::CCArray* sprites = digits->getChildren();
-    for (unsigned i = 0; sprites != nullptr && i < sprites->count(); ++i) {
-        auto* sprite = static_cast<engine::CCNode*>(sprites->objectAtIndex(i));
-        for (char digit = '0'; digit <= '9'; ++digit) {
-            const std::string frame = std::string("ft_") + digit + "_1.png";
-            if (eventstest::showsFrame(sprite, frame.c_str())) shown += digit;
-        }
-    }
-    return shown;
-}
+using screenstest::shownDigits;
 
 int vipExpOf(int level) {
     VIPData* row = PersonManager::getInstance()->findVipData(std::to_string(level));
@@ -144,7 +132,7 @@ TEST_F(VipShop, ATopUpRedrawsTheHeaderThenAsksForTheItemsAgain) {
     const std::vector<std::string> sent =
         eventstest::unsequencedSentBy(commands(), [] { EventsFixture::post("UITopUp"); });
     EXPECT_EQ(shownDigits(shop->levelHolder()), "3");
-    EXPECT_NE(std::find(sent.begin(), sent.end(), "GetVIPShopItemList"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), unsequenced("GetVIPShopItemList")), sent.end());
 }
 
 TEST_F(VipShop, RowsShowTheirPriceNeededLevelAndBuyLook) {

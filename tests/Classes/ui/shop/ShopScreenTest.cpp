@@ -9,6 +9,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/AppWiring.h"
 #include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -26,6 +27,7 @@
 #include "extensions/CCBReader/CCStandardLoaders.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/ui/shop/ShopTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
@@ -35,6 +37,8 @@
 #include "tests/support/screens/ScreenFixture.h"
 
 namespace {
+
+using screenstest::unsequenced;
 
 using shoptest::hold;
 using shoptest::player;
@@ -83,7 +87,7 @@ protected:
 TEST_F(Shop, EnteringAsksForTheBoughtGiftsAndTheSaleUnsequenced) {
     commands().take();
     ASSERT_NE(openShop(), nullptr);
-    commands().expectSent({"BoughtVipGifts", "GetSaleList"});
+    commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList")});
 }
 
 TEST_F(Shop, ARememberedTabAboveTwoOpensTabZero) {
@@ -112,6 +116,74 @@ TEST_F(Shop, TheListsComeFromTheTablesFlags) {
     player()->addBoughtVipGift(40009);
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdataBoughtVIPGift");
     EXPECT_EQ(idsOf(shop->getGifts()), (std::vector<std::string>{"40010"}));
+}
+
+// Four more templates offered as gift packs for a case (the table offers two), put back when it
+// ends.
+class ExtraOffers {
+public:
+    explicit ExtraOffers(int count) {
+        for (const char* id : {"40006", "40007", "40008", "40011"}) {
+            if (count-- <= 0) break;
+            sClient::Item* item = ItemManager::getInstance()->getItemData(id);
+            if (item == nullptr || item->inOffer) {
+                ADD_FAILURE() << id << " is no template of the shop's own";
+                continue;
+            }
+            item->inOffer = true;
+            marked_.push_back(item);
+        }
+    }
+    ~ExtraOffers() {
+        for (sClient::Item* item : marked_) item->inOffer = false;
+    }
+
+private:
+    std::vector<sClient::Item*> marked_;
+};
+
+// The gift tab of 4 gifts (just longer than its view) keeps the place it had across a redraw.
+TEST_F(Shop, TheGiftTabOfFourGiftsKeepsItsPlace) {
+    ExtraOffers offers(2);
+    CardsPanel* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    showTab(shop, CardsPanel::kGiftTab);
+    ASSERT_EQ(shop->getGifts()->count(), 4u);
+    CCTableViewLayer* host = shop->getHost();
+    const float top = host->getTableView()->minContainerOffset().y;
+    ASSERT_LT(top, 0) << "the four rows scroll";
+    engine::CCPoint end(0, 0);
+    host->setOffsetClamped(end);
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UICardsUpdate");
+    EXPECT_FLOAT_EQ(host->getContentOffset().y, 0);
+}
+
+// A bought gift pack leaves the list: with fewer than 5 left the tab starts at its first row,
+// with more it keeps its place.
+TEST_F(Shop, ABoughtGiftWithFewerThanFiveLeftShowsTheFirstRow) {
+    struct Case {
+        int extra;  // the gifts before the purchase: 2 + extra
+        bool top;
+    };
+    for (const Case& c : {Case{3, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.extra + 1);
+        ExtraOffers offers(c.extra);
+        CardsPanel* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        showTab(shop, CardsPanel::kGiftTab);
+        CCTableViewLayer* host = shop->getHost();
+        engine::CCPoint end(0, 0);
+        host->setOffsetClamped(end);
+        player()->addBoughtVipGift(40009);
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdataBoughtVIPGift");
+        ASSERT_EQ(shop->getGifts()->count(), static_cast<unsigned>(c.extra + 1));
+        const float top = host->getTableView()->minContainerOffset().y;
+        ASSERT_LT(top, 0);
+        EXPECT_FLOAT_EQ(host->getContentOffset().y, c.top ? top : 0);
+        player()->boughtVipGiftList->removeAllObjects();
+        screenstest::switchTo(PanelType_Interface);
+        step();
+    }
 }
 
 TEST_F(Shop, TheSaleTabComesOnOneAndGoesOnZeroWithTabZeroSelected) {
@@ -148,7 +220,7 @@ TEST_F(Shop, TheSaleCountdownRunsOnTabThreeOnlyAndAsksAgainAtZero) {
     ItemManager::getInstance()->setSaleRefreshTime(0);
     shop->updateSaleTime(1);
     EXPECT_EQ(std::string(label->getString()), "00:00:00");
-    commands().expectSent({"GetSaleList"});
+    commands().expectSent({unsequenced("GetSaleList")});
     showTab(shop, CardsPanel::kItemTab);
     EXPECT_EQ(shop->getSaleTimeLabel(), nullptr);
 }
@@ -182,7 +254,7 @@ TEST_F(Shop, ThePendingTopUpAndTheTopUpButtonOpenTheTopUpPopup) {
     CardsPanel* shop = openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_NE(screenstest::popupByTag(CardsPanel::kRechargeTag), nullptr) << "a pending top-up opens on entry";
-    commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
+    commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
     TipManager::getInstance()->removeTipByTag(CardsPanel::kRechargeTag);
     GameInfo::getInstance()->setRechargeOpen(false);
     ASSERT_NE(shop->getRechargeButton(), nullptr);
@@ -316,6 +388,42 @@ TEST_F(Shop, AShopRowGivenAGiftPackShowsTheWrongTabBoxAtEveryFill) {
     cell->updateCell(pack);
     ASSERT_EQ(boxes().boxes().size(), 2u);
     EXPECT_EQ(boxes().boxTexts()[0], LangMgr::getInstance()->getText(40));
+}
+
+// A sale row shows its price in the currency it is priced in: gold first, else coins, each
+// with its icon.
+TEST_F(Shop, ASaleRowShowsItsPriceAndIconByCurrency) {
+    struct Case {
+        const char* gold;
+        const char* coins;
+        const char* price;
+        const char* icon;
+    };
+    for (const Case& c : {Case{"15", "0", "15", "bg_016.png"}, Case{"0", "3000", "3000", "bg_017.png"},
+                          Case{"15", "3000", "15", "bg_016.png"}}) {
+        SCOPED_TRACE(std::string(c.gold) + " gold, " + c.coins + " coins");
+        ItemManager* items = ItemManager::getInstance();
+        items->clearSaleItems();
+        sClient::SaleItemData* sale = items->createSaleItem("40017");
+        ASSERT_NE(sale, nullptr);
+        sale->saleId = "52";
+        sale->saleDollar = c.gold;
+        sale->coin = c.coins;
+        sale->remainingcount = "8";
+        sale->remainingquota = "2";
+        items->addSaleItem(sale);
+        items->setSaleRefreshTime(100);
+        CardsPanel* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        postSale("1");
+        showTab(shop, CardsPanel::kSaleTab);
+        SaleItemCell* cell = row<SaleItemCell>(shop, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(std::string(cell->getPriceLabel()->getString()), c.price);
+        EXPECT_TRUE(screenstest::showsFrame(cell->getCurrencyIcon(), c.icon));
+        screenstest::switchTo(PanelType_Interface);
+        step();
+    }
 }
 
 TEST_F(Shop, SaleRowsShowTheOfferAndOpenTheBoundedPurchase) {

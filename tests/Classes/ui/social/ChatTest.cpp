@@ -32,6 +32,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using engine::CCNotificationCenter;
 
 std::string ChatTestText(int id) {
@@ -128,7 +130,7 @@ TEST_F(ChatScreen, LevelFortyFiveOrVipThreeSpeaksAndAnyoneElseIsOfferedTheTopUp)
             EXPECT_EQ(posts.entries()[0].object, nullptr);
             // The hub answers with the shop (type 6) and its top-up screen, which ask for their
             // lists on entry.
-            commands().expectSent({"BoughtVipGifts", "GetSaleList", "TopUpGoodList"});
+            commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
         }
         commands().expectNothingSent();
         step();

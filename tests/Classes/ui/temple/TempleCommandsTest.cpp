@@ -42,6 +42,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 using Answer = gametest::BoxRecorder::Answer;
 
 class TempleCommandsCase;
@@ -259,7 +261,7 @@ const TempleCommandRow kTempleCommands[] = {
          t.temple()->onXianLingClick(nullptr);
      }},
     // The top-up screen the hub switches to asks for its lists on entry: its own commands.
-    {"TooLittleDollar", {"BoughtVipGifts", "GetSaleList", "TopUpGoodList"}, {"UIChangeToRecharge"}, [](TempleCommandsCase& t) {
+    {"TooLittleDollar", {unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"}, {"UIChangeToRecharge"}, [](TempleCommandsCase& t) {
          PersonManager::getInstance()->getPerson()->dollar = "79";
          TempleCatchHorse* horse = t.horseOffer();
          ASSERT_NE(horse, nullptr);
@@ -268,7 +270,7 @@ const TempleCommandRow kTempleCommands[] = {
      }},
     // The shop the hub switches to asks for its lists on entry: its own commands, not the
     // temple's.
-    {"NoCandidate", {"BoughtVipGifts", "GetSaleList"}, {"uiChangePanel"}, [](TempleCommandsCase& t) {
+    {"NoCandidate", {unsequenced("BoughtVipGifts"), unsequenced("GetSaleList")}, {"uiChangePanel"}, [](TempleCommandsCase& t) {
          TempleRun_protect* screen = t.guardians();
          ASSERT_NE(screen, nullptr);
          engine::CCArray* companions = PersonManager::getInstance()->getPerson()->getNpcList();

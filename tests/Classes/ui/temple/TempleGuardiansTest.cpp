@@ -26,6 +26,8 @@
 
 namespace {
 
+using screenstest::unsequenced;
+
 Q7::Protocol::TempleAssistants guardians(std::initializer_list<int64_t> ids) {
     Q7::Protocol::TempleAssistants list;
     for (int64_t id : ids) list.add_list(id);
@@ -173,7 +175,7 @@ TEST_F(TempleGuardians, WithoutCandidatesTheChoiceOffersTheMarket) {
     ASSERT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(static_cast<engine::CCInteger*>(posts.entries()[0].object)->getValue(), 6);
     // The panel sends nothing; the shop the hub switches to asks for its lists on entry.
-    commands().expectSent({"BoughtVipGifts", "GetSaleList"});
+    commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList")});
     panel->release();
 }
 

@@ -222,7 +222,9 @@ TEST_F(UserControllerTest, ConnectedSendsTheLoginAsItsFirstCommand) {
     GameManager::getInstance()->connect("acc", "pw");
     gametest::dispatchEvent("connected");
     ASSERT_EQ(commands.commands().size(), 1u);
-    EXPECT_EQ(commands.commands()[0].rfind("{\"Command\":\"PlatformLogin\",\"Account\":\"acc\",\"Password\":\"pw\",", 0),
+    // Raw: no sequence field in front.
+    EXPECT_EQ(commands.commands()[0].rfind(
+                  gametest::raw("{\"Command\":\"PlatformLogin\",\"Account\":\"acc\",\"Password\":\"pw\","), 0),
               0u);
 }
 

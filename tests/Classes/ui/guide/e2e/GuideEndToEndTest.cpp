@@ -1,6 +1,7 @@
 // The tutorial in the whole client: the real delegate and wiring on the off-screen context, the
 // build's bundle, the hub with the screens the wiring registers (the temple, companion and
-// transformation screens among them) and hub_testsupport's test panels for the rest.  Time
+// transformation screens among them; hub_testsupport's test panels stand in only for a type
+// the wiring would leave without a screen).  Time
 // moves only by the harness's steps; the battle
 // replay, the story and the temple's effects are fast-forwarded with long steps (each keeps its
 // own clock).  Every command a screen tries to send goes through GameManager::sendCommand and
@@ -112,7 +113,8 @@ protected:
         // wiring's, as are the home panel, temple screen and stage screen (the stage screen asks
         // for its records as it enters: opened by the hub's reaction to the press of step 12,
         // its request is answered with step 12's reply, since the step counter moves on only
-        // after the press's post has returned); the other screens are plain test panels.
+        // after the press's post has returned); a type the wiring left without a screen would get
+        // a plain test panel.
         ASSERT_TRUE(HubRegistry::hasPanel(12)) << "the wiring's companion screen";
         ASSERT_TRUE(HubRegistry::hasPanel(21)) << "the wiring's transformation screen";
         ASSERT_TRUE(HubRegistry::hasPanel(17)) << "the wiring's temple screen";
@@ -506,7 +508,8 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
     for (const std::string& command : commands->commands()) {
         if (command.find("\"PlatformLogin\"") == std::string::npos) sent.push_back(command);
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{"FinishUserGuide 11", "AttackLevel 50001"}));
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{gametest::unsequenced("FinishUserGuide 11"), "AttackLevel 50001"}));
     const std::vector<std::string> frames = wire(*peer, 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], "0 FinishUserGuide 11") << "unsequenced, before anything else";
@@ -573,7 +576,8 @@ TEST_F(GuideEndToEnd, AResumedSegmentAnswersItsFirstStepAndPastTheLayoutsEnds) {
     EXPECT_FALSE(GameInfo::getInstance()->isGuideMode());
     EXPECT_EQ(guide()->getGuidePanel(), nullptr);
     EXPECT_EQ(screenSends(), 0u) << "the tutorial is over";
-    EXPECT_EQ(commands.commands(), (std::vector<std::string>{"FinishUserGuide 11", "AnyCommand"}));
+    EXPECT_EQ(commands.commands(),
+              (std::vector<std::string>{gametest::unsequenced("FinishUserGuide 11"), "AnyCommand"}));
     const std::vector<std::string> frames = wire(*peer, 2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], "0 FinishUserGuide 11");

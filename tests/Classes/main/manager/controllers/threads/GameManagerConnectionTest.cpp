@@ -296,8 +296,11 @@ TEST_F(GameManagerConnection, TheSendRulesReadOffTheWire) {
     manager->sendCommand("GetRanks", true);
     EXPECT_EQ(nextFrame(*peer), "-1 AttackLevel 50001");
     EXPECT_EQ(nextFrame(*peer), "0 GetRanks");
+    // The recorder writes each the way it went out: "0" in front (unsequenced), nothing in
+    // front (raw), the session's sequence in front (sequenced).
     EXPECT_EQ(commands.commands(),
-              (std::vector<std::string>{"GetStatus", loginText(false), "AttackLevel 50001", "GetRanks"}));
+              (std::vector<std::string>{gametest::unsequenced("GetStatus"), gametest::raw(loginText(false)),
+                                        "AttackLevel 50001", gametest::unsequenced("GetRanks")}));
     EXPECT_EQ(GameInfo::getInstance()->getLastCommand(), "GetRanks");
 }
 
