@@ -9,6 +9,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
@@ -157,6 +158,30 @@ TEST_F(ArenaAwardRows, ACompanionAwardReadsItsPictureKindAndFragmentMark) {
     EXPECT_EQ(std::string(cell->getNameLabel()->getString()), "白露凝" + lang->getText(94) + "X5");
     EXPECT_EQ(std::string(cell->getDescription()->getString()),
               lang->getText(533) + "300" + lang->getText(297) + "5" + lang->getText(253) + "白露凝" + lang->getText(94));
+}
+
+// An item award (types 7, 101, 105 and 106) names its count without the measure word that a
+// companion's, weapon's or piece's description carries.
+TEST_F(ArenaAwardRows, AnItemAwardsDescriptionHasNoMeasureWord) {
+    PKPanel* panel = open(1);
+    ASSERT_NE(panel, nullptr);
+    auto* cell = screenstest::cellAt<LingJiangLayer>(panel->getTable(), 0);
+    ASSERT_NE(cell, nullptr);
+    LangMgr* lang = LangMgr::getInstance();
+    const std::string itemName = ItemManager::getInstance()->getItemData("40003")->name;
+    for (int type : {7, 101, 105, 106}) {
+        SCOPED_TRACE(type);
+        auto* award = new ArenaPointAward();
+        award->autorelease();
+        award->id = "9";
+        award->points = "120";
+        award->configText = std::to_string(type) + ":40003:6";
+        cell->updateCell(award);
+        EXPECT_EQ(cell->getAwardType(), type);
+        EXPECT_EQ(std::string(cell->getDescription()->getString()),
+                  lang->getText(533) + "120" + lang->getText(297) + "6" + itemName);
+        EXPECT_EQ(std::string(cell->getNameLabel()->getString()), itemName + "X6");
+    }
 }
 
 TEST_F(ArenaAwardRows, EachRankAwardShowsItsLookAndActsByItsBit) {

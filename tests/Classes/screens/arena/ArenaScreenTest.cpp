@@ -17,6 +17,7 @@
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/CellKinds.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/ControllerSupport.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -36,6 +37,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/screens/arena/ArenaTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
@@ -207,6 +209,46 @@ TEST_F(ArenaScreen, TheListsPlaceIsPutBackOnceAfterARowsCommand) {
     deliverList(19);
     step();
     EXPECT_NE(panel->getTable()->getContentOffset().y, before) << "the next list goes to the player's own row";
+}
+
+// The two redraw notices (a reply changed the rows, or the points) on each tab: the list comes
+// back where it was, the points and the award tab's red dot show the new values.
+TEST_F(ArenaScreen, TheRedrawNoticesKeepTheListsPlaceAndShowThePointsAndRedDot) {
+    for (const char* notice : {"UI_UpdateArenaUI", "UIUpdataArenna_Points"}) {
+        for (int tab = 0; tab < 3; ++tab) {
+            SCOPED_TRACE(std::string(notice) + " on tab " + std::to_string(tab));
+            PKPanel* panel = open(19);
+            ASSERT_NE(panel, nullptr);
+            if (tab != 0) panel->onTabClicked(tab);
+            step();
+            CCTableViewLayer* table = panel->getTable();
+            // A place the tab's own redraw would not give: the first rows of the list, the last
+            // rows of the award tabs.
+            if (tab == 0) {
+                table->scrollToEdge(false);
+            } else {
+                table->scrollToEdge(true);
+            }
+            step();
+            ASSERT_LT(table->getTableView()->minContainerOffset().y, table->getTableView()->maxContainerOffset().y)
+                << "the tab's rows scroll";
+            const float before = table->getContentOffset().y;
+            panel->saveTableOffset();
+            ArenaManager* arenas = ArenaManager::getInstance();
+            arenas->arenapoints = "4321";
+            arenas->arenaawardactivated = 1 << 27;
+            ASSERT_FALSE(panel->isAwardNoticeShown());
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(notice);
+            step();
+            EXPECT_EQ(panel->getCurrentTab(), tab);
+            EXPECT_FLOAT_EQ(table->getContentOffset().y, before);
+            EXPECT_STREQ(panel->getPointsLabel()->getString(), "4321");
+            EXPECT_TRUE(panel->isAwardNoticeShown());
+            screenkit::ListOffsetKeeper::forget();
+            screenstest::switchTo(PanelType_Interface);
+            step();
+        }
+    }
 }
 
 TEST_F(ArenaScreen, RepliesArrivingWhileTheBattleCoversTheHubAreHeard) {

@@ -10,6 +10,8 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/PersonRows.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvancePanel.h"
 #include "Classes/ui/panel/xianyou/XianyouAdvanceSuccess.h"
@@ -130,6 +132,69 @@ TEST_F(AdvanceTest, TheNextGradeAddsTheStepBetweenItsRows) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(figure(panel, 1, k), nextFigures[k]) << k;
     // Grade 2's talent "80000": the last id of the talent table.
     EXPECT_EQ(labelText(panel->getInbornLabel()), langText(353) + "万法归一】");
+}
+
+// Quality 2's strengthen rows 1-4 unevenly spaced for a case (the sample table's rows are
+// evenly spaced, under which a step read from the wrong pair of rows looks right): life 150,
+// 320, 520, 780; attack 15, 33, 54, 80; defence 12, 26, 43, 64; magic 9, 20, 33, 50.  So the
+// steps from row 1 to 4 are life 170, 200, 260; attack 18, 21, 26; defence 14, 17, 21; magic
+// 11, 13, 17.  The sample rows come back when the case ends.
+class UnevenStrengthenRows {
+public:
+    UnevenStrengthenRows() {
+        const char* const rows[4][4] = {
+            {"150", "15", "12", "9"}, {"320", "33", "26", "20"}, {"520", "54", "43", "33"}, {"780", "80", "64", "50"}};
+        for (int level = 1; level <= 4; ++level) {
+            StrengthenData* row = PersonManager::getInstance()->getStrengthenData("2", std::to_string(level));
+            if (row == nullptr) {
+                ADD_FAILURE() << "no quality 2 row " << level;
+                continue;
+            }
+            saved_.push_back({row, {row->hpAdd, row->attackAdd, row->defendAdd, row->mpAdd}});
+            row->hpAdd = rows[level - 1][0];
+            row->attackAdd = rows[level - 1][1];
+            row->defendAdd = rows[level - 1][2];
+            row->mpAdd = rows[level - 1][3];
+        }
+    }
+    ~UnevenStrengthenRows() {
+        for (const Saved& s : saved_) {
+            s.row->hpAdd = s.values[0];
+            s.row->attackAdd = s.values[1];
+            s.row->defendAdd = s.values[2];
+            s.row->mpAdd = s.values[3];
+        }
+    }
+
+private:
+    struct Saved {
+        StrengthenData* row;
+        std::string values[4];
+    };
+    std::vector<Saved> saved_;
+};
+
+// Grade g's next column adds the step from row g to row g + 1, for each grade of the table.
+TEST_F(AdvanceTest, WithUnevenlySpacedRowsTheNextGradeAddsItsOwnStep) {
+    UnevenStrengthenRows uneven;
+    struct Case {
+        const char* grade;
+        const char* next[4];
+    };
+    const Case cases[] = {
+        {"0", {"1150", "115", "92", "69"}},  // row 1 in full
+        {"1", {"1170", "118", "94", "71"}},
+        {"2", {"1200", "121", "97", "73"}},
+        {"3", {"1260", "126", "101", "77"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("grade ") + c.grade);
+        player()->clearNpcList();
+        const std::vector<std::string> needs(4, "7:40016:1");
+        XianyouAdvancePanel* panel = open(companion(c.grade, needs, "2"));
+        ASSERT_NE(panel, nullptr);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(figure(panel, 1, k), c.next[k]) << k;
+    }
 }
 
 TEST_F(AdvanceTest, ASkillTalentAndAMissingRowReadAsSpecified) {
@@ -346,6 +411,29 @@ TEST_F(ResultPopupTest, ItShowsTheFiguresAndTheStepJustTaken) {
             EXPECT_EQ(labelText(shown->getGain(k)), c.gains[k]) << k;
         }
         EXPECT_EQ(labelText(shown->getInbornLabel()), c.talent);
+        TipManager::getInstance()->removeAllTips();
+    }
+}
+
+// The pop-up shows the step just taken: grade g's gains are row g minus row g - 1.
+TEST_F(ResultPopupTest, WithUnevenlySpacedRowsItShowsTheStepJustTaken) {
+    UnevenStrengthenRows uneven;
+    struct Case {
+        const char* grade;
+        const char* gains[4];
+    };
+    const Case cases[] = {
+        {"1", {"+150", "+15", "+12", "+9"}},  // row 1 in full
+        {"2", {"+170", "+18", "+14", "+11"}},
+        {"3", {"+200", "+21", "+17", "+13"}},
+        {"4", {"+260", "+26", "+21", "+17"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("+") + c.grade);
+        player()->clearNpcList();
+        XianyouAdvanceSuccess* shown = popup(companion(c.grade, {}, "2"));
+        ASSERT_NE(shown, nullptr);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(labelText(shown->getGain(k)), c.gains[k]) << k;
         TipManager::getInstance()->removeAllTips();
     }
 }

@@ -16,6 +16,7 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/ui/panel/activitys/ActivityPanel.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/xianyou/SalvationCountInfo.h"
 #include "Classes/ui/panel/xianyou/SalvationRelease.h"
@@ -300,12 +301,21 @@ TEST_F(SalvationTest, ExchangeAndExitLeave) {
     XianyouSalvationPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     posts.clear();
+    // The exchange (page 13) open between pages 12 and 14.
+    Person* person = PersonManager::getInstance()->getPerson();
+    person->activityopening.fill(false);
+    person->activityopening[10] = true;
+    person->activityopening[19] = true;
     panel->onExchange(nullptr);
     ASSERT_FALSE(posts.entries().empty());
     EXPECT_EQ(posts.entries().front().name, "uiChangePanel");
     auto* type = dynamic_cast<engine::CCInteger*>(posts.entries().front().object);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->getValue(), PanelType_OpenServiceActivities);
+    step();
+    auto* hub = screenstest::currentPanel<ActivityPanel>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->shownPageKind(), 13) << "the event hub opens on the exchange";
     panel = open();
     ASSERT_NE(panel, nullptr);
     panel->callBackExit(nullptr);

@@ -336,6 +336,28 @@ TEST_F(EquipStrengthenInfoTest, TheAnswerRedrawsFromThePieceInTheChosenMode) {
     EXPECT_EQ(textOf(info->getValueNow()), "640");
 }
 
+// In the one-level mode the answer redraws in that mode: one level is counted, costed and
+// asked for, the mark stays on the left button; the count label still names the ten mode's.
+TEST_F(EquipStrengthenInfoTest, AnAnswerInTheOneLevelModeKeepsOneLevel) {
+    Equipe* made = piece(12, 40);
+    EquipStrengthenInfo* info = open(made);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(screenstest::press(info->getLeftButton()));
+    ASSERT_EQ(info->getLevels(), 1);
+    made->level = "13";
+    made->mainAttrValue = "503";
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIQianghuaUpdate", made);
+    boxes().expectToast(17);
+    EXPECT_FALSE(info->isTenMode());
+    EXPECT_EQ(info->getLevels(), 1);
+    EXPECT_EQ(info->getCost(), 1350) << "level 13's multiple 13.5 x 100";
+    EXPECT_EQ(textOf(info->getValueAfter()), "506");
+    EXPECT_EQ(info->getSelectMark()->getPosition().x, info->getLeftButton()->getPosition().x);
+    EXPECT_EQ(textOf(info->getCountLabel()), LangMgr::getInstance()->formatText(129, "d", 100, 10));
+    EXPECT_TRUE(screenstest::press(info->getInfo()->getButton(2)));
+    commands().expectSent({"LvUpEquip 301 1"});
+}
+
 // A table of two rows and a player of level 30: the levels stop at the last row; a piece past
 // it shows "--" and cannot be strengthened.
 TEST_F(EquipStrengthenInfoTest, LevelsStopAtTheTablesLastRow) {

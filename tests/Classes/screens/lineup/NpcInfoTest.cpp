@@ -141,7 +141,9 @@ TEST_F(NpcInfoTest, TheMainCharactersLeftButtonTransformsOrSaysWhyNot) {
         bool ownTarget;
         int toast;  // 0: transforms
     };
-    for (const Case& c : {Case{"ready", "1", "20", false, 0}, Case{"target owned", "1", "20", true, 122},
+    // The player is at level 30.
+    for (const Case& c : {Case{"ready", "1", "20", false, 0}, Case{"at exactly the level", "1", "30", false, 0},
+                          Case{"target owned", "1", "20", true, 122}, Case{"a level short", "1", "31", false, 122},
                           Case{"level too low", "1", "40", false, 122}, Case{"no next form", "0", "", false, 154}}) {
         SCOPED_TRACE(c.name);
         main->evoluationLevel = c.evolutionLevel;

@@ -100,13 +100,15 @@ TEST_F(Worship, WorshipWhenNotAllowedToasts131) {
 }
 
 TEST_F(Worship, TheCountdownShowsHoursMinutesAndSecondsAndDropsDays) {
-    deliver("DataLundaoStatus", lundao(false, 3661, true));
+    // 7384 s: 2 h 3 min 4 s, hour, minute and second each distinct.
+    deliver("DataLundaoStatus", lundao(false, 7384, true));
     PVPCanbaiPanel* page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(timeLabel(page), hms(0, 0, 0)) << "the first step comes a second later";
     oneSecond();
-    EXPECT_EQ(timeLabel(page), hms(1, 1, 1));
-    EXPECT_EQ(LundaoManager::getInstance()->getStatusData()->getEndtime(), 3660);
+    EXPECT_EQ(timeLabel(page), hms(2, 3, 4));
+    EXPECT_EQ(LundaoManager::getInstance()->getStatusData()->getEndtime(), 7383);
+    EXPECT_EQ(PVPCanbaiPanel::timeText(7384), hms(2, 3, 4));
     EXPECT_EQ(PVPCanbaiPanel::timeText(90061), hms(1, 1, 1));
     EXPECT_EQ(PVPCanbaiPanel::timeText(-5), hms(0, 0, 0));
     commands().expectNothingSent();

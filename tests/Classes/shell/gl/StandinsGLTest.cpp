@@ -1,4 +1,5 @@
-// The stand-in of this layer: the pop-up host (TipManager).
+// The pop-up host (TipManager): one layer, its tips in by tag and out by tag or all, released
+// and made anew.
 #include <gtest/gtest.h>
 
 #include <string>

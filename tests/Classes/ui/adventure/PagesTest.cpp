@@ -148,6 +148,9 @@ TEST_F(AdventurePages, TheNewcomerDaysShowTheirSlotsCountsAndTakeState) {
     EXPECT_EQ(countOf(slots->getChildByTag(1)), LangMgr::getInstance()->formatText(455, "d", 50, 2));
     EXPECT_TRUE(adventuretest::buttonShows(second->takeButton(), "bt_disable_005.png", "bt_disable_005.png"));
     EXPECT_TRUE(adventuretest::buttonShows(third->takeButton(), "bt_normal_005.png", "bt_down_005.png"));
+    // Each row names its login day in digits.
+    EXPECT_EQ(screenstest::shownDigits(second->desNode()->getChildByTag(0)), "2");
+    EXPECT_EQ(screenstest::shownDigits(third->desNode()->getChildByTag(0)), "3");
 
     // Not yet takeable: toast 11, nothing sent; day 3: its take.
     ASSERT_TRUE(screenstest::press(second->takeButton()));
@@ -170,7 +173,7 @@ TEST_F(AdventurePages, WorshipFollowsTheStatusLooksAndCounter) {
     EXPECT_TRUE(worship->background()->isVisible());
     EXPECT_TRUE(worship->buttonNode()->getChildByTag(1)->isVisible());
     // Seven days, three counted: the counter shows 4.
-    EXPECT_NE(worship->counterLabel()->getChildByTag(screenkit::kDigitNodeTag), nullptr);
+    EXPECT_EQ(screenstest::shownDigits(worship->counterLabel()), "4");
     EXPECT_STREQ(worship->counterLabel()->getString(), " ");
     ASSERT_TRUE(screenstest::press(worship->worshipButton()));
     commands().expectNothingSent();
@@ -183,6 +186,9 @@ TEST_F(AdventurePages, WorshipFollowsTheStatusLooksAndCounter) {
     EXPECT_FALSE(worship->buttonNode()->getChildByTag(1)->isVisible());
     ASSERT_TRUE(screenstest::press(worship->worshipButton()));
     commands().expectSent({"TryFenbao"});
+    // Twelve days, five counted: 7.
+    adventuretest::deliver("GetFenbaoStatus", adventuretest::fenbaoStatus(12, 5, true, {{7, 40005, 1}}));
+    EXPECT_EQ(screenstest::shownDigits(worship->counterLabel()), "7");
 }
 
 TEST_F(AdventurePages, WorshipShowsAsManyAwardsAsItHasSlotsAndLogsTheRest) {
@@ -288,6 +294,29 @@ TEST_F(PeachGarden, ThePeriodsBoundariesReadTheClockAsUtc) {
     ASSERT_NE(peach, nullptr);
     EXPECT_EQ(row(peach, 0), text(428));
     EXPECT_EQ(row(peach, 1), text(385));
+}
+
+// The tick asks for the status again, as an ordinary command, when the clock reaches the start
+// or the end of a period (12:00:00, 14:00:00, 18:00:00, 20:00:00) and at no other second.
+TEST_F(PeachGarden, TheTickAsksForTheStatusAtEachPeriodsStartAndEnd) {
+    struct Case {
+        int h, m, s;  // one second before
+        bool asks;
+    };
+    for (const Case& c : {Case{11, 59, 59, true}, Case{13, 59, 59, true}, Case{17, 59, 59, true},
+                          Case{19, 59, 59, true}, Case{12, 0, 0, false}, Case{14, 59, 59, false},
+                          Case{18, 0, 59, false}}) {
+        SCOPED_TRACE(testing::Message() << c.h << ":" << c.m << ":" << c.s);
+        PeachPanel* peach = openPeach(false, false, at(c.h, c.m, c.s));
+        ASSERT_NE(peach, nullptr);
+        commands().take();
+        second(peach);
+        if (c.asks) {
+            commands().expectSent({"TodayPeachStatus"});
+        } else {
+            commands().expectNothingSent();
+        }
+    }
 }
 
 TEST_F(PeachGarden, TheLastSecondOfTheEveningStillEatsAndEightAsksAgain) {

@@ -2,13 +2,17 @@
 // the opening pop-up's costs and sends, and the records each keeps while replies change the bag.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/ui/kit/ListOffsetKeeper.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
+#include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
 #include "Classes/ui/panel/bag/BagCell.h"
 #include "Classes/ui/panel/bag/BagOpen.h"
 #include "Classes/ui/panel/bag/BagPanel.h"
@@ -17,6 +21,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/ui/shop/ShopTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/screens/Harness.h"
@@ -53,6 +58,19 @@ protected:
     static void dropFromBag(const std::string& id) {
         engine::CCArray* items = player()->getItemList();
         if (sClient::Item* item = player()->findItemById(id)) items->removeObject(item);
+    }
+    // `count` stacks of different templates (the bag holds one stack a template), instances 930
+    // up; null when the tables lack templates for that many.
+    static std::vector<sClient::Item*> holdStacks(int count) {
+        static const char* const kTemplates[] = {"40001", "40002", "40003", "40004", "40005", "40006", "40007",
+                                                 "40008", "40012", "40013", "40014", "40015", "40016", "40017",
+                                                 "40019", "40020", "40021", "40022", "40023", "40043"};
+        std::vector<sClient::Item*> held;
+        for (int i = 0; i < count && i < static_cast<int>(std::size(kTemplates)); ++i) {
+            held.push_back(hold(std::to_string(930 + i), kTemplates[i], "1"));
+        }
+        if (static_cast<int>(held.size()) < count) held.push_back(nullptr);
+        return held;
     }
     BagOpen* openChest(const std::string& id) {
         sClient::Item* chest = player()->findItemById(id);
@@ -201,25 +219,41 @@ struct KeyRow {
     const char* keys;  // nullptr: no key held
     const char* single;
     const char* batch;
-    int batchSendsAt;  // the gold the batch needs; 0: none
+    int singleSendsAt;  // the gold the single opening needs; 0: none
+    int batchSendsAt;   // the gold the batch needs; 0: none
 };
 
+// A chest of 25 (a batch opens 10) whose key costs 20 gold.
 TEST_F(Bag, KeyCostsByKeysHeld) {
     const std::vector<KeyRow> rows = {
-        {"4", "1/4", "200", 200},
-        {"12", "1/12", "10/12", 0},
-        {nullptr, "20", "200", 200},
+        {"4", "1/4", "200", 0, 200},  // fewer keys than a batch: the single opening takes a key
+        {"10", "1/10", "10/10", 0, 0},
+        {"12", "1/12", "10/12", 0, 0},
+        {nullptr, "20", "200", 20, 200},
     };
     for (const KeyRow& row : rows) {
+        SCOPED_TRACE(row.keys ? row.keys : "no key");
         player()->clearItemList();
         ASSERT_NE(hold("910", kChest, "25"), nullptr);
         if (row.keys != nullptr) ASSERT_NE(hold("911", kKey, row.keys), nullptr);
         BagOpen* open = openChest("910");
         ASSERT_NE(open, nullptr);
-        EXPECT_EQ(open->costText(0), row.single) << (row.keys ? row.keys : "none");
-        EXPECT_EQ(open->costText(1), row.batch) << (row.keys ? row.keys : "none");
+        EXPECT_EQ(open->costText(0), row.single);
+        EXPECT_EQ(open->costText(1), row.batch);
         commands().take();
         boxes().clear();
+        shoptest::purse(std::to_string(row.singleSendsAt > 0 ? row.singleSendsAt - 1 : 0), "0");
+        open->onOpenOne(nullptr);
+        if (row.singleSendsAt > 0) {
+            commands().expectNothingSent();
+            EXPECT_EQ(boxes().boxes().size(), 1u) << "the top-up question";
+            boxes().clear();
+            shoptest::purse(std::to_string(row.singleSendsAt), "0");
+            open->onOpenOne(nullptr);
+        }
+        commands().expectSent({"UseItem 910"});
+        EXPECT_TRUE(boxes().boxes().empty());
+        screenstest::hideWaitIndicator();
         shoptest::purse(std::to_string(row.batchSendsAt > 0 ? row.batchSendsAt - 1 : 0), "0");
         open->onOpenBatch(nullptr);
         if (row.batchSendsAt > 0) {
@@ -233,6 +267,92 @@ TEST_F(Bag, KeyCostsByKeysHeld) {
         open->onClose(nullptr);
         step();
     }
+}
+
+// ---- Tabs and places ----
+
+// Each sub-type text puts an item on its tab besides tab 0, which holds every item; a sub-type
+// of no tab leaves it on tab 0 only.
+TEST_F(Bag, EachSubTypeTextPutsTheItemOnItsTab) {
+    BagPanel* bag = openBag();
+    ASSERT_NE(bag, nullptr);
+    struct Case {
+        int text;  // 0: a sub-type of no tab
+        int tab;
+    };
+    for (const Case& c : {Case{456, 1}, Case{401, 2}, Case{465, 2}, Case{476, 3}, Case{308, 4}, Case{403, 4},
+                          Case{0, 0}}) {
+        SCOPED_TRACE("text " + std::to_string(c.text));
+        player()->clearItemList();
+        sClient::Item* item = hold("920", "40006", "1");
+        ASSERT_NE(item, nullptr);
+        item->subType = c.text != 0 ? LangMgr::getInstance()->getText(c.text) : std::string("杂物");
+        postBagUpdate();
+        for (int tab = 0; tab < BagPanel::kTabCount; ++tab) {
+            EXPECT_EQ(bag->tabItems(tab)->count(), tab == 0 || tab == c.tab ? 1u : 0u) << "tab " << tab;
+        }
+    }
+}
+
+// After a reply that added or removed bag rows (an opened chest's awards), the bag comes back
+// where it was, moved by 206 points a row the reply added.
+TEST_F(Bag, TheRowsAReplyAddedMoveThePlace206PointsEach) {
+    for (sClient::Item* item : holdStacks(20)) ASSERT_NE(item, nullptr);
+    BagPanel* bag = openBag();
+    ASSERT_NE(bag, nullptr);
+    CCTableViewLayer* host = bag->getHost();
+    struct Case {
+        int rows;
+        float moved;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, -206}, Case{-1, 206}, Case{2, -412}}) {
+        SCOPED_TRACE(c.rows);
+        engine::CCPoint place(0, -1200);
+        host->setOffsetClamped(place);
+        ASSERT_FLOAT_EQ(host->getContentOffset().y, -1200);
+        GameInfo::getInstance()->setBagRowShift(c.rows);
+        postBagUpdate();
+        EXPECT_FLOAT_EQ(host->getContentOffset().y, -1200 + c.moved);
+    }
+    GameInfo::getInstance()->setBagRowShift(0);
+    screenkit::ListOffsetKeeper::forget();
+}
+
+// A tab of fewer than 7 items shows its first row when chosen; a longer one keeps the place the
+// list had (the fragments tab, which no tab choice sends back to the top itself).
+TEST_F(Bag, ATabOfFewerThanSevenItemsOpensOnItsFirstRow) {
+    const std::string fragments = LangMgr::getInstance()->getText(308);
+    struct Case {
+        int fragments;
+        bool top;
+    };
+    for (const Case& c : {Case{6, true}, Case{7, false}}) {
+        SCOPED_TRACE(c.fragments);
+        player()->clearItemList();
+        const std::vector<sClient::Item*> stacks = holdStacks(14);
+        for (size_t i = 0; i < stacks.size(); ++i) {
+            ASSERT_NE(stacks[i], nullptr);
+            // Fragments, or a sub-type of no tab.
+            stacks[i]->subType = static_cast<int>(i) < c.fragments ? fragments : std::string("杂物");
+        }
+        GameInfo::getInstance()->setBagPage(0);
+        BagPanel* bag = openBag();
+        ASSERT_NE(bag, nullptr);
+        CCTableViewLayer* host = bag->getHost();
+        engine::CCPoint place(0, -200);
+        host->setOffsetClamped(place);
+        bag->getListHead()->selectTab(4, true);
+        ASSERT_EQ(bag->tabItems(4)->count(), static_cast<unsigned>(c.fragments));
+        const float top = host->getTableView()->minContainerOffset().y;
+        if (c.top) {
+            EXPECT_FLOAT_EQ(host->getContentOffset().y, top);
+        } else {
+            EXPECT_FLOAT_EQ(host->getContentOffset().y, -200);
+        }
+        screenstest::switchTo(PanelType_Interface);
+        step();
+    }
+    GameInfo::getInstance()->setBagPage(0);
 }
 
 TEST_F(Bag, TheTopUpQuestionsOkPostsTheActivityTopUpAndCloses) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Classes/AlertText.h"
+#include "Classes/Kelvoran_Analytics.h"
 #include "Classes/PanelType.h"
+#include "Classes/Singleton.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/ui/panel/Cards/BuyItemInfo.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
@@ -207,6 +209,11 @@ TEST_F(Purchase, TheTotalTurnsRedByTheBalanceAtTheLastChange) {
     type(buy, "3");
     EXPECT_EQ(total(buy), "9000");
     EXPECT_TRUE(isWhite(buy->getCountLabel()));
+    // A total equal to the balance is covered: not red.
+    purse("0", "9000");
+    pressStep(buy, kMinus1);
+    pressStep(buy, kPlus1);
+    EXPECT_TRUE(isWhite(buy->getCountLabel()));
     // The balance falls while the pop-up is open: the colour changes at the next change only.
     purse("0", "8000");
     EXPECT_TRUE(isWhite(buy->getCountLabel()));
@@ -255,6 +262,29 @@ TEST_F(Purchase, TheMoneyTestIsStrictAndGoldGoesFirst) {
     commands().expectNothingSent();
     ASSERT_EQ(boxes().boxes().size(), 1u) << "the shop's gold question";
     EXPECT_EQ(boxes().boxTexts()[0], LangMgr::getInstance()->getText(270));
+}
+
+// The purchase event reports a gold purchase only: the item name the opening row stored, the
+// count and the unit price.  A coin purchase reports nothing.
+TEST_F(Purchase, OnlyAGoldPurchaseReachesTheAnalyticsPurchaseEvent) {
+    gametest::AnalyticsRecorder analytics;
+    purse("1000", "100000");
+    struct Case {
+        const char* gold;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : {Case{"100", {"onPurchase(碧玉珠,2,100)"}}, Case{"0", {}}}) {
+        SCOPED_TRACE(std::string("gold price ") + c.gold);
+        Singleton<Kelvoran_Analytics>::getInstance()->setPurchaseItem("碧玉珠");
+        BuyItemInfo* buy = open(record("40008", "碧玉珠", c.gold, "800"));
+        ASSERT_NE(buy, nullptr);
+        pressStep(buy, kPlus1);
+        buy->callBackBuy(nullptr);
+        commands().expectSent({"Buy 40008 2"});
+        EXPECT_EQ(analytics.texts(), c.events);
+        analytics.clear();
+        step();
+    }
 }
 
 TEST_F(Purchase, ACountOfZeroToasts91AndAFreeItemIsSent) {

@@ -224,6 +224,26 @@ TEST_F(Recruit, TheTenDrawAsks270PerUncoveredDrawWhileShowing3000) {
     }
 }
 
+// The draws still to go to the next sure pick: 7 - (high draws mod 7), so 1 to 7.
+TEST_F(Recruit, TheTenDrawShowsTheDrawsLeftToTheNextSurePick) {
+    struct Case {
+        int highDraws;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "7"}, Case{1, "6"}, Case{6, "1"}, Case{7, "7"}, Case{13, "1"}, Case{14, "7"},
+                          Case{-1, "1"}}) {
+        SCOPED_TRACE(c.highDraws);
+        player()->sethighrecruititemcount(c.highDraws);
+        CardsPanel* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        ShilianchouLayer* layer = openTenDraw(shop);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(screenstest::shownDigits(layer->getExplainLabel()), c.shown);
+        layer->close();
+        step();
+    }
+}
+
 TEST_F(Recruit, TwelveTokensShowText389CentredOn126) {
     ASSERT_NE(hold("960", ShilianchouLayer::kToken, "12"), nullptr);
     CardsPanel* shop = openShop();

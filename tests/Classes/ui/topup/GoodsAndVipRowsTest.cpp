@@ -130,6 +130,13 @@ TEST_F(Rows, AGoodsRowShowsAmountPricePictureAndBonus) {
     EXPECT_FALSE(first->getFirstMark()->isVisible());
     EXPECT_FALSE(first->getBonusNode()->isVisible());
     EXPECT_FLOAT_EQ(first->getPriceNode()->getPositionY(), RechargeCell::kPriceDropWithoutBonus);
+    // A plain row reused for goods with the first top-up bonus gains it, its price group back up.
+    RechargeData* bonusGoods = PersonManager::getInstance()->getRechargeData(0);
+    ASSERT_TRUE(bonusGoods->firsttopup);
+    third->updateCell(bonusGoods);
+    EXPECT_TRUE(third->getFirstMark()->isVisible());
+    EXPECT_TRUE(third->getBonusNode()->isVisible());
+    EXPECT_FLOAT_EQ(third->getPriceNode()->getPositionY(), 0);
     // Anything but goods changes nothing.
     first->updateCell(engine::CCString::create("x"));
     EXPECT_EQ(first->getRecord(), plain);

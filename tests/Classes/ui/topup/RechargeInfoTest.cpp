@@ -24,6 +24,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/ui/topup/TopupTestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
@@ -236,6 +237,7 @@ TEST_F(TopUpScreen, AllAwardsTakenGiveATallerListAndNoBox) {
     step();
     // 653 points show four rows and part of the fifth.
     EXPECT_NE(screenstest::cellAt<RechargeCell>(screen->getGoodsList(), 4), nullptr);
+    EXPECT_FLOAT_EQ(screen->getGoodsList()->getTableView()->getViewSize().height, 653);
 }
 
 TEST_F(TopUpScreen, TheNotificationsRefreshWithOrWithoutAReload) {

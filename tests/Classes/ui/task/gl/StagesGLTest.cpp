@@ -22,6 +22,7 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/base/CCString.h"
 #include "engine/base/RefPtr.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/GLRecorder.h"
 #include "extensions/scrollview/CCTableViewCell.h"
 #include "tests/Classes/ui/task/StageTestSupport.h"
@@ -120,6 +121,16 @@ TEST_P(StagesGLTest, TheStripsButtons) {
     };
     EXPECT_TRUE(stagetest::shows(strip->cellAtIndex(0)->getChildByTag(TaskMenuTable::kButtonTag), "bt_fuben_normal001.png"));
     EXPECT_TRUE(stagetest::shows(strip->cellAtIndex(1)->getChildByTag(TaskMenuTable::kButtonTag), "bt_fuben_disable001.png"));
+    // The scene names: gold on an open scene, brown on a locked one.
+    auto nameColour = [&](unsigned int index) {
+        engine::CCNode* cell = strip->cellAtIndex(index);
+        auto* name = dynamic_cast<engine::CCLabelTTF*>(cell->getChildByTag(TaskMenuTable::kNameTag));
+        EXPECT_NE(name, nullptr) << index;
+        const engine::ccColor3B c = name != nullptr ? name->getColor() : engine::ccc3(0, 0, 0);
+        return std::vector<int>{c.r, c.g, c.b};
+    };
+    EXPECT_EQ(nameColour(0), (std::vector<int>{250, 226, 83}));
+    EXPECT_EQ(nameColour(1), (std::vector<int>{132, 94, 60}));
     modeltest::NotificationRecorder posts({"UI_Task_SceneSelect", "UI_Task_RefreshMenu", "UI_Task_RefreshLevel"});
     const CCPoint locked = buttonCentre(1);
     tap(locked.x, locked.y);
