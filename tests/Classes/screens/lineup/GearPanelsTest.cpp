@@ -18,7 +18,7 @@
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
@@ -38,6 +38,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/screens/gear/GearTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/screens/BindsContract.h"
@@ -466,6 +467,35 @@ TEST_F(MagicLevelUpTest, AHandedOverIdNamingNoWeaponLeavesEveryButtonButExitDoin
     modeltest::NotificationRecorder posts({"uiBackPanel"});
     panel->callBackExit(nullptr);
     EXPECT_EQ(posts.entries().size(), 1u);
+}
+
+// After an experience award the material list is rebuilt: with more than 11 materials it keeps
+// its place, with 11 or fewer it shows its first row.
+TEST_F(MagicLevelUpTest, TheMaterialListKeepsItsPlaceFromTwelveMaterials) {
+    struct Case {
+        int materials;
+        bool kept;
+    };
+    for (const Case& c : {Case{12, true}, Case{11, false}}) {
+        SCOPED_TRACE(c.materials);
+        player()->clearMagicList();
+        addWeapon("9", "20004", "12", "2", "5");
+        for (int i = 0; i < c.materials; ++i) addWeapon(std::to_string(100 + i), "20001", "0", "0", "1");
+        auto* panel = openOn("9");
+        ASSERT_NE(panel, nullptr);
+        CCTableViewLayer* list = panel->getTableLayer();
+        const float top = list->getTableView()->minContainerOffset().y;
+        // A place other than the first row's.
+        const float place = top - 40;
+        list->getTableView()->setContentOffset(engine::CCPoint(0, place), false);
+        auto* award = new NpcExpAwardData();
+        award->autorelease();
+        award->id = "9";
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIMagicWeaponExpAward", award);
+        ASSERT_EQ(panel->getMaterialRows()->count(), 3u);
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, c.kept ? place : top);
+        boxes().clear();
+    }
 }
 
 // The road: the weapon list's level button → the level-up screen on that weapon → "swallowPart"
