@@ -15,7 +15,6 @@
 #include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/ui/panel/horse/HorsePanel.h"
 #include "engine/base/CCBoxedValues.h"
-#include "engine/base/CCDirector.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
@@ -116,7 +115,8 @@ TEST_F(CardHorseInfoTest, TheMountsPictureGoesIntoTheEffectAndAMissingOneFallsBa
 }
 
 // "UIShowGetHorse" with a mount: the hub blocks touches, plays the draw effect and, when it
-// ends, shows the mount's card at the window centre above its panel; the record is let go.
+// ends, shows the real mount's card above its panel; the record is let go.  (Its place at the
+// window centre is checked on the hub's own GL suite, which has a window.)
 TEST_F(CardHorseInfoTest, TheHubShowsAWonMountsCardAfterTheDrawEffect) {
     HorseData* horse = mount("3", "horse60009");
     horse->retain();
@@ -132,9 +132,6 @@ TEST_F(CardHorseInfoTest, TheHubShowsAWonMountsCardAfterTheDrawEffect) {
     }
     ASSERT_NE(card, nullptr) << "no card after four seconds";
     EXPECT_EQ(card->getZOrder(), HelpPage::kCardZ);
-    const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
-    EXPECT_FLOAT_EQ(card->getPositionX(), window.width / 2);
-    EXPECT_FLOAT_EQ(card->getPositionY(), window.height / 2);
     EXPECT_EQ(std::string(card->getTitleLabel()->getString()), "踏雪麒麟");
     EXPECT_EQ(card->getQuality(), 3);
     EXPECT_EQ(TipManager::getInstance()->getTipByTag(UIEffectsManager::kBlockLayerTag), nullptr);
