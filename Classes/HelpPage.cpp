@@ -170,6 +170,8 @@ void HelpPage::onEnter() {
         {"UIChangeToRecharge", callfuncO_selector(HelpPage::onChangeToRecharge)},
         {"UI_ShowCombineBudda", callfuncO_selector(HelpPage::onShowCombineCard)},
         {"UIVIPAwardList", callfuncO_selector(HelpPage::onVIPAwardList)},
+        {"UIShowPreViewVIPAward", callfuncO_selector(HelpPage::showAwardPreview)},
+        {"UIShowGetHorse", callfuncO_selector(HelpPage::onShowGetHorse)},
         {"UIUpdateFightResult", callfuncO_selector(HelpPage::showPendingLevelUpAward)},
         {"UINewPlaerGuide", callfuncO_selector(HelpPage::onNewPlayerGuide)},
         {"CurrentTempleTask", callfuncO_selector(HelpPage::onCurrentTempleTask)},

@@ -46,7 +46,7 @@ public:
     static constexpr int kFadeZ = 100010;
 
     // The number of observers onEnter registers.
-    static constexpr int kObservedCount = 20;
+    static constexpr int kObservedCount = 22;
 
     HelpPage();
     ~HelpPage() override;
@@ -94,6 +94,8 @@ public:
     void onMailResponse(engine::CCObject* object);
     void onShowCharacterCard(engine::CCObject* object);
     void onShowCombineCard(engine::CCObject* object);
+    // A mount won in a draw (a horse record): its card after the draw effect.
+    void onShowGetHorse(engine::CCObject* object);
     void onShowShilianchouNPC(engine::CCObject* object);
     void onLevelUpAward(engine::CCObject* object);
     void showPendingLevelUpAward(engine::CCObject* object = nullptr);

@@ -22,6 +22,7 @@
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
@@ -45,6 +46,8 @@ namespace {
 
 constexpr int kCardEffect = 0;
 constexpr int kCombineEffect = 11;
+// The draw effect of a won mount (the card-draw effect under its own number).
+constexpr int kHorseCardEffect = 18;
 // Templates from this id on are the player characters' own.
 constexpr int kFirstPlayerTemplate = 10934;
 
@@ -114,9 +117,26 @@ void HelpPage::onShowCombineCard(CCObject* object) {
     playCardEffect(object, kCombineEffect);
 }
 
+void HelpPage::onShowGetHorse(CCObject* object) {
+    if (dynamic_cast<HorseData*>(object) == nullptr) return;
+    playCardEffect(object, kHorseCardEffect);
+}
+
 void HelpPage::onCardEffectEvent(CCArmature* armature, MovementEventType type, const char*) {
     if (type != engine::extension::MovementComplete || armature == nullptr) return;
     const int effect = armature->getTag();
+    if (effect == kHorseCardEffect) {
+        CCObject* held = m_pShowObject;
+        m_pShowObject = nullptr;
+        HorseCardPort* port = nullptr;
+        if (CCNode* card = makeWithPort(PopupKind::HorseCard, &port)) {
+            card->setPosition(windowMiddle());
+            port->setHorse(dynamic_cast<HorseData*>(held));
+            addChild(card, kCardZ);
+        }
+        if (held != nullptr) held->release();
+        UIEffectsManager::getInstance()->removeBlockLayer();
+    }
     if (effect == kCardEffect || effect == kCombineEffect) {
         CardPort* port = nullptr;
         CCNode* card = makeWithPort(PopupKind::Card, &port);

@@ -10,6 +10,7 @@ class CCObject;
 }  // namespace engine
 class AwardData;
 class Character;
+class HorseData;
 class NPC;
 class SoulNPC;
 
@@ -36,6 +37,13 @@ public:
     virtual ~CardPort() = default;
     virtual void showNpc(Character* companion) = 0;
     virtual void showSoulNpc(SoulNPC* soul) = 0;
+};
+
+// The card of a mount won in a draw.
+class HorseCardPort {
+public:
+    virtual ~HorseCardPort() = default;
+    virtual void setHorse(HorseData* horse) = 0;
 };
 
 class SweepResultPort {

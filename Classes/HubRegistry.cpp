@@ -55,6 +55,7 @@ constexpr std::array<PopupRow, kPopupKindCount> kPopupTable = {{
     {"NpcInfo", "NPCInfo", true},
     {"LevelUpAward", "LvUpAwardPanel", false},
     {"NewFun", "NewFunPanel", true},
+    {"HorseCard", "", false},
 }};
 
 struct Registrations {

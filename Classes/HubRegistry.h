@@ -39,8 +39,9 @@ enum class PopupKind {
     NpcInfo,       // the companion info pop-up
     LevelUpAward,  // the level-up award
     NewFun,        // a newly opened function
+    HorseCard,     // a won mount's card after its effect
 };
-constexpr int kPopupKindCount = 10;
+constexpr int kPopupKindCount = 11;
 
 // A pop-up class: its create() or its loader(), as its kind is made.
 struct PopupMaker {

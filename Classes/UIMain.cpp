@@ -181,8 +181,10 @@ void UIMain::onCreateHelpPage(CCObject*) {
         m_pHelpPage = hub;
         addChild(hub, 0, kTagHub);
     }
+    // The notice board only outside the tutorial: a player who skipped the story comes here in
+    // tutorial mode, and the tutorial's steps go on over the hub.
     Person* person = PersonManager::getInstance()->getPerson();
-    if (info->activityopening6 && person != nullptr && person->announcementList != nullptr &&
+    if (!info->isGuideMode() && info->activityopening6 && person != nullptr && person->announcementList != nullptr &&
         person->announcementList->count() > 0) {
         if (CCNode* board = RootScreens::make(RootScreens::NoticeBoard, this)) {
             board->setPosition(SmartRes::getInstance()->getCenter());

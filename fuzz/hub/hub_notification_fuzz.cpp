@@ -1,7 +1,7 @@
 // The hub over plain panels (made by create() or read from scene files written at start) and
-// pop-ups of every port: the bytes pick notifications among the twenty it observes, their
+// pop-ups of every port: the bytes pick notifications among the twenty-two it observes, their
 // objects (integers, texts with "%n", award lists of any mode, type and count, temple-task
-// bodies, wrong types) and time steps of its scheduler.  No frame is drawn.  Checks: no
+// bodies, mount records, wrong types) and time steps of its scheduler.  No frame is drawn.  Checks: no
 // sanitizer report, and once the hub is gone, the pop-up host emptied, the effects completed
 // and the pool drained, the live-object count is back.
 #include "fuzz/FuzzTarget.h"
@@ -22,6 +22,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/main/manager/MessageBoxManager.h"
@@ -56,6 +57,7 @@ const char* const kNames[HelpPage::kObservedCount] = {
     "uiNewFun",          "UIGetAwardRemind",   "UISweepLevel",        "uiBackPanel",          "UIChangeToRecharge",
     "UI_ShowCombineBudda", "UIVIPAwardList",   "UIUpdateFightResult", "UINewPlaerGuide",      "CurrentTempleTask",
     "UIShowNPCInfo",     "UIViewTeam",         "UIShowNewFunAfterLvUp", "UIReturnGiftTaken",  "uiChangePanel",
+    "UIShowPreViewVIPAward", "UIShowGetHorse",
 };
 
 class Panel : public CCPanel, public TempleScreenPort {
@@ -85,8 +87,8 @@ void writePanelScene(const std::string& root, const char* name) {
 }
 
 class Popup : public CCLayer, public AwardListPort, public SingleAwardPort, public CardPort,
-              public SweepResultPort, public MailWriterPort, public NpcInfoPort, public LevelUpAwardPort,
-              public NewFunPort {
+              public HorseCardPort, public SweepResultPort, public MailWriterPort, public NpcInfoPort,
+              public LevelUpAwardPort, public NewFunPort {
 public:
     static CCNode* create() { return panelCreate<Popup>(); }
     ~Popup() override {
@@ -99,6 +101,7 @@ public:
     void setAwardData(AwardData* award, int) override { keep(award); }
     void showNpc(Character* companion) override { keep(companion); }
     void showSoulNpc(SoulNPC* soul) override { keep(soul); }
+    void setHorse(HorseData* horse) override { keep(horse); }
     void setReplyTarget(CCObject* target) override { keep(target); }
     void showLineupNpc(int, int) override {}
     void showNpc(NPC* companion, int) override { keep(companion); }
@@ -114,6 +117,9 @@ private:
     }
     CCObject* m_kept = nullptr;
 };
+
+// The kinds of object makeObject makes.
+constexpr int kObjectKinds = 8;
 
 // The bytes as a stream; past the end every read answers 0.
 struct Reader {
@@ -136,7 +142,7 @@ struct Reader {
 };
 
 CCObject* makeObject(Reader& in) {
-    switch (in.byte() % 7) {
+    switch (in.byte() % kObjectKinds) {
         case 0: return nullptr;
         case 1: return CCInteger::create(in.byte() % 2 == 0 ? static_cast<int>(in.byte()) - 3 : in.word());
         case 2: return CCString::create(in.byte() % 2 == 0 ? "%n%s%d" : in.text());
@@ -169,6 +175,14 @@ CCObject* makeObject(Reader& in) {
             record->name = in.text();
             record->autorelease();
             return record;
+        }
+        case 6: {
+            auto* horse = new HorseData();
+            horse->name = in.text();
+            horse->quality = in.text();
+            horse->code = in.text();
+            horse->autorelease();
+            return horse;
         }
         default: return CCArray::create();  // an empty list, or a list where none is expected
     }
@@ -209,7 +223,7 @@ ENGINE_FUZZ_INITIALIZE(hub_notification_fuzz)(int* argc, char*** argv) {
         }
         if (!HubRegistry::registerPanel(type, maker)) std::abort();
     }
-    for (PopupKind kind : {PopupKind::Card, PopupKind::TenDraw, PopupKind::SweepResult}) {
+    for (PopupKind kind : {PopupKind::Card, PopupKind::TenDraw, PopupKind::SweepResult, PopupKind::HorseCard}) {
         PopupMaker maker;
         maker.create = &Popup::create;
         HubRegistry::registerPopup(kind, maker);
@@ -232,7 +246,7 @@ ENGINE_FUZZ_INITIALIZE(hub_notification_fuzz)(int* argc, char*** argv) {
     // Every name with every kind of object once, one input each (an input runs at most 32
     // steps), and a temple task that parses (index 7, task 1), so the temple screen is read.
     for (int name = 0; name < HelpPage::kObservedCount; ++name) {
-        for (int kind = 0; kind < 7; ++kind) {
+        for (int kind = 0; kind < kObjectKinds; ++kind) {
             const uint8_t warmUp[] = {0, static_cast<uint8_t>(name), static_cast<uint8_t>(kind), 1, 1, 1};
             runOnce(warmUp, sizeof warmUp);
         }

@@ -149,6 +149,8 @@ private:
         if (!m_levelUpSent) {
             if (ActivityManager::getInstance()->getJubaopenCost() <= 0) return;
             m_levelUpSent = true;
+            // A tap: the finger goes down on the page and up on its button, the pages still.
+            bowl->beginTouchAt(CCPoint(320, 480));
             bowl->callBackBtn(nullptr);
             return;
         }

@@ -1,6 +1,7 @@
 #include "Classes/framework/uiControl/CCPanel.h"
 
 #include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/CCScrollView.h"
 #include "Classes/framework/uiControl/ScrollTap.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
@@ -83,10 +84,43 @@ void CCPanel::setTouchIndex(int index, int subIndex) {
 
 void CCPanel::setScrollView(engine::extension::CCScrollView* view, engine::CCRect rect) {
     m_pScrollView = view;
+    m_pPageView = nullptr;
     m_scrollRect = rect;
 }
 
-bool CCPanel::isScrollTap() { return toolkit::scrollDragged(m_pScrollView, m_scrollStart, m_scrollCurrent); }
+void CCPanel::setScrollView(extool::CCScrollView* pageView, engine::CCRect rect) {
+    m_pScrollView = nullptr;
+    m_pPageView = pageView;
+    m_scrollRect = rect;
+}
+
+void CCPanel::setScrollView(std::nullptr_t, engine::CCRect rect) {
+    m_pScrollView = nullptr;
+    m_pPageView = nullptr;
+    m_scrollRect = rect;
+}
+
+engine::CCNode* CCPanel::getWatchedView() const {
+    if (m_pScrollView != nullptr) return m_pScrollView;
+    return m_pPageView;
+}
+
+void CCPanel::beginTouchAt(const engine::CCPoint& point) {
+    m_touchPoint = point;
+    if (m_pScrollView != nullptr) {
+        m_scrollStart = m_pScrollView->getContentOffset();
+    } else if (m_pPageView != nullptr) {
+        m_scrollStart = m_pPageView->getContentOffset();
+    }
+}
+
+bool CCPanel::isScrollTap() {
+    if (m_pScrollView != nullptr) return toolkit::scrollDragged(m_pScrollView, m_scrollStart, m_scrollCurrent);
+    if (m_pPageView != nullptr) {
+        return toolkit::offsetDragged(m_pPageView->getContentOffset(), m_scrollStart, m_scrollCurrent);
+    }
+    return false;
+}
 
 bool CCPanel::isInRect() {
     const bool inside = m_scrollRect.containsPoint(m_touchPoint);

@@ -12,8 +12,13 @@
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "extensions/scrollview/CCScrollView.h"
 
+#include <cstddef>
+
 namespace engine {
 class CCString;
+}
+namespace extool {
+class CCScrollView;
 }
 class ListHeadLayer;
 
@@ -41,10 +46,15 @@ public:
     void msgBoxCallBackClose(engine::CCObject*) override {}
     // The panel's list and its visible rectangle (in touch coordinates).
     virtual void setScrollView(engine::extension::CCScrollView* view, engine::CCRect rect);
+    // A page of a paged hub: the hub's page view (the game's own paging view) and the page's
+    // rectangle.  The page's presses then ignore a swipe that turned the view.
+    void setScrollView(extool::CCScrollView* pageView, engine::CCRect rect);
+    // No view to watch, only the rectangle.
+    void setScrollView(std::nullptr_t, engine::CCRect rect);
     // True when a press is to be ignored: the list was dragged, or the touch is outside it.
     virtual bool isTouchForPanel();
-    // True when the list moved 10 points or more (truncated) since the touch began or the last
-    // call; false without a list.
+    // True when the list (or the page view) moved 10 points or more (truncated) since the touch
+    // began or the last call; false without either.
     virtual bool isScrollTap();
     // Whether the scroll rectangle holds the touch point (edges included; logged).
     virtual bool isInRect();
@@ -79,6 +89,11 @@ public:
     void setPanelTouchPriority(int priority) { m_nPanelTouchPriority = priority; }
     void setTouchPoint(const engine::CCPoint& point) { m_touchPoint = point; }
     void setScrollStart(const engine::CCPoint& offset) { m_scrollStart = offset; }
+    // A touch began at `point`: it and the watched view's offset (when there is one) are what
+    // isTouchForPanel compares against.
+    void beginTouchAt(const engine::CCPoint& point);
+    // The view the tap rule watches: the list's, else the page view's; null for neither.
+    engine::CCNode* getWatchedView() const;
 
 protected:
     // The name of a panel type for the touch logs; "unknown" outside the table.
@@ -97,6 +112,7 @@ protected:
     engine::CCRect m_scrollRect;
     engine::CCPoint m_touchPoint;
     engine::extension::CCScrollView* m_pScrollView = nullptr;  // not retained
+    extool::CCScrollView* m_pPageView = nullptr;               // not retained: the page's host
     ListHeadLayer* m_pListHead = nullptr;                      // not retained: a child
 };
 

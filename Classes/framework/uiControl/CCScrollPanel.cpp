@@ -176,9 +176,9 @@ void CCScrollPanel::addPanel(CCPanel* page, engine::CCRect scrollRect, float off
     auto* view = dynamic_cast<extool::CCScrollView*>(m_pPageLayer->getChildByTag(kPageViewTag));
     page->setContentSize(m_pageSize);
     page->setPosition(CCPoint((0.5f + static_cast<float>(m_nPageCount)) * kPageWidth, 480 + offsetY));
-    // The paging view is not a list of the engine's kind, so the page's tap test gets the
-    // rectangle only and reads no offsets from it.
-    page->setScrollView(nullptr, scrollRect);
+    // The page's tap test watches the page view: a swipe that turns the page and ends on one of
+    // its buttons does not press it.
+    page->setScrollView(m_pPageView, scrollRect);
     m_pPageContainer->addChild(page, 0, m_nPageCount);
     m_pPages->addObject(page);
     ++m_nPageCount;

@@ -42,8 +42,8 @@ public:
     // view.
     void onPageChanged(int index) override;
 
-    // Adds a page (its scroll rectangle handed to the page, raised by `offsetY`), its icon,
-    // and sorts.  A null page is logged and changes nothing.
+    // Adds a page (the page view and its scroll rectangle handed to the page, raised by
+    // `offsetY`), its icon, and sorts.  A null page is logged and changes nothing.
     void addPanel(CCPanel* page, engine::CCRect scrollRect, float offsetY);
     // Removes the first page of that kind and shows the next lower kind present.
     void removePanel(int kind);

@@ -15,7 +15,11 @@ constexpr double kDragPoints = 10;
 
 bool scrollDragged(engine::extension::CCScrollView* view, engine::CCPoint& start, engine::CCPoint& current) {
     if (view == nullptr) return false;
-    current = view->getContentOffset();
+    return offsetDragged(view->getContentOffset(), start, current);
+}
+
+bool offsetDragged(const engine::CCPoint& offset, engine::CCPoint& start, engine::CCPoint& current) {
+    current = offset;
     const double dx = std::trunc(static_cast<double>(current.x) - start.x);
     const double dy = std::trunc(static_cast<double>(current.y) - start.y);
     start = current;

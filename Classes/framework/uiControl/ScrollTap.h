@@ -13,6 +13,8 @@ namespace toolkit {
 // Reads the view's offset into `current`, moves `start` there, and answers whether the list
 // was dragged.  False (nothing read) without a view.
 bool scrollDragged(engine::extension::CCScrollView* view, engine::CCPoint& start, engine::CCPoint& current);
+// The same for a view whose offset is `offset` now (the game's own paging view).
+bool offsetDragged(const engine::CCPoint& offset, engine::CCPoint& start, engine::CCPoint& current);
 
 // Logs "<kind> x=%f,y=%f" with the touch point, then "isInRect true" or "isInRect false".
 void logInRect(const char* kind, const engine::CCPoint& point, bool inside);

@@ -28,7 +28,8 @@ struct AwardSlot {
     bool fill(const AwardV* award) const;
 
     // The count as the award slots write it: from 10000 up, text 455 with the whole
-    // ten-thousands; below, text 488 with the count as given.  At most 49 bytes.
+    // ten-thousands; below, text 488 with the count as given.  At most 49 bytes.  (The stage
+    // details leave the count out of fill and write the bare count.)
     static std::string countText(const std::string& count);
 };
 

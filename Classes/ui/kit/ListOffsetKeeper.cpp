@@ -16,22 +16,34 @@ void ListOffsetKeeper::remember(CCTableViewLayer* host) const {
     info->setOffsetRemembered(true);
 }
 
-void ListOffsetKeeper::reload(CCTableViewLayer* host, engine::CCArray* data, int kind) const {
+bool ListOffsetKeeper::take(engine::CCPoint& offset) const {
+    GameInfo* info = GameInfo::getInstance();
+    if (!info->isOffsetRemembered()) return false;
+    if (info->lastPanelType != m_nPanelType) {
+        CCLog("list offset of panel %d: the remembered one is panel %d's, forgotten", m_nPanelType,
+              info->lastPanelType);
+        info->setOffsetRemembered(false);
+        return false;
+    }
+    offset = info->getLastPanelOffset(m_nPanelType);
+    return true;
+}
+
+bool ListOffsetKeeper::reload(CCTableViewLayer* host, engine::CCArray* data, int kind) const {
     if (host == nullptr) {
         CCLog("list offset of panel %d: no list to reload", m_nPanelType);
-        return;
+        return false;
     }
     host->reloadTable(data, kind, false);
-    GameInfo* info = GameInfo::getInstance();
-    if (!info->isOffsetRemembered()) return;
-    engine::CCPoint offset = info->getLastPanelOffset(m_nPanelType);
+    engine::CCPoint offset;
+    if (!take(offset)) return false;
     host->setOffsetClamped(offset);
+    return true;
 }
 
 bool ListOffsetKeeper::restore(CCTableViewLayer* host, float shiftY) const {
-    GameInfo* info = GameInfo::getInstance();
-    if (host == nullptr || !info->isOffsetRemembered()) return false;
-    engine::CCPoint offset = info->getLastPanelOffset(m_nPanelType);
+    engine::CCPoint offset;
+    if (host == nullptr || !take(offset)) return false;
     offset.y += shiftY;
     host->setOffsetClamped(offset);
     return true;

@@ -1,5 +1,5 @@
 // The list-offset keeper over a real table host, GL-free: remember, restore once (clamped to a
-// shorter list), start at the top afterwards, and another panel type's offset.
+// shorter list), start at the top afterwards, and another panel type's offset forgotten.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +61,7 @@ TEST_F(KitOffsets, AReloadRestoresTheRememberedOffsetOnceThenStartsAtTheTop) {
     keeper.remember(host);
     EXPECT_TRUE(GameInfo::getInstance()->isOffsetRemembered());
 
-    keeper.reload(host, twenty, kKind);
+    EXPECT_TRUE(keeper.reload(host, twenty, kKind));
     EXPECT_FLOAT_EQ(offsetY(), kept);
     EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
     EXPECT_EQ(host->getCellCount(), 20);
@@ -84,19 +84,34 @@ TEST_F(KitOffsets, AShorterListClampsTheRememberedOffset) {
     EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
 }
 
-TEST_F(KitOffsets, AnotherPanelTypesOffsetReadsAsZeroAndClearsTheMark) {
+// A place another panel type remembered is forgotten by the first rebuild that reads it, which
+// shows its first rows: (0, 0) would be the end of a list taller than its view.
+TEST_F(KitOffsets, AnotherPanelTypesOffsetIsForgottenAndTheListStartsAtTheTop) {
     const screenkit::ListOffsetKeeper horses(PanelType_Horse);
     const screenkit::ListOffsetKeeper gear(PanelType_Equip);
     horses.reload(host, twenty, kKind);
-    host->getTableView()->setContentOffset(engine::CCPoint(0, topY() + 500), false);
+    const float kept = topY() + 500;
+    host->getTableView()->setContentOffset(engine::CCPoint(0, kept), false);
     horses.remember(host);
 
-    gear.reload(host, twenty, kKind);
-    EXPECT_FLOAT_EQ(offsetY(), clamped(0));
-    EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
-    // The read answered (0, 0) for the other type and dropped the kept place.
-    horses.reload(host, twenty, kKind);
+    enginetest::LogCapture log;
+    EXPECT_FALSE(gear.reload(host, twenty, kKind));
     EXPECT_FLOAT_EQ(offsetY(), topY());
+    EXPECT_NE(offsetY(), clamped(0)) << "twenty rows are taller than the view";
+    EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
+    EXPECT_EQ(log.count("the remembered one is panel 15's, forgotten"), 1u);
+    // Forgotten: the panel that kept it finds nothing either.
+    EXPECT_FALSE(horses.reload(host, twenty, kKind));
+    EXPECT_FLOAT_EQ(offsetY(), topY());
+
+    // The same through restore: false, nothing moved, the mark cleared.
+    host->getTableView()->setContentOffset(engine::CCPoint(0, kept), false);
+    horses.remember(host);
+    host->getTableView()->setContentOffset(engine::CCPoint(0, topY()), false);
+    EXPECT_FALSE(gear.restore(host));
+    EXPECT_FLOAT_EQ(offsetY(), topY());
+    EXPECT_FALSE(GameInfo::getInstance()->isOffsetRemembered());
+    EXPECT_FALSE(horses.restore(host));
 }
 
 TEST_F(KitOffsets, ANullHostChangesNothing) {

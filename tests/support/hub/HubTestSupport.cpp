@@ -10,6 +10,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCDirector.h"
 #include "engine/layers/CCLayerColor.h"
@@ -216,6 +217,18 @@ void RecordingCard::showSoulNpc(SoulNPC* soul) {
     note("Card.showSoulNpc " + (soul != nullptr ? soul->name : std::string("null")));
 }
 
+CCNode* RecordingHorseCard::create() {
+    auto* node = new RecordingHorseCard();
+    node->init();
+    node->autorelease();
+    note("HorseCard.create");
+    return node;
+}
+
+void RecordingHorseCard::setHorse(HorseData* horse) {
+    note("HorseCard.setHorse " + (horse != nullptr ? horse->name : std::string("null")));
+}
+
 CCNode* RecordingNpcInfo::create() {
     auto* node = new RecordingNpcInfo();
     node->init();
@@ -369,6 +382,7 @@ void registerRecordingPopups() {
     HubRegistry::registerPopup(PopupKind::AwardList, loader(&loaderFn<AwardListLoader>));
     HubRegistry::registerPopup(PopupKind::SingleAward, loader(&loaderFn<SingleAwardLoader>));
     HubRegistry::registerPopup(PopupKind::Card, factory(&RecordingCard::create));
+    HubRegistry::registerPopup(PopupKind::HorseCard, factory(&RecordingHorseCard::create));
     HubRegistry::registerPopup(PopupKind::TenDraw, factory(&RecordingTenDraw::create));
     HubRegistry::registerPopup(PopupKind::PlayerInfo, loader(&loaderFn<PlayerInfoLoader>));
     HubRegistry::registerPopup(PopupKind::SweepResult, factory(&RecordingSweep::create));

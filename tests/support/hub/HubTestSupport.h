@@ -94,6 +94,12 @@ public:
     void showNpc(Character* companion) override;
     void showSoulNpc(SoulNPC* soul) override;
 };
+// Notes "HorseCard.create" and "HorseCard.setHorse <name>".
+class RecordingHorseCard : public engine::CCLayer, public HorseCardPort {
+public:
+    static engine::CCNode* create();
+    void setHorse(HorseData* horse) override;
+};
 class RecordingNpcInfo : public engine::CCLayer, public NpcInfoPort {
 public:
     static engine::CCNode* create();

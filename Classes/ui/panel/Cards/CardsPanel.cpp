@@ -141,13 +141,12 @@ void CardsPanel::showTab(int tab) {
     if (tab >= getPanelMode()) return;
     if (m_nCurrentTab == kSaleTab) {
         if (tab != kSaleTab) {
-            unschedule(schedule_selector(CardsPanel::updateSaleTime));
+            stopSaleCountdown();
             removeChildByTag(kSaleTimeTag, true);
             removeChildByTag(kSaleTimeBackTag, true);
         }
-    } else if (tab == kSaleTab && ItemManager::getInstance()->getSaleRefreshTime() > 0) {
-        updateSaleTime(0);
-        scheduleWithInterval(schedule_selector(CardsPanel::updateSaleTime), 1.0f);
+    } else if (tab == kSaleTab) {
+        startSaleCountdown();
     }
     const double height = SmartRes::getInstance()->getScreenSize().height;
     const float y0 = toolkit::bottomBarHeight() - 480 - 10;
@@ -176,6 +175,18 @@ void CardsPanel::showTab(int tab) {
         CCPoint offset(0, 0);
         m_pHost->setOffsetClamped(offset);
     }
+}
+
+void CardsPanel::startSaleCountdown() {
+    if (m_bSaleCountdown || ItemManager::getInstance()->getSaleRefreshTime() <= 0) return;
+    m_bSaleCountdown = true;
+    updateSaleTime(0);
+    scheduleWithInterval(schedule_selector(CardsPanel::updateSaleTime), 1.0f);
+}
+
+void CardsPanel::stopSaleCountdown() {
+    unschedule(schedule_selector(CardsPanel::updateSaleTime));
+    m_bSaleCountdown = false;
 }
 
 CCLabelTTF* CardsPanel::getSaleTimeLabel() { return dynamic_cast<CCLabelTTF*>(getChildByTag(kSaleTimeTag)); }
@@ -211,7 +222,7 @@ void CardsPanel::updateSaleTime(float) {
         label->setString(text.c_str());
         items->setSaleRefreshTime(left - 1);
     } else {
-        unschedule(schedule_selector(CardsPanel::updateSaleTime));
+        stopSaleCountdown();
         screenkit::Command("GetSaleList").send(true);
         label->setString("00:00:00");
     }
@@ -236,7 +247,7 @@ void CardsPanel::onExit() {
     centre->removeObserver(this, "UIUpdataBoughtVIPGift");
     centre->removeObserver(this, "uiUpdataBag");
     centre->removeObserver(this, "UIUpdateSaleList");
-    if (m_nCurrentTab == kSaleTab) unschedule(schedule_selector(CardsPanel::updateSaleTime));
+    if (m_nCurrentTab == kSaleTab) stopSaleCountdown();
     CCPanel::onExit();
 }
 
@@ -270,6 +281,8 @@ void CardsPanel::onUpdateSaleList(CCObject* object) {
         m_pSaleItems = ItemManager::getInstance()->getSaleItems();
         setTabs(true);
         showTab(GameInfo::getInstance()->getShopPage());
+        // The list of a new sale period on the sale tab: its countdown starts.
+        if (m_nCurrentTab == kSaleTab) startSaleCountdown();
         if (!m_offsets.restore(m_pHost)) m_pHost->scrollToEdge(false);
         return;
     }

@@ -8,7 +8,9 @@
 // Made by the hub for type 6 (HubRegistry); it observes "UICardsUpdate",
 // "UIUpdataBoughtVIPGift", "uiUpdataBag" and "UIUpdateSaleList" from its init to its exit and
 // asks for the bought gifts and the sale list each time it enters.  The sale payload belongs
-// to its poster.
+// to its poster.  The sale countdown starts when tab 3 is chosen, and also when a sale list
+// arrives while tab 3 shows and no countdown runs (the one that reached zero asked for it), so
+// every sale period counts down and asks for the next list when it ends.
 #include <string>
 #include <vector>
 
@@ -76,6 +78,8 @@ public:
     void onUpdateSaleList(engine::CCObject* object);
     // The sale countdown, every second while tab 3 shows.
     void updateSaleTime(float dt);
+    // Whether the sale countdown runs now.
+    bool isSaleCountdownRunning() const { return m_bSaleCountdown; }
 
     void showTab(int tab);
     void refreshLists();
@@ -95,6 +99,10 @@ private:
     void createHead();
     // The tab strip with or without the sale tab; the list head hears of it only on a change.
     void setTabs(bool withSale);
+    // The countdown shown at once and then every second (nothing while it runs or without
+    // time left); and stopped.
+    void startSaleCountdown();
+    void stopSaleCountdown();
 
     engine::CCSize m_cellSize;
     engine::CCArray* m_pRecruitRows = nullptr;  // retained
@@ -106,6 +114,7 @@ private:
     engine::CCMenuItemSprite* m_pRechargeButton = nullptr;  // a child of the head's menu
     int m_nCurrentTab = -1;
     bool m_bSheetHeld = false;
+    bool m_bSaleCountdown = false;
     screenkit::QuestionMap m_questions{this};
     screenkit::ListOffsetKeeper m_offsets{PanelType_Macket};
 };

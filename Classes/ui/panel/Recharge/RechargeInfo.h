@@ -98,6 +98,8 @@ public:
     engine::CCSprite* getFlipLabel() const { return btnFlipLabel; }
     engine::CCMenu* getMenu() const { return m_pMenu; }
     engine::CCProgressTimer* getBar() const;
+    // The bar's ground, which holds the bar.
+    engine::CCSprite* getExpGround() const { return m_expBG; }
     RechargeAward* getAwardBox() const;
 
 private:

@@ -26,8 +26,7 @@ void EventPage::onEnter() {
 }
 
 bool EventPage::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
-    setTouchPoint(touch->getLocation());
-    if (m_pScrollView != nullptr) setScrollStart(m_pScrollView->getContentOffset());
+    beginTouchAt(touch->getLocation());
     return true;
 }
 

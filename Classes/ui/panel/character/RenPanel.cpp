@@ -234,6 +234,12 @@ void RenwuPanel::ccTouchMoved(CCTouch* touch, CCEvent*) {
 
 void RenwuPanel::ccTouchEnded(CCTouch*, CCEvent*) { CCLog("cctouchbe 33333"); }
 
+int RenwuPanel::shownIndex() const {
+    CCArray* members = lineup::members();
+    const int count = members != nullptr ? static_cast<int>(members->count()) : 0;
+    return m_nDiziIndex >= 0 && m_nDiziIndex < count ? m_nDiziIndex : 0;
+}
+
 NPC* RenwuPanel::memberAt(int index) const {
     CCArray* members = lineup::members();
     if (members == nullptr || members->count() == 0) return nullptr;
@@ -266,6 +272,9 @@ void RenwuPanel::updatePanel(CCObject*) {
 }
 
 void RenwuPanel::refreshPages(CCObject*) {
+    // A reply that shortened the line-up below the shown index shows member 0: the handlers
+    // act on the member shown, so the index follows the display.
+    m_nDiziIndex = shownIndex();
     scrollToPage(m_nDiziIndex);
     createPortraits();
     updateInfoByIndex(m_nDiziIndex);
@@ -514,7 +523,7 @@ void RenwuPanel::cellCallBack(int kind, void*) {
 void RenwuPanel::openMemberInfo() {
     PersonManager* people = PersonManager::getInstance();
     people->setInfoMode(0);
-    people->setSelectedPosition(m_nDiziIndex);
+    people->setSelectedPosition(shownIndex());
     GameInfo::getInstance()->setPendingTeamPage(getTouchIndex() + 1);
     notifications()->postNotification("UIShowNPCInfo");
 }
@@ -531,7 +540,7 @@ void RenwuPanel::showNpcInfo(CCObject*) {
 
 void RenwuPanel::changePerson(CCObject*) {
     if (memberAt(m_nDiziIndex) == nullptr) return;
-    const int index = m_nDiziIndex;
+    const int index = shownIndex();
     if (auto* team = dynamic_cast<TeamPanel*>(screenkit::changePanel(PanelType_Team, this))) {
         team->setChangeIndex(index);
         team->setMode(0);

@@ -14,9 +14,11 @@
 // on "UIUpdateNPC" and "UIQianghuaUpdate", and the guide's "UINewPlayerEquip" and
 // "UINewPlayerMagic" press the first equipment slot and the second magic weapon slot.
 //
-// Every handler reads the member through memberAt(), which falls back to entry 0 as the display
-// does when a reply has shortened the line-up below the stored index, and answers null for an
-// empty line-up (the handler then does nothing).  Main thread only.
+// A redraw after a reply that shortened the line-up below the shown index shows member 0 and
+// takes 0 as the shown index, so the arrangement and the detail page are handed the member on
+// screen.  Every handler reads the member through memberAt(), which falls back to entry 0 as the
+// display does, and answers null for an empty line-up (the handler then does nothing); the
+// index the handlers hand on is shownIndex(), the same fall-back.  Main thread only.
 #include <string>
 #include <vector>
 
@@ -92,6 +94,8 @@ public:
     // The line-up member the handlers act on: entry `index`, entry 0 for an index outside the
     // line-up, null for an empty line-up.
     NPC* memberAt(int index) const;
+    // The index of the member shown: the stored index, or 0 when it lies outside the line-up.
+    int shownIndex() const;
 
     int getDiziIndex() const { return m_nDiziIndex; }
     bool isTouchTap() const { return m_bTouchTap; }

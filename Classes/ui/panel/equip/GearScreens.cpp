@@ -9,6 +9,7 @@
 #include "Classes/ui/panel/equip/EquipInfoPanel.h"
 #include "Classes/ui/panel/equip/EquipPanels.h"
 #include "Classes/ui/panel/equip/EquipTeamCell.h"
+#include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceList.h"
@@ -74,5 +75,10 @@ bool registerGearScreens() {
     all &= popup<EquipInfoPanelLoader, EquipInfoPanel>(ToolkitPopup::EquipInfoPanel);
     all &= popup<MagicInfoPanelLoader, MagicInfoPanel>(ToolkitPopup::MagicInfoPanel);
     all &= popup<HorseInfoLoader, HorseInfo>(ToolkitPopup::HorseInfo);
+    if (!HubRegistry::hasPopup(PopupKind::HorseCard)) {
+        PopupMaker maker;
+        maker.create = &CardHorseInfo::createNode;
+        all &= HubRegistry::registerPopup(PopupKind::HorseCard, maker);
+    }
     return all;
 }

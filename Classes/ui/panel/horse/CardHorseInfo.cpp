@@ -59,6 +59,8 @@ CCMenuItemImage* addButton(CCMenu* menu, CCObject* target, SEL_MenuHandler selec
 
 CardHorseInfo* CardHorseInfo::create() { return panelCreate<CardHorseInfo>(); }
 
+engine::CCNode* CardHorseInfo::createNode() { return create(); }
+
 CardHorseInfo::~CardHorseInfo() {
     if (m_effectReader != nullptr) m_effectReader->release();
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();

@@ -8,11 +8,13 @@
 // first.  When it goes it drops the mount's picture and the effect's sheets of its quality (a
 // quality outside 0 to 5 plays the quality-1 effect and drops none).
 //
-// No screen of the client posts the draw's "UIShowGetHorse" yet, so nothing opens it; a future
-// draw screen creates it, calls setHorse and adds it above the hub.  Main thread only.
+// The hub makes it (the pop-up kind HorseCard) when the draw effect of "UIShowGetHorse" ends,
+// hands it the mount and adds it above its panel; no screen of the client posts that
+// notification yet.  Main thread only.
 #include <string>
 #include <vector>
 
+#include "Classes/HubPorts.h"
 #include "engine/layers/CCLayer.h"
 
 namespace engine {
@@ -23,7 +25,7 @@ class CCNode;
 }  // namespace engine
 class HorseData;
 
-class CardHorseInfo : public engine::CCLayer {
+class CardHorseInfo : public engine::CCLayer, public HorseCardPort {
 public:
     static constexpr int kTouchPriority = -4096;
     static constexpr int kHorseSpriteTag = 110;
@@ -33,6 +35,8 @@ public:
 
     CardHorseInfo() = default;
     static CardHorseInfo* create();
+    // The hub's factory of the pop-up kind.
+    static engine::CCNode* createNode();
     ~CardHorseInfo() override;
 
     bool init() override;
@@ -43,7 +47,7 @@ public:
     void registerWithTouchDispatcher() override;
 
     // Shows the mount (a template or an owned one): name, effect by quality, picture.
-    void setHorse(HorseData* horse);
+    void setHorse(HorseData* horse) override;
     void callBackHorseList(engine::CCObject* sender);
     void callBackContinue(engine::CCObject* sender);
 

@@ -123,7 +123,7 @@ void LiudaoLayer::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
 }
 
 bool LiudaoLayer::isHubScreen() const {
-    return m_pScrollView == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0;
+    return getWatchedView() == nullptr && m_scrollRect.size.width <= 0 && m_scrollRect.size.height <= 0;
 }
 
 void LiudaoLayer::onEnter() {
@@ -149,8 +149,7 @@ void LiudaoLayer::onExit() {
 }
 
 bool LiudaoLayer::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
-    setTouchPoint(touch->getLocation());
-    if (m_pScrollView != nullptr) setScrollStart(m_pScrollView->getContentOffset());
+    beginTouchAt(touch->getLocation());
     return true;
 }
 

@@ -157,8 +157,12 @@ void TaskInfo::showAwardSlot(CCNode* slot, AwardV* award) {
     screenkit::AwardSlot view;
     view.icon = firstItemOf(slot->getChildByTag(kSlotMenuTag));
     view.quality = dynamic_cast<CCSprite*>(slot->getChildByTag(kSlotFrameTag));
-    view.count = dynamic_cast<CCLabelTTF*>(slot->getChildByTag(kSlotCountTag));
     view.fill(award);
+    // The details show the bare count ("5"), not the award slots' "×5" of the other screens.
+    if (auto* count = dynamic_cast<CCLabelTTF*>(slot->getChildByTag(kSlotCountTag))) {
+        count->setString(award->count.c_str());
+        count->setVisible(true);
+    }
 
     if (CCNode* badges = slot->getChildByTag(kSlotBadgeTag)) {
         badges->removeAllChildren();

@@ -206,9 +206,7 @@ void XianyouPanel::showTab(int tab) {
     const CCSize view(kCellWidth, (tab == 1 ? kSoulListHeight : kListHeight) + extra);
     m_tableLayer->setTableInfo(view, CCPoint(-kCellWidth / 2, -320), CCSize(kCellWidth, kCellHeight), kinds[tab]);
     // A remembered offset is restored (and forgotten) by the reload; otherwise the first rows.
-    const bool remembered = screenkit::ListOffsetKeeper::isRemembered();
-    m_keeper.reload(m_tableLayer, lists[tab], kinds[tab]);
-    if (!remembered) m_tableLayer->scrollToEdge(false);
+    if (!m_keeper.reload(m_tableLayer, lists[tab], kinds[tab])) m_tableLayer->scrollToEdge(false);
 }
 
 void XianyouPanel::onTabSelected(CCObject* sender) {

@@ -70,10 +70,19 @@ void TeamPanel::onExit() {
     setBarVisible(false, true);
 }
 
-NPC* TeamPanel::reserveAt(int index) {
+NPC* TeamPanel::shownAt(int index) const {
+    if (m_pShown == nullptr || index < 0 || static_cast<unsigned>(index) >= m_pShown->count()) return nullptr;
+    return dynamic_cast<NPC*>(m_pShown->objectAtIndex(static_cast<unsigned>(index)));
+}
+
+NPC* TeamPanel::reserveById(const std::string& id) {
     CCArray* list = lineup::reserve();
-    if (list == nullptr || index < 0 || static_cast<unsigned>(index) >= list->count()) return nullptr;
-    return dynamic_cast<NPC*>(list->objectAtIndex(static_cast<unsigned>(index)));
+    if (list == nullptr || id.empty()) return nullptr;
+    for (unsigned i = 0; i < list->count(); ++i) {
+        auto* npc = dynamic_cast<NPC*>(list->objectAtIndex(i));
+        if (npc != nullptr && npc->id == id) return npc;
+    }
+    return nullptr;
 }
 
 void TeamPanel::setMode(int mode) {
@@ -84,6 +93,7 @@ void TeamPanel::setMode(int mode) {
     m_bModeSet = true;
     m_nMode = mode;
     setTouchIndex(-1, 0);
+    m_strChosenId.clear();
     m_nSelectSlot = -1;
     const float extra = SmartRes::getInstance()->positionOffsetY();
     if (mode == 0) {
@@ -248,13 +258,19 @@ void TeamPanel::cellCallBack(int, void* data) {
 
 void TeamPanel::selectCandidate(int index) {
     if (m_nMode != 0 && m_nMode != 1) return;
-    if (NPC* previous = reserveAt(getTouchIndex())) previous->setSelected(false);
-    NPC* chosen = reserveAt(index);
+    // The rows show the marks of the records they were filled with: every shown record but the
+    // chosen one is unmarked.
+    for (unsigned i = 0; m_pShown != nullptr && i < m_pShown->count(); ++i) {
+        if (auto* shown = dynamic_cast<NPC*>(m_pShown->objectAtIndex(i))) shown->setSelected(false);
+    }
+    NPC* chosen = shownAt(index);
     if (chosen == nullptr) {
         CCLog("TeamPanel: no reserve companion at %d", index);
         setTouchIndex(-1, 0);
+        m_strChosenId.clear();
     } else {
         setTouchIndex(index, 0);
+        m_strChosenId = chosen->id;
         chosen->setSelected(true);
         CCLog("队列面板的cell被点击,序号为:%d，伙伴名为%s,id为%s", index, chosen->name.c_str(), chosen->id.c_str());
     }
@@ -279,9 +295,9 @@ void TeamPanel::callBackOK(CCObject*) {
             leave();
             return;
         }
-        NPC* chosen = reserveAt(getTouchIndex());
+        NPC* chosen = reserveById(m_strChosenId);
         if (chosen == nullptr) {
-            CCLog("TeamPanel: the chosen reserve companion %d is gone; nothing sent", getTouchIndex());
+            CCLog("TeamPanel: the chosen reserve companion %s is gone; nothing sent", m_strChosenId.c_str());
             return;
         }
         CCArray* members = lineup::members();

@@ -14,10 +14,15 @@
 //
 // The opener posts the switch (screenkit::changePanel) and then calls setChangeIndex (mode 0)
 // and setMode on the panel it answers.  setMode builds once; a second call is logged and
-// ignored.  The chosen reserve row is kept as a list index and read through reserveAt(), which
-// answers null outside the current reserve list (a reply may shorten it): null means nothing
-// is chosen, and confirm then sends nothing and stays; so does confirm when the target index
-// is outside the eight positions (a full line-up in mode 1).  Main thread only.
+// ignored.  A row's select button names its index in the list the panel shows (the copy taken
+// when it was built): that row's companion is marked and its instance id kept.  Confirm looks
+// the kept id up in the player's reserve list at that moment, so a reply that reorders or
+// changes the reserve while the panel is open never moves the choice to another companion; a
+// companion the reply took off the bench is not found, and confirm then sends nothing and
+// stays; so does confirm when the target index is outside the eight positions (a full line-up
+// in mode 1).  Main thread only.
+#include <string>
+
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "engine/math/CCGeometry.h"
 
@@ -59,22 +64,26 @@ public:
 
     // Mode 2: a position cell's swap button with the cell's tag as decimal text (a CCString*).
     void cellCallBack(int code, void* data) override;
-    // Modes 0 and 1: the reserve row at `index` becomes the only chosen one; the list reloads
-    // where it was.  An index outside the reserve list chooses nothing.
+    // Modes 0 and 1: the row at `index` of the list shown becomes the only chosen one; the list
+    // reloads where it was.  An index outside the list shown chooses nothing.
     void selectCandidate(int index);
     // Mode 2: the touch sprite of a position.
     void callBackSlot(engine::CCObject* sprite);
     void callBackOK(engine::CCObject* sender);
     void callBackCancel(engine::CCObject* sender);
 
-    // The reserve companion at `index` of the player's current reserve list, or null.
-    static NPC* reserveAt(int index);
+    // The companion of row `index` of the list shown, or null.
+    NPC* shownAt(int index) const;
+    // The reserve companion of that instance id in the player's current reserve list, or null.
+    static NPC* reserveById(const std::string& id);
 
     int getMode() const { return m_nMode; }
     bool isModeSet() const { return m_bModeSet; }
     int getChangeIndex() const { return m_nChangeIndex; }
     int getSelectSlot() const { return m_nSelectSlot; }
     int getSelectedIndex() const { return getTouchIndex(); }
+    // The instance id of the chosen companion ("" for none).
+    const std::string& getChosenId() const { return m_strChosenId; }
     bool hasNoCandidate() const { return m_bNoCandidate; }
     int getPositionCount() const { return m_nPositionCount; }
     CCTableViewLayer* getTableLayer() const { return m_pTableLayer; }
@@ -100,6 +109,7 @@ private:
     int m_nSelectSlot = 0;
     int m_nPositionCount = 0;
     bool m_bNoCandidate = false;
+    std::string m_strChosenId;
     engine::CCSize m_cellSize;
     // What the list shows: a copy of the reserve list made at setMode, retained, so the rows'
     // records outlive a reply that rebuilds the player's lists.

@@ -83,8 +83,7 @@ void ZhumoHeadLayer::onExit() {
 }
 
 bool ZhumoHeadLayer::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
-    setTouchPoint(touch->getLocation());
-    if (m_pScrollView != nullptr) setScrollStart(m_pScrollView->getContentOffset());
+    beginTouchAt(touch->getLocation());
     return true;
 }
 

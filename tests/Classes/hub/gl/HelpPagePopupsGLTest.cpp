@@ -16,6 +16,7 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/AwardData.h"
 #include "Classes/main/model/Character.h"
+#include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
@@ -260,6 +261,31 @@ TEST_F(HubPopupsGLTest, ACardEffectEndsWithTheCardByTheRecordsKind) {
         EXPECT_EQ(posts.names().size(), row.soulListPosted ? 1u : 0u);
         EXPECT_EQ(hub->getShowObject(), nullptr) << "released once used";
     }
+}
+
+// A won mount: the touch-blocking layer and the draw effect (tag 18) on the hub; when it ends,
+// the mount's card at the window centre at z 800, the record let go, the layer gone.
+TEST_F(HubPopupsGLTest, AWonMountsCardFollowsTheDrawEffect) {
+    auto* horse = new HorseData();
+    horse->name = "踏雪麒麟";
+    post("UIShowGetHorse", horse);
+    EXPECT_NE(host()->getChildByTag(UIEffectsManager::kBlockLayerTag), nullptr);
+    EXPECT_EQ(childrenAt(UIEffectsManager::kEffectZOrder, 18), 1) << "the draw effect under its own number";
+    EXPECT_EQ(hub->getShowObject(), horse);
+    EXPECT_TRUE(stepUntilEffectsEnd());
+    EXPECT_EQ(host()->getChildByTag(UIEffectsManager::kBlockLayerTag), nullptr);
+    EXPECT_EQ(hubtest::events(), (std::vector<std::string>{"HorseCard.create", "HorseCard.setHorse 踏雪麒麟"}));
+    hubtest::RecordingHorseCard* card = nullptr;
+    for (unsigned i = 0; i < hub->getChildrenCount() && card == nullptr; ++i) {
+        card = dynamic_cast<hubtest::RecordingHorseCard*>(hub->getChildren()->objectAtIndex(i));
+    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getZOrder(), HelpPage::kCardZ);
+    EXPECT_EQ(card->getPosition().x, director()->getWinSize().width / 2);
+    EXPECT_EQ(card->getPosition().y, director()->getWinSize().height / 2);
+    EXPECT_EQ(hub->getShowObject(), nullptr);
+    EXPECT_EQ(horse->retainCount(), 1u) << "the hub let the record go";
+    horse->release();
 }
 
 TEST_F(HubPopupsGLTest, TheCombinedCardSitsOverTheCompanionsScreen) {

@@ -2,7 +2,7 @@
 // transformations with the tutorial's main character first, the recipes on offer with the
 // completable ones first), the reduce-rank question, the hand-overs to the advancement,
 // transformation, combination and salvation screens with the remembered tab and offset, the
-// rebuilds on the controllers' notifications and the tutorial hook.
+// rebuilds on the controllers' notifications, a place another screen kept and the tutorial hook.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +11,12 @@
 
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/ui/panel/Cards/CardsPanel.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
+#include "Classes/ui/panel/bag/BagPanel.h"
+#include "Classes/ui/panel/bag/ItemInfo.h"
 #include "Classes/ui/panel/character/HuashenPanel.h"
 #include "Classes/ui/panel/xianyou/XianyouCell.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
@@ -259,6 +263,36 @@ TEST_F(CompanionPanelTest, AfterTheTransformationScreenTheTabAndOffsetComeBackOn
     selectTab(panel, 2);
     EXPECT_NE(screenstest::cellAt<XianyouHuashenCell>(panel->getTableLayer(), 0), nullptr)
         << "a later tab starts at the first rows";
+}
+
+// The shop's and the bag's item details keep their list's place, and closing them leaves it
+// remembered: the companion screen built next shows its first rows, not that place (on its
+// taller list an offset of the shop's would show its last rows).
+TEST_F(CompanionPanelTest, APlaceAnItemDetailsPopUpKeptDoesNotMoveTheCompanionList) {
+    for (int k = 1; k <= 12; ++k) addCompanion(std::to_string(k), "10001")->battlepower = std::to_string(100 + k);
+    companionstest::addItem("970", "40006", "3");
+    for (int from : {PanelType_Macket, PanelType_Package}) {
+        SCOPED_TRACE(from);
+        screenstest::switchTo(from);
+        step();
+        if (auto* shop = screenstest::currentPanel<CardsPanel>()) {
+            shop->cellCallBack(2, static_cast<engine::CCObject*>(ItemManager::getInstance()->getItemData("40006")));
+        } else if (auto* bag = screenstest::currentPanel<BagPanel>()) {
+            bag->cellCallBack(2, static_cast<engine::CCObject*>(player()->findItemById("970")));
+        }
+        auto* details = screenstest::topPopup<ItemInfo>();
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(screenkit::ListOffsetKeeper::isRemembered()) << "the details kept the list's place";
+        details->onClose(nullptr);
+        step();
+
+        XianyouPanel* panel = open();
+        ASSERT_NE(panel, nullptr);
+        CCTableViewLayer* list = panel->getTableLayer();
+        EXPECT_NE(screenstest::cellAt<XianyouCell>(list, 0), nullptr) << "the first rows";
+        EXPECT_FLOAT_EQ(list->getContentOffset().y, list->getTableView()->minContainerOffset().y);
+        EXPECT_FALSE(screenkit::ListOffsetKeeper::isRemembered());
+    }
 }
 
 TEST_F(CompanionPanelTest, TheControllersNotificationsRebuildAtTheFirstRows) {

@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/equip/EquipStrengthenInfo.h"
 #include "Classes/ui/panel/equip/EquipTeamCell.h"
 #include "Classes/ui/panel/equip/GearScreens.h"
+#include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/ui/panel/horse/HorseCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceCell.h"
 #include "Classes/ui/panel/horse/HorseChoiceList.h"
@@ -93,6 +94,7 @@ TEST(GearRegistration, EveryRegistrationIsAcceptedAndAgreesWithTheTablesAndASeco
     for (ToolkitPopup kind : {ToolkitPopup::EquipInfoPanel, ToolkitPopup::MagicInfoPanel, ToolkitPopup::HorseInfo}) {
         EXPECT_TRUE(ToolkitRegistry::hasPopup(kind)) << ToolkitRegistry::popupFile(kind);
     }
+    EXPECT_TRUE(HubRegistry::hasPopup(PopupKind::HorseCard));
     // A second launch finds every slot filled, leaves it and logs no refusal.
     enginetest::LogCapture log;
     EXPECT_TRUE(registerGearScreens());
@@ -122,6 +124,7 @@ TEST_F(GearRegistrationTest, TheRegistriesBuildTheGearClassesFromTheBundle) {
     EXPECT_TRUE(toolkit::isA<EquipInfoPanel>(ToolkitRegistry::makePopup(ToolkitPopup::EquipInfoPanel)));
     EXPECT_TRUE(toolkit::isA<MagicInfoPanel>(ToolkitRegistry::makePopup(ToolkitPopup::MagicInfoPanel)));
     EXPECT_TRUE(toolkit::isA<HorseInfo>(ToolkitRegistry::makePopup(ToolkitPopup::HorseInfo)));
+    EXPECT_TRUE(toolkit::isA<CardHorseInfo>(HubRegistry::makePopup(PopupKind::HorseCard)));
     // Every registered scene file is in the bundle, the two pop-ups read by name too.
     std::vector<std::string> files = ToolkitRegistry::registeredSceneFiles();
     files.push_back("ccb/EquipStrengthenInfo.ccbi");

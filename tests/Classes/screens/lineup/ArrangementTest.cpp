@@ -225,16 +225,16 @@ TEST_F(ArrangementTest, ChoosingASecondRowMovesTheOneMarkAndKeepsTheListWhereItW
     EXPECT_FLOAT_EQ(panel->getTableLayer()->getContentOffset().y, before.y);
     int marked = 0;
     for (unsigned i = 0; i < 6; ++i) {
-        NPC* npc = TeamPanel::reserveAt(static_cast<int>(i));
+        NPC* npc = panel->shownAt(static_cast<int>(i));
         if (npc->isSelected()) ++marked;
     }
     EXPECT_EQ(marked, 1);
-    EXPECT_TRUE(TeamPanel::reserveAt(2)->isSelected());
+    EXPECT_TRUE(panel->shownAt(2)->isSelected());
     EXPECT_EQ(panel->getSelectedIndex(), 2);
     // A row filled again with another companion drops the mark it showed.
     TeamCell* reused = row(panel, 2);
     ASSERT_NE(reused, nullptr);
-    reused->updateCell(TeamPanel::reserveAt(3));
+    reused->updateCell(panel->shownAt(3));
     EXPECT_FALSE(reused->getSelectIcon()->isVisible());
 }
 
@@ -472,6 +472,50 @@ TEST_F(ArrangementTest, AChosenRowAReplyRemovedSendsNothingAndThePanelStays) {
     commands().expectNothingSent();
     EXPECT_EQ(screenstest::currentPanel<TeamPanel>(), panel);
     step();
+}
+
+// A reply changes the reserve while the panel is open (a companion leaves the bench, a stronger
+// one joins it): the mark stays on the row chosen and confirm sends that row's companion, whether
+// the reply came before or after the choice.
+TEST_F(ArrangementTest, AReplyThatChangesTheReserveMovesNeitherTheMarkNorTheChoice) {
+    struct Case {
+        const char* label;
+        bool replyFirst;
+        bool joins;  // a stronger companion joins instead of one leaving
+    };
+    for (const Case& c : {Case{"chosen, then one leaves", false, false}, Case{"one leaves, then chosen", true, false},
+                          Case{"chosen, then one joins", false, true}, Case{"one joins, then chosen", true, true}}) {
+        SCOPED_TRACE(c.label);
+        player()->clearNpcList();
+        seedLineup(1, 4);  // 101 … 104, best first
+        TeamPanel* panel = open(0, 0);
+        ASSERT_NE(panel, nullptr);
+        const auto reply = [&] {
+            if (c.joins) {
+                companion("150", "0", "990");
+            } else {
+                player()->removeNpc(player()->findNpcById("101"));
+            }
+            player()->updateLineup();
+        };
+        if (c.replyFirst) reply();
+        // The third row shown: 103.
+        TeamCell* third = row(panel, 2);
+        ASSERT_NE(third, nullptr);
+        ASSERT_EQ(third->getNpcId(), "103");
+        ASSERT_TRUE(screenstest::press(dynamic_cast<engine::CCMenuItem*>(third->getMenu()->getChildren()->objectAtIndex(1))));
+        if (!c.replyFirst) reply();
+        step();
+        EXPECT_EQ(panel->getChosenId(), "103");
+        for (unsigned i = 0; i < 4; ++i) {
+            TeamCell* shown = row(panel, i);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->getSelectIcon()->isVisible(), i == 2) << "row " << i;
+        }
+        ASSERT_TRUE(screenstest::press(panel->getOkButton()));
+        commands().expectSent({"ChangeNpcPosition 103 1"});
+        screenstest::hideWaitIndicator();
+    }
 }
 
 TEST_F(ArrangementTest, RearrangeSendsTheIdsShownAfterTheCompanionsWereRebuilt) {

@@ -1,17 +1,21 @@
-// The drawn mount pop-up made directly (no screen opens it): the card effect each quality plays
-// and the sheets it drops when it goes, the mount's picture and its fallback, the touches it
-// takes, and its two buttons.
+// The drawn mount pop-up, made directly and by the hub after the draw effect of
+// "UIShowGetHorse": the card effect each quality plays and the sheets it drops when it goes, the
+// mount's picture and its fallback, the touches it takes, and its two buttons.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Classes/HelpPage.h"
 #include "Classes/PanelType.h"
+#include "Classes/main/manager/TipManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/ui/panel/horse/CardHorseInfo.h"
 #include "Classes/ui/panel/horse/HorsePanel.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
@@ -108,6 +112,37 @@ TEST_F(CardHorseInfoTest, TheMountsPictureGoesIntoTheEffectAndAMissingOneFallsBa
         popup->removeFromParentAndCleanup(true);
         step();
     }
+}
+
+// "UIShowGetHorse" with a mount: the hub blocks touches, plays the draw effect and, when it
+// ends, shows the real mount's card above its panel; the record is let go.  (Its place at the
+// window centre is checked on the hub's own GL suite, which has a window.)
+TEST_F(CardHorseInfoTest, TheHubShowsAWonMountsCardAfterTheDrawEffect) {
+    HorseData* horse = mount("3", "horse60009");
+    horse->retain();
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowGetHorse", horse);
+    EXPECT_NE(TipManager::getInstance()->getTipByTag(UIEffectsManager::kBlockLayerTag), nullptr);
+    EXPECT_EQ(hub()->getShowObject(), horse);
+    CardHorseInfo* card = nullptr;
+    for (int frame = 0; frame < 120 && card == nullptr; ++frame) {
+        step();
+        for (unsigned i = 0; i < hub()->getChildrenCount() && card == nullptr; ++i) {
+            card = dynamic_cast<CardHorseInfo*>(hub()->getChildren()->objectAtIndex(i));
+        }
+    }
+    ASSERT_NE(card, nullptr) << "no card after four seconds";
+    EXPECT_EQ(card->getZOrder(), HelpPage::kCardZ);
+    EXPECT_EQ(std::string(card->getTitleLabel()->getString()), "踏雪麒麟");
+    EXPECT_EQ(card->getQuality(), 3);
+    EXPECT_EQ(TipManager::getInstance()->getTipByTag(UIEffectsManager::kBlockLayerTag), nullptr);
+    EXPECT_EQ(hub()->getShowObject(), nullptr);
+    EXPECT_EQ(horse->retainCount(), 1u) << "the hub let the record go";
+    horse->release();
+
+    // Anything but a mount shows nothing.
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowGetHorse",
+                                                                                engine::CCString::create("x"));
+    EXPECT_EQ(TipManager::getInstance()->getTipByTag(UIEffectsManager::kBlockLayerTag), nullptr);
 }
 
 // Records whether the pop-up was still shown when the hub was asked for the mount list.

@@ -92,9 +92,7 @@ TEST_F(LineupRoadTest, ThePlusItemAddsAReserveAndTheScreenComesBackOnTheNewMembe
     EXPECT_EQ(team->getMode(), 1);
     step();
     team->selectCandidate(0);
-    const std::string chosen = team->reserveAt(team->getSelectedIndex()) != nullptr
-                                   ? team->reserveAt(team->getSelectedIndex())->id
-                                   : std::string();
+    const std::string chosen = team->getChosenId();
     ASSERT_FALSE(chosen.empty());
     team->callBackOK(nullptr);
     commands().expectSent({"ChangeNpcPosition " + chosen + " 4"});

@@ -413,6 +413,37 @@ TEST_F(LineupScreenTest, HandlersFallBackToTheFirstMemberAfterTheLineupShrinks) 
     }
 }
 
+// Four members shown on the fourth, a reply leaves two: the redraw shows member 0, and the
+// arrangement and the detail page are handed position 0, the member on screen, not the fourth
+// position the player never picked.
+TEST_F(LineupScreenTest, ARedrawAfterTheLineupShrinksHandsTheShownMemberOn) {
+    members(4);
+    seed().companion("9", "10002", "0");
+    player()->updateLineup();
+    RenwuPanel* screen = open("3");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getDiziIndex(), 3);
+    for (const char* gone : {"3", "4"}) player()->removeNpc(player()->findNpcById(gone));
+    player()->updateLineup();
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateNPC");
+    EXPECT_EQ(screen->getDiziIndex(), 0);
+    EXPECT_EQ(GameInfo::getInstance()->getRenwuSubPage(), "0");
+    EXPECT_EQ(std::string(screen->getNameLabel()->getString()), screen->memberAt(0)->name);
+
+    PersonManager::getInstance()->setSelectedPosition(-1);
+    screen->ccbShowInfo(nullptr);
+    EXPECT_EQ(PersonManager::getInstance()->getSelectedPosition(), 0);
+
+    screen->changePerson(nullptr);
+    auto* team = screenstest::currentPanel<TeamPanel>();
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->getChangeIndex(), 0);
+    step();
+    team->selectCandidate(0);
+    ASSERT_TRUE(screenstest::press(team->getOkButton()));
+    commands().expectSent({"ChangeNpcPosition 9 1"});
+}
+
 TEST_F(LineupScreenTest, AnEmptyLineupKeepsTheLoadedBlanksAndEveryHandlerDoesNothing) {
     RenwuPanel* screen = open("0");
     ASSERT_NE(screen, nullptr);

@@ -2,8 +2,8 @@
 // through the real character controller: the pages and the queries by level, the replies in
 // either order before the remembered page shows, the duel hall's two pages swapping with the
 // remembered page, the remembered page after an ordinary and a forced exit, a page that reads
-// as nothing, the level gate, the registration, the bottom menu's entry and the sheets the hub
-// drops.
+// as nothing, the level gate, the registration, the bottom menu's entry, the sheets the hub
+// drops and a swipe that ends on a page's button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -154,6 +154,32 @@ TEST_F(TrialsHub, TheDuelHallsPagesSwapAndTheRememberedPageMovesWithThem) {
     lundaoReply(false);
     EXPECT_EQ(hub->getPanelByKind(6), worship);
     EXPECT_EQ(hub->getPageCount(), 6);
+}
+
+// A swipe that turns the hub's pages and ends on the worship button does not press it: the
+// page view moved 100 points while the button was held.  A press that moves nothing worships.
+TEST_F(TrialsHub, ASwipeEndingOnTheWorshipButtonDoesNotWorship) {
+    GameInfo::getInstance()->setLilianPage(6);
+    LilianPanel* hub = open(45);
+    ASSERT_NE(hub, nullptr);
+    alchemyReply();
+    lundaoReply(false);
+    auto* worship = dynamic_cast<PVPCanbaiPanel*>(hub->getPanelByKind(6));
+    ASSERT_NE(worship, nullptr);
+    ASSERT_EQ(hub->shownPageKind(), 6);
+    step();
+    commands().take();
+    extool::CCScrollView* view = hub->getPageView();
+    ASSERT_NE(view, nullptr);
+    const engine::CCPoint shown = view->getContentOffset();
+    ASSERT_TRUE(screenstest::press(worship->getAdmireButton(), [&] {
+        view->setContentOffset(engine::CCPoint(shown.x + 100, shown.y), false);
+    }));
+    commands().expectNothingSent();
+
+    view->setContentOffset(shown, false);
+    ASSERT_TRUE(screenstest::press(worship->getAdmireButton()));
+    commands().expectSent({"AdmireLundao"});
 }
 
 TEST_F(TrialsHub, AnOrdinaryExitForgetsTheRememberedPageAndAForcedOneKeepsIt) {

@@ -277,6 +277,7 @@ TEST_F(UIMainTest, TheNoticeBoardFollowsTheHubWithTheSwitchAndANotice) {
         int notices;
         const char* level;  // "1" with an early segment: the tutorial
         bool made;
+        bool storySkipped = false;  // the tutorial goes on over the hub
     };
     const Row rows[] = {
         {"switch and a notice", true, 1, "5", true},
@@ -284,6 +285,7 @@ TEST_F(UIMainTest, TheNoticeBoardFollowsTheHubWithTheSwitchAndANotice) {
         {"no switch", false, 1, "5", false},
         {"no notice", true, 0, "5", false},
         {"the tutorial", true, 1, "1", false},
+        {"the tutorial, the story skipped", true, 1, "1", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -309,9 +311,15 @@ TEST_F(UIMainTest, TheNoticeBoardFollowsTheHubWithTheSwitchAndANotice) {
         }
         GameInfo::getInstance()->activityopening6 = row.boardSwitch;
         NewPlayerGuideManager::getInstance()->startSegment(3);
+        GameInfo::getInstance()->setStorySkipped(row.storySkipped);
         post("uiCreateHelpPage");
+        GameInfo::getInstance()->setStorySkipped(false);
         const size_t made = std::count(screenLog().begin(), screenLog().end(), "made board");
         EXPECT_EQ(made, row.made ? 1u : 0u);
+        if (row.storySkipped) {
+            EXPECT_TRUE(GameInfo::getInstance()->isGuideMode());
+            EXPECT_NE(layer->getChildByTag(12), nullptr) << "the skip path made the hub";
+        }
         if (row.made) {
             ASSERT_NE(board, nullptr);
             EXPECT_EQ(board->getTag(), RootScreens::NoticeBoard);

@@ -285,6 +285,8 @@ TEST_F(VipShop, TheTopUpButtonComesBackToTheShop) {
     VIPShopPanel* shop = openShop();
     ASSERT_NE(shop, nullptr);
     modeltest::NotificationRecorder posts({"UIShowRechargeInActivity"});
+    // A finger on the page, the page view still: a tap.
+    shop->beginTouchAt(engine::CCPoint(320, 480));
     shop->onChongzhi(nullptr);
     EXPECT_EQ(posts.entries().size(), 1u);
     EXPECT_EQ(GameInfo::getInstance()->takePendingActivityPage(), 12);

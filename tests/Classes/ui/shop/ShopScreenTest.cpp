@@ -225,6 +225,47 @@ TEST_F(Shop, TheSaleCountdownRunsOnTabThreeOnlyAndAsksAgainAtZero) {
     EXPECT_EQ(shop->getSaleTimeLabel(), nullptr);
 }
 
+// The countdown that reached zero asked for the list; the next period's list arriving while the
+// sale tab shows starts its countdown, which asks again when that period ends.
+TEST_F(Shop, TheNextSalePeriodsListStartsItsCountdownOnTheSaleTab) {
+    // A second of frames: the first frame after scheduling starts the timer's clock.
+    const auto oneSecond = [this] { step(32); };
+    ItemManager::getInstance()->setSaleRefreshTime(1);
+    CardsPanel* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    postSale("1");
+    showTab(shop, CardsPanel::kSaleTab);
+    engine::CCLabelTTF* label = shop->getSaleTimeLabel();
+    ASSERT_NE(label, nullptr);
+    const std::string head = LangMgr::getInstance()->getText(641) + " ";
+    EXPECT_EQ(std::string(label->getString()), head + "00:00:01");
+    commands().take();
+    oneSecond();
+    EXPECT_EQ(std::string(label->getString()), "00:00:00");
+    commands().expectSent({"GetSaleList"});
+    EXPECT_FALSE(shop->isSaleCountdownRunning());
+
+    // The answer: a new period of two seconds.
+    ItemManager::getInstance()->setSaleRefreshTime(2);
+    postSale("1");
+    EXPECT_TRUE(shop->isSaleCountdownRunning());
+    ASSERT_EQ(shop->getSaleTimeLabel(), label);
+    EXPECT_EQ(std::string(label->getString()), head + "00:00:02");
+    oneSecond();
+    EXPECT_EQ(std::string(label->getString()), head + "00:00:01");
+    commands().expectNothingSent();
+    oneSecond();
+    EXPECT_EQ(std::string(label->getString()), "00:00:00");
+    commands().expectSent({"GetSaleList"});
+
+    // A list arriving while the countdown runs leaves the one countdown.
+    ItemManager::getInstance()->setSaleRefreshTime(10);
+    postSale("1");
+    postSale("1");
+    oneSecond();
+    EXPECT_EQ(std::string(label->getString()), head + "00:00:09") << "one tick a second";
+}
+
 TEST_F(Shop, TheSaleNoticesPayloadBelongsToItsPoster) {
     // The poster keeps one reference; after the observers (a recording one beside the shop,
     // then none at all) and the frame's pool, exactly that one is left.

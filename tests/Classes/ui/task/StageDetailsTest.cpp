@@ -9,7 +9,6 @@
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
-#include "Classes/ui/kit/AwardSlot.h"
 #include "Classes/ui/panel/task/TaskInfo.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
@@ -297,7 +296,13 @@ TEST_F(StageDetails, TheAwardSlots) {
     EXPECT_FLOAT_EQ(badge->getPositionY(), badges1->getContentSize().height - size.height / 2 - 18);
     EXPECT_TRUE(slot(0)->getChildByTag(3)->isVisible()) << "three stars";
     EXPECT_TRUE(slot(1)->getChildByTag(3)->isVisible());
-    EXPECT_EQ(labelText(slot(1)->getChildByTag(2)), screenkit::AwardSlot::countText("1"));
+    // The bare count, unlike the "×N" of the other award slots.
+    for (const char* count : {"1", "5", "12000"}) {
+        level->rareAwardString = std::string("2:10004:") + count;
+        show();
+        EXPECT_EQ(labelText(slot(1)->getChildByTag(2)), count);
+        EXPECT_TRUE(slot(1)->getChildByTag(2)->isVisible());
+    }
 
     modeltest::NotificationRecorder opened({"UIShowNPCInfo", "UIShowTemplateEquipeInfo", "UIShowTemplateItemInfo",
                                             "UIShowTemplateMagicInfo", "UIShowTemplateHorseInfo", "UIVIPAwardList"});

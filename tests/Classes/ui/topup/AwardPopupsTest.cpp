@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/HubRegistry.h"
+#include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -368,6 +369,29 @@ TEST_F(AwardPopups, TheVipGiftListShowsItsNoticeStripAndTitle) {
     EXPECT_TRUE(popup->getNoticeText()->isVisible());
     EXPECT_EQ(labelText(popup->getNoticeText()), LangMgr::getInstance()->getText(517));
     popup->callBackBtn(nullptr);
+    step();
+    EXPECT_EQ(screenstest::topPopup<AwardInfoAll>(), nullptr);
+}
+
+// The preview of a list of awards ("UIShowPreViewVIPAward" with the awards themselves): the
+// same list pop-up with its title and notice strip.
+TEST_F(AwardPopups, TheAwardPreviewShowsTheListWithItsNoticeStrip) {
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UIShowPreViewVIPAward",
+        awards({award(7, "1", "3", "item40001"), award(7, "1", "2", "item40002")}));
+    step();
+    auto* popup = screenstest::topPopup<AwardInfoAll>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getAwardList()->count(), 2u);
+    EXPECT_TRUE(popup->getNoticeBar()->isVisible());
+    EXPECT_EQ(labelText(popup->getNoticeText()), LangMgr::getInstance()->getText(517));
+    EXPECT_EQ(popup->getPosition().x, SmartRes::getInstance()->getCenter().x);
+    EXPECT_EQ(popup->getPosition().y, SmartRes::getInstance()->getCenter().y);
+    popup->callBackBtn(nullptr);
+    step();
+    // Anything but a list shows nothing.
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowPreViewVIPAward",
+                                                                                engine::CCString::create("7:40001:1"));
     step();
     EXPECT_EQ(screenstest::topPopup<AwardInfoAll>(), nullptr);
 }

@@ -66,8 +66,7 @@ void PVPCanbaiPanel::onExit() {
 }
 
 bool PVPCanbaiPanel::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
-    setTouchPoint(touch->getLocation());
-    if (m_pScrollView != nullptr) setScrollStart(m_pScrollView->getContentOffset());
+    beginTouchAt(touch->getLocation());
     return true;
 }
 

@@ -63,8 +63,7 @@ void PVPFightPanel::onExit() {
 }
 
 bool PVPFightPanel::ccTouchBegan(engine::CCTouch* touch, engine::CCEvent*) {
-    setTouchPoint(touch->getLocation());
-    if (m_pScrollView != nullptr) setScrollStart(m_pScrollView->getContentOffset());
+    beginTouchAt(touch->getLocation());
     return true;
 }
 

@@ -1,8 +1,10 @@
 // The top-up screen, the award detail and the notice board drawn on the off-screen context at
-// 640 x 960 and 640 x 1136: the goods pictures and bonus marks, the VIP digits, the award box's
-// title, the award icon and a notice's go button, each read back from the frame.
+// 640 x 960 and 640 x 1136: the goods pictures and bonus marks, the VIP digits, the VIP bar's
+// fill, the award box's title, the award icon and a notice's go button, each read back from the
+// frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "Classes/main/manager/PersonManager.h"
@@ -91,6 +93,49 @@ TEST_F(TopupGL, TheTopUpScreenDrawsItsGoodsDigitsAndAwardBox) {
 
 TEST_F(TopupTallGL, OnATallScreenTheTopUpScreenDrawsTheSame) {
     checkTopUp();
+}
+
+// The VIP bar fills its ground from the ground's left edge by the share of the experience:
+// nothing at 0 of 900, the left half at 450, the whole ground and nothing past it at 900.
+TEST_F(TopupGL, TheVipBarFillsItsGroundFromTheLeftByTheShare) {
+    RechargeInfo* screen = openTopUp();
+    ASSERT_NE(screen, nullptr);
+    engine::CCSprite* ground = screen->getExpGround();
+    ASSERT_NE(ground, nullptr);
+    const engine::CCSize size = ground->getContentSize();
+    const engine::CCPoint lowerLeft = ground->convertToWorldSpace(engine::CCPoint(0, 0));
+    // The bar's picture is 4 points narrower than its ground, centred on it.
+    const float barLeft = lowerLeft.x + 2;
+    const float barWidth = size.width - 4;
+    const int y = static_cast<int>(lowerLeft.y + size.height / 2);
+    const auto shows = [&](float x, const char* name) {
+        const assetgen::Rgba want = assetgen::assetColor(name);
+        const enginetest::Rgba got = pixel(static_cast<int>(x), y);
+        return std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 && std::abs(got.b - want.b) <= 8;
+    };
+    // The experience text stands over the bar's middle: hidden, the fill's end can be read.
+    ASSERT_NE(screen->getExpLabel(), nullptr);
+    screen->getExpLabel()->setVisible(false);
+    const char* const bar = "bg_chongzhi_003.png";
+    const char* const back = "bg_chongzhi_002.png";
+    struct Row {
+        const char* have;
+        float share;
+    };
+    for (const Row& row : {Row{"0", 0.0f}, Row{"450", 0.5f}, Row{"900", 1.0f}}) {
+        SCOPED_TRACE(row.have);
+        screen->updateExpBar(row.have, "900");
+        step();
+        const float end = barLeft + row.share * barWidth;
+        if (row.share > 0) {
+            EXPECT_TRUE(shows(barLeft + 6, bar)) << "the fill starts at the ground's left edge";
+            EXPECT_TRUE(shows(end - 6, bar)) << "and reaches the share";
+        } else {
+            EXPECT_TRUE(shows(barLeft + 6, back)) << "no fill";
+        }
+        if (row.share < 1) EXPECT_TRUE(shows(end + 6, back)) << "the ground beyond the share";
+        EXPECT_FALSE(shows(lowerLeft.x + size.width + 6, bar)) << "nothing past the ground";
+    }
 }
 
 TEST_F(TopupGL, TheAwardDetailDrawsTheAwardsIconOnItsFrame) {
