@@ -242,7 +242,7 @@ TEST_F(Shop, TheNextSalePeriodsListStartsItsCountdownOnTheSaleTab) {
     commands().take();
     oneSecond();
     EXPECT_EQ(std::string(label->getString()), "00:00:00");
-    commands().expectSent({"GetSaleList"});
+    commands().expectSent({unsequenced("GetSaleList")});
     EXPECT_FALSE(shop->isSaleCountdownRunning());
 
     // The answer: a new period of two seconds.
@@ -256,7 +256,7 @@ TEST_F(Shop, TheNextSalePeriodsListStartsItsCountdownOnTheSaleTab) {
     commands().expectNothingSent();
     oneSecond();
     EXPECT_EQ(std::string(label->getString()), "00:00:00");
-    commands().expectSent({"GetSaleList"});
+    commands().expectSent({unsequenced("GetSaleList")});
 
     // A list arriving while the countdown runs leaves the one countdown.
     ItemManager::getInstance()->setSaleRefreshTime(10);
