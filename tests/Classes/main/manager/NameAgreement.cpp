@@ -72,8 +72,9 @@ std::vector<PlacedText> sourceTexts(const std::string& label, const std::string&
     std::vector<PlacedText> texts;
     int line = 1;
     auto advance = [&](size_t from, size_t to) {
-        line += static_cast<int>(std::count(bytes.begin() + static_cast<long>(from),
-                                            bytes.begin() + static_cast<long>(std::min(to, bytes.size())), '\n'));
+        line +=
+            static_cast<int>(std::count(bytes.begin() + static_cast<long>(from),
+                                        bytes.begin() + static_cast<long>(std::min(to, bytes.size())), '\n'));
         return to;
     };
     size_t i = 0;
@@ -88,9 +89,9 @@ std::vector<PlacedText> sourceTexts(const std::string& label, const std::string&
         } else if (c == '\'' && !(i > 0 && bytes[i - 1] >= '0' && bytes[i - 1] <= '9')) {
             // A character literal (a quote after a digit separates the digits of a number).
             i = readQuoted(bytes, i, '\'', nullptr);
-        } else if (c == '"' && i > 0 && bytes[i - 1] == 'R' && (i < 2 || !isIdentifierByte(bytes[i - 2]) ||
-                                                               bytes[i - 2] == '8' || bytes[i - 2] == 'L' ||
-                                                               bytes[i - 2] == 'u' || bytes[i - 2] == 'U')) {
+        } else if (c == '"' && i > 0 && bytes[i - 1] == 'R' &&
+                   (i < 2 || !isIdentifierByte(bytes[i - 2]) || bytes[i - 2] == '8' || bytes[i - 2] == 'L' ||
+                    bytes[i - 2] == 'u' || bytes[i - 2] == 'U')) {
             // A raw string: R"delimiter( ... )delimiter".
             const size_t open = bytes.find('(', i);
             if (open == std::string::npos) break;
@@ -137,7 +138,8 @@ const std::vector<Variant>& nameVariants() {
     return variants;
 }
 
-std::vector<std::string> findVariants(const std::vector<PlacedText>& texts, const std::vector<Variant>& variants) {
+std::vector<std::string> findVariants(const std::vector<PlacedText>& texts,
+                                      const std::vector<Variant>& variants) {
     std::vector<std::string> problems;
     for (const PlacedText& placed : texts) {
         for (const Variant& variant : variants) {
@@ -149,11 +151,12 @@ std::vector<std::string> findVariants(const std::vector<PlacedText>& texts, cons
             if (whole) continue;
             std::string rest = placed.text;
             for (const std::string& inside : variant.inside) {
-                for (size_t found; (found = rest.find(inside)) != std::string::npos;) rest.erase(found, inside.size());
+                for (size_t found; (found = rest.find(inside)) != std::string::npos;)
+                    rest.erase(found, inside.size());
             }
             if (rest.find(variant.word) != std::string::npos) {
-                problems.push_back(placed.where + ": " + inQuotes(placed.text) + " says " + variant.word + " for " +
-                                   variant.use);
+                problems.push_back(placed.where + ": " + inQuotes(placed.text) + " says " + variant.word +
+                                   " for " + variant.use);
             }
         }
     }
@@ -228,7 +231,8 @@ std::vector<std::string> checkItemMentions(const std::vector<PlacedText>& texts,
         if (!found) {
             problems.push_back(mention.where + ": no text");
         } else if (!named) {
-            problems.push_back(mention.where + ": does not name item " + mention.itemId + " " + inQuotes(item->second));
+            problems.push_back(mention.where + ": does not name item " + mention.itemId + " " +
+                               inQuotes(item->second));
         }
     }
     return problems;
@@ -248,7 +252,8 @@ std::vector<std::string> checkTokenNames(const std::vector<PlacedText>& texts,
                 if (found < 3) continue;
                 const std::string token = placed.text.substr(found - 3, 3 + tail.size());
                 if (names.count(token) == 0) {
-                    problems.push_back(placed.where + ": " + inQuotes(token) + " is no item of the item table");
+                    problems.push_back(placed.where + ": " + inQuotes(token) +
+                                       " is no item of the item table");
                 }
             }
         }
@@ -290,8 +295,8 @@ std::vector<std::string> checkVipLines(const std::vector<VipLevelRow>& rows) {
             if (next >= lines.size()) {
                 problems.push_back(where + "no line " + inQuotes(limit));
             } else if (lines[next] != limit) {
-                problems.push_back(where + "line " + std::to_string(next + 1) + " " + inQuotes(lines[next]) + " is not " +
-                                   inQuotes(limit));
+                problems.push_back(where + "line " + std::to_string(next + 1) + " " + inQuotes(lines[next]) +
+                                   " is not " + inQuotes(limit));
             }
             ++next;
         }
@@ -303,7 +308,8 @@ std::vector<std::string> checkVipLines(const std::vector<VipLevelRow>& rows) {
         for (size_t k = next; k < lines.size(); ++k) {
             const std::string& line = lines[k];
             const std::string number = std::to_string(k + 1);
-            const bool keepLine = line.compare(0, keepHead.size(), keepHead) == 0 && line.size() > keepTail.size() &&
+            const bool keepLine = line.compare(0, keepHead.size(), keepHead) == 0 &&
+                                  line.size() > keepTail.size() &&
                                   line.compare(line.size() - keepTail.size(), keepTail.size(), keepTail) == 0;
             if (keepLine) {
                 const std::string level =
@@ -318,9 +324,11 @@ std::vector<std::string> checkVipLines(const std::vector<VipLevelRow>& rows) {
                 continue;
             }
             bool limitLine = false;
-            for (const std::string& head : limitHeads) limitLine = limitLine || line.compare(0, head.size(), head) == 0;
+            for (const std::string& head : limitHeads)
+                limitLine = limitLine || line.compare(0, head.size(), head) == 0;
             if (limitLine) {
-                problems.push_back(where + "line " + number + " " + inQuotes(line) + " is a limit out of its place");
+                problems.push_back(where + "line " + number + " " + inQuotes(line) +
+                                   " is a limit out of its place");
             } else if (!privileges.insert(line).second) {
                 problems.push_back(where + inQuotes(line) + " twice");
             }
@@ -374,7 +382,8 @@ std::vector<std::string> checkRelations(const std::vector<CompanionRelations>& c
             if (name.empty() || name == "0") continue;
             const std::string where = "XNpc.csv " + companion.id + " relation " + std::to_string(k + 1);
             const auto used = firstUse.emplace(name, where);
-            if (!used.second) problems.push_back(where + ": " + inQuotes(name) + " is also " + used.first->second);
+            if (!used.second)
+                problems.push_back(where + ": " + inQuotes(name) + " is also " + used.first->second);
 
             const std::string& text = companion.texts[k];
             const std::set<std::string> named = namedIn(text);
@@ -394,7 +403,8 @@ std::vector<std::string> checkRelations(const std::vector<CompanionRelations>& c
                     needed.insert(id);
                     one = one || named.count(id) != 0;
                 }
-                if (!one) problems.push_back(where + ": " + inQuotes(text) + " names none of " + nameList(ids));
+                if (!one)
+                    problems.push_back(where + ": " + inQuotes(text) + " names none of " + nameList(ids));
             }
             for (const std::string& id : named) {
                 if (needed.count(id) == 0) {

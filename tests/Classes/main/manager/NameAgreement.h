@@ -36,7 +36,8 @@ struct Variant {
 };
 // The forms the game does not use, with the one it does.
 const std::vector<Variant>& nameVariants();
-std::vector<std::string> findVariants(const std::vector<PlacedText>& texts, const std::vector<Variant>& variants);
+std::vector<std::string> findVariants(const std::vector<PlacedText>& texts,
+                                      const std::vector<Variant>& variants);
 
 // A text that names an item of the item table: every text at `where` (a place, or a file
 // whose places start with it and ":") together must name the item as the table does.

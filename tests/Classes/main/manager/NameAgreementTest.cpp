@@ -42,9 +42,10 @@ TEST(NameAgreement, TextsAreReadFromSceneFilesAndSources) {
         "auto r = R\"x(乙\")丙)x\"; int n = 1'000; g(\"丁\\\\\");\n"
         "h(u8R\"(戊\n"
         "己)\"); k(\"庚\");\n";
-    EXPECT_EQ(placesAndTexts(configtest::sourceTexts("Classes/s.cpp", source)),
-              (std::vector<std::string>{"Classes/s.cpp:3 甲", "Classes/s.cpp:4 乙\")丙", "Classes/s.cpp:4 丁\\",
-                                        "Classes/s.cpp:5 戊\n己", "Classes/s.cpp:6 庚"}));
+    EXPECT_EQ(
+        placesAndTexts(configtest::sourceTexts("Classes/s.cpp", source)),
+        (std::vector<std::string>{"Classes/s.cpp:3 甲", "Classes/s.cpp:4 乙\")丙", "Classes/s.cpp:4 丁\\",
+                                  "Classes/s.cpp:5 戊\n己", "Classes/s.cpp:6 庚"}));
 }
 
 TEST(NameAgreement, EveryVariantIsFoundOutsideTheTextsThatMayKeepIt) {
@@ -54,10 +55,12 @@ TEST(NameAgreement, EveryVariantIsFoundOutsideTheTextsThatMayKeepIt) {
     };
     const std::vector<Case> cases = {
         {{"zh.xml:101", "对方庙宇的鬼魂已满"}, {"zh.xml:101: \"对方庙宇的鬼魂已满\" says 庙宇 for 神殿"}},
-        {{"XTempleExp.csv:11 name", "山神庙·初建"}, {"XTempleExp.csv:11 name: \"山神庙·初建\" says 神庙 for 神殿"}},
+        {{"XTempleExp.csv:11 name", "山神庙·初建"},
+         {"XTempleExp.csv:11 name: \"山神庙·初建\" says 神庙 for 神殿"}},
         {{"ccb/L.json:448", "铜钱"}, {"ccb/L.json:448: \"铜钱\" says 铜钱 for 银币"}},
         {{"XItem.csv:11 name", "贵宾礼包"}, {"XItem.csv:11 name: \"贵宾礼包\" says 贵宾 for VIP"}},
-        {{"XVip.csv:12 description", "专属仙友礼包"}, {"XVip.csv:12 description: \"专属仙友礼包\" says 仙友 for 伙伴"}},
+        {{"XVip.csv:12 description", "专属仙友礼包"},
+         {"XVip.csv:12 description: \"专属仙友礼包\" says 仙友 for 伙伴"}},
         {{"ccb/T.json:482", "弟子"}, {"ccb/T.json:482: \"弟子\" says 弟子 for 伙伴"}},
         {{"ccb/L.json:26", "帐号"}, {"ccb/L.json:26: \"帐号\" says 帐号 for 账号"}},
         {{"XItem.csv:28 name", "进仙令"}, {"XItem.csv:28 name: \"进仙令\" says 进仙令 for 金仙令"}},
@@ -67,7 +70,8 @@ TEST(NameAgreement, EveryVariantIsFoundOutsideTheTextsThatMayKeepIt) {
         {{"Classes/a.cpp:1", "请输入帐号"}, {}},
         {{"Classes/a.cpp:1", "LoginPanel 帐号登录出错拉！被封号啦！ connectServer 结束计时器"}, {}},
         {{"Classes/a.cpp:1", "帮助信徒，获得珍惜装备"}, {}},
-        {{"Classes/a.cpp:1", "请输入帐号或帐号"}, {"Classes/a.cpp:1: \"请输入帐号或帐号\" says 帐号 for 账号"}},
+        {{"Classes/a.cpp:1", "请输入帐号或帐号"},
+         {"Classes/a.cpp:1: \"请输入帐号或帐号\" says 帐号 for 账号"}},
         // A sect's disciples are a sect rank; the starting sect office is one text at one place.
         {{"SectTitle.csv:3 Name", "外门弟子"}, {}},
         {{"XNpc.csv:4 description", "天枢宗弟子，擅用寒冰术法。"}, {}},
@@ -87,8 +91,11 @@ TEST(NameAgreement, EveryVariantIsFoundOutsideTheTextsThatMayKeepIt) {
 TEST(NameAgreement, ItemMentionsNameTheItemAsTheTableDoes) {
     const std::map<std::string, std::string> items = {{"40125", "金仙令"}, {"40001", "银币"}};
     const std::vector<PlacedText> texts = {
-        {"zh.xml:232", "进仙令不足，无法挑战"}, {"zh.xml:380", "银币不足"}, {"ccb/P.json:3", "规则"},
-        {"ccb/P.json:9", "金仙令"},           {"ccb/Q.json:1", "进仙令"},
+        {"zh.xml:232", "进仙令不足，无法挑战"},
+        {"zh.xml:380", "银币不足"},
+        {"ccb/P.json:3", "规则"},
+        {"ccb/P.json:9", "金仙令"},
+        {"ccb/Q.json:1", "进仙令"},
     };
     struct Case {
         configtest::ItemMention mention;
@@ -111,7 +118,8 @@ TEST(NameAgreement, ItemMentionsNameTheItemAsTheTableDoes) {
 }
 
 TEST(NameAgreement, TokensAreItemsOfTheTable) {
-    const std::map<std::string, std::string> items = {{"40023", "寻仙令"}, {"40021", "招贤令"}, {"40125", "金仙令"}};
+    const std::map<std::string, std::string> items = {
+        {"40023", "寻仙令"}, {"40021", "招贤令"}, {"40125", "金仙令"}};
     struct Case {
         const char* text;
         Problems problems;
@@ -133,7 +141,8 @@ TEST(NameAgreement, VipLinesFollowTheLimitsAndKeepEveryPrivilege) {
     using configtest::VipLevelRow;
     const VipLevelRow zero = {"0", "2", "1", "0", "每日可购买体力2次|每日可驯马1次"};
     const VipLevelRow one = {"1", "3", "2", "10", "每日可购买体力3次|每日可驯马2次|竞技场每日积分加10|甲"};
-    const VipLevelRow two = {"2", "4", "3", "20", "每日可购买体力4次|每日可驯马3次|竞技场每日积分加20|乙|享有VIP1全部特权"};
+    const VipLevelRow two = {"2", "4", "3", "20",
+                             "每日可购买体力4次|每日可驯马3次|竞技场每日积分加20|乙|享有VIP1全部特权"};
     const std::string limits2 = "每日可购买体力4次|每日可驯马3次|竞技场每日积分加20";
     auto atTwo = [&](const std::string& description) {
         VipLevelRow row = two;
@@ -148,7 +157,9 @@ TEST(NameAgreement, VipLinesFollowTheLimitsAndKeepEveryPrivilege) {
     const std::vector<Case> cases = {
         {"clean", {zero, one, two}, {}},
         {"levels in any order", {two, zero, one}, {}},
-        {"a privilege listed again instead of keeping the level below", {zero, one, atTwo(limits2 + "|甲|乙")}, {}},
+        {"a privilege listed again instead of keeping the level below",
+         {zero, one, atTwo(limits2 + "|甲|乙")},
+         {}},
         {"an empty line",
          {zero, one, atTwo("每日可购买体力4次||每日可驯马3次|竞技场每日积分加20|乙|享有VIP1全部特权")},
          {"XVip.csv level 2: an empty line in \"每日可购买体力4次||每日可驯马3次|竞技场每日积分加20|乙|"
@@ -168,7 +179,9 @@ TEST(NameAgreement, VipLinesFollowTheLimitsAndKeepEveryPrivilege) {
         {"an arena line at zero points",
          {{"0", "2", "1", "0", "每日可购买体力2次|每日可驯马1次|竞技场每日积分加0"}},
          {"XVip.csv level 0: line 3 \"竞技场每日积分加0\" is a limit out of its place"}},
-        {"a dropped privilege", {zero, one, atTwo(limits2 + "|乙")}, {"XVip.csv level 2: drops \"甲\" of VIP1"}},
+        {"a dropped privilege",
+         {zero, one, atTwo(limits2 + "|乙")},
+         {"XVip.csv level 2: drops \"甲\" of VIP1"}},
         {"keeping a level that is not the one below",
          {zero, one, atTwo(limits2 + "|乙|享有VIP0全部特权")},
          {"XVip.csv level 2: \"享有VIP0全部特权\" keeps a level that is not the one below",
@@ -178,11 +191,14 @@ TEST(NameAgreement, VipLinesFollowTheLimitsAndKeepEveryPrivilege) {
          {"XVip.csv level 0: \"享有VIP全部特权\" keeps a level that is not the one below"}},
         {"the keeping line before a privilege",
          {zero, one, atTwo(limits2 + "|享有VIP1全部特权|乙")},
-         {"XVip.csv level 2: line 4 \"享有VIP1全部特权\" is not the last", "XVip.csv level 2: drops \"甲\" of VIP1"}},
-        {"six lines", {zero, one, atTwo(limits2 + "|乙|丙|享有VIP1全部特权")},
+         {"XVip.csv level 2: line 4 \"享有VIP1全部特权\" is not the last",
+          "XVip.csv level 2: drops \"甲\" of VIP1"}},
+        {"six lines",
+         {zero, one, atTwo(limits2 + "|乙|丙|享有VIP1全部特权")},
          {"XVip.csv level 2: 6 lines, a VIP row shows five"}},
         {"a privilege twice", {zero, one, atTwo(limits2 + "|甲|甲")}, {"XVip.csv level 2: \"甲\" twice"}},
-        {"a limit among the privileges", {zero, one, atTwo(limits2 + "|每日可驯马9次|享有VIP1全部特权")},
+        {"a limit among the privileges",
+         {zero, one, atTwo(limits2 + "|每日可驯马9次|享有VIP1全部特权")},
          {"XVip.csv level 2: line 4 \"每日可驯马9次\" is a limit out of its place"}},
     };
     for (const Case& c : cases) EXPECT_EQ(configtest::checkVipLines(c.rows), c.problems) << c.label;
@@ -202,8 +218,8 @@ TEST(NameAgreement, EachCompanionsRelationsAreItsOwn) {
         }
         return row;
     };
-    auto relation = [](CompanionRelations row, size_t slot, const char* name, const char* text, const char* type,
-                       const char* demand) {
+    auto relation = [](CompanionRelations row, size_t slot, const char* name, const char* text,
+                       const char* type, const char* demand) {
         row.names[slot] = name;
         row.texts[slot] = text;
         row.types[slot] = type;
@@ -231,9 +247,15 @@ TEST(NameAgreement, EachCompanionsRelationsAreItsOwn) {
         Problems problems;
     };
     const std::vector<Case> cases = {
-        {"one of each group", with(relation(lin, 0, "青丘故人", "与秦照夜、陆青崖同阵，生命提升", "1", twoGroups.c_str())), {}},
-        {"the other of a group", with(relation(lin, 0, "青丘故人", "与苏映雪、陆青崖同阵", "1", twoGroups.c_str())), {}},
-        {"a condition naming nobody", with(relation(lin, 2, "百草精通", "主角达到二十级后，生命提升", "0", "0")), {}},
+        {"one of each group",
+         with(relation(lin, 0, "青丘故人", "与秦照夜、陆青崖同阵，生命提升", "1", twoGroups.c_str())),
+         {}},
+        {"the other of a group",
+         with(relation(lin, 0, "青丘故人", "与苏映雪、陆青崖同阵", "1", twoGroups.c_str())),
+         {}},
+        {"a condition naming nobody",
+         with(relation(lin, 2, "百草精通", "主角达到二十级后，生命提升", "0", "0")),
+         {}},
         {"a hidden slot is not read",
          with(relation(relation(lin, 1, "0", "与秦照夜同阵", "1", "10004"), 2, "", "x", "0", "0")),
          {}},
@@ -249,7 +271,8 @@ TEST(NameAgreement, EachCompanionsRelationsAreItsOwn) {
           "XNpc.csv 10001 relation 1: \"同阵\" names none of 陆青崖"}},
         {"a companion the relation does not need",
          with(relation(lin, 1, "药琴和鸣", "与秦照夜、苏映雪同阵", "1", "10002")),
-         {"XNpc.csv 10001 relation 2: \"与秦照夜、苏映雪同阵\" names 苏映雪, whom the relation does not need"}},
+         {"XNpc.csv 10001 relation 2: \"与秦照夜、苏映雪同阵\" names 苏映雪, whom the relation does not "
+          "need"}},
         {"a condition naming a companion",
          with(relation(lin, 3, "采药归山", "与陆青崖同游时，法力提升", "0", "0")),
          {"XNpc.csv 10001 relation 4: \"与陆青崖同游时，法力提升\" names 陆青崖 but needs no companion"}},
@@ -261,8 +284,8 @@ TEST(NameAgreement, EachCompanionsRelationsAreItsOwn) {
           relation(qin, 2, "潜心修炼", "主角达到三十级后，生命提升", "0", "0")},
          {"XNpc.csv 10002 relation 3: \"潜心修炼\" is also XNpc.csv 10001 relation 3"}},
         {"a name twice in one companion",
-         with(relation(relation(lin, 2, "潜心修炼", "主角达到三十级后", "0", "0"), 4, "潜心修炼", "神殿十级后", "0",
-                       "0")),
+         with(relation(relation(lin, 2, "潜心修炼", "主角达到三十级后", "0", "0"), 4, "潜心修炼",
+                       "神殿十级后", "0", "0")),
          {"XNpc.csv 10001 relation 5: \"潜心修炼\" is also XNpc.csv 10001 relation 3"}},
     };
     for (const Case& c : cases) EXPECT_EQ(configtest::checkRelations(c.rows), c.problems) << c.label;
@@ -303,8 +326,9 @@ protected:
             const configtest::SampleTable rows = configtest::readSampleTable(resources.string(), table.file);
             for (size_t r = 0; r < rows.rows.size(); ++r) {
                 for (size_t c = 0; c < rows.rows[r].size() && c < rows.header.size(); ++c) {
-                    texts().push_back({std::string(table.file) + ":" + std::to_string(r + 2) + " " + rows.header[c],
-                                       rows.rows[r][c]});
+                    texts().push_back(
+                        {std::string(table.file) + ":" + std::to_string(r + 2) + " " + rows.header[c],
+                         rows.rows[r][c]});
                 }
             }
         }
@@ -323,7 +347,8 @@ protected:
             }
         }
         const configtest::SampleTable items = configtest::readSampleTable(resources.string(), "XItem.csv");
-        for (size_t r = 0; r < items.rows.size(); ++r) itemNames()[items.cell(r, "id")] = items.cell(r, "name");
+        for (size_t r = 0; r < items.rows.size(); ++r)
+            itemNames()[items.cell(r, "id")] = items.cell(r, "name");
     }
 
     static std::vector<PlacedText>& texts() {
@@ -355,11 +380,13 @@ TEST_F(ShippedNames, EveryKindOfSourceIsRead) {
 }
 
 TEST_F(ShippedNames, NoTextUsesAVariant) {
-    for (const auto& problem : configtest::findVariants(texts(), configtest::nameVariants())) ADD_FAILURE() << problem;
+    for (const auto& problem : configtest::findVariants(texts(), configtest::nameVariants()))
+        ADD_FAILURE() << problem;
 }
 
 TEST_F(ShippedNames, ItemsAreNamedAsTheItemTableNamesThem) {
-    for (const auto& problem : configtest::checkItemMentions(texts(), configtest::itemMentions(), itemNames())) {
+    for (const auto& problem :
+         configtest::checkItemMentions(texts(), configtest::itemMentions(), itemNames())) {
         ADD_FAILURE() << problem;
     }
     for (const auto& problem : configtest::checkTokenNames(texts(), itemNames())) ADD_FAILURE() << problem;
@@ -378,7 +405,8 @@ TEST_F(ShippedNames, VipLinesAreConsistentFromLevelToLevel) {
 }
 
 TEST_F(ShippedNames, EachCompanionsRelationsAreItsOwn) {
-    const configtest::SampleTable npc = configtest::readSampleTable(enginetest::gameResourceSourceDir(), "XNpc.csv");
+    const configtest::SampleTable npc =
+        configtest::readSampleTable(enginetest::gameResourceSourceDir(), "XNpc.csv");
     std::vector<configtest::CompanionRelations> rows;
     for (size_t r = 0; r < npc.rows.size(); ++r) {
         configtest::CompanionRelations row;
