@@ -1,5 +1,6 @@
 // One name for each thing: the rules on small fixtures, then the same rules over every text
-// the game ships (the language file, the rules tables, the scene files and the game's code).
+// the game ships (the language file, the rules tables, the scene files, the game's code and the
+// tools that show or serve its screens).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,7 +339,7 @@ protected:
                 texts().push_back(std::move(text));
             }
         }
-        for (const auto& folder : {classes, root / "tools" / "scene-demo"}) {
+        for (const auto& folder : {classes, root / "tools"}) {
             for (const auto& file : filesUnder(folder, {".cpp", ".h"})) {
                 for (auto& text :
                      configtest::sourceTexts(relativeTo(root, file), enginetest::readFile(file.string()))) {
