@@ -13,6 +13,10 @@ namespace engine {
 
 int truncToInt(double value);
 int64_t truncToInt64(double value);
+// Whether truncToInt64 gives the value's own integer part (false for NaN, the infinities and
+// anything at or beyond 2^63 in size, except -2^63 itself): for a caller that shows such a
+// figure as a blank or 0 rather than as a bound.
+bool truncatesToInt64(double value);
 
 // ---- Integer narrowing: the nearest value of the int range ----
 

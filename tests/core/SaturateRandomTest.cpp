@@ -59,6 +59,20 @@ TEST(Saturate, TruncToInt64TruncatesAndSaturates) {
         {-std::nan(""), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::truncToInt64(c.in), c.out) << c.in;
+    const std::pair<double, bool> fits[] = {
+        {0.0, true},
+        {-2.75, true},
+        {9223372036854774784.0, true},
+        {9223372036854775808.0, false},
+        {-9223372036854775808.0, true},
+        {-9223372036854777856.0, false},
+        {1e300, false},
+        {-1e300, false},
+        {inf, false},
+        {-inf, false},
+        {std::nan(""), false},
+    };
+    for (const auto& [in, out] : fits) EXPECT_EQ(engine::truncatesToInt64(in), out) << in;
     // A float argument converts exactly to double first.
     EXPECT_EQ(engine::truncToInt(2147483648.0f), std::numeric_limits<int>::max());
     EXPECT_EQ(engine::truncToInt(std::numeric_limits<float>::quiet_NaN()), 0);
