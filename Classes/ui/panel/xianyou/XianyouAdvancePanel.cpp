@@ -186,7 +186,7 @@ void XianyouAdvancePanel::setInfoNode(CCNode* group, const NPC& npc, bool isNext
 }
 
 void XianyouAdvancePanel::refreshInbornLabel(const NPC& npc) {
-    const int reached = gear::number(npc.potential) + 1;
+    const int64_t reached = int64_t{gear::number(npc.potential)} + 1;
     CCString* talent = npc.getArcaneTalentByGrade(std::to_string(reached));
     gear::setText(m_inbornLabel,
                   companions::talentLine(talent != nullptr ? talent->getCString() : std::string(), 353, 383));

@@ -23,6 +23,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -181,7 +182,7 @@ void PVPFightCell::callBackFightBtn(CCObject*) {
     if (m_nPosition < 0) return;
     Person* person = controllers::currentPerson();
     sClient::Item* token = person != nullptr ? person->findItemByTemplateId(kTokenItem) : nullptr;
-    const int count = token != nullptr ? std::atoi(token->count.c_str()) : 0;
+    const int count = token != nullptr ? engine::c_atoi(token->count.c_str()) : 0;
     if (count <= 0) {
         screenkit::refuse(232);
         return;
