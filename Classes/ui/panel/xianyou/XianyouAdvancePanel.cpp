@@ -32,6 +32,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -169,7 +170,7 @@ void XianyouAdvancePanel::setInfoNode(CCNode* group, const NPC& npc, bool isNext
         const std::string steps[4] = {step->hpAdd, step->attackAdd, step->defendAdd, step->mpAdd};
         step->release();
         m_bNextRow = !steps[0].empty();
-        gradeText = "+" + std::to_string(current + 1);
+        gradeText = "+" + std::to_string(int64_t{current} + 1);
         for (int k = 0; k < 4; ++k) {
             shown[k] = m_bNextRow ? std::to_string(int64_t{gear::number(base[k])} + gear::number(steps[k])) : kNoValue;
         }
@@ -236,7 +237,7 @@ CCArray* XianyouAdvancePanel::collectMissingItems() const {
         if (held >= needed) continue;
         auto* entry = new AwardData();
         entry->id = award->id;
-        entry->count = std::to_string(needed - held);
+        entry->count = std::to_string(engine::saturatingSub(needed, held));
         missing->addObject(entry);
         entry->release();
     }

@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -110,7 +111,7 @@ void PVPFightCell::updateCell(CCObject* record) {
         showNameAndLevel(true, holder->getName(), holder->getLevel());
         if (m_lTimeLabel != nullptr) {
             m_lTimeLabel->setString(
-                lang->formatText(382, "d", kPositionTextBytes, static_cast<int>(data->getOccupiedminutes())).c_str());
+                lang->formatText(382, "d", kPositionTextBytes, engine::clampToInt(data->getOccupiedminutes())).c_str());
         }
         if (m_lStatusLabel != nullptr) {
             m_lStatusLabel->setString(lang->formatText(469, "d", kPositionTextBytes, data->getDebuffvalue()).c_str());
