@@ -170,8 +170,8 @@ void ShilianchouLayer::refresh(CCObject*) {
 void ShilianchouLayer::refreshTimer() {
     Person* person = shopui::player();
     if (person == nullptr) return;
-    const int64_t remaining =
-        person->getnextrecruithightime() - (gameclock::now() - person->getHighRecruitTimeSetAt());
+    const int64_t remaining = engine::saturatingSub(
+        person->getnextrecruithightime(), engine::saturatingSub(gameclock::now(), person->getHighRecruitTimeSetAt()));
     LangMgr* lang = LangMgr::getInstance();
     if (remaining > 0) {
         if (m_lCountLabel != nullptr) m_lCountLabel->setString(lang->formatText(227, "", kTenDrawTextBytes).c_str());
