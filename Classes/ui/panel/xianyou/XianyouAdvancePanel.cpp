@@ -270,9 +270,10 @@ void XianyouAdvancePanel::onAdvance(CCObject*) {
         for (unsigned i = 0; i < missing->count(); ++i) {
             auto* entry = static_cast<AwardData*>(missing->objectAtIndex(i));
             sClient::Item* row = ItemManager::getInstance()->getItemData(entry->id);
-            total += int64_t{row != nullptr ? gear::number(row->dollar) : 0} * gear::number(entry->count);
+            const int64_t price = row != nullptr ? gear::number(row->dollar) : 0;
+            total = engine::saturatingAdd(total, engine::saturatingMul(price, int64_t{gear::number(entry->count)}));
         }
-        m_needDollar = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+        m_needDollar = engine::clampToInt(total);
         text += lang->formatText(79, "d", kPriceBytes, m_needDollar);
         setMsgType(kAskPay);
     }
