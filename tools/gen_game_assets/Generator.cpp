@@ -25,7 +25,7 @@ int soundPitch(const std::string& path) {
 
 Canvas drawEntry(const Picture& picture) {
     Canvas canvas(picture.width, picture.height);
-    drawPicture(canvas, 0, 0, picture.width, picture.height, picture.name, picture.style, picture.caption);
+    drawPicture(canvas, 0, 0, picture);
     return canvas;
 }
 
@@ -198,7 +198,7 @@ bool writeSheet(Output& output, const Packing& packing, const std::string& textu
                 std::string* error) {
     Canvas canvas(packing.width, packing.height);
     for (const PlacedFrame& f : packing.frames) {
-        drawPicture(canvas, f.x, f.y, f.width, f.height, f.picture->name, f.picture->style, f.picture->caption);
+        drawPicture(canvas, f.x, f.y, *f.picture);
     }
     return output.png(texturePath, canvas, error) &&
            output.bytes(plistPath, sheetPlist(packing, fileNameOf(texturePath)), error);
