@@ -24,8 +24,8 @@
 //    pixels wide, in the fill, with its outermost and innermost pixel rows in the edge colour;
 //    everything inside the ring is transparent, so the icon or name it surrounds shows.
 //  - effect: a translucent ring in the fill: at distance d from the centre, in units of
-//    min(w, h) / 2, alpha = 140 × exp(−((d − 0.72) / 0.16)²) for d ≤ 1, transparent beyond;
-//    never more than 140 of 255 anywhere.
+//    min(w, h) / 2 (pixel centres), alpha kEffectAlpha for kEffectInner ≤ d ≤ kEffectCore and
+//    half that out to d = 1; transparent inside and beyond, never opaque anywhere.
 //  - button: a rounded box (corner radius min(12, min(w, h) / 5), corners transparent) in the
 //    fill with a 2-pixel edge, the bottom eighth of its height in the edge colour (the bevel),
 //    the style mark, and the caption in captionColor(fill) centred in the band of rows strictly
@@ -38,14 +38,18 @@
 //    caption, if any, on the edge colour across the rows from 0.62 h to the border, in
 //    captionColor(edge).
 //  - tab, label (a caption the code lays over a button, tab or plate), title: the caption
-//    alone on transparent, as large as fits the picture less 2 pixels each side; tabs and
-//    labels white, titles gold (255, 221, 120), each with a dark outline.
+//    alone on transparent, as large as fits the picture less 2 pixels each side (at most 24
+//    pixels, titles 32); tabs and labels white, titles gold (255, 221, 120), each with a dark
+//    outline.
 //  - digit: the caption alone (a digit, sign or unit), in the fill with a dark outline.  A
 //    strip (style strip, w divisible by 11) holds 11 equal glyphs, sign, 1–9, 0, glyph k
 //    written in assetColor(name + "#" + k).
 // Captions are UTF-8, laid out by the platform's text renderer (Pango and Cairo, DejaVu Sans
 // then WenQuanYi Micro Hei), so every character of the language file draws; the largest whole
-// font size that fits is used, the smallest (6) cut to the box when none does.
+// font size that fits is used (buttons 24, icons 18 at most), the smallest (6) cut to the box
+// when none does.  A caption's edges are reduced to three steps of alpha (clear, half, whole)
+// and of colour (ink, the mix, outline), and shapes are sampled 2 × 2 a pixel: a sheet of
+// hundreds of captions stays as small as the flat boxes before them.
 //
 // Style marks (tests read them): plain nothing; edge a 2 × 2 checker, the top-right and
 // bottom-left quadrants (split at w / 2, h / 2) in the fill's complement (255 − channel), so a
@@ -76,6 +80,11 @@ struct Rgba {
     bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     bool operator!=(const Rgba& o) const { return !(*this == o); }
 };
+
+// The effect ring: its inner edge, the end of its strong part and that part's alpha.
+constexpr double kEffectInner = 0.55;
+constexpr double kEffectCore = 0.9;
+constexpr uint8_t kEffectAlpha = 120;
 
 uint32_t fnv1a32(std::string_view bytes);
 // The colour of HSV (hue in degrees 0–359, saturation and value 0–1), alpha 255.
