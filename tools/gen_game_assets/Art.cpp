@@ -463,7 +463,8 @@ bool renderCaption(const std::string& text, int boxWidth, int boxHeight, int max
 
 namespace {
 
-// The largest font sizes: a title, a tab or label, a button's and an icon's caption.
+// The largest font sizes: a title, a tab or label (or half the picture's height, when more), a
+// button's and an icon's caption.
 constexpr int kTitleSize = 32;
 constexpr int kLabelSize = 24;
 constexpr int kButtonSize = 24;
@@ -634,7 +635,11 @@ void drawButton(Canvas& canvas, int x, int y, int w, int h, const Picture& pictu
 
 void drawIcon(Canvas& canvas, int x, int y, int w, int h, const Picture& picture, Rgba fill, Rgba edge) {
     if (picture.glyph != Glyph::None) {
-        for (const Layer& layer : glyphLayers(picture.glyph)) paintShape(canvas, x, y, w, h, layer.shape, layer.colour);
+        // Above the caption, when there is one.
+        const int room = picture.caption.empty() ? h : static_cast<int>(std::lround(0.62 * h));
+        for (const Layer& layer : glyphLayers(picture.glyph)) {
+            paintShape(canvas, x, y, w, room, layer.shape, layer.colour);
+        }
     } else {
         drawGround(canvas, x, y, w, h, picture, fill, edge);
         const Rgba light{static_cast<uint8_t>((fill.r * 2 + 255) / 3), static_cast<uint8_t>((fill.g * 2 + 255) / 3),
@@ -731,10 +736,10 @@ void drawPicture(Canvas& canvas, int x, int y, const Picture& picture) {
         break;
     case Role::Tab:
     case Role::Label:
-        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, kLabelSize);
+        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, std::max(kLabelSize, h / 2));
         break;
     case Role::Title:
-        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, kTitleSize);
+        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, std::max(kTitleSize, h / 2));
         break;
     case Role::Digit:
         drawDigits(canvas, x, y, w, h, picture, fill);

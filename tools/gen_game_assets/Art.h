@@ -31,15 +31,17 @@
 //    the style mark, and the caption in captionColor(fill) centred in the band of rows strictly
 //    between h / 4 and 3h / 4.
 //  - icon with a glyph: the glyph alone on transparent (see Glyph; fixed colours a player knows:
-//    gold coins and ingots, a green bolt for stamina, a blue flame for qi, a golden lotus for
-//    merit, gold and grey stars, a gold key, a red notice dot, a green tick, a grey lock).
+//    gold coins and ingots, a green bolt for stamina, a blue flame for qi, a lotus for merit,
+//    gold and grey stars, a gold key, a red notice dot, a green tick, a grey lock), in the rows
+//    above 0.62 h when it has a caption, which then takes those below in white with a dark
+//    outline.
 //  - icon without a glyph: a tile as a plate, an emblem (a diamond of half-diagonal
 //    0.17 × min(w, h) about (w / 2, 0.33 h)) in the fill mixed one third with white, and the
 //    caption, if any, on the edge colour across the rows from 0.62 h to the border, in
 //    captionColor(edge).
 //  - tab, label (a caption the code lays over a button, tab or plate), title: the caption
 //    alone on transparent, as large as fits the picture less 2 pixels each side (at most 24
-//    pixels, titles 32); tabs and labels white, titles gold (255, 221, 120), each with a dark
+//    pixels, titles 32, or half the picture's height when that is more); tabs and labels white, titles gold (255, 221, 120), each with a dark
 //    outline.
 //  - digit: the caption alone (a digit, sign or unit), in the fill with a dark outline.  A
 //    strip (style strip, w divisible by 11) holds 11 equal glyphs, sign, 1–9, 0, glyph k

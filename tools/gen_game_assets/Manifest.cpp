@@ -758,6 +758,7 @@ private:
     bool readPictureWords(const Line& line, const Place& place, std::initializer_list<const char*> also,
                           Picture* base, std::string* captionPattern, bool* captioned) {
         base->place = place;
+        glyphChoices_.clear();
         bool sized = false;
         for (size_t i = 1; i < line.words.size(); ++i) {
             if (sized || !parseSize(line.words[i].text, &base->width, &base->height)) {
@@ -776,6 +777,22 @@ private:
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "role") {
                 if (!parseRole(value, &base->role)) return fail(place, "unknown role \"" + value + "\"");
+            } else if (key == "glyph" && value.find(':') != std::string::npos) {
+                // TEXT:GLYPH,…: the first pair whose text the caption holds.
+                size_t start = 0;
+                while (start <= value.size()) {
+                    size_t comma = value.find(',', start);
+                    if (comma == std::string::npos) comma = value.size();
+                    const std::string pair = value.substr(start, comma - start);
+                    const size_t colon = pair.rfind(':');
+                    Glyph glyph = Glyph::None;
+                    if (colon == std::string::npos || colon == 0 || !parseGlyph(pair.substr(colon + 1), &glyph)) {
+                        return fail(place, "bad glyph choice \"" + pair + "\"");
+                    }
+                    glyphChoices_.emplace_back(pair.substr(0, colon), glyph);
+                    start = comma + 1;
+                }
+                base->glyph = glyphChoices_.front().second;
             } else if (key == "glyph") {
                 if (!parseGlyph(value, &base->glyph)) return fail(place, "unknown glyph \"" + value + "\"");
             } else if (key == "colour") {
@@ -791,10 +808,10 @@ private:
         }
         if (base->role == Role::None) return fail(place, "a picture needs a role (role=…)");
         if (base->glyph != Glyph::None && base->role != Role::Icon) {
-            return fail(place, std::string("only an icon takes a glyph, not a ") + roleName(base->role));
+            return fail(place, std::string("only an icon takes a glyph, not role ") + roleName(base->role));
         }
         if (*captioned && !captionPattern->empty() && !roleDrawsText(base->role)) {
-            return fail(place, std::string("a ") + roleName(base->role) + " draws no caption");
+            return fail(place, std::string("role ") + roleName(base->role) + " draws no caption");
         }
         return true;
     }
@@ -849,6 +866,15 @@ private:
                                    std::to_string(kMaxCaptionBytes) + " bytes");
         }
         if (!picture->colour.empty()) picture->colour = substitute(picture->colour, expanded.bindings);
+        if (!glyphChoices_.empty()) {
+            picture->glyph = Glyph::None;
+            for (const auto& [text, glyph] : glyphChoices_) {
+                if (picture->caption.find(text) != std::string::npos) {
+                    picture->glyph = glyph;
+                    break;
+                }
+            }
+        }
         return true;
     }
 
@@ -993,6 +1019,8 @@ private:
     int currentSheet_ = -1;
     std::map<std::string, Place> frames_;
     std::map<std::string, Place> paths_;
+    // The line's "glyph=TEXT:GLYPH,…" choices, in order.
+    std::vector<std::pair<std::string, Glyph>> glyphChoices_;
 };
 
 }  // namespace

@@ -244,7 +244,8 @@ constexpr int kMaxArmatureFps = 60;
 //                  from a table, is COLUMN of the first row holding NAME's value), UTF-8,
 //                  kMaxCaptionBytes at most, no control characters; only roles that draw text
 //                  take one; none by default;
-//   glyph=GLYPH    icons only: the glyph drawn in place of a tile;
+//   glyph=GLYPH    icons only: the glyph drawn in place of a tile; "TEXT:GLYPH,…" takes the
+//                  glyph of the first pair whose text the caption holds, none when no pair's;
 //   colour=NAME    the name whose colours the picture takes ({NAME} substituted);
 //   style=STYLE    the mark pixel tests read (plain by default).
 // False with *error at the first problem.
