@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <map>
@@ -158,7 +159,8 @@ bool writePngFile(const std::string& path, const Canvas& canvas, std::string* er
         job.palette = colours.data();
         job.paletteEntries = static_cast<int>(entries);
         job.alphas = alphas.data();
-        job.alphaEntries = static_cast<int>(lastClear);
+        // At least one entry, so every picture reads as one with alpha, as an RGBA one does.
+        job.alphaEntries = static_cast<int>(std::max<size_t>(lastClear, 1));
         const size_t perByte = static_cast<size_t>(8 / job.bitDepth);
         packed.assign(rows.size(), std::vector<uint8_t>((width + perByte - 1) / perByte, 0));
         for (size_t y = 0; y < rows.size(); ++y) {

@@ -97,7 +97,7 @@ TEST(ImageFiles, FewColoursGiveAPaletteOfTheSmallestDepthAndDecodeToTheCanvas) {
     }
 }
 
-TEST(ImageFiles, AnOpaquePaletteCarriesNoTransparencyChunk) {
+TEST(ImageFiles, AnOpaquePaletteStillReadsAsAPictureWithAlpha) {
     Canvas canvas(8, 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) canvas.set(x, y, x < 4 ? Rgba{10, 20, 30, 255} : Rgba{200, 100, 0, 255});
@@ -105,10 +105,18 @@ TEST(ImageFiles, AnOpaquePaletteCarriesNoTransparencyChunk) {
     enginetest::TempDir dir;
     std::string error;
     ASSERT_TRUE(assetgen::writePngFile(dir.file("o.png"), canvas, &error)) << error;
-    const PngHeader header = headerOf(enginetest::readFile(dir.file("o.png")));
+    const std::string bytes = enginetest::readFile(dir.file("o.png"));
+    const PngHeader header = headerOf(bytes);
     EXPECT_EQ(header.colourType, 3);
     EXPECT_EQ(header.bitDepth, 1);
-    EXPECT_FALSE(header.transparency);
+    EXPECT_TRUE(header.transparency);
+    // As the RGBA pictures before: the decoder reports alpha, so textures and blending stay.
+    engine::platform::DecodedImage image;
+    ASSERT_TRUE(engine::platform::decodePlatformImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                                      &image));
+    EXPECT_TRUE(image.sourceHasAlpha);
+    EXPECT_EQ(image.pixels[3], 255);
+    delete[] image.pixels;
 }
 
 TEST(ImageFiles, JpegsAreOpaqueAndNearTheCanvasAndAFolderThatIsMissingIsAnError) {
