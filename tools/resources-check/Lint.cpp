@@ -30,7 +30,7 @@ Script scriptOf(char32_t c) {
         (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A)) {
         return Script::Latin;
     }
-    if (c < 0xC0) return Script::None;  // Latin-1 signs and punctuation
+    if (c < 0xC0 || c == 0xD7 || c == 0xF7) return Script::None;  // Latin-1 signs and punctuation
     if (c >= 0x370 && c <= 0x3FF) return Script::Greek;
     if (c >= 0x400 && c <= 0x52F) return Script::Cyrillic;
     // CJK ideographs and their extensions, compatibility ideographs, and the iteration and

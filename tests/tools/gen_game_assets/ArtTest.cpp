@@ -249,12 +249,14 @@ TEST(Drawing, GlyphIconsAreShapesInTheirOwnColoursWithoutATile) {
         EXPECT_EQ(d.at(0, 0).a, 0);
         EXPECT_EQ(d.at(63, 63).a, 0);
         EXPECT_FALSE(d.any(assetgen::assetColor(name)));
-        // Each glyph has a shape of its own.
+        // Each glyph has a shape of its own (an unlit star is a lit one in grey).
         std::string pixels;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) pixels += d.at(x, y).a > 0 ? '#' : '.';
         }
-        EXPECT_TRUE(looks.insert(pixels).second);
+        if (glyph != Glyph::StarOff) {
+            EXPECT_TRUE(looks.insert(pixels).second);
+        }
     }
     // A lit and an unlit star: one shape, two colours.
     Drawn lit(picture("a.png", 64, 64, Role::Icon, "", Style::Plain, Glyph::Star));

@@ -15,6 +15,7 @@
 #include "tools/ccbi/Writer.h"
 #include "tools/resources-check/Check.h"
 #include "tools/resources-check/Inventory.h"
+#include "tools/resources-check/Lint.h"
 #include "tools/resources-check/Rules.h"
 
 namespace {
@@ -310,9 +311,9 @@ TEST(ResourcesCheck, LintOfCaptionsAndSceneNames) {
         {"a caption that is the file name, in any letter case, with or without its extension",
          lintSource(sheets + "image 好.png role=label caption=好\nimage x.png role=label caption=x.PNG\n"),
          {},
-         {"LINT caption 好.png  a.txt:6 (the file name \"好\")",
-          "LINT caption x.png  a.txt:7 (the file name \"x.PNG\")",
+         {"LINT caption x.png  a.txt:7 (the file name \"x.PNG\")",
           "LINT caption x.png  a.txt:7 (letters of Latin, not of the language file's Han: \"x.PNG\")",
+          "LINT caption 好.png  a.txt:6 (the file name \"好\")",
           "resources-check: 5 pictures linted, 3 lint problems", "resources-check: 0 references, 3 missing"},
          1},
         {"Latin capitals, and Latin letters where the language is Chinese",
