@@ -181,6 +181,7 @@ TEST_F(BaseInfoTest, FiguresTheSnapshotLeftOutShowAsZero) {
 // The figures' plate and everything on it stay below the frame's title bar (the plate is drawn
 // after the frame, so an overlap hides the title), and each figure stands on the plate.
 TEST_F(BaseInfoTest, ThePlateLeavesTheTitleBarAndHoldsEveryFigure) {
+    start();
     person->name = "云飞";
     person->exp = "120";
     person->nextlevelexp = "500";
