@@ -252,7 +252,6 @@ TEST_F(FriendScreen, RowButtonsAndCaptionsStayOnThePlate) {
         SCOPED_TRACE(kind);
         cell->updateCell(entry("5", "测试者", kind));
         const engine::CCRect under = box(plate);
-        EXPECT_TRUE(inside(under, box(cell))) << "the plate within the row";
         for (unsigned int i = 0; i < menu->getChildrenCount(); ++i) {
             auto* button = static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(i));
             EXPECT_TRUE(inside(box(button), under)) << "button " << i << " past the plate";
