@@ -41,9 +41,8 @@ GiftsCell* GiftsCell::create() {
 }
 
 GiftsCell::~GiftsCell() {
-    toolkit::releaseMembers({m_pTitle, m_pExplainLabel, m_pSpecialOffer, m_pIcon, m_pSpecialGold, m_pMenu,
-                             m_pBtn, m_sBtnFont, m_lVIPLvLabel, m_sIconbBtn, m_sDiscountSprite, m_pPriceBg,
-                             m_pItem});
+    toolkit::releaseMembers({m_pTitle, m_pExplainLabel, m_pSpecialOffer, m_pIcon, m_pSpecialGold, m_pMenu, m_pBtn,
+                             m_sBtnFont, m_lVIPLvLabel, m_sIconbBtn, m_sDiscountSprite, m_pPriceBg, m_pItem});
 }
 
 bool GiftsCell::init() {
@@ -69,9 +68,7 @@ SEL_MenuHandler GiftsCell::onResolveCCBCCMenuItemSelector(CCObject* target, cons
     return nullptr;
 }
 
-extension::SEL_CCControlHandler GiftsCell::onResolveCCBCCControlSelector(CCObject*, const char*) {
-    return nullptr;
-}
+extension::SEL_CCControlHandler GiftsCell::onResolveCCBCCControlSelector(CCObject*, const char*) { return nullptr; }
 
 void GiftsCell::onNodeLoaded(CCNode*, CCNodeLoader*) {
     if (m_lVIPLvLabel != nullptr) m_lVIPLvLabel->setString(" ");
@@ -91,21 +88,13 @@ void GiftsCell::setData(sClient::Item* item) {
     if (item == nullptr) return;
     if (item->inShop) {
         // A shop item belongs to the shop tab.
-        MessageBoxManager::getInstance()->show(LangMgr::getInstance()->getText(340).c_str(), 0, nullptr, true,
-                                               false);
+        MessageBoxManager::getInstance()->show(LangMgr::getInstance()->getText(340).c_str(), 0, nullptr, true, false);
         return;
     }
     shopui::showItemIcon(m_pIcon, item->code);
     shopui::showQualityButton(m_sIconbBtn, item->quality);
     updateVipState();
-    // The row's only text line names the goods first: the title picture says only which VIP
-    // level may buy, never what the pack is.
-    if (m_pExplainLabel != nullptr) {
-        const std::string line = item->name.empty()          ? item->description
-                                 : item->description.empty() ? item->name
-                                                             : item->name + "\n" + item->description;
-        m_pExplainLabel->setString(line.c_str());
-    }
+    if (m_pExplainLabel != nullptr) m_pExplainLabel->setString(item->description.c_str());
     if (m_pSpecialOffer == nullptr) return;
     m_pSpecialOffer->setString(item->dollar.c_str());
     if (m_pSpecialGold != nullptr) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/AppWiring.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
-#include "Classes/main/manager/TipManager.h"
-#include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
 #include "Classes/ui/panel/Cards/GiftsCell.h"
 #include "Classes/ui/panel/Cards/SaleItemCell.h"
@@ -24,17 +24,17 @@
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/CCFileUtils.h"
-#include "engine/support/CCNotificationCenter.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/ui/shop/ShopTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/hub/HubTestSupport.h"
+#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
-#include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ protected:
         return shop;
     }
     static void postSale(const char* flag) {
-        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
-            "UIUpdateSaleList", engine::CCString::create(flag));
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateSaleList",
+                                                                                    engine::CCString::create(flag));
     }
     void showTab(CardsPanel* shop, int tab) {
         GameInfo::getInstance()->setShopPage(tab);
@@ -280,8 +280,7 @@ TEST_F(Shop, TheSaleNoticesPayloadBelongsToItsPoster) {
         payload->retain();
         {
             modeltest::NotificationRecorder beside({"UIUpdateSaleList"});
-            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateSaleList",
-                                                                                       payload);
+            engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIUpdateSaleList", payload);
             EXPECT_EQ(beside.entries().size(), 1u);
         }
         step(2);
@@ -295,8 +294,7 @@ TEST_F(Shop, ThePendingTopUpAndTheTopUpButtonOpenTheTopUpPopup) {
     GameInfo::getInstance()->setRechargeOpen(true);
     CardsPanel* shop = openShop();
     ASSERT_NE(shop, nullptr);
-    EXPECT_NE(screenstest::popupByTag(CardsPanel::kRechargeTag), nullptr)
-        << "a pending top-up opens on entry";
+    EXPECT_NE(screenstest::popupByTag(CardsPanel::kRechargeTag), nullptr) << "a pending top-up opens on entry";
     commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
     TipManager::getInstance()->removeTipByTag(CardsPanel::kRechargeTag);
     GameInfo::getInstance()->setRechargeOpen(false);
@@ -353,7 +351,7 @@ TEST_F(Shop, ItemRowsShowThePriceByCurrencyAndTheHeldCount) {
         sClient::Item* item = cell->getItem();
         ASSERT_NE(item, nullptr);
         // Gold when the item has a gold price, else coins, else nothing.
-        const std::string expected = std::stoll(item->dollar) > 0  ? item->dollar
+        const std::string expected = std::stoll(item->dollar) > 0 ? item->dollar
                                      : std::stoll(item->price) > 0 ? item->price
                                                                    : std::string();
         EXPECT_EQ(std::string(cell->getPriceLabel()->getString()), expected) << item->typeID;
@@ -417,39 +415,6 @@ TEST_F(Shop, AGiftPackAsksForItsVipLevelAndSendsWithExactlyEnoughGold) {
     purse("300", "0");
     EXPECT_TRUE(screenstest::press(cell->getBuyButton()));
     commands().expectSent({"Buy 40010 1"});
-}
-
-// A gift pack's row names the goods on its first line, the description under it; a pack
-// without a name or a description shows the other alone.
-TEST_F(Shop, AGiftPackRowNamesItsGoods) {
-    CardsPanel* shop = openShop();
-    ASSERT_NE(shop, nullptr);
-    showTab(shop, CardsPanel::kGiftTab);
-    GiftsCell* cell = row<GiftsCell>(shop, 0);
-    ASSERT_NE(cell, nullptr);
-    sClient::Item* pack = cell->getItem();
-    ASSERT_NE(pack, nullptr);
-    const std::string name = pack->name;
-    const std::string description = pack->description;
-    struct Case {
-        const char* name;
-        const char* description;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"仙缘礼包", "内含灵石十枚", "仙缘礼包\n内含灵石十枚"},
-        {"仙缘礼包", "", "仙缘礼包"},
-        {"", "内含灵石十枚", "内含灵石十枚"},
-    };
-    for (const Case& c : cases) {
-        pack->name = c.name;
-        pack->description = c.description;
-        cell->updateCell(pack);
-        EXPECT_EQ(std::string(cell->getExplainLabel()->getString()), c.shown)
-            << c.name << "/" << c.description;
-    }
-    pack->name = name;
-    pack->description = description;
 }
 
 TEST_F(Shop, AShopRowGivenAGiftPackShowsTheWrongTabBoxAtEveryFill) {
@@ -519,8 +484,7 @@ TEST_F(Shop, SaleRowsShowTheOfferAndOpenTheBoundedPurchase) {
     SaleItemCell* cell = row<SaleItemCell>(shop, 0);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(std::string(cell->getPriceLabel()->getString()), "15");
-    EXPECT_EQ(std::string(cell->getSaleCountLabel()->getString()),
-              LangMgr::getInstance()->getText(642) + "8");
+    EXPECT_EQ(std::string(cell->getSaleCountLabel()->getString()), LangMgr::getInstance()->getText(642) + "8");
     EXPECT_TRUE(screenstest::press(cell->getBuyButton()));
     auto* buy = screenstest::topPopup<BuyItemInfo>();
     ASSERT_NE(buy, nullptr);
