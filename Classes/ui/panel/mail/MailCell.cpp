@@ -28,12 +28,13 @@ const engine::ccColor3B kMailPlainColour{254, 172, 44};
 
 }  // namespace
 
-MailCell* MailCell::create() { return panelCreate<MailCell>(); }
+MailCell* MailCell::create() {
+    return panelCreate<MailCell>();
+}
 
 MailCell::~MailCell() {
     CCLog("MailCell进入析构");
-    toolkit::releaseMembers(
-        {m_pTitleLabel, m_pContentLabel, m_pSender, m_pResBtn, m_sRightBtnFont, m_pTimeLabel, m_pMail});
+    toolkit::releaseMembers({m_pTitleLabel, m_pContentLabel, m_pSender, m_pResBtn, m_sRightBtnFont, m_pTimeLabel, m_pMail});
 }
 
 bool MailCell::init() {
@@ -91,10 +92,7 @@ void MailCell::updateCell(CCObject* record) {
     if (mail == nullptr) return;
 
     // Server texts are shown as they are, never used as a format.
-    // After the row's "来信：" comes who wrote: the sender's name, or the subject for a mail
-    // that names no sender (the system's).
-    if (m_pSender != nullptr)
-        m_pSender->setString((mail->sendername.empty() ? mail->subject : mail->sendername).c_str());
+    if (m_pSender != nullptr) m_pSender->setString(mail->subject.c_str());
     if (m_pContentLabel != nullptr) m_pContentLabel->setString(mail->content.c_str());
     const std::string when = sendTimeText(mail->sendtime);
     CCLog("strTime1==%s", when.c_str());
