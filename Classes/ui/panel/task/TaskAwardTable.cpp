@@ -25,12 +25,6 @@ constexpr int kCompanionMarkTag = 2;
 constexpr int kExpTag = 0;
 constexpr int kCoinTag = 1;
 
-// "name×count" of an award view; a bare view (no name) shows nothing.
-std::string awardLine(const AwardV& award) {
-    if (award.name.empty()) return " ";
-    return award.name + award.nameSuffix + "×" + award.count;
-}
-
 #define TASK_ROUND_BIND(member, expected) \
     toolkit::bindMember(name, expected, #member " (Classes/ui/panel/task/TaskAttackCell)", node, member)
 
@@ -82,18 +76,14 @@ unsigned int TaskAwardTable::numberOfCellsInTableView(CCTableView*) {
     return m_awardList != nullptr ? m_awardList->count() : 0;
 }
 
-CCSize TaskAwardTable::tableCellSizeForIndex(CCTableView*, unsigned int) {
-    return CCSize(kRowWidth, kRowHeight);
-}
+CCSize TaskAwardTable::tableCellSizeForIndex(CCTableView*, unsigned int) { return CCSize(kRowWidth, kRowHeight); }
 
 CCTableViewCell* TaskAwardTable::tableCellAtIndex(CCTableView* table, unsigned int index) {
-    CCObject* round =
-        m_awardList != nullptr && index < m_awardList->count() ? m_awardList->objectAtIndex(index) : nullptr;
+    CCObject* round = m_awardList != nullptr && index < m_awardList->count() ? m_awardList->objectAtIndex(index) : nullptr;
     CCTableViewCell* cell = table->dequeueCell();
     CCArray* children = cell != nullptr ? cell->getChildren() : nullptr;
-    auto* row = children != nullptr && children->count() > 0
-                    ? dynamic_cast<TaskAttackCell*>(children->objectAtIndex(0))
-                    : nullptr;
+    auto* row = children != nullptr && children->count() > 0 ? dynamic_cast<TaskAttackCell*>(children->objectAtIndex(0))
+                                                             : nullptr;
     if (row == nullptr) {
         cell = CCTableViewCell::create();
         row = dynamic_cast<TaskAttackCell*>(
@@ -122,8 +112,7 @@ TaskAttackCell* TaskAttackCell::create() {
 }
 
 TaskAttackCell::~TaskAttackCell() {
-    toolkit::releaseMembers(
-        {m_headNode, m_basicAwardNode, m_titleLabel, m_desLabel, m_fileFrames[0], m_fileFrames[1]});
+    toolkit::releaseMembers({m_headNode, m_basicAwardNode, m_titleLabel, m_desLabel, m_fileFrames[0], m_fileFrames[1]});
 }
 
 bool TaskAttackCell::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node) {
@@ -135,8 +124,7 @@ bool TaskAttackCell::onAssignCCBMemberVariable(CCObject* target, const char* nam
 
 void TaskAttackCell::onNodeLoaded(CCNode*, CCNodeLoader*) {
     for (int tag : {kFrameTag, kIconTag}) {
-        auto* sprite =
-            dynamic_cast<CCSprite*>(m_headNode != nullptr ? m_headNode->getChildByTag(tag) : nullptr);
+        auto* sprite = dynamic_cast<CCSprite*>(m_headNode != nullptr ? m_headNode->getChildByTag(tag) : nullptr);
         CCSpriteFrame* frame = sprite != nullptr ? sprite->displayFrame() : nullptr;
         CC_SAFE_RETAIN(frame);
         m_fileFrames[tag] = frame;
@@ -149,8 +137,7 @@ void TaskAttackCell::updateCell(CCObject* record) {
     if (round == nullptr) return;
     m_data = round;
     if (m_titleLabel != nullptr) {
-        m_titleLabel->setString(
-            LangMgr::getInstance()->formatText(73, "s", 100, round->battleIndex.c_str()).c_str());
+        m_titleLabel->setString(LangMgr::getInstance()->formatText(73, "s", 100, round->battleIndex.c_str()).c_str());
     }
     showHead();
     if (auto* exp = screenkit::childByTag<CCLabelTTF>(m_basicAwardNode, kExpTag, "m_basicAwardNode")) {
@@ -179,8 +166,6 @@ void TaskAttackCell::showHead() {
     // An icon the cache lacks leaves the picture as it was.
     if (icon != nullptr) screenkit::setFrameFirstOf(icon, {award->image});
     if (mark != nullptr) mark->setVisible(award->type == 2);
-    // The round's line says what was won and how many ("name×count"), as the other award lines
-    // do; a long description would only wrap out of the row.
-    if (m_desLabel != nullptr) m_desLabel->setString(awardLine(*award).c_str());
+    if (m_desLabel != nullptr) m_desLabel->setString(award->description.c_str());
     award->release();
 }

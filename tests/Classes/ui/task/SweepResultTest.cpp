@@ -10,13 +10,9 @@
 #include "Classes/HubRegistry.h"
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
-#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
-#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
-#include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
-#include "Classes/main/model/Item.h"
 #include "Classes/main/model/RecordFill.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/task/TaskAttackInfo.h"
@@ -63,9 +59,8 @@ protected:
     TaskAttackInfo* shownPopup() { return screenstest::topPopup<TaskAttackInfo>(); }
     static TaskAttackCell* rowIn(engine::extension::CCTableViewCell* cell) {
         CCArray* children = cell != nullptr ? cell->getChildren() : nullptr;
-        return children != nullptr && children->count() > 0
-                   ? dynamic_cast<TaskAttackCell*>(children->objectAtIndex(0))
-                   : nullptr;
+        return children != nullptr && children->count() > 0 ? dynamic_cast<TaskAttackCell*>(children->objectAtIndex(0))
+                                                             : nullptr;
     }
     TaskAttackCell* rowAt(TaskAttackInfo* popup, unsigned int index) {
         return rowIn(popup->getAwardTable()->getTableView()->cellAtIndex(index));
@@ -114,8 +109,7 @@ TEST_F(SweepResult, ThreeRoundsInOrder) {
         TaskAttackCell* row = rowAt(popup, i);
         ASSERT_NE(row, nullptr);
         const std::string number = std::to_string(i + 1);
-        EXPECT_EQ(labelText(row->getTitleLabel()),
-                  LangMgr::getInstance()->formatText(73, "s", 100, number.c_str()));
+        EXPECT_EQ(labelText(row->getTitleLabel()), LangMgr::getInstance()->formatText(73, "s", 100, number.c_str()));
         EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(0)), "+120");
         EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(1)), "3500");
         EXPECT_EQ(row->getHeadNode()->getChildByTag(2)->isVisible(), i == 2) << "the soul stone's mark";
@@ -127,8 +121,7 @@ TEST_F(SweepResult, ThreeRoundsInOrder) {
 // Scrolling away and back refills the recycled rows with their own rounds.
 TEST_F(SweepResult, RecycledRowsShowTheirRounds) {
     CCArray* rounds = CCArray::create();
-    for (int i = 1; i <= 8; ++i)
-        rounds->addObject(round(std::to_string(i).c_str(), i % 2 ? "7:40001:1" : "2:10004:1"));
+    for (int i = 1; i <= 8; ++i) rounds->addObject(round(std::to_string(i).c_str(), i % 2 ? "7:40001:1" : "2:10004:1"));
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UISweepLevel", rounds);
     TaskAttackInfo* popup = shownPopup();
     ASSERT_NE(popup, nullptr);
@@ -141,8 +134,7 @@ TEST_F(SweepResult, RecycledRowsShowTheirRounds) {
             if (row == nullptr) continue;
             SCOPED_TRACE(i);
             const std::string number = std::to_string(i + 1);
-            EXPECT_EQ(labelText(row->getTitleLabel()),
-                      LangMgr::getInstance()->formatText(73, "s", 100, number.c_str()));
+            EXPECT_EQ(labelText(row->getTitleLabel()), LangMgr::getInstance()->formatText(73, "s", 100, number.c_str()));
             EXPECT_EQ(row->getHeadNode()->getChildByTag(2)->isVisible(), i % 2 == 1);
         }
     }
@@ -170,7 +162,7 @@ TEST_F(SweepResult, ARoundWithoutAnAwardShowsTheFilesHead) {
     TaskAttackCell* first = rowAt(popup, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->getHeadNode()->getChildByTag(2)->isVisible());
-    EXPECT_NE(labelText(first->getDesLabel()), " ") << "the companion's name and count";
+    EXPECT_NE(labelText(first->getDesLabel()), " ") << "the companion's description";
     first->updateCell(rounds->objectAtIndex(2));
     EXPECT_EQ(labelText(first->getDesLabel()), " ");
     EXPECT_FALSE(first->getHeadNode()->getChildByTag(2)->isVisible());
@@ -178,52 +170,16 @@ TEST_F(SweepResult, ARoundWithoutAnAwardShowsTheFilesHead) {
     EXPECT_TRUE(shows(first->getHeadNode()->getChildByTag(0), "bg_020.png"));
 }
 
-// Each round's line names the extra award and its count ("name×count", a soul stone with its
-// suffix), never the award's description; a round without one shows a blank line.
-TEST_F(SweepResult, ARoundNamesItsAwardAndCount) {
-    sClient::Item* item = ItemManager::getInstance()->getItemData("40001");
-    Character* companion = PersonManager::getInstance()->getNpcData("10004");
-    ASSERT_NE(item, nullptr);
-    ASSERT_NE(companion, nullptr);
-    struct Row {
-        const char* award;
-        std::string line;
-        std::string description;
-    };
-    const std::vector<Row> rows = {
-        {"7:40001:3", item->name + "×3", item->description},
-        {"2:10004:5", companion->name + LangMgr::getInstance()->getText(94) + "×5", companion->description},
-        {"10:10004:1", companion->name + "×1", companion->description},
-        {"0", " ", ""},
-    };
-    const engine::RefPtr<CCArray> held(CCArray::create());
-    for (size_t i = 0; i < rows.size(); ++i)
-        held->addObject(round(std::to_string(i + 1).c_str(), rows[i].award));
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UISweepLevel", held.get());
-    TaskAttackInfo* popup = shownPopup();
-    ASSERT_NE(popup, nullptr);
-    step();
-    TaskAttackCell* row = rowAt(popup, 0);
-    ASSERT_NE(row, nullptr);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        row->updateCell(held->objectAtIndex(static_cast<unsigned int>(i)));
-        EXPECT_EQ(labelText(row->getDesLabel()), rows[i].line) << rows[i].award;
-        if (!rows[i].description.empty()) EXPECT_NE(labelText(row->getDesLabel()), rows[i].description);
-    }
-}
-
 // Both buttons close it the same way: the after-battle checks, then the stage rows' refresh.
 TEST_F(SweepResult, EitherButtonClosesWithBothPosts) {
     for (int kind : {1, 3}) {
         SCOPED_TRACE(kind);
-        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UISweepLevel",
-                                                                                   threeRounds());
+        engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UISweepLevel", threeRounds());
         TaskAttackInfo* popup = shownPopup();
         ASSERT_NE(popup, nullptr);
         modeltest::NotificationRecorder posts({"UIUpdateFightResult", "UI_Task_RefreshLevel"});
         EXPECT_TRUE(screenstest::press(popup->getCommonInfo()->getButton(kind)));
-        EXPECT_EQ(stagetest::names(posts),
-                  (std::vector<std::string>{"UIUpdateFightResult", "UI_Task_RefreshLevel"}));
+        EXPECT_EQ(stagetest::names(posts), (std::vector<std::string>{"UIUpdateFightResult", "UI_Task_RefreshLevel"}));
         EXPECT_EQ(shownPopup(), nullptr);
     }
 }
