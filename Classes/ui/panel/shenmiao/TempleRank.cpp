@@ -316,7 +316,7 @@ void TempleRun_rankContent::updateCell(CCObject* object) {
     auto* record = dynamic_cast<TempleOneRankData*>(object);
     if (record == nullptr) return;
     CCLog("trd->name()==%s", record->name.c_str());
-    if (name != nullptr) name->setString(record->name.c_str());
+    if (name != nullptr) GameHelper::setServerText(name, record->name);
     if (xinTuNum != nullptr) xinTuNum->setString(std::to_string(record->believer).c_str());
     if (awardNum != nullptr) awardNum->setString(std::to_string(static_cast<int64_t>(std::trunc(record->factor))).c_str());
     // The whole id: a player id is 64-bit.
