@@ -16,14 +16,15 @@
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/ItemController.h"
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/manager/PlatformLogin.h"
 #include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
-#include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/ControllerFixture.h"
 #include "tests/support/net/NetTestSupport.h"
@@ -313,6 +314,72 @@ TEST_F(ConnectCheckTest, ASecondConnectRestartsTheConnectCheck) {
     EXPECT_NE(indicator->getParent(), nullptr);
     running.run(1.5, 0.5);
     EXPECT_EQ(indicator->getParent(), nullptr);
+}
+
+// What the manager hands to a connection waits for its answer, by command word; the login,
+// what the tutorial answers, a sequenced command before the login (none of them sent) do not;
+// a new connection forgets them all.
+TEST_F(CreateCharacterTest, CommandsSentWaitForTheirAnswersUntilTheNextConnection) {
+    GameManager* manager = GameManager::getInstance();
+    GameInfo* info = GameInfo::getInstance();
+    manager->connect("acc", "pw");
+    struct Step {
+        const char* command;
+        bool unsequenced;
+        bool loginSent;
+        bool guide;
+        int attacks;  // "AttackLevel" waiting after it
+    };
+    const Step steps[] = {
+        {"AttackLevel 50001", false, false, false, 0},  // before the login: not sent
+        {"AttackLevel 50001", false, true, true, 0},    // the tutorial answers it
+        {"AttackLevel 50001", false, true, false, 1},  {"AttackLevel 50002", true, true, false, 2},
+        {"GetRanks", true, false, false, 2},  // unsequenced goes out before the login
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        info->setLoginSent(step.loginSent);
+        info->setGuideMode(step.guide);
+        manager->sendCommand(step.command, step.unsequenced);
+        EXPECT_EQ(PendingRequests::waiting("AttackLevel"), step.attacks);
+    }
+    info->setGuideMode(false);
+    EXPECT_EQ(PendingRequests::waiting("GetRanks"), 1);
+    std::string login;
+    GameManager::SendObserver previous = manager->getSendObserver();
+    manager->setSendObserver([&login](const char* text, GameManager::SendForm) { login = text; });
+    manager->sendLogin();
+    manager->setSendObserver(previous);
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(PendingRequests::waiting(login.substr(0, login.find(' ')).c_str()), 0);
+    manager->connect("acc", "pw");
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 0);
+    EXPECT_EQ(PendingRequests::waiting("GetRanks"), 0);
+}
+
+// Words counted and taken: a word is the text up to its first blank, at most eight wait, a take
+// answers for the first of its words that waits.
+TEST(PendingRequestsTest, WordsAreCountedTakenAndForgotten) {
+    PendingRequests::clear();
+    PendingRequests::noteSent("AttackLevel 50001");
+    PendingRequests::noteSent("AttackLevel");
+    PendingRequests::noteSent("");
+    PendingRequests::noteSent(" AttackLevel");
+    for (int i = 0; i < 20; ++i) PendingRequests::noteSent("Buy 1 2");
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 2);
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord);
+    EXPECT_EQ(PendingRequests::waiting(""), 0);
+    EXPECT_FALSE(PendingRequests::take({"SweepLevel"}));
+    EXPECT_TRUE(PendingRequests::take({"SweepLevel", "AttackLevel"}));
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 1);
+    EXPECT_TRUE(PendingRequests::take({"AttackLevel", "Buy"}));
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 0);
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord);
+    EXPECT_TRUE(PendingRequests::take({"AttackLevel", "Buy"}));
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord - 1);
+    PendingRequests::clear();
+    EXPECT_EQ(PendingRequests::waiting("Buy"), 0);
+    EXPECT_FALSE(PendingRequests::take({"Buy"}));
 }
 
 TEST_F(GameManagerTest, CreatingWithoutAConnectionShowsTheIndicatorAndSendsNothing) {
