@@ -142,7 +142,13 @@ void GameManager::loadAllConfig() {
     m_pConfigHelper.reset(new ConfigHelper());
     loadAllConfigTables(m_pConfigHelper.get());
     Singleton<UILoadingOfLocal>::getInstance()->showLoading(false, false);
-    CCLog("成功读取所有配置文件");
+    // The client runs on what the tables hold either way; each faulty table has had its line.
+    const int faulty = m_pConfigHelper->faultyTables();
+    if (faulty == 0) {
+        CCLog("成功读取所有配置文件");
+    } else {
+        CCLog("读取配置文件完毕，其中%d个配置文件有误", faulty);
+    }
 }
 
 void GameManager::connect(const std::string& account, const std::string& password) {

@@ -138,7 +138,8 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     sClient::Item* item = ItemManager::getInstance()->getItemData("40001");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->name, "银币");
-    EXPECT_EQ(log.count("cannot open"), 0u);
+    EXPECT_EQ(log.count("config: "), 0u);  // the shipped tables are sound
+    EXPECT_EQ(manager->getConfigHelper()->faultyTables(), 0);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find("成功读取所有配置文件"), std::string::npos);
 
@@ -150,12 +151,16 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     EXPECT_FALSE(blocker->isTouchEnabled());
 }
 
-// A bundle without one table: that table stays empty with its one line, and the rest loads.
+// A bundle without one table and with words in a number column of another: each has its one
+// line, the closing line counts both instead of reporting success, and the rest loads.
 TEST_F(GameManagerTest, ATableThatDoesNotOpenLeavesOnlyItselfEmpty) {
     enginetest::TempDir copy;
     std::filesystem::copy(enginetest::gameBundleDir() + "/config", copy.path() + "/config",
                           std::filesystem::copy_options::recursive);
     ASSERT_TRUE(std::filesystem::remove(copy.path() + "/config/XLuck.csv"));
+    ASSERT_TRUE(enginetest::writeFile(
+        copy.path() + "/config/XRewardLogin.csv",
+        enginetest::readFile(copy.path() + "/config/XRewardLogin.csv") + "99,many,1\n"));
     engine::CCFileUtilsLinux::setBundleRoot(copy.path());
     engine::CCFileUtils::purgeFileUtils();
 
@@ -165,8 +170,11 @@ TEST_F(GameManagerTest, ATableThatDoesNotOpenLeavesOnlyItselfEmpty) {
     engine::CCFileUtils::purgeFileUtils();
 
     EXPECT_EQ(log.count("config: cannot open"), 1u);
-    EXPECT_EQ(log.count("config: cannot open config/XLuck.csv"), 1u);
-    EXPECT_EQ(log.count("成功读取所有配置文件"), 1u);
+    EXPECT_EQ(log.count("config: cannot open config/XLuck.csv: no such file"), 1u);
+    EXPECT_EQ(log.count("config: config/XRewardLogin.csv: 1 cell not a number (itemID)"), 1u);
+    EXPECT_EQ(log.count("成功读取所有配置文件"), 0u);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().back().find("读取配置文件完毕，其中2个配置文件有误"), std::string::npos);
     for (const LoadedTable& table : loadedTables()) {
         if (std::string(table.file) == "XLuck.csv") {
             EXPECT_EQ(table.rows(), 0);
