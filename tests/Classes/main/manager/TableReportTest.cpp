@@ -45,9 +45,10 @@ TEST_F(TableReportTest, EachKindOfFaultHasItsLine) {
          "config: config/XLuck.csv: empty, no rows", 1},
         {"a column dropped",
          [this] {
-             writeTable("XLuck.csv", "id,fateType,name,describe1,describe2,itemID", {"1,2,a,b,c,40001"});
+             writeTable("XLuck.csv", "id,fateType,name,describe1,describe2,itemID",
+                        {"1,2,a,b,c,40001", "2,2,a,b,c,40002"});
          },
-         "config: config/XLuck.csv: column itemCount missing", 1},
+         "config: config/XLuck.csv: column itemCount missing", 2},
         {"two columns dropped",
          [this] { writeTable("XLuck.csv", "id,name,describe1,describe2,itemID", {"1,a,b,c,40001"}); },
          "config: config/XLuck.csv: columns fateType, itemCount missing", 1},

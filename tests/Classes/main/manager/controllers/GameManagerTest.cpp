@@ -27,6 +27,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/ControllerFixture.h"
+#include "tests/support/model/ModelFixture.h"
 #include "tests/support/net/NetTestSupport.h"
 
 namespace {
@@ -154,32 +155,41 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
 // A bundle without one table and with words in a number column of another: each has its one
 // line, the closing line counts both instead of reporting success, and the rest loads.
 TEST_F(GameManagerTest, ATableThatDoesNotOpenLeavesOnlyItselfEmpty) {
-    enginetest::TempDir copy;
-    std::filesystem::copy(enginetest::gameBundleDir() + "/config", copy.path() + "/config",
-                          std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(std::filesystem::remove(copy.path() + "/config/XLuck.csv"));
-    ASSERT_TRUE(enginetest::writeFile(
-        copy.path() + "/config/XRewardLogin.csv",
-        enginetest::readFile(copy.path() + "/config/XRewardLogin.csv") + "99,many,1\n"));
-    engine::CCFileUtilsLinux::setBundleRoot(copy.path());
-    engine::CCFileUtils::purgeFileUtils();
+    for (bool wordsToo : {false, true}) {
+        SCOPED_TRACE(wordsToo);
+        modeltest::clearLoadedTables();  // a loader skips a table it holds already
+        enginetest::TempDir copy;
+        std::filesystem::copy(enginetest::gameBundleDir() + "/config", copy.path() + "/config",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(std::filesystem::remove(copy.path() + "/config/XLuck.csv"));
+        if (wordsToo) {
+            ASSERT_TRUE(enginetest::writeFile(
+                copy.path() + "/config/XRewardLogin.csv",
+                enginetest::readFile(copy.path() + "/config/XRewardLogin.csv") + "99,many,1\n"));
+        }
+        engine::CCFileUtilsLinux::setBundleRoot(copy.path());
+        engine::CCFileUtils::purgeFileUtils();
 
-    enginetest::LogCapture log;
-    GameManager::getInstance()->loadAllConfig();
-    engine::CCFileUtilsLinux::setBundleRoot("");
-    engine::CCFileUtils::purgeFileUtils();
+        enginetest::LogCapture log;
+        GameManager::getInstance()->loadAllConfig();
+        engine::CCFileUtilsLinux::setBundleRoot("");
+        engine::CCFileUtils::purgeFileUtils();
 
-    EXPECT_EQ(log.count("config: cannot open"), 1u);
-    EXPECT_EQ(log.count("config: cannot open config/XLuck.csv: no such file"), 1u);
-    EXPECT_EQ(log.count("config: config/XRewardLogin.csv: 1 cell not a number (itemID)"), 1u);
-    EXPECT_EQ(log.count("成功读取所有配置文件"), 0u);
-    ASSERT_FALSE(log.lines().empty());
-    EXPECT_NE(log.lines().back().find("读取配置文件完毕，其中2个配置文件有误"), std::string::npos);
-    for (const LoadedTable& table : loadedTables()) {
-        if (std::string(table.file) == "XLuck.csv") {
-            EXPECT_EQ(table.rows(), 0);
-        } else {
-            EXPECT_GT(table.rows(), 0) << table.file;
+        EXPECT_EQ(log.count("config: cannot open"), 1u);
+        EXPECT_EQ(log.count("config: cannot open config/XLuck.csv: no such file"), 1u);
+        EXPECT_EQ(log.count("config: config/XRewardLogin.csv: 1 cell not a number (itemID)"),
+                  wordsToo ? 1u : 0u);
+        EXPECT_EQ(log.count("成功读取所有配置文件"), 0u);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find(wordsToo ? "读取配置文件完毕，其中2个配置文件有误"
+                                                   : "读取配置文件完毕，其中1个配置文件有误"),
+                  std::string::npos);
+        for (const LoadedTable& table : loadedTables()) {
+            if (std::string(table.file) == "XLuck.csv") {
+                EXPECT_EQ(table.rows(), 0);
+            } else {
+                EXPECT_GT(table.rows(), 0) << table.file;
+            }
         }
     }
 }
