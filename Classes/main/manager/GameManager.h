@@ -47,7 +47,8 @@ public:
     // Cancels every local notification, then the daily ones at 12:00 and 18:00.
     void scheduleLocalNotifications();
 
-    // Every rules table, in the fixed order, behind the local touch blocker.
+    // Every rules table, in the fixed order, behind the local touch blocker; then one closing
+    // line: success, or how many tables were faulty (each has had its own line).
     void loadAllConfig();
 
     // Starts a connect with this account and login token (a running one is closed first).
