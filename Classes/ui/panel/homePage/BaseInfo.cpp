@@ -186,7 +186,7 @@ void BaseInfo::refreshInfo(CCObject*) {
         const std::string frame = GameHelper::getCharacterImage(3, code, kPortraitFolder);
         if (!m_pIcon->initWithSpriteFrameName(frame.c_str())) CCLog("BaseInfo: no frame %s", frame.c_str());
     }
-    if (m_nameTTF != nullptr) m_nameTTF->setString(person->name.c_str());
+    if (m_nameTTF != nullptr) GameHelper::setServerText(m_nameTTF, person->name);
     if (idTTF != nullptr) idTTF->setString(person->id.c_str());
 
     if (believerTTF != nullptr) {
