@@ -60,8 +60,8 @@ Rgba shadeOf(Rgba fill) {
     return Rgba{part(fill.r), part(fill.g), part(fill.b), 255};
 }
 
-Rgba freeTextColor(Role role) {
-    return role == Role::Title ? Rgba{255, 221, 120, 255} : Rgba{255, 255, 255, 255};
+Rgba freeTextColor() {
+    return Rgba{255, 255, 255, 255};
 }
 
 Rgba outlineColor() {
@@ -586,6 +586,27 @@ void drawEffect(Canvas& canvas, int x, int y, int w, int h, Rgba fill) {
     }
 }
 
+// Centres `text` in whichever of two boxes lets it be larger, both clear of the quarter point:
+// the band of rows strictly between h / 4 and 3h / 4, `pad` in from the sides, or the middle
+// half of the columns (strictly between w / 4 and 3w / 4), `pad` in from top and bottom.
+void drawCentredCaption(Canvas& canvas, int x, int y, int w, int h, const std::string& text, int pad, int maxSize,
+                        Rgba ink) {
+    if (text.empty()) return;
+    const int bandTop = h / 4 + 1, bandBottom = 3 * h / 4;   // rows, the bottom exclusive
+    const int halfLeft = w / 4 + 1, halfRight = 3 * w / 4;  // columns, the right exclusive
+    CaptionBitmap wide, tall;
+    const Rgba none{0, 0, 0, 0};
+    const bool wideOk = renderCaption(text, w - 2 * pad, bandBottom - bandTop, maxSize, ink, none, &wide);
+    const bool tallOk = renderCaption(text, halfRight - halfLeft, h - 2 * pad, maxSize, ink, none, &tall);
+    const bool tallFits = tallOk && tall.width <= halfRight - halfLeft && tall.height <= h - 2 * pad;
+    if (tallFits && (!wideOk || tall.fontSize > wide.fontSize)) {
+        placeCaption(canvas, tall, x + w / 2, y + h / 2, x + halfLeft, y + pad, x + halfRight, y + h - pad);
+    } else if (wideOk) {
+        placeCaption(canvas, wide, x + w / 2, y + (bandTop + bandBottom) / 2, x + pad, y + bandTop, x + w - pad,
+                     y + bandBottom);
+    }
+}
+
 void drawButton(Canvas& canvas, int x, int y, int w, int h, const Picture& picture, Rgba fill, Rgba edge) {
     const int r = std::min(12, std::min(w, h) / 5);
     auto outside = [&](int px, int py, double shrink) {
@@ -622,15 +643,14 @@ void drawButton(Canvas& canvas, int x, int y, int w, int h, const Picture& pictu
             if (side || outside(px, py, 2)) canvas.set(x + px, y + py, edge);
         }
     }
-    if (picture.caption.empty()) return;
-    const int bandTop = h / 4 + 1;
-    const int bandBottom = 3 * h / 4;  // exclusive
-    CaptionBitmap caption;
-    if (renderCaption(picture.caption, w - 2 * r - 4, bandBottom - bandTop, kButtonSize, captionColor(fill),
-                      Rgba{0, 0, 0, 0}, &caption)) {
-        placeCaption(canvas, caption, x + w / 2, y + (bandTop + bandBottom) / 2, x + 2, y + bandTop, x + w - 2,
-                     y + bandBottom);
-    }
+    drawCentredCaption(canvas, x, y, w, h, picture.caption, r + 2, kButtonSize, captionColor(fill));
+}
+
+// A captioned plate: a tab's, a label's or a title's picture.
+void drawCaptionPlate(Canvas& canvas, int x, int y, int w, int h, const Picture& picture, Rgba fill, Rgba edge,
+                      int maxSize) {
+    drawGround(canvas, x, y, w, h, picture, fill, edge);
+    drawCentredCaption(canvas, x, y, w, h, picture.caption, borderOf(w, h) + 1, maxSize, captionColor(fill));
 }
 
 void drawIcon(Canvas& canvas, int x, int y, int w, int h, const Picture& picture, Rgba fill, Rgba edge) {
@@ -658,7 +678,7 @@ void drawIcon(Canvas& canvas, int x, int y, int w, int h, const Picture& picture
     const int bottom = h - border;
     if (bottom - top < 4) return;
     if (picture.glyph == Glyph::None) fillRect(canvas, x + border, y + top, x + w - border, y + bottom, edge);
-    const Rgba ink = picture.glyph == Glyph::None ? captionColor(edge) : freeTextColor(Role::Label);
+    const Rgba ink = picture.glyph == Glyph::None ? captionColor(edge) : freeTextColor();
     const Rgba rim = picture.glyph == Glyph::None ? Rgba{0, 0, 0, 0} : outlineColor();
     CaptionBitmap caption;
     if (renderCaption(picture.caption, w - 2 * border - 2, bottom - top - 1, kIconSize, ink, rim, &caption)) {
@@ -667,7 +687,7 @@ void drawIcon(Canvas& canvas, int x, int y, int w, int h, const Picture& picture
     }
 }
 
-// A caption alone: tabs, labels, titles and digits.
+// A caption alone, outlined: a digit.
 void drawFreeText(Canvas& canvas, int x, int y, int w, int h, const std::string& text, Rgba ink, int margin,
                   int maxSize) {
     if (text.empty()) return;
@@ -736,10 +756,10 @@ void drawPicture(Canvas& canvas, int x, int y, const Picture& picture) {
         break;
     case Role::Tab:
     case Role::Label:
-        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, std::max(kLabelSize, h / 2));
+        drawCaptionPlate(canvas, x, y, w, h, picture, fill, edge, std::max(kLabelSize, h / 2));
         break;
     case Role::Title:
-        drawFreeText(canvas, x, y, w, h, picture.caption, freeTextColor(picture.role), 2, std::max(kTitleSize, h / 2));
+        drawCaptionPlate(canvas, x, y, w, h, picture, fill, edge, std::max(kTitleSize, h / 2));
         break;
     case Role::Digit:
         drawDigits(canvas, x, y, w, h, picture, fill);

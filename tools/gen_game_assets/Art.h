@@ -28,8 +28,12 @@
 //    half that out to d = 1; transparent inside and beyond, never opaque anywhere.
 //  - button: a rounded box (corner radius min(12, min(w, h) / 5), corners transparent) in the
 //    fill with a 2-pixel edge, the bottom eighth of its height in the edge colour (the bevel),
-//    the style mark, and the caption in captionColor(fill) centred in the band of rows strictly
-//    between h / 4 and 3h / 4.
+//    the style mark, and the caption in captionColor(fill), centred (see below).
+//  - tab, label (a caption the code lays over a button look, tab or plate), title: a plate (the
+//    fill, the mark, the border) with its caption in captionColor(fill), centred.
+//    A centred caption takes whichever of two boxes lets it be larger: the band of rows strictly
+//    between h / 4 and 3h / 4, or the columns strictly between w / 4 and 3w / 4 over the whole
+//    height less the border; either way it stays clear of the quarter point.
 //  - icon with a glyph: the glyph alone on transparent (see Glyph; fixed colours a player knows:
 //    gold coins and ingots, a green bolt for stamina, a blue flame for qi, a lotus for merit,
 //    gold and grey stars, a gold key, a red notice dot, a green tick, a grey lock), in the rows
@@ -39,17 +43,13 @@
 //    0.17 × min(w, h) about (w / 2, 0.33 h)) in the fill mixed one third with white, and the
 //    caption, if any, on the edge colour across the rows from 0.62 h to the border, in
 //    captionColor(edge).
-//  - tab, label (a caption the code lays over a button, tab or plate), title: the caption
-//    alone on transparent, as large as fits the picture less 2 pixels each side (at most 24
-//    pixels, titles 32, or half the picture's height when that is more); tabs and labels white, titles gold (255, 221, 120), each with a dark
-//    outline.
 //  - digit: the caption alone (a digit, sign or unit), in the fill with a dark outline.  A
 //    strip (style strip, w divisible by 11) holds 11 equal glyphs, sign, 1–9, 0, glyph k
 //    written in assetColor(name + "#" + k).
 // Captions are UTF-8, laid out by the platform's text renderer (Pango and Cairo, DejaVu Sans
 // then WenQuanYi Micro Hei), so every character of the language file draws; the largest whole
-// font size that fits is used (buttons 24, icons 18 at most), the smallest (6) cut to the box
-// when none does.  A caption's edges are reduced to three steps of alpha (clear, half, whole)
+// font size that fits is used (buttons and labels 24, titles 32, or half the picture's height
+// when that is more, icons 18 at most), the smallest (6) cut to the box when none does.  A caption's edges are reduced to three steps of alpha (clear, half, whole)
 // and of colour (ink, the mix, outline), and shapes are sampled 2 × 2 a pixel: a sheet of
 // hundreds of captions stays as small as the flat boxes before them.
 //
@@ -63,8 +63,8 @@
 // A picture smaller than 8 × 8 is the fill alone whatever its role.
 //
 // The quarter point (w / 4, h / 4) (integer division) of a background, plate, bar, figure,
-// button and icon without a glyph shows the fill colour: no border, mark, silhouette, emblem,
-// bevel or caption reaches it.  Pixel tests sample there.
+// button, tab, label, title and icon without a glyph shows the fill colour: no border, mark,
+// silhouette, emblem, bevel or caption reaches it.  Pixel tests sample there.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -98,9 +98,9 @@ Rgba complementOf(Rgba colour);
 Rgba captionColor(Rgba fill);
 // The silhouette's shade of a figure: each channel of `fill` at 55 %.
 Rgba shadeOf(Rgba fill);
-// The ink of free text by role (tab, label, title; digit takes the fill) and the outline
-// every free text has.
-Rgba freeTextColor(Role role);
+// The ink of a caption drawn without a ground of its own (an icon glyph's, white) and the
+// outline it and a digit have.
+Rgba freeTextColor();
 Rgba outlineColor();
 // The main colour of a glyph (a coin's gold, a star's gold or grey, the dot's red, ...).
 Rgba glyphColor(Glyph glyph);

@@ -2,8 +2,10 @@
 // buttons, icons, glyphs, captions and digits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "tools/gen_game_assets/Art.h"
 
@@ -102,7 +104,8 @@ bool inButtonCorner(int x, int y, int w, int h) {
 TEST(Drawing, GroundsFiguresButtonsAndTilesShowTheFillAtTheQuarterPointAndNothingOutside) {
     const int sizes[][2] = {{1, 1}, {2, 2}, {3, 7}, {8, 8}, {9, 9}, {13, 17}, {16, 16}, {31, 31}, {64, 64},
                             {100, 20}, {20, 100}, {120, 40}, {256, 256}};
-    const Role roles[] = {Role::Background, Role::Plate, Role::Bar, Role::Figure, Role::Button, Role::Icon};
+    const Role roles[] = {Role::Background, Role::Plate, Role::Bar,   Role::Figure, Role::Button,
+                          Role::Icon,       Role::Tab,   Role::Label, Role::Title};
     for (Role role : roles) {
         for (Style style : {Style::Plain, Style::Edge, Style::Spinner, Style::Nine}) {
             for (const auto& size : sizes) {
@@ -288,57 +291,66 @@ Ink inkOf(const Picture& with) {
     return ink;
 }
 
-TEST(Drawing, CaptionsStayInTheirBandCentredAndAwayFromTheQuarterPoint) {
+TEST(Drawing, CaptionsAreCentredInTheLargerBoxClearOfTheQuarterPoint) {
     struct Case {
         Role role;
         int w, h;
         const char* caption;
-        int top, bottom;  // the rows the ink must stay within
+        bool tall;  // in the middle half of the columns (else in the middle band of rows)
     };
     const Case cases[] = {
-        // A button: strictly between h / 4 and 3h / 4.
-        {Role::Button, 160, 64, "招募", 17, 47},
-        {Role::Button, 64, 56, "−10", 15, 41},
-        {Role::Button, 96, 96, "加好友", 25, 71},
-        // An icon: from 0.62 h to the border.
-        {Role::Icon, 88, 88, "主页", 55, 85},
-        {Role::Icon, 96, 96, "贵宾商店", 60, 93},
-        // Free text: anywhere in the picture.
-        {Role::Label, 120, 40, "返回", 0, 39},
-        {Role::Tab, 120, 44, "全部", 0, 43},
-        {Role::Title, 200, 48, "奖励列表", 0, 47},
-        {Role::Digit, 20, 28, "7", 0, 27},
+        // Short captions stand taller in the middle columns, long ones lie in the middle rows.
+        {Role::Button, 160, 64, "招募", true},
+        {Role::Button, 160, 64, "选择服务器", false},
+        {Role::Button, 64, 56, "−10", false},
+        {Role::Label, 120, 40, "返回", true},
+        {Role::Label, 48, 24, "攻击", true},
+        {Role::Tab, 120, 44, "限时特卖", false},
+        {Role::Title, 200, 48, "奖励列表", true},
+        {Role::Title, 360, 60, "二次充值礼包", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         const Picture p = picture("cap.png", c.w, c.h, c.role, c.caption);
         const Ink ink = inkOf(p);
         ASSERT_GT(ink.count, 0);
-        EXPECT_GE(ink.minY, c.top);
-        EXPECT_LE(ink.maxY, c.bottom);
-        // Centred across, within a pixel or two of rounding.
-        EXPECT_LE(std::abs((ink.minX + ink.maxX) - (c.w - 1)), 3) << ink.minX << ".." << ink.maxX;
-        if (c.role == Role::Button || c.role == Role::Icon) {
-            EXPECT_EQ(show(Drawn(p).at(c.w / 4, c.h / 4)), show(assetgen::assetColor("cap.png")));
+        if (c.tall) {
+            EXPECT_GT(ink.minX, c.w / 4);
+            EXPECT_LT(ink.maxX, 3 * c.w / 4);
+        } else {
+            EXPECT_GT(ink.minY, c.h / 4);
+            EXPECT_LT(ink.maxY, 3 * c.h / 4);
         }
+        // Centred both ways, within a pixel or two of rounding and of the glyphs' own shapes.
+        EXPECT_LE(std::abs((ink.minX + ink.maxX) - (c.w - 1)), 3) << ink.minX << ".." << ink.maxX;
+        EXPECT_LE(std::abs((ink.minY + ink.maxY) - (c.h - 1)), 6) << ink.minY << ".." << ink.maxY;
+        EXPECT_EQ(show(Drawn(p).at(c.w / 4, c.h / 4)), show(assetgen::assetColor("cap.png")));
+    }
+    // An icon's caption lies on its bottom band, from 0.62 h to the border.
+    for (const auto& [w, h, text] : {std::tuple{88, 88, "主页"}, std::tuple{96, 96, "贵宾商店"}}) {
+        SCOPED_TRACE(text);
+        const Ink ink = inkOf(picture("cap.png", w, h, Role::Icon, text));
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.minY, static_cast<int>(std::lround(0.62 * h)));
+        EXPECT_LT(ink.maxY, h - 2);
+        EXPECT_LE(std::abs((ink.minX + ink.maxX) - (w - 1)), 3);
     }
 }
 
-TEST(Drawing, FreeTextIsTheCaptionAloneInItsRolesInk) {
+TEST(Drawing, TabsLabelsAndTitlesAreCaptionedPlates) {
     for (Role role : {Role::Label, Role::Tab, Role::Title}) {
         SCOPED_TRACE(assetgen::roleName(role));
-        Drawn d(picture("free.png", 200, 48, role, "领取"));
-        EXPECT_TRUE(d.any(assetgen::freeTextColor(role)));
-        EXPECT_TRUE(d.any(assetgen::outlineColor()));
-        EXPECT_FALSE(d.any(assetgen::assetColor("free.png")));
-        EXPECT_EQ(d.at(0, 0).a, 0);
-        EXPECT_EQ(d.at(199, 47).a, 0);
+        const std::string name = "plate.png";
+        Drawn d(picture(name, 200, 48, role, "领取"));
+        const Rgba fill = assetgen::assetColor(name);
+        EXPECT_EQ(show(d.at(50, 12)), show(fill));
+        EXPECT_EQ(show(d.at(0, 0)), show(assetgen::borderColor(name)));
+        EXPECT_TRUE(d.any(assetgen::captionColor(fill)));
+        EXPECT_FALSE(d.any(assetgen::outlineColor()));
     }
-    // Titles read gold, labels white.
-    EXPECT_NE(show(assetgen::freeTextColor(Role::Title)), show(assetgen::freeTextColor(Role::Label)));
-    // Without a caption nothing is drawn at all.
-    Drawn empty(picture("free.png", 200, 48, Role::Label, ""));
-    EXPECT_FALSE(empty.any(assetgen::freeTextColor(Role::Label)));
+    // Without a caption the plate stays bare.
+    Drawn bare(picture("plate.png", 200, 48, Role::Label, ""));
+    EXPECT_FALSE(bare.any(assetgen::captionColor(assetgen::assetColor("plate.png"))));
 }
 
 TEST(Drawing, DigitsAreGlyphsInTheirColourWithoutABox) {

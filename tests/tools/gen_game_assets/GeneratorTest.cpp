@@ -142,7 +142,6 @@ TEST(GeneratedAssets, SheetTextureShowsEachFramesColourBorderAndGap) {
     const std::vector<std::string> names{"bg_04.png", "bg_05.png", "bg_06.png", "ft_title.png", "tiny.png"};
     ASSERT_EQ(frames->count(), names.size());
     for (const std::string& name : names) {
-        const bool title = name == "ft_title.png";
         auto* entry = dynamic_cast<engine::CCDictionary*>(frames->objectForKey(name));
         ASSERT_NE(entry, nullptr) << name;
         int x, y, w, h;
@@ -150,14 +149,7 @@ TEST(GeneratedAssets, SheetTextureShowsEachFramesColourBorderAndGap) {
                          "{{%d,%d},{%d,%d}}", &x, &y, &w, &h),
                   4);
         SCOPED_TRACE(name);
-        if (title) {
-            // A title is its caption alone: clear corners, gold ink in the middle row.
-            EXPECT_EQ(texture.at(x, y).a, 0);
-            EXPECT_EQ(texture.at(x + w - 1, y + h - 1).a, 0);
-            bool inked = false;
-            for (int px = x; px < x + w; ++px) inked = inked || texture.at(px, y + h / 2) == assetgen::freeTextColor(assetgen::Role::Title);
-            EXPECT_TRUE(inked);
-        } else if (w >= 8 && h >= 8) {
+        if (w >= 8 && h >= 8) {
             EXPECT_EQ(showRgba(texture.at(x + w / 4, y + h / 4)), showRgba(assetgen::assetColor(name)));
             EXPECT_EQ(showRgba(texture.at(x, y)), showRgba(assetgen::borderColor(name)));
             EXPECT_EQ(showRgba(texture.at(x + w - 1, y + h - 1)), showRgba(assetgen::borderColor(name)));
