@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/PlatformBridge.h"
@@ -32,12 +34,23 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/textures/CCTextureCache.h"
 
 using namespace engine;
 
 namespace {
 
 CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
+
+// The pictures of the sheets the start-up loads, in the order it loads them: the common sheet
+// (the load at the end of the logo's hold), then the login screen's sheet and the two head
+// sheets (the login screen, after the fade).
+const std::vector<std::string> kStartupSheetPictures = {
+    "image/ui/common/commonUI.png",
+    "image/ui/login/login.png",
+    "image/element/character/renwuHead.png",
+    "image/element/character/renwuHead1.png",
+};
 
 // The player's level as a number; 0 while no player exists.
 int mainPlayerLevel() {
@@ -91,11 +104,18 @@ void UIMain::showLogo() {
     }
     logo->setPosition(SmartRes::getInstance()->getCenter());
     addChild(logo);
+    // The logo holds for a second with nothing to do: the worker decodes the start-up's sheets
+    // meanwhile, so the load and the login screen only upload them.
+    for (const std::string& picture : kStartupSheetPictures) {
+        CCTextureCache::sharedTextureCache()->decodeAhead(picture.c_str());
+    }
     logo->runAction(CCSequence::create(CCFadeTo::create(kLogoHold, 255),
                                        CCCallFunc::create(this, callfunc_selector(UIMain::loadAll)),
                                        CCFadeTo::create(kLogoFade, 0),
                                        CCCallFunc::create(this, callfunc_selector(UIMain::showLoginPanel)), nullptr));
 }
+
+const std::vector<std::string>& UIMain::startupSheetPictures() { return kStartupSheetPictures; }
 
 void UIMain::initRoot() {
     m_bExitViewShown = false;

@@ -1,10 +1,11 @@
 // BM_StartToLogin: the client's start, through its real start-up path (the steps of
 // proj.linux/main.cpp, then runClientApplication: an off-screen surface, the frame driver on a
 // fixed step, AppDelegate, the root layer's logo, load and fade), up to the end of the first
-// frame whose login screen takes a tap.  On the fixed step the clock jumps over the waits, so
-// the logo's hold (1 s) and fade (1.5 s) cost no time of their own, and the frames drawn
-// during them (which a paced run draws inside the waits) are left out of the figure: it is the
-// sum of the parts below but wait_frames_ms (total_ms has them too).  Parts, in milliseconds:
+// frame whose login screen takes a tap.  The frames of the logo's hold (1 s) and fade (1.5 s)
+// are paced as a real run paces them, a thirtieth of a second each at least, so the texture
+// cache's worker decodes the start-up's sheets while they wait as it does in a real run; those
+// frames are left out of the figure (a real run spends them inside the waits): it is the sum of
+// the parts below but wait_frames_ms (total_ms has them too).  Parts, in milliseconds:
 //   surface_ms      options, the surface and its GL context, the view;
 //   launch_ms       applicationDidFinishLaunching: the root layer, the logo's picture;
 //   wait_frames_ms  the frames of the hold and the fade (wait_frames of them), load frame not
@@ -14,6 +15,8 @@
 //                   server-list request, the controllers, the notifications, the 38 tables)
 //                   and load_draw_ms (the frame's drawing);
 //   login_frame_ms  the login screen read with its sheet, the head pictures, the frame;
+//   decoded_ahead   (a count) the start-up's pictures the worker decoded and the load and the
+//                   login screen only uploaded;
 //   cpu_ms          the main thread's processor time up to the login frame's end (the wait
 //                   frames included): machine load moves it less than the wall-clock parts.
 // Then, untimed, a tap on the start button must open the account layer (tap_answered = 1).
@@ -31,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/AppWiring.h"
@@ -52,6 +56,8 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "engine/textures/CCTextureCache.h"
+#include "engine/textures/ImageDecodeAhead.h"
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
 
@@ -196,6 +202,7 @@ void BM_StartToLogin(benchmark::State& state) {
     // Frame ends, the load frame (the first after which the tables are read) and the first
     // frame whose login screen takes a tap; then one frame for the tap on the start button.
     constexpr int kMaxFrames = 600;
+    constexpr auto kFramePeriod = std::chrono::microseconds(1000000 / 30);
     int frames = 0;
     int loadFrame = -1;
     int loginFrame = -1;
@@ -203,6 +210,7 @@ void BM_StartToLogin(benchmark::State& state) {
     Clock::time_point loadStart{}, loadEnd{}, loginStart{}, loginEnd{};
     Clock::time_point lastFrameEnd{};
     double loginCpu = 0;
+    size_t decodedAhead = 0;
     double waitFramesMs = 0;
     int waitFrames = 0;
     engine::CCDirectorCaller::setAfterFrameHook([&] {
@@ -228,6 +236,9 @@ void BM_StartToLogin(benchmark::State& state) {
             loginStart = frameStart;
             loginEnd = now;
             loginCpu = threadCpuMillis();
+            if (const engine::ImageDecodeAhead* queue = engine::CCTextureCache::sharedTextureCache()->decodeAheadQueue()) {
+                decodedAhead = queue->taken().size();
+            }
             // Untimed from here: a tap on the start button, seen by the next frame.
             engine::CCSpriteFrame* start =
                 engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bt_normal_kaishi.png");
@@ -237,7 +248,11 @@ void BM_StartToLogin(benchmark::State& state) {
             }
             return;
         } else {
-            waitFramesMs += millis(frameStart, now);
+            // Paced: a real run draws this frame inside the wait, and the next one a thirtieth
+            // of a second after the last.
+            std::this_thread::sleep_until(frameStart + kFramePeriod);
+            lastFrameEnd = Clock::now();
+            waitFramesMs += millis(frameStart, lastFrameEnd);
             ++waitFrames;
         }
         if (frames >= kMaxFrames) AppDelegate::quitGame();
@@ -271,6 +286,7 @@ void BM_StartToLogin(benchmark::State& state) {
             state.counters["load_draw_ms"] = millis(marks.tablesRead.at, loadEnd);
         }
         state.counters["tap_answered"] = answered ? 1 : 0;
+        state.counters["decoded_ahead"] = static_cast<double>(decodedAhead);
     }
     engine::CCDirectorCaller::setAfterFrameHook(nullptr);
     engine::setLogSink(previousSink);

@@ -62,6 +62,8 @@
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/GLPixels.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
+#include "engine/textures/ImageDecodeAhead.h"
 #include "engine/platform/CCEGLView.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
@@ -933,6 +935,38 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     EXPECT_EQ(log.count("LoginPanel shown"), 1u);
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
+}
+
+// The start-up's sheets are decoded on the texture cache's worker from the logo's first frame
+// on, and the load and the login screen take them from there: every picture asked for is taken
+// in the order the start-up loads them, and every texture the start-up adds after the logo
+// came from the worker.  The steps keep their order (the case above).
+TEST_F(UIMainStartupTest, TheSheetsDecodedWhileTheLogoHoldsAreTheOnesTheStartUpLoads) {
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    std::vector<std::string> asked;
+    for (const std::string& picture : UIMain::startupSheetPictures()) {
+        asked.push_back(CCFileUtils::sharedFileUtils()->fullPathForFilename(picture.c_str()));
+        ASSERT_EQ(asked.back().front(), '/') << picture << " is not in the bundle";
+    }
+    const ImageDecodeAhead* queue = cache->decodeAheadQueue();
+    ASSERT_NE(queue, nullptr);
+    for (const std::string& path : asked) EXPECT_TRUE(queue->holds(path)) << path;
+    std::vector<std::string> atTheLogo;
+    for (const CCTextureCache::Entry& entry : cache->entries()) atTheLogo.push_back(entry.key);
+
+    run(1.1);
+    EXPECT_EQ(queue->taken(), std::vector<std::string>{asked.front()}) << "the load takes the common sheet";
+    run(1.6);
+    ASSERT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(queue->taken(), asked);
+    EXPECT_EQ(queue->pending(), 0u);
+    for (const CCTextureCache::Entry& entry : cache->entries()) {
+        if (std::find(atTheLogo.begin(), atTheLogo.end(), entry.key) != atTheLogo.end()) continue;
+        EXPECT_NE(std::find(asked.begin(), asked.end(), entry.key), asked.end())
+            << entry.key << " was loaded by the start-up without a decode ahead";
+    }
 }
 
 // The login screen from the bundle, drawn and touched: the panel read from
