@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <system_error>
 #include <utility>
@@ -89,10 +90,16 @@ bool ImageDecodeAhead::take(const std::string& fullPath, CCImage* image) {
     }
     // Without a worker (none could be started) a queued entry would wait for ever: it is
     // dropped below instead.
-    changed_.wait(lock, [this, &found] {
+    const auto ready = [this, &found] {
         const State state = found->second.state;
         return state == State::Decoded || state == State::Failed || (state == State::Queued && !running_);
-    });
+    };
+    if (!ready()) {
+        const auto start = std::chrono::steady_clock::now();
+        changed_.wait(lock, ready);
+        waitedMicros_ +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    }
     const State state = found->second.state;
     platform::DecodedImage decoded = found->second.image;
     found->second.image = platform::DecodedImage();
@@ -121,6 +128,11 @@ size_t ImageDecodeAhead::pending() const {
 std::vector<std::string> ImageDecodeAhead::taken() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return taken_;
+}
+
+int64_t ImageDecodeAhead::waitedMicros() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waitedMicros_;
 }
 
 void ImageDecodeAhead::freePixels(Entry* entry) {

@@ -18,6 +18,7 @@
 // join the worker and free every picture nobody took.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -64,6 +65,8 @@ public:
     size_t pending() const;
     // The full paths whose pictures take() handed over, in that order (diagnostics).
     std::vector<std::string> taken() const;
+    // How long take() has waited for the worker in all, in microseconds (diagnostics).
+    int64_t waitedMicros() const;
 
     // Stops the worker: queued entries are dropped, the decode under way finishes, the worker
     // is joined and every picture not taken is freed.  Later requests are ignored.  Safe to
@@ -88,6 +91,7 @@ private:
     std::map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
     std::vector<std::string> taken_;
+    int64_t waitedMicros_ = 0;
     std::thread worker_;
     bool running_ = false;
     bool stopped_ = false;

@@ -238,10 +238,12 @@ TEST_F(DecodeAheadGated, TakeWaitsForTheDecodeUnderWay) {
     ImageDecodeAhead ahead(gate.decoder());
     ahead.request(a(), CCImage::kFmtPng);
     gate.awaitCalls(1);
+    EXPECT_EQ(ahead.waitedMicros(), 0);
     CCImage taken;
     bool ok = false;
     EXPECT_TRUE(waitsForTheGate([&] { ok = ahead.take(a(), &taken); }));
     EXPECT_TRUE(ok);
+    EXPECT_GT(ahead.waitedMicros(), 0) << "the wait is counted";
     CCImage usual;
     ASSERT_TRUE(usual.initWithImageFile(a().c_str(), CCImage::kFmtPng));
     expectSameImage(taken, usual);
