@@ -42,11 +42,12 @@ namespace {
 
 CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
-// The pictures of the sheets the start-up loads, in the order it loads them: the common sheet
-// (the load at the end of the logo's hold), then the login screen's sheet and the two head
-// sheets (the login screen, after the fade).
+// The pictures the start-up loads after the logo, in the order it loads them: the common sheet
+// (the load at the end of the logo's hold), then the wait indicator's spinner, the login
+// screen's sheet and the two head sheets (the login screen, after the fade).
 const std::vector<std::string> kStartupSheetPictures = {
     "image/ui/common/commonUI.png",
+    "image/loading.png",
     "image/ui/login/login.png",
     "image/element/character/renwuHead.png",
     "image/element/character/renwuHead1.png",

@@ -963,6 +963,8 @@ TEST_F(UIMainStartupTest, TheSheetsDecodedWhileTheLogoHoldsAreTheOnesTheStartUpL
     EXPECT_EQ(queue->taken(), asked);
     EXPECT_EQ(queue->pending(), 0u);
     for (const CCTextureCache::Entry& entry : cache->entries()) {
+        // Textures made in memory (the white one of empty sprites) have keys that name no file.
+        if (entry.key.empty() || entry.key.front() != '/') continue;
         if (std::find(atTheLogo.begin(), atTheLogo.end(), entry.key) != atTheLogo.end()) continue;
         EXPECT_NE(std::find(asked.begin(), asked.end(), entry.key), asked.end())
             << entry.key << " was loaded by the start-up without a decode ahead";
