@@ -135,23 +135,25 @@ TEST(DecodeAhead, AFailedDecodeAnswersFalseAndSaysNothing) {
         const char* name;
         std::string path;
         int format;
-        std::string content;  // written when not empty
+        bool write;  // `content` is written to `path` first
+        std::string content;
     };
     const std::vector<Case> cases = {
-        {"missing", dir.file("missing.png"), CCImage::kFmtPng, ""},
-        {"a_folder", dir.file("folder.png"), CCImage::kFmtPng, ""},
-        {"empty_file", dir.file("empty.png"), CCImage::kFmtPng, std::string()},
-        {"cut_short", dir.file("cut.png"), CCImage::kFmtPng, whole.substr(0, whole.size() / 2)},
-        {"not_an_image", dir.file("text.png"), CCImage::kFmtPng, "plain text, no picture"},
-        {"webp_read_as_png", dir.file("real.webp"), CCImage::kFmtPng, ""},
-        {"png_read_as_webp", dir.file("whole.png"), CCImage::kFmtWebp, ""},
-        {"raw_data_format", dir.file("whole.png"), CCImage::kFmtRawData, ""},
-        {"relative_name", "whole.png", CCImage::kFmtPng, ""},
+        {"missing", dir.file("missing.png"), CCImage::kFmtPng, false, ""},
+        {"a_folder", dir.file("folder.png"), CCImage::kFmtPng, false, ""},
+        {"empty_file", dir.file("empty.png"), CCImage::kFmtPng, true, ""},
+        {"cut_short", dir.file("cut.png"), CCImage::kFmtPng, true, whole.substr(0, whole.size() / 2)},
+        {"not_an_image", dir.file("text.png"), CCImage::kFmtPng, true, "plain text, no picture"},
+        {"webp_read_as_png", dir.file("real.webp"), CCImage::kFmtPng, false, ""},
+        {"png_read_as_webp", dir.file("whole.png"), CCImage::kFmtWebp, false, ""},
+        {"raw_data_format", dir.file("whole.png"), CCImage::kFmtRawData, false, ""},
+        {"relative_name", "whole.png", CCImage::kFmtPng, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.name == std::string("empty_file")) ASSERT_TRUE(enginetest::writeFile(c.path, ""));
-        if (!c.content.empty()) ASSERT_TRUE(enginetest::writeFile(c.path, c.content));
+        if (c.write) {
+            ASSERT_TRUE(enginetest::writeFile(c.path, c.content));
+        }
         CCImage usual;
         ASSERT_FALSE(usual.initWithImageFile(c.path.c_str(), c.format)) << "the fixture must fail the usual way";
 
