@@ -32,6 +32,7 @@
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/textures/CCTextureCache.h"
@@ -51,6 +52,17 @@ const std::vector<std::string> kStartupSheetPictures = {
     "image/ui/login/login.png",
     "image/element/character/renwuHead.png",
     "image/element/character/renwuHead1.png",
+};
+
+// The sheets that only the screens after the login take frames from, with their pictures.  The
+// start-up loads none of them: their pictures are decoded while the login screen waits for the
+// player, and the sheets are read when the game is entered.
+struct LaterSheet {
+    const char* plist;
+    const char* picture;
+};
+const LaterSheet kGameSheets[] = {
+    {"image/ui/common/commonUI2.plist", "image/ui/common/commonUI2.png"},
 };
 
 // The player's level as a number; 0 while no player exists.
@@ -139,6 +151,12 @@ void UIMain::showLoginPanel() {
         addChild(login, 0, kTagLogin);
     }
     GameManager::getInstance()->loadHeadImages();
+    for (const LaterSheet& sheet : kGameSheets) CCTextureCache::sharedTextureCache()->decodeAhead(sheet.picture);
+}
+
+void UIMain::loadGameSheets() {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const LaterSheet& sheet : kGameSheets) frames->addSpriteFramesWithFile(sheet.plist);
 }
 
 void UIMain::onEnter() {
@@ -165,6 +183,7 @@ void UIMain::onCreateHelpPage(CCObject*) {
     if (m_pHelpPage != nullptr) return;
 
     CCLog("产生Helppage!");
+    loadGameSheets();
     removeChildByTag(kTagLogin, true);
     GameInfo* info = GameInfo::getInstance();
     info->setPendingTeamPage(0);

@@ -47,6 +47,11 @@ public:
     // cache's worker while the logo holds.
     static const std::vector<std::string>& startupSheetPictures();
 
+    // Reads the sheets that only the screens after the login use (their pictures were decoded
+    // on the texture cache's worker while the login screen showed).  Entering the game calls
+    // it; a sheet read before is not read again.
+    static void loadGameSheets();
+
     // Start-up steps.
     void showLogo();
     void initRoot();

@@ -61,6 +61,7 @@
 #include "tools/gen_game_assets/Art.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/GLPixels.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/textures/ImageDecodeAhead.h"
@@ -969,6 +970,52 @@ TEST_F(UIMainStartupTest, TheSheetsDecodedWhileTheLogoHoldsAreTheOnesTheStartUpL
         EXPECT_NE(std::find(asked.begin(), asked.end(), entry.key), asked.end())
             << entry.key << " was loaded by the start-up without a decode ahead";
     }
+}
+
+// The sheets only the screens after the login use are not read by the start-up: their pictures
+// are decoded while the login screen shows, and entering the game reads them.  A copy of the
+// bundle carries a one-frame stand-in for the later common sheet.
+TEST_F(UIMainStartupTest, TheLaterSheetsAreDecodedAtTheLoginScreenAndReadWhenTheGameIsEntered) {
+    enginetest::TempDir copy;
+    std::filesystem::copy(enginetest::gameBundleDir(), copy.path(), std::filesystem::copy_options::recursive);
+    const std::string folder = copy.path() + "/image/ui/common/";
+    ASSERT_TRUE(enginetest::writeFile(folder + "commonUI2.plist",
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                      "<key>frames</key><dict><key>later_probe.png</key><dict>"
+                                      "<key>frame</key><string>{{0,0},{4,4}}</string>"
+                                      "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                                      "<key>sourceColorRect</key><string>{{0,0},{4,4}}</string>"
+                                      "<key>sourceSize</key><string>{4,4}</string></dict></dict>"
+                                      "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                      "<key>textureFileName</key><string>commonUI2.png</string></dict>"
+                                      "</dict></plist>\n"));
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 16; ++i) green.insert(green.end(), {10, 200, 30, 255});
+    ASSERT_TRUE(engine::platform::writePng(folder + "commonUI2.png", green.data(), 4, 4,
+                                           engine::platform::PngFormat::RGBA));
+    CCFileUtilsLinux::setBundleRoot(copy.path());
+    const std::string picture = folder + "commonUI2.png";
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    const ImageDecodeAhead* queue = CCTextureCache::sharedTextureCache()->decodeAheadQueue();
+    ASSERT_NE(queue, nullptr);
+    run(2.4);
+    EXPECT_FALSE(queue->holds(picture)) << "asked for only when the login screen shows";
+    run(0.3);
+    ASSERT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_TRUE(queue->holds(picture));
+    EXPECT_EQ(frames->spriteFrameByName("later_probe.png"), nullptr) << "the start-up reads no later sheet";
+
+    // Entering the game (no screens in the slots: only the sheets matter here).
+    RootScreens::clearAll();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("uiCreateHelpPage", nullptr);
+    EXPECT_NE(frames->spriteFrameByName("later_probe.png"), nullptr);
+    const std::vector<std::string> taken = queue->taken();
+    EXPECT_NE(std::find(taken.begin(), taken.end(), picture), taken.end()) << "the sheet's picture was only uploaded";
+    EXPECT_FALSE(queue->holds(picture));
+    CCFileUtilsLinux::setBundleRoot("");
 }
 
 // The login screen from the bundle, drawn and touched: the panel read from
