@@ -25,7 +25,9 @@
 // Then, untimed, a tap on the start button must open the account layer (tap_answered = 1).
 //
 // The bundle is the build's; SHELL_BENCH_RESOURCES names another folder (a candidate set of
-// sheets, say) to start from instead.
+// sheets, say) to start from instead.  SHELL_BENCH_DECODE_AHEAD=0 drops the pictures the launch
+// asked the texture cache's worker to decode, for a comparison with the start that decodes
+// them itself (decoded_ahead then reads 0).
 //
 // Each start runs in a child process of its own, as the client's start does (the managers
 // outlive a start), so --benchmark_repetitions=5 gives five starts and their median.  No account
@@ -125,6 +127,10 @@ public:
         launchStart = Clock::now();
         launchStartCpu = threadCpuMillis();
         const bool ok = AppDelegate::applicationDidFinishLaunching();
+        // For a comparison without the worker: the cache made by the launch goes, and with it
+        // the pictures it was asked to decode ahead, so the load and the login screen decode
+        // their sheets themselves.
+        if (!decodeAhead) engine::CCTextureCache::purgeSharedTextureCache();
         launchEnd = Clock::now();
         launchEndCpu = threadCpuMillis();
         return ok;
@@ -133,6 +139,7 @@ public:
     Clock::time_point launchEnd{};
     double launchStartCpu = 0;
     double launchEndCpu = 0;
+    bool decodeAhead = true;
 };
 
 // The node under `root` showing `frame`, or null.
@@ -215,6 +222,8 @@ bool startOnce(Figures* figures, std::string* error) {
     GameInfo::getInstance()->version = GameCfg::getInstance()->getValue("Version");
     wireGameServices();
     TimedDelegate app;
+    const char* ahead = getenv("SHELL_BENCH_DECODE_AHEAD");
+    app.decodeAhead = ahead == nullptr || std::strcmp(ahead, "0") != 0;
     ClientOptions options;
     options.headless = true;
     options.fixedStep = true;
