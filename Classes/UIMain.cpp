@@ -35,6 +35,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 
 using namespace engine;
@@ -68,7 +69,7 @@ const LaterSheet kGameSheets[] = {
 // The player's level as a number; 0 while no player exists.
 int mainPlayerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();
-    return person != nullptr ? atoi(person->level.c_str()) : 0;
+    return person != nullptr ? engine::c_atoi(person->level.c_str()) : 0;
 }
 
 }  // namespace
