@@ -152,6 +152,11 @@ void UIMain::showLoginPanel() {
         addChild(login, 0, kTagLogin);
     }
     GameManager::getInstance()->loadHeadImages();
+    // Once the login screen is up: a decode started in its first frame would compete with it.
+    scheduleOnce(schedule_selector(UIMain::decodeGameSheetsAhead), 0);
+}
+
+void UIMain::decodeGameSheetsAhead(float) {
     for (const LaterSheet& sheet : kGameSheets) CCTextureCache::sharedTextureCache()->decodeAhead(sheet.picture);
 }
 

@@ -51,6 +51,9 @@ public:
     // on the texture cache's worker while the login screen showed).  Entering the game calls
     // it; a sheet read before is not read again.
     static void loadGameSheets();
+    // Has the texture cache's worker decode those sheets' pictures; scheduled by the login
+    // screen's appearance for the frame after it.
+    void decodeGameSheetsAhead(float);
 
     // Start-up steps.
     void showLogo();

@@ -1002,9 +1002,15 @@ TEST_F(UIMainStartupTest, TheLaterSheetsAreDecodedAtTheLoginScreenAndReadWhenThe
     const ImageDecodeAhead* queue = CCTextureCache::sharedTextureCache()->decodeAheadQueue();
     ASSERT_NE(queue, nullptr);
     run(2.4);
-    EXPECT_FALSE(queue->holds(picture)) << "asked for only when the login screen shows";
-    run(0.3);
+    EXPECT_FALSE(queue->holds(picture)) << "asked for only once the login screen shows";
+    // The login screen comes with the frame that ends the fade; the request follows it.
+    for (int frame = 0; frame < 60 && layer->getChildByTag(10) == nullptr; ++frame) {
+        EXPECT_FALSE(queue->holds(picture)) << "asked for before the login screen";
+        harness.step(1.0 / 30);
+    }
     ASSERT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_FALSE(queue->holds(picture)) << "not in the login screen's first frame";
+    run(0.2);
     EXPECT_TRUE(queue->holds(picture));
     EXPECT_EQ(frames->spriteFrameByName("later_probe.png"), nullptr) << "the start-up reads no later sheet";
 
