@@ -1,11 +1,13 @@
 #include "engine/platform/CCDirectorCaller.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/FrameClock.h"
+#include "engine/support/CCLog.h"
 
 namespace engine {
 namespace {
@@ -16,6 +18,26 @@ CCDirectorCaller::FrameHook g_afterFrame;
 CCDirectorCaller::FrameHook g_endRequest;
 std::atomic<bool> g_stopRequested{false};
 bool g_holdNextFrame = false;
+CCDirectorCaller::WallClock g_wallClock;
+int64_t g_lastFrameStart = -1;  // wall-clock microseconds; -1: no frame yet
+
+int64_t wallMicros() {
+    if (g_wallClock) return g_wallClock();
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Logs a long stand-still before the frame about to start.
+void watchFrameGap() {
+    const int64_t now = wallMicros();
+    const int64_t gap = g_lastFrameStart < 0 ? 0 : now - g_lastFrameStart;
+    g_lastFrameStart = now;
+    if (gap > CCDirectorCaller::kLongFrameGapMicros) {
+        CCLog("frame driver: a gap of %lld ms before frame %u", static_cast<long long>(gap / 1000),
+              CCDirector::sharedDirector()->getTotalFrames() + 1);
+    }
+}
 
 }  // namespace
 
@@ -32,6 +54,7 @@ void CCDirectorCaller::destroy() {
     CCDirectorCaller* caller = g_caller;
     if (caller == nullptr) return;
     g_caller = nullptr;
+    g_lastFrameStart = -1;  // a caller made later watches from its own first frame
     if (caller->m_inCall) {
         caller->m_destroyPending = true;  // doCaller deletes it when the frame returns
     } else {
@@ -110,6 +133,7 @@ void CCDirectorCaller::runOnce() {
     if (g_stopRequested.exchange(false)) requestEnd();
 
     const uint64_t generation = m_generation;
+    watchFrameGap();
     doCaller();
     if (g_afterFrame && g_caller == this) g_afterFrame();
     // A hold asked for in this frame is spent here, whatever follows: it holds this caller's
@@ -136,6 +160,11 @@ void CCDirectorCaller::holdNextFrame() {
 
 void CCDirectorCaller::setWaitHook(WaitHook hook) {
     g_waitHook = std::move(hook);
+}
+
+void CCDirectorCaller::setWallClock(WallClock clock) {
+    g_wallClock = std::move(clock);
+    g_lastFrameStart = -1;
 }
 
 void CCDirectorCaller::setAfterFrameHook(FrameHook hook) {

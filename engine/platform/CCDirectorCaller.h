@@ -15,6 +15,11 @@
 // clock_nanosleep); a window installs one that handles its pending events, then polls the
 // X connection until the deadline.
 //
+// A frame that starts more than kLongFrameGapMicros of the wall clock after the one before
+// it logs "frame driver: a gap of N ms before frame F" (F the director's frame count the
+// frame makes): the run stood still that long, whatever the frame clock says (under a manual
+// frame clock no game time may pass).
+//
 // Main thread only, except requestStop, which a signal handler may call.
 #include <cstdint>
 #include <functional>
@@ -81,6 +86,12 @@ public:
     static void drainDeferredCallbacks();
     // Drops the queued callbacks without running them (tests).
     static void clearDeferredCallbacks();
+
+    // The wall clock the frame-gap watch reads, in microseconds; an empty function restores
+    // std::chrono::steady_clock.  The watch starts afresh (no gap before the next frame).
+    using WallClock = std::function<int64_t()>;
+    static void setWallClock(WallClock clock);
+    static constexpr int64_t kLongFrameGapMicros = 1000000;
 
     // Async-signal-safe: asks the loop to end the director at its next wake-up.
     static void requestStop();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
@@ -111,6 +113,50 @@ TEST_F(FrameDriver, AHoldAskedForByAHookThatDestroysTheCallerDiesWithIt) {
     EXPECT_EQ(clock_.micros(), anchor + 1000000 / 60);
     next->runOnce();
     EXPECT_EQ(clock_.micros(), anchor + 2 * 1000000 / 60) << "the second frame was held";
+}
+
+// A stand-still of the wall clock above a second between two frame starts is logged once, with
+// its length and the frame after it, whatever the frame clock did; a gap of exactly a second
+// is not, nor the wait before the first frame a new wall clock sees.
+TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLogged) {
+    struct Row {
+        const char* what;
+        int64_t gapMicros;  // wall time spent inside the second frame
+        long long loggedMs;  // -1: no line
+    };
+    const Row rows[] = {
+        {"a period", 16666, -1},
+        {"exactly a second", 1000000, -1},
+        {"just above a second", 1000001, 1000},
+        {"a long stand-still", 321400000, 321400},
+    };
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 60);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Far from the last reading of the previous row: only the new clock's own gaps count.
+        int64_t wall = 900000000;
+        CCDirectorCaller::setWallClock([&wall]() { return wall; });
+        const uint32_t first = director()->getTotalFrames();
+        enginetest::LogCapture log;
+        int frame = 0;
+        CCDirectorCaller::setAfterFrameHook([&]() { wall += ++frame == 2 ? row.gapMicros : 16666; });
+        for (int i = 0; i < 4; ++i) caller->runOnce();
+        CCDirectorCaller::setAfterFrameHook(nullptr);
+        CCDirectorCaller::setWallClock(nullptr);
+        std::vector<std::string> gaps;
+        for (const std::string& line : log.lines()) {
+            if (line.find("frame driver:") != std::string::npos) gaps.push_back(line);
+        }
+        if (row.loggedMs < 0) {
+            EXPECT_TRUE(gaps.empty()) << gaps.front();
+        } else {
+            ASSERT_EQ(gaps.size(), 1u);
+            EXPECT_EQ(gaps[0], "Engine: frame driver: a gap of " + std::to_string(row.loggedMs) + " ms before frame " +
+                                   std::to_string(first + 3));
+        }
+    }
 }
 
 TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {

@@ -1,8 +1,8 @@
 #pragma once
 // What a road probe (ScriptRoadProbe.cpp) checks once both programs have ended: the client's
 // exit status, its screenshots, the command words the game server received, the shape of
-// every server line, and that neither program printed the password typed or another secret
-// word.  Header-only, so the probe stays one source; the login tests check it on made-up
+// every server line, that neither program printed the password typed or another secret word,
+// and that the client's frames never stood still for more than a second.  Header-only, so the probe stays one source; the login tests check it on made-up
 // outputs.
 #include <cstddef>
 #include <functional>
@@ -48,7 +48,8 @@ inline bool isServerLine(const std::string& line) {
         "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
         "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
         "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
-        "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)");
+        "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)|"
+        "game replies: every reply after the login lies \\(--lie [a-z0-9-]+\\)");
     return std::regex_match(line, shape);
 }
 
@@ -90,6 +91,14 @@ inline std::vector<std::string> failures(const Expected& expected, const Outputs
                                  "'s output");
             }
         }
+    }
+    // The frame driver's line for a frame that started more than a second after the one
+    // before it: the road stood still that long.
+    std::istringstream clientLines(outputs.client);
+    for (std::string line; std::getline(clientLines, line);) {
+        if (line.find("frame driver: a gap of ") == std::string::npos) continue;
+        failed.push_back("a frame gap over a second: " +
+                         (holdsSecret(line) ? std::string("(it holds a secret)") : line));
     }
     std::istringstream lines(outputs.server);
     for (std::string line; std::getline(lines, line);) {

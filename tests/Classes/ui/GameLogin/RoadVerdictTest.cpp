@@ -85,6 +85,17 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a server line of another shape",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < SellItem body 200001 3\n"; },
          "a server line of another shape: game < SellItem body 200001 3"},
+        {"a frame gap over a second",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) {
+             o.client += "Engine: frame driver: a gap of 1250 ms before frame 418\n";
+         },
+         "a frame gap over a second: Engine: frame driver: a gap of 1250 ms before frame 418"},
+        {"the lying server's own line, then a bad one",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) {
+             o.server = "game replies: every reply after the login lies (--lie int32-min)\n" + o.server +
+                        "game replies: every reply lies (--lie int32-min)\n";
+         },
+         "a server line of another shape: game replies: every reply lies (--lie int32-min)"},
         {"an engine line from the server",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
          "a server line of another shape: Engine: ++++++++ : 1"},
