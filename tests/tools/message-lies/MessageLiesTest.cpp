@@ -22,6 +22,7 @@
 #include "tools/message-lies/MessageFields.h"
 #include "tools/message-lies/MessageLies.h"
 
+namespace messagelies_test {
 namespace {
 
 namespace qp = Q7::Protocol;
@@ -340,8 +341,8 @@ TEST(MessageLies, TheFirstListOfRecordsGrowsToTheCapAndNoFurther) {
         std::string body;
         bool ghostsGrow;
     } orders[] = {
-        {"the sent ghosts first (number order)", serialized(sentGhosts) + serialized(friends), true},
-        {"the friends first", serialized(friends) + serialized(sentGhosts), false},
+        {"the sent ghosts first (number order)", serialized(sentGhosts) + friends.SerializePartialAsString(), true},
+        {"the friends first", friends.SerializePartialAsString() + serialized(sentGhosts), false},
     };
     for (const auto& order : orders) {
         SCOPED_TRACE(order.name);
@@ -353,8 +354,11 @@ TEST(MessageLies, TheFirstListOfRecordsGrowsToTheCapAndNoFurther) {
     }
 
     // No list of records, or an empty one: nothing grows.
-    EXPECT_EQ(lyingBody("GetMails", serialized(mailBox(0)), cap), serialized(mailBox(0)));
-    EXPECT_EQ(lyingBody("CurrentHorses", std::string("\x08\x01\x18\x07", 4), cap).size(), 4u);
+    Lie fillOnly;
+    fillOnly.fillListTo = q7proto::kMaxBodyBytes;
+    EXPECT_EQ(lyingBody("GetMails", serialized(mailBox(0)), fillOnly), serialized(mailBox(0)));
+    const std::string horses("\x08\x01\x18\x07", 4);
+    EXPECT_EQ(lyingBody("CurrentHorses", horses, fillOnly), horses);
 }
 
 TEST(MessageLies, AByteSelectsTheFuzzTargetsLies) {
@@ -513,3 +517,4 @@ TEST(MessageLies, TheFieldTableAgreesWithEveryCompiledClass) {
 }
 
 }  // namespace
+}  // namespace messagelies_test

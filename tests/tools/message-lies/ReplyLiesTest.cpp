@@ -14,6 +14,8 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "tools/account-server/ReplyLies.h"
 
+// Named apart from the rewriter's tests, which share a unity batch.
+namespace replylies_test {
 namespace {
 
 namespace qp = Q7::Protocol;
@@ -191,3 +193,4 @@ TEST(ReplyLies, AnEmptyMailBoxIsFilledWithAMadeUpMail) {
 }
 
 }  // namespace
+}  // namespace replylies_test
