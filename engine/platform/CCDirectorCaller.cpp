@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -18,8 +19,10 @@ CCDirectorCaller::FrameHook g_afterFrame;
 CCDirectorCaller::FrameHook g_endRequest;
 std::atomic<bool> g_stopRequested{false};
 bool g_holdNextFrame = false;
-CCDirectorCaller::WallClock g_wallClock;
+CCDirectorCaller::MicrosClock g_wallClock;
+CCDirectorCaller::MicrosClock g_processingClock;
 int64_t g_lastFrameStart = -1;  // wall-clock microseconds; -1: no frame yet
+int64_t g_lastFrameProcessing = 0;
 
 int64_t wallMicros() {
     if (g_wallClock) return g_wallClock();
@@ -28,14 +31,26 @@ int64_t wallMicros() {
         .count();
 }
 
+int64_t processingMicros() {
+    if (g_processingClock) return g_processingClock();
+    timespec used{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0) return 0;
+    return static_cast<int64_t>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+}
+
 // Logs a long stand-still before the frame about to start.
 void watchFrameGap() {
     const int64_t now = wallMicros();
-    const int64_t gap = g_lastFrameStart < 0 ? 0 : now - g_lastFrameStart;
+    const int64_t processing = processingMicros();
+    const bool first = g_lastFrameStart < 0;
+    const int64_t gap = first ? 0 : now - g_lastFrameStart;
+    const int64_t worked = first ? 0 : processing - g_lastFrameProcessing;
     g_lastFrameStart = now;
+    g_lastFrameProcessing = processing;
     if (gap > CCDirectorCaller::kLongFrameGapMicros) {
-        CCLog("frame driver: a gap of %lld ms before frame %u", static_cast<long long>(gap / 1000),
-              CCDirector::sharedDirector()->getTotalFrames() + 1);
+        CCLog("frame driver: a gap of %lld ms before frame %u, %lld ms of it processing",
+              static_cast<long long>(gap / 1000), CCDirector::sharedDirector()->getTotalFrames() + 1,
+              static_cast<long long>(worked / 1000));
     }
 }
 
@@ -162,8 +177,9 @@ void CCDirectorCaller::setWaitHook(WaitHook hook) {
     g_waitHook = std::move(hook);
 }
 
-void CCDirectorCaller::setWallClock(WallClock clock) {
-    g_wallClock = std::move(clock);
+void CCDirectorCaller::setFrameGapClocks(MicrosClock wall, MicrosClock processing) {
+    g_wallClock = std::move(wall);
+    g_processingClock = std::move(processing);
     g_lastFrameStart = -1;
 }
 

@@ -116,35 +116,44 @@ TEST_F(FrameDriver, AHoldAskedForByAHookThatDestroysTheCallerDiesWithIt) {
 }
 
 // A stand-still of the wall clock above a second between two frame starts is logged once, with
-// its length and the frame after it, whatever the frame clock did; a gap of exactly a second
-// is not, nor the wait before the first frame a new wall clock sees.
-TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLogged) {
+// its length, the frame after it and the main thread's processing over it, whatever the frame
+// clock did; a gap of exactly a second is not, nor the wait before the first frame new clocks
+// see.
+TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLoggedWithItsProcessing) {
     struct Row {
         const char* what;
-        int64_t gapMicros;  // wall time spent inside the second frame
-        long long loggedMs;  // -1: no line
+        int64_t gapMicros;         // wall time spent inside the second frame
+        int64_t processingMicros;  // of it, the thread's processing
+        long long loggedMs;        // the line's figures; -1: no line
+        long long loggedProcessingMs;
     };
     const Row rows[] = {
-        {"a period", 16666, -1},
-        {"exactly a second", 1000000, -1},
-        {"just above a second", 1000001, 1000},
-        {"a long stand-still", 321400000, 321400},
+        {"a period", 16666, 16000, -1, -1},
+        {"exactly a second", 1000000, 1000000, -1, -1},
+        {"just above a second, busy", 1000001, 1000001, 1000, 1000},
+        {"waiting for a processor", 2500000, 74000, 2500, 74},
+        {"a long stand-still", 321400000, 320900000, 321400, 320900},
     };
     director()->startAnimation();
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     caller->setAnimationInterval(1.0 / 60);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        // Far from the last reading of the previous row: only the new clock's own gaps count.
+        // Far from the last readings of the previous row: only the new clocks' own gaps count.
         int64_t wall = 900000000;
-        CCDirectorCaller::setWallClock([&wall]() { return wall; });
+        int64_t processing = 700000000;
+        CCDirectorCaller::setFrameGapClocks([&wall]() { return wall; }, [&processing]() { return processing; });
         const uint32_t first = director()->getTotalFrames();
         enginetest::LogCapture log;
         int frame = 0;
-        CCDirectorCaller::setAfterFrameHook([&]() { wall += ++frame == 2 ? row.gapMicros : 16666; });
+        CCDirectorCaller::setAfterFrameHook([&]() {
+            const bool slow = ++frame == 2;
+            wall += slow ? row.gapMicros : 16666;
+            processing += slow ? row.processingMicros : 5000;
+        });
         for (int i = 0; i < 4; ++i) caller->runOnce();
         CCDirectorCaller::setAfterFrameHook(nullptr);
-        CCDirectorCaller::setWallClock(nullptr);
+        CCDirectorCaller::setFrameGapClocks(nullptr, nullptr);
         std::vector<std::string> gaps;
         for (const std::string& line : log.lines()) {
             if (line.find("frame driver:") != std::string::npos) gaps.push_back(line);
@@ -154,7 +163,8 @@ TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLogged) {
         } else {
             ASSERT_EQ(gaps.size(), 1u);
             EXPECT_EQ(gaps[0], "Engine: frame driver: a gap of " + std::to_string(row.loggedMs) + " ms before frame " +
-                                   std::to_string(first + 3));
+                                   std::to_string(first + 3) + ", " + std::to_string(row.loggedProcessingMs) +
+                                   " ms of it processing");
         }
     }
 }

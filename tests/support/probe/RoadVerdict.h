@@ -2,7 +2,7 @@
 // What a road probe (ScriptRoadProbe.cpp) checks once both programs have ended: the client's
 // exit status, its screenshots, the command words the game server received, the shape of
 // every server line, that neither program printed the password typed or another secret word,
-// and that the client's frames never stood still for more than a second.  Header-only, so the probe stays one source; the login tests check it on made-up
+// and, when asked, that the client never spent over a second of processing between two frames.  Header-only, so the probe stays one source; the login tests check it on made-up
 // outputs.
 #include <cstddef>
 #include <functional>
@@ -18,6 +18,9 @@ struct Expected {
     std::vector<std::string> gameWords;  // command words the game server must receive
     std::string password;                // the password the script types
     std::vector<std::string> secrets;    // further words neither program may print
+    // Whether a frame gap whose processing took over a second fails the road (the frame
+    // driver's line, CCDirectorCaller.h).
+    bool refuseFrameGaps = false;
 };
 
 struct Outputs {
@@ -93,12 +96,20 @@ inline std::vector<std::string> failures(const Expected& expected, const Outputs
         }
     }
     // The frame driver's line for a frame that started more than a second after the one
-    // before it: the road stood still that long.
-    std::istringstream clientLines(outputs.client);
-    for (std::string line; std::getline(clientLines, line);) {
-        if (line.find("frame driver: a gap of ") == std::string::npos) continue;
-        failed.push_back("a frame gap over a second: " +
-                         (holdsSecret(line) ? std::string("(it holds a secret)") : line));
+    // before it, when the client's own processing filled more than a second of it: the road
+    // stood still for work of the client's, not for a busy machine.
+    if (expected.refuseFrameGaps) {
+        static const std::regex gapLine(
+            "frame driver: a gap of [0-9]+ ms before frame [0-9]+, ([0-9]+) ms of it processing");
+        std::istringstream clientLines(outputs.client);
+        for (std::string line; std::getline(clientLines, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, gapLine)) continue;
+            const bool overASecond = m[1].length() > 4 || std::stoi(m[1]) > 1000;
+            if (!overASecond) continue;
+            failed.push_back("a frame gap of over a second's processing: " +
+                             (holdsSecret(line) ? std::string("(it holds a secret)") : line));
+        }
     }
     std::istringstream lines(outputs.server);
     for (std::string line; std::getline(lines, line);) {

@@ -85,11 +85,15 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a server line of another shape",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < SellItem body 200001 3\n"; },
          "a server line of another shape: game < SellItem body 200001 3"},
-        {"a frame gap over a second",
-         [](roadprobe::Expected&, roadprobe::Outputs& o) {
-             o.client += "Engine: frame driver: a gap of 1250 ms before frame 418\n";
+        {"a frame gap of over a second's processing, asked to refuse one",
+         [](roadprobe::Expected& e, roadprobe::Outputs& o) {
+             e.refuseFrameGaps = true;
+             o.client += "Engine: frame driver: a gap of 1250 ms before frame 3, 74 ms of it processing\n"
+                         "Engine: frame driver: a gap of 1300 ms before frame 418, 1000 ms of it processing\n"
+                         "Engine: frame driver: a gap of 1302 ms before frame 419, 1001 ms of it processing\n";
          },
-         "a frame gap over a second: Engine: frame driver: a gap of 1250 ms before frame 418"},
+         "a frame gap of over a second's processing: Engine: frame driver: a gap of 1302 ms before frame 419, 1001 "
+         "ms of it processing"},
         {"the lying server's own line, then a bad one",
          [](roadprobe::Expected&, roadprobe::Outputs& o) {
              o.server = "game replies: every reply after the login lies (--lie int32-min)\n" + o.server +
@@ -115,6 +119,18 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
             EXPECT_EQ(line.find("vet12345"), std::string::npos) << line;
         }
     }
+    // A gap of over a second's processing fails only a road that refuses them; a gap that was
+    // mostly waiting for a processor fails none.
+    roadprobe::Outputs gaps = cleanRun();
+    gaps.client += "Engine: frame driver: a gap of 321400 ms before frame 90, 320900 ms of it processing\n";
+    EXPECT_TRUE(verdict(veteranRoad(), gaps).empty());
+    roadprobe::Expected refusing = veteranRoad();
+    refusing.refuseFrameGaps = true;
+    EXPECT_EQ(verdict(refusing, gaps).size(), 1u);
+    roadprobe::Outputs waiting = cleanRun();
+    waiting.client += "Engine: frame driver: a gap of 9000 ms before frame 90, 999 ms of it processing\n";
+    EXPECT_TRUE(verdict(refusing, waiting).empty());
+
     // Without SECRETS only the password is looked for.
     roadprobe::Expected plain = veteranRoad();
     plain.secrets.clear();
