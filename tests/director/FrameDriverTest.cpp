@@ -167,6 +167,17 @@ TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLoggedWithItsProcess
                                    " ms of it processing");
         }
     }
+
+    // A caller made after the last one was destroyed watches from its own first frame.
+    int64_t wall = 100000000;
+    CCDirectorCaller::setFrameGapClocks([&wall]() { return wall; }, []() { return int64_t{0}; });
+    caller->runOnce();
+    CCDirectorCaller::destroy();
+    wall += 60000000;
+    enginetest::LogCapture log;
+    CCDirectorCaller::sharedDirectorCaller()->runOnce();
+    CCDirectorCaller::setFrameGapClocks(nullptr, nullptr);
+    EXPECT_FALSE(log.contains("frame driver:"));
 }
 
 TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {
