@@ -397,7 +397,7 @@ endif()
 # engine_add_script_road_probe(<name> LABEL <label> TITLE <text> SCRIPT <file> FRAMES <n>
 #                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>] [ACCOUNTS <file>]
 #                              [GAME_WORDS <a,b,...>] [PASSWORD <text>] [SECRETS <a,b,...>]
-#                              [REFUSE_FRAME_GAPS])
+#                              [REFUSE_FRAME_GAPS] [TOLERATE_WAITS])
 # A road as the README has one try it, through tests/support/probe/ScriptRoadProbe.cpp:
 # account-server with its scripted game server (plus SERVER_ARGS, plus `--accounts` with a
 # 0600 copy of ACCOUNTS in the probe's scratch folder), then the client playing SCRIPT for
@@ -405,9 +405,11 @@ endif()
 # written, each word of GAME_WORDS (default "PlatformLogin,CreateCharacter") at the game
 # server, and neither the password PASSWORD (default "abc123", the scripts' own) nor a word of
 # SECRETS (default none) in either program's output; with REFUSE_FRAME_GAPS, no more than a
-# second of the client's processing between two frames.  Labels: LABEL, gl and net.
+# second of the client's processing between two frames.  A scripted frame the client played
+# after 20 s without the reply it waited for fails the road, unless TOLERATE_WAITS (a lying
+# server's roads).  Labels: LABEL, gl and net.
 function(engine_add_script_road_probe name)
-  cmake_parse_arguments(R "REFUSE_FRAME_GAPS" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS" ""
+  cmake_parse_arguments(R "REFUSE_FRAME_GAPS;TOLERATE_WAITS" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS" ""
                         ${ARGN})
   if(NOT DEFINED R_GAME_WORDS)
     set(R_GAME_WORDS "PlatformLogin,CreateCharacter")
@@ -434,7 +436,8 @@ function(engine_add_script_road_probe name)
     PROBE_PASSWORD="${R_PASSWORD}"
     PROBE_GAME_WORDS="${R_GAME_WORDS}"
     PROBE_SECRETS="${R_SECRETS}"
-    PROBE_REFUSE_FRAME_GAPS=$<BOOL:${R_REFUSE_FRAME_GAPS}>)
+    PROBE_REFUSE_FRAME_GAPS=$<BOOL:${R_REFUSE_FRAME_GAPS}>
+    PROBE_TOLERATE_WAITS=$<BOOL:${R_TOLERATE_WAITS}>)
   add_dependencies(probe_${R_LABEL}_${name} account-server client game_bundle)
   set_tests_properties(${R_LABEL}.${name} PROPERTIES LABELS "${R_LABEL};gl;net" TIMEOUT 900)
 endfunction()
