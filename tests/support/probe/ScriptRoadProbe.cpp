@@ -157,7 +157,7 @@ int main() {
     expected.gameWords = split(PROBE_GAME_WORDS, ',');
     expected.password = PROBE_PASSWORD;
     expected.secrets = split(PROBE_SECRETS, ',');
-    expected.refuseFrameGaps = PROBE_REFUSE_FRAME_GAPS;
+    expected.maxFrameProcessingMs = PROBE_MAX_FRAME_PROCESSING_MS;
     roadprobe::Outputs outputs;
     outputs.exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outputs.client = clientOutput;
