@@ -131,7 +131,7 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
     waiting.client += "Engine: frame driver: a gap of 90000 ms before frame 90, 999 ms of it processing\n";
     EXPECT_TRUE(verdict(bounded, waiting).empty());
     roadprobe::Outputs endless = cleanRun();
-    endless.client += "Engine: frame driver: a gap of 99999999999 ms before frame 90, 99999999999 ms of it processing\n";
+    endless.client += "Engine: frame driver: a gap of 99999999999 ms before frame 90, 9999999999999999999999999 ms of it processing\n";
     EXPECT_EQ(verdict(bounded, endless).size(), 1u);
 
     // Without SECRETS only the password is looked for.
