@@ -32,6 +32,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 
 using namespace engine;
 
@@ -42,7 +43,7 @@ CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedN
 // The player's level as a number; 0 while no player exists.
 int mainPlayerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();
-    return person != nullptr ? atoi(person->level.c_str()) : 0;
+    return person != nullptr ? engine::c_atoi(person->level.c_str()) : 0;
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ void BaseInfo::refreshInfo(CCObject*) {
     if (idTTF != nullptr) idTTF->setString(person->id.c_str());
 
     if (believerTTF != nullptr) {
-        const std::string next = std::to_string(readInt(person->templelevel) + 1);
+        const std::string next = std::to_string(int64_t{readInt(person->templelevel)} + 1);
         TempleLevelData* row = TempleManager::getInstance()->getTempleLevelData(next);
         const std::string required = row != nullptr ? row->believerRequirement : std::string();
         believerTTF->setString((person->believernumber + "/" + required).c_str());

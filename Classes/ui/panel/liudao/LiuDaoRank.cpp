@@ -23,6 +23,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "extensions/scrollview/CCTableView.h"
 
 using engine::CCLabelTTF;
@@ -54,7 +55,7 @@ std::string stageText(int levelId) {
         CCLog("liudao: no level row %d for a ranked player's stage", levelId);
         return std::to_string(levelId);
     }
-    return LangMgr::getInstance()->formatText(250, "ds", kStageTextBytes, engine::c_atoi(row->groupID.c_str()) - 100,
+    return LangMgr::getInstance()->formatText(250, "ds", kStageTextBytes, engine::saturatingSub(engine::c_atoi(row->groupID.c_str()), 100),
                                               row->levelIndex.c_str());
 }
 

@@ -282,7 +282,7 @@ TEST_F(AwardPopups, TheDetailsPriorityChain) {
 
 TEST_F(AwardPopups, TheHubOpensTheListForSeveralAwardsWithARowEach) {
     remind(awards({award(7, "1", "3", "item40001", "银币", "500"), award(7, "1", "2", "item40002", "元宝", "20"),
-                   award(101, "2", "bg_021.png", "", "铜钱", "1000")}));
+                   award(101, "2", "bg_021.png", "", "银币", "1000")}));
     auto* popup = screenstest::topPopup<AwardInfoAll>();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->getTable(), nullptr);

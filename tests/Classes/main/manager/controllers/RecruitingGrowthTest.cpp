@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(RecruitingGrowth, RecruitInfo) {
     gametest::dispatch("DataGetRecruitInfo", charhandlers::recruitInfo(7));
-    EXPECT_EQ(person()->getFreeLowRecruitsLeft(), -2);
+    EXPECT_EQ(person()->getFreeLowRecruitsLeft(), 0) << "seven draws of five leave none";
     EXPECT_EQ(person()->getnextrecruitmiddletime(), 120);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"UICardsUpdate"}));
 }
@@ -134,7 +135,10 @@ TEST_F(RecruitingGrowth, LevelUpMagicBuffs) {
         {12.5, 0, 0, 3, 3, "3"},      {12.5, 0, 0, 0, 1, "12"}, {0, 7.9, 0, 0, 2, "7"},
         {0, 7.9, 4.2, 0, 4, "4"},     {1, 2, 3, 0, 4, "3"},     {0, 0, 4.2, 3.7, 3, "3"},
         {0, 0, 0, 0, 9, "t"},
-        {-5, 0, 0, 0, 9, "t"},        {1e300, 0, 0, 0, 1, "9200000000000000000"},
+        {-5, 0, 0, 0, 9, "t"},        {1e300, 0, 0, 0, 1, "9223372036854775807"},
+        {std::numeric_limits<double>::infinity(), 0, 0, 0, 1, "9223372036854775807"},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 9, "t"},
+        {9.2e18, 0, 0, 0, 1, "9200000000000000000"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + row.value);
