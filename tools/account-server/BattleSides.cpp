@@ -145,7 +145,8 @@ battlesim::Side characterSide(const FighterTables& tables, const GameCharacter& 
     hero.magicWeapon = weaponOf(kWornByHero);
     side.fighters.push_back(hero);
     for (const GameCompanion& companion : character.companions) {
-        if (companion.position < 2 || companion.position > 8) continue;
+        // The reserve (0) stays out; a rearranged line-up may put a companion at 1.
+        if (companion.position < 1 || companion.position > 8) continue;
         battlesim::Fighter f = fighterOf(tables, companion.templateId, companion.level, companion.grade);
         f.id = companion.id;
         f.position = companion.position;

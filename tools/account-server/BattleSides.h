@@ -4,7 +4,7 @@
 //
 //   - the character's side: the character itself (the hero template of its sex, its level, its
 //     line-up place) and its companions in the line-up ("companion" lines with a position of 2
-//     to 8, their levels), each with the first magic weapon it wears ("magic" lines) and the
+//     to 8, or 1 after a rearrangement put the character elsewhere; their levels and grades), each with the first magic weapon it wears ("magic" lines) and the
 //     first secret art of its template;
 //   - a stage's side: "monsterNum" fighters of the stage's "stance1" template ("XLevel.csv"),
 //     read from the monster table ("XMonster.csv") or the companion table ("XNpc.csv"), at the

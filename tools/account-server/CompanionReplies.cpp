@@ -138,7 +138,13 @@ std::vector<GameReply> upgradeActorRankReplies(GameCharacter& character, const s
         }
         const int missing = std::max(0, need.count - count);
         const PlayerTables::ItemRow* price = PlayerTables::shared().item(need.templateId);
-        if (missing > 0 && price != nullptr) (price->gold > 0 ? gold : coins) += int64_t{missing} * (price->gold > 0 ? price->gold : price->coins);
+        if (missing > 0 && price != nullptr) {
+            if (price->gold > 0) {
+                gold += int64_t{missing} * price->gold;
+            } else {
+                coins += int64_t{missing} * price->coins;
+            }
+        }
     }
     if (gold > character.dollar || coins > character.coin) {
         note(log, "game upgradeActorRank " + arguments[0] + ": too little to buy the materials; refused");

@@ -195,7 +195,7 @@ battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& c
         character.coin = static_cast<int>(std::min<int64_t>(int64_t{character.coin} + row->coins, kMaxFigure));
         earn(character, row->experience, award);
         for (const GameCompanion& companion : character.companions) {
-            if (companion.position < 2 || companion.position > 8) continue;
+            if (companion.position < 1 || companion.position > 8) continue;
             NpcExpAward* experience = award->add_npcawards();
             experience->set_id(companion.id);
             experience->set_exp(row->experience);
