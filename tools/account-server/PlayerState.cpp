@@ -541,6 +541,35 @@ bool sameFigures(const GameCharacter& a, const GameCharacter& b) {
            a.coin == b.coin && a.dollar == b.dollar && a.merit == b.merit && a.ganwu == b.ganwu;
 }
 
+// Whether a property update the handler sent itself tells every figure that changed.
+bool figuresTold(const std::vector<GameReply>& sent, const GameCharacter& before, const GameCharacter& after) {
+    for (const GameReply& frame : sent) {
+        if (frame.name != "CharacterUpProperty") continue;
+        UpdateCharacterProperty update;
+        if (!update.ParseFromString(frame.body)) continue;
+        const CharacterInfo& info = update.character();
+        auto told = [](bool changed, bool has, int64_t value, int64_t now) { return !changed || (has && value == now); };
+        const bool templeChanged =
+            after.temple && (!before.temple || before.temple->level != after.temple->level ||
+                             before.temple->believers != after.temple->believers ||
+                             before.temple->godStamina != after.temple->godStamina);
+        if (told(before.level != after.level, info.has_level(), info.level(), after.level) &&
+            told(before.exp != after.exp, info.has_exp(), info.exp(), after.exp) &&
+            told(before.stamina != after.stamina, info.has_stamina(), info.stamina(), after.stamina) &&
+            told(before.qi != after.qi, info.has_qi(), info.qi(), after.qi) &&
+            told(before.coin != after.coin, info.has_coin(), info.coin(), after.coin) &&
+            told(before.dollar != after.dollar, info.has_dollar(), info.dollar(), after.dollar) &&
+            told(before.merit != after.merit, info.has_merit(), info.merit(), after.merit) &&
+            told(before.ganwu != after.ganwu, info.has_ganwu(), info.ganwu(), after.ganwu) &&
+            (!templeChanged || (info.has_templelevel() && info.templelevel() == after.temple->level &&
+                                info.believernumber() == after.temple->believers &&
+                                info.godstamina() == after.temple->godStamina))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool alreadySent(const std::vector<GameReply>& sent, const GameReply& frame) {
     return std::any_of(sent.begin(), sent.end(),
                        [&](const GameReply& r) { return r.name == frame.name && r.body == frame.body; });
@@ -554,7 +583,7 @@ std::vector<GameReply> updatesAfter(const GameCharacter& before, const GameChara
     auto add = [&](GameReply frame) {
         if (!alreadySent(sent, frame)) frames.push_back(std::move(frame));
     };
-    if (!sameFigures(before, after)) {
+    if (!sameFigures(before, after) && !figuresTold(sent, before, after)) {
         UpdateCharacterProperty update;
         fillFigures(update.mutable_character(), after);
         // The level only when it moved: the client looks for a newly opened function at every

@@ -169,7 +169,8 @@ void fillFigures(Q7::Protocol::CharacterInfo* info, const GameCharacter& charact
 GameReply propertyUpdate(const GameCharacter& character);
 
 // The messages that tell the client what changed from `before` to `after`, leaving out any
-// frame equal to one of `sent` (the handler's own).
+// frame equal to one of `sent` (the handler's own), and the property update when a property
+// update of `sent` tells every figure that changed already.
 std::vector<GameReply> updatesAfter(const GameCharacter& before, const GameCharacter& after,
                                     const std::vector<GameReply>& sent);
 

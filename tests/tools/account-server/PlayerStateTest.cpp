@@ -351,9 +351,23 @@ TEST(PlayerRules, TheUpdatesTellEachChange) {
         // A frame the handler sent already is not sent twice.
         EXPECT_TRUE(updatesAfter(before, after, frames).empty());
     }
-    // A level up is told with the level.
+    // A handler's own property update that tells every figure changed is enough; one that
+    // tells another figure is not.
     GameCharacter before = player();
     GameCharacter after = before;
+    after.coin += 30;
+    pb::UpdateCharacterProperty own;
+    own.mutable_character()->set_id(before.id);
+    own.mutable_character()->set_horseinterferecount(0);
+    own.mutable_character()->set_horsegeniusinterferecount(0);
+    own.mutable_character()->set_coin(after.coin);
+    EXPECT_TRUE(updatesAfter(before, after, {makeReply("CharacterUpProperty", own)}).empty());
+    own.mutable_character()->set_coin(before.coin);
+    own.mutable_character()->set_dollar(after.dollar);
+    EXPECT_EQ(updatesAfter(before, after, {makeReply("CharacterUpProperty", own)}).size(), 1u);
+    // A level up is told with the level.
+    before = player();
+    after = before;
     after.exp = 90000;
     settle(tables(), after);
     const std::vector<GameReply> frames = updatesAfter(before, after, {});

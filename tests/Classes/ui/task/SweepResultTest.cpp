@@ -27,6 +27,7 @@
 #include "tests/Classes/ui/task/StageTestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
+#include "tools/account-server/PlayerState.h"
 #include "tools/account-server/StageReplies.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     static CCArray* threeRounds() {
         accountloop::GameCharacter character;
         character.stamina = 3;
-        const accountloop::FighterTables::Stage* row = accountloop::FighterTables::fromTables().stageOf(50008);
+        const accountloop::FighterTables::Stage* row = accountloop::PlayerTables::shared().fighters.stageOf(50008);
         EXPECT_NE(row, nullptr);
         if (row == nullptr) return CCArray::create();
         return RecordFill::sweepResults(accountloop::sweepLevelMessage(*row, character, 50008, 0));
