@@ -396,16 +396,19 @@ endif()
 
 # engine_add_script_road_probe(<name> LABEL <label> TITLE <text> SCRIPT <file> FRAMES <n>
 #                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>] [ACCOUNTS <file>]
-#                              [GAME_WORDS <a,b,...>] [PASSWORD <text>] [SECRETS <a,b,...>])
+#                              [GAME_WORDS <a,b,...>] [PASSWORD <text>] [SECRETS <a,b,...>]
+#                              [FIGURES <pattern/pattern/...>])
 # A road as the README has one try it, through tests/support/probe/ScriptRoadProbe.cpp:
 # account-server with its scripted game server (plus SERVER_ARGS, plus `--accounts` with a
 # 0600 copy of ACCOUNTS in the probe's scratch folder), then the client playing SCRIPT for
 # FRAMES frames with fresh settings.  Passes on exit status 0, every screenshot of SHOTS
 # written, each word of GAME_WORDS (default "PlatformLogin,CreateCharacter") at the game
 # server, and neither the password PASSWORD (default "abc123", the scripts' own) nor a word of
-# SECRETS (default none) in either program's output.  Labels: LABEL, gl and net.
+# SECRETS (default none) in either program's output, and the game server's "game figures:" lines
+# matching each FIGURES pattern in order (the figures its updates told the client after each
+# step).  Labels: LABEL, gl and net.
 function(engine_add_script_road_probe name)
-  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS" ""
+  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS;FIGURES" ""
                         ${ARGN})
   if(NOT DEFINED R_GAME_WORDS)
     set(R_GAME_WORDS "PlatformLogin,CreateCharacter")
@@ -431,7 +434,8 @@ function(engine_add_script_road_probe name)
     PROBE_ACCOUNTS="${R_ACCOUNTS}"
     PROBE_PASSWORD="${R_PASSWORD}"
     PROBE_GAME_WORDS="${R_GAME_WORDS}"
-    PROBE_SECRETS="${R_SECRETS}")
+    PROBE_SECRETS="${R_SECRETS}"
+    PROBE_FIGURES="${R_FIGURES}")
   add_dependencies(probe_${R_LABEL}_${name} account-server client game_bundle)
   set_tests_properties(${R_LABEL}.${name} PROPERTIES LABELS "${R_LABEL};gl;net" TIMEOUT 900)
 endfunction()

@@ -919,6 +919,7 @@ struct GameScript::Impl {
                 id = idOf(account);
             }
         }
+        if (character) log(figuresLine(*character));
         if (!character) {
             // Character id 0: the client opens the creation screen.
             reply.mutable_character()->set_id(0);
@@ -1018,9 +1019,18 @@ struct GameScript::Impl {
         sendSnapshotEnd(peer, command.sequence, id, character);
     }
 
+    // The figures a player reads, one line: what the updates told the client.
+    static std::string figuresLine(const GameCharacter& c) {
+        return "game figures: level " + std::to_string(c.level) + " exp " + std::to_string(c.exp) + " stamina " +
+               std::to_string(c.stamina) + " qi " + std::to_string(c.qi) + " coin " + std::to_string(c.coin) +
+               " dollar " + std::to_string(c.dollar) + " merit " + std::to_string(c.merit) + " battle power " +
+               std::to_string(c.battlePower);
+    }
+
     // A command a handler answers, from the player logged in as `account` ("" before a login).
     void answer(netloop::Peer& peer, const Command& command, const std::string& account) {
         std::vector<GameReply> frames;
+        std::string figures;
         {
             std::unique_lock<std::mutex> lock(mutex);
             auto handler = handlers.find(command.word);
@@ -1041,9 +1051,12 @@ struct GameScript::Impl {
                 log("game " + command.word + refusal);
                 return;
             }
+            const std::string before = figuresLine(character->second);
             frames = answerHonestly(handler->second, character->second, command.arguments, now());
+            if (figuresLine(character->second) != before) figures = figuresLine(character->second);
         }
         sendFrames(peer, frames, command.sequence);
+        if (!figures.empty()) log(figures);
     }
 
     // The client's protocol number of a reply name, or -1.

@@ -368,7 +368,9 @@ public:
 
     // One line per event: "game < WORD N bytes", "game > NAME N bytes", connections opened
     // and closed, a login refused, a command a handler was not given and why, a handler
-    // refused.  Called on the server's threads (and on the caller's by addReplies).
+    // refused, and "game figures: level L exp E stamina S qi Q coin C dollar D merit M battle
+    // power B" at a login and after a command that changed one of them (what the updates
+    // told the client).  Called on the server's threads (and on the caller's by addReplies).
     void setLogger(std::function<void(const std::string& line)> logger);
 
 private:

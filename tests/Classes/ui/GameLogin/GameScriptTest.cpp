@@ -143,7 +143,9 @@ protected:
             "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
             "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
             "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
-            "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+");
+            "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
+            "game figures: level [0-9]+ exp [0-9]+ stamina [0-9]+ qi [0-9]+ coin [0-9]+ dollar [0-9]+ merit [0-9]+ "
+            "battle power [0-9]+");
         for (const std::string& line : gameLog()) {
             EXPECT_TRUE(std::regex_match(line, shape)) << line;
             for (const std::string& secret : secrets) {

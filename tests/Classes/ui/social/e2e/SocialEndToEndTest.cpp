@@ -32,6 +32,7 @@
 #include "engine/base/CCBoxedValues.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/Item.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
