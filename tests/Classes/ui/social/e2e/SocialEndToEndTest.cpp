@@ -214,7 +214,7 @@ TEST_F(SocialRoad, TheRoadScriptReadsWritesRemovesAndSpeaks) {
             if (award != nullptr) shown.push_back({std::to_string(award->type), award->id, award->count});
         }
     }
-    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"7", "40013", "2"}, {"7", "40094", "500"}}));
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"7", "40013", "2"}, {"101", "40094", "500"}}));
     const accountloop::GameCharacter now = *game->character("talker");
     EXPECT_EQ(now.coin, 10000 + accountloop::kAttachmentCoins);
     Person* player = PersonManager::getInstance()->getPerson();
