@@ -138,6 +138,9 @@ protected:
         accountloop::Options options;
         for (const accountloop::AccountLine& line : accountLines) options.accounts.push_back(line.account);
         accounts.reset(new accountloop::AccountServer(options));
+        // The players' refill clock held still: a road checks figures, however long a loaded
+        // machine takes to play it.
+        if (!gameOptions.clock) gameOptions.clock = [] { return int64_t{1700000000}; };
         game.reset(new accountloop::GameScript(*accounts, gameOptions));
         for (const accountloop::AccountLine& line : accountLines) {
             if (line.character) game->addCharacter(line.account.name, *line.character);
