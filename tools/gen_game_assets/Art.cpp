@@ -574,11 +574,10 @@ void drawFrame(Canvas& canvas, int x, int y, int w, int h, Rgba fill, Rgba edge)
 }
 
 void drawEffect(Canvas& canvas, int x, int y, int w, int h, Rgba fill) {
-    const double radius = std::min(w, h) / 2.0;
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
-            const double dx = px + 0.5 - w / 2.0, dy = py + 0.5 - h / 2.0;
-            const double d = std::sqrt(dx * dx + dy * dy) / radius;
+            const double dx = (px + 0.5 - w / 2.0) / (w / 2.0), dy = (py + 0.5 - h / 2.0) / (h / 2.0);
+            const double d = std::sqrt(dx * dx + dy * dy);
             if (d < kEffectInner || d > 1.0) continue;
             const uint8_t alpha = d <= kEffectCore ? kEffectAlpha : kEffectAlpha / 2;
             canvas.set(x + px, y + py, Rgba{fill.r, fill.g, fill.b, alpha});

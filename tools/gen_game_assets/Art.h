@@ -23,9 +23,10 @@
 //  - frame (a quality or selection frame): a ring along the edges, t = max(2, min(w, h) / 10)
 //    pixels wide, in the fill, with its outermost and innermost pixel rows in the edge colour;
 //    everything inside the ring is transparent, so the icon or name it surrounds shows.
-//  - effect: a translucent ring in the fill: at distance d from the centre, in units of
-//    min(w, h) / 2 (pixel centres), alpha kEffectAlpha for kEffectInner ≤ d ≤ kEffectCore and
-//    half that out to d = 1; transparent inside and beyond, never opaque anywhere.
+//  - effect: a translucent ring in the fill, as wide and high as the picture: at the distance d
+//    of a pixel centre (px + 0.5, py + 0.5) from the centre, measured across in units of w / 2
+//    and down in units of h / 2, alpha kEffectAlpha for kEffectInner ≤ d ≤ kEffectCore and half
+//    that out to d = 1; transparent inside and beyond, never opaque anywhere.
 //  - button: a rounded box (corner radius min(12, min(w, h) / 5), corners transparent) in the
 //    fill with a 2-pixel edge, the bottom eighth of its height in the edge colour (the bevel),
 //    the style mark, and the caption in captionColor(fill), centred (see below).

@@ -229,14 +229,16 @@ TEST(Drawing, AnEffectIsATranslucentRingNeverOpaque) {
         }
     }
     EXPECT_GT(seen, 0);
-    // The ring about the centre (100, 50), radius 50: clear in its middle and outside, strong
-    // between 0.55 and 0.9 of the radius, half as strong to its edge.
-    EXPECT_EQ(d.at(100, 50).a, 0);
-    EXPECT_EQ(d.at(100 + 15, 50).a, 0);
-    EXPECT_EQ(d.at(100 + 35, 50).a, assetgen::kEffectAlpha);
-    EXPECT_EQ(d.at(100 + 47, 50).a, assetgen::kEffectAlpha / 2);
-    EXPECT_EQ(d.at(100 + 51, 50).a, 0);
-    EXPECT_EQ(d.at(5, 50).a, 0);
+    // The ring about the centre (100, 50), 100 across and 50 down to its edge: clear in its
+    // middle and outside, strong from 0.55 to 0.9 of the way, half as strong to its edge.
+    struct Probe {
+        int x, y, alpha;
+    };
+    const Probe probes[] = {{100, 50, 0},  {150, 50, 0},  {100, 70, 0},  {170, 50, assetgen::kEffectAlpha},
+                            {30, 50, assetgen::kEffectAlpha}, {100, 85, assetgen::kEffectAlpha},
+                            {100, 14, assetgen::kEffectAlpha}, {195, 50, assetgen::kEffectAlpha / 2},
+                            {100, 97, assetgen::kEffectAlpha / 2}, {0, 0, 0},  {199, 99, 0}, {180, 90, 0}};
+    for (const Probe& p : probes) EXPECT_EQ(d.at(p.x, p.y).a, p.alpha) << p.x << "," << p.y;
 }
 
 TEST(Drawing, GlyphIconsAreShapesInTheirOwnColoursWithoutATile) {

@@ -229,16 +229,8 @@ TEST_F(TopupRoad, TheRoadScriptShowsTheNoticesRedeemsACodeAndReachesTheTopUpFrom
             EXPECT_EQ(std::string(first->getPriceLabel()->getString()), "=￥6");
             EXPECT_TRUE(first->getFirstMark()->isVisible());
             EXPECT_GT(inkInside(image, first->getPriceLabel()), 10);
-            // The goods picture, read beside the first-top-up mark over its upper left.
-            engine::CCSpriteFrame* picture =
-                engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ic_chongzhi_001.png");
-            ASSERT_NE(picture, nullptr);
-            EXPECT_TRUE(first->getIcon()->isFrameDisplayed(picture));
-            const engine::CCSize size = first->getIcon()->getContentSize();
-            roadtest::expectColourAt(image,
-                                     first->getIcon()->convertToWorldSpace(
-                                         engine::CCPoint(size.width * 0.75f, size.height * 0.25f)),
-                                     assetgen::assetColor("ic_chongzhi_001.png"), "the goods picture");
+            // The goods picture (an ingot), beside the first-top-up mark over its upper left.
+            roadtest::expectSpriteShows(image, first->getIcon(), "ic_chongzhi_001.png");
         }
     });
     if (HasFatalFailure()) return;
