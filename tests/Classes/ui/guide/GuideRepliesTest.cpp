@@ -462,7 +462,9 @@ TEST_F(GuideWiringTest, TheInstalledHooksReachTheRealControllersAndTheGameManage
     ASSERT_TRUE(hooks.toBattle);
     ASSERT_TRUE(hooks.send);
 
-    // Each reply through the installed hooks does what the controller's handler does with it.
+    // Each reply through the installed hooks does what the controller's handler does with it,
+    // in the tutorial mode the replies run in (its battle answers no command sent).
+    GameInfo::getInstance()->setGuideMode(true);
     struct Row {
         int step;
         const char* posted;

@@ -51,9 +51,25 @@ TEST_F(ModelFixtureTest, UnwrittenTablesLoadEmptyWithOneLineEach) {
     EXPECT_TRUE(reader.openedFiles() == order || reader.openedFiles() == orderWithoutTasks) << "the start-up order";
     std::vector<std::string> expectedLines;
     for (const std::string& path : reader.openedFiles()) {
-        if (written.count(path.substr(7)) == 0) expectedLines.push_back("Engine: config: cannot open " + path);
+        if (written.count(path.substr(7)) == 0) {
+            expectedLines.push_back("Engine: config: cannot open " + path + ": no such file");
+        }
     }
-    EXPECT_EQ(loadLines(), expectedLines) << "one line for each table not written, and nothing else";
+    // A written table holds only the columns a case gives it: its line names the rest.
+    std::vector<std::string> openLines;
+    for (const std::string& line : loadLines()) {
+        if (line.find("cannot open") != std::string::npos) {
+            openLines.push_back(line);
+        } else {
+            const size_t file = line.find("config/");
+            const size_t end = line.find(':', file);
+            EXPECT_TRUE(file != std::string::npos && end != std::string::npos &&
+                        written.count(line.substr(file + 7, end - file - 7)) == 1 &&
+                        line.compare(line.size() - 8, 8, " missing") == 0)
+                << line;
+        }
+    }
+    EXPECT_EQ(openLines, expectedLines) << "one line for each table not written";
     EXPECT_GE(expectedLines.size(), 38u - 7u - written.size());
     EXPECT_EQ(ItemManager::getInstance()->getItemDict()->count(), 2u) << "the row and the fallback";
     EXPECT_EQ(PersonManager::getInstance()->getNpcDict()->count(), 1u);
