@@ -19,6 +19,8 @@ const char kCleanServer[] =
     "game > CharacterLogin 40 bytes\n"
     "game < SellItem 19 bytes\n"
     "game SellItem not answered: arguments out of bounds\n"
+    "game KickGhost not answered: no such ghost\n"
+    "game upgradeActorRank not answered: no companion 100004\n"
     "game < BuyStamina 14 bytes\n"
     "game connection 1 closed\n";
 
@@ -100,6 +102,9 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
                         "game replies: every reply lies (--lie int32-min)\n";
          },
          "a server line of another shape: game replies: every reply lies (--lie int32-min)"},
+        {"a reason that is no plain words",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game Speak not answered: 你好 there\n"; },
+         "a server line of another shape: game Speak not answered: 你好 there"},
         {"an engine line from the server",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
          "a server line of another shape: Engine: ++++++++ : 1"},
