@@ -1,10 +1,10 @@
 #pragma once
 // The scripted game server's answers to the adventure holder's and the fate collection's
-// commands, from the sample player of tools/screen-replies/AdventureBodies.h: the newcomer
-// days, the level award status (a take of a level award answers the sample's flags with that
-// award taken; an argument that is no index of the sample's is left unanswered), the worship
-// status, the peach status at 12:30 UTC (an eat answers with the noon peach eaten and 20
-// stamina) and the fate sets.  The same sample the adventure demo shows.
+// commands, from the sample player of tools/screen-replies/AdventureBodies.h and the player's
+// state: the newcomer days, the level award status with the player's takes (a take grants the
+// level award table's row, "XRewardLevel.csv", when the level reaches it and it was not taken;
+// otherwise nothing), the worship status, the peach status at 12:30 UTC (an eat gives the noon
+// peach's 20 stamina once) and the fate sets.  The same sample the adventure demo shows.
 #include <string>
 #include <utility>
 #include <vector>

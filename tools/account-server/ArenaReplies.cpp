@@ -5,6 +5,7 @@
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "tools/account-server/BattleResolver.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -12,31 +13,34 @@ namespace {
 
 using namespace Q7::Protocol;
 
-// The rivals around the character: name, level, battle power.
+// The rivals around the character: name and level (their battle power is their line-up's).
 struct Rival {
     const char* name;
     int level;
-    int power;
 };
-constexpr Rival kRivals[11] = {{"凌霄剑客", 34, 9800}, {"碧落仙子", 33, 9420}, {"赤霞道人", 33, 9100},
-                               {"青冥散修", 32, 8870}, {"紫电游侠", 32, 8600}, {"玄冰仙姑", 31, 8350},
-                               {"烈阳真君", 31, 8120}, {"白鹤童子", 30, 7900}, {"墨竹书生", 29, 7400},
-                               {"守山木人", 28, 7000}, {"寒江钓叟", 28, 6800}};
+constexpr Rival kRivals[11] = {{"凌霄剑客", 34}, {"碧落仙子", 33}, {"赤霞道人", 33}, {"青冥散修", 32},
+                               {"紫电游侠", 32}, {"玄冰仙姑", 31}, {"烈阳真君", 31}, {"白鹤童子", 30},
+                               {"墨竹书生", 29}, {"守山木人", 28}, {"寒江钓叟", 28}};
 constexpr int kChallengers = 8;
 // The rival who is a computer-made opponent (its line-up cannot be viewed).
 constexpr int kDummyRival = 9;
 
 int64_t rivalId(int index) { return kFirstItemId + 7000 + index; }
 
+std::vector<int64_t> teamOf(int index);
+
 void fillRival(Others* entry, int index, int rank) {
     const Rival& rival = kRivals[index];
+    // The power of the side the rival fields in a challenge: the list and the fight agree.
+    const int power = battlesim::powerOf(
+        opponentSide(PlayerTables::shared().fighters, rivalId(index), rival.name, rival.level, teamOf(index)));
     entry->set_id(rivalId(index));
     entry->set_name(rival.name);
     entry->set_level(rival.level);
     entry->set_rank(rank);
     entry->add_actortypeids(10001 + index % 6);
     entry->set_real(index != kDummyRival);
-    entry->set_battlepower(rival.power);
+    entry->set_battlepower(power);
     entry->set_status(index == 2 ? ARENA_OPPONENT_STATUS_2 : ARENA_OPPONENT_STATUS_0);
 }
 
@@ -65,7 +69,7 @@ MyArenaData standingOf(const GameCharacter& character) {
     reply.set_myrank(kFirstPlaceRank + mine);
     reply.set_lefttimes(5);
     reply.set_buytimes(0);
-    reply.set_arenapoints(kArenaPoints);
+    reply.set_arenapoints(character.arenaPoints);
     // The first rank-award row (bit 1) reached and not taken: the award tab's red dot.
     reply.set_arenaawardactivated(1 << 1);
     reply.set_arenaawardtookstatus(0);
@@ -84,19 +88,30 @@ std::vector<GameReply> getRanks(GameCharacter& character, const std::vector<std:
     return {makeReply("ArenaDataGet", standingOf(character))};
 }
 
-std::vector<GameReply> convertArenaPoints(GameCharacter&, const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1) return {};
+// "ConvertArenaPoints ID": the exchange table's row ID, its points paid, its award granted.
+std::vector<GameReply> convertArenaPoints(GameCharacter& character, const std::vector<std::string>& arguments) {
+    const bool decimal = arguments.size() == 1 && !arguments[0].empty() && arguments[0].size() <= 9 &&
+                         std::all_of(arguments[0].begin(), arguments[0].end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!decimal) return {};
+    const PlayerTables& tables = PlayerTables::shared();
+    auto row = tables.arenaExchange.find(std::atoll(arguments[0].c_str()));
+    if (row == tables.arenaExchange.end() || !pay(character, Purse::ArenaPoints, row->second.points)) return {};
     ConvertPoints reply;
-    reply.set_newdrugs(1);
-    reply.set_remainingpoints(kArenaPoints - 100);
-    reply.set_totaldrugs(1);
-    Award* award = reply.add_awardlist();
-    award->set_entitytype(ENTITY_TYPE_ITEM);
-    award->mutable_shadowentity()->set_typeid_(40003);
-    award->mutable_shadowentity()->set_count(1);
-    award->set_preview(false);
-    award->set_satisfied(true);
-    return {makeReply("ArenaDataPointsGet", reply)};
+    std::vector<GameReply> records;
+    int given = 0;
+    for (const Grant& each : row->second.award) {
+        if (grant(tables, character, each, reply.add_awardlist(), &records)) {
+            given += each.count;
+        } else {
+            reply.mutable_awardlist()->RemoveLast();
+        }
+    }
+    reply.set_newdrugs(given);
+    reply.set_remainingpoints(character.arenaPoints);
+    reply.set_totaldrugs(given);
+    std::vector<GameReply> frames = {makeReply("ArenaDataPointsGet", reply)};
+    frames.insert(frames.end(), records.begin(), records.end());
+    return frames;
 }
 
 std::vector<GameReply> viewTeam(GameCharacter&, const std::vector<std::string>&) {
@@ -128,6 +143,11 @@ std::vector<GameReply> attackArenaReplies(const FighterTables& tables, battlesim
         if (log) log("game AttackArena not answered: no such opponent above the character");
         return {};
     }
+    // A challenge costs one qi.
+    if (!pay(character, Purse::Qi, 1)) {
+        if (log) log("game AttackArena not answered: no qi");
+        return {};
+    }
     const int index = *target;
     const Rival& rival = kRivals[index];
     battlesim::Outcome outcome =
@@ -140,8 +160,17 @@ std::vector<GameReply> attackArenaReplies(const FighterTables& tables, battlesim
     character.arenaOrder = places;
     BattleAward* award = outcome.record.mutable_award();
     award->set_coin(0);
-    award->set_cexp(outcome.won ? kArenaWinExperience : kArenaLossExperience);
-    award->set_arenascore(outcome.won ? kArenaWinScore : kArenaLossScore);
+    const int experience = outcome.won ? kArenaWinExperience : kArenaLossExperience;
+    const int score = outcome.won ? kArenaWinScore : kArenaLossScore;
+    const int oldLevel = character.level;
+    character.exp += experience;
+    character.arenaPoints = std::min(character.arenaPoints + score, kMaxFigure);
+    settle(PlayerTables::shared(), character);
+    award->set_cexp(experience);
+    award->set_oldlevel(oldLevel);
+    award->set_newcexp(static_cast<int32_t>(character.exp));
+    if (character.level != oldLevel) award->set_levelup(character.level);
+    award->set_arenascore(score);
     AttackArena reply;
     reply.set_win(outcome.won);
     *reply.mutable_arenadata() = standingOf(character);

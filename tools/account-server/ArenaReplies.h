@@ -5,15 +5,18 @@
 //
 //   "GetRanks"                -> "ArenaDataGet": the character at rank 17 among twelve rows
 //                                (eight to challenge, the character, three below, one of them a
-//                                computer-made opponent), 300 points, one rank award reached
-//   "ConvertArenaPoints ID"   -> "ArenaDataPointsGet": 100 points fewer (never below 0) and the
-//                                exchanged item
+//                                computer-made opponent), its arena points (300 to start), one
+//                                rank award reached
+//   "ConvertArenaPoints ID"   -> "ArenaDataPointsGet": the exchange table's row ID
+//                                ("XRewareIntegral.csv"): its points paid, its award granted; too
+//                                few points or no such row, nothing
 //   "ViewTeam ID"             -> nothing (the line-up pop-up is the companions' screen's); the
 //                                server's log keeps the word
 //   "AttackArena ID"          -> "BattleResult" (battle type 1: the character's line-up against the
 //                                opponent's three companions at its level, BattleSides.h), then
 //                                "DataAttackArena": the standing after it (a win swaps the two
-//                                places); an id of no opponent above the character is logged
+//                                places); one qi paid, the experience and arena score granted;
+//                                an id of no opponent above the character, or no qi, is logged
 //                                and left unanswered
 #include <functional>
 #include <string>

@@ -48,7 +48,6 @@ std::vector<Fighter> lineOf(const Side& side) {
 void fillGroup(qp::BattleGroup* group, const Side& side, const std::vector<Fighter>& line) {
     group->set_leaderid(side.leaderId);
     group->set_leadername(side.leaderName);
-    int64_t power = 0;
     for (const Fighter& f : line) {
         qp::BattleActor* actor = group->add_actors();
         actor->set_id(f.id);
@@ -58,9 +57,8 @@ void fillGroup(qp::BattleGroup* group, const Side& side, const std::vector<Fight
         actor->set_name(f.name);
         if (!f.code.empty()) actor->set_code(f.code);
         actor->set_quality(f.quality);
-        power += f.attack + f.defence + f.magic + f.maxHp / 10;
     }
-    group->set_battlepower(static_cast<int32_t>(std::min<int64_t>(power, 2000000000)));
+    group->set_battlepower(powerOf(line));
 }
 
 int scaled(int64_t base, Draws& draws) {
@@ -83,6 +81,20 @@ std::vector<Live*> targetsOf(std::vector<Live>& all, bool attacking, size_t coun
 }
 
 }  // namespace
+
+int powerOf(const Fighter& fighter) {
+    const int64_t power = int64_t{std::max(0, fighter.attack)} + std::max(0, fighter.defence) +
+                          std::max(0, fighter.magic) + std::max(1, fighter.maxHp) / 10;
+    return static_cast<int>(std::min<int64_t>(power, kMaxPower));
+}
+
+int powerOf(const std::vector<Fighter>& fighters) {
+    int64_t power = 0;
+    for (const Fighter& f : fighters) power += powerOf(f);
+    return static_cast<int>(std::min<int64_t>(power, kMaxPower));
+}
+
+int powerOf(const Side& side) { return powerOf(lineOf(side)); }
 
 uint64_t seedOf(int64_t sequence, int64_t subject) {
     Draws mix(static_cast<uint64_t>(sequence) * 0x100000001b3ull ^ static_cast<uint64_t>(subject));

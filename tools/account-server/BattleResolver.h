@@ -59,6 +59,16 @@ struct Outcome {
     int attackersFallen = 0;   // attacking fighters dead at the end
 };
 
+// Battle power, the one figure every screen shows for a fighter or a line-up: a fighter's is
+// attack + defence + magic + a tenth of its hit points; a side's the sum over the fighters
+// that take the field (by position, at most kMaxFighters).  The record's groups carry it, and
+// the game server sends the character's line-up's as the player's battle power.  Capped at
+// kMaxPower.
+constexpr int kMaxPower = 2000000000;
+int powerOf(const Fighter& fighter);
+int powerOf(const std::vector<Fighter>& fighters);
+int powerOf(const Side& side);
+
 // Mixes a command's sequence with what it names (a stage, an opponent) into a seed.
 uint64_t seedOf(int64_t sequence, int64_t subject);
 

@@ -80,7 +80,10 @@ FighterTables FighterTables::fromTables() {
         stage.monster = number(column(table, "stance1"));
         stage.experience = small(column(table, "expAward"));
         stage.coins = small(column(table, "coinAward"));
+        stage.staminaCost = small(column(table, "staminaCost"));
+        stage.dailyLimit = small(column(table, "dailyLimit"));
         stage.clearanceAward = column(table, "clearanceAwardString");
+        stage.rareAward = column(table, "rareAwardString");
         tables.stages.emplace(id, stage);
     }
     return tables;
@@ -98,7 +101,7 @@ const FighterTables::Stage* FighterTables::stageOf(int64_t id) const {
 
 int monsterLevel(int difficulty) { return 5 + 5 * std::clamp(difficulty, 0, 10); }
 
-battlesim::Fighter fighterOf(const FighterTables& tables, int64_t templateId, int level) {
+battlesim::Fighter fighterOf(const FighterTables& tables, int64_t templateId, int level, int grade) {
     FighterTables::Template fallback;
     fallback.attack = 100;
     fallback.defence = 80;
@@ -114,10 +117,11 @@ battlesim::Fighter fighterOf(const FighterTables& tables, int64_t templateId, in
     // A monster draws the figure its row names; a companion is drawn from its template.
     if (row->monster) f.code = row->code;
     f.quality = row->quality;
-    f.attack = grown(row->attack, level);
-    f.defence = grown(row->defence, level);
-    f.magic = grown(row->magic, level);
-    f.maxHp = std::max(1, grown(row->hp, level) / 4);
+    grade = std::clamp(grade, 0, 10);
+    f.attack = grown(grown(row->attack, level), grade);
+    f.defence = grown(grown(row->defence, level), grade);
+    f.magic = grown(grown(row->magic, level), grade);
+    f.maxHp = std::max(1, grown(grown(row->hp, level), grade) / 4);
     f.speed = 10 * row->quality + level;
     f.secretArt = row->secretArt;
     return f;
@@ -141,8 +145,9 @@ battlesim::Side characterSide(const FighterTables& tables, const GameCharacter& 
     hero.magicWeapon = weaponOf(kWornByHero);
     side.fighters.push_back(hero);
     for (const GameCompanion& companion : character.companions) {
-        if (companion.position < 2 || companion.position > 8) continue;
-        battlesim::Fighter f = fighterOf(tables, companion.templateId, companion.level);
+        // The reserve (0) stays out; a rearranged line-up may put a companion at 1.
+        if (companion.position < 1 || companion.position > 8) continue;
+        battlesim::Fighter f = fighterOf(tables, companion.templateId, companion.level, companion.grade);
         f.id = companion.id;
         f.position = companion.position;
         f.magicWeapon = weaponOf(companion.id);

@@ -7,6 +7,7 @@
 
 #include "Classes/framework/utils/CSVFile.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -126,6 +127,8 @@ std::vector<GameReply> upgradeActorRankReplies(GameCharacter& character, const s
     }
     const std::vector<Entry> needs = parseNeeds(row->gradeNeeds[companion->grade]);
     const bool buying = arguments[1] == "true";
+    // What the missing materials cost at the item table's prices (ingots, else coins).
+    int64_t gold = 0, coins = 0;
     for (const Entry& need : needs) {
         const GameItem* held = need.type == kItemEntry ? heldItem(character, need.templateId) : nullptr;
         const int count = held != nullptr ? held->count : 0;
@@ -133,7 +136,22 @@ std::vector<GameReply> upgradeActorRankReplies(GameCharacter& character, const s
             note(log, "game upgradeActorRank " + arguments[0] + ": materials missing; refused");
             return {advancement(false, id)};
         }
+        const int missing = std::max(0, need.count - count);
+        const PlayerTables::ItemRow* price = PlayerTables::shared().item(need.templateId);
+        if (missing > 0 && price != nullptr) {
+            if (price->gold > 0) {
+                gold += int64_t{missing} * price->gold;
+            } else {
+                coins += int64_t{missing} * price->coins;
+            }
+        }
     }
+    if (gold > character.dollar || coins > character.coin) {
+        note(log, "game upgradeActorRank " + arguments[0] + ": too little to buy the materials; refused");
+        return {advancement(false, id)};
+    }
+    pay(character, Purse::Dollar, gold);
+    pay(character, Purse::Coin, coins);
     // The materials taken, each item's new count told as the live server does ("ItemGet", 0
     // for an item used up).
     std::vector<GameReply> frames;

@@ -7,7 +7,8 @@
 //                                 the character's, below its top grade (min(quality + 2, 7)) and
 //                                 the materials of its next grade are held ("false": every
 //                                 entry an item held in full, which the advancement takes;
-//                                 "true": what is held is taken and the rest counts as bought);
+//                                 "true": what is held is taken and the rest is bought at the
+//                                 item table's prices, ingots else coins);
 //                                 otherwise "DataUpgradeActorRank" with issuccess false;
 //   "ReleaseSoul ENTRIES"      -> "DataDeleteNpc" for the companions released, "DataGetSpirit"
 //                                 for each soul's new count, then "DataReleaseSoul" with the

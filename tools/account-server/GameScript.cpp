@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <ctime>
 
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
@@ -21,6 +22,7 @@
 #include "Classes/ui/GameLogin/AccountProtocol.h"
 #include "tools/account-server/AccountLoopback.h"
 #include "tools/account-server/CompanionReplies.h"
+#include "tools/account-server/PlayerState.h"
 #include "tools/netdemo/Loopback.h"
 
 namespace accountloop {
@@ -238,7 +240,7 @@ bool plainText(const std::string& text) {
 }
 
 // "temple LEVEL BELIEVERS MERIT GODSTAMINA" (the words after "temple").
-bool parseTempleWords(const std::vector<std::string>& words, GameTemple* out, std::string* error) {
+bool parseTempleWords(const std::vector<std::string>& words, GameTemple* out, int* merit, std::string* error) {
     if (words.size() != 5) {
         *error = "expected \"temple LEVEL BELIEVERS MERIT GODSTAMINA\"";
         return false;
@@ -249,7 +251,7 @@ bool parseTempleWords(const std::vector<std::string>& words, GameTemple* out, st
         return false;
     }
     if (!numberIn(words[2], 0, kMaxTempleFigure, &temple.believers) ||
-        !numberIn(words[3], 0, kMaxTempleFigure, &temple.merit)) {
+        !numberIn(words[3], 0, kMaxTempleFigure, merit)) {
         *error = "BELIEVERS and MERIT are 0 to " + std::to_string(kMaxTempleFigure);
         return false;
     }
@@ -556,9 +558,11 @@ bool parseAccountLines(const std::string& text, std::vector<AccountLine>* out, s
             std::optional<GameTemple>& temple = read.back().character->temple;
             if (temple) return refuse("one temple line a character");
             GameTemple parsed;
+            int merit = 0;
             std::string why;
-            if (!parseTempleWords(words, &parsed, &why)) return refuse(why);
+            if (!parseTempleWords(words, &parsed, &merit, &why)) return refuse(why);
             temple = parsed;
+            read.back().character->merit = merit;
             continue;
         }
         if (!words.empty() && words[0] == "stage") {
@@ -629,22 +633,39 @@ void fillCompanionRecord(Npc* npc, const GameCompanion& companion) {
     npc->set_typeid_(companion.templateId);
     npc->set_level(companion.level);
     npc->set_position(companion.position);
-    // Each grade adds to the figures; the quality is the template's, as the live server sends it.
-    npc->set_attack(80 + 12 * companion.level + 20 * companion.grade);
-    npc->set_defense(60 + 9 * companion.level + 16 * companion.grade);
-    npc->set_maxhp(900 + 110 * companion.level + 200 * companion.grade);
-    npc->set_magic(50 + 8 * companion.level + 12 * companion.grade);
+    // The figures it takes the field with (each grade adds to them), and the battle power they
+    // make; the quality is the template's, as the live server sends it.
+    const FighterTables& tables = PlayerTables::shared().fighters;
+    const battlesim::Fighter fighter = fighterOf(tables, companion.templateId, companion.level, companion.grade);
+    npc->set_attack(fighter.attack);
+    npc->set_defense(fighter.defence);
+    npc->set_maxhp(fighter.maxHp);
+    npc->set_magic(fighter.magic);
     if (const CompanionTemplate* row = CompanionCatalogue::fromTables().find(companion.templateId)) {
         npc->set_npcclass(row->quality);
     }
     npc->set_ismain(false);
     npc->set_relation(0);
-    npc->set_battlepower(600 + 20 * companion.level);
+    npc->set_battlepower(battlesim::powerOf(fighter));
     npc->set_potential(companion.grade);
     npc->set_evolvelevel(0);
     npc->set_inxiulian(false);
     npc->set_inhufa(false);
     npc->set_activatedmifaindex(0);
+}
+
+std::vector<GameReply> answerHonestly(const ReplyHandler& handler, GameCharacter& character,
+                                      const std::vector<std::string>& arguments, int64_t now) {
+    const PlayerTables& tables = PlayerTables::shared();
+    // The figures as they stand (the login sent them so), then what the command changes.
+    settle(tables, character);
+    const GameCharacter before = character;
+    refill(character, now);
+    std::vector<GameReply> frames = handler(character, arguments);
+    settle(tables, character);
+    std::vector<GameReply> updates = updatesAfter(before, character, frames);
+    frames.insert(frames.end(), updates.begin(), updates.end());
+    return frames;
 }
 
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message) {
@@ -685,6 +706,8 @@ struct GameScript::Impl {
     std::function<void(const std::string&)> logger;
 
     Impl(const AccountServer& a, const GameScriptOptions& o) : accounts(a), options(o) {}
+
+    int64_t now() const { return options.clock ? options.clock() : static_cast<int64_t>(std::time(nullptr)); }
 
     void log(const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
@@ -728,6 +751,7 @@ struct GameScript::Impl {
     }
 
     static void fillRecord(CharacterInfo* info, int64_t id, const GameCharacter& character) {
+        fillFigures(info, character);
         info->set_id(id);
         info->set_name(character.name);
         info->set_level(character.level);
@@ -737,20 +761,8 @@ struct GameScript::Impl {
         if (!character.notices.empty()) {
             for (int entry = 0; entry < 7; ++entry) info->add_activityopening(entry == 6);
         }
-        info->set_stamina(character.stamina);
-        info->set_qi(character.qi);
-        info->set_coin(character.coin);
-        info->set_dollar(character.dollar);
         info->set_battlepower(character.battlePower);
-        info->set_horseinterferecount(0);
-        info->set_horsegeniusinterferecount(0);
         for (bool open : character.events) info->add_activityopening(open);
-        if (character.temple) {
-            info->set_templelevel(character.temple->level);
-            info->set_believernumber(character.temple->believers);
-            info->set_merit(character.temple->merit);
-            info->set_godstamina(character.temple->godStamina);
-        }
     }
 
     // The player's own companion: the hero of the character's sex.
@@ -760,13 +772,15 @@ struct GameScript::Impl {
         npc->set_typeid_(heroOfSex(character.sex));
         npc->set_level(character.level);
         npc->set_position(character.heroPosition);
-        npc->set_attack(100 + 12 * character.level);
-        npc->set_defense(80 + 9 * character.level);
-        npc->set_maxhp(1200 + 110 * character.level);
-        npc->set_magic(70 + 8 * character.level);
+        const battlesim::Fighter fighter =
+            fighterOf(PlayerTables::shared().fighters, heroOfSex(character.sex), character.level);
+        npc->set_attack(fighter.attack);
+        npc->set_defense(fighter.defence);
+        npc->set_maxhp(fighter.maxHp);
+        npc->set_magic(fighter.magic);
         npc->set_ismain(true);
         npc->set_relation(0);
-        npc->set_battlepower(character.battlePower);
+        npc->set_battlepower(battlesim::powerOf(fighter));
         npc->set_potential(0);
         npc->set_evolvelevel(0);
         npc->set_inxiulian(false);
@@ -901,10 +915,14 @@ struct GameScript::Impl {
             std::lock_guard<std::mutex> lock(mutex);
             auto found = characters.find(account);
             if (found != characters.end()) {
+                // What the clock refilled since the last session, and the figures as they stand.
+                refill(found->second, now());
+                settle(PlayerTables::shared(), found->second);
                 character = found->second;
                 id = idOf(account);
             }
         }
+        if (character) log(figuresLine(*character));
         if (!character) {
             // Character id 0: the client opens the creation screen.
             reply.mutable_character()->set_id(0);
@@ -977,6 +995,8 @@ struct GameScript::Impl {
         GameTemple temple;
         temple.godStamina = kNewTempleGodStamina;
         character.temple = temple;
+        refill(character, now());
+        settle(PlayerTables::shared(), character);
         int64_t id = 0;
         CreateAccountError error = CREATE_ACCOUNT_ERROR_NONE;
         {
@@ -1002,9 +1022,18 @@ struct GameScript::Impl {
         sendSnapshotEnd(peer, command.sequence, id, character);
     }
 
+    // The figures a player reads, one line: what the updates told the client.
+    static std::string figuresLine(const GameCharacter& c) {
+        return "game figures: level " + std::to_string(c.level) + " exp " + std::to_string(c.exp) + " stamina " +
+               std::to_string(c.stamina) + " qi " + std::to_string(c.qi) + " coin " + std::to_string(c.coin) +
+               " dollar " + std::to_string(c.dollar) + " merit " + std::to_string(c.merit) + " battle power " +
+               std::to_string(c.battlePower);
+    }
+
     // A command a handler answers, from the player logged in as `account` ("" before a login).
     void answer(netloop::Peer& peer, const Command& command, const std::string& account) {
         std::vector<GameReply> frames;
+        std::string figures;
         {
             std::unique_lock<std::mutex> lock(mutex);
             auto handler = handlers.find(command.word);
@@ -1025,9 +1054,12 @@ struct GameScript::Impl {
                 log("game " + command.word + refusal);
                 return;
             }
-            frames = handler->second(character->second, command.arguments);
+            const std::string before = figuresLine(character->second);
+            frames = answerHonestly(handler->second, character->second, command.arguments, now());
+            if (figuresLine(character->second) != before) figures = figuresLine(character->second);
         }
         sendFrames(peer, frames, command.sequence);
+        if (!figures.empty()) log(figures);
     }
 
     // The client's protocol number of a reply name, or -1.
@@ -1165,6 +1197,8 @@ void GameScript::addCharacter(const std::string& account, const GameCharacter& c
     if (old != m_impl->characters.end()) m_impl->takenNames.erase(old->second.name);
     GameCharacter taken = character;
     taken.id = m_impl->idOf(account);
+    refill(taken, m_impl->now());
+    settle(PlayerTables::shared(), taken);
     m_impl->characters[account] = taken;
     m_impl->takenNames.insert(character.name);
 }

@@ -116,19 +116,21 @@ struct GameGear {
     int slot = 0;
 };
 
-// The character's temple ("temple" line of an accounts file): its level, believers, merit and
-// god stamina, sent in the login's snapshot; the temple replies keep the task the character
-// is on and whether the ghosts' news went out.
+// The character's temple ("temple" line of an accounts file): its level, believers and god
+// stamina, sent in the login's snapshot (the line's merit is the character's one merit); the
+// temple replies keep the task the character is on and whether the ghosts' news went out.
 struct GameTemple {
     int level = 1;
     int believers = 0;
-    int merit = 0;
     int godStamina = 0;
     int task = 0;              // 0: the replies' first task
     bool ghostsSent = false;
 };
 
-// A player's character as the game server keeps it.
+// A player as the game server keeps it for the whole run, one per account: its figures, purse,
+// possessions, line-up, records and mail.  It survives a reconnect: a login again finds what
+// the last session left.  Every handler reads and changes it by the rules of PlayerState.h;
+// after each command the script sends the updates its changes call for.
 struct GameCharacter {
     int64_t id = 0;     // given by the script when it takes the character
     std::string name;
@@ -137,12 +139,33 @@ struct GameCharacter {
     int vip = 0;
     int guideStep = 1;  // the snapshot's `userguidestep`: the tutorial segment to resume
     // The figures every record carries: a full stamina and qi bar and a starting purse, so the
-    // main screen has numbers to show.
+    // main screen has numbers to show.  Stamina and qi refill one point a clock period up to
+    // the bar's 30 (PlayerState.h); the ticks are when each was last counted (0: not yet).
     int stamina = 30;
     int qi = 30;
+    int64_t staminaTick = 0;
+    int64_t qiTick = 0;
     int coin = 10000;
     int dollar = 100;
-    int battlePower = 1200;
+    // Experience towards the next level (the level table's need).
+    int64_t exp = 0;
+    // The line-up's battle power, always as PlayerState.h's battlePowerOf gives it.
+    int battlePower = 0;
+    // The insight the duel hall's worship gives, the arena's points, and the day's marks of the
+    // trials hub, the treasure bowl and the top-up milestones.
+    int ganwu = 0;
+    int arenaPoints = 300;
+    bool admiredToday = false;
+    int bowlLevel = 2;
+    std::vector<int> topUpAwardsTaken;
+    bool firstTopUpTaken = false;
+    // The adventure pages' marks: the level awards taken (by index) and the noon peach eaten.
+    std::vector<int> levelAwardsTaken;
+    bool noonPeachEaten = false;
+    // The recruiting draws made this run (they pick the draw table's rows in turn).
+    int64_t draws = 0;
+    // The next id a possession the server gives gets (0: PlayerState.h's first).
+    int64_t nextPossessionId = 0;
     // Sent in the login's item list ("AllItem"), in this order.
     std::vector<GameItem> items;
     // The snapshot's event flags (`activityopening`), entry by entry; none sent when empty.
@@ -172,7 +195,8 @@ struct GameCharacter {
     std::vector<GameGear> equips;
     std::vector<GameGear> magics;
     std::vector<GameGear> horses;
-    // The soul stones, by template, and the merit salvation has given.
+    // The soul stones, by template, and the player's merit (the temple line's, and what
+    // salvation and the temple's tasks add).
     std::vector<GameSoul> souls;
     int merit = 0;
     // The temple, when the accounts file gives one (the snapshot then carries its figures).
@@ -266,6 +290,9 @@ struct GameScriptOptions {
     // reply does.
     std::function<std::string(const std::string& name, const std::string& type, const std::string& body)>
         rewriteReply;
+    // The seconds since the epoch the players' stamina and qi refill by; empty: the system
+    // clock.  A test that checks figures over a long road holds it still.
+    std::function<int64_t()> clock;
 };
 
 // What the script's connections have carried so far, over all of them.
@@ -295,6 +322,12 @@ GameReply noticeFrame(const GameCharacter& character);
 // on a connection's thread under the script's lock: it must not call the script.
 using ReplyHandler = std::function<std::vector<GameReply>(GameCharacter& character,
                                                           const std::vector<std::string>& arguments)>;
+
+// How the script answers a command: the clock refills the player first, the handler answers and
+// changes it, the rules settle it (levels, battle power), then the updates of every change
+// (PlayerState.h's updatesAfter) follow the handler's frames.
+std::vector<GameReply> answerHonestly(const ReplyHandler& handler, GameCharacter& character,
+                                      const std::vector<std::string>& arguments, int64_t now);
 
 // The bounds of a command a handler is given: a command with more arguments, or a longer one,
 // is logged by its word and left unanswered.
@@ -342,7 +375,9 @@ public:
 
     // One line per event: "game < WORD N bytes", "game > NAME N bytes", connections opened
     // and closed, a login refused, a command a handler was not given and why, a handler
-    // refused.  Called on the server's threads (and on the caller's by addReplies).
+    // refused, and "game figures: level L exp E stamina S qi Q coin C dollar D merit M battle
+    // power B" at a login and after a command that changed one of them (what the updates
+    // told the client).  Called on the server's threads (and on the caller's by addReplies).
     void setLogger(std::function<void(const std::string& line)> logger);
 
 private:

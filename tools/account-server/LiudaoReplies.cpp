@@ -1,11 +1,13 @@
 #include "tools/account-server/LiudaoReplies.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -130,7 +132,9 @@ std::vector<GameReply> attack(Runs& runs, GameCharacter& character, const std::v
 std::vector<GameReply> buyRevives(Runs& runs, GameCharacter& character, const std::vector<std::string>& arguments) {
     if (!arguments.empty()) return {};
     Run& run = runs[character.id];
-    run.revives += 3;
+    // The price the purchase question shows.
+    if (!pay(character, Purse::Dollar, kLiudaoReviveGold)) return {};
+    run.revives += kLiudaoRevivesBought;
     BuyLiudaoReviveTime reply;
     reply.set_revivetime(run.revives);
     reply.set_dollar(character.dollar);
@@ -147,8 +151,11 @@ std::vector<GameReply> nextLevel(Runs& runs, GameCharacter& character, const std
     run.offerPending = true;
     LiudaoStatus status;
     fillStatus(run, &status);
-    status.set_merit(30);
-    status.set_coin(300);
+    // The layer's award, into the purse.
+    status.set_merit(kLiudaoLayerMerit);
+    status.set_coin(kLiudaoLayerCoins);
+    character.merit = std::min(character.merit + kLiudaoLayerMerit, kMaxFigure);
+    character.coin = std::min(character.coin + kLiudaoLayerCoins, kMaxFigure);
     status.set_starsforaward(run.allStars);
     return {makeReply("GetLiudaoStatus", status)};
 }

@@ -12,9 +12,11 @@
 //                            its stars; the play page follows
 //   "AttackLiudao D"      -> "GetAttackLiudao": difficulty D (1-3) beaten with three stars, a
 //                            first win, one revive used; none left answers nothing
-//   "BuyLiudaoReviveTime" -> "Buy_LiudaoReviveTime": three revives more
+//   "BuyLiudaoReviveTime" -> "Buy_LiudaoReviveTime": five revives more for 50 ingots (the
+//                            purchase question's figures); short of ingots, nothing
 //   "NextLiudaoLevel"     -> "GetLiudaoStatus": the next layer (three level ids on), its award
-//                            (coin, merit, the stars of the layers paid for) and a buff offer;
+//                            (300 coins and 30 merit, into the purse; the stars of the layers
+//                            paid for) and a buff offer;
 //                            refused (nothing) before a difficulty of the layer is beaten
 //   "GetLiudaoRanks"      -> "GetLiudaoRankList": twelve ranked players, the character at 7th
 //
@@ -34,6 +36,10 @@ constexpr int kLiudaoInheritedBuff = 12;
 constexpr int kLiudaoFirstLevel = 1;
 constexpr int kLiudaoRevives = 2;
 constexpr int kLiudaoRankRows = 12;
+constexpr int kLiudaoReviveGold = 50;
+constexpr int kLiudaoRevivesBought = 5;
+constexpr int kLiudaoLayerCoins = 300;
+constexpr int kLiudaoLayerMerit = 30;
 // A ranked player whose id needs more than 32 bits.
 constexpr int64_t kLiudaoWideId = (int64_t{1} << 32) + 1;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -11,16 +12,27 @@ namespace {
 
 using namespace Q7::Protocol;
 
-// The sample item table's rows the shop sells or the bag opens.
-const std::vector<ShopRow> kRows = {
-    {40006, 3000, 0, 0, 0, false}, {40007, 0, 20, 0, 0, false},  {40008, 800, 0, 0, 0, false},
-    {40013, 60, 30, 0, 0, false},  {40016, 70, 35, 0, 0, false}, {40017, 80, 40, 0, 0, false},
-    {40021, 110, 55, 0, 0, false}, {40009, 0, 50, 0, 0, true},   {40010, 0, 300, 0, 0, true},
-    {40011, 0, 0, 40012, 20, false},
-};
+// The item table's rows the shop sells or the bag opens: its prices, key and contents.
+std::vector<ShopRow> rowsOfTables() {
+    std::vector<ShopRow> rows;
+    const PlayerTables& tables = PlayerTables::shared();
+    for (const auto& [id, item] : tables.items) {
+        if (!item.inShop && !item.giftPack && item.key == 0) continue;
+        ShopRow row;
+        row.templateId = id;
+        row.coins = item.coins;
+        row.gold = item.gold;
+        row.keyTemplate = item.key;
+        const PlayerTables::ItemRow* key = tables.item(item.key);
+        row.keyGold = key != nullptr ? key->gold : 0;
+        row.giftPack = item.giftPack;
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 const ShopRow* rowOf(int64_t templateId) {
-    for (const ShopRow& row : kRows) {
+    for (const ShopRow& row : shopRows()) {
         if (row.templateId == templateId) return &row;
     }
     return nullptr;
@@ -44,11 +56,14 @@ GameItem* heldById(GameCharacter& character, int64_t id) {
     return nullptr;
 }
 
-GameItem* heldByTemplate(GameCharacter& character, int64_t templateId) {
-    for (GameItem& item : character.items) {
-        if (item.templateId == templateId) return &item;
-    }
-    return nullptr;
+// The draw table's next row for the character: the companion table's templates in turn, from
+// the first of `tier` quality up (a higher tier skips the plainer ones).
+int64_t drawnCompanion(GameCharacter& character, int tier) {
+    const std::vector<int64_t>& templates = PlayerTables::shared().companionTemplates;
+    if (templates.empty()) return kDrawnCompanion;
+    const size_t skip = std::min(static_cast<size_t>(tier), templates.size() - 1);
+    const size_t span = templates.size() - skip;
+    return templates[skip + static_cast<size_t>(character.draws++ % static_cast<int64_t>(span))];
 }
 
 void fillRecruitInfo(GetRecruitInfo* info, const GameCharacter& character) {
@@ -61,23 +76,6 @@ void fillRecruitInfo(GetRecruitInfo* info, const GameCharacter& character) {
     info->set_highrecruititemcount(0);
     info->set_midrecruititemcount(0);
     info->set_lowrecruititemcount(0);
-}
-
-void settled(Award* award) {
-    award->set_preview(false);
-    award->set_satisfied(true);
-}
-
-// The purse as the client reads it after a change.
-GameReply purseReply(const GameCharacter& character) {
-    UpdateCharacterProperty update;
-    CharacterInfo* info = update.mutable_character();
-    info->set_id(character.id);
-    info->set_coin(character.coin);
-    info->set_dollar(character.dollar);
-    info->set_horseinterferecount(0);
-    info->set_horsegeniusinterferecount(0);
-    return makeReply("CharacterUpProperty", update);
 }
 
 std::vector<GameReply> boughtVipGifts(GameCharacter& character, const std::vector<std::string>& arguments) {
@@ -104,51 +102,40 @@ std::vector<GameReply> recruit(GameCharacter& character, const std::vector<std::
         if (character.lowDrawsToday >= kFreeLowDraws) return {};
         ++character.lowDrawsToday;
     } else if (!free) {
-        const int price = tier == 0 ? 50 : tier == 1 ? 100 : 300;
-        if (character.dollar < price) return {};
-        character.dollar -= price;
+        if (!pay(character, Purse::Dollar, kDrawGold[tier])) return {};
     }
     RecruitNpc reply;
     fillRecruitInfo(reply.mutable_recruitinfo(), character);
-    Award* award = reply.add_awardlist();
-    award->set_entitytype(ENTITY_TYPE_NPC);
-    settled(award);
-    Npc* npc = award->mutable_npc();
-    npc->set_id(character.id * 100 + 1 + character.lowDrawsToday);
-    npc->set_typeid_(kDrawnCompanion);
-    npc->set_level(1);
-    npc->set_ismain(false);
-    npc->set_relation(0);
-    npc->set_battlepower(300);
-    npc->set_potential(0);
-    npc->set_evolvelevel(0);
-    npc->set_inxiulian(false);
-    npc->set_inhufa(false);
-    npc->set_activatedmifaindex(0);
+    // The drawn companion joins the reserve; the client learns of it by its own message.
+    std::vector<GameReply> records;
+    grant(PlayerTables::shared(), character, {kGrantCompanion, drawnCompanion(character, static_cast<int>(tier)), 1},
+          reply.add_awardlist(), &records);
     std::vector<GameReply> frames = {makeReply("DataRecruitNpc", reply)};
-    if (!free) frames.push_back(purseReply(character));
+    frames.insert(frames.end(), records.begin(), records.end());
     return frames;
 }
 
 std::vector<GameReply> recruitTen(GameCharacter& character, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1 || number(arguments, 0) != 2) return {};
     // The high tier's free draw is counting down: each of the ten is paid for.
-    const int price = 10 * kTenDrawUnitGold;
-    if (character.dollar < price) return {};
-    character.dollar -= price;
+    if (!pay(character, Purse::Dollar, 10 * kTenDrawUnitGold)) return {};
     RecruitNpcsList reply;
     fillRecruitInfo(reply.mutable_recruitinfo(), character);
-    const int64_t companions[] = {10001, 10002, 10003};
-    for (int i = 0; i < 10; ++i) reply.add_npcids(companions[i % 3]);
-    for (int i = 0; i < 3; ++i) {
-        Award* award = reply.add_awardlist();
-        award->set_entitytype(ENTITY_TYPE_SPIRIT);
-        settled(award);
-        ShadowEntity* stone = award->mutable_shadowentity();
-        stone->set_typeid_(companions[i]);
-        stone->set_count(i + 1);
+    std::vector<GameReply> records;
+    std::vector<int64_t> drawn;
+    for (int i = 0; i < 10; ++i) {
+        drawn.push_back(drawnCompanion(character, 2));
+        reply.add_npcids(drawn.back());
+        grant(PlayerTables::shared(), character, {kGrantCompanion, drawn.back(), 1}, nullptr, &records);
     }
-    return {makeReply("DataShilianchou", reply), purseReply(character)};
+    // And soul stones of the first three drawn, one, two and three.
+    for (int i = 0; i < 3; ++i) {
+        grant(PlayerTables::shared(), character, {kGrantSoul, drawn[static_cast<size_t>(i)], i + 1},
+              reply.add_awardlist(), nullptr);
+    }
+    std::vector<GameReply> frames = {makeReply("DataShilianchou", reply)};
+    frames.insert(frames.end(), records.begin(), records.end());
+    return frames;
 }
 
 std::vector<GameReply> buy(GameCharacter& character, const std::vector<std::string>& arguments) {
@@ -156,74 +143,86 @@ std::vector<GameReply> buy(GameCharacter& character, const std::vector<std::stri
     const int64_t count = number(arguments, 1);
     const ShopRow* row = rowOf(templateId);
     if (arguments.size() != 2 || row == nullptr || count < 1 || count > 999) return {};
+    // The client's rule: the ingot price when the row has one, else the coin price.
     if (row->gold > 0) {
-        if (character.dollar < row->gold * count) return {};
-        character.dollar -= static_cast<int>(row->gold * count);
+        if (!pay(character, Purse::Dollar, row->gold * count)) return {};
     } else if (row->coins > 0) {
-        if (character.coin < row->coins * count) return {};
-        character.coin -= static_cast<int>(row->coins * count);
+        if (!pay(character, Purse::Coin, row->coins * count)) return {};
     } else {
         return {};
     }
     if (row->giftPack) character.giftsBought.push_back(templateId);
-    GameItem* held = heldByTemplate(character, templateId);
-    if (held != nullptr) {
-        held->count += static_cast<int>(count);
-    } else {
-        GameItem item;
-        item.id = kFirstItemId + 1000 + static_cast<int64_t>(character.items.size());
-        item.templateId = templateId;
-        item.count = static_cast<int>(count);
-        character.items.push_back(item);
-        held = &character.items.back();
-    }
+    const GameItem& held = addItem(character, templateId, static_cast<int>(count));
     Buy reply;
-    reply.set_itemid(held->id);
+    reply.set_itemid(held.id);
     reply.set_isvipgift(row->giftPack);
     reply.set_itemtypeid(templateId);
-    return {makeReply("ItemBuy", reply), purseReply(character)};
+    return {makeReply("ItemBuy", reply)};
+}
+
+// What opening `count` pieces of `row` gives: every entry of its contents a piece, or for a
+// chest (whose table row lists what may come out) one entry a piece, in turn from where the
+// character's last opening stopped.  Entries of one kind and template are summed.
+std::vector<Grant> contentsOf(GameCharacter& character, const PlayerTables::ItemRow& row, int64_t count) {
+    std::vector<Grant> given;
+    auto add = [&given](const Grant& g, int64_t times) {
+        for (Grant& held : given) {
+            if (held.type == g.type && held.templateId == g.templateId && g.type != kGrantCompanion) {
+                held.count = static_cast<int>(std::min<int64_t>(held.count + g.count * times, kMaxFigure));
+                return;
+            }
+        }
+        for (int64_t i = 0; i < (g.type == kGrantCompanion ? times : 1); ++i) {
+            given.push_back({g.type, g.templateId,
+                             static_cast<int>(std::min<int64_t>(g.count * (g.type == kGrantCompanion ? 1 : times), kMaxFigure))});
+        }
+    };
+    if (row.contents.empty()) return given;
+    if (row.key == 0) {
+        for (const Grant& g : row.contents) add(g, count);
+        return given;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        add(row.contents[static_cast<size_t>(character.draws++ % static_cast<int64_t>(row.contents.size()))], 1);
+    }
+    return given;
 }
 
 // Opens or uses `count` pieces of the stack `id`.
 std::vector<GameReply> use(GameCharacter& character, int64_t id, int64_t count) {
     GameItem* held = heldById(character, id);
     if (held == nullptr || count < 1 || count > held->count) return {};
-    const ShopRow* row = rowOf(held->templateId);
+    const PlayerTables& tables = PlayerTables::shared();
+    const PlayerTables::ItemRow* row = tables.item(held->templateId);
+    if (row == nullptr || row->contents.empty()) return {};
     UseItem reply;
-    if (row != nullptr && row->keyTemplate != 0) {
-        GameItem* keys = heldByTemplate(character, row->keyTemplate);
+    if (row->key != 0) {
+        GameItem* keys = itemOf(character, row->key);
         if (keys != nullptr && keys->count >= count) {
-            keys->count -= static_cast<int>(count);
-            reply.set_consumeditemid(keys->id);
-            reply.set_consumeditemnewcount(keys->count);
+            const int64_t keysId = keys->id;
+            takeItem(character, keysId, static_cast<int>(count));
+            GameItem* left = heldById(character, keysId);
+            reply.set_consumeditemid(keysId);
+            reply.set_consumeditemnewcount(left != nullptr ? left->count : 0);
         } else {
-            const int price = static_cast<int>(row->keyGold * count);
-            if (character.dollar < price) return {};
-            character.dollar -= price;
+            const PlayerTables::ItemRow* key = tables.item(row->key);
+            if (key == nullptr || !pay(character, Purse::Dollar, key->gold * count)) return {};
         }
     }
-    held->count -= static_cast<int>(count);
-    reply.set_itemid(held->id);
-    reply.set_newcount(held->count);
-    Award* coins = reply.add_awardlist();
-    coins->set_entitytype(ENTITY_TYPE_COIN);
-    coins->set_coin(kOpenedCoins);
-    settled(coins);
-    Award* item = reply.add_awardlist();
-    item->set_entitytype(ENTITY_TYPE_ITEM);
-    settled(item);
-    Entity* entity = item->mutable_entity();
-    entity->set_id(kFirstItemId + 2000);
-    entity->set_entitytype(ENTITY_TYPE_ITEM);
-    entity->set_type(kOpenedItem);
-    entity->set_count(static_cast<int32_t>(count));
-    character.coin += kOpenedCoins;
-    if (held->count == 0) {
-        character.items.erase(std::remove_if(character.items.begin(), character.items.end(),
-                                             [id](const GameItem& each) { return each.id == id; }),
-                              character.items.end());
+    held = heldById(character, id);
+    const int64_t templateId = held->templateId;
+    takeItem(character, id, static_cast<int>(count));
+    held = heldById(character, id);
+    reply.set_itemid(id);
+    reply.set_newcount(held != nullptr ? held->count : 0);
+    std::vector<GameReply> records;
+    for (const Grant& g : contentsOf(character, *tables.item(templateId), count)) {
+        Award* award = reply.add_awardlist();
+        if (!grant(tables, character, g, award, &records)) reply.mutable_awardlist()->RemoveLast();
     }
-    return {makeReply("ItemUse", reply)};
+    std::vector<GameReply> frames = {makeReply("ItemUse", reply)};
+    frames.insert(frames.end(), records.begin(), records.end());
+    return frames;
 }
 
 std::vector<GameReply> useOne(GameCharacter& character, const std::vector<std::string>& arguments) {
@@ -238,7 +237,10 @@ std::vector<GameReply> useBatch(GameCharacter& character, const std::vector<std:
 
 }  // namespace
 
-const std::vector<ShopRow>& shopRows() { return kRows; }
+const std::vector<ShopRow>& shopRows() {
+    static const std::vector<ShopRow> rows = rowsOfTables();
+    return rows;
+}
 
 std::vector<GameReply> shopLoginFrames(const GameCharacter& character) {
     GetRecruitInfo info;

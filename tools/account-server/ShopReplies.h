@@ -7,17 +7,25 @@
 //
 //   "BoughtVipGifts"           -> "DataBoughtVipGifts", none bought
 //   "GetSaleList"              -> "DataSaleList", no sale running
-//   "RecruitNpc TIER FREE"     -> "DataRecruitNpc" with one companion (a free low draw used)
-//   "RecruitNpcInBatch 2"      -> "DataShilianchou" with ten companions and three awards
-//   "Buy ID N"                 -> "ItemBuy" and "CharacterUpProperty" with the purse the price
-//                                 left (N added to the character's items)
+//   "RecruitNpc TIER FREE"     -> "DataRecruitNpc" with one companion (a free low draw used, or
+//                                 the tier's ingots paid) and "GetNpc": the companion joins
+//                                 the reserve
+//   "RecruitNpcInBatch 2"      -> "DataShilianchou" with ten companions (each a "GetNpc") and
+//                                 soul stones of the first three, for 2,700 ingots
+//   "Buy ID N"                 -> "ItemBuy": N times the item table's price taken (its ingot
+//                                 price when it has one, else its coins, as the client shows
+//                                 it), N added to the character's stack
 //   "UseItem ID", "UseItemInBatch ID N"
-//                              -> "ItemUse": the stack lowered by N, its keys as its row says,
-//                                 and two awards
+//                              -> "ItemUse": the stack lowered by N, its keys as its row says
+//                                 (the key's ingot price for each missing one), and what the
+//                                 row holds granted: every entry of "awardToString" a piece, or
+//                                 for a chest one entry of "awardShowString" a piece in turn
 //
-// A command whose id or count is not decimal, a stack the character does not hold, an item the
-// server sells not, or a purse too small is answered with nothing.  The handlers never log: the
-// server's own log keeps command words and lengths only.
+// The draws pick the companion table's rows in turn.  The script follows every answer with the
+// updates of what changed (PlayerState.h).  A command whose id or count is not decimal, a stack
+// the character does not hold, an item the server sells not, or a purse too small is answered
+// with nothing.  The handlers never log: the server's own log keeps command words and lengths
+// only.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -27,8 +35,9 @@
 
 namespace accountloop {
 
-// What the server sells and opens: the sample item table's prices (coins, else gold when the
-// row has a gold price) and the key an item needs to open with the gold a missing key costs.
+// What the server sells and opens, read from the item table: its prices (coins, else gold when
+// the row has a gold price) and the key an item needs to open with the gold a missing key
+// costs.
 struct ShopRow {
     int64_t templateId = 0;
     int coins = 0;
@@ -43,12 +52,12 @@ const std::vector<ShopRow>& shopRows();
 constexpr int kMiddleDrawCountdown = 3725;
 constexpr int kHighDrawCountdown = 7200;
 constexpr int kFreeLowDraws = 5;
-// Gold of one high draw, and of each draw of the ten no free draw covers.
+// Gold of a paid draw by tier (low, middle, high), and of each draw of the ten no free draw
+// covers.
+constexpr int kDrawGold[3] = {50, 100, 300};
 constexpr int kTenDrawUnitGold = 270;
-// The companions the draws give, in turn, and the awards an opened item gives.
+// The companion a draw gives when the companion table cannot be read.
 constexpr int64_t kDrawnCompanion = 10002;
-constexpr int kOpenedCoins = 2000;
-constexpr int64_t kOpenedItem = 40013;
 
 // The frames after the login snapshot: the recruiting state.
 std::vector<GameReply> shopLoginFrames(const GameCharacter& character);

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -91,13 +92,15 @@ std::vector<GameReply> getAttach(GameCharacter& character, const std::vector<std
     mail->read = true;
     GetAttach reply;
     reply.set_id(id);
-    Award* award = reply.add_awardlist();
-    award->set_coin(kAttachmentCoins);
-    award->set_entitytype(ENTITY_TYPE_COIN);
-    award->set_preview(false);
-    award->set_satisfied(true);
-    character.coin += kAttachmentCoins;
-    return {makeReply("DataGetAttach", reply)};
+    std::vector<GameReply> records;
+    for (const Grant& each : parseGrants(kAttachment)) {
+        if (!grant(PlayerTables::shared(), character, each, reply.add_awardlist(), &records)) {
+            reply.mutable_awardlist()->RemoveLast();
+        }
+    }
+    std::vector<GameReply> frames = {makeReply("DataGetAttach", reply)};
+    frames.insert(frames.end(), records.begin(), records.end());
+    return frames;
 }
 
 std::vector<GameReply> addFriend(GameCharacter& character, const std::vector<std::string>& arguments) {

@@ -6,7 +6,8 @@
 // answers the same commands with the same handlers, without a server.
 //
 //   "ReadMail"               -> "ReadMaikl" (mails without attachment count as read)
-//   "GetAttach ID"           -> "DataGetAttach" with one coin award; the attachment is gone
+//   "GetAttach ID"           -> "DataGetAttach" with the attachment's awards (kAttachment),
+//                               granted; the attachment is gone
 //   "AddFriend ID"           -> "AddFriendsToClient" naming the mail's sender, now followed
 //   "SendMail TO TITLE TEXT" -> "SendMail" with success
 //   "GetFriends"             -> "GetFriendsToClient" with the followed players
@@ -24,7 +25,9 @@
 
 namespace accountloop {
 
-// The coins a mail's attachment holds.
+// What a mail's attachment holds, as the tables write awards (PlayerState.h): two pills and
+// 500 coins.
+constexpr char kAttachment[] = "7:40013:2|101:500:1";
 constexpr int kAttachmentCoins = 500;
 
 // The frames after the login snapshot: the mail box, then the chat lines in order.

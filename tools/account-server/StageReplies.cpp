@@ -8,6 +8,7 @@
 
 #include "Classes/framework/utils/CSVFile.h"
 #include "engine/support/CCLog.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -37,12 +38,25 @@ GameStage& recordOf(GameCharacter& character, int64_t stage) {
     return character.stages.back();
 }
 
-void fillAward(Award* award, EntityType type, int64_t templateId, int count) {
-    award->set_entitytype(type);
-    award->set_preview(false);
-    award->set_satisfied(true);
-    award->mutable_shadowentity()->set_typeid_(templateId);
-    award->mutable_shadowentity()->set_count(count);
+// Grants each of `grants` into the character, each filling an award of `list` when given.
+void grantAll(GameCharacter& character, const std::vector<Grant>& grants,
+              google::protobuf::RepeatedPtrField<Award>* list) {
+    for (const Grant& each : grants) {
+        Award scratch;
+        Award* award = list != nullptr ? list->Add() : &scratch;
+        if (!grant(PlayerTables::shared(), character, each, award, nullptr) && list != nullptr) list->RemoveLast();
+    }
+}
+
+// The experience a won battle or a sweep round brings, with the level it may raise.
+void earn(GameCharacter& character, int experience, BattleAward* award) {
+    const int oldLevel = character.level;
+    character.exp += experience;
+    settle(PlayerTables::shared(), character);
+    award->set_cexp(experience);
+    award->set_oldlevel(oldLevel);
+    award->set_newcexp(static_cast<int32_t>(character.exp));
+    if (character.level != oldLevel) award->set_levelup(character.level);
 }
 
 // The one argument of a stage or scene command, if the catalogue knows it (else logged).
@@ -56,6 +70,16 @@ int64_t knownArgument(const std::vector<std::string>& arguments, const char* wor
 }
 
 int64_t systemNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// Why an attack on `stage` cannot start: its row's stamina not held, or the day's attacks used.
+std::string attackRefusal(const GameCharacter& character, const FighterTables::Stage* row, int64_t stage) {
+    if (row == nullptr) return std::string();
+    if (character.stamina < row->staminaCost) return "too little stamina";
+    for (const GameStage& held : character.stages) {
+        if (held.id == stage && row->dailyLimit > 0 && held.today >= row->dailyLimit) return "no attack left today";
+    }
+    return std::string();
+}
 
 }  // namespace
 
@@ -152,6 +176,7 @@ AttackLevel attackLevelMessage(GameCharacter& character, int64_t stage, int64_t 
 battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& character, int64_t stage) {
     const FighterTables& tables = catalogue.fighters;
     const FighterTables::Stage* row = tables.stageOf(stage);
+    if (row != nullptr) pay(character, Purse::Stamina, row->staminaCost);
     battlesim::Outcome outcome =
         battlesim::resolve(characterSide(tables, character), stageSide(tables, stage),
                            battlesim::seedOf(++character.battles, stage), BATTLE_TYPE_STAGE, row != nullptr ? row->name : "");
@@ -167,64 +192,70 @@ battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& c
     if (outcome.won && row != nullptr) {
         BattleAward* award = record.mutable_award();
         award->set_coin(row->coins);
-        award->set_cexp(row->experience);
+        character.coin = static_cast<int>(std::min<int64_t>(int64_t{character.coin} + row->coins, kMaxFigure));
+        earn(character, row->experience, award);
         for (const GameCompanion& companion : character.companions) {
-            if (companion.position < 2 || companion.position > 8) continue;
+            if (companion.position < 1 || companion.position > 8) continue;
             NpcExpAward* experience = award->add_npcawards();
             experience->set_id(companion.id);
             experience->set_exp(row->experience);
             experience->set_newexp(row->experience);
             experience->set_type(EXP_TYPE_1);
         }
-        // "TYPE:TEMPLATE:COUNT", as the stage rows write their awards.
-        int type = 0, count = 0;
-        long long templateId = 0;
-        if (std::sscanf(row->clearanceAward.c_str(), "%d:%lld:%d", &type, &templateId, &count) == 3 &&
-            EntityType_IsValid(type) && templateId > 0 && count > 0) {
-            fillAward(record.add_otheraward(), static_cast<EntityType>(type), templateId, count);
-        }
+        // The row's clearance award, granted as the battle's other award.
+        grantAll(character, parseGrants(row->clearanceAward), record.mutable_otheraward());
     }
     return outcome;
 }
 
-SweepLevel sweepLevelMessage(GameCharacter& character, int64_t stage, int64_t now) {
+int sweepRounds(const GameCharacter& character, const FighterTables::Stage& row, int today) {
+    const int64_t left = int64_t{row.dailyLimit} - today;
+    const int64_t cap = character.vip < kSweepWideVip ? kSweepRoundsCap : kSweepRoundsWideCap;
+    return static_cast<int>(std::max<int64_t>(0, std::min({left, int64_t{character.stamina}, cap})));
+}
+
+SweepLevel sweepLevelMessage(const FighterTables::Stage& row, GameCharacter& character, int64_t stage, int64_t now) {
     GameStage& record = recordOf(character, stage);
-    record.today = std::max(record.today, kSweptAttacks);
+    const int rounds = sweepRounds(character, row, record.today);
+    record.today = std::min(record.today + rounds, kMaxAttacksToday);
+    pay(character, Purse::Stamina, rounds);
     character.sweepReadyAt = now + kSweepCoolDownSeconds;
     SweepLevel message;
     message.set_levelid(stage);
     message.set_updatedattackcount(record.today);
     message.set_nextsweeptime(kSweepCoolDownSeconds);
-    // Each round's extra award: an item, a piece of equipment, a companion's soul stone.
-    struct Extra {
-        EntityType type;
-        int64_t id;
-    };
-    const Extra extras[kSweepRounds] = {{ENTITY_TYPE_ITEM, 40001}, {ENTITY_TYPE_EQUIP, 30012}, {ENTITY_TYPE_SPIRIT, 10004}};
-    for (const Extra& extra : extras) {
+    for (int i = 1; i <= rounds; ++i) {
         SweepLevelResult* round = message.add_resultlist();
         BattleAward* battle = round->mutable_battleaward();
-        battle->set_coin(kSweepRoundCoins);
+        // The stage details' figures: its coins and experience, and its clearance award, the
+        // rare award every kSweepRareRound-th round instead.
+        battle->set_coin(row.coins);
+        character.coin = static_cast<int>(std::min<int64_t>(int64_t{character.coin} + row.coins, kMaxFigure));
         NpcExpAward* experience = battle->add_npcawards();
-        experience->set_id(1);
-        experience->set_exp(kSweepRoundExperience);
-        experience->set_newexp(kSweepRoundExperience);
+        experience->set_id(character.id);
+        experience->set_exp(row.experience);
+        earn(character, row.experience, battle);
+        experience->set_newexp(static_cast<int32_t>(character.exp));
         experience->set_type(EXP_TYPE_1);
-        fillAward(round->add_otherawardlist(), extra.type, extra.id, 1);
+        const std::string& extra = i % kSweepRareRound == 0 && !parseGrants(row.rareAward).empty() ? row.rareAward
+                                                                                                    : row.clearanceAward;
+        grantAll(character, parseGrants(extra), round->mutable_otherawardlist());
     }
     return message;
 }
 
 EatPeach eatPeachMessage(GameCharacter& character, int64_t scene) {
-    if (std::find(character.scenesAwarded.begin(), character.scenesAwarded.end(), scene) ==
-        character.scenesAwarded.end()) {
-        character.scenesAwarded.push_back(scene);
-    }
+    const bool taken = std::find(character.scenesAwarded.begin(), character.scenesAwarded.end(), scene) !=
+                       character.scenesAwarded.end();
     EatPeach message;
     message.set_sceneid(scene);
     message.set_stamina(character.stamina);
+    if (!taken) {
+        character.scenesAwarded.push_back(scene);
+        auto award = PlayerTables::shared().sceneAwards.find(scene);
+        if (award != PlayerTables::shared().sceneAwards.end()) grantAll(character, award->second, message.mutable_awardlist());
+    }
     message.set_newstamina(character.stamina);
-    fillAward(message.add_awardlist(), ENTITY_TYPE_ITEM, 40001, 2);
     return message;
 }
 
@@ -237,6 +268,12 @@ std::vector<GameReply> attackLevelReplies(const StageCatalogue& catalogue, GameC
                                           const std::vector<std::string>& arguments, const StageLog& log) {
     const int64_t stage = knownArgument(arguments, "AttackLevel", false, catalogue, log);
     if (stage < 0) return {};
+    const FighterTables::Stage* row = catalogue.fighters.stageOf(stage);
+    const std::string refusal = attackRefusal(character, row, stage);
+    if (!refusal.empty()) {
+        if (log) log("game AttackLevel not answered: " + refusal);
+        return {};
+    }
     battlesim::Outcome outcome = stageBattle(catalogue, character, stage);
     battlesim::tell(catalogue.lie, outcome.record);
     const int stars = battlesim::starsOf(outcome);
@@ -249,7 +286,25 @@ std::vector<GameReply> sweepLevelReplies(const StageCatalogue& catalogue, GameCh
                                          const StageLog& log) {
     const int64_t stage = knownArgument(arguments, "SweepLevel", false, catalogue, log);
     if (stage < 0) return {};
-    return {makeReply("SweepLevelRes", sweepLevelMessage(character, stage, now ? now() : systemNow()))};
+    const FighterTables::Stage* row = catalogue.fighters.stageOf(stage);
+    const int64_t at = now ? now() : systemNow();
+    const char* refusal = nullptr;
+    int today = 0;
+    for (const GameStage& held : character.stages) {
+        if (held.id == stage) today = held.today;
+    }
+    if (row == nullptr) {
+        refusal = "no stage row";
+    } else if (character.sweepReadyAt > at) {
+        refusal = "cooling down";
+    } else if (sweepRounds(character, *row, today) < 1) {
+        refusal = "no round left";
+    }
+    if (refusal != nullptr) {
+        if (log) log(std::string("game SweepLevel not answered: ") + refusal);
+        return {};
+    }
+    return {makeReply("SweepLevelRes", sweepLevelMessage(*row, character, stage, at))};
 }
 
 std::vector<GameReply> eatPeachReplies(const StageCatalogue& catalogue, GameCharacter& character,

@@ -8,10 +8,18 @@
 //   "AttackLevel N"    -> "BattleResult" (the battle resolved, BattleResolver.h, between the
 //                         character's line-up and the stage's monsters, BattleSides.h), then
 //                         "DataAttackLevel": the stars the battle earned (kept when better
-//                         than the stage's), one more attack today, won or lost;
-//   "SweepLevel N"     -> "SweepLevelRes": three rounds, today's attacks raised to 5 and a
-//                         300-second cool-down;
-//   "EatPeach N"       -> "DataEatPeach": scene N's award taken.
+//                         than the stage's), one more attack today, won or lost.  The attack
+//                         costs the row's "staminaCost"; a win brings its "coinAward",
+//                         "expAward" and "clearanceAwardString" (PlayerState.h grants them).
+//                         Too little stamina, or the row's "dailyLimit" reached: nothing;
+//   "SweepLevel N"     -> "SweepLevelRes": as many rounds as the stage details' sweep button
+//                         counts (today's attacks left, the stamina, at most 5 below VIP 4 and
+//                         10 from it), one stamina a round, each round the row's coins and
+//                         experience and its clearance award (every third round its rare
+//                         award), today's attacks raised by the rounds, a 300-second
+//                         cool-down.  During the cool-down or without a round: nothing;
+//   "EatPeach N"       -> "DataEatPeach": scene N's award ("XScene.csv" "awardStr") granted
+//                         once.
 //
 // A stage or scene id that is not decimal or names no stage of the stage tables is answered
 // with nothing, and logged by its command word only.
@@ -52,13 +60,13 @@ struct StageCatalogue {
     std::vector<int64_t> ordinaryStagesOf(int64_t scene) const;
 };
 
-// What the replies put in a sweep: its rounds, today's attacks after it and its cool-down.
-constexpr int kSweepRounds = 3;
-constexpr int kSweptAttacks = 5;
+// A sweep's rounds at most (below VIP kSweepWideVip, and from it), which round brings the
+// rare award, and the cool-down after it.
+constexpr int kSweepRoundsCap = 5;
+constexpr int kSweepRoundsWideCap = 10;
+constexpr int kSweepWideVip = 4;
+constexpr int kSweepRareRound = 3;
 constexpr int kSweepCoolDownSeconds = 300;
-// What each round brings: coins and the first companion's experience.
-constexpr int kSweepRoundCoins = 3500;
-constexpr int kSweepRoundExperience = 120;
 
 // The stage records of a character that cleared every ordinary stage of `scene` with three
 // stars except its last one, which has one attempt used (the road's and the demo's player).
@@ -75,7 +83,10 @@ Q7::Protocol::AttackLevel attackLevelMessage(GameCharacter& character, int64_t s
 // stage row's coins, experience (the character's and each companion's in the line-up) and
 // clearance award.
 battlesim::Outcome stageBattle(const StageCatalogue& catalogue, GameCharacter& character, int64_t stage);
-Q7::Protocol::SweepLevel sweepLevelMessage(GameCharacter& character, int64_t stage, int64_t now);
+// The rounds a sweep of `row` runs for the character with `today` attacks made.
+int sweepRounds(const GameCharacter& character, const FighterTables::Stage& row, int today);
+Q7::Protocol::SweepLevel sweepLevelMessage(const FighterTables::Stage& row, GameCharacter& character, int64_t stage,
+                                           int64_t now);
 Q7::Protocol::EatPeach eatPeachMessage(GameCharacter& character, int64_t scene);
 
 // The handlers, by command word, answering from `catalogue`; `log` gets the line of a command

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tools/account-server/PlayerState.h"
+
 namespace accountloop {
 
 namespace {
@@ -60,22 +62,26 @@ GhostStatus ghostStatusMessage() {
     return message;
 }
 
+TempleTaskPay templeTaskPay(int task) {
+    const auto& tasks = PlayerTables::shared().templeTasks;
+    auto row = tasks.find(task);
+    if (row == tasks.end()) return {kTaskBelievers, kTaskMerit};
+    return {row->second.believers, row->second.merit};
+}
+
 CompleteTempleTask completeTempleTaskMessage(GameCharacter& character) {
     GameTemple& temple = templeOf(character);
-    temple.believers = std::min(temple.believers + kTaskBelievers, kMaxTempleFigure);
-    temple.merit = std::min(temple.merit + kTaskMerit, kMaxTempleFigure);
+    const TempleTaskPay pay = templeTaskPay(temple.task);
+    temple.believers = std::min(temple.believers + pay.believers, kMaxTempleFigure);
+    character.merit = std::min(character.merit + pay.merit, kMaxTempleFigure);
     if (temple.godStamina > 0) --temple.godStamina;
     temple.task = temple.task % kTempleTaskCount + 1;
     CompleteTempleTask message;
-    message.set_merit(kTaskMerit);
-    message.set_believer(kTaskBelievers);
+    message.set_merit(pay.merit);
+    message.set_believer(pay.believers);
     message.set_nexttaskindex(temple.task);
-    Award* award = message.add_awardlist();
-    award->set_entitytype(ENTITY_TYPE_ITEM);
-    award->set_preview(false);
-    award->set_satisfied(true);
-    award->mutable_shadowentity()->set_typeid_(kTaskAwardItem);
-    award->mutable_shadowentity()->set_count(kTaskAwardCount);
+    grant(PlayerTables::shared(), character, {kGrantItem, kTaskAwardItem, kTaskAwardCount}, message.add_awardlist(),
+          nullptr);
     return message;
 }
 
@@ -120,6 +126,10 @@ std::vector<GameReply> completeNormalTempleTaskReplies(GameCharacter& character,
         if (log) log("game CompleteNormalTempleTask not answered: not the current task");
         return {};
     }
+    if (templeOf(character).godStamina < 1) {
+        if (log) log("game CompleteNormalTempleTask not answered: no god stamina");
+        return {};
+    }
     return {makeReply("CompleteTempleTask", completeTempleTaskMessage(character))};
 }
 
@@ -131,7 +141,7 @@ std::vector<GameReply> kickGhostReplies(GameCharacter& character, const std::vec
     }
     GameTemple& temple = templeOf(character);
     temple.believers = std::min(temple.believers + kKickBelievers, kMaxTempleFigure);
-    temple.merit = std::min(temple.merit + kKickMerit, kMaxTempleFigure);
+    character.merit = std::min(character.merit + kKickMerit, kMaxTempleFigure);
     pb::KickGhost kick;
     kick.mutable_ghost()->set_senderid(kWaitingGhostSender);
     kick.mutable_ghost()->set_sendername("沈千山");

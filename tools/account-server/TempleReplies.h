@@ -6,9 +6,11 @@
 //                                     sample table's shake task) and, the first time, a
 //                                     "GhostStatus": one ghost waiting in the temple and three
 //                                     ghosts the character sent, back from three friends;
-//   "CompleteNormalTempleTask N"   -> "CompleteTempleTask": the task's believers and merit, an
-//                                     item award and the next task (N must be the character's
-//                                     task; one god stamina spent);
+//   "CompleteNormalTempleTask N"   -> "CompleteTempleTask": the task's believers and merit (its
+//                                     row of "XLevelTemple.csv"), the coin award and the next
+//                                     task (N must be the character's task; one god stamina
+//                                     spent, none left answers nothing); enough believers raise
+//                                     the temple's level (PlayerState.h);
 //   "GetTempleRanks"               -> "TempleRanks": thirty believers, the day's award;
 //   "TempleAssistants"             -> "UITempleAssistants": no guardian yet;
 //   "KickGhost ID"                 -> "KickGhost": the waiting ghost of sender ID kicked out,
@@ -27,13 +29,19 @@
 namespace accountloop {
 
 // The task a temple starts on (task 2 of the sample task table: a shake task), and what one
-// completed task brings.
+// completed task brings: its row's believers and merit (these for a task the table lacks) and
+// two coins (the coin item of the item table).
 constexpr int kFirstTempleTask = 2;
 constexpr int kTempleTaskCount = 4;
 constexpr int kTaskBelievers = 30;
 constexpr int kTaskMerit = 15;
 constexpr int64_t kTaskAwardItem = 40001;
 constexpr int kTaskAwardCount = 2;
+struct TempleTaskPay {
+    int believers = 0;
+    int merit = 0;
+};
+TempleTaskPay templeTaskPay(int task);
 constexpr int kRankRows = 30;
 
 // The messages.  The ones that change the temple change it as the server keeps it.

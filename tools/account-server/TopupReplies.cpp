@@ -1,6 +1,7 @@
 #include "tools/account-server/TopupReplies.h"
 
 #include "Classes/main/protocol/Kelvoran.pb.h"
+#include "tools/account-server/PlayerState.h"
 
 namespace accountloop {
 
@@ -12,12 +13,15 @@ using namespace Q7::Protocol;
 constexpr int kPrices[kGoodsCount] = {6, 30, 68, 128, 198, 328, 648, 998};
 constexpr int kBonusGoods = 2;
 
-void itemAward(Award* award, int64_t item, int count) {
-    award->set_entitytype(ENTITY_TYPE_ITEM);
-    award->mutable_shadowentity()->set_typeid_(item);
-    award->mutable_shadowentity()->set_count(count);
-    award->set_preview(false);
-    award->set_satisfied(true);
+// Grants `grants` into the character, each as an award of `list`; answers the records of what
+// the client learns of by its own message.
+std::vector<GameReply> grantInto(GameCharacter& character, const std::vector<Grant>& grants,
+                                 google::protobuf::RepeatedPtrField<Award>* list) {
+    std::vector<GameReply> records;
+    for (const Grant& each : grants) {
+        if (!grant(PlayerTables::shared(), character, each, list->Add(), &records)) list->RemoveLast();
+    }
+    return records;
 }
 
 std::vector<GameReply> useActivationCode(GameCharacter& character, const std::vector<std::string>& arguments) {
@@ -25,8 +29,7 @@ std::vector<GameReply> useActivationCode(GameCharacter& character, const std::ve
     const bool accepted = arguments.size() == 1 && arguments[0] == kGiftCode;
     if (accepted) {
         reply.set_result(USE_ACTIVATION_CODE_RESULT_ACCEPTED);
-        itemAward(reply.add_awardlist(), kGiftItem, kGiftCount);
-        character.items.push_back({kFirstItemId + 9000 + static_cast<int64_t>(character.items.size()), kGiftItem, kGiftCount});
+        grantInto(character, {{kGrantItem, kGiftItem, kGiftCount}}, reply.mutable_awardlist());
     } else {
         reply.set_result(USE_ACTIVATION_CODE_RESULT_3);
     }
@@ -48,7 +51,8 @@ std::vector<GameReply> topUpGoodList(GameCharacter&, const std::vector<std::stri
 }
 
 std::vector<GameReply> getFirstTopUpAward(GameCharacter& character, const std::vector<std::string>& arguments) {
-    if (!arguments.empty()) return {};
+    if (!arguments.empty() || character.firstTopUpTaken) return {};
+    character.firstTopUpTaken = true;
     // The record's flag first, as a server that keeps it would: the screen the awards refresh
     // then offers the second award.
     UpdateCharacterProperty update;
@@ -57,11 +61,14 @@ std::vector<GameReply> getFirstTopUpAward(GameCharacter& character, const std::v
     info->set_hastakenfirsttopupaward(true);
     info->set_horseinterferecount(0);
     info->set_horsegeniusinterferecount(0);
+    // The gift page's own row of the top-up gift table (its first), granted.
     GetFirstTopUpAward reply;
-    itemAward(reply.add_awardlist(), 40001, 1000);
-    itemAward(reply.add_awardlist(), 40013, 2);
-    itemAward(reply.add_awardlist(), 40016, 3);
-    return {makeReply("CharacterUpProperty", update), makeReply("DataGetFirstTopUpAward", reply)};
+    const std::vector<std::vector<Grant>>& gifts = PlayerTables::shared().topUpGifts;
+    std::vector<GameReply> records =
+        grantInto(character, gifts.empty() ? std::vector<Grant>() : gifts.front(), reply.mutable_awardlist());
+    std::vector<GameReply> frames = {makeReply("CharacterUpProperty", update), makeReply("DataGetFirstTopUpAward", reply)};
+    frames.insert(frames.end(), records.begin(), records.end());
+    return frames;
 }
 
 }  // namespace

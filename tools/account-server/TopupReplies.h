@@ -8,7 +8,8 @@
 //   "TopUpGoodList"          -> "DataTopUpGoodList" with eight goods, the first two with the
 //                               first-top-up bonus
 //   "GetFirstTopUpAward"     -> "CharacterUpProperty" with the first award taken, then
-//                               "DataGetFirstTopUpAward" with three awards
+//                               "DataGetFirstTopUpAward" granting the first row of the top-up
+//                               gift table ("DRward.csv", the gift page's); once a player
 //
 // No top-up itself is answered: this test server takes no payment and credits nothing.  The
 // handlers never log: the server's own log keeps command words and lengths only (a gift code

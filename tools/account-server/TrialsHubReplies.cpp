@@ -1,7 +1,5 @@
 #include "tools/account-server/TrialsHubReplies.h"
 
-#include <set>
-
 #include "Classes/main/protocol/Kelvoran.pb.h"
 
 namespace accountloop {
@@ -12,19 +10,12 @@ using namespace Q7::Protocol;
 
 constexpr int kAdmireInsight = 5;
 
-// The characters that worshipped in this run.  The handlers run under the script's lock, one
-// at a time.
-std::set<int64_t>& admirers() {
-    static std::set<int64_t> ids;
-    return ids;
-}
-
 std::vector<GameReply> getLundaoStatus(GameCharacter& character, const std::vector<std::string>& arguments) {
     if (!arguments.empty()) return {};
     LundaoStatus reply;
     reply.set_canfight(false);
     reply.set_endtime(kDuelSecondsLeft);
-    reply.set_canadmire(admirers().count(character.id) == 0);
+    reply.set_canadmire(!character.admiredToday);
     OtherPlayer* target = reply.mutable_admiretarget();
     target->set_actortypeid(10002);
     target->set_name("太虚道君");
@@ -36,7 +27,9 @@ std::vector<GameReply> getLundaoStatus(GameCharacter& character, const std::vect
 
 std::vector<GameReply> admireLundao(GameCharacter& character, const std::vector<std::string>& arguments) {
     if (!arguments.empty()) return {};
-    const bool first = admirers().insert(character.id).second;
+    const bool first = !character.admiredToday;
+    character.admiredToday = true;
+    if (first) character.ganwu += kAdmireInsight;
     AdmireLundao reply;
     reply.set_ganwu(first ? kAdmireInsight : 0);
     return {makeReply("DataAdmireLundao", reply)};

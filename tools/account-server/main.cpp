@@ -56,12 +56,9 @@
 #include "tools/account-server/CompanionReplies.h"
 #include "tools/account-server/LineupReplies.h"
 #include "tools/account-server/ReplyLies.h"
+#include "tools/account-server/BattleLies.h"
+#include "tools/account-server/GameReplies.h"
 #include "tools/account-server/GameScript.h"
-#include "tools/account-server/ShopReplies.h"
-#include "tools/account-server/SocialReplies.h"
-#include "tools/account-server/StageReplies.h"
-#include "tools/account-server/TempleReplies.h"
-#include "tools/account-server/TopupReplies.h"
 #include "tools/common/QuietLog.h"
 #include "tools/httpdemo/loopback/HttpLoopback.h"
 
@@ -270,40 +267,13 @@ int serve(const std::vector<std::string>& args) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);
         }
         gameServer->setLogger(print);
-        // The screens' replies: the event hub's.
-        accountloop::addEventReplies(*gameServer);
-        // The stage screen's commands, answered from the bundle's stage tables; an attack's
-        // battle is resolved from its fighters' tables (or told as the lie asked for).
-        accountloop::StageCatalogue stages = accountloop::StageCatalogue::fromTables();
-        stages.lie = lie;
         if (lying) {
             for (const auto& [name, kind] : battlesim::lieNames()) {
                 if (kind == lie) print("game battles: every battle lies (--lying-battle " + name + ")");
             }
         }
-        accountloop::addStageReplies(*gameServer, stages, print);
-        // The mail box, friends and chat of the characters, and the social commands.
-        accountloop::addSocialReplies(*gameServer);
-        // The shop's, recruiting's and bag's commands, and the recruiting state after the login.
-        accountloop::addShopReplies(*gameServer);
-        // The gift codes and the top-up screen's goods and first award (no payment is taken).
-        accountloop::addTopupReplies(*gameServer);
-        // The line-up arrangement's two commands, on the characters' companions.
-        accountloop::addLineupReplies(*gameServer, print);
-        // The adventure holder's pages and the fate collection, from their sample player.
-        accountloop::addAdventureReplies(*gameServer);
-        // The arena screen's list and point exchange (the line-up view is logged only).
-        accountloop::addArenaReplies(*gameServer);
-        // The trials hub's duel-hall worship and alchemy status.
-        accountloop::addTrialsHubReplies(*gameServer);
-        // The level run: its state, buffs, attacks, next layer and ranking.
-        accountloop::addLiudaoReplies(*gameServer);
-        // The arena's attack, with the battle resolved from the same tables.
-        accountloop::addArenaAttackReplies(*gameServer, stages.fighters, lie, print);
-        // The temple's task, ghosts, ranking and guardians.
-        accountloop::addTempleReplies(*gameServer, print);
-        // The companion screens' advancement and salvation, from the bundle's companion table.
-        accountloop::addCompanionReplies(*gameServer, accountloop::CompanionCatalogue::fromTables(), print);
+        // Every screen's words, the battles resolved from the bundle's tables.
+        accountloop::addGameReplies(*gameServer, lie, print);
         if (!gameServer->start()) {
             fprintf(stderr, "account-server: cannot listen on 127.0.0.1:%d for the game server\n", gameLoopbackPort);
             return 1;

@@ -159,7 +159,8 @@ public:
             const std::string word = entry.first;
             const accountloop::ReplyHandler handler = entry.second;
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
-                const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
+                const std::vector<accountloop::GameReply> frames =
+                    accountloop::answerHonestly(handler, m_character, commandArguments(command), 0);
                 CCLog("arena demo: answered %s", word.c_str());
                 if (frames.empty()) return screenreplies::Replies();
                 return screenreplies::Reply{frames.front().name, frames.front().body};

@@ -139,7 +139,8 @@ public:
             const std::string word = entry.first;
             const accountloop::ReplyHandler handler = entry.second;
             m_replies->on(word, [this, word, handler](const std::string& command) -> screenreplies::Replies {
-                const std::vector<accountloop::GameReply> frames = handler(m_character, commandArguments(command));
+                const std::vector<accountloop::GameReply> frames =
+                    accountloop::answerHonestly(handler, m_character, commandArguments(command), 0);
                 CCLog("shop demo: answered %s", word.c_str());
                 std::vector<screenreplies::Reply> replies;
                 for (const accountloop::GameReply& frame : frames) replies.push_back({frame.name, frame.body});

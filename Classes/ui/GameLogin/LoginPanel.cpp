@@ -236,7 +236,7 @@ void LoginPanel::refreshMainLayer() {
     if (server == nullptr) return;
     m_serverStatus = server->status.empty() ? '\0' : server->status[0];
     if (m_start_s != nullptr) m_start_s->setString((server->listKey + "区").c_str());
-    if (m_start_n != nullptr) m_start_n->setString(server->name.c_str());
+    if (m_start_n != nullptr) GameHelper::setServerText(m_start_n, server->name);
     if (remember) {
         defaults()->setIntegerForKey("lastCount", 1);
         defaults()->setStringForKey("s1", server->listKey);

@@ -2,8 +2,9 @@
 // What a road probe (ScriptRoadProbe.cpp) checks once both programs have ended: the client's
 // exit status, its screenshots, the command words the game server received, the shape of
 // every server line, that neither program printed the password typed or another secret word,
-// and, when asked, that the client never processed for longer than a bound between two frames.
-// Header-only, so the probe stays one source; the login tests check it on made-up outputs.
+// and, when asked, that the client never processed for longer than a bound between two frames,
+// and the figures the game server told the client, in order.  Header-only, so the probe stays
+// one source; the login tests check it on made-up outputs.
 #include <cstddef>
 #include <functional>
 #include <regex>
@@ -21,6 +22,9 @@ struct Expected {
     // When above 0: a frame gap (the frame driver's line, CCDirectorCaller.h) with more than
     // this many milliseconds of the client's processing fails the road.
     long maxFrameProcessingMs = 0;
+    // Patterns the game server's "game figures: ..." lines must match, in this order (each on
+    // a later line than the one before): the figures the updates told the client, step by step.
+    std::vector<std::string> figures;
 };
 
 struct Outputs {
@@ -53,7 +57,9 @@ inline bool isServerLine(const std::string& line) {
         "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
         "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
         "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)|"
-        "game replies: every reply after the login lies \\(--lie [a-z0-9-]+\\)");
+        "game replies: every reply after the login lies \\(--lie [a-z0-9-]+\\)|"
+        "game figures: level [0-9]+ exp [0-9]+ stamina [0-9]+ qi [0-9]+ coin [0-9]+ dollar [0-9]+ merit [0-9]+ "
+        "battle power [0-9]+");
     return std::regex_match(line, shape);
 }
 
@@ -122,6 +128,21 @@ inline std::vector<std::string> failures(const Expected& expected, const Outputs
         if (outputs.server.find("game < " + word + " ") == std::string::npos) {
             failed.push_back("the game server received no " + word);
         }
+    }
+    std::vector<std::string> told;
+    std::istringstream all(outputs.server);
+    for (std::string line; std::getline(all, line);) {
+        if (line.rfind("game figures: ", 0) == 0) told.push_back(line);
+    }
+    size_t next = 0;
+    for (const std::string& pattern : expected.figures) {
+        const std::regex wanted(pattern);
+        while (next < told.size() && !std::regex_search(told[next], wanted)) ++next;
+        if (next == told.size()) {
+            failed.push_back("no figures line, in order, matching: " + pattern);
+            break;
+        }
+        ++next;
     }
     return failed;
 }

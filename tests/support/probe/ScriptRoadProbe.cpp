@@ -4,9 +4,10 @@
 // set), then the client, headless, playing the script PROBE_SCRIPT for PROBE_FRAMES frames
 // with fresh settings.  Passes when the client ends with status 0, every screenshot of
 // PROBE_SHOTS was written as a PNG, the game server received each command word of
-// PROBE_GAME_WORDS, the server printed no line of another shape, and neither program printed
-// the password typed (PROBE_PASSWORD) or a word of PROBE_SECRETS (RoadVerdict.h), and the
-// client never went on past a scripted frame without the replies it waited for.  Its last
+// PROBE_GAME_WORDS, the server printed no line of another shape, its figures lines matched
+// PROBE_FIGURES (patterns joined by '/', in order), and neither program printed the password
+// typed (PROBE_PASSWORD) or a word of PROBE_SECRETS (RoadVerdict.h), and the client never went
+// on past a scripted frame without the replies it waited for.  Its last
 // line: "PROBE_NAME: N screenshots, ...".
 //
 // One source for every road a README names; each probe target sets the definitions.
@@ -158,6 +159,7 @@ int main() {
     expected.password = PROBE_PASSWORD;
     expected.secrets = split(PROBE_SECRETS, ',');
     expected.maxFrameProcessingMs = PROBE_MAX_FRAME_PROCESSING_MS;
+    expected.figures = split(PROBE_FIGURES, '/');
     roadprobe::Outputs outputs;
     outputs.exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outputs.client = clientOutput;

@@ -46,6 +46,7 @@
 #include "proj.linux/InputScript.h"
 #include "proj.linux/ScriptPlayer.h"
 #include "tests/support/FrameHarness.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/SpriteShowing.h"
@@ -74,24 +75,40 @@ inline void expectColourAt(const enginetest::Image& image, const engine::CCPoint
                                 4);
 }
 
-// The quarter point of `sprite` has the asset generator's colour of the frame `name`.
+// `sprite` is drawn as the asset generator draws `name`: its colour at its quarter point, or,
+// for a shape (a glyph, a digit, a frame's or an effect's ring), that shape's colour somewhere
+// in its box.
+inline void expectDrawnAs(const enginetest::Image& image, engine::CCSprite* sprite, const char* name) {
+    const assetgen::Picture* picture = artprobe::shippedPicture(name);
+    if (picture == nullptr || artprobe::showsColourAtQuarterPoint(*picture)) {
+        expectColourAt(image, enginetest::quarterPointInWorld(sprite), assetgen::assetColor(name), name);
+        return;
+    }
+    const engine::CCSize size = sprite->getContentSize();
+    const engine::CCPoint low = sprite->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = sprite->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    EXPECT_TRUE(artprobe::anyNearDesignBox(image, low.x, low.y, high.x, high.y, artprobe::shapeColour(*picture), 12))
+        << name;
+}
+
+// `sprite` shows the frame `name`, drawn as the asset generator draws it.
 inline void expectSpriteShows(const enginetest::Image& image, engine::CCSprite* sprite, const char* name) {
     ASSERT_NE(sprite, nullptr) << name;
     engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
     ASSERT_NE(frame, nullptr) << name;
     EXPECT_TRUE(sprite->isFrameDisplayed(frame)) << name;
-    expectColourAt(image, enginetest::quarterPointInWorld(sprite), assetgen::assetColor(name), name);
+    expectDrawnAs(image, sprite, name);
 }
 
-// The quarter point of the sprite under `node` that shows the sheet frame `name` has the
-// asset generator's colour for it.
+// The sprite under `node` that shows the sheet frame `name` is drawn as the asset generator
+// draws it.
 inline void expectFrameShown(const enginetest::Image& image, engine::CCNode* node, const char* name) {
     ASSERT_NE(node, nullptr) << name;
     engine::CCSpriteFrame* frame = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
     ASSERT_NE(frame, nullptr) << name;
     engine::CCSprite* sprite = enginetest::spriteShowing(node, frame);
     ASSERT_NE(sprite, nullptr) << name;
-    expectColourAt(image, enginetest::quarterPointInWorld(sprite), assetgen::assetColor(name), name);
+    expectDrawnAs(image, sprite, name);
 }
 
 // Pixels inside the node's box that stand out from the colour just left of it: drawn text.
@@ -138,6 +155,9 @@ protected:
         accountloop::Options options;
         for (const accountloop::AccountLine& line : accountLines) options.accounts.push_back(line.account);
         accounts.reset(new accountloop::AccountServer(options));
+        // The players' refill clock held still: a road checks figures, however long a loaded
+        // machine takes to play it.
+        if (!gameOptions.clock) gameOptions.clock = [] { return int64_t{1700000000}; };
         game.reset(new accountloop::GameScript(*accounts, gameOptions));
         for (const accountloop::AccountLine& line : accountLines) {
             if (line.character) game->addCharacter(line.account.name, *line.character);

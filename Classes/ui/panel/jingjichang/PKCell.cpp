@@ -156,7 +156,7 @@ void PKMeCell::updateCell(CCObject* record) {
     }
     screenkit::setDigits(m_pLevel, row->level, 1);
     // Names come from the server: shown as text only.
-    if (m_pName != nullptr) m_pName->setString(row->name.c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, row->name);
     if (m_pPower != nullptr) m_pPower->setString(row->battlePower.c_str());
     showHead(*row);
 }

@@ -261,7 +261,7 @@ void LiudaoRankTip::setRecord(LiudaoArena* record) {
     record->retain();
     if (m_record != nullptr) m_record->release();
     m_record = record;
-    if (m_nameLabel != nullptr) m_nameLabel->setString(record->name.c_str());
+    if (m_nameLabel != nullptr) GameHelper::setServerText(m_nameLabel, record->name);
 }
 
 bool LiudaoRankTip::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node) {

@@ -283,17 +283,7 @@ void LiudaoLayer::showStartPage() {
 }
 
 std::string LiudaoLayer::utf8Prefix(const std::string& text, size_t count) {
-    size_t at = 0;
-    for (size_t taken = 0; taken < count && at < text.size(); ++taken) {
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        size_t length = 1;
-        if (lead >= 0x80) {
-            length = 0;
-            for (unsigned char bit = 0x80; (lead & bit) != 0 && bit != 0; bit >>= 1) ++length;
-        }
-        at += length;
-    }
-    return text.substr(0, at < text.size() ? at : text.size());
+    return GameHelper::utf8Prefix(text, count);
 }
 
 void LiudaoLayer::buildProgressLine(CCNode* line) {

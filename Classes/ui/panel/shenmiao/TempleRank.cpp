@@ -320,7 +320,7 @@ void TempleRun_rankContent::updateCell(CCObject* object) {
     auto* record = dynamic_cast<TempleOneRankData*>(object);
     if (record == nullptr) return;
     CCLog("trd->name()==%s", record->name.c_str());
-    if (name != nullptr) name->setString(record->name.c_str());
+    if (name != nullptr) GameHelper::setServerText(name, record->name);
     if (xinTuNum != nullptr) xinTuNum->setString(std::to_string(record->believer).c_str());
     if (awardNum != nullptr) {
         // A server's factor may be NaN, infinite or past the 64-bit range: such a one shows 0

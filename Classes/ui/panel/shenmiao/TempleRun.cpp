@@ -249,7 +249,7 @@ std::string TempleRun::shortNumber(int64_t value) {
 void TempleRun::updateTempleInfo() {
     Person* person = PersonManager::getInstance()->getPerson();
     if (person == nullptr) return;
-    if (name != nullptr) name->setString(person->name.c_str());
+    if (name != nullptr) GameHelper::setServerText(name, person->name);
     CCLog("me->templeLevel==%s", person->templelevel.c_str());
     if (templeLevel != nullptr) templeLevel->setString(person->templelevel.c_str());
     if (gongdeLabel != nullptr) gongdeLabel->setString(shortNumber(engine::c_atol(person->merit.c_str())).c_str());

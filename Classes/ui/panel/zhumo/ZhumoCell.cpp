@@ -86,7 +86,7 @@ void ZhumoCell::updateCell(CCObject* record) {
     // Server text: shown as text only.
     if (m_pLevel != nullptr) m_pLevel->setString(unit->level.c_str());
     if (m_pHealth != nullptr) m_pHealth->setString(unit->totalRemainingHp.c_str());
-    if (m_pName != nullptr) m_pName->setString(unit->finderName.c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, unit->finderName);
     screenkit::setFrameFirstOf(
         m_pHead, {GameHelper::getCharacterImage(3, PersonManager::getInstance()->getNpcCode(unit->lordTypeId),
                                                 kLordHeadFolder)});

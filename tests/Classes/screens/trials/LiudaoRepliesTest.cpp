@@ -81,12 +81,22 @@ TEST_F(LiudaoReplies, AttacksUseRevivesAndTheNextLayerPaysAndOffers) {
     EXPECT_EQ(first.remainingrevivetime(), accountloop::kLiudaoRevives - 1);
     EXPECT_FALSE(parsed<AttackLiudao>(one("AttackLiudao", {"1"}, "GetAttackLiudao")).isfirstwin());
     EXPECT_TRUE(answer("AttackLiudao", {"2"}).empty()) << "no revive left";
-    EXPECT_EQ(parsed<BuyLiudaoReviveTime>(one("BuyLiudaoReviveTime", {}, "Buy_LiudaoReviveTime")).revivetime(), 3);
-    EXPECT_EQ(parsed<AttackLiudao>(one("AttackLiudao", {"3"}, "GetAttackLiudao")).remainingrevivetime(), 2);
+    // Five revives for the 50 ingots the purchase question shows.
+    const int dollars = character_.dollar;
+    EXPECT_EQ(parsed<BuyLiudaoReviveTime>(one("BuyLiudaoReviveTime", {}, "Buy_LiudaoReviveTime")).revivetime(),
+              accountloop::kLiudaoRevivesBought);
+    EXPECT_EQ(character_.dollar, dollars - accountloop::kLiudaoReviveGold);
+    EXPECT_EQ(parsed<AttackLiudao>(one("AttackLiudao", {"3"}, "GetAttackLiudao")).remainingrevivetime(),
+              accountloop::kLiudaoRevivesBought - 1);
 
+    const int coins = character_.coin;
+    const int merit = character_.merit;
     const LiudaoStatus next = parsed<LiudaoStatus>(one("NextLiudaoLevel", {}, "GetLiudaoStatus"));
     EXPECT_EQ(next.levelid(), accountloop::kLiudaoFirstLevel + 3);
-    EXPECT_TRUE(next.has_merit());
+    EXPECT_EQ(next.merit(), accountloop::kLiudaoLayerMerit);
+    // The layer's award goes into the purse.
+    EXPECT_EQ(character_.coin, coins + accountloop::kLiudaoLayerCoins);
+    EXPECT_EQ(character_.merit, merit + accountloop::kLiudaoLayerMerit);
     ASSERT_TRUE(next.has_choosebuff());
     for (int stars : next.historystars()) EXPECT_EQ(stars, 0);
     // The offer: tier 2 costs 30 stars, more than the run holds; tier 0 is bought.

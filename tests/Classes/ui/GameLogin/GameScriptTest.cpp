@@ -26,6 +26,7 @@
 #include "tests/Classes/ui/GameLogin/LoginTestSupport.h"
 #include "tools/account-server/GameScript.h"
 #include "tools/account-server/ReplyLies.h"
+#include "tools/account-server/PlayerState.h"
 #include "tools/netdemo/Loopback.h"
 
 namespace {
@@ -144,7 +145,9 @@ protected:
             "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
             "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
             "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
-            "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+");
+            "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
+            "game figures: level [0-9]+ exp [0-9]+ stamina [0-9]+ qi [0-9]+ coin [0-9]+ dollar [0-9]+ merit [0-9]+ "
+            "battle power [0-9]+");
         for (const std::string& line : gameLog()) {
             EXPECT_TRUE(std::regex_match(line, shape)) << line;
             for (const std::string& secret : secrets) {
@@ -367,10 +370,10 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     veteran.coin = 54321;
     accountloop::GameTemple temple;
     temple.level = 3;
-    temple.believers = 12000;
-    temple.merit = 4500;
+    temple.believers = 600;
     temple.godStamina = 5;
     veteran.temple = temple;
+    veteran.merit = 4500;
     game->addCharacter("hero", veteran);
 
     GameClient client(game->port());
@@ -390,10 +393,11 @@ TEST_F(GameScriptTest, AnExistingCharacterAndTheGuideStepOfNewOnes) {
     EXPECT_EQ(info.dollar(), 100);
     EXPECT_EQ(info.stamina(), 30);
     EXPECT_EQ(info.qi(), 30);
-    EXPECT_EQ(info.battlepower(), 1200);
+    // Her line-up's battle power: she alone, as a fight would field her.
+    EXPECT_EQ(info.battlepower(), accountloop::heroBattlePowerOf(accountloop::PlayerTables::shared().fighters, veteran));
     // The temple's figures, from its accounts line.
     EXPECT_EQ(info.templelevel(), 3);
-    EXPECT_EQ(info.believernumber(), 12000);
+    EXPECT_EQ(info.believernumber(), 600);
     EXPECT_EQ(info.merit(), 4500);
     EXPECT_EQ(info.godstamina(), 5);
     ASSERT_TRUE(client.read(&frame));
@@ -1011,7 +1015,7 @@ TEST(GameScriptAccountLines, TheTempleLineFollowsItsCharacter) {
     ASSERT_TRUE(lines[0].character->temple.has_value());
     EXPECT_EQ(lines[0].character->temple->level, 36);
     EXPECT_EQ(lines[0].character->temple->believers, 999999999);
-    EXPECT_EQ(lines[0].character->temple->merit, 0);
+    EXPECT_EQ(lines[0].character->merit, 0);
     EXPECT_EQ(lines[0].character->temple->godStamina, 999);
     EXPECT_FALSE(lines[1].character->temple.has_value());
 

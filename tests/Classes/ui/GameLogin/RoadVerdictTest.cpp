@@ -22,6 +22,10 @@ const char kCleanServer[] =
     "game KickGhost not answered: no such ghost\n"
     "game upgradeActorRank not answered: no companion 100004\n"
     "game < BuyStamina 14 bytes\n"
+    "game < AttackLevel 17 bytes\n"
+    "game figures: level 30 exp 150 stamina 24 qi 30 coin 10302 dollar 100 merit 4500 battle power 4711\n"
+    "game < SweepLevel 16 bytes\n"
+    "game figures: level 30 exp 900 stamina 19 qi 30 coin 11810 dollar 100 merit 4500 battle power 4711\n"
     "game connection 1 closed\n";
 
 roadprobe::Expected veteranRoad() {
@@ -30,6 +34,7 @@ roadprobe::Expected veteranRoad() {
     expected.gameWords = {"PlatformLogin"};
     expected.password = "vet12345";
     expected.secrets = {"翡翠令", "token-0123"};
+    expected.figures = {"stamina 24 .*coin 10302", "coin 11810"};
     return expected;
 }
 
@@ -49,7 +54,7 @@ std::vector<std::string> verdict(const roadprobe::Expected& expected, const road
 
 TEST(RoadVerdict, ACleanRoadPasses) {
     EXPECT_TRUE(verdict(veteranRoad(), cleanRun()).empty());
-    EXPECT_EQ(roadprobe::gameFrames(kCleanServer), 3u);
+    EXPECT_EQ(roadprobe::gameFrames(kCleanServer), 5u);
     EXPECT_EQ(roadprobe::split("PlatformLogin,,CreateCharacter", ','),
               (std::vector<std::string>{"PlatformLogin", "CreateCharacter"}));
     EXPECT_TRUE(roadprobe::split("", ',').empty());
@@ -105,6 +110,18 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a reason that is no plain words",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game Speak not answered: 你好 there\n"; },
          "a server line of another shape: game Speak not answered: 你好 there"},
+        {"a figure the server never told",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.figures = {"stamina 24 .*coin 10303"}; },
+         "no figures line, in order, matching: stamina 24 .*coin 10303"},
+        {"figures told in another order",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.figures = {"coin 11810", "coin 10302"}; },
+         "no figures line, in order, matching: coin 10302"},
+        {"a figure matched by the one line twice",
+         [](roadprobe::Expected& e, roadprobe::Outputs&) { e.figures = {"coin 10302", "stamina 24"}; },
+         "no figures line, in order, matching: stamina 24"},
+        {"a figures line of another shape",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game figures: coin 9\n"; },
+         "a server line of another shape: game figures: coin 9"},
         {"an engine line from the server",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
          "a server line of another shape: Engine: ++++++++ : 1"},

@@ -14,8 +14,10 @@ namespace {
 
 namespace pb = Q7::Protocol;
 
+// The answer for a level-30 player.
 std::vector<accountloop::GameReply> answer(const std::string& word, const std::vector<std::string>& arguments = {}) {
     accountloop::GameCharacter character;
+    character.level = 30;
     for (auto& [handled, handler] : accountloop::adventureReplyHandlers()) {
         if (handled == word) return handler(character, arguments);
     }
@@ -51,16 +53,22 @@ TEST(AdventureRoadReplies, EveryWordIsAnsweredWithTheReplyTheControllersHandle) 
 }
 
 TEST(AdventureRoadReplies, ATakeMarksItsAwardAndAnythingElseIsLeftUnanswered) {
+    // The level-30 row: its companion granted, announced by its own message.
     const std::vector<accountloop::GameReply> frames = answer("TakeLevelAchievementAward", {"2"});
-    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].name, "TakeLevelAchievementAward");
+    EXPECT_EQ(frames[1].name, "GetNpc");
     pb::TakeLevelAchievementAward taken;
     ASSERT_TRUE(taken.ParseFromString(frames[0].body));
     ASSERT_EQ(taken.status().taken_size(), adventurebodies::sampleLevelStatus().taken_size());
     EXPECT_TRUE(taken.status().taken(2));
     EXPECT_FALSE(taken.status().taken(3));
+    ASSERT_EQ(taken.awards_size(), 1);
+    EXPECT_EQ(taken.awards(0).npc().typeid_(), 10004);
+    EXPECT_EQ(taken.vipexp(), 300);
+    // Taken already (the sample's first two), a level not reached (40), no such row.
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"5"}, {"99"}, {"-1"}, {"1x"}, {"1", "2"}, {"9999999999"}, {""}}) {
+             {}, {"0"}, {"3"}, {"5"}, {"99"}, {"-1"}, {"1x"}, {"1", "2"}, {"9999999999"}, {""}}) {
         EXPECT_TRUE(answer("TakeLevelAchievementAward", arguments).empty()) << ::testing::PrintToString(arguments);
     }
 }

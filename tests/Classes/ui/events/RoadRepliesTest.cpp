@@ -53,17 +53,23 @@ TEST(EventRoadReplies, EveryStatusWordIsAnsweredWithTheRepliesTheControllersHand
 }
 
 TEST(EventRoadReplies, AClaimMarksItsMilestoneAndAnythingElseIsLeftUnanswered) {
+    // The 500 milestone: its ingots and pills into the purse and bag, the sword by its message.
     const std::vector<accountloop::GameReply> frames = answer("TakeTopUpAward", {"1"});
-    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].name, "TakeTopUpAward");
+    EXPECT_EQ(frames[1].name, "EquipGet");
     pb::TakeTopUpAward taken;
     ASSERT_TRUE(taken.ParseFromString(frames[0].body));
     ASSERT_EQ(taken.taken_size(), eventbodies::sampleTopUpAwards().taken_size());
     EXPECT_TRUE(taken.taken(0)) << "the sample's taken milestone";
     EXPECT_TRUE(taken.taken(1));
     EXPECT_FALSE(taken.taken(2));
+    ASSERT_EQ(taken.awards_size(), 3);
+    EXPECT_EQ(taken.awards(0).shadowentity().typeid_(), 40002);
+    EXPECT_EQ(taken.awards(0).shadowentity().count(), 88);
+    // Taken already (0), not reached by the 680 paid (2), no such milestone.
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"5"}, {"99"}, {"-1"}, {"1x"}, {"1", "2"}, {"9999999999"}, {""}}) {
+             {}, {"0"}, {"2"}, {"5"}, {"99"}, {"-1"}, {"1x"}, {"1", "2"}, {"9999999999"}, {""}}) {
         EXPECT_TRUE(answer("TakeTopUpAward", arguments).empty()) << ::testing::PrintToString(arguments);
     }
 }

@@ -150,8 +150,18 @@ TEST(SocialReplies, EachCommandIsAnsweredAndChangesTheCharacter) {
     EXPECT_EQ(frames[0].name, "DataGetAttach");
     const GetAttach attach = parsed<GetAttach>(frames[0]);
     EXPECT_EQ(attach.id(), 9003);
-    ASSERT_EQ(attach.awardlist_size(), 1);
-    EXPECT_EQ(attach.awardlist(0).coin(), accountloop::kAttachmentCoins);
+    // Its awards as the protocol carries them: two pills, then the coins as the coin item.
+    ASSERT_EQ(attach.awardlist_size(), 2);
+    EXPECT_EQ(attach.awardlist(0).entitytype(), Q7::Protocol::ENTITY_TYPE_ITEM);
+    EXPECT_EQ(attach.awardlist(0).shadowentity().typeid_(), 40013);
+    EXPECT_EQ(attach.awardlist(0).shadowentity().count(), 2);
+    EXPECT_EQ(attach.awardlist(1).entitytype(), Q7::Protocol::ENTITY_TYPE_COIN);
+    EXPECT_EQ(attach.awardlist(1).shadowentity().typeid_(), 40094);
+    EXPECT_EQ(attach.awardlist(1).shadowentity().count(), accountloop::kAttachmentCoins);
+    EXPECT_EQ(attach.awardlist(1).coin(), accountloop::kAttachmentCoins);
+    ASSERT_FALSE(character.items.empty());
+    EXPECT_EQ(character.items.back().templateId, 40013);
+    EXPECT_EQ(character.items.back().count, 2);
     EXPECT_FALSE(character.mails[2].attached);
     EXPECT_TRUE(answer(character, "GetAttach", {"9003"}).empty()) << "taken already";
     EXPECT_TRUE(answer(character, "GetAttach", {"9001"}).empty()) << "no attachment";

@@ -87,26 +87,35 @@ TEST_F(StageReplies, RecordsAttackSweepAndPeach) {
     EXPECT_EQ(attack.sceneid(), 1);
     EXPECT_EQ(character.stages.back().star, 3);
 
+    EXPECT_EQ(character.stamina, 24) << "the row's stamina cost";
     auto sweep = bodyOf<Q7::Protocol::SweepLevel>(
         accountloop::sweepLevelReplies(catalogue, character, {"50008"}, at(1000), logTo()), "SweepLevelRes");
     EXPECT_EQ(sweep.levelid(), 50008);
-    EXPECT_EQ(sweep.updatedattackcount(), 5);
+    // The details' count: ten a day less the two made, the stamina, five below VIP 4.
+    EXPECT_EQ(sweep.updatedattackcount(), 7);
     EXPECT_EQ(sweep.nextsweeptime(), 300);
-    ASSERT_EQ(sweep.resultlist_size(), 3);
-    const int types[] = {7, 5, 2};
-    for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(character.stamina, 19) << "a stamina a round";
+    ASSERT_EQ(sweep.resultlist_size(), 5);
+    // Each round the row's coins and experience and its clearance award, the third its rare.
+    const int types[] = {7, 7, 2, 7, 7};
+    for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sweep.resultlist(i).battleaward().coin(), 3500);
+        EXPECT_EQ(sweep.resultlist(i).battleaward().coin(), 300);
         ASSERT_EQ(sweep.resultlist(i).battleaward().npcawards_size(), 1);
-        EXPECT_EQ(sweep.resultlist(i).battleaward().npcawards(0).exp(), 120);
+        EXPECT_EQ(sweep.resultlist(i).battleaward().npcawards(0).exp(), 150);
         ASSERT_EQ(sweep.resultlist(i).otherawardlist_size(), 1);
         EXPECT_EQ(sweep.resultlist(i).otherawardlist(0).entitytype(), types[i]);
     }
+    // No second sweep while it cools down.
+    EXPECT_TRUE(accountloop::sweepLevelReplies(catalogue, character, {"50008"}, at(1100), logTo()).empty());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "game SweepLevel not answered: cooling down");
+    lines.clear();
     // The cool-down counts on; the records carry what is left.
     records = bodyOf<Q7::Protocol::GetLevelRecords>(accountloop::levelRecordsReplies(catalogue, character, at(1100)),
                                                     "GetLevelRecordsToClient");
     EXPECT_EQ(records.nextsweeptime(), 200);
-    EXPECT_EQ(records.recordlist(4).attackcounttoday(), 5);
+    EXPECT_EQ(records.recordlist(4).attackcounttoday(), 7);
 
     auto peach = bodyOf<Q7::Protocol::EatPeach>(accountloop::eatPeachReplies(catalogue, character, {"1"}, logTo()),
                                                 "DataEatPeach");

@@ -27,6 +27,7 @@
 #include "tests/Classes/ui/task/StageTestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
+#include "tools/account-server/PlayerState.h"
 #include "tools/account-server/StageReplies.h"
 
 namespace {
@@ -42,10 +43,15 @@ protected:
         ScreenFixture::SetUp();
         stagetest::loadTaskSheet();
     }
-    // The rounds the controller builds from the server's three-round sweep.
+    // The rounds the controller builds from the server's sweep of stage 50008 with three stamina
+    // (three rounds: its coins and experience, its clearance award twice, then its rare award).
     static CCArray* threeRounds() {
         accountloop::GameCharacter character;
-        return RecordFill::sweepResults(accountloop::sweepLevelMessage(character, 50008, 0));
+        character.stamina = 3;
+        const accountloop::FighterTables::Stage* row = accountloop::PlayerTables::shared().fighters.stageOf(50008);
+        EXPECT_NE(row, nullptr);
+        if (row == nullptr) return CCArray::create();
+        return RecordFill::sweepResults(accountloop::sweepLevelMessage(*row, character, 50008, 0));
     }
     static TaskAttackAwardData* round(const char* index, const char* award) {
         auto* record = new TaskAttackAwardData();
@@ -110,8 +116,9 @@ TEST_F(SweepResult, ThreeRoundsInOrder) {
         ASSERT_NE(row, nullptr);
         const std::string number = std::to_string(i + 1);
         EXPECT_EQ(labelText(row->getTitleLabel()), LangMgr::getInstance()->formatText(73, "s", 100, number.c_str()));
-        EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(0)), "+120");
-        EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(1)), "3500");
+        // The stage details' figures.
+        EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(0)), "+150");
+        EXPECT_EQ(labelText(row->getBasicAwardNode()->getChildByTag(1)), "300");
         EXPECT_EQ(row->getHeadNode()->getChildByTag(2)->isVisible(), i == 2) << "the soul stone's mark";
         EXPECT_TRUE(row->getPosition().equals(engine::CCPoint(263, 122.5f)));
     }

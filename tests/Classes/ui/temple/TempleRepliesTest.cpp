@@ -20,10 +20,11 @@ GameCharacter veteran() {
     GameCharacter character;
     accountloop::GameTemple temple;
     temple.level = 3;
-    temple.believers = 12000;
-    temple.merit = 4500;
+    temple.believers = 600;
     temple.godStamina = 5;
     character.temple = temple;
+    character.merit = 4500;
+    character.coin = 10000;
     return character;
 }
 
@@ -57,27 +58,36 @@ TEST(TempleReplies, ACompletedTaskPaysMovesOnAndSpendsStamina) {
         character, {std::to_string(accountloop::kFirstTempleTask)}, logTo);
     ASSERT_EQ(replies.size(), 1u);
     const auto done = parsed<Q7::Protocol::CompleteTempleTask>(replies[0], "CompleteTempleTask");
-    EXPECT_EQ(done.believer(), accountloop::kTaskBelievers);
-    EXPECT_EQ(done.merit(), accountloop::kTaskMerit);
+    // The task table's row of the task: its believers and merit.
+    const accountloop::TempleTaskPay pay = accountloop::templeTaskPay(accountloop::kFirstTempleTask);
+    EXPECT_EQ(pay.believers, 7);
+    EXPECT_EQ(pay.merit, 4);
+    EXPECT_EQ(done.believer(), pay.believers);
+    EXPECT_EQ(done.merit(), pay.merit);
     EXPECT_EQ(done.nexttaskindex(), accountloop::kFirstTempleTask + 1);
     EXPECT_FALSE(done.has_battlewin());
     ASSERT_EQ(done.awardlist_size(), 1);
     EXPECT_EQ(done.awardlist(0).entitytype(), Q7::Protocol::ENTITY_TYPE_ITEM);
     EXPECT_EQ(done.awardlist(0).shadowentity().typeid_(), accountloop::kTaskAwardItem);
-    EXPECT_EQ(character.temple->believers, 12000 + accountloop::kTaskBelievers);
-    EXPECT_EQ(character.temple->merit, 4500 + accountloop::kTaskMerit);
+    EXPECT_EQ(character.temple->believers, 600 + pay.believers);
+    EXPECT_EQ(character.merit, 4500 + pay.merit);
+    EXPECT_EQ(character.coin, 10000 + accountloop::kTaskAwardCount) << "the coin item's two coins";
     EXPECT_EQ(character.temple->godStamina, 4);
     EXPECT_EQ(character.temple->task, accountloop::kFirstTempleTask + 1);
     EXPECT_TRUE(log.empty());
     // The last task wraps to the first; a figure at its bound stays there.
     character.temple->task = accountloop::kTempleTaskCount;
     character.temple->believers = accountloop::kMaxTempleFigure;
-    character.temple->godStamina = 0;
+    character.temple->godStamina = 1;
     replies = accountloop::completeNormalTempleTaskReplies(character, {std::to_string(accountloop::kTempleTaskCount)}, logTo);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(character.temple->task, 1);
     EXPECT_EQ(character.temple->believers, accountloop::kMaxTempleFigure);
     EXPECT_EQ(character.temple->godStamina, 0);
+    // Without god stamina the task is not taken.
+    EXPECT_TRUE(accountloop::completeNormalTempleTaskReplies(character, {"1"}, logTo).empty());
+    EXPECT_EQ(log.back(), "game CompleteNormalTempleTask not answered: no god stamina");
+    EXPECT_EQ(character.temple->task, 1);
 }
 
 TEST(TempleReplies, AnotherTaskOrABadIdIsAnsweredWithNothing) {
@@ -91,7 +101,7 @@ TEST(TempleReplies, AnotherTaskOrABadIdIsAnsweredWithNothing) {
                         character, arguments, [&log](const std::string& line) { log.push_back(line); })
                         .empty());
         EXPECT_EQ(log, std::vector<std::string>{"game CompleteNormalTempleTask not answered: not the current task"});
-        EXPECT_EQ(character.temple->believers, 12000);
+        EXPECT_EQ(character.temple->believers, 600);
     }
 }
 
@@ -123,8 +133,8 @@ TEST(TempleReplies, TheWaitingGhostKickedAndNoOther) {
     const auto kick = parsed<Q7::Protocol::KickGhost>(replies[0], "KickGhost");
     EXPECT_EQ(kick.ghost().senderid(), accountloop::kWaitingGhostSender);
     EXPECT_FALSE(kick.ghost().sendername().empty());
-    EXPECT_EQ(character.temple->believers, 12000 + accountloop::kKickBelievers);
-    EXPECT_EQ(character.temple->merit, 4500 + accountloop::kKickMerit);
+    EXPECT_EQ(character.temple->believers, 600 + accountloop::kKickBelievers);
+    EXPECT_EQ(character.merit, 4500 + accountloop::kKickMerit);
     EXPECT_TRUE(log.empty());
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"30105"}, {}, {"30104", "1"}, {"x"}}) {

@@ -52,7 +52,7 @@ TEST(TopupReplies, TheTestCodeGrantsOneAwardAndEveryOtherCodeIsExpired) {
     }
 }
 
-TEST(TopupReplies, EightGoodsTheFirstTwoWithTheBonusAndAFirstAwardOfThree) {
+TEST(TopupReplies, EightGoodsTheFirstTwoWithTheBonusAndTheGiftTablesFirstRowOnce) {
     accountloop::GameCharacter character;
     std::vector<accountloop::GameReply> frames = answer(character, "TopUpGoodList", {});
     ASSERT_EQ(frames.size(), 1u);
@@ -64,15 +64,26 @@ TEST(TopupReplies, EightGoodsTheFirstTwoWithTheBonusAndAFirstAwardOfThree) {
 
     // The record's flag before the awards, so the refreshed screen offers the second award.
     character.id = 7;
+    const int coins = character.coin;
     frames = answer(character, "GetFirstTopUpAward", {});
-    ASSERT_EQ(frames.size(), 2u);
+    // The flag, the awards, and the sword's own message.
+    ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].name, "CharacterUpProperty");
     const UpdateCharacterProperty update = parsed<UpdateCharacterProperty>(frames[0]);
     EXPECT_EQ(update.character().id(), 7);
     EXPECT_TRUE(update.character().hastakenfirsttopupaward());
     EXPECT_FALSE(update.character().has_dollar()) << "nothing credited";
     EXPECT_EQ(frames[1].name, "DataGetFirstTopUpAward");
-    EXPECT_EQ(parsed<GetFirstTopUpAward>(frames[1]).awardlist_size(), 3);
+    // The gift page's row of the gift table: one coin item and a sword, granted.
+    const GetFirstTopUpAward gift = parsed<GetFirstTopUpAward>(frames[1]);
+    ASSERT_EQ(gift.awardlist_size(), 2);
+    EXPECT_EQ(gift.awardlist(0).shadowentity().typeid_(), 40001);
+    EXPECT_EQ(gift.awardlist(1).shadowentity().typeid_(), 30012);
+    EXPECT_EQ(frames[2].name, "EquipGet");
+    EXPECT_EQ(character.coin, coins + 1);
+    ASSERT_EQ(character.equips.size(), 1u);
+    EXPECT_EQ(character.equips[0].templateId, 30012);
+    EXPECT_TRUE(answer(character, "GetFirstTopUpAward", {}).empty()) << "taken once";
 }
 
 TEST(TopupReplies, InstalledOnceAndNoPaymentIsAnswered) {

@@ -3,8 +3,11 @@
 // surface.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Classes/framework/uiControl/CCScrollPanel.h"
 #include "Classes/framework/uiControl/CCSpriteEx.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
 
 namespace {
@@ -29,21 +32,30 @@ TEST_F(ScrollPanelDrawn, EachKindShowsItsIconAndTheHighlightSitsBehindTheShownOn
     panel->showPage(8);
     step(2);
     const enginetest::Image& image = frame();
-    struct Row {
-        int kind;
-        const char* icon;
-        const char* leftOfIcon;  // what shows just left of it (the icons are 96 wide, 111 apart)
-    };
-    // Kind 3 takes the common sheet's icon, kinds outside 1-21 the shared one; the highlight
-    // (120 wide) shows on both sides of the shown page's icon only.
-    for (const Row& row : {Row{3, "ic_013.png", "bg_095.png"}, Row{8, "ic_022.png", "bg_086.png"},
-                           Row{30, "ic_066.png", nullptr}}) {
-        SCOPED_TRACE(row.kind);
-        const CCPoint c = centreOf(row.kind);
-        uitoolkittest::expectAssetColorAt(image, static_cast<int>(c.x) - 40, static_cast<int>(c.y) - 40, row.icon);
-        if (row.leftOfIcon != nullptr)
-            uitoolkittest::expectAssetColorAt(image, static_cast<int>(c.x) - 53, static_cast<int>(c.y), row.leftOfIcon);
+    // Kind 3 takes the common sheet's icon (the merit glyph), kinds outside 1-21 the shared one:
+    // the tiles show their colour in their upper left quarter, the glyph its petals at its
+    // centre.
+    const CCPoint merit = centreOf(3);
+    EXPECT_TRUE(artprobe::anyNearDesign(image, static_cast<int>(merit.x), static_cast<int>(merit.y), 2,
+                                        assetgen::glyphColor(assetgen::Glyph::Merit), 8));
+    for (const auto& [kind, icon] : {std::pair{8, "ic_022.png"}, std::pair{30, "ic_066.png"}}) {
+        SCOPED_TRACE(kind);
+        const CCPoint c = centreOf(kind);
+        uitoolkittest::expectAssetColorAt(image, static_cast<int>(c.x) - 40, static_cast<int>(c.y) + 40, icon);
     }
+    // The highlight (120 x 40, a translucent ring) shows on both sides of the shown page's icon
+    // only (the icons are 96 wide, 111 apart): just left of it the bar shows through it.
+    const assetgen::Rgba bar = assetgen::assetColor("bg_095.png");
+    const assetgen::Rgba ring = assetgen::assetColor("bg_086.png");
+    auto through = [&](uint8_t top, uint8_t under) {
+        return static_cast<uint8_t>((top * assetgen::kEffectAlpha + under * (255 - assetgen::kEffectAlpha) + 127) / 255);
+    };
+    const CCPoint shown = centreOf(8);
+    const assetgen::Rgba lit{through(ring.r, bar.r), through(ring.g, bar.g), through(ring.b, bar.b), 255};
+    enginetest::expectPixelNear(image, static_cast<int>(shown.x) - 51, image.height - 1 - static_cast<int>(shown.y),
+                                enginetest::Rgba{lit.r, lit.g, lit.b, 255}, 8);
+    const CCPoint other = centreOf(3);
+    uitoolkittest::expectAssetColorAt(image, static_cast<int>(other.x) - 51, static_cast<int>(other.y), "bg_095.png");
 }
 
 }  // namespace

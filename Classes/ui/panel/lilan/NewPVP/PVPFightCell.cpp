@@ -154,7 +154,7 @@ void PVPFightCell::showNameAndLevel(bool held, const std::string& name, int leve
         return;
     }
     // Names come from the server: shown as text only.
-    if (nameLabel != nullptr) nameLabel->setString(name.c_str());
+    if (nameLabel != nullptr) GameHelper::setServerText(nameLabel, name);
     if (levelHolder == nullptr) return;
     auto* mark = engine::CCSprite::createWithSpriteFrameName("ft_050.png");
     if (mark == nullptr) return;

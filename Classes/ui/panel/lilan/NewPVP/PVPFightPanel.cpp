@@ -133,7 +133,7 @@ void PVPFightPanel::refreshData(void*) {
         if (m_lv != nullptr) m_lv->setVisible(false);
     } else {
         // Names come from the server: shown as text only.
-        if (m_lPVPFirstName != nullptr) m_lPVPFirstName->setString(top->getName().c_str());
+        if (m_lPVPFirstName != nullptr) GameHelper::setServerText(m_lPVPFirstName, top->getName());
         if (m_lPVPFirstGanwu != nullptr) m_lPVPFirstGanwu->setString(std::to_string(fight->getTopplayerganwu()).c_str());
         if (m_lv != nullptr) m_lv->setVisible(true);
         if (lvLabel != nullptr) {

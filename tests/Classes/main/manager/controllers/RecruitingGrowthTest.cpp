@@ -10,6 +10,7 @@
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/MagicWeapon.h"
@@ -63,6 +64,7 @@ TEST_F(RecruitingGrowth, DrawReportsThePendingPurchase) {
         Q7::Protocol::RecruitNpc message;
         *message.mutable_recruitinfo() = charhandlers::recruitInfo(1);
         *message.add_awardlist() = modeltest::award(2, 10003, 4);
+        PendingRequests::noteSent("RecruitNpc 1 true");
         gametest::dispatch("DataRecruitNpc", message);
         EXPECT_EQ(analytics.texts(), row.reports);
         EXPECT_EQ(facade->m_nPendingDraw, row.pending == 1 ? 0 : row.pending);
@@ -74,6 +76,44 @@ TEST_F(RecruitingGrowth, DrawReportsThePendingPurchase) {
         EXPECT_EQ(analytics.texts().empty(), facade->m_nPendingDraw != 1);
     }
     facade->m_nPendingDraw = 0;
+}
+
+// A draw's cards show once per draw sent: a reply that comes twice, unasked or for another kind
+// of draw updates the recruit state and the shop, with one line, and shows no card.
+TEST_F(RecruitingGrowth, ADrawsCardsShowOncePerDrawSent) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sent;
+        std::vector<bool> shown;  // one reply each
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, {false}},
+        {"the ten-fold draw sent", {"RecruitNpcInBatch 2"}, {false}},
+        {"one draw, its reply twice", {"RecruitNpc 1 true"}, {true, false}},
+        {"two draws", {"RecruitNpc 1 true", "RecruitNpc 2 false"}, {true, true}},
+    };
+    Q7::Protocol::RecruitNpc message;
+    *message.mutable_recruitinfo() = charhandlers::recruitInfo(1);
+    *message.add_awardlist() = modeltest::award(2, 10003, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        PendingRequests::clear();
+        for (const std::string& command : c.sent) PendingRequests::noteSent(command);
+        for (bool shown : c.shown) {
+            posts.clear();
+            person()->setFreeLowRecruitsLeft(0);
+            enginetest::LogCapture log;
+            gametest::dispatch("DataRecruitNpc", message);
+            EXPECT_EQ(posts.names(), shown ? (std::vector<std::string>{"UICharacterShowNPC", "UICardsUpdate"})
+                                           : (std::vector<std::string>{"UICardsUpdate"}));
+            EXPECT_EQ(person()->getFreeLowRecruitsLeft(), 4);
+            EXPECT_EQ(log.count("DataRecruitNpc: no draw waits for it; its cards are not shown"),
+                      shown ? 0u : 1u);
+            drain();
+        }
+    }
+    PendingRequests::clear();
 }
 
 TEST_F(RecruitingGrowth, RecruitBySpirit) {

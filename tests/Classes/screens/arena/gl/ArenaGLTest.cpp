@@ -12,6 +12,7 @@
 #include "Classes/ui/panel/jingjichang/PKPanel.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "tests/Classes/screens/arena/ArenaTestSupport.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/screens/Harness.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/ArenaRecords.h"
@@ -30,6 +31,7 @@ protected:
     void expectPicture(engine::CCSprite* sprite, const char* frameName) {
         ASSERT_NE(sprite, nullptr);
         ASSERT_TRUE(sprite->isVisible());
+        if (artprobe::expectShapeIn(frame(), sprite, frameName)) return;
         const engine::CCPoint at = enginetest::quarterPointInWorld(sprite);
         uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), frameName, 10);
     }

@@ -14,6 +14,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/Classes/screens/trials/LiudaoTestSupport.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
@@ -100,8 +101,14 @@ TEST_F(TrialsGLTest, ThePlayPageDrawsTheStarsOfTheBeatenDifficulty) {
         SCOPED_TRACE(i);
         auto* star = dynamic_cast<engine::CCSprite*>(stars->getChildByTag(i));
         ASSERT_NE(star, nullptr);
-        const engine::CCPoint at = enginetest::quarterPointInWorld(star);
-        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), expected[i], 10);
+        EXPECT_TRUE(star->isFrameDisplayed(
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(expected[i])));
+        // A star glyph, gold when lit, grey when not, at its middle.
+        const engine::CCSize size = star->getContentSize();
+        const engine::CCPoint at = star->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+        const assetgen::Glyph glyph = i < 2 ? assetgen::Glyph::Star : assetgen::Glyph::StarOff;
+        EXPECT_TRUE(artprobe::anyNearDesign(frame(), static_cast<int>(at.x), static_cast<int>(at.y), 1,
+                                            assetgen::glyphColor(glyph), 10));
     }
     if (std::getenv("TRIALS_SAVE_FRAME") != nullptr) enginetest::savePng(frame(), "trials-play-page");
 }

@@ -28,6 +28,7 @@
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCScrollView.h"
 #include "extensions/scrollview/CCTableView.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
@@ -324,13 +325,14 @@ TEST_F(LoginStage, ChosenMarkerAndStatusPicturesOnScreen) {
         CCNode* marker = halves[i]->getChildByTag(0);
         const bool chosen = keys[i] == "5";
         EXPECT_EQ(marker->isVisible(), chosen) << keys[i];
-        const CCPoint m = spot(marker, 0.25f, 0.8f);
         if (chosen) {
             ++markers;
-            uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(m.x), static_cast<int>(m.y), "bg_denglu_07.png", 24);
+            // The chosen server's mark: a tick.
+            EXPECT_TRUE(artprobe::expectShapeIn(frame(), marker, "bg_denglu_07.png"));
         }
         const char* status = keys[i] == "3" ? "bg_denglu_06.png" : keys[i] == "2" ? "bg_denglu_04.png" : "bg_denglu_05.png";
-        const CCPoint p = spot(halves[i]->getChildByTag(6), 0.5f, 0.15f);
+        // The status label's colour at its quarter point, clear of its caption.
+        const CCPoint p = spot(halves[i]->getChildByTag(6), 0.26f, 0.73f);
         uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(p.x), static_cast<int>(p.y), status, 24);
     }
     EXPECT_EQ(markers, 2);

@@ -17,6 +17,7 @@
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/settlement/FightSettlementCell.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
@@ -202,16 +203,22 @@ TEST_F(BattleScreenGL, TheSettlementShowsItsStarsAndTheRowsQualityFrame) {
         FightSettlementLayer* screen = settlement();
         ASSERT_NE(screen, nullptr);
         engine::CCNode* row = screen->getWinNode()->getChildByTag(2);
+        // Stars lit and unlit: gold and grey star glyphs.
         for (int star = 0; star < 3; ++star) {
             const engine::CCPoint centre = row->getChildByTag(star)->convertToWorldSpace(engine::CCPoint(32, 32));
-            uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(centre.x) - 16, static_cast<int>(centre.y) + 16,
-                                              star < stars ? "bg_081.png" : "bg_082.png");
+            const assetgen::Rgba colour =
+                assetgen::glyphColor(star < stars ? assetgen::Glyph::Star : assetgen::Glyph::StarOff);
+            EXPECT_TRUE(artprobe::anyNearDesign(frame(), static_cast<int>(centre.x), static_cast<int>(centre.y), 2,
+                                                colour, 8))
+                << star;
         }
+        // The quality frame: its ring in its colour, left of the head it surrounds.
         auto* cell = dynamic_cast<FightSettlementCell*>(screen->getCellNode()->getChildByTag(0));
         ASSERT_NE(cell, nullptr);
-        const engine::CCPoint icon = cell->getIconBg()->convertToWorldSpace(engine::CCPoint(50, 50));
-        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(icon.x) - 45, static_cast<int>(icon.y) + 25,
-                                          cell->getIconBgFrame().c_str());
+        const engine::CCPoint low = cell->getIconBg()->convertToWorldSpace(engine::CCPoint(1, 30));
+        const engine::CCPoint high = cell->getIconBg()->convertToWorldSpace(engine::CCPoint(8, 70));
+        EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), low.x, low.y, high.x, high.y,
+                                               assetgen::assetColor(cell->getIconBgFrame()), 8));
         auto* first = static_cast<DT_BattleActor*>(screen->getBattleResult()->getAttacker()->getActors()->objectAtIndex(0));
         EXPECT_EQ(cell->getIconBgFrame(), GameHelper::getQualityBg(first->getQuality()));
         scene_->removeChildByTag(15, true);
@@ -228,7 +235,7 @@ namespace {
 // trace: its number pops to scale 1 over 0.21 s, then shrinks to 0.8 over 0.1 s; seven frames
 // later it is drawn at about 0.95.  The number is "-200", four glyphs of 24 x 32 centred on the
 // normal hurt background (96 x 48), which shows above and below them; the first digit, "2", is
-// glyph 2 of the strip, sampled at its quarter point.
+// glyph 2 of the strip, drawn in that glyph's ink in its cell (the second of the four).
 TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
     FightLayer* layer = show();
     step(42 + 7);
@@ -238,8 +245,12 @@ TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
     const float s = 0.95f;
     const assetgen::Rgba background = assetgen::assetColor("image/battle/hurtBg/eft_zhandou_pugong.png");
     expectColourAt(std::round(centre.x - 30 * s), std::round(centre.y + 20 * s), background, false, false);
-    const assetgen::Rgba two = assetgen::assetColor("image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png#2");
-    expectColourAt(std::round(centre.x - 18 * s), std::round(centre.y + 8 * s), two, false, false);
+    const assetgen::Rgba two = artprobe::stripInk("image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png", 2);
+    EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), centre.x - 23 * s, centre.y - 15 * s, centre.x - 1 * s,
+                                           centre.y + 15 * s, two, 12));
+    // Not in the sign's cell, left of it.
+    EXPECT_FALSE(artprobe::anyNearDesignBox(frame(), centre.x - 47 * s, centre.y - 15 * s, centre.x - 25 * s,
+                                            centre.y + 15 * s, two, 12));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/uitoolkit/ToolkitStage.h"
 
 namespace {
@@ -60,18 +61,20 @@ TEST_F(PowerChangeGL, TheTitleShowsAtTheCentreThenGoes) {
         SCOPED_TRACE(row.title);
         ASSERT_NE(show(row.before, row.after), nullptr);
         step(6);  // 0.2 s
-        uitoolkittest::expectAssetColorAt(frame(), 320, 480, row.title);
-        // Title and amount are centred together: the 320-point title from x 112, the sign and
-        // the three 24-point glyphs of 150 after it.  Glyph d + 1 shows the digit d; each is
-        // sampled at its quarter point (6 points in, 8 below its top, which is 16 above the
-        // centre's row plus half the 32-point strip).
+        // Title and amount are centred together: the 320 x 96 title from x 112 (its caption in
+        // its middle, its colour at its quarter point, 80 in and 24 below its top at 528), the
+        // sign and the three 24-point glyphs of 150 after it.  Glyph d + 1 shows the digit d in
+        // its own ink, inside its cell (top 16 above the centre's row plus half the 32-point
+        // strip).
+        uitoolkittest::expectAssetColorAt(frame(), 112 + 80, 528 - 24, row.title);
         const std::string strip = row.strip;
         const int glyphTop = 480 - 16 + 48 + 16;
         const char* digits = "150";
         for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
             const int left = 112 + 320 + 24 * (k + 1);
-            const std::string glyph = strip + "#" + std::to_string(digits[k] - '0' + 1);
-            uitoolkittest::expectAssetColorAt(frame(), left + 6, glyphTop - 8, glyph.c_str());
+            const assetgen::Rgba ink = artprobe::stripInk(strip, digits[k] - '0' + 1);
+            EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), left + 1, glyphTop - 31, left + 22, glyphTop - 1, ink, 12));
         }
         step(30);  // 1.2 s
         const enginetest::Rgba after = pixel(320, 480);

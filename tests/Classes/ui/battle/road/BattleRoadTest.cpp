@@ -20,6 +20,11 @@
 #include "Classes/ui/panel/task/TaskPanel.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "tests/support/TestSupport.h"
+#include "Classes/main/helper/GameHelper.h"
+#include "Classes/ui/panel/homePage/MainInterface.h"
+#include "Classes/ui/panel/jingjichang/PKCell.h"
+#include "engine/sprites/CCSprite.h"
+#include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/ArenaReplies.h"
 #include "tools/account-server/StageReplies.h"
@@ -62,6 +67,33 @@ protected:
         if (battle == replies.end() || battle + 1 == replies.end()) return "";
         return *(battle + 1);
     }
+    // The veteran as the server keeps her.
+    accountloop::GameCharacter veteran() { return *game->character("veteran"); }
+    // The main screen's battle power digits show `power` (the same digit frames a number node
+    // of it has).
+    void expectMainScreenPower(int power) {
+        auto* home = hub() != nullptr ? dynamic_cast<MainInterface*>(hub()->getCurrentPanel()) : nullptr;
+        ASSERT_NE(home, nullptr);
+        ASSERT_NE(home->getPowerLabel(), nullptr);
+        engine::CCArray* shown = home->getPowerLabel()->getChildren();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->count(), 1u);
+        auto* digits = static_cast<CCNode*>(shown->objectAtIndex(0));
+        CCNode* expected = GameHelper::createNumberNode(std::to_string(power), 3, 0, false, 0);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(digits->getChildrenCount(), expected->getChildrenCount()) << power;
+        for (unsigned i = 0; i < expected->getChildrenCount(); ++i) {
+            auto* a = dynamic_cast<engine::CCSprite*>(digits->getChildren()->objectAtIndex(i));
+            auto* b = dynamic_cast<engine::CCSprite*>(expected->getChildren()->objectAtIndex(i));
+            ASSERT_TRUE(a != nullptr && b != nullptr);
+            EXPECT_TRUE(a->isFrameDisplayed(b->displayFrame())) << "digit " << i << " of " << power;
+        }
+    }
+    // The fight's attacking side shows `power` beside its battle power sign.
+    void expectFightPower(int power) {
+        ASSERT_NE(fight(), nullptr);
+        EXPECT_NE(roadtest::labelShowing(fight(), std::to_string(power)), nullptr) << "the fight's " << power;
+    }
     // Cells of side `leader` (ids 1..n or the given ids) hurt below their full hit points.
     int hurtCells(int64_t leader, const std::vector<int64_t>& ids) {
         int hurt = 0;
@@ -75,10 +107,15 @@ protected:
 
 TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
     std::map<std::string, bool> shots;
+    const accountloop::GameCharacter seed = veteran();
     playScript(BATTLE_STAGE_ROAD, 2400, [&](const std::string& path) {
         SCOPED_TRACE(path);
         shots[path] = true;
-        if (path == "battle-1-talk.png") {
+        if (path == "screens-home.png") {
+            // One battle power on the main screen and in the fight: the line-up's.
+            roadtest::expectFiguresShown(veteran(), "at home");
+            expectMainScreenPower(seed.battlePower);
+        } else if (path == "battle-1-talk.png") {
             ASSERT_NE(fight(), nullptr) << runLog();
             EXPECT_FALSE(hub()->isVisible());
             EXPECT_EQ(afterBattle(), "DataAttackLevel") << "the battle first, then the stars";
@@ -87,6 +124,7 @@ TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
             EXPECT_EQ(bubble->getText(), "擅闯狐穴者，有来无回");
         } else if (path == "battle-2-fight.png") {
             ASSERT_NE(fight(), nullptr);
+            expectFightPower(seed.battlePower);
             EXPECT_EQ(fight()->getChildByTag(254), nullptr) << "still fighting";
             EXPECT_GT(hurtCells(-1, {1, 2, 3, 4}), 0) << "monsters hurt";
         } else if (path == "battle-3-result.png") {
@@ -113,6 +151,11 @@ TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
             ASSERT_NE(stage, nullptr);
             EXPECT_EQ(stage->star, "3");
             EXPECT_EQ(stage->attackCountToday, "2");
+            // The attack's stamina gone, its coins and experience in, on the bar too.
+            const accountloop::GameCharacter now = veteran();
+            EXPECT_EQ(now.stamina, seed.stamina - std::stoi(stage->staminaCost));
+            EXPECT_EQ(now.coin, seed.coin + std::stoi(stage->coinAward) + 2);
+            roadtest::expectFiguresShown(now, "after the stage battle");
         }
     });
     if (HasFatalFailure()) return;
@@ -127,11 +170,15 @@ TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
 
 TEST_F(BattleRoad, AnArenaChallengeIsFoughtAndTheListShowsTheNewRank) {
     std::map<std::string, bool> shots;
+    const accountloop::GameCharacter seed = veteran();
     playScript(BATTLE_ARENA_ROAD, 2400, [&](const std::string& path) {
         SCOPED_TRACE(path);
         shots[path] = true;
-        if (path == "arena-battle-1.png") {
+        if (path == "screens-home.png") {
+            expectMainScreenPower(seed.battlePower);
+        } else if (path == "arena-battle-1.png") {
             ASSERT_NE(fight(), nullptr) << runLog();
+            expectFightPower(seed.battlePower);
             EXPECT_EQ(afterBattle(), "DataAttackArena") << "the battle first, then the standing";
             EXPECT_GT(hurtCells(accountloop::kFirstItemId + 7000 + 7, {1, 2, 3}), 0) << "the rival's line-up hurt";
         } else if (path == "arena-battle-2.png") {
@@ -148,6 +195,14 @@ TEST_F(BattleRoad, AnArenaChallengeIsFoughtAndTheListShowsTheNewRank) {
             EXPECT_TRUE(hub()->isVisible());
             EXPECT_NE(dynamic_cast<PKPanel*>(hub()->getCurrentPanel()), nullptr);
             EXPECT_EQ(ArenaManager::getInstance()->myrank, std::to_string(accountloop::kArenaRank - 1));
+            // The list's own row shows the same battle power as the main screen and the fight.
+            EXPECT_NE(roadtest::labelShowing(hub()->getCurrentPanel(), std::to_string(seed.battlePower)), nullptr)
+                << "the arena list's " << seed.battlePower;
+            // One qi for the challenge; the win's experience.
+            const accountloop::GameCharacter now = veteran();
+            EXPECT_EQ(now.qi, seed.qi - 1);
+            EXPECT_EQ(now.exp, seed.exp + accountloop::kArenaWinExperience);
+            roadtest::expectFiguresShown(now, "after the arena battle");
         }
     });
     if (HasFatalFailure()) return;

@@ -7,6 +7,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSprite.h"
 #include "tests/Classes/ui/events/EventsFixture.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/screens/ScreenGLFixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
     }
     void expectPicture(engine::CCNode* sprite, const char* picture) {
         ASSERT_NE(sprite, nullptr) << picture;
+        if (artprobe::expectShapeIn(frame(), sprite, picture)) return;
         const engine::CCPoint at = quarterOf(sprite);
         ASSERT_GE(at.x, 0) << picture;
         ASSERT_LT(at.x, 640) << picture;

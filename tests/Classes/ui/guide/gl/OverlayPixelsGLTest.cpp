@@ -95,6 +95,14 @@ protected:
                           << g << ", " << b << ") within " << tolerance << "; image "
                           << (near ? std::string() : enginetest::savePng(harness_.frame()));
     }
+    // The guide button's picture (a translucent ring, Art.h) where it is strongest, over white.
+    static assetgen::Rgba ringOverWhite() {
+        const assetgen::Rgba ring = assetgen::assetColor(NewPlayerGuideStep::kButtonFrame);
+        auto over = [](uint8_t c) {
+            return static_cast<uint8_t>((c * assetgen::kEffectAlpha + 255 * (255 - assetgen::kEffectAlpha) + 127) / 255);
+        };
+        return assetgen::Rgba{over(ring.r), over(ring.g), over(ring.b), 255};
+    }
     void tap(const CCPoint& at) {
         touches_->began(at.x, at.y);
         touches_->ended(at.x, at.y);
@@ -121,9 +129,11 @@ TEST_P(OverlayPixels, TheHoleShowsTheSceneAndTheRestIsDimmed) {
     NewPlayerGuideStep* step = stepLayer();
     ASSERT_NE(step, nullptr);
     const CCPoint button = centre() + step->getButton()->getPosition();
-    // The button in its hole, in its frame's colour (its caption is empty).
-    const assetgen::Rgba face = assetgen::assetColor(NewPlayerGuideStep::kButtonFrame);
-    expectNear(button, face.r, face.g, face.b, 3, "the button");
+    // The button in its hole: a translucent ring of its frame's colour over the white scene,
+    // which shows undimmed through its middle.
+    const assetgen::Rgba glow = ringOverWhite();
+    expectNear(button + CCPoint(45, 0), glow.r, glow.g, glow.b, 3, "the button's ring");
+    expectNear(button, 255, 255, 255, 2, "the button's middle");
     // With the button put aside the hole shows the white scene undimmed.
     step->getButton()->setVisible(false);
     harness_.step(1.0 / 30);
@@ -144,8 +154,8 @@ TEST_P(OverlayPixels, StepSixShowsItsTextBoxAndItsHoleMovesWithTheBottomEdge) {
     // place from the bottom-left corner on every screen.
     const CCPoint button(60, 150);
     expectPoint(centre() + step->getButton()->getPosition(), button);
-    const assetgen::Rgba face = assetgen::assetColor(NewPlayerGuideStep::kButtonFrame);
-    expectNear(button, face.r, face.g, face.b, 3, "the button of step 6");
+    const assetgen::Rgba glow = ringOverWhite();
+    expectNear(button + CCPoint(45, 0), glow.r, glow.g, glow.b, 3, "the ring of step 6's button");
     // The text box's frame is drawn over the dim, right of the label.
     const assetgen::Rgba frame = assetgen::assetColor("image/ui/common/disable/bg_075.png");
     expectNear(centre() + CCPoint(-300 + 560, -100 + 60), frame.r, frame.g, frame.b, 3, "the text box");

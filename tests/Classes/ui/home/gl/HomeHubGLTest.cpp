@@ -16,6 +16,7 @@
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/helper/GameHelper.h"
+#include "tests/support/ArtProbes.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/UIEffectsManager.h"
@@ -181,7 +182,6 @@ TEST_F(HomeHubGLTest, TheWidestAmountsStayClearOfTheNextIconAndTheFrameEdge) {
     harness.step(1.0 / 30);
     const enginetest::Image& image = harness.frame();
     const assetgen::Rgba bar = assetgen::assetColor("bg_073.png");
-    const assetgen::Rgba icon = assetgen::assetColor("bg_080.png");
     // The amounts are white on the bar; the bar's own darker border is no ink.
     auto ink = [&](int x) {
         for (int row = 37 - 8; row <= 37 + 8; ++row) {
@@ -192,7 +192,9 @@ TEST_F(HomeHubGLTest, TheWidestAmountsStayClearOfTheNextIconAndTheFrameEdge) {
     };
     const engine::CCRect iconBox = worldBox(dollarIcon);
     const int iconLeft = static_cast<int>(std::lround(iconBox.getMinX()));
-    enginetest::expectPixelNear(image, iconLeft + 3, 37, enginetest::Rgba{icon.r, icon.g, icon.b, 255}, 8);
+    // The dollar icon, an ingot, is drawn in its box.
+    EXPECT_TRUE(artprobe::anyNear(image, iconLeft, 37 - 4, static_cast<int>(std::lround(iconBox.getMaxX())), 37 + 5,
+                                  assetgen::glyphColor(assetgen::Glyph::Ingot), 10));
     const int coinLeft = static_cast<int>(std::lround(worldBox(coin).getMinX()));
     int lastInk = -1;
     for (int x = coinLeft; x < iconLeft; ++x) {

@@ -35,6 +35,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/ShopReplies.h"
 
@@ -141,6 +142,13 @@ TEST_F(ShopRoad, TheRoadScriptDrawsBuysOpensAndAsksForGold) {
             ASSERT_NE(bag, nullptr) << runLog();
             EXPECT_EQ(bag->getCurrentTab(), 0);
             EXPECT_EQ(PersonManager::getInstance()->getPerson()->coin, "1000") << "the reply's purse";
+            // Three times the item table's 3000 coins, and the three in the bag.
+            const accountloop::GameCharacter now = *game->character("veteran");
+            EXPECT_EQ(now.coin, 10000 - 3 * 3000);
+            roadtest::expectFiguresShown(now, "after the purchase");
+            sClient::Item* bought = PersonManager::getInstance()->getPerson()->findItemByTemplateId("40006");
+            ASSERT_NE(bought, nullptr);
+            EXPECT_EQ(bought->count, "3");
         } else if (path == "shop-5-open.png") {
             auto* open = popup<BagOpen>();
             ASSERT_NE(open, nullptr) << runLog();
@@ -165,9 +173,22 @@ TEST_F(ShopRoad, TheRoadScriptDrawsBuysOpensAndAsksForGold) {
     }
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Buy 40006 4"), 0) << "a total past the coins is not sent";
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "RecruitNpcInBatch 2"), 0) << "Cancel sends nothing";
-    sClient::Item* chest = PersonManager::getInstance()->getPerson()->findItemById("200001");
+    // Ten chests opened with ten keys: the bag's counts and the chest's contents, one entry of
+    // its list a piece (among them 2000 coins twice), as the server keeps them.
+    Person* player = PersonManager::getInstance()->getPerson();
+    sClient::Item* chest = player->findItemById("200001");
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->count, "15");
+    ASSERT_NE(player->findItemById("200002"), nullptr);
+    EXPECT_EQ(player->findItemById("200002")->count, "2");
+    const accountloop::GameCharacter now = *game->character("veteran");
+    EXPECT_EQ(now.coin, 10000 - 3 * 3000 + 2 * 2000);
+    for (const accountloop::GameItem& held : now.items) {
+        sClient::Item* shown = player->findItemById(std::to_string(held.id));
+        ASSERT_NE(shown, nullptr) << held.templateId;
+        EXPECT_EQ(shown->count, std::to_string(held.count)) << held.templateId;
+    }
+    roadtest::expectFiguresShown(now, "after opening the chests");
     std::vector<std::string> words = game->commands();
     for (const char* word : {"PlatformLogin", "BoughtVipGifts", "GetSaleList", "RecruitNpc", "Buy", "UseItemInBatch"}) {
         EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;

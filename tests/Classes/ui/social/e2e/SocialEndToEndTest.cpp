@@ -31,6 +31,10 @@
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "Classes/main/model/AwardData.h"
+#include "Classes/main/model/Item.h"
+#include "tests/support/model/NotificationRecorder.h"
+#include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/SocialReplies.h"
 
@@ -89,6 +93,7 @@ protected:
 
 TEST_F(SocialRoad, TheRoadScriptReadsWritesRemovesAndSpeaks) {
     gametest::CommandRecorder commands;
+    modeltest::NotificationRecorder awardsShown({"UIGetAwardRemind"});
     std::map<std::string, bool> shots;
     playScript(SOCIAL_ROAD_SCRIPT, 1200, [&](const std::string& path) {
         SCOPED_TRACE(path);
@@ -198,6 +203,24 @@ TEST_F(SocialRoad, TheRoadScriptReadsWritesRemovesAndSpeaks) {
         EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
     }
     EXPECT_TRUE(log.contains("SendMail: "));
+
+    // The attachment's award list shows what the server gave: two pills and the 500 coins (as
+    // the coin item), never the fallback item or a count of 0; the bag and the purse have them.
+    std::vector<std::vector<std::string>> shown;
+    for (const modeltest::NotificationRecorder::Entry& entry : awardsShown.entries()) {
+        auto* list = dynamic_cast<engine::CCArray*>(entry.object);
+        for (unsigned i = 0; list != nullptr && i < list->count(); ++i) {
+            auto* award = dynamic_cast<AwardData*>(list->objectAtIndex(i));
+            if (award != nullptr) shown.push_back({std::to_string(award->type), award->id, award->count});
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"7", "40013", "2"}, {"101", "40094", "500"}}));
+    const accountloop::GameCharacter now = *game->character("talker");
+    EXPECT_EQ(now.coin, 10000 + accountloop::kAttachmentCoins);
+    Person* player = PersonManager::getInstance()->getPerson();
+    ASSERT_NE(player->findItemByTemplateId("40013"), nullptr);
+    EXPECT_EQ(player->findItemByTemplateId("40013")->count, "2");
+    roadtest::expectFiguresShown(now, "after the attachment");
 
     // Leaving the screens and draining the pool gives the objects back.
     showPanel(PanelType_Interface);

@@ -23,6 +23,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "tests/Classes/ui/social/SocialTestSupport.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
@@ -153,7 +154,11 @@ TEST_F(SocialScreensGL, TheFriendRowsShowTheirLevelDigits) {
     engine::CCSpriteFrame* four = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ft_4_1.png");
     engine::CCSprite* digit = enginetest::spriteShowing(cell->getLevelLabel(), four);
     ASSERT_NE(digit, nullptr);
-    expectAssetAt(enginetest::quarterPointInWorld(digit), "ft_4_1.png");
+    // A digit is its glyph in its family's ink, without a box.
+    const engine::CCSize size = digit->getContentSize();
+    const CCPoint low = digit->convertToWorldSpace(CCPoint(0, 0));
+    const CCPoint high = digit->convertToWorldSpace(CCPoint(size.width, size.height));
+    EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), low.x, low.y, high.x, high.y, artprobe::digitInk(1), 12));
 }
 
 TEST_F(SocialScreensTallGL, TheChatRowsDrawTheirBubblesOnATallScreen) {

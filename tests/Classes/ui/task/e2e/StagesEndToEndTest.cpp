@@ -36,6 +36,7 @@
 #include "extensions/scrollview/CCTableViewCell.h"
 #include "tests/Classes/ui/task/StageTestSupport.h"
 #include "tests/support/model/ScopedGameClock.h"
+#include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tools/account-server/StageReplies.h"
 
@@ -183,11 +184,27 @@ protected:
                        assetgen::assetColor("bt_normal_020.png"), "the sweep button");
     }
 
-    // The sweep result over the dimmed screen: three rounds.
+    // The sweep result over the dimmed screen: as many rounds as the button counted, each
+    // with the coins and experience the stage details show.
     void checkSweep(const enginetest::Image& image) {
         auto* popup = dynamic_cast<TaskAttackInfo*>(TipManager::getInstance()->getTipLayer()->getChildren()->lastObject());
         ASSERT_NE(popup, nullptr) << runLog();
-        EXPECT_EQ(popup->getAwardTable()->numberOfCellsInTableView(nullptr), 3u);
+        EXPECT_EQ(popup->getAwardTable()->numberOfCellsInTableView(nullptr), 5u);
+        TaskLevel* row = stagetest::stage(50008);
+        ASSERT_NE(row, nullptr);
+        int rounds = 0;
+        for (unsigned i = 0; i < 5; ++i) {
+            engine::extension::CCTableViewCell* cell = popup->getAwardTable()->getTableView()->cellAtIndex(i);
+            engine::CCArray* children = cell != nullptr ? cell->getChildren() : nullptr;
+            auto* round = children != nullptr && children->count() > 0
+                              ? dynamic_cast<TaskAttackCell*>(children->objectAtIndex(0))
+                              : nullptr;
+            if (round == nullptr) continue;  // a row scrolled out of the view
+            ++rounds;
+            EXPECT_EQ(stagetest::labelText(round->getBasicAwardNode()->getChildByTag(1)), row->coinAward);
+            EXPECT_EQ(stagetest::labelText(round->getBasicAwardNode()->getChildByTag(0)), "+" + row->expAward);
+        }
+        EXPECT_GE(rounds, 2) << "the rows in view";
         CCNode* middle = popup->getCommonInfo()->getButton(1);
         const CCPoint close = middle->convertToWorldSpace(CCPoint(middle->getContentSize().width / 2,
                                                                   middle->getContentSize().height / 2));
@@ -209,7 +226,7 @@ protected:
         ASSERT_NE(cellOf(4), nullptr) << targets();
         TaskInfo* details = cellOf(4)->getDetails();
         ASSERT_NE(details, nullptr);
-        EXPECT_EQ(stagetest::labelText(details->getUseNode()->getChildByTag(1)), "5/10");
+        EXPECT_EQ(stagetest::labelText(details->getUseNode()->getChildByTag(1)), "7/10");
         CCNode* countdown = details->getBtnNode()->getChildByTag(2);
         EXPECT_TRUE(countdown->isVisible());
         EXPECT_TRUE(std::regex_match(stagetest::labelText(countdown), std::regex("00:04:5[0-9]")))
@@ -224,6 +241,8 @@ TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
     // The client's clock stands still, so the cool-down counts the script's fixed frames only,
     // however long a loaded machine takes to draw them.
     modeltest::ScopedGameClock clock(1700000000);
+    const accountloop::GameCharacter seed = *game->character("veteran");
+    accountloop::GameCharacter attacked = seed;
     gametest::CommandRecorder commands;
     gametest::AnalyticsRecorder analytics;
     std::map<std::string, bool> shots;
@@ -236,6 +255,14 @@ TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
             EXPECT_EQ(count(game->commands(), "GetLevelRecords"), 1);
         } else if (path == "stages-2-attacked.png") {
             checkAttacked(image);
+            // The attack cost the row's stamina and brought its coins and experience, and the
+            // clearance award's two coins; the top bar shows them.
+            const accountloop::GameCharacter now = *game->character("veteran");
+            EXPECT_EQ(now.stamina, seed.stamina - std::stoi(stagetest::stage(50008)->staminaCost));
+            EXPECT_EQ(now.coin, seed.coin + std::stoi(stagetest::stage(50008)->coinAward) + 2);
+            EXPECT_EQ(now.exp, seed.exp + std::stoi(stagetest::stage(50008)->expAward));
+            roadtest::expectFiguresShown(now, "after the attack");
+            attacked = now;
             EXPECT_EQ(count(commands.commands(), "AttackLevel 50008"), 1);
             std::vector<std::string> stageStarts;
             for (const std::string& call : analytics.texts()) {
@@ -250,9 +277,19 @@ TEST_F(StagesEndToEnd, TheRoadScriptAttacksSweepsAndCounts) {
             EXPECT_EQ(*(battle + 1), "DataAttackLevel");
         } else if (path == "stages-3-details.png") {
             checkDetails(image);
+            // The sweep button counts five rounds (ten a day, two made; 24 stamina; VIP 2).
+            auto* digits = cellOf(4)->getDetails()->getBtnNode()->getChildByTag(1)->getChildByTag(1);
+            ASSERT_NE(digits, nullptr);
+            EXPECT_EQ(digits->getChildrenCount(), 1u) << "one digit";
         } else if (path == "stages-4-sweep.png") {
             checkSweep(image);
             EXPECT_EQ(count(commands.commands(), "SweepLevel 50008"), 1);
+            // Five rounds of the row's 300 coins, four clearance awards of two coins (the third
+            // round brings the rare soul stone), one stamina a round.
+            const accountloop::GameCharacter now = *game->character("veteran");
+            EXPECT_EQ(now.coin, attacked.coin + 5 * 300 + 4 * 2);
+            EXPECT_EQ(now.stamina, attacked.stamina - 5);
+            roadtest::expectFiguresShown(now, "after the sweep");
         } else if (path == "stages-5-cooldown.png") {
             checkCoolDown(image);
         }

@@ -50,6 +50,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/editbox/CCEditBox.h"
+#include "tests/support/road/Figures.h"
 #include "tests/support/road/RoadFixture.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -204,6 +205,16 @@ TEST_F(TopupRoad, TheRoadScriptShowsTheNoticesRedeemsACodeAndReachesTheTopUpFrom
             EXPECT_EQ(std::count(boxes.toasts().begin(), boxes.toasts().end(), text(97)), 1);
             EXPECT_EQ(hosted<CDKeyPanel>(), nullptr) << "an accepted code closes the panel";
             EXPECT_EQ(gameCommands("UseActivationCode"), 1u);
+            // The code's pills in the bag the server keeps and the client shows.
+            const accountloop::GameCharacter now = *game->character("patron");
+            ASSERT_FALSE(now.items.empty());
+            EXPECT_EQ(now.items.back().templateId, accountloop::kGiftItem);
+            EXPECT_EQ(now.items.back().count, accountloop::kGiftCount);
+            sClient::Item* pills =
+                PersonManager::getInstance()->getPerson()->findItemByTemplateId(std::to_string(accountloop::kGiftItem));
+            ASSERT_NE(pills, nullptr) << "the item update reached the bag";
+            EXPECT_EQ(pills->count, std::to_string(accountloop::kGiftCount));
+            roadtest::expectFiguresShown(now, "after the gift code");
         } else if (path == "topup-5-goods.png") {
             auto* screen = hosted<RechargeInfo>(RechargeInfo::kTag);
             ASSERT_NE(screen, nullptr) << runLog();
@@ -218,16 +229,8 @@ TEST_F(TopupRoad, TheRoadScriptShowsTheNoticesRedeemsACodeAndReachesTheTopUpFrom
             EXPECT_EQ(std::string(first->getPriceLabel()->getString()), "=￥6");
             EXPECT_TRUE(first->getFirstMark()->isVisible());
             EXPECT_GT(inkInside(image, first->getPriceLabel()), 10);
-            // The goods picture, read beside the first-top-up mark over its upper left.
-            engine::CCSpriteFrame* picture =
-                engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ic_chongzhi_001.png");
-            ASSERT_NE(picture, nullptr);
-            EXPECT_TRUE(first->getIcon()->isFrameDisplayed(picture));
-            const engine::CCSize size = first->getIcon()->getContentSize();
-            roadtest::expectColourAt(image,
-                                     first->getIcon()->convertToWorldSpace(
-                                         engine::CCPoint(size.width * 0.75f, size.height * 0.25f)),
-                                     assetgen::assetColor("ic_chongzhi_001.png"), "the goods picture");
+            // The goods picture (an ingot), beside the first-top-up mark over its upper left.
+            roadtest::expectSpriteShows(image, first->getIcon(), "ic_chongzhi_001.png");
         }
     });
     if (HasFatalFailure()) return;

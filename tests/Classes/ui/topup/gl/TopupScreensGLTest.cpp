@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "tests/Classes/ui/topup/TopupTestSupport.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -55,6 +56,17 @@ protected:
         SCOPED_TRACE(name);
         uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), name);
     }
+    // The sprite shows that frame, a shape (a glyph or a digit, no box) whose colour is drawn
+    // somewhere in the sprite's box.
+    void expectSpriteShowsShape(engine::CCNode* node, const char* name, assetgen::Rgba colour) {
+        auto* sprite = dynamic_cast<engine::CCSprite*>(node);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_TRUE(topuptest::shows(sprite, name)) << name;
+        const engine::CCSize size = sprite->getContentSize();
+        const engine::CCPoint low = sprite->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCPoint high = sprite->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+        EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), low.x, low.y, high.x, high.y, colour, 12)) << name;
+    }
     RechargeInfo* openTopUp() {
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowRechargeInActivity");
         step(2);
@@ -69,14 +81,16 @@ protected:
             auto* row = screenstest::cellAt<RechargeCell>(screen->getGoodsList(), i);
             ASSERT_NE(row, nullptr) << i;
             // The first-top-up mark covers the picture's upper left.
-            expectSpriteShows(row->getIcon(), RechargeCell::pictureName(static_cast<int>(i)).c_str(), 0.75f, 0.25f);
+            expectSpriteShowsShape(row->getIcon(), RechargeCell::pictureName(static_cast<int>(i)).c_str(),
+                                   assetgen::glyphColor(assetgen::Glyph::Ingot));
         }
         // Captioned frames: read beside the caption.
         expectSpriteShows(screenstest::cellAt<RechargeCell>(screen->getGoodsList(), 0)->getFirstMark(),
                           "ft_chongzhi_001.png", 0.1f, 0.5f);
         engine::CCNode* digits = screen->getVipLevelLabel()->getChildByTag(screenkit::kDigitNodeTag);
         ASSERT_NE(digits, nullptr);
-        expectSpriteShows(dynamic_cast<engine::CCNode*>(digits->getChildren()->objectAtIndex(0)), "ft_2_1.png");
+        expectSpriteShowsShape(dynamic_cast<engine::CCNode*>(digits->getChildren()->objectAtIndex(0)), "ft_2_1.png",
+                               artprobe::digitInk(1));
         ASSERT_NE(screen->getAwardBox(), nullptr);
         expectSpriteShows(screen->getAwardBox()->getTitle(), "ft_chongzhi_001.png", 0.1f, 0.5f);
     }
@@ -153,7 +167,7 @@ TEST_F(TopupGL, TheAwardDetailDrawsTheAwardsIconOnItsFrame) {
     step(2);
     auto* popup = screenstest::topPopup<AwardInfoOne>();
     ASSERT_NE(popup, nullptr);
-    expectSpriteShows(popup->getIcon(), "item40001_b.png");
+    expectSpriteShowsShape(popup->getIcon(), "item40001_b.png", assetgen::glyphColor(assetgen::Glyph::Coin));
 }
 
 TEST_F(TopupTallGL, TheNoticeBoardDrawsItsGoButton) {
