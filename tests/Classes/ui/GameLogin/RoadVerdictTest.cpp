@@ -19,6 +19,8 @@ const char kCleanServer[] =
     "game > CharacterLogin 40 bytes\n"
     "game < SellItem 19 bytes\n"
     "game SellItem not answered: arguments out of bounds\n"
+    "game KickGhost not answered: no such ghost\n"
+    "game upgradeActorRank not answered: no companion 100004\n"
     "game < BuyStamina 14 bytes\n"
     "game < AttackLevel 17 bytes\n"
     "game figures: level 30 exp 150 stamina 24 qi 30 coin 10302 dollar 100 merit 4500 battle power 4711\n"
@@ -105,6 +107,9 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
                         "game replies: every reply lies (--lie int32-min)\n";
          },
          "a server line of another shape: game replies: every reply lies (--lie int32-min)"},
+        {"a reason that is no plain words",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game Speak not answered: 你好 there\n"; },
+         "a server line of another shape: game Speak not answered: 你好 there"},
         {"a figure the server never told",
          [](roadprobe::Expected& e, roadprobe::Outputs&) { e.figures = {"stamina 24 .*coin 10303"}; },
          "no figures line, in order, matching: stamina 24 .*coin 10303"},
