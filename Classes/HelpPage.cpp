@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
@@ -42,7 +43,7 @@ CCNotificationCenter* notifications() {
 
 int playerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();
-    return person != nullptr ? atoi(person->level.c_str()) : 0;
+    return person != nullptr ? engine::c_atoi(person->level.c_str()) : 0;
 }
 
 // Puts `node` on `parent`, taking it off a parent it still has (the shared frame parts outlive

@@ -36,6 +36,7 @@
 #include "engine/layers/CCLayerColor.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 #include "extensions/studio/Armature/CCArmature.h"
 
 using namespace engine;
@@ -358,10 +359,10 @@ void HelpPage::onShowNPCInfo(CCObject*) {
             // there is nothing to show and it stays unfilled.
             if (Character* record = people->createNpc(id, 0)) {
                 NPC* player = person != nullptr ? person->getPlayerNpc() : nullptr;
-                if (atoi(record->typeID.c_str()) >= kFirstPlayerTemplate && player != nullptr) {
+                if (engine::c_atoi(record->typeID.c_str()) >= kFirstPlayerTemplate && player != nullptr) {
                     record->name = player->name;
                     if (people->getInfoFlag()) {
-                        record->relation = std::to_string(atoi(player->relation.c_str()) * 2 + 1);
+                        record->relation = std::to_string(int64_t{engine::c_atoi(player->relation.c_str())} * 2 + 1);
                         people->setInfoFlag(false);
                     } else {
                         record->relation = player->relation;
@@ -395,7 +396,7 @@ void HelpPage::onViewTeam(CCObject*) {
 void HelpPage::onNewPlayerGuide(CCObject* object) {
     auto* text = dynamic_cast<CCString*>(object);
     if (text == nullptr) return;
-    const int step = atoi(text->getCString());
+    const int step = engine::c_atoi(text->getCString());
     GameInfo* info = GameInfo::getInstance();
 
     switch (step) {
@@ -456,10 +457,10 @@ void HelpPage::onNewPlayerGuide(CCObject* object) {
 void HelpPage::playTempleTaskReplyLocally() {
     if (Person* person = PersonManager::getInstance()->getPerson()) {
         person->believernumber = "1700";
-        const int stamina = atoi(person->godstamina.c_str());
-        const int believers = atoi(person->believernumber.c_str());
+        const int stamina = engine::c_atoi(person->godstamina.c_str());
+        const int believers = engine::c_atoi(person->believernumber.c_str());
         person->godstamina = std::to_string(static_cast<long long>(stamina) - 1);
-        person->believernumber = std::to_string(believers + 100);
+        person->believernumber = std::to_string(int64_t{believers} + 100);
     }
 
     std::string body;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/PlatformBridge.h"
@@ -30,8 +32,11 @@
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
+#include "engine/textures/CCTextureCache.h"
 
 using namespace engine;
 
@@ -39,10 +44,32 @@ namespace {
 
 CCNotificationCenter* mainNotifications() { return CCNotificationCenter::sharedNotificationCenter(); }
 
+// The pictures the start-up loads after the logo, in the order it loads them: the common sheet
+// (the load at the end of the logo's hold), then the wait indicator's spinner, the login
+// screen's sheet and the two head sheets (the login screen, after the fade).
+const std::vector<std::string> kStartupSheetPictures = {
+    "image/ui/common/commonUI.png",
+    "image/loading.png",
+    "image/ui/login/login.png",
+    "image/element/character/renwuHead.png",
+    "image/element/character/renwuHead1.png",
+};
+
+// The sheets that only the screens after the login take frames from, with their pictures.  The
+// start-up loads none of them: their pictures are decoded while the login screen waits for the
+// player, and the sheets are read when the game is entered.
+struct LaterSheet {
+    const char* plist;
+    const char* picture;
+};
+const LaterSheet kGameSheets[] = {
+    {"image/ui/common/commonUI2.plist", "image/ui/common/commonUI2.png"},
+};
+
 // The player's level as a number; 0 while no player exists.
 int mainPlayerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();
-    return person != nullptr ? atoi(person->level.c_str()) : 0;
+    return person != nullptr ? engine::c_atoi(person->level.c_str()) : 0;
 }
 
 }  // namespace
@@ -91,11 +118,18 @@ void UIMain::showLogo() {
     }
     logo->setPosition(SmartRes::getInstance()->getCenter());
     addChild(logo);
+    // The logo holds for a second with nothing to do: the worker decodes the start-up's sheets
+    // meanwhile, so the load and the login screen only upload them.
+    for (const std::string& picture : kStartupSheetPictures) {
+        CCTextureCache::sharedTextureCache()->decodeAhead(picture.c_str());
+    }
     logo->runAction(CCSequence::create(CCFadeTo::create(kLogoHold, 255),
                                        CCCallFunc::create(this, callfunc_selector(UIMain::loadAll)),
                                        CCFadeTo::create(kLogoFade, 0),
                                        CCCallFunc::create(this, callfunc_selector(UIMain::showLoginPanel)), nullptr));
 }
+
+const std::vector<std::string>& UIMain::startupSheetPictures() { return kStartupSheetPictures; }
 
 void UIMain::initRoot() {
     m_bExitViewShown = false;
@@ -118,6 +152,17 @@ void UIMain::showLoginPanel() {
         addChild(login, 0, kTagLogin);
     }
     GameManager::getInstance()->loadHeadImages();
+    // Once the login screen is up: a decode started in its first frame would compete with it.
+    scheduleOnce(schedule_selector(UIMain::decodeGameSheetsAhead), 0);
+}
+
+void UIMain::decodeGameSheetsAhead(float) {
+    for (const LaterSheet& sheet : kGameSheets) CCTextureCache::sharedTextureCache()->decodeAhead(sheet.picture);
+}
+
+void UIMain::loadGameSheets() {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const LaterSheet& sheet : kGameSheets) frames->addSpriteFramesWithFile(sheet.plist);
 }
 
 void UIMain::onEnter() {
@@ -144,6 +189,7 @@ void UIMain::onCreateHelpPage(CCObject*) {
     if (m_pHelpPage != nullptr) return;
 
     CCLog("产生Helppage!");
+    loadGameSheets();
     removeChildByTag(kTagLogin, true);
     GameInfo* info = GameInfo::getInstance();
     info->setPendingTeamPage(0);

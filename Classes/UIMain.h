@@ -7,6 +7,9 @@
 // RootScreens.
 //
 // Main thread only; every handler runs inside a notification post.
+#include <string>
+#include <vector>
+
 #include "Classes/ui/panel/messagebox/MessageBoxCallBack.h"
 #include "engine/layers/CCLayer.h"
 
@@ -39,6 +42,18 @@ public:
     void msgBoxCallBackOK(engine::CCObject* sender) override;
     void msgBoxCallBackCancel(engine::CCObject* sender) override;
     void msgBoxCallBackClose(engine::CCObject* sender) override;
+
+    // The pictures of the start-up's sheets, which showLogo has decoded ahead on the texture
+    // cache's worker while the logo holds.
+    static const std::vector<std::string>& startupSheetPictures();
+
+    // Reads the sheets that only the screens after the login use (their pictures were decoded
+    // on the texture cache's worker while the login screen showed).  Entering the game calls
+    // it; a sheet read before is not read again.
+    static void loadGameSheets();
+    // Has the texture cache's worker decode those sheets' pictures; scheduled by the login
+    // screen's appearance for the frame after it.
+    void decodeGameSheetsAhead(float);
 
     // Start-up steps.
     void showLogo();

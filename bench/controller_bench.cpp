@@ -24,6 +24,7 @@
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TaskManager.h"
@@ -426,6 +427,7 @@ static void BM_BattleResult(benchmark::State& state) {
     runAgainstBaseline(
         state,
         [&] {
+            PendingRequests::noteSent("AttackLevel 50001");  // the attack it answers
             dispatch("BattleResult", body);
             drain();
         },

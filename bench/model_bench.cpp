@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/framework/utils/ConfigHelper.h"
@@ -13,6 +14,7 @@
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/Character.h"
+#include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/Item.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
@@ -210,3 +212,47 @@ static void BM_SortCollections_300(benchmark::State& state) {
     for (engine::CCObject* o : pieces) o->release();
 }
 BENCHMARK(BM_SortCollections_300)->Unit(benchmark::kMicrosecond);
+
+// The mail box a server may send in one body under the body cap (about 46,000 mails, send times
+// in random order with many ties) refilled and put in order by sortMailList, which also drops
+// all but the newest it keeps; against the same refill plus a stable sort of keys read
+// beforehand and the same cut.
+static void BM_MailBox(benchmark::State& state) {
+    engine::CCPoolManager::sharedPoolManager()->push();
+    constexpr int kMails = 46000;
+    auto* person = new Person();
+    std::mt19937 random(5);
+    std::vector<engine::CCObject*> mails;
+    std::vector<std::pair<int64_t, engine::CCObject*>> keys;
+    for (int i = 0; i < kMails; ++i) {
+        auto* mail = new MailInfo();
+        mail->id = std::to_string(i);
+        const int64_t time = 1700000000 + static_cast<int64_t>(random() % 20000);
+        mail->sendtime = std::to_string(time);
+        mails.push_back(mail);
+        keys.emplace_back(time, mail);
+    }
+    person->addMail(static_cast<MailInfo*>(mails[0]));
+    auto* plain = new engine::CCArray();
+    std::vector<std::pair<int64_t, engine::CCObject*>> scratch;
+    runAgainstBaseline(
+        state,
+        [&] {
+            refill(person->getMailList(), mails);
+            person->sortMailList();
+            benchmark::DoNotOptimize(person->getMailList()->count());
+        },
+        [&] {
+            refill(plain, mails);
+            scratch = keys;
+            std::stable_sort(scratch.begin(), scratch.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            plain->removeAllObjects();
+            for (unsigned i = 0; i < Person::kMaxMails; ++i) plain->addObject(scratch[i].second);
+            benchmark::DoNotOptimize(plain->count());
+        });
+    plain->release();
+    person->release();
+    for (engine::CCObject* o : mails) o->release();
+}
+BENCHMARK(BM_MailBox)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 // BM_StartToLogin: the client's start, through its real start-up path (the steps of
 // proj.linux/main.cpp, then runClientApplication: an off-screen surface, the frame driver on a
 // fixed step, AppDelegate, the root layer's logo, load and fade), up to the end of the first
-// frame whose login screen takes a tap.  On the fixed step the clock jumps over the waits, so
-// the logo's hold (1 s) and fade (1.5 s) cost no time of their own, and the frames drawn
-// during them (which a paced run draws inside the waits) are left out of the figure: it is the
-// sum of the parts below but wait_frames_ms (total_ms has them too).  Parts, in milliseconds:
+// frame whose login screen takes a tap.  The frames of the logo's hold (1 s) and fade (1.5 s)
+// are paced as a real run paces them, a thirtieth of a second each at least, so the texture
+// cache's worker decodes the start-up's sheets while they wait as it does in a real run; those
+// frames are left out of the figure (a real run spends them inside the waits): it is the sum of
+// the parts below but wait_frames_ms (total_ms has them too).  Parts, in milliseconds:
 //   surface_ms      options, the surface and its GL context, the view;
 //   launch_ms       applicationDidFinishLaunching: the root layer, the logo's picture;
 //   wait_frames_ms  the frames of the hold and the fade (wait_frames of them), load frame not
@@ -14,23 +15,41 @@
 //                   server-list request, the controllers, the notifications, the 38 tables)
 //                   and load_draw_ms (the frame's drawing);
 //   login_frame_ms  the login screen read with its sheet, the head pictures, the frame;
+//   decoded_ahead   (a count) the start-up's pictures the worker decoded and the load and the
+//                   login screen only uploaded;
+//   decode_wait_ms  how long the load and the login screen waited for the worker's decodes;
+//   *_cpu_ms        the main thread's processor time in the part of that name (surface,
+//                   launch, load_frame, sheet, login_frame);
 //   cpu_ms          the main thread's processor time up to the login frame's end (the wait
 //                   frames included): machine load moves it less than the wall-clock parts.
 // Then, untimed, a tap on the start button must open the account layer (tap_answered = 1).
 //
-// One run a process (the managers outlive it): repeat the program for repetitions.  No account
+// The bundle is the build's; SHELL_BENCH_RESOURCES names another folder (a candidate set of
+// sheets, say) to start from instead.  SHELL_BENCH_DECODE_AHEAD=0 drops the pictures the launch
+// asked the texture cache's worker to decode, for a comparison with the start that decodes
+// them itself (decoded_ahead then reads 0).
+//
+// Each start runs in a child process of its own, as the client's start does (the managers
+// outlive a start), so --benchmark_repetitions=5 gives five starts and their median.  No account
 // server is contacted (the server-list request ends without a transfer); the settings go to a
 // fresh folder, so the first-run defaults are written as on a new install.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/AppWiring.h"
@@ -52,16 +71,27 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/MainThread.h"
+#include "engine/textures/CCTextureCache.h"
+#include "engine/textures/ImageDecodeAhead.h"
 #include "proj.linux/ClientOptions.h"
 #include "proj.linux/ClientRun.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// A start's figures by counter name.
+using Figures = std::map<std::string, double>;
 using engine::CCNode;
 
 double millis(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The main thread's processor time in milliseconds.
+double threadCpuMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The log lines that mark the load frame's steps, timed as they come; every line is dropped.
@@ -70,6 +100,7 @@ public:
     struct Mark {
         const char* text;
         Clock::time_point at{};
+        double cpu = 0;
     };
     Mark initStart{"开始初始化!"};
     Mark sheetLoaded{"资源初始化完毕"};
@@ -81,7 +112,10 @@ public:
         if (length <= kPrefix || static_cast<unsigned char>(line[kPrefix]) < 0x80) return;
         for (Mark* mark : {&initStart, &sheetLoaded, &tablesRead}) {
             const size_t n = std::strlen(mark->text);
-            if (length >= kPrefix + n && std::memcmp(line + kPrefix, mark->text, n) == 0) mark->at = Clock::now();
+            if (length >= kPrefix + n && std::memcmp(line + kPrefix, mark->text, n) == 0) {
+                mark->at = Clock::now();
+                mark->cpu = threadCpuMillis();
+            }
         }
     }
 };
@@ -91,12 +125,21 @@ class TimedDelegate : public AppDelegate {
 public:
     bool applicationDidFinishLaunching() override {
         launchStart = Clock::now();
+        launchStartCpu = threadCpuMillis();
         const bool ok = AppDelegate::applicationDidFinishLaunching();
+        // For a comparison without the worker: the cache made by the launch goes, and with it
+        // the pictures it was asked to decode ahead, so the load and the login screen decode
+        // their sheets themselves.
+        if (!decodeAhead) engine::CCTextureCache::purgeSharedTextureCache();
         launchEnd = Clock::now();
+        launchEndCpu = threadCpuMillis();
         return ok;
     }
     Clock::time_point launchStart{};
     Clock::time_point launchEnd{};
+    double launchStartCpu = 0;
+    double launchEndCpu = 0;
+    bool decodeAhead = true;
 };
 
 // The node under `root` showing `frame`, or null.
@@ -158,44 +201,38 @@ private:
     std::string path_;
 };
 
-// The main thread's processor time in milliseconds.
-double threadCpuMillis() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-void BM_StartToLogin(benchmark::State& state) {
-    static bool ran = false;
-    if (!shellbench::claimProcess(shellbench::ProcessUse::ClientRun) || ran) {
-        state.SkipWithError("the client's start needs a process of its own: --benchmark_filter=StartToLogin");
-        return;
-    }
-    ran = true;
+// One start of the client in this process, its figures into `figures` (the figure itself under
+// "figure_ms"); false with `error` set when it did not reach a login screen that takes a tap.
+bool startOnce(Figures* figures, std::string* error) {
     ScratchHome home;
     if (!home.ok()) {
-        state.SkipWithError("no folder for the run's settings");
-        return;
+        *error = "no folder for the run's settings";
+        return false;
     }
+    const char* resources = getenv("SHELL_BENCH_RESOURCES");
+    const std::string bundle = resources != nullptr && *resources != '\0' ? resources : SHELL_BENCH_BUNDLE;
     MarkingSink marks;
     engine::LogSink* previousSink = engine::setLogSink(&marks);
 
     // As the client's main, before its run.
     engine::markMainThread();
     q7proto::initialise();
-    engine::CCFileUtilsLinux::setBundleRoot(SHELL_BENCH_BUNDLE);
+    engine::CCFileUtilsLinux::setBundleRoot(bundle);
     accountproto::setSettingReader([](const std::string&) { return std::string(); });
     GameInfo::getInstance()->version = GameCfg::getInstance()->getValue("Version");
     wireGameServices();
     TimedDelegate app;
+    const char* ahead = getenv("SHELL_BENCH_DECODE_AHEAD");
+    app.decodeAhead = ahead == nullptr || std::strcmp(ahead, "0") != 0;
     ClientOptions options;
     options.headless = true;
     options.fixedStep = true;
-    options.resources = SHELL_BENCH_BUNDLE;
+    options.resources = bundle;
 
     // Frame ends, the load frame (the first after which the tables are read) and the first
     // frame whose login screen takes a tap; then one frame for the tap on the start button.
     constexpr int kMaxFrames = 600;
+    constexpr auto kFramePeriod = std::chrono::microseconds(1000000 / 30);
     int frames = 0;
     int loadFrame = -1;
     int loginFrame = -1;
@@ -203,12 +240,18 @@ void BM_StartToLogin(benchmark::State& state) {
     Clock::time_point loadStart{}, loadEnd{}, loginStart{}, loginEnd{};
     Clock::time_point lastFrameEnd{};
     double loginCpu = 0;
+    double lastFrameEndCpu = 0, loadStartCpu = 0, loadEndCpu = 0, loginStartCpu = 0;
+    size_t decodedAhead = 0;
+    double decodeWaitMs = 0;
     double waitFramesMs = 0;
     int waitFrames = 0;
     engine::CCDirectorCaller::setAfterFrameHook([&] {
         const Clock::time_point now = Clock::now();
         const Clock::time_point frameStart = frames == 0 ? app.launchEnd : lastFrameEnd;
         lastFrameEnd = now;
+        const double cpuNow = threadCpuMillis();
+        const double frameStartCpu = frames == 0 ? app.launchEndCpu : lastFrameEndCpu;
+        lastFrameEndCpu = cpuNow;
         ++frames;
         engine::CCDirector* director = engine::CCDirector::existingDirector();
         if (director == nullptr || director->isPurgePending()) return;
@@ -223,11 +266,18 @@ void BM_StartToLogin(benchmark::State& state) {
             loadFrame = frames;
             loadStart = frameStart;
             loadEnd = now;
+            loadStartCpu = frameStartCpu;
+            loadEndCpu = cpuNow;
         } else if (loginTakesATap()) {
             loginFrame = frames;
             loginStart = frameStart;
             loginEnd = now;
-            loginCpu = threadCpuMillis();
+            loginCpu = cpuNow;
+            loginStartCpu = frameStartCpu;
+            if (const engine::ImageDecodeAhead* queue = engine::CCTextureCache::sharedTextureCache()->decodeAheadQueue()) {
+                decodedAhead = queue->taken().size();
+                decodeWaitMs = static_cast<double>(queue->waitedMicros()) / 1e3;
+            }
             // Untimed from here: a tap on the start button, seen by the next frame.
             engine::CCSpriteFrame* start =
                 engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("bt_normal_kaishi.png");
@@ -237,44 +287,138 @@ void BM_StartToLogin(benchmark::State& state) {
             }
             return;
         } else {
-            waitFramesMs += millis(frameStart, now);
+            // Paced: a real run draws this frame inside the wait, and the next one a thirtieth
+            // of a second after the last.
+            std::this_thread::sleep_until(frameStart + kFramePeriod);
+            lastFrameEnd = Clock::now();
+            waitFramesMs += millis(frameStart, lastFrameEnd);
             ++waitFrames;
         }
         if (frames >= kMaxFrames) AppDelegate::quitGame();
     });
 
-    for (auto _ : state) {
+    {
         const double cpuStart = threadCpuMillis();
         const Clock::time_point start = Clock::now();
         const int status = runClientApplication(options, app, "shell_bench", "shell_bench", &AppDelegate::quitGame);
+        engine::CCDirectorCaller::setAfterFrameHook(nullptr);
+        engine::setLogSink(previousSink);
         if (status != 0 || loginFrame < 0) {
-            engine::setLogSink(previousSink);
-            state.SkipWithError("the client did not reach a login screen that takes a tap");
-            return;
+            *error = "the client did not reach a login screen that takes a tap";
+            return false;
         }
         // The frames that only wait out the logo's hold and fade are left out: a paced run
         // draws them inside those waits.
-        state.SetIterationTime((millis(start, loginEnd) - waitFramesMs) / 1e3);
-        state.counters["total_ms"] = millis(start, loginEnd);
-        state.counters["cpu_ms"] = loginCpu - cpuStart;
-        state.counters["surface_ms"] = millis(start, app.launchStart);
-        state.counters["launch_ms"] = millis(app.launchStart, app.launchEnd);
-        state.counters["wait_frames"] = waitFrames;
-        state.counters["wait_frames_ms"] = waitFramesMs;
-        state.counters["load_frame_ms"] = millis(loadStart, loadEnd);
-        state.counters["login_frame_ms"] = millis(loginStart, loginEnd);
+        (*figures)["figure_ms"] = millis(start, loginEnd) - waitFramesMs;
+        (*figures)["total_ms"] = millis(start, loginEnd);
+        (*figures)["cpu_ms"] = loginCpu - cpuStart;
+        (*figures)["surface_ms"] = millis(start, app.launchStart);
+        (*figures)["launch_ms"] = millis(app.launchStart, app.launchEnd);
+        (*figures)["wait_frames"] = waitFrames;
+        (*figures)["wait_frames_ms"] = waitFramesMs;
+        (*figures)["load_frame_ms"] = millis(loadStart, loadEnd);
+        (*figures)["login_frame_ms"] = millis(loginStart, loginEnd);
+        (*figures)["surface_cpu_ms"] = app.launchStartCpu - cpuStart;
+        (*figures)["launch_cpu_ms"] = app.launchEndCpu - app.launchStartCpu;
+        (*figures)["load_frame_cpu_ms"] = loadEndCpu - loadStartCpu;
+        (*figures)["login_frame_cpu_ms"] = loginCpu - loginStartCpu;
         if (marks.initStart.at > loadStart && marks.sheetLoaded.at > marks.initStart.at &&
             marks.tablesRead.at > marks.sheetLoaded.at && loadEnd > marks.tablesRead.at) {
-            state.counters["lang_ms"] = millis(loadStart, marks.initStart.at);
-            state.counters["sheet_ms"] = millis(marks.initStart.at, marks.sheetLoaded.at);
-            state.counters["tables_ms"] = millis(marks.sheetLoaded.at, marks.tablesRead.at);
-            state.counters["load_draw_ms"] = millis(marks.tablesRead.at, loadEnd);
+            (*figures)["lang_ms"] = millis(loadStart, marks.initStart.at);
+            (*figures)["sheet_ms"] = millis(marks.initStart.at, marks.sheetLoaded.at);
+            (*figures)["sheet_cpu_ms"] = marks.sheetLoaded.cpu - marks.initStart.cpu;
+            (*figures)["tables_ms"] = millis(marks.sheetLoaded.at, marks.tablesRead.at);
+            (*figures)["load_draw_ms"] = millis(marks.tablesRead.at, loadEnd);
         }
-        state.counters["tap_answered"] = answered ? 1 : 0;
+        (*figures)["tap_answered"] = answered ? 1 : 0;
+        (*figures)["decoded_ahead"] = static_cast<double>(decodedAhead);
+        (*figures)["decode_wait_ms"] = decodeWaitMs;
     }
-    engine::CCDirectorCaller::setAfterFrameHook(nullptr);
-    engine::setLogSink(previousSink);
-    engine::CCFileUtilsLinux::setBundleRoot("");
+    return true;
+}
+
+// Runs startOnce in a child process and reads its figures back: every start is a fresh
+// process, as the client's is, so repetitions work.
+bool startInChild(Figures* figures, std::string* error) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        *error = "no pipe";
+        return false;
+    }
+    fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        *error = "no child process";
+        return false;
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Figures own;
+        std::string problem;
+        std::string text;
+        if (startOnce(&own, &problem)) {
+            for (const auto& [name, value] : own) text += name + " " + std::to_string(value) + "\n";
+        } else {
+            text = "error " + problem + "\n";
+        }
+        for (size_t sent = 0; sent < text.size();) {
+            const ssize_t n = write(pipeEnds[1], text.data() + sent, text.size() - sent);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        fflush(nullptr);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        const std::string name = line.substr(0, blank);
+        if (name == "error") {
+            *error = line.substr(blank + 1);
+            return false;
+        }
+        (*figures)[name] = std::strtod(line.c_str() + blank + 1, nullptr);
+    }
+    if (figures->count("figure_ms") == 0) {
+        *error = "the start ended without its figures (exit status " + std::to_string(status) + ")";
+        return false;
+    }
+    return true;
+}
+
+void BM_StartToLogin(benchmark::State& state) {
+    if (!shellbench::claimProcess(shellbench::ProcessUse::ClientRun)) {
+        state.SkipWithError("the client's start needs a process of its own: --benchmark_filter=StartToLogin");
+        return;
+    }
+    for (auto _ : state) {
+        Figures figures;
+        std::string error;
+        if (!startInChild(&figures, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(figures["figure_ms"] / 1e3);
+        figures.erase("figure_ms");
+        for (const auto& [name, value] : figures) state.counters[name] = value;
+    }
 }
 BENCHMARK(BM_StartToLogin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

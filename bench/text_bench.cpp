@@ -1,7 +1,8 @@
 // text_bench: a 20-character Chinese label with a stroke rendered through CCImage, warm,
 // against laying out the same text once with Pango and showing it into a Cairo surface of
 // the same size.  The engine measures each line with a layout of its own and strokes the
-// outline before filling: that is the difference the ratio shows.
+// outline before filling: that is the difference the ratio shows.  And a 65,000-character text
+// in a fixed box against what the box shows of it.
 //
 // Fonts are the pinned ones the tests use (the fonts.conf generated at configure time), so
 // the numbers do not depend on the fonts a machine happens to have.
@@ -11,6 +12,7 @@
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "bench/BenchRatio.h"
 #include "engine/platform/CCImage.h"
@@ -101,5 +103,36 @@ void BM_ChineseLabelWithStroke(benchmark::State& state) {
     g_object_unref(context);
 }
 BENCHMARK(BM_ChineseLabelWithStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A server text of 65,000 characters (words, as a long mail subject) in a fixed 400 x 60 box at
+// size 20, against the same box given only the text's first 240 characters, about what the box
+// shows.  Without the stop at a full box the whole text is laid out (tens of seconds); with it
+// the ratio stays near 1, whatever the text's length.
+void BM_LongTextInFixedBox(benchmark::State& state) {
+    if (!g_pinnedFonts) {
+        state.SkipWithError("FONTCONFIG_FILE could not be set");
+        return;
+    }
+    std::string text;
+    while (text.size() < 65000) text += "lorem ipsum dolor sit amet, ";
+    text.resize(65000);
+    const std::string shown = text.substr(0, 240);
+    // Each run draws anew: the renderer keeps the last bitmaps of the texts it drew.
+    int run = 0;
+    auto renderInBox = [&run](std::string body) {
+        body.back() = static_cast<char>('a' + run++ % 26);
+        engine::CCImage image;
+        const bool ok =
+            image.initWithStringShadowStroke(body.c_str(), 400, 60, engine::CCImage::kAlignTopLeft, nullptr,
+                                             20, 1, 1, 1, false, 0, 0, 0, 0, false, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(image.getData());
+    };
+    renderInBox(shown);  // warms the font map and the glyph caches
+    runAgainstBaseline(
+        state, [&]() { renderInBox(text); }, [&]() { renderInBox(shown); });
+    state.counters["characters"] = benchmark::Counter(static_cast<double>(text.size()));
+}
+BENCHMARK(BM_LongTextInFixedBox)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

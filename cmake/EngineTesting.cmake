@@ -397,6 +397,7 @@ endif()
 # engine_add_script_road_probe(<name> LABEL <label> TITLE <text> SCRIPT <file> FRAMES <n>
 #                              SHOTS <a.png,b.png,...> [SERVER_ARGS <args>] [ACCOUNTS <file>]
 #                              [GAME_WORDS <a,b,...>] [PASSWORD <text>] [SECRETS <a,b,...>]
+#                              [MAX_FRAME_PROCESSING_MS <ms>] [TOLERATE_WAITS]
 #                              [FIGURES <pattern/pattern/...>])
 # A road as the README has one try it, through tests/support/probe/ScriptRoadProbe.cpp:
 # account-server with its scripted game server (plus SERVER_ARGS, plus `--accounts` with a
@@ -404,12 +405,22 @@ endif()
 # FRAMES frames with fresh settings.  Passes on exit status 0, every screenshot of SHOTS
 # written, each word of GAME_WORDS (default "PlatformLogin,CreateCharacter") at the game
 # server, and neither the password PASSWORD (default "abc123", the scripts' own) nor a word of
-# SECRETS (default none) in either program's output, and the game server's "game figures:" lines
-# matching each FIGURES pattern in order (the figures its updates told the client after each
-# step).  Labels: LABEL, gl and net.
+# SECRETS (default none) in either program's output; with MAX_FRAME_PROCESSING_MS, no frame
+# gap holding more of the client's processing (the frame driver's line); and the game server's
+# "game figures:" lines matching each FIGURES pattern in order (the figures its updates told the
+# client after each step).  A scripted frame the client played after 20 s without the reply it
+# waited for fails the road, unless TOLERATE_WAITS (a lying server's roads).  Labels: LABEL, gl
+# and net.
 function(engine_add_script_road_probe name)
-  cmake_parse_arguments(R "" "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS;FIGURES" ""
+  cmake_parse_arguments(R "TOLERATE_WAITS"
+                        "LABEL;TITLE;SCRIPT;FRAMES;SHOTS;SERVER_ARGS;ACCOUNTS;GAME_WORDS;PASSWORD;SECRETS;MAX_FRAME_PROCESSING_MS;FIGURES" ""
                         ${ARGN})
+  if(NOT DEFINED R_MAX_FRAME_PROCESSING_MS)
+    set(R_MAX_FRAME_PROCESSING_MS 0)
+  endif()
+  if(NOT R_MAX_FRAME_PROCESSING_MS MATCHES "^[1-9][0-9]*$|^0$")
+    message(FATAL_ERROR "engine_add_script_road_probe(${name}): MAX_FRAME_PROCESSING_MS is a whole number of ms")
+  endif()
   if(NOT DEFINED R_GAME_WORDS)
     set(R_GAME_WORDS "PlatformLogin,CreateCharacter")
   endif()
@@ -435,6 +446,8 @@ function(engine_add_script_road_probe name)
     PROBE_PASSWORD="${R_PASSWORD}"
     PROBE_GAME_WORDS="${R_GAME_WORDS}"
     PROBE_SECRETS="${R_SECRETS}"
+    PROBE_MAX_FRAME_PROCESSING_MS=${R_MAX_FRAME_PROCESSING_MS}L
+    PROBE_TOLERATE_WAITS=$<BOOL:${R_TOLERATE_WAITS}>
     PROBE_FIGURES="${R_FIGURES}")
   add_dependencies(probe_${R_LABEL}_${name} account-server client game_bundle)
   set_tests_properties(${R_LABEL}.${name} PROPERTIES LABELS "${R_LABEL};gl;net" TIMEOUT 900)

@@ -136,7 +136,8 @@ game_bundle_list(scenes ${game_scene_paths})
 
 # The generated sheets, images and sounds.  The generator reads every table a manifest may
 # expand, game.cfg and the language files, so a change to any of them reruns it; it rewrites
-# only the files whose bytes change.
+# only the files whose bytes change.  It lays captions out with the fonts the tests pin, so the
+# pictures do not depend on the fonts a machine happens to have.
 file(GLOB GAME_ASSET_MANIFESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/assets/*.txt)
 list(SORT GAME_ASSET_MANIFESTS)
 file(GLOB game_asset_data CONFIGURE_DEPENDS
@@ -157,7 +158,8 @@ add_custom_target(game_bundle_assets_check
 add_custom_command(OUTPUT ${GAME_ASSETS_STAMP}
   BYPRODUCTS ${GAME_BUNDLE_LISTS}/assets.list
   COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_BUNDLE_DIR} ${GAME_BUNDLE_LISTS}
-  COMMAND ${ENGINE_BUILD_TOOL_PREFIX} $<TARGET_FILE:gen_game_assets> ${GAME_BUNDLE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${ENGINE_TEST_FONTS_CONF}
+          ${ENGINE_BUILD_TOOL_PREFIX} $<TARGET_FILE:gen_game_assets> ${GAME_BUNDLE_DIR}
           --tables ${CMAKE_SOURCE_DIR}/resources/config
           --record ${GAME_BUNDLE_LISTS}/assets.list
           ${GAME_ASSET_MANIFESTS}

@@ -1,11 +1,14 @@
 #include "engine/platform/CCDirectorCaller.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/FrameClock.h"
+#include "engine/support/CCLog.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,40 @@ CCDirectorCaller::FrameHook g_afterFrame;
 CCDirectorCaller::FrameHook g_endRequest;
 std::atomic<bool> g_stopRequested{false};
 bool g_holdNextFrame = false;
+CCDirectorCaller::MicrosClock g_wallClock;
+CCDirectorCaller::MicrosClock g_processingClock;
+int64_t g_lastFrameStart = -1;  // wall-clock microseconds; -1: no frame yet
+int64_t g_lastFrameProcessing = 0;
+
+int64_t wallMicros() {
+    if (g_wallClock) return g_wallClock();
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t processingMicros() {
+    if (g_processingClock) return g_processingClock();
+    timespec used{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used) != 0) return 0;
+    return static_cast<int64_t>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+}
+
+// Logs a long stand-still before the frame about to start.
+void watchFrameGap() {
+    const int64_t now = wallMicros();
+    const int64_t processing = processingMicros();
+    const bool first = g_lastFrameStart < 0;
+    const int64_t gap = first ? 0 : now - g_lastFrameStart;
+    const int64_t worked = first ? 0 : processing - g_lastFrameProcessing;
+    g_lastFrameStart = now;
+    g_lastFrameProcessing = processing;
+    if (gap > CCDirectorCaller::kLongFrameGapMicros) {
+        CCLog("frame driver: a gap of %lld ms before frame %u, %lld ms of it processing",
+              static_cast<long long>(gap / 1000), CCDirector::sharedDirector()->getTotalFrames() + 1,
+              static_cast<long long>(worked / 1000));
+    }
+}
 
 }  // namespace
 
@@ -32,6 +69,7 @@ void CCDirectorCaller::destroy() {
     CCDirectorCaller* caller = g_caller;
     if (caller == nullptr) return;
     g_caller = nullptr;
+    g_lastFrameStart = -1;  // a caller made later watches from its own first frame
     if (caller->m_inCall) {
         caller->m_destroyPending = true;  // doCaller deletes it when the frame returns
     } else {
@@ -110,6 +148,7 @@ void CCDirectorCaller::runOnce() {
     if (g_stopRequested.exchange(false)) requestEnd();
 
     const uint64_t generation = m_generation;
+    watchFrameGap();
     doCaller();
     if (g_afterFrame && g_caller == this) g_afterFrame();
     // A hold asked for in this frame is spent here, whatever follows: it holds this caller's
@@ -136,6 +175,12 @@ void CCDirectorCaller::holdNextFrame() {
 
 void CCDirectorCaller::setWaitHook(WaitHook hook) {
     g_waitHook = std::move(hook);
+}
+
+void CCDirectorCaller::setFrameGapClocks(MicrosClock wall, MicrosClock processing) {
+    g_wallClock = std::move(wall);
+    g_processingClock = std::move(processing);
+    g_lastFrameStart = -1;
 }
 
 void CCDirectorCaller::setAfterFrameHook(FrameHook hook) {

@@ -15,6 +15,13 @@
 // clock_nanosleep); a window installs one that handles its pending events, then polls the
 // X connection until the deadline.
 //
+// A frame that starts more than kLongFrameGapMicros of the wall clock after the one before
+// it logs "frame driver: a gap of N ms before frame F, P ms of it processing" (F the
+// director's frame count the frame makes, P the main thread's processor time over the gap):
+// the run stood still that long, whatever the frame clock says (under a manual frame clock no
+// game time passes).  On a busy machine most of a gap can be waiting for a processor; P is
+// the work the client itself did.
+//
 // Main thread only, except requestStop, which a signal handler may call.
 #include <cstdint>
 #include <functional>
@@ -81,6 +88,13 @@ public:
     static void drainDeferredCallbacks();
     // Drops the queued callbacks without running them (tests).
     static void clearDeferredCallbacks();
+
+    // The clocks the frame-gap watch reads, in microseconds: the wall clock and the calling
+    // thread's processor time.  Empty functions restore std::chrono::steady_clock and
+    // CLOCK_THREAD_CPUTIME_ID.  The watch starts afresh (no gap before the next frame).
+    using MicrosClock = std::function<int64_t()>;
+    static void setFrameGapClocks(MicrosClock wall, MicrosClock processing);
+    static constexpr int64_t kLongFrameGapMicros = 1000000;
 
     // Async-signal-safe: asks the loop to end the director at its next wake-up.
     static void requestStop();

@@ -46,6 +46,16 @@ void premultiplyRgba(unsigned char* pixels, uint64_t pixelCount) {
     }
 }
 
+bool decodeImageBytes(const unsigned char* data, size_t length, int imageFormat, DecodedImage* out) {
+    if (data == nullptr || length == 0 || out == nullptr || imageFormat == CCImage::kFmtRawData) return false;
+    if (imageFormat == CCImage::kFmtWebp) {
+        if (!decodeWebp(data, length, out)) return false;
+        out->premultiplied = false;
+        return true;
+    }
+    return decodePlatformImage(data, length, out);
+}
+
 }  // namespace platform
 
 CCImage::CCImage() = default;
@@ -96,7 +106,6 @@ bool CCImage::initWithImageData(const void* data, long length, int imageFormat, 
         clear();
         return false;
     }
-    if (imageFormat == kFmtWebp) return initWithWebpData(data, length);
     if (imageFormat == kFmtRawData) {
         // The caller names the size; bytes it does not supply are never read.
         if (width <= 0 || height <= 0 ||
@@ -107,12 +116,30 @@ bool CCImage::initWithImageData(const void* data, long length, int imageFormat, 
         return initWithRawData(data, width, height, bitsPerComponent);
     }
     platform::DecodedImage decoded;
-    if (!platform::decodePlatformImage(static_cast<const unsigned char*>(data), static_cast<size_t>(length),
-                                       &decoded)) {
+    if (!platform::decodeImageBytes(static_cast<const unsigned char*>(data), static_cast<size_t>(length),
+                                    imageFormat, &decoded)) {
         clear();
         return false;
     }
-    adopt(decoded.pixels, decoded.width, decoded.height, decoded.premultiplied);
+    return initWithDecodedImage(&decoded);
+}
+
+bool CCImage::initWithDecodedImage(platform::DecodedImage* decoded) {
+    if (decoded == nullptr) {
+        clear();
+        return false;
+    }
+    unsigned char* pixels = decoded->pixels;
+    const int width = decoded->width;
+    const int height = decoded->height;
+    const bool premultiplied = decoded->premultiplied;
+    *decoded = platform::DecodedImage();
+    if (pixels == nullptr || width <= 0 || height <= 0 || !platform::imageSizeAllowed(width, height)) {
+        delete[] pixels;
+        clear();
+        return false;
+    }
+    adopt(pixels, width, height, premultiplied);
     return true;
 }
 

@@ -16,6 +16,9 @@
 namespace engine {
 
 class CCImageTestAccess;
+namespace platform {
+struct DecodedImage;
+}
 
 class CCImage : public CCObject {
 public:
@@ -63,6 +66,12 @@ public:
 
     // Straight RGBA from WebP data; premultipliedAlpha false.
     bool initWithWebpData(const void* data, long length);
+
+    // Takes over a bitmap decoded elsewhere (by platform::decodeImageBytes, on any thread):
+    // its pixels move into the image and `decoded` is left empty.  A bitmap without pixels
+    // or outside the decoders' caps gives false and the image is left empty (the pixels are
+    // freed all the same).
+    bool initWithDecodedImage(platform::DecodedImage* decoded);
 
     // Renders `text` with the system font named by the last path component of `fontName`
     // (without its extension), falling back to the system font.  Colours are 0..1, sizes in

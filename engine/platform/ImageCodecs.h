@@ -41,6 +41,12 @@ unsigned char* allocatePixels(uint64_t bytes);
 // Multiplies R, G and B of each RGBA pixel by its alpha: c = (c × a + 127) / 255.
 void premultiplyRgba(unsigned char* pixels, uint64_t pixelCount);
 
+// What CCImage::initWithImageData decodes for a format number other than raw data: WebP
+// (straight colour) for CCImage::kFmtWebp, the platform decoder for any other number.  It
+// touches no shared state, so any thread may run it; CCImage::initWithDecodedImage takes the
+// result.  False for raw data, null data or a length of 0.
+bool decodeImageBytes(const unsigned char* data, size_t length, int imageFormat, DecodedImage* out);
+
 // The platform decoder: recognises PNG, JPEG and TIFF by their first bytes; anything else is
 // refused.
 bool decodePlatformImage(const unsigned char* data, size_t length, DecodedImage* out);

@@ -9,6 +9,7 @@
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCImage.h"
 #include "engine/textures/CCTexture2D.h"
+#include "engine/textures/ImageDecodeAhead.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,8 @@ int imageFormatFor(const std::string& lowerPath) {
 CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
 
 CCTextureCache::~CCTextureCache() {
+    // The worker first: a decode under way ends, the pictures nobody took are freed.
+    m_decodeAhead.reset();
     m_pTextures->release();
 }
 
@@ -89,7 +92,10 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
 
     CCImage* image = new CCImage();
     CCTexture2D* result = nullptr;
-    if (image->initWithImageFile(fullPath.c_str(), imageFormatFor(lower))) {
+    // A picture decoded ahead is only uploaded; without one (or when it failed there) the file
+    // is read here, as it would have been.
+    const bool decodedAhead = m_decodeAhead != nullptr && m_decodeAhead->take(fullPath, image);
+    if (decodedAhead || image->initWithImageFile(fullPath.c_str(), imageFormatFor(lower))) {
         CCTexture2D* texture = new CCTexture2D();
         if (texture->initWithImage(image)) {
             m_pTextures->setObject(texture, fullPath);
@@ -99,6 +105,17 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     }
     image->release();
     return result;
+}
+
+void CCTextureCache::decodeAhead(const char* path) {
+    if (path == nullptr) return;
+    const std::string fullPath = fullPathOf(path);
+    // A name not found stays relative: the usual load refuses it again later.
+    if (fullPath.empty() || fullPath[0] != '/' || m_pTextures->objectForKey(fullPath) != nullptr) return;
+    const std::string lower = asciiLower(fullPath);
+    if (contains(lower, ".pvr") || contains(lower, ".pkm")) return;
+    if (m_decodeAhead == nullptr) m_decodeAhead = std::make_unique<ImageDecodeAhead>();
+    m_decodeAhead->request(fullPath, imageFormatFor(lower));
 }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {

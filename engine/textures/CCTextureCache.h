@@ -7,7 +7,13 @@
 // holds one reference per key; a cached texture nobody else holds has a reference count of 1.
 // Every failure (a missing or undecodable file, a texture that cannot be made) answers null
 // and leaves the cache unchanged; nothing is logged.  Main (GL) thread only.
+//
+// A picture asked for with decodeAhead is read and decoded on a worker thread while the main
+// thread goes on; addImage of that file then takes the decoded pixels (waiting for them if the
+// worker is still at it) and only uploads them.  A decode ahead that fails changes nothing:
+// addImage loads the file its usual way.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,7 @@ class CCDictionary;
 class CCImage;
 class CCTexture2D;
 class CCTextureCacheTestAccess;
+class ImageDecodeAhead;
 
 class CCTextureCache : public CCObject {
 public:
@@ -39,6 +46,14 @@ public:
     // ".jpeg", ".tif", ".tiff", ".webp" picks the decoder's format (none: undetermined).
     // Owned by the cache.
     CCTexture2D* addImage(const char* path);
+    // Has the worker read and decode the image file `path` now, for an addImage of it later.
+    // Nothing for a name that is not found, a texture already cached, a PVR or ETC file (they
+    // are not decoded into pixels), or a file asked for already.  Pictures never taken are
+    // freed with the cache.
+    void decodeAhead(const char* path);
+    // The worker's queue, for diagnostics and tests: null until decodeAhead first asks.
+    const ImageDecodeAhead* decodeAheadQueue() const { return m_decodeAhead.get(); }
+
     // The texture stored under `path` as given; otherwise a texture made by initWithPVRFile
     // from the resolved file, stored under `path`.
     CCTexture2D* addPVRImage(const char* path);
@@ -85,6 +100,8 @@ private:
     CCTextureCache();
 
     CCDictionary* m_pTextures;
+    // Made by the first decodeAhead; joined and freed with the cache.
+    std::unique_ptr<ImageDecodeAhead> m_decodeAhead;
 };
 
 }  // namespace engine

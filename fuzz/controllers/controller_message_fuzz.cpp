@@ -1,8 +1,14 @@
 // One row of the character, item, battle, temple and activity controllers' observer tables
-// (controllerprobe::allObserverRows; the first two bytes, little-endian, modulo their count) with the rest of the input as its body, dispatched by the real
-// dispatcher onto the standard seeded player over the sample data: no crash, a body that
-// does not parse as the row's class changes nothing (rows that read their body).  The player
-// is dropped and the pool drained after each input.
+// with a body, dispatched by the real dispatcher onto the standard seeded player over the
+// sample data: no crash, a body that does not parse as the row's class changes nothing (rows
+// that read their body).  The player is dropped and the pool drained after each input.
+//
+// The input: two bytes, little-endian, whose low 15 bits name the row
+// (controllerprobe::allObserverRows, modulo their count), then the body.  When the top bit of
+// the two is set, one more byte before the body chooses a lie (messagelies::lieOfByte: a whole
+// number for every int32 and int64, a figure for every double, a text for every string, at
+// any depth), which the body tells before it is dispatched; a body that is not a message of
+// the row's class goes as it came.  Inputs with the top bit clear read as they always have.
 #include "fuzz/FuzzTarget.h"
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +30,7 @@
 #include "tools/controller-replay/ModelDigest.h"
 #include "tools/controller-replay/ModelSeed.h"
 #include "tools/controller-replay/ProbeSupport.h"
+#include "tools/message-lies/MessageLies.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace controller_message_fuzz {
@@ -64,9 +71,19 @@ ENGINE_FUZZ_INITIALIZE(controller_message_fuzz)(int* argc, char*** argv) {
 
 ENGINE_FUZZ_TARGET(controller_message_fuzz)(const uint8_t* data, size_t size) {
     if (size < 2 || g_rowCount == 0) return 0;
-    const controllerprobe::AnyObserverRow& row = g_rows[(data[0] | (data[1] << 8)) % g_rowCount];
-    const uint8_t* body = data + 2;
-    const size_t bodySize = size - 2;
+    const unsigned selector = data[0] | (data[1] << 8);
+    const controllerprobe::AnyObserverRow& row = g_rows[(selector & 0x7FFF) % g_rowCount];
+    const bool lying = (selector & 0x8000) != 0;
+    if (lying && size < 3) return 0;
+    const uint8_t* body = data + (lying ? 3 : 2);
+    size_t bodySize = size - (lying ? 3 : 2);
+    std::string told;
+    if (lying && *row.messageClass != '\0') {
+        const messagelies::Lie lie = messagelies::lieOfByte(data[2]);
+        messagelies::rewrite(row.messageClass, std::string(reinterpret_cast<const char*>(body), bodySize), lie, &told);
+        body = reinterpret_cast<const uint8_t*>(told.data());
+        bodySize = told.size();
+    }
 
     bool parses = true;
     if (row.readsBody && *row.messageClass != '\0') {

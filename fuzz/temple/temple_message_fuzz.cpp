@@ -3,7 +3,8 @@
 // running scene of a headless director (GL calls only counted), over the game bundle and its
 // sample tables, the bytes open the screen for a player of any temple figures, open its
 // ranking and guardians or not, and post up to sixteen of those messages: a well-formed body
-// built from the bytes (any indices, counts, award types and ids, names, rows and ids), the
+// built from the bytes (any indices, counts, award types and ids, names, rows and ids; a row's
+// factor as often NaN, infinite, beyond the int64 range or huge as ordinary), the
 // same cut short, or any bytes; with frames between them (some long, so the gratitude, the
 // award delays and the figure's fades run), presses of the pop-ups' first buttons and answers
 // to the boxes.  Commands go to a game connection whose threads never start.
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,7 @@
 #include "fuzz/FuzzOffline.h"
 #include "fuzz/FuzzScratch.h"
 #include "fuzz/FuzzScreenStage.h"
+#include "tools/message-lies/MessageLies.h"
 
 // Apart from the other targets compiled with it (fuzz/FuzzTarget.h).
 namespace temple_message_fuzz {
@@ -77,6 +80,24 @@ struct Reader : fuzzsupport::ByteStream {
             case 1: return 40001 + byte() % 4;
             case 2: return (int64_t{1} << 32) + byte();
             default: return -static_cast<int64_t>(byte());
+        }
+    }
+    // A ranking row's factor: an ordinary figure three times in eight, else one no integer
+    // holds (NaN, an infinity, beyond the int64 range, ±1e300) or the figure of a lie of the
+    // next byte's choosing (messagelies::lieOfByte; 0 when it picks none).
+    double factor() {
+        const uint8_t kind = byte();
+        switch (kind % 8) {
+            case 0: return std::numeric_limits<double>::quiet_NaN();
+            case 1: return (kind & 8) != 0 ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity();
+            case 2: return (kind & 8) != 0 ? -9.3e18 : 9.3e18;
+            case 3: return (kind & 8) != 0 ? -1e300 : 1e300;
+            case 4: {
+                const messagelies::Lie lie = messagelies::lieOfByte(byte());
+                return lie.real ? *lie.real : 0.0;
+            }
+            default: return static_cast<double>(number()) / 7.0;
         }
     }
     std::string text() {
@@ -185,7 +206,7 @@ std::string bodyOf(int kind, Reader& in) {
                 row->set_name(in.text());
                 row->set_believer(in.number());
                 row->set_rank(in.number());
-                row->set_factor(static_cast<double>(in.number()) / 7.0);
+                row->set_factor(in.factor());
                 row->set_templelevel(in.number());
             }
             ranks.set_remainingseconds(in.number());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
@@ -111,6 +113,71 @@ TEST_F(FrameDriver, AHoldAskedForByAHookThatDestroysTheCallerDiesWithIt) {
     EXPECT_EQ(clock_.micros(), anchor + 1000000 / 60);
     next->runOnce();
     EXPECT_EQ(clock_.micros(), anchor + 2 * 1000000 / 60) << "the second frame was held";
+}
+
+// A stand-still of the wall clock above a second between two frame starts is logged once, with
+// its length, the frame after it and the main thread's processing over it, whatever the frame
+// clock did; a gap of exactly a second is not, nor the wait before the first frame new clocks
+// see.
+TEST_F(FrameDriver, AWallClockGapAboveASecondBetweenFramesIsLoggedWithItsProcessing) {
+    struct Row {
+        const char* what;
+        int64_t gapMicros;         // wall time spent inside the second frame
+        int64_t processingMicros;  // of it, the thread's processing
+        long long loggedMs;        // the line's figures; -1: no line
+        long long loggedProcessingMs;
+    };
+    const Row rows[] = {
+        {"a period", 16666, 16000, -1, -1},
+        {"exactly a second", 1000000, 1000000, -1, -1},
+        {"just above a second, busy", 1000001, 1000001, 1000, 1000},
+        {"waiting for a processor", 2500000, 74000, 2500, 74},
+        {"a long stand-still", 321400000, 320900000, 321400, 320900},
+    };
+    director()->startAnimation();
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    caller->setAnimationInterval(1.0 / 60);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Far from the last readings of the previous row: only the new clocks' own gaps count.
+        int64_t wall = 900000000;
+        int64_t processing = 700000000;
+        CCDirectorCaller::setFrameGapClocks([&wall]() { return wall; }, [&processing]() { return processing; });
+        const uint32_t first = director()->getTotalFrames();
+        enginetest::LogCapture log;
+        int frame = 0;
+        CCDirectorCaller::setAfterFrameHook([&]() {
+            const bool slow = ++frame == 2;
+            wall += slow ? row.gapMicros : 16666;
+            processing += slow ? row.processingMicros : 5000;
+        });
+        for (int i = 0; i < 4; ++i) caller->runOnce();
+        CCDirectorCaller::setAfterFrameHook(nullptr);
+        CCDirectorCaller::setFrameGapClocks(nullptr, nullptr);
+        std::vector<std::string> gaps;
+        for (const std::string& line : log.lines()) {
+            if (line.find("frame driver:") != std::string::npos) gaps.push_back(line);
+        }
+        if (row.loggedMs < 0) {
+            EXPECT_TRUE(gaps.empty()) << gaps.front();
+        } else {
+            ASSERT_EQ(gaps.size(), 1u);
+            EXPECT_EQ(gaps[0], "Engine: frame driver: a gap of " + std::to_string(row.loggedMs) + " ms before frame " +
+                                   std::to_string(first + 3) + ", " + std::to_string(row.loggedProcessingMs) +
+                                   " ms of it processing");
+        }
+    }
+
+    // A caller made after the last one was destroyed watches from its own first frame.
+    int64_t wall = 100000000;
+    CCDirectorCaller::setFrameGapClocks([&wall]() { return wall; }, []() { return int64_t{0}; });
+    caller->runOnce();
+    CCDirectorCaller::destroy();
+    wall += 60000000;
+    enginetest::LogCapture log;
+    CCDirectorCaller::sharedDirectorCaller()->runOnce();
+    CCDirectorCaller::setFrameGapClocks(nullptr, nullptr);
+    EXPECT_FALSE(log.contains("frame driver:"));
 }
 
 TEST_F(FrameDriver, EachIntervalChangeReplacesTheOneSchedule) {

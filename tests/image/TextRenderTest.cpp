@@ -1,6 +1,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -429,6 +430,75 @@ TEST(TextRender, AnUnboundedLineIsRefusedOnlyWhenWiderThanAnyBitmap) {
     CCImage narrow;
     ASSERT_TRUE(render(narrow, repeat("a" + zeroWidthSpace, 400).c_str(), Options()));
     EXPECT_NEAR(narrow.getWidth(), sizeOf(std::string(400, 'a').c_str()).width, 2);
+}
+
+// A long text in a fixed box draws what the box shows of the whole text: the same pixels as the
+// start of the text drawn in a box as wide and unbounded in height, over every row of the
+// fixed box's text rectangle and its stroke margin.  Words, one long word broken with hyphens, Chinese,
+// short lines after a long one (the bitmap grows by them, so more of the long line shows),
+// a stroke and a shadow, centred lines, and runs of blanks at the breaks.
+TEST(TextRender, ALongTextInAFixedBoxDrawsWhatTheWholeTextWould) {
+    auto repeatTo = [](const std::string& piece, size_t bytes) {
+        std::string out;
+        while (out.size() + piece.size() <= bytes) out += piece;
+        return out;
+    };
+    // The text's first `bytes` bytes, cut back to a character's start.
+    auto startOf = [](const std::string& text, size_t bytes) {
+        while (bytes > 0 && bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            --bytes;
+        return text.substr(0, bytes);
+    };
+    const size_t kLong = 65000;
+    struct Case {
+        const char* name;
+        std::string text;
+        int alignment;
+        bool stroke;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"words", repeatTo("lorem ipsum dolor sit amet, ", kLong), 0x11, false, false},
+        {"one long word", repeatTo("abcdefghij", kLong), 0x11, false, false},
+        {"chinese", repeatTo("天地玄黄宇宙洪荒日月盈昃", kLong), 0x11, false, false},
+        {"short lines after a long one", repeatTo("tempus fugit ", kLong - 200) + repeatTo("\nshort", 200),
+         0x11, false, false},
+        {"two short lines first", "first\nsecond\n" + repeatTo("tempus fugit ", kLong - 20), 0x11, false,
+         false},
+        {"stroke and shadow", repeatTo("lorem ipsum dolor sit amet, ", kLong), 0x11, true, true},
+        {"centred", repeatTo("a bb ccc dddd ", kLong), 0x13, false, false},
+        {"blanks at the breaks", repeatTo("word" + std::string(97, ' '), kLong), 0x11, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options o;
+        o.size = 20;
+        o.width = 400;
+        o.height = 60;
+        o.alignment = c.alignment;
+        o.stroke = c.stroke;
+        o.strokeSize = 2;
+        o.shadow = c.shadow;
+        o.shadowX = 3;
+        o.shadowY = -3;
+        o.blur = 1;
+        CCImage fixed;
+        ASSERT_TRUE(render(fixed, c.text.c_str(), o));
+        o.height = 0;
+        CCImage start;
+        ASSERT_TRUE(render(start, startOf(c.text, 6000).c_str(), o));
+        ASSERT_EQ(fixed.getWidth(), start.getWidth());
+        ASSERT_GE(fixed.getHeight(), 60);
+        ASSERT_GT(start.getHeight(), fixed.getHeight());
+        // The bitmap's margin below (the shadow's 3 points) lies outside the text rectangle
+        // but for the stroke's 2: below that the unbounded text draws on, the fixed box not.
+        const int shown = fixed.getHeight() - (c.shadow ? 3 : 0) + (c.stroke ? 2 : 0);
+        const size_t row = static_cast<size_t>(fixed.getWidth()) * 4;
+        for (int y = 0; y < shown; ++y) {
+            ASSERT_EQ(0, std::memcmp(fixed.getData() + y * row, start.getData() + y * row, row))
+                << "row " << y;
+        }
+    }
 }
 
 }  // namespace

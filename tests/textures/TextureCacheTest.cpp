@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
 #include "engine/base/PurgeRegistry.h"
+#include "engine/support/Limits.h"
+#include "engine/textures/ImageDecodeAhead.h"
 #include "tests/support/writers/CompressionWriters.h"
 #include "tests/support/writers/ImageWriters.h"
 #include "tests/support/writers/PvrWriters.h"
@@ -350,6 +354,137 @@ TEST_F(TextureCacheTest, TheDirectorsPurgeReleasesTheCache) {
     CCTextureCache* fresh = CCTextureCache::sharedTextureCache();
     EXPECT_EQ(fresh->count(), 0u);
     texture->release();
+}
+
+// ---- Pictures decoded ahead ----
+
+// The lines logged but the object lines (every engine object made or freed logs one).
+std::vector<std::string> said(const enginetest::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines()) {
+        if (line.find("++++++++ : ") == std::string::npos && line.find("-------- : ") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A texture drawn over the surface and read back, texel for texel.
+enginetest::Image drawn(CCTexture2D* texture) {
+    texture->setAliasTexParameters();
+    engine::gl::api().glClear(GL_COLOR_BUFFER_BIT);
+    enginetest::drawTextureFullscreen(texture);
+    return enginetest::readPixels();
+}
+
+// Two translucent texels and two opaque ones: the premultiplied PNG and the straight WebP
+// read back differently, so a decode ahead that lost the difference shows.
+const std::vector<uint8_t> kTranslucent = {200, 40, 90, 128, 10, 220, 30, 255, 250, 250, 0, 60, 0, 0, 255, 255};
+
+TEST_F(TextureCacheTest, APictureDecodedAheadBecomesTheTextureTheUsualLoadMakes) {
+    for (const char* name : {"ahead.png", "ahead.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string full = dir_.file(name);
+        const bool webp = std::string(name).find(".webp") != std::string::npos;
+        ASSERT_TRUE(webp ? enginetest::writeWebpFixture(full, 2, 2, kTranslucent)
+                         : enginetest::writePngPixels(full, 2, 2, 4, kTranslucent));
+        CCTexture2D* usual = cache_->addImage(full.c_str());
+        ASSERT_NE(usual, nullptr);
+        const bool premultiplied = usual->hasPremultipliedAlpha();
+        const enginetest::Image expected = drawn(usual);
+        cache_->removeTexture(usual);
+
+        cache_->decodeAhead(full.c_str());
+        ASSERT_NE(cache_->decodeAheadQueue(), nullptr);
+        EXPECT_TRUE(cache_->decodeAheadQueue()->holds(full));
+        CCTexture2D* ahead = cache_->addImage(full.c_str());
+        ASSERT_NE(ahead, nullptr);
+        const std::vector<std::string> taken = cache_->decodeAheadQueue()->taken();
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), full), 1) << "the upload took the decoded pixels";
+        EXPECT_FALSE(cache_->decodeAheadQueue()->holds(full));
+        EXPECT_EQ(ahead->getPixelsWide(), 2u);
+        EXPECT_EQ(ahead->getPixelsHigh(), 2u);
+        EXPECT_EQ(ahead->hasPremultipliedAlpha(), premultiplied);
+        EXPECT_EQ(ahead->hasPremultipliedAlpha(), !webp);
+        EXPECT_EQ(drawn(ahead).rgba, expected.rgba);
+        EXPECT_EQ(cache_->textureForKey(full.c_str()), ahead);
+        EXPECT_EQ(ahead->retainCount(), 1u);
+    }
+}
+
+// A file whose decode ahead fails, or whose texture is refused after it, answers as the usual
+// load does: null, nothing cached, and the same lines logged, each once.
+TEST_F(TextureCacheTest, AFailedDecodeAheadAnswersAndLogsAsTheUsualLoad) {
+    const std::string oversize = dir_.file("oversize.png");
+    {
+        // Sparse: over the read cap without writing its bytes.
+        std::ofstream file(oversize, std::ios::binary);
+        file << "\x89PNG";
+    }
+    std::filesystem::resize_file(oversize, engine::kMaxResourceBytes + 1);
+    const std::string wide = dir_.file("wide.png");
+    ASSERT_TRUE(enginetest::writePngPixels(wide, 8, 2, 4, enginetest::solidPixels(8, 2, kOpaqueBlue)));
+    struct Row {
+        const char* why;
+        std::string path;
+    };
+    const Row rows[] = {
+        {"no such file", dir_.file("missing.png")},
+        {"cut short", fixture("half.png", Content::HalfPng)},
+        {"over the read cap", oversize},
+        {"WebP under a PNG name", fixture("webp.png", Content::Webp)},
+        {"decoded, but wider than the texture allows", wide},
+    };
+    texturetest::ScopedMaxTextureSize limit(4);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        enginetest::LogCapture usualLog;
+        EXPECT_EQ(cache_->addImage(row.path.c_str()), nullptr);
+        const std::vector<std::string> usualLines = said(usualLog);
+
+        const unsigned before = cache_->count();
+        enginetest::LogCapture aheadLog;
+        cache_->decodeAhead(row.path.c_str());
+        EXPECT_EQ(cache_->addImage(row.path.c_str()), nullptr);
+        EXPECT_EQ(said(aheadLog), usualLines);
+        EXPECT_EQ(cache_->count(), before);
+        EXPECT_EQ(cache_->decodeAheadQueue()->pending(), 0u);
+    }
+    // The one logged refusal, once.
+    enginetest::LogCapture log;
+    cache_->decodeAhead(oversize.c_str());
+    EXPECT_EQ(cache_->addImage(oversize.c_str()), nullptr);
+    EXPECT_EQ(log.count("refused file larger than"), 1u);
+}
+
+// What is not decoded ahead: a texture already cached, PVR and ETC files, a name that is not
+// found.
+TEST_F(TextureCacheTest, DecodeAheadSkipsCachedTexturesCompressedFilesAndUnknownNames) {
+    const std::string cached = fixture("cached.png", Content::Png);
+    ASSERT_NE(cache_->addImage(cached.c_str()), nullptr);
+    ASSERT_TRUE(enginetest::writeFile(dir_.file("a.pvr"), smallPvr()));
+    for (const std::string& name : {cached, dir_.file("a.pvr"), dir_.file("b.pkm"), std::string("nowhere.png")}) {
+        SCOPED_TRACE(name);
+        cache_->decodeAhead(name.c_str());
+        EXPECT_TRUE(cache_->decodeAheadQueue() == nullptr || cache_->decodeAheadQueue()->pending() == 0u);
+    }
+    cache_->decodeAhead(nullptr);
+    EXPECT_TRUE(cache_->decodeAheadQueue() == nullptr || cache_->decodeAheadQueue()->pending() == 0u);
+}
+
+// The cache released while pictures are still being decoded or wait untaken: the release waits
+// for the worker and frees them (the leak check of the sanitizer build watches), and a cache
+// made afterwards starts with nothing decoded.
+TEST_F(TextureCacheTest, ReleasingTheCacheStopsTheWorkerAndFreesWhatNobodyTook) {
+    for (const char* name : {"p1.png", "p2.png", "p3.png"}) {
+        const std::string full = dir_.file(name);
+        ASSERT_TRUE(enginetest::writePngPixels(full, 256, 256, 4, enginetest::solidPixels(256, 256, kOpaqueBlue)));
+        cache_->decodeAhead(full.c_str());
+    }
+    CCTextureCache::purgeSharedTextureCache();
+    cache_ = CCTextureCache::sharedTextureCache();
+    EXPECT_EQ(cache_->decodeAheadQueue(), nullptr);
+    EXPECT_NE(cache_->addImage(dir_.file("p1.png").c_str()), nullptr);
 }
 
 }  // namespace

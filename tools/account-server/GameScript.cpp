@@ -671,6 +671,7 @@ std::vector<GameReply> answerHonestly(const ReplyHandler& handler, GameCharacter
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message) {
     GameReply reply;
     reply.name = name;
+    reply.type = message.GetTypeName();
     reply.complete = q7proto::serialize(message, &reply.body);
     if (!reply.complete) reply.body.clear();
     return reply;
@@ -729,11 +730,13 @@ struct GameScript::Impl {
             log(std::string("game > ") + name + " not sent: incomplete message");
             return false;
         }
-        return sendBody(peer, number, name, sequence, body);
+        return sendBody(peer, number, name, sequence, body, message.GetTypeName());
     }
 
-    bool sendBody(netloop::Peer& peer, int number, const std::string& name, int sequence,
-                  const std::string& body) {
+    bool sendBody(netloop::Peer& peer, int number, const std::string& name, int sequence, const std::string& made,
+                  const std::string& type) {
+        const std::string body =
+            options.rewriteReply && name != "CharacterLogin" ? options.rewriteReply(name, type, made) : made;
         {
             std::lock_guard<std::mutex> lock(mutex);
             replies.push_back(name);
@@ -962,7 +965,7 @@ struct GameScript::Impl {
             } else if (!frame.complete) {
                 log("game > " + name + " not sent: incomplete message");
             } else {
-                sendBody(peer, number, name, sequence, frame.body);
+                sendBody(peer, number, name, sequence, frame.body, frame.type);
             }
         }
     }

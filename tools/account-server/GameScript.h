@@ -284,6 +284,12 @@ struct GameScriptOptions {
     // Tests only: how long a connection's thread waits after reading a command and before
     // answering it, as a busy machine might make it wait.  0 in the tool.
     int replyDelayMs = 0;
+    // A lying server (`serve --lie KIND`, ReplyLies.h): the body every reply after the login
+    // goes out with, given the reply's name, its message type ("Q7.Protocol.GetMails") and the
+    // body as made.  The login's own reply ("CharacterLogin") goes out as made.  Empty: every
+    // reply does.
+    std::function<std::string(const std::string& name, const std::string& type, const std::string& body)>
+        rewriteReply;
     // The seconds since the epoch the players' stamina and qi refill by; empty: the system
     // clock.  A test that checks figures over a long road holds it still.
     std::function<int64_t()> clock;
@@ -302,6 +308,7 @@ struct GameReply {
     std::string name;
     std::string body;
     bool complete = true;  // false: the message lacked a required field, and is not sent
+    std::string type;      // the message's type ("Q7.Protocol.GetMails"), as makeReply sets it
 };
 // The reply `name` carrying `message`, serialized as the client reads it.
 GameReply makeReply(const std::string& name, const google::protobuf::MessageLite& message);

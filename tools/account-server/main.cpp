@@ -4,7 +4,7 @@
 //   account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]
 //                        [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]
 //                        [--new-character-guide-step N] [--lying-battle KIND]
-//                        [--game-reply-delay MS]
+//                        [--game-reply-delay MS] [--lie KIND]
 //   account-server selftest
 //
 // --lying-battle KIND (with --game-loopback) makes every stage and arena battle a lie of that
@@ -12,6 +12,10 @@
 // unknown-kind, side-0 or side-50.
 // --game-reply-delay MS (with --game-loopback, 0 to 5000) makes the scripted game server wait
 // MS milliseconds before it handles each command: a slow server, for the client's tests.
+// --lie KIND (with --game-loopback) makes the scripted game server tell one lie in every reply
+// after the login (tools/account-server/ReplyLies.h): int32-min, int32-max, int64-min,
+// int64-max, minus-one, zero, 1e15, nan, inf, minus-inf, 1e300, text-empty, text-invalid,
+// text-cjk, text-64k, mailbox-4mib or lists-4mib.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -44,6 +48,14 @@
 #include "engine/support/MainThread.h"
 #include "extensions/network/HttpClient.h"
 #include "tools/account-server/AccountLoopback.h"
+#include "tools/account-server/AdventureReplies.h"
+#include "tools/account-server/ArenaReplies.h"
+#include "tools/account-server/TrialsHubReplies.h"
+#include "tools/account-server/LiudaoReplies.h"
+#include "tools/account-server/EventReplies.h"
+#include "tools/account-server/CompanionReplies.h"
+#include "tools/account-server/LineupReplies.h"
+#include "tools/account-server/ReplyLies.h"
 #include "tools/account-server/BattleLies.h"
 #include "tools/account-server/GameReplies.h"
 #include "tools/account-server/GameScript.h"
@@ -56,7 +68,7 @@ const char kUsage[] =
     "usage: account-server serve [--port 8080] [--tls DIR] [--servers FILE] [--announce FILE]\n"
     "                            [--accounts FILE] [--game HOST:PORT | --game-loopback PORT]\n"
     "                            [--new-character-guide-step N] [--lying-battle KIND]\n"
-    "                            [--game-reply-delay MS]\n"
+    "                            [--game-reply-delay MS] [--lie KIND]\n"
     "       account-server selftest\n";
 
 int usage() {
@@ -130,6 +142,7 @@ int serve(const std::vector<std::string>& args) {
     int replyDelayMs = -1;
     battlesim::Lie lie = battlesim::Lie::None;
     bool lying = false;
+    std::string replyLie;
     std::string tlsDir, serversFile, announceFile, accountsFile, game;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -146,6 +159,9 @@ int serve(const std::vector<std::string>& args) {
         } else if (a == "--lying-battle") {
             if (!battlesim::lieByName(value, &lie)) return usage();
             lying = true;
+        } else if (a == "--lie") {
+            if (!accountloop::replyLiar(value)) return usage();
+            replyLie = value;
         } else if (a == "--tls") {
             tlsDir = engine::platform::absolutePath(value);
         } else if (a == "--servers") {
@@ -166,6 +182,7 @@ int serve(const std::vector<std::string>& args) {
     if (guideStep >= 0 && gameLoopbackPort < 0) return usage();
     if (lying && gameLoopbackPort < 0) return usage();
     if (replyDelayMs >= 0 && gameLoopbackPort < 0) return usage();
+    if (!replyLie.empty() && gameLoopbackPort < 0) return usage();
 
     accountloop::Options options;
     if (!serversFile.empty()) {
@@ -241,6 +258,10 @@ int serve(const std::vector<std::string>& args) {
         gameOptions.port = gameLoopbackPort;
         if (guideStep >= 0) gameOptions.newCharacterGuideStep = guideStep;
         if (replyDelayMs > 0) gameOptions.replyDelayMs = replyDelayMs;
+        if (!replyLie.empty()) {
+            gameOptions.rewriteReply = accountloop::replyLiar(replyLie);
+            print("game replies: every reply after the login lies (--lie " + replyLie + ")");
+        }
         gameServer.reset(new accountloop::GameScript(server, gameOptions));
         for (const AccountLine& line : accountLines) {
             if (line.character) gameServer->addCharacter(line.account.name, *line.character);

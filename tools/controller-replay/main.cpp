@@ -4,7 +4,9 @@
 // one line per screen notification ("post <name> <payload>"), then the final model digest
 // ("key=value" lines).  SCRIPT holds one "<message name> <body file>" a line (blank lines and
 // lines starting with "#" are skipped); a relative body file is looked up in
-// controller-replay-bodies/ beside the program.  DIR is loaded as start-up loads the bundle.
+// controller-replay-bodies/ beside the program.  A line "sent <command>" counts the command as
+// sent and waiting for its answer (a battle is shown only for an attack that waits) before any
+// message comes.  DIR is loaded as start-up loads the bundle.
 //
 // Without --loopback each line goes through the real dispatcher.  With --loopback an
 // in-process game server sends each line as a frame under the message's protocol number, the
@@ -32,17 +34,18 @@
 #include "Classes/framework/net/MessageHandler.h"
 #include "Classes/framework/net/Msg.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/GameInfo.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
+#include "engine/base/CCSelectors.h"
 #include "engine/base/FrameClock.h"
 #include "engine/platform/CCApplication.h"
 #include "engine/platform/CCDirectorCaller.h"
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GLRecorder.h"
-#include "engine/base/CCSelectors.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/MainThread.h"
 #include "tools/common/StderrLog.h"
@@ -82,7 +85,8 @@ fs::path programFolder(const char* argv0) {
     return self.parent_path();
 }
 
-bool readScript(const fs::path& script, const fs::path& bodies, std::vector<Line>* lines) {
+bool readScript(const fs::path& script, const fs::path& bodies, std::vector<Line>* lines,
+                std::vector<std::string>* sent) {
     std::ifstream in(script);
     if (!in) {
         std::fprintf(stderr, "controller-replay: cannot read %s\n", script.c_str());
@@ -95,6 +99,17 @@ bool readScript(const fs::path& script, const fs::path& bodies, std::vector<Line
         std::istringstream words(text);
         std::string name, file, extra;
         if (!(words >> name) || name[0] == '#') continue;
+        if (name == "sent") {
+            std::string command;
+            std::getline(words >> std::ws, command);
+            if (command.empty()) {
+                std::fprintf(stderr, "controller-replay: %s:%d: expected \"sent <command>\"\n",
+                             script.c_str(), number);
+                return false;
+            }
+            sent->push_back(command);
+            continue;
+        }
         if (!(words >> file) || (words >> extra)) {
             std::fprintf(stderr, "controller-replay: %s:%d: expected \"<message name> <body file>\"\n", script.c_str(),
                          number);
@@ -179,7 +194,12 @@ private:
     size_t m_count = 0;
 };
 
-bool dispatchLoopback(const std::vector<Line>& lines, HeadlessRun& run) {
+void noteSent(const std::vector<std::string>& sent) {
+    for (const std::string& command : sent) PendingRequests::noteSent(command);
+}
+
+bool dispatchLoopback(const std::vector<Line>& lines, const std::vector<std::string>& sent,
+                      HeadlessRun& run) {
     std::string frames;
     for (size_t i = 0; i < lines.size(); ++i) {
         const int number = protocolNumber(lines[i].name);
@@ -205,6 +225,7 @@ bool dispatchLoopback(const std::vector<Line>& lines, HeadlessRun& run) {
     info->setDefaultServerAddress("127.0.0.1");
     info->setDefaultServerPort(server.port());
     GameManager::getInstance()->connect("replay", "replay");
+    noteSent(sent);  // after the connect, which forgets the commands of an earlier connection
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLoopbackLimitMs);
     bool done = false;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -254,7 +275,8 @@ int main(int argc, char** argv) {
     const fs::path expectPath = expect.empty() ? fs::path() : fs::absolute(expect, ec);
 
     std::vector<Line> lines;
-    if (!readScript(scriptPath, programFolder(argv[0]) / "controller-replay-bodies", &lines)) return 1;
+    std::vector<std::string> sent;
+    if (!readScript(scriptPath, programFolder(argv[0]) / "controller-replay-bodies", &lines, &sent)) return 1;
     std::string expected;
     if (!expect.empty() && !readFile(expectPath, &expected)) {
         std::fprintf(stderr, "controller-replay: cannot read %s\n", expectPath.c_str());
@@ -276,8 +298,9 @@ int main(int argc, char** argv) {
         GameManager::getInstance()->createControllers();
         controllerprobe::PostLog posts;
         if (loopback) {
-            ran = dispatchLoopback(lines, run);
+            ran = dispatchLoopback(lines, sent, run);
         } else {
+            noteSent(sent);
             dispatchDirect(lines);
         }
         output = posts.text() + controllerprobe::ModelDigest::take().text();

@@ -11,10 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/CCImage.h"
-#include "engine/platform/PngWriter.h"
 #include "tools/armature/ExportWriter.h"
 #include "tools/audio/AudioWriters.h"
+#include "tools/gen_game_assets/ImageFiles.h"
 #include "tools/gen_game_assets/Sheet.h"
 
 namespace assetgen {
@@ -25,7 +24,7 @@ int soundPitch(const std::string& path) {
 
 Canvas drawEntry(const Picture& picture) {
     Canvas canvas(picture.width, picture.height);
-    drawPicture(canvas, 0, 0, picture.width, picture.height, picture.name, picture.style, picture.caption);
+    drawPicture(canvas, 0, 0, picture);
     return canvas;
 }
 
@@ -140,11 +139,7 @@ public:
         std::string target;
         if (!prepare(path, &target, error)) return false;
         std::string temp = temporaryBeside(target);
-        if (!engine::platform::writePng(temp, canvas.pixels.data(), canvas.width, canvas.height,
-                                        engine::platform::PngFormat::RGBA)) {
-            *error = "cannot write " + path;
-            return false;
-        }
+        if (!writePngFile(temp, canvas, error)) return false;
         return finish(path, temp, target, error);
     }
 
@@ -152,14 +147,7 @@ public:
         std::string target;
         if (!prepare(path, &target, error)) return false;
         std::string temp = temporaryBeside(target);
-        engine::CCImage* image = new engine::CCImage();
-        bool ok = image->initWithRawData(canvas.pixels.data(), canvas.width, canvas.height, 8) &&
-                  image->saveToFile(temp.c_str(), true);
-        image->release();
-        if (!ok) {
-            *error = "cannot write " + path;
-            return false;
-        }
+        if (!writeJpegFile(temp, canvas, kJpegQuality, error)) return false;
         return finish(path, temp, target, error);
     }
 
@@ -198,7 +186,7 @@ bool writeSheet(Output& output, const Packing& packing, const std::string& textu
                 std::string* error) {
     Canvas canvas(packing.width, packing.height);
     for (const PlacedFrame& f : packing.frames) {
-        drawPicture(canvas, f.x, f.y, f.width, f.height, f.picture->name, f.picture->style, f.picture->caption);
+        drawPicture(canvas, f.x, f.y, *f.picture);
     }
     return output.png(texturePath, canvas, error) &&
            output.bytes(plistPath, sheetPlist(packing, fileNameOf(texturePath)), error);

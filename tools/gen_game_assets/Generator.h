@@ -1,8 +1,8 @@
 #pragma once
 // Writes the assets of a manifest into a bundle folder.
 //
-// Images: ".png" through engine::platform::writePng (RGBA); ".jpg" through CCImage::saveToFile
-// (quality 100, RGB).  Sheets: the packed texture as an RGBA PNG beside its property list.
+// Images: ".png" and ".jpg" through ImageFiles.h (a palette PNG where the colours allow, a
+// JPEG of quality kJpegQuality).  Sheets: the packed texture as a PNG beside its property list.
 // Armatures: the export as JSON text (armaturewriters::toExportJson) with its one-frame sheet
 // beside it, packed and drawn like any sheet.
 // Sounds: a mono 22,050 Hz sine tone (audiowriters::makeToneMp3, with the encoder's info frame

@@ -1,6 +1,7 @@
 #include "tools/gen_game_assets/Manifest.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <set>
@@ -223,20 +224,17 @@ DataSources::DataSources(std::string tablesDir) : tablesDir_(std::move(tablesDir
 
 DataSources::~DataSources() = default;
 
-bool DataSources::tableValues(const std::string& argument, std::vector<Value>* out, std::string* error) {
-    size_t colon = argument.rfind(':');
-    std::string file = argument.substr(0, colon);
-    std::string column = argument.substr(colon + 1);
+const DataSources::Table* DataSources::table(const std::string& file, std::string* error) {
     if (!engine::isSafeResourceName(file)) {
         *error = "unsafe table name \"" + file + "\"";
-        return false;
+        return nullptr;
     }
     auto found = tables_.find(file);
     if (found == tables_.end()) {
         std::string text;
         if (!readWholeFile(tablesDir_ + "/" + file, &text)) {
             *error = "cannot read table " + file;
-            return false;
+            return nullptr;
         }
         auto table = std::make_unique<Table>();
         CSVFile csv;
@@ -254,16 +252,50 @@ bool DataSources::tableValues(const std::string& argument, std::vector<Value>* o
         }
         found = tables_.emplace(file, std::move(table)).first;
     }
-    const Table& table = *found->second;
-    auto at = std::find(table.header.begin(), table.header.end(), column);
-    if (at == table.header.end()) {
+    return found->second.get();
+}
+
+bool DataSources::rowCell(const std::string& argument, const std::string& value, const std::string& column,
+                          std::string* out, std::string* error) {
+    const size_t colon = argument.rfind(':');
+    const std::string file = argument.substr(0, colon);
+    const std::string key = argument.substr(colon + 1);
+    const Table* found = table(file, error);
+    if (found == nullptr) return false;
+    const auto keyAt = std::find(found->header.begin(), found->header.end(), key);
+    const auto columnAt = std::find(found->header.begin(), found->header.end(), column);
+    if (keyAt == found->header.end() || columnAt == found->header.end()) {
+        *error = "table " + file + " has no column " + (keyAt == found->header.end() ? key : column);
+        return false;
+    }
+    const size_t keyIndex = static_cast<size_t>(keyAt - found->header.begin());
+    const size_t columnIndex = static_cast<size_t>(columnAt - found->header.begin());
+    for (const std::vector<std::string>& row : found->rows) {
+        if (row[keyIndex] == value) {
+            *out = row[columnIndex];
+            return true;
+        }
+    }
+    *error = "table " + file + " has no row with " + key + " " + value;
+    return false;
+}
+
+bool DataSources::tableValues(const std::string& argument, std::vector<Value>* out, std::string* error) {
+    size_t colon = argument.rfind(':');
+    std::string file = argument.substr(0, colon);
+    std::string column = argument.substr(colon + 1);
+    const Table* found = table(file, error);
+    if (found == nullptr) return false;
+    const Table& rows = *found;
+    auto at = std::find(rows.header.begin(), rows.header.end(), column);
+    if (at == rows.header.end()) {
         *error = "table " + file + " has no column " + column;
         return false;
     }
-    size_t index = static_cast<size_t>(at - table.header.begin());
+    size_t index = static_cast<size_t>(at - rows.header.begin());
     std::map<std::string, size_t> firstRow;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const std::string& cell = table.rows[r][index];
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+        const std::string& cell = rows.rows[r][index];
         if (!cell.empty()) firstRow.emplace(cell, r);
     }
     for (const auto& [text, row] : firstRow) {
@@ -486,6 +518,89 @@ const char* styleName(Style style) {
     return "plain";
 }
 
+const char* roleName(Role role) {
+    switch (role) {
+    case Role::None: return "";
+    case Role::Background: return "background";
+    case Role::Plate: return "plate";
+    case Role::Bar: return "bar";
+    case Role::Frame: return "frame";
+    case Role::Effect: return "effect";
+    case Role::Figure: return "figure";
+    case Role::Icon: return "icon";
+    case Role::Button: return "button";
+    case Role::Tab: return "tab";
+    case Role::Title: return "title";
+    case Role::Label: return "label";
+    case Role::Digit: return "digit";
+    }
+    return "";
+}
+
+bool roleDrawsText(Role role) {
+    return role == Role::Icon || roleNeedsCaption(role);
+}
+
+bool roleNeedsCaption(Role role) {
+    return role == Role::Button || role == Role::Tab || role == Role::Title || role == Role::Label ||
+           role == Role::Digit;
+}
+
+const char* glyphName(Glyph glyph) {
+    switch (glyph) {
+    case Glyph::None: return "";
+    case Glyph::Coin: return "coin";
+    case Glyph::Ingot: return "ingot";
+    case Glyph::Stamina: return "stamina";
+    case Glyph::Qi: return "qi";
+    case Glyph::Merit: return "merit";
+    case Glyph::Star: return "star";
+    case Glyph::StarOff: return "star-off";
+    case Glyph::Key: return "key";
+    case Glyph::Dot: return "dot";
+    case Glyph::Check: return "check";
+    case Glyph::Lock: return "lock";
+    }
+    return "";
+}
+
+bool isCaptionText(const std::string& text) {
+    if (text.size() > kMaxCaptionBytes) return false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            length = 1;
+            code = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            code = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            code = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            code = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past the last plane are not UTF-8.
+        static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) return false;
+        i += length;
+    }
+    return true;
+}
+
 namespace {
 
 bool endsWith(const std::string& text, const char* suffix) {
@@ -507,29 +622,26 @@ bool parseSize(const std::string& text, int* width, int* height) {
     return true;
 }
 
-bool isAscii(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
-}
-
-// The default caption: the base name without its extension; bytes outside printable ASCII
-// become "?" (one per UTF-8 character).
-std::string defaultCaption(const std::string& name) {
-    size_t slash = name.rfind('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    size_t dot = base.rfind('.');
-    if (dot != std::string::npos && dot > 0) base.erase(dot);
-    std::string out;
-    for (unsigned char c : base) {
-        if (c >= 0x20 && c <= 0x7e) {
-            out += static_cast<char>(c);
-        } else if ((c & 0xC0) != 0x80) {
-            out += '?';
+bool parseRole(const std::string& text, Role* role) {
+    for (Role r : {Role::Background, Role::Plate, Role::Bar, Role::Frame, Role::Effect, Role::Figure, Role::Icon,
+                   Role::Button, Role::Tab, Role::Title, Role::Label, Role::Digit}) {
+        if (text == roleName(r)) {
+            *role = r;
+            return true;
         }
     }
-    return out;
+    return false;
+}
+
+bool parseGlyph(const std::string& text, Glyph* glyph) {
+    for (Glyph g : {Glyph::Coin, Glyph::Ingot, Glyph::Stamina, Glyph::Qi, Glyph::Merit, Glyph::Star, Glyph::StarOff,
+                    Glyph::Key, Glyph::Dot, Glyph::Check, Glyph::Lock}) {
+        if (text == glyphName(g)) {
+            *glyph = g;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string baseName(const std::string& path) {
@@ -640,11 +752,13 @@ private:
         return true;
     }
 
-    // The size word after the name and the picture options "style" and "caption" of a frame,
-    // image or armature line; the options in `also` are left for the caller.
+    // The size word after the name and the picture options "style", "role", "glyph", "colour"
+    // and "caption" of a frame, image or armature line; the options in `also` are left for the
+    // caller.
     bool readPictureWords(const Line& line, const Place& place, std::initializer_list<const char*> also,
                           Picture* base, std::string* captionPattern, bool* captioned) {
         base->place = place;
+        glyphChoices_.clear();
         bool sized = false;
         for (size_t i = 1; i < line.words.size(); ++i) {
             if (sized || !parseSize(line.words[i].text, &base->width, &base->height)) {
@@ -661,12 +775,104 @@ private:
                 else if (value == "strip") base->style = Style::Strip;
                 else if (value == "disc") base->style = Style::Disc;
                 else return fail(place, "unknown style \"" + value + "\"");
+            } else if (key == "role") {
+                if (!parseRole(value, &base->role)) return fail(place, "unknown role \"" + value + "\"");
+            } else if (key == "glyph" && value.find(':') != std::string::npos) {
+                // TEXT:GLYPH,…: the first pair whose text the caption holds.
+                size_t start = 0;
+                while (start <= value.size()) {
+                    size_t comma = value.find(',', start);
+                    if (comma == std::string::npos) comma = value.size();
+                    const std::string pair = value.substr(start, comma - start);
+                    const size_t colon = pair.rfind(':');
+                    Glyph glyph = Glyph::None;
+                    if (colon == std::string::npos || colon == 0 || !parseGlyph(pair.substr(colon + 1), &glyph)) {
+                        return fail(place, "bad glyph choice \"" + pair + "\"");
+                    }
+                    glyphChoices_.emplace_back(pair.substr(0, colon), glyph);
+                    start = comma + 1;
+                }
+                base->glyph = glyphChoices_.front().second;
+            } else if (key == "glyph") {
+                if (!parseGlyph(value, &base->glyph)) return fail(place, "unknown glyph \"" + value + "\"");
+            } else if (key == "colour") {
+                if (value.empty()) return fail(place, "colour needs a name");
+                base->colour = value;
             } else if (key == "caption") {
                 *captionPattern = value;
                 *captioned = true;
             } else if (std::find_if(also.begin(), also.end(), [&name = key](const char* k) { return name == k; }) ==
                        also.end()) {
                 return fail(place, "unknown key " + key);
+            }
+        }
+        if (base->role == Role::None) return fail(place, "a picture needs a role (role=…)");
+        if (base->glyph != Glyph::None && base->role != Role::Icon) {
+            return fail(place, std::string("only an icon takes a glyph, not role ") + roleName(base->role));
+        }
+        if (*captioned && !captionPattern->empty() && !roleDrawsText(base->role)) {
+            return fail(place, std::string("role ") + roleName(base->role) + " draws no caption");
+        }
+        return true;
+    }
+
+    // `pattern` with each "{NAME.COLUMN}" of a table variable replaced by that column of the row
+    // its value came from; false (with the error set) for another variable or a missing cell.
+    bool substituteColumns(const std::string& pattern, const std::vector<Variable>& variables,
+                           const Expanded& expanded, std::string* out, const Place& place) {
+        out->clear();
+        size_t at = 0;
+        while (at < pattern.size()) {
+            const size_t open = pattern.find('{', at);
+            const size_t close = open == std::string::npos ? std::string::npos : pattern.find('}', open);
+            if (close == std::string::npos) break;
+            const std::string inside = pattern.substr(open + 1, close - open - 1);
+            const size_t dot = inside.find('.');
+            out->append(pattern, at, open - at);
+            at = close + 1;
+            if (dot == std::string::npos) {
+                out->append(pattern, open, close - open + 1);
+                continue;
+            }
+            const std::string name = inside.substr(0, dot);
+            const std::string column = inside.substr(dot + 1);
+            const Variable* variable = nullptr;
+            for (const Variable& v : variables) {
+                if (v.name == name) variable = &v;
+            }
+            const std::string* value = nullptr;
+            for (const auto& binding : expanded.bindings) {
+                if (binding.first == name) value = &binding.second;
+            }
+            if (variable == nullptr || value == nullptr || variable->kind != SourceKind::Table) {
+                return fail(place, "{" + inside + "} names no table variable");
+            }
+            std::string cell, message;
+            if (!data_.rowCell(variable->argument, *value, column, &cell, &message)) return fail(place, message);
+            out->append(cell);
+        }
+        out->append(pattern, at, std::string::npos);
+        return true;
+    }
+
+    // The caption of one expanded picture; false (with the error set) when it is no caption text.
+    bool finishCaption(const std::string& pattern, bool captioned, const std::vector<Variable>& variables,
+                       const Expanded& expanded, Picture* picture, const Place& place) {
+        std::string columns;
+        if (captioned && !substituteColumns(pattern, variables, expanded, &columns, place)) return false;
+        picture->caption = captioned ? substitute(columns, expanded.bindings) : std::string();
+        if (!isCaptionText(picture->caption)) {
+            return fail(place, "caption \"" + picture->caption + "\" is not UTF-8 text of at most " +
+                                   std::to_string(kMaxCaptionBytes) + " bytes");
+        }
+        if (!picture->colour.empty()) picture->colour = substitute(picture->colour, expanded.bindings);
+        if (!glyphChoices_.empty()) {
+            picture->glyph = Glyph::None;
+            for (const auto& [text, glyph] : glyphChoices_) {
+                if (picture->caption.find(text) != std::string::npos) {
+                    picture->glyph = glyph;
+                    break;
+                }
             }
         }
         return true;
@@ -697,8 +903,7 @@ private:
             picture.name = expanded.name;
             picture.origin = expanded.origin;
             if (!checkName(picture.name, place)) return false;
-            picture.caption = captioned ? substitute(captionPattern, expanded.bindings) : defaultCaption(picture.name);
-            if (!isAscii(picture.caption)) return fail(place, "caption \"" + picture.caption + "\" is not ASCII");
+            if (!finishCaption(captionPattern, captioned, line.variables, expanded, &picture, place)) return false;
             if (frame) {
                 auto [at, fresh] = frames_.emplace(picture.name, place);
                 if (!fresh) {
@@ -791,9 +996,8 @@ private:
             armature.texturePath = stem + "0.png";
             armature.frame.name = armature.name + ".png";
             armature.frame.origin = expanded.origin;
-            armature.frame.caption = captioned ? substitute(captionPattern, expanded.bindings) : armature.name;
-            if (!isAscii(armature.frame.caption)) {
-                return fail(place, "caption \"" + armature.frame.caption + "\" is not ASCII");
+            if (!finishCaption(captionPattern, captioned, line.variables, expanded, &armature.frame, place)) {
+                return false;
             }
             if (!checkName(armature.frame.name, place)) return false;
             auto [at, fresh] = frames_.emplace(armature.frame.name, place);
@@ -815,6 +1019,8 @@ private:
     int currentSheet_ = -1;
     std::map<std::string, Place> frames_;
     std::map<std::string, Place> paths_;
+    // The line's "glyph=TEXT:GLYPH,…" choices, in order.
+    std::vector<std::pair<std::string, Glyph>> glyphChoices_;
 };
 
 }  // namespace

@@ -96,8 +96,14 @@ public:
     // yields no value.
     bool values(const Variable& variable, std::vector<Value>* out, std::string* error);
 
+    // The cell of `column` in the first row of the table of `argument` ("FILE:COLUMN") whose
+    // COLUMN holds `value`; false with *error when there is no such table, column or row.
+    bool rowCell(const std::string& argument, const std::string& value, const std::string& column, std::string* out,
+                 std::string* error);
+
 private:
     struct Table;
+    const Table* table(const std::string& file, std::string* error);
     bool tableValues(const std::string& argument, std::vector<Value>* out, std::string* error);
     bool loadSettings(std::string* error);
     bool loadLanguage(std::string* error);
@@ -133,6 +139,29 @@ enum class Style { Plain, Edge, Spinner, Nine, Strip, Disc };
 // "plain", "edge", "spinner", "nine", "strip", "disc".
 const char* styleName(Style style);
 
+// What the game uses a picture for, which decides how it is drawn (Art.h):
+//   background  a screen's or page's ground;        plate   a panel, row or field behind content;
+//   bar         a strip or progress bar;             frame   a quality or selection border;
+//   effect      a glow or ring over other pictures;  figure  a portrait or full figure;
+//   icon        a small picture of a thing;          button  a button with its own caption;
+//   tab         a tab's caption;                     title   a pop-up's or page's title;
+//   label       a caption the code lays over a button look, tab or plate;
+//   digit       one glyph of a number (a digit, sign or unit), or a strip of them.
+// Backgrounds, plates, bars, frames, effects and figures draw no text.
+enum class Role { None, Background, Plate, Bar, Frame, Effect, Figure, Icon, Button, Tab, Title, Label, Digit };
+// "background", "plate", …, "digit"; "" for None.
+const char* roleName(Role role);
+// Whether the role draws a caption at all (icon, button, tab, title, label, digit).
+bool roleDrawsText(Role role);
+// Whether a picture of the role needs a caption (button, tab, title, label, digit).
+bool roleNeedsCaption(Role role);
+
+// The shape of an icon a player knows without words.
+enum class Glyph { None, Coin, Ingot, Stamina, Qi, Merit, Star, StarOff, Key, Dot, Check, Lock };
+// "coin", "ingot", "stamina", "qi", "merit", "star", "star-off", "key", "dot", "check", "lock";
+// "" for None.
+const char* glyphName(Glyph glyph);
+
 struct Place {
     std::string file;
     int line = 0;
@@ -143,10 +172,18 @@ struct Picture {
     int width = 64;
     int height = 64;
     Style style = Style::Plain;
-    std::string caption;  // ASCII; defaults to the name's base name without its extension
+    Role role = Role::None;
+    Glyph glyph = Glyph::None;  // icons only
+    std::string colour;   // the name whose colours the picture takes; "" for its own
+    std::string caption;  // UTF-8, in the game's language; empty for none
     std::string origin;
     Place place;
 };
+
+// Limits of a caption: bytes, and no control characters.
+constexpr size_t kMaxCaptionBytes = 64;
+// Whether `text` is valid UTF-8 without control characters and at most kMaxCaptionBytes long.
+bool isCaptionText(const std::string& text);
 
 struct Sheet {
     std::string path;         // the plist's bundle path, "….plist"
@@ -163,12 +200,12 @@ struct Sound {
     Place place;
 };
 
-// A skeletal-animation export ("armature PATH [WxH] [frames=N] [fps=N] [loop=0|1] [caption=…]
-// [style=…]", PATH ending in ".ExportJson"): one armature named like the file without its
-// extension, one bone "layer" showing one frame "NAME.png" of its own sheet NAME0.plist /
-// NAME0.png beside the export, and one movement "play" (index 0) of `frames` frames at `fps`,
-// looping when `loop`.  The animation clock counts 60 frames a second, so the movement's speed
-// is fps / 60.  Defaults: 128x128, frames=6, fps=30, loop=0, the armature name as caption.
+// A skeletal-animation export ("armature PATH [WxH] role=… [frames=N] [fps=N] [loop=0|1]
+// [caption=…] [style=…] [glyph=…] [colour=…]", PATH ending in ".ExportJson"): one armature named
+// like the file without its extension, one bone "layer" showing one frame "NAME.png" of its own
+// sheet NAME0.plist / NAME0.png beside the export, and one movement "play" (index 0) of `frames`
+// frames at `fps`, looping when `loop`.  The animation clock counts 60 frames a second, so the
+// movement's speed is fps / 60.  Defaults: 128x128, frames=6, fps=30, loop=0, no caption.
 struct Armature {
     std::string path;         // the export's bundle path
     std::string name;         // the armature (and animation) name
@@ -198,8 +235,20 @@ constexpr int kMaxArmatureFps = 60;
 // Reads manifest files in sorted file-name order into `manifest`.  A "sheet PATH" line met a
 // second time (in the same or another file) continues that sheet.  Names are checked as they
 // are read: every name must pass engine::isSafeResourceName; frame names are unique across all
-// sheets and bundle paths (plists, textures, images, sounds) unique across everything.  False
-// with *error at the first problem.
+// sheets and bundle paths (plists, textures, images, sounds) unique across everything.
+//
+// Picture lines ("frame NAME [WxH] …", "image PATH [WxH] …" and armatures) take the options
+//   role=ROLE      required: background, plate, bar, frame, effect, figure, icon, button, tab,
+//                  title, label or digit;
+//   caption=TEXT   the caption ({NAME} substituted; {NAME.COLUMN}, for a variable NAME read
+//                  from a table, is COLUMN of the first row holding NAME's value), UTF-8,
+//                  kMaxCaptionBytes at most, no control characters; only roles that draw text
+//                  take one; none by default;
+//   glyph=GLYPH    icons only: the glyph drawn in place of a tile; "TEXT:GLYPH,…" takes the
+//                  glyph of the first pair whose text the caption holds, none when no pair's;
+//   colour=NAME    the name whose colours the picture takes ({NAME} substituted);
+//   style=STYLE    the mark pixel tests read (plain by default).
+// False with *error at the first problem.
 bool readManifestFiles(const std::vector<std::string>& paths, DataSources& data, Manifest* manifest,
                        Error* error);
 

@@ -1,5 +1,6 @@
 // The resource check.  Problems are printed one a line as "STATUS KIND NAME  ORIGIN", in a
-// fixed order: the bundle's own sheets, then code (files sorted by path), rules, scene files.
+// fixed order: the bundle's own sheets, then code (files sorted by path), rules, scene files,
+// and last the art lint (Lint.h) when the source tree has asset manifests.
 #include "tools/resources-check/Check.h"
 
 #include <algorithm>
@@ -18,7 +19,11 @@
 #include "tools/ccbi/SceneJson.h"
 #include "tools/resources-check/Inventory.h"
 #include "Classes/main/helper/CellScenes.h"
+#include "Classes/main/manager/GameCfg.h"
+#include "Classes/main/manager/LangMgr.h"
+#include "tools/gen_game_assets/Generator.h"
 #include "tools/resources-check/Lexer.h"
+#include "tools/resources-check/Lint.h"
 #include "tools/resources-check/Rules.h"
 
 namespace rescheck {
@@ -69,6 +74,7 @@ public:
         scanCode();
         checkRules();
         checkScenes();
+        lint();
         if (o_.unreferenced) listUnreferenced();
         out_ += "resources-check: " + std::to_string(references_) + " references, " + std::to_string(problems_) +
                 " missing\n";
@@ -251,8 +257,60 @@ private:
             }
             for (const ccbi::ResourceRef& r : ccbi::resourceReferences(file)) {
                 reference(r.kind, r.name, r.sheet, path + " " + r.where);
+                if (r.kind == "frame" || r.kind == "image") {
+                    sceneNames_.push_back(SceneName{r.name, r.kind == "frame" ? r.sheet : std::string(),
+                                                    path + " " + r.where});
+                }
             }
         }
+    }
+
+    // The art lint, when the source tree has asset manifests.
+    void lint() {
+        const fs::path resources = fs::path(o_.sourceRoot) / "resources";
+        const std::vector<std::string> manifests = assetgen::manifestFilesIn((resources / "assets").string());
+        if (manifests.empty()) return;
+        size_t found = 0;
+        auto report = [&](const LintProblem& p) {
+            ++found;
+            ++problems_;
+            out_ += p.text() + "\n";
+        };
+        assetgen::DataSources data((resources / "config").string());
+        assetgen::Manifest manifest;
+        assetgen::Error error;
+        if (!assetgen::readManifestFiles(manifests, data, &manifest, &error)) {
+            report(LintProblem{"manifest", error.file, error.file + ":" + std::to_string(error.line), error.message});
+        } else {
+            std::string why;
+            const Script script = languageScript(resources, &why);
+            if (!why.empty()) report(LintProblem{"language", "game.cfg", (resources / "game.cfg").string(), why});
+            for (const LintProblem& p : lintCaptions(manifest, script)) report(p);
+            for (const LintProblem& p : lintSceneNames(manifest, sceneNames_)) report(p);
+        }
+        size_t pictures = manifest.images.size() + manifest.armatures.size();
+        for (const assetgen::Sheet& sheet : manifest.sheets) pictures += sheet.frames.size();
+        out_ += "resources-check: " + std::to_string(pictures) + " pictures linted, " + std::to_string(found) +
+                " lint problems\n";
+    }
+
+    // The script of the language file game.cfg names; None with *why when it cannot be read.
+    static Script languageScript(const fs::path& resources, std::string* why) {
+        std::string text;
+        if (!readText(resources / "game.cfg", text)) {
+            *why = "cannot be read";
+            return Script::None;
+        }
+        const auto settings = GameCfg::parse(text);
+        const auto file = settings.find("LangFile");
+        if (file == settings.end() || !engine::isSafeResourceName(file->second) ||
+            !readText(resources / "lang" / file->second, text)) {
+            *why = "names no language file that can be read";
+            return Script::None;
+        }
+        std::vector<std::string> texts;
+        for (const auto& entry : LangMgr::parse(text.data(), text.size())) texts.push_back(entry.second);
+        return mainScript(texts);
     }
 
     void listUnreferenced() {
@@ -297,6 +355,7 @@ private:
     std::vector<Fragment> fragments_;
     std::set<std::string> usedNames_;
     std::set<std::string> usedFrames_;
+    std::vector<SceneName> sceneNames_;
     size_t references_ = 0;
     size_t problems_ = 0;
 };

@@ -53,7 +53,7 @@ struct DemoNotice {
     int goType;
     int page;
 };
-const DemoNotice kNotices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零点停服维护", -1, 0}, {"新仙友限时登场", 12, 2}};
+const DemoNotice kNotices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零点停服维护", -1, 0}, {"新伙伴限时登场", 12, 2}};
 
 void seedPlayer() {
     controllerprobe::ModelSeed seed;

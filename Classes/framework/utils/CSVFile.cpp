@@ -97,6 +97,8 @@ bool CSVFile::openFromMemory(const char* data, size_t size, bool headerFlag) {
     keepRowCells();
     m_text.assign(data, length);
     m_cursor = 0;
+    m_faults = ReadFaults();
+    m_numberColumn.clear();
     ReadHeader();
     if (headerFlag) m_opened = 1;
     return true;
@@ -358,6 +360,57 @@ void CSVFile::readFirstWord(const Cell& cell, std::string& target) {
     size_t end = begin;
     while (end < cell.size && !isWordSpace(cell.data[end])) ++end;
     target.assign(cell.data + begin, end - begin);
+}
+
+bool CSVFile::hasRowsLeft() const {
+    for (size_t at = m_cursor; at < m_text.size(); ++at) {
+        if (m_text[at] != '\n' && m_text[at] != '\r') return true;
+    }
+    return false;
+}
+
+void CSVFile::setNumberColumns(const std::vector<std::string>& names) {
+    m_numberColumn.assign(m_header.size(), 0);
+    for (const std::string& name : names) {
+        // Every column of the name: a read finds the first, and a later one is as wrong.
+        for (size_t i = 0; i < m_header.size(); ++i) {
+            if (m_header[i] == name) m_numberColumn[i] = 1;
+        }
+    }
+}
+
+bool CSVFile::isWholeNumber(const char* text, size_t length) {
+    size_t at = length > 1 && text[0] == '-' ? 1 : 0;
+    if (at == length) return false;
+    for (; at < length; ++at) {
+        if (text[at] < '0' || text[at] > '9') return false;
+    }
+    return true;
+}
+
+void CSVFile::noteAbsentColumn(std::string_view name) {
+    std::vector<std::string>& absent = m_faults.absentColumns;
+    if (absent.size() >= kMostNamedColumns) return;
+    for (const std::string& known : absent) {
+        if (known == name) return;
+    }
+    absent.emplace_back(name);
+}
+
+void CSVFile::checkNumberCell(size_t index, const Cell& cell) {
+    size_t begin = 0;
+    while (begin < cell.size && isWordSpace(cell.data[begin])) ++begin;
+    if (begin == cell.size) return;  // empty or blank: the target keeps its value
+    size_t end = begin;
+    while (end < cell.size && !isWordSpace(cell.data[end])) ++end;
+    if (isWholeNumber(cell.data + begin, end - begin)) return;
+    ++m_faults.notNumbers;
+    std::vector<std::string>& columns = m_faults.notNumberColumns;
+    if (columns.size() >= kMostNamedColumns) return;
+    for (const std::string& known : columns) {
+        if (known == m_header[index]) return;
+    }
+    columns.push_back(m_header[index]);
 }
 
 void CSVFile::Close() {

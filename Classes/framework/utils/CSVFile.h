@@ -60,6 +60,26 @@ public:
     const std::vector<std::string>& header() const { return m_header; }
     // The current row's cells as strings, made on the first call after each row.
     const std::vector<std::string>& row() const;
+    // Whether a row with more than line ends is left to read.
+    bool hasRowsLeft() const;
+
+    // What the reads of the current file found wrong (each open starts afresh): the columns
+    // asked for that its header lacks, in the order first asked, and how many cells read from
+    // its number columns (setNumberColumns) are not whole numbers, with those columns.  At most
+    // kMostNamedColumns names of each kind are kept.
+    struct ReadFaults {
+        std::vector<std::string> absentColumns;
+        size_t notNumbers = 0;
+        std::vector<std::string> notNumberColumns;
+    };
+    static constexpr size_t kMostNamedColumns = 16;
+    const ReadFaults& readFaults() const { return m_faults; }
+    // Marks the header columns named in `names` as number columns: a cell read from one must
+    // hold, as its first word, an optional "-" and decimal digits (an empty or blank cell,
+    // which leaves the target as it was, is not counted).  Each open clears the marks.
+    void setNumberColumns(const std::vector<std::string>& names);
+    // Whether `length` bytes at `text` are an optional "-" and at least one decimal digit.
+    static bool isWholeNumber(const char* text, size_t length);
 
 protected:
     // The general parse, byte by byte; the header line goes through it (it alone drops the
@@ -108,6 +128,10 @@ private:
     int findColumn(std::string_view name) const;
     // The first word of a cell that holds white space into `target`.
     static void readFirstWord(const Cell& cell, std::string& target);
+    // The fault notes of CSVRead, out of line: they run only for an absent column or a
+    // number column's cell.
+    void noteAbsentColumn(std::string_view name);
+    void checkNumberCell(size_t index, const Cell& cell);
     static bool sameBytes(const char* a, const char* b, size_t n);
 
     bool m_readingHeader = false;
@@ -134,6 +158,10 @@ private:
     std::unordered_map<std::string_view, int> m_columnIndex;
     mutable size_t m_nextGuess = 0;
     mutable NameSlot m_nameSlots[kNameSlots];
+
+    ReadFaults m_faults;
+    // By header position: whether the column holds numbers (empty when none does).
+    std::vector<char> m_numberColumn;
 };
 
 inline bool CSVFile::sameBytes(const char* a, const char* b, size_t n) {
@@ -185,8 +213,15 @@ template <>
 inline bool CSVFile::CSVRead<std::string>(std::string_view name, std::string& target) {
     if (m_opened != 1) return false;
     const int index = GetColumnIndex(name);
-    if (index < 0 || static_cast<size_t>(index) >= m_cellCount) return false;
+    if (index < 0) {
+        noteAbsentColumn(name);
+        return false;
+    }
+    if (static_cast<size_t>(index) >= m_cellCount) return false;
     const Cell& cell = m_cells[static_cast<size_t>(index)];
+    if (static_cast<size_t>(index) < m_numberColumn.size() && m_numberColumn[static_cast<size_t>(index)]) {
+        checkNumberCell(static_cast<size_t>(index), cell);
+    }
     if (!cell.bare) {
         readFirstWord(cell, target);
     } else if (cell.size != 0) {

@@ -91,6 +91,10 @@ public:
                                         int glyphOffset);
     // The label shows formatBigNumber of the number; nothing for a null label.
     static void setBigNumberText(engine::CCLabelTTF* label, const std::string& number, int mode);
+    // Shows a text that came from a server (a name, a subject, a chat line) cut to what the
+    // label can show (cutToLabel with its font size and dimensions): a 64 KiB text never
+    // reaches the renderer whole.  Nothing for a null label.
+    static void setServerText(engine::CCLabelTTF* label, const std::string& text);
     // The stat, and "+" bonus beside it when the bonus reads non-zero (hidden otherwise).
     static void setStatLabels(engine::CCLabelTTF* stat, engine::CCLabelTTF* bonus, const std::string& statText,
                               const std::string& bonusText);
@@ -199,4 +203,16 @@ public:
     static void showTemplateInfo(int type, const std::string& id, int npcInfoMode);
     // The language text that names a quality grade, clamped to 0..5.
     static std::string getQualityText(const std::string& grade);
+
+    // The first `count` UTF-8 characters of `text` (a character's length read from its lead
+    // byte, never past the end).
+    static std::string utf8Prefix(const std::string& text, size_t count);
+    // What a label of this font size and box can show of a text, cut at characters.  No visible
+    // glyph of the game's fonts is narrower than a quarter of the font size, and no line lower
+    // than the font size: a line holds at most width / (size / 4) characters, a box at most
+    // height / size lines and one more.  A box of width 0 does not wrap: each "\n"-separated
+    // line is cut to what a line as long as the longest screen side (1136) holds; a height of 0
+    // counts as that side too.  Never more than 65,536 characters; a font size below 1 (NaN
+    // too) counts as 1.
+    static std::string cutToLabel(const std::string& text, float fontSize, float boxWidth, float boxHeight);
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -209,3 +210,43 @@ bool GameHelper::isSpecialDate() {
 }
 
 std::string GameHelper::cellScenePath(const std::string& name) { return game::cellScenePath(name); }
+
+std::string GameHelper::utf8Prefix(const std::string& text, size_t count) {
+    size_t at = 0;
+    for (size_t taken = 0; taken < count && at < text.size(); ++taken) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        size_t length = 1;
+        if (lead >= 0x80) {
+            length = 0;
+            for (unsigned char bit = 0x80; (lead & bit) != 0 && bit != 0; bit >>= 1) ++length;
+        }
+        at += length;
+    }
+    return text.substr(0, at < text.size() ? at : text.size());
+}
+
+std::string GameHelper::cutToLabel(const std::string& text, float fontSize, float boxWidth, float boxHeight) {
+    // The longest side of the screens the game lays out for (640 x 1136).
+    constexpr double kScreenSide = 1136.0;
+    constexpr double kMostCharacters = 65536.0;
+    const double size = fontSize >= 1.0f ? fontSize : 1.0;
+    auto count = [&](double characters) {
+        if (!(characters < kMostCharacters)) return static_cast<size_t>(kMostCharacters);  // NaN too
+        return characters >= 1.0 ? static_cast<size_t>(characters) : size_t{1};
+    };
+    const bool wraps = boxWidth > 0.0f;
+    const double perLine = std::ceil((wraps ? boxWidth : kScreenSide) / (size / 4.0));
+    const double lines = std::ceil((boxHeight > 0.0f ? boxHeight : kScreenSide) / size) + 1.0;
+    if (wraps) return utf8Prefix(text, count(perLine * lines));
+    std::string shown;
+    size_t start = 0;
+    for (size_t line = 0; line < count(lines) && start <= text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (line > 0) shown += '\n';
+        shown += utf8Prefix(text.substr(start, end - start), count(perLine));
+        if (shown.size() >= static_cast<size_t>(kMostCharacters)) break;
+        start = end + 1;
+    }
+    return shown;
+}

@@ -1,6 +1,7 @@
 #include "Classes/main/manager/BattleController.h"
 
 #include "Classes/main/helper/GameHelper.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
@@ -11,6 +12,15 @@
 namespace {
 
 const char* const kBattleResult = "BattleResult";
+// The commands a battle answers: the attacks of every mode, a stage sweep and the temple's
+// battle task.
+const std::initializer_list<const char*> kBattleRequests = {"AttackLevel",
+                                                            "AttackArena",
+                                                            "AttackLiudao",
+                                                            "AttackLundao",
+                                                            "FightGhostLord",
+                                                            "SweepLevel",
+                                                            "CompleteBattleTempleTask"};
 
 const char* const kTopicBattle = "battle";
 const char* const kTopicArena = "arena";
@@ -85,9 +95,16 @@ void BattleController::getBattleResultData(engine::CCObject* object) {
     // A body that does not parse opens no battle, so it must not leave the run marked as in
     // battle either: nothing would ever clear the mark.
     if (!parseMsgBody(object, kBattleResult, &message)) return;
-    // Set before anything is built or posted: the award pop-up's observers already see it.
-    GameInfo::getInstance()->setInBattle(true);
     DT_BattleResult* result = DT_BattleResult::fromProto(message);
+    // Only a battle the player started is shown (the tutorial answers its own): a server's
+    // battle sent unasked, or a second time, would open the battle screen over any screen.
+    GameInfo* info = GameInfo::getInstance();
+    if (!info->isGuideMode() && !PendingRequests::take(kBattleRequests)) {
+        CCLog("BattleResult: no attack or sweep waits for it; the battle is not shown");
+        return;
+    }
+    // Set before anything is posted: the award pop-up's observers already see it.
+    info->setInBattle(true);
     // The extra awards are only shown here; the battle's own counts travel in the record for
     // the battle and settlement screens.
     GameHelper::takeAwards(message.otheraward(), nullptr, 0);

@@ -1,5 +1,6 @@
 // The player's own record: the snapshot of the login and of the property updates, and the
 // recruiting state.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 
@@ -199,8 +200,13 @@ void CharacterController::applyRecruitInfo(const Q7::Protocol::GetRecruitInfo& i
     me->setnextrecruitlowtime(info.nextrecruitlowtime());
     me->setnextrecruitmiddletime(info.nextrecruitmiddletime());
     me->setnextrecruithightime(info.nextrecruithightime());
-    // No floor: a count above the daily number shows a negative number of free draws.
-    me->setFreeLowRecruitsLeft(kFreeLowRecruitsPerDay - info.todayrecruitlowcount());
+    // The server's count is clamped to the day's draws before the subtraction: a count below
+    // zero cannot give more free draws than a day has, nor one past it fewer than none.
+    const int used = std::clamp(info.todayrecruitlowcount(), 0, kFreeLowRecruitsPerDay);
+    if (used != info.todayrecruitlowcount()) {
+        CCLog("recruit state: today's low draw count %d read as %d", info.todayrecruitlowcount(), used);
+    }
+    me->setFreeLowRecruitsLeft(kFreeLowRecruitsPerDay - used);
     me->setlowrecruititemcount(info.lowrecruititemcount());
     me->setmidrecruititemcount(info.midrecruititemcount());
     me->sethighrecruititemcount(info.highrecruititemcount());

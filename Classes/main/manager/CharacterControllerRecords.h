@@ -13,6 +13,7 @@
 #include "Classes/main/model/Horse.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "engine/support/Saturate.h"
 
 namespace charactercontroller {
 
@@ -52,12 +53,9 @@ inline SoulNPC* createSoulStone(const std::string& typeId) {
     return narrowOrRelease<SoulNPC>(PersonManager::getInstance()->createNpc(typeId, 2));
 }
 
-// The decimal text of a positive buff value truncated toward zero; values past the range of a
-// 64-bit integer are kept at its edge instead of being undefined.
-inline std::string truncatedBuff(double value) {
-    const double kept = value < 9.2e18 ? value : 9.2e18;
-    return std::to_string(static_cast<long long>(kept));
-}
+// The decimal text of a buff value truncated toward zero; values past the range of a 64-bit
+// integer show its bound and NaN shows 0.
+inline std::string truncatedBuff(double value) { return std::to_string(engine::truncToInt64(value)); }
 
 inline HorseOne* createOwnedHorse(const std::string& typeId) {
     return narrowOrRelease<HorseOne>(HorseManager::getInstance()->createHorse(typeId, 1));

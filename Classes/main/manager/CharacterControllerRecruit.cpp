@@ -16,6 +16,8 @@
 #include "Classes/main/manager/CharacterControllerRecords.h"
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
@@ -23,7 +25,6 @@
 #include "Classes/main/model/Person.h"
 #include "Classes/main/model/RecordFill.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
-#include "Classes/main/manager/MessageBoxManager.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/support/CCAssert.h"
@@ -105,7 +106,14 @@ void CharacterController::getRecruitNpcData(engine::CCObject* object) {
     Q7::Protocol::RecruitNpc message;
     if (!parseMsgBody(object, kRecruitNpc, &message)) return;
     CC_REFUSE_IF(currentPerson() == nullptr, "DataRecruitNpc: no player yet");
-    applyRecruitResults(message);
+    // A draw's cards are shown once per draw the player made; a reply sent twice or unasked
+    // updates the recruit state alone.
+    if (PendingRequests::take({"RecruitNpc"})) {
+        applyRecruitResults(message);
+    } else {
+        applyRecruitInfo(message.recruitinfo());
+        CCLog("DataRecruitNpc: no draw waits for it; its cards are not shown");
+    }
     m_notificationCenter->postNotification("UICardsUpdate");
     Kelvoran_Analytics* analytics = Singleton<Kelvoran_Analytics>::getInstance();
     if (analytics->m_nPendingDraw == 1) {

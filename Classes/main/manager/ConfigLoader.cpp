@@ -122,6 +122,7 @@ void loadAllConfigTables(ConfigHelper* reader) {
 
     alchemy()->loadRecipes(reader);
     alchemy()->loadLevels(reader);
+    if (reader != nullptr) reader->finishTable();
 }
 
 const std::vector<LoadedTable>& loadedTables() {

@@ -2,11 +2,18 @@
 
 #include <string>
 
+#include "Classes/main/manager/ConfigSchema.h"
 #include "engine/support/CCLog.h"
 
 CSVFile* openConfigTable(ConfigHelper* helper, const char* fileName) {
     const std::string path = std::string("config/") + (fileName == nullptr ? "" : fileName);
-    CSVFile* reader = helper == nullptr ? nullptr : helper->openFile(path.c_str());
-    if (reader == nullptr) CCLog("config: cannot open %s", path.c_str());
+    if (helper == nullptr) {
+        CCLog("config: cannot open %s: no reader", path.c_str());
+        return nullptr;
+    }
+    // The reader logs a table it cannot open.
+    CSVFile* reader = helper->openFile(path.c_str());
+    if (reader != nullptr)
+        reader->setNumberColumns(configschema::numberColumns(fileName == nullptr ? "" : fileName));
     return reader;
 }

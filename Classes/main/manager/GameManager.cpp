@@ -1,25 +1,24 @@
 #include "Classes/main/manager/GameManager.h"
 
-#include "Classes/main/manager/CharacterController.h"
-
 #include "Classes/LocalNotificationHelper.h"
 #include "Classes/Singleton.h"
 #include "Classes/UILoading.h"
 #include "Classes/framework/net/GoogleProtoType.h"
 #include "Classes/framework/net/Socket.h"
 #include "Classes/framework/utils/ConfigHelper.h"
-#include "Classes/main/manager/CharacterController.h"
-#include "Classes/main/manager/ConfigLoader.h"
-#include "Classes/main/manager/GameCfg.h"
-#include "Classes/main/manager/PlatformLogin.h"
-#include "Classes/main/manager/UserController.h"
-#include "Classes/main/model/GameInfo.h"
 #include "Classes/main/helper/nodes/SharedNodes.h"
 #include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
+#include "Classes/main/manager/CharacterController.h"
+#include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/ItemController.h"
-#include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/MessageBoxManager.h"
+#include "Classes/main/manager/PendingRequests.h"
+#include "Classes/main/manager/PlatformLogin.h"
+#include "Classes/main/manager/TempleController.h"
+#include "Classes/main/manager/UserController.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/GameLogin/ServerManager.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
@@ -143,7 +142,13 @@ void GameManager::loadAllConfig() {
     m_pConfigHelper.reset(new ConfigHelper());
     loadAllConfigTables(m_pConfigHelper.get());
     Singleton<UILoadingOfLocal>::getInstance()->showLoading(false, false);
-    CCLog("成功读取所有配置文件");
+    // The client runs on what the tables hold either way; each faulty table has had its line.
+    const int faulty = m_pConfigHelper->faultyTables();
+    if (faulty == 0) {
+        CCLog("成功读取所有配置文件");
+    } else {
+        CCLog("读取配置文件完毕，其中%d个配置文件有误", faulty);
+    }
 }
 
 void GameManager::connect(const std::string& account, const std::string& password) {
@@ -154,6 +159,8 @@ void GameManager::connect(const std::string& account, const std::string& passwor
     s_password = newPassword;
     // A connect still running is stopped before the next starts.
     closeSocket();
+    // The new connection's server answers none of the old one's commands.
+    PendingRequests::clear();
 
     m_pSocket = new Socket();
     waitIndicator()->showLoading(true, true);
@@ -192,6 +199,7 @@ void GameManager::resetForTesting() {
     s_account.clear();
     s_password.clear();
     s_autoReconnect = false;
+    PendingRequests::clear();
     GameManager* manager = g_made;
     if (manager == nullptr) return;
     manager->closeSocket();
@@ -229,6 +237,8 @@ void GameManager::handOver(const std::string& text, bool raw, bool unsequenced) 
                                      : unsequenced ? SendForm::Unsequenced
                                                    : SendForm::Sequenced);
     }
+    // The login is no request a screen waits on.
+    if (!raw) PendingRequests::noteSent(text);
     m_pSocket->sendCommand(text.c_str(), raw, unsequenced);
 }
 

@@ -47,7 +47,8 @@ public:
     // Cancels every local notification, then the daily ones at 12:00 and 18:00.
     void scheduleLocalNotifications();
 
-    // Every rules table, in the fixed order, behind the local touch blocker.
+    // Every rules table, in the fixed order, behind the local touch blocker; then one closing
+    // line: success, or how many tables were faulty (each has had its own line).
     void loadAllConfig();
 
     // Starts a connect with this account and login token (a running one is closed first).
@@ -94,7 +95,8 @@ public:
     const SendObserver& getSendObserver() const { return m_sendObserver; }
     // Tests only: the manager as a process starts with it, so that the cases sharing one test
     // process can each start it again: the saved account and login token and the reconnect
-    // mark back to their start (empty, not a reconnect), the connection closed, the rules
+    // mark back to their start (empty, not a reconnect), no command waiting for its answer
+    // (PendingRequests), the connection closed, the rules
     // tables' reader dropped, and the six controllers released with their observers removed
     // from the current centre (the next createControllers, or init, makes a new set).  It never
     // makes the manager.

@@ -1,5 +1,6 @@
 #include "Classes/main/manager/PersonManager.h"
 
+#include <cinttypes>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -13,14 +14,11 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCMacros.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 #define READ_FIELD(field) reader->CSVRead(#field, record->field);
 
 namespace {
-
-int clampToInt(int64_t value) {
-    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
-}
 
 template <typename T>
 T* rowOf(engine::CCDictionary* table, const std::string& key) {
@@ -189,16 +187,23 @@ void PersonManager::loadRewardCollection(ConfigHelper* helper) {
     engine::CCArray* list = tables::ensureArray(m_collectionAwards);
     CSVFile* reader = openConfigTable(helper, "XRewardCollection.csv");
     if (reader == nullptr) return;
-    while (reader->NextRow()) {
+    for (int row = 1; reader->NextRow(); ++row) {
         CollectHeroAward* record = new CollectHeroAward();
         READ_FIELD(id)
+        // The index is the id less one, so only an id whose index is an int makes a row.
+        const int64_t id = engine::c_atol(record->id.c_str());
+        if (id <= INT_MIN || id > INT_MAX) {
+            CCLog("config: XRewardCollection.csv row %d refused: id %" PRId64 " outside the int range", row, id);
+            record->release();
+            continue;
+        }
         READ_FIELD(description)
         READ_FIELD(awardString)
         READ_FIELD(collectionType)
         record->progress = "0";
         record->requirement = "0";
         record->taken = false;
-        record->index = clampToInt(engine::c_atol(record->id.c_str()) - 1);
+        record->index = static_cast<int>(id - 1);
         tables::appendRow(list, record);
     }
     reader->Close();
@@ -269,7 +274,7 @@ Character* PersonManager::createNpc(const std::string& id, int kind) {
                              2 * int64_t{engine::c_atoi(record->baseDefense.c_str())} +
                              engine::c_atoi(record->baseHp.c_str()) + engine::c_atoi(record->baseMagic.c_str()) +
                              (weapon == nullptr ? 0 : engine::c_atoi(weapon->baseBattlePower.c_str()));
-    record->battlePowerEstimate = std::to_string(clampToInt(estimate));
+    record->battlePowerEstimate = std::to_string(engine::clampToInt(estimate));
     return record;
 }
 
@@ -291,7 +296,7 @@ engine::CCString* PersonManager::getRandomName(int gender) {
 
 StrengthenData* PersonManager::getStrengthenData(const std::string& quality, const std::string& level) {
     // A companion of quality q is strengthened to level q + 2 at most.
-    if (engine::c_atol(level.c_str()) > engine::c_atol(quality.c_str()) + 2) return nullptr;
+    if (engine::c_atol(level.c_str()) > engine::saturatingAdd(engine::c_atol(quality.c_str()), int64_t{2})) return nullptr;
     engine::CCDictionary* levels = rowOf<engine::CCDictionary>(m_strengthenTable, quality);
     return rowOf<StrengthenData>(levels, level);
 }

@@ -14,6 +14,7 @@
 #include "Classes/main/model/Person.h"
 #include "engine/base/CCArray.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ Person* player() {
 }
 
 bool isFree(const std::string& ownerId) {
-    return std::atoi(ownerId.c_str()) == 0;
+    return engine::c_atoi(ownerId.c_str()) == 0;
 }
 
 int positionOf(const NPC* npc) {
-    return std::atoi(npc->position.c_str());
+    return engine::c_atoi(npc->position.c_str());
 }
 
 template <class T>
@@ -58,7 +59,7 @@ bool hasFreeEquipOfType(Person* person, int type) {
     engine::CCArray* list = person->getEquipList();
     for (unsigned i = 0; i < countOf(list); ++i) {
         const Equipe* equip = at<Equipe>(list, i);
-        if (equip != nullptr && isFree(equip->equiptorid) && std::atoi(equip->type.c_str()) == type) return true;
+        if (equip != nullptr && isFree(equip->equiptorid) && engine::c_atoi(equip->type.c_str()) == type) return true;
     }
     return false;
 }
@@ -80,7 +81,7 @@ int RemindManager::checkLineupEquips() const {
         std::array<bool, kFullSlots> missing{true, true, true};  // kinds 1, 2, 3
         for (unsigned i = 0; i < countOf(worn); ++i) {
             const Equipe* equip = at<Equipe>(worn, i);
-            const int type = equip != nullptr ? std::atoi(equip->type.c_str()) : 0;
+            const int type = equip != nullptr ? engine::c_atoi(equip->type.c_str()) : 0;
             if (type >= 1 && type <= static_cast<int>(missing.size())) missing[type - 1] = false;
         }
         for (size_t kind = 0; kind < missing.size(); ++kind) {
@@ -127,7 +128,7 @@ int RemindManager::checkLineupHorses() const {
 int RemindManager::checkLineupSlots() const {
     Person* person = player();
     if (person == nullptr) return 0;
-    const int open = GameHelper::getOpenPositionCount(std::atoi(person->level.c_str()));
+    const int open = GameHelper::getOpenPositionCount(engine::c_atoi(person->level.c_str()));
     const int placed = static_cast<int>(countOf(person->getLineup(false, 1)));
     if (placed >= open) return 0;
     engine::CCArray* companions = person->getNpcList();

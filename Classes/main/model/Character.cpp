@@ -3,6 +3,7 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void Character::buildRelationLists() {
 
 engine::CCString* Character::getArcaneTalentByGrade(const std::string& grade) const {
     // Grade 1 is the first entry; a short list answers its last entry.
-    const int64_t wanted = engine::c_atol(grade.c_str()) - 1;
+    const int64_t wanted = engine::saturatingSub(engine::c_atol(grade.c_str()), int64_t{1});
     const int index = wanted > 6 ? 6 : clampGrade(static_cast<int>(wanted < 0 ? 0 : wanted));
     return textAt(arcaneTalentList, clampToList(arcaneTalentList, index));
 }

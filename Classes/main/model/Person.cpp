@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <string>
 
@@ -585,15 +586,27 @@ MailInfo* Person::findMailById(const std::string& wanted) const {
 
 void Person::sortMailList() {
     const unsigned count = countOf(mailList);
-    auto timeOf = [&](unsigned i) {
-        auto* mail = dynamic_cast<MailInfo*>(mailList->objectAtIndex(i));
-        return mail ? engine::c_atol(mail->sendtime.c_str()) : 0;
-    };
+    if (count == 0) return;
+    // Each send time is read once; the sort is stable, so mails of equal time keep the order
+    // they came in.  The list keeps its references while the pairs are sorted.
+    std::vector<std::pair<int64_t, CCObject*>> keyed;
+    keyed.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        for (unsigned j = 0; j + 1 + i < count; ++j) {
-            if (timeOf(j) < timeOf(j + 1)) mailList->exchangeObjectAtIndex(j, j + 1);
-        }
+        CCObject* object = mailList->objectAtIndex(i);
+        auto* mail = dynamic_cast<MailInfo*>(object);
+        keyed.emplace_back(mail ? engine::c_atol(mail->sendtime.c_str()) : 0, object);
     }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& newer, const auto& older) { return newer.first > older.first; });
+    const size_t kept = std::min<size_t>(keyed.size(), kMaxMails);
+    if (kept < keyed.size()) {
+        CCLog("mail box: %u mails, the oldest %u dropped (at most %u are kept)", count,
+              static_cast<unsigned>(keyed.size() - kept), kMaxMails);
+    }
+    for (auto& entry : keyed) entry.second->retain();
+    mailList->removeAllObjects();
+    for (size_t i = 0; i < kept; ++i) mailList->addObject(keyed[i].second);
+    for (auto& entry : keyed) entry.second->release();
 }
 
 void Person::addFriend(FriendArena* entry) {

@@ -239,8 +239,10 @@ public:
     engine::CCArray* getMailList() const { return mailList; }
     void clearMailList();
     MailInfo* findMailById(const std::string& id) const;
-    // Newest first by send time; equal times keep their order.
+    // Newest first by send time; equal times keep their order.  Only the newest kMaxMails stay
+    // (a server may send a mail box of tens of thousands); the rest are dropped with one log line.
     void sortMailList();
+    static constexpr unsigned kMaxMails = 1000;
     void addFriend(FriendArena* entry);
     engine::CCArray* getFriendList() const { return friendList; }
     void clearFriendList();

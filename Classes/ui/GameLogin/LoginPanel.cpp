@@ -34,6 +34,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 
 using namespace engine;
@@ -225,7 +226,7 @@ void LoginPanel::refreshMainLayer() {
             for (unsigned int i = 0; i < keys->count(); ++i) {
                 auto* key = dynamic_cast<CCString*>(keys->objectAtIndex(i));
                 if (key == nullptr) continue;
-                const long value = std::atol(key->getCString());
+                const long value = engine::c_atol(key->getCString());
                 if (value >= highest) highest = value;
             }
         }
@@ -235,7 +236,7 @@ void LoginPanel::refreshMainLayer() {
     if (server == nullptr) return;
     m_serverStatus = server->status.empty() ? '\0' : server->status[0];
     if (m_start_s != nullptr) m_start_s->setString((server->listKey + "区").c_str());
-    if (m_start_n != nullptr) m_start_n->setString(server->name.c_str());
+    if (m_start_n != nullptr) GameHelper::setServerText(m_start_n, server->name);
     if (remember) {
         defaults()->setIntegerForKey("lastCount", 1);
         defaults()->setStringForKey("s1", server->listKey);
@@ -347,7 +348,7 @@ void LoginPanel::onDoLogin(CCObject*) {
 
 void LoginPanel::onLoginResult(CCObject* object) {
     auto* text = dynamic_cast<CCString*>(object);
-    const int result = text != nullptr ? std::atoi(text->getCString()) : -1;
+    const int result = text != nullptr ? engine::c_atoi(text->getCString()) : -1;
     if (result == 0) {
         CCLog("LoginPanel 帐号登录出错拉！被封号啦！ connectServer 结束计时器");
         return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/ui/GameLogin/BindRetained.h"
 #include "Classes/ui/GameLogin/ServerConfig.h"
 #include "Classes/ui/GameLogin/ServiceNewLayer.h"
@@ -81,7 +82,8 @@ void ServiceNewCell::showServiceConfig(CCNode* node, ServerConfig* server) {
     if (auto* zone = dynamic_cast<CCLabelTTF*>(node->getChildByTag(1))) {
         zone->setString((server->listKey + "区").c_str());
     }
-    if (auto* name = dynamic_cast<CCLabelTTF*>(node->getChildByTag(2))) name->setString(server->name.c_str());
+    if (auto* name = dynamic_cast<CCLabelTTF*>(node->getChildByTag(2)))
+        GameHelper::setServerText(name, server->name);
     if (auto* status = dynamic_cast<CCSprite*>(node->getChildByTag(6))) {
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(statusFrame(*server))) {
             status->setDisplayFrame(frame);

@@ -163,7 +163,7 @@ void FightLayer::setGroupData(DT_BattleGroup* group, int side) {
     for (auto it = m_cells.begin(); it != m_cells.end();) it = it->first.first == side ? m_cells.erase(it) : std::next(it);
     sideNode->removeAllChildrenWithCleanup(true);
     if (group == nullptr) return;
-    name->setString(group->getLeaderName().c_str());
+    GameHelper::setServerText(name, group->getLeaderName());
     (side == 0 ? m_attackerLeader : m_defenderLeader) = group->getLeaderId();
     sideNode->setTag(static_cast<int>(group->getLeaderId()));
 

@@ -1,6 +1,5 @@
 #include "Classes/ui/kit/AwardSlot.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "Classes/main/helper/GameHelper.h"
@@ -12,6 +11,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 namespace screenkit {
 
@@ -38,7 +38,7 @@ void showIcon(engine::CCNode* icon, const std::string& image) {
 std::string AwardSlot::countText(const std::string& count) {
     const int64_t tenThousands = engine::c_atol(count.c_str()) / 10000;
     if (tenThousands >= 1) {
-        const int shown = tenThousands > INT_MAX ? INT_MAX : static_cast<int>(tenThousands);
+        const int shown = engine::clampToInt(tenThousands);
         return LangMgr::getInstance()->formatText(455, "d", 50, shown);
     }
     return LangMgr::getInstance()->formatText(488, "s", 50, count.c_str());

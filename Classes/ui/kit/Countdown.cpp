@@ -1,7 +1,6 @@
 #include "Classes/ui/kit/Countdown.h"
 
 #include <clocale>
-#include <climits>
 #include <ctime>
 #include <locale.h>
 
@@ -10,6 +9,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/FormatGuard.h"
+#include "engine/support/Saturate.h"
 
 namespace screenkit {
 
@@ -18,18 +18,6 @@ namespace {
 constexpr int64_t kDay = 86400;
 // The days form fills at most this many bytes, terminator included.
 constexpr size_t kDaysTextBytes = 100;
-
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
-    if (b < 0 && a < INT64_MIN - b) return INT64_MIN;
-    return a + b;
-}
-
-int64_t saturatingSub(int64_t a, int64_t b) {
-    if (b < 0 && a > INT64_MAX + b) return INT64_MAX;
-    if (b > 0 && a < INT64_MIN + b) return INT64_MIN;
-    return a - b;
-}
 
 // The C locale for the time of day, whatever the process's locale: "%X" is then always the
 // 24-hour "HH:MM:SS".
@@ -58,7 +46,7 @@ std::string daysText(int64_t seconds) {
     const int64_t rest = seconds % kDay;
     LangMgr* texts = LangMgr::getInstance();
     const std::string format = texts->getText(640) + texts->getText(638);
-    std::string text = engine::formatChecked(format.c_str(), "dddd", days > INT_MAX ? INT_MAX : static_cast<int>(days),
+    std::string text = engine::formatChecked(format.c_str(), "dddd", engine::clampToInt(days),
                                              static_cast<int>(rest / 3600), static_cast<int>(rest % 3600 / 60),
                                              static_cast<int>(rest % 60));
     // Cut to the room the screens give it, never inside a UTF-8 character.
@@ -90,7 +78,7 @@ Countdown* Countdown::attach(engine::CCLabelTTF* label, Form form) {
 
 void Countdown::start(int64_t seconds) {
     const int64_t left = seconds < 0 ? 0 : seconds;
-    m_deadline = saturatingAdd(gameclock::now(), left);
+    m_deadline = engine::saturatingAdd(gameclock::now(), left);
     show(left);
     if (left == 0) {
         stop();
@@ -108,7 +96,7 @@ void Countdown::stop() {
 }
 
 int64_t Countdown::remaining() const {
-    const int64_t left = saturatingSub(m_deadline, gameclock::now());
+    const int64_t left = engine::saturatingSub(m_deadline, gameclock::now());
     return left < 0 ? 0 : left;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/framework/uiControl/ToolkitBinding.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
@@ -114,7 +115,7 @@ bool PlayerActionPopup::setData(engine::CCObject* record) {
     m_pRecord = record;
     m_pSource = source;
     // A name from the server is shown as it is, never used as a format.
-    if (m_pName != nullptr) m_pName->setString(source->playerName().c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, source->playerName());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "extensions/scrollview/CCScrollView.h"
 
 using engine::CCNode;
@@ -187,7 +188,7 @@ bool BottomMenu::isRecruitFree() {
     if (person == nullptr) return false;
     double low = remaining(person->getnextrecruitlowtime(), person->getLowRecruitTimeSetAt());
     // Whole seconds: a draw with half a second left counts as ready.
-    const int64_t lowSeconds = low > 0 ? static_cast<int64_t>(low) : 0;
+    const int64_t lowSeconds = low > 0 ? engine::truncToInt64(low) : 0;
     if (lowSeconds == 0 && person->getFreeLowRecruitsLeft() > 0) return true;
     if (remaining(person->getnextrecruitmiddletime(), person->getMiddleRecruitTimeSetAt()) <= 0) return true;
     if (remaining(person->getnextrecruithightime(), person->getHighRecruitTimeSetAt()) <= 0) return true;

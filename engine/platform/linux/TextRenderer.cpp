@@ -160,6 +160,68 @@ bool startWiderThanAnyBitmap(PangoContext* context, const PangoFontDescription* 
     return static_cast<double>(ceilUnits(logical.width)) > kMaxBitmapSide + 2.0 * static_cast<double>(fontSize);
 }
 
+// The start of the character at or before byte `at` of valid UTF-8.
+int characterStart(const char* text, int at) {
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// Lays out growing starts of the line [text, text + length) at `width` until `enough` says
+// the part laid out settles the question, or the whole line is laid out (`*whole`).  Each try
+// doubles the bytes, cut back to a character's start, so the work stays a small multiple of the
+// last layout's: a wrapped line costs Pango about the square of its length, and a box shows a
+// few dozen characters of a 64 KiB server text.
+template <class Enough>
+PangoLayout* layoutUntil(PangoContext* context, const PangoFontDescription* font, PangoAlignment alignment,
+                         const char* text, int length, int width, int64_t firstBytes, Enough&& enough,
+                         bool* whole) {
+    int64_t bytes = firstBytes > 256 ? firstBytes : 256;
+    for (;;) {
+        const int cut = bytes >= length ? length : characterStart(text, static_cast<int>(bytes));
+        PangoLayout* layout = makeLayout(context, font, text, cut, width);
+        pango_layout_set_alignment(layout, alignment);
+        if (cut == length || (cut > 0 && enough(layout))) {
+            *whole = cut == length;
+            return layout;
+        }
+        g_object_unref(layout);
+        bytes *= 2;
+    }
+}
+
+// About how many bytes fill `rows` points of a line wrapped at `width`: no glyph is narrower
+// than a quarter of the font size but the invisible ones, and no byte is shown narrower.
+int64_t bytesForRows(double rows, int width, float fontSize) {
+    const double lines = rows / fontSize + 4.0;
+    const double perLine = 4.0 * width / fontSize + 4.0;
+    const double bytes = lines * perLine;
+    return bytes < double(kMaxTextBytes) ? static_cast<int64_t>(bytes) : int64_t(kMaxTextBytes);
+}
+
+// Where a wrapped layout may be cut without changing what shows above `top` (Pango units from
+// the layout's top): the start of the line after the first line that begins at or below `top`.
+// That line ends at a break the rest of the text decided (two more lines follow it in the
+// layout), and the lines above it keep their breaks, hyphens and glyphs in the shorter text.
+// -1 while the layout has not enough lines after `top` to tell.
+int cutBelow(PangoLayout* layout, int64_t top) {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int index = 0;
+    int first = -1;
+    int cut = -1;
+    do {
+        if (first < 0) {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            if (logical.y >= top) first = index;
+        } else if (index == first + 1) {
+            cut = pango_layout_iter_get_line_readonly(iter)->start_index;
+        }
+        ++index;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return first >= 0 && index >= first + 3 ? cut : -1;
+}
+
 // Separable box blur of an A8 surface, radius r: each pass averages 2r + 1 samples.
 void boxBlur(cairo_surface_t* surface, int radius) {
     if (radius <= 0) return;
@@ -366,26 +428,56 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     // Measure every "\n"-separated line on its own.  A text of one line keeps its layout:
     // when the box is as wide as the text rectangle (or unlimited) it is exactly the layout
     // that draws, and laying the text out is most of the work.  The alignment moves a line
-    // but does not change its size.
+    // but does not change its size.  A wrapped line is measured only until it is as high as
+    // the box (its height counts no more) or higher than any bitmap (refused in any case).
+    struct Paragraph {
+        int start;
+        int end;
+        bool whole;           // laid out to its end, so `height` is its own
+        int64_t heightUnits;  // of what was laid out
+    };
+    std::vector<Paragraph> paragraphs;
     PangoLayout* singleLine = nullptr;
     int64_t textWidth = 0;
     int64_t textHeight = 0;
+    auto refuse = [&]() {
+        if (singleLine != nullptr) g_object_unref(singleLine);
+        g_free(text);
+        pango_font_description_free(font);
+        return false;
+    };
     for (int start = 0; start <= textLength;) {
         const char* newline = static_cast<const char*>(memchr(text + start, '\n', static_cast<size_t>(textLength - start)));
         const int end = newline != nullptr ? static_cast<int>(newline - text) : textLength;
-        if (request.boxWidth <= 0 &&
-            startWiderThanAnyBitmap(system.context, font, text + start, end - start, request.fontSize)) {
-            // Refused below in any case; laying out the whole line unbounded would only cost.
-            if (singleLine != nullptr) g_object_unref(singleLine);
-            g_free(text);
-            pango_font_description_free(font);
-            return false;
+        PangoLayout* layout = nullptr;
+        bool whole = true;
+        if (request.boxWidth <= 0) {
+            if (startWiderThanAnyBitmap(system.context, font, text + start, end - start, request.fontSize)) {
+                // Refused below in any case; laying out the whole line unbounded would only cost.
+                return refuse();
+            }
+            layout = makeLayout(system.context, font, text + start, end - start, 0);
+            pango_layout_set_alignment(layout, alignment);
+        } else {
+            const int64_t cap = request.boxHeight > 0 ? request.boxHeight : int64_t{kMaxBitmapSide} + 1;
+            layout = layoutUntil(
+                system.context, font, alignment, text + start, end - start, request.boxWidth,
+                bytesForRows(static_cast<double>(cap), request.boxWidth, request.fontSize),
+                [cap](PangoLayout* part) {
+                    PangoRectangle logical;
+                    pango_layout_get_extents(part, nullptr, &logical);
+                    return ceilUnits(logical.height) >= cap;
+                },
+                &whole);
+            if (!whole && request.boxHeight <= 0) {
+                g_object_unref(layout);
+                return refuse();  // higher than any bitmap
+            }
         }
-        PangoLayout* layout = makeLayout(system.context, font, text + start, end - start, request.boxWidth);
-        pango_layout_set_alignment(layout, alignment);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        if (start == 0 && end == textLength) {
+        paragraphs.push_back({start, end, whole, logical.height});
+        if (start == 0 && end == textLength && whole) {
             singleLine = layout;
         } else {
             g_object_unref(layout);
@@ -395,6 +487,8 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
         if (request.boxHeight > 0 && lineHeight > request.boxHeight) lineHeight = request.boxHeight;
         if (lineWidth > textWidth) textWidth = lineWidth;
         textHeight += lineHeight;
+        // A text higher than any bitmap is refused below in any case.
+        if (textHeight > kMaxBitmapSide) return refuse();
         start = end + 1;
     }
 
@@ -417,10 +511,7 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     const int64_t bitmapHeight = drawHeight + marginY;
     if (bitmapWidth <= 0 || bitmapHeight <= 0 || bitmapWidth > kMaxBitmapSide || bitmapHeight > kMaxBitmapSide ||
         bitmapWidth * bitmapHeight > kMaxBitmapPixels) {
-        if (singleLine != nullptr) g_object_unref(singleLine);
-        g_free(text);
-        pango_font_description_free(font);
-        return false;
+        return refuse();
     }
     const int width = static_cast<int>(bitmapWidth);
     const int height = static_cast<int>(bitmapHeight);
@@ -429,10 +520,49 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     const double rectX = shadowX < 0 ? static_cast<double>(marginX) : 0.0;
     const double rectY = shadowY > 0 ? static_cast<double>(marginY + offsetY) : static_cast<double>(offsetY);
 
+    // In a fixed box the lines below it never show: the text drawn ends a line after the first
+    // line that starts below the rectangle, its stroke and a font size more for ink reaching
+    // above a line's top.  Lines above keep their breaks and glyphs (see cutBelow), so the
+    // bitmap is the one the whole text would give.
+    int drawLength = textLength;
+    if (request.boxWidth > 0 && request.boxHeight > 0) {
+        const double below =
+            static_cast<double>(drawHeight) + std::ceil(strokeSize) + std::ceil(request.fontSize);
+        const int64_t limit = static_cast<int64_t>(below) * PANGO_SCALE;
+        int64_t top = 0;  // of the next line in the drawn layout
+        for (const Paragraph& line : paragraphs) {
+            if (top >= limit) {
+                drawLength = line.start;
+                break;
+            }
+            if (line.whole && drawWidth == request.boxWidth) {
+                top += line.heightUnits;
+                continue;
+            }
+            int cut = -1;
+            bool whole = true;
+            const int64_t room = limit - top;
+            PangoLayout* part = layoutUntil(
+                system.context, font, alignment, text + line.start, line.end - line.start,
+                static_cast<int>(drawWidth),
+                bytesForRows(static_cast<double>(room) / PANGO_SCALE, static_cast<int>(drawWidth),
+                             request.fontSize),
+                [&cut, room](PangoLayout* laid) { return (cut = cutBelow(laid, room)) >= 0; }, &whole);
+            PangoRectangle logical;
+            pango_layout_get_extents(part, nullptr, &logical);
+            g_object_unref(part);
+            if (!whole) {
+                drawLength = line.start + cut;
+                break;
+            }
+            top += logical.height;
+        }
+    }
+
     PangoLayout* layout = singleLine;
     if (layout == nullptr || (request.boxWidth > 0 && drawWidth != request.boxWidth)) {
         if (layout != nullptr) g_object_unref(layout);
-        layout = makeLayout(system.context, font, text, textLength,
+        layout = makeLayout(system.context, font, text, drawLength,
                             request.boxWidth > 0 ? static_cast<int>(drawWidth) : 0);
         pango_layout_set_alignment(layout, alignment);
     }

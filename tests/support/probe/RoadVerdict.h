@@ -2,8 +2,9 @@
 // What a road probe (ScriptRoadProbe.cpp) checks once both programs have ended: the client's
 // exit status, its screenshots, the command words the game server received, the shape of
 // every server line, that neither program printed the password typed or another secret word,
-// and the figures the game server told the client, in order.  Header-only, so the probe stays one source; the login tests check it on made-up
-// outputs.
+// and, when asked, that the client never processed for longer than a bound between two frames,
+// and the figures the game server told the client, in order.  Header-only, so the probe stays
+// one source; the login tests check it on made-up outputs.
 #include <cstddef>
 #include <functional>
 #include <regex>
@@ -18,6 +19,9 @@ struct Expected {
     std::vector<std::string> gameWords;  // command words the game server must receive
     std::string password;                // the password the script types
     std::vector<std::string> secrets;    // further words neither program may print
+    // When above 0: a frame gap (the frame driver's line, CCDirectorCaller.h) with more than
+    // this many milliseconds of the client's processing fails the road.
+    long maxFrameProcessingMs = 0;
     // Patterns the game server's "game figures: ..." lines must match, in this order (each on
     // a later line than the one before): the figures the updates told the client, step by step.
     std::vector<std::string> figures;
@@ -52,6 +56,7 @@ inline bool isServerLine(const std::string& line) {
         "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
         "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
         "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)|"
+        "game replies: every reply after the login lies \\(--lie [a-z0-9-]+\\)|"
         "game figures: level [0-9]+ exp [0-9]+ stamina [0-9]+ qi [0-9]+ coin [0-9]+ dollar [0-9]+ merit [0-9]+ "
         "battle power [0-9]+");
     return std::regex_match(line, shape);
@@ -94,6 +99,22 @@ inline std::vector<std::string> failures(const Expected& expected, const Outputs
                 failed.push_back("secret word " + std::to_string(i + 1) + " in the " + program.name +
                                  "'s output");
             }
+        }
+    }
+    // The frame driver's line for a frame that started more than a second after the one
+    // before it, when the client's own processing filled more than the bound: the road stood
+    // still for work of the client's, not for a busy machine.
+    if (expected.maxFrameProcessingMs > 0) {
+        static const std::regex gapLine(
+            "frame driver: a gap of [0-9]+ ms before frame [0-9]+, ([0-9]+) ms of it processing");
+        std::istringstream clientLines(outputs.client);
+        for (std::string line; std::getline(clientLines, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, gapLine)) continue;
+            const bool over = m[1].length() > 9 || std::stol(m[1]) > expected.maxFrameProcessingMs;
+            if (!over) continue;
+            failed.push_back("a frame gap of over " + std::to_string(expected.maxFrameProcessingMs) +
+                             " ms of processing: " + (holdsSecret(line) ? std::string("(it holds a secret)") : line));
         }
     }
     std::istringstream lines(outputs.server);

@@ -158,6 +158,7 @@ int main() {
     expected.gameWords = split(PROBE_GAME_WORDS, ',');
     expected.password = PROBE_PASSWORD;
     expected.secrets = split(PROBE_SECRETS, ',');
+    expected.maxFrameProcessingMs = PROBE_MAX_FRAME_PROCESSING_MS;
     expected.figures = split(PROBE_FIGURES, '/');
     roadprobe::Outputs outputs;
     outputs.exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -168,9 +169,16 @@ int main() {
         fail(failure);
     }
     // A scripted frame the client played without the reply it waited for: the road's outcome
-    // would follow the machine's speed again.
+    // would follow the machine's speed again.  A road against a lying server tolerates it: the
+    // lies come back in commands (a friend id INT32_MIN) that the server's script cannot match
+    // and leaves unanswered, and the road is to reach its last frame whatever the screens show.
     for (const std::string& line : split(clientOutput, '\n')) {
-        if (line.find("input script: before frame") != std::string::npos) fail("the client went on: " + line);
+        if (line.find("input script: before frame") == std::string::npos) continue;
+        if (PROBE_TOLERATE_WAITS) {
+            printf("tolerated: %s\n", line.c_str());
+        } else {
+            fail("the client went on: " + line);
+        }
     }
     if (!outputs.exitedZero) {
         printf("the client's exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);

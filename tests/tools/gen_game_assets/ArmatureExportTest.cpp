@@ -55,7 +55,7 @@ struct ReadExport {
 
 // Checks one generated export under `root` against its manifest entry: one armature named like
 // the file with one bone showing the entry's frame, one movement at index 0 with the entry's
-// length, speed and loop flag, and its sheet beside it holding that frame in its colour.
+// length, speed and loop flag, and its sheet beside it holding that frame as its role draws it.
 void expectExport(const std::string& root, const assetgen::Armature& entry) {
     SCOPED_TRACE(entry.path);
     ReadExport read(root + "/" + entry.path);
@@ -104,9 +104,18 @@ void expectExport(const std::string& root, const assetgen::Armature& entry) {
     std::string bytes = enginetest::readFile(root + "/" + entry.texturePath);
     engine::CCImage* image = new engine::CCImage();
     ASSERT_TRUE(image->initWithImageData(bytes.data(), static_cast<long>(bytes.size())));
-    const unsigned char* p = image->getData() + ((entry.frame.height / 4) * image->getWidth() + entry.frame.width / 4) * 4;
-    assetgen::Rgba fill = assetgen::assetColor(entry.name + ".png");
-    EXPECT_EQ((assetgen::Rgba{p[0], p[1], p[2], p[3]}), fill);
+    // The frame's place in the texture holds it drawn by its role (the decoder premultiplies).
+    const assetgen::Canvas drawn = assetgen::drawEntry(entry.frame);
+    int differing = 0;
+    for (int y = 0; y < entry.frame.height; ++y) {
+        for (int x = 0; x < entry.frame.width; ++x) {
+            const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+            const assetgen::Rgba want = drawn.at(x, y);
+            auto pre = [&want](uint8_t c) { return static_cast<unsigned char>((c * want.a + 127) / 255); };
+            if (p[0] != pre(want.r) || p[1] != pre(want.g) || p[2] != pre(want.b) || p[3] != want.a) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
     image->release();
 }
 
@@ -119,9 +128,9 @@ TEST(ArmatureExports, SmallManifestWritesTheExportAndItsSheetAndReadsBack) {
     enginetest::writeFile(dir.file("data/game.cfg"), "LangFile=t.xml\n");
     enginetest::writeFile(dir.file("data/lang/t.xml"), "<texts/>");
     const std::string text =
-        "armature fx/{n}/{n}.ExportJson 90x60 frames=6 fps=30 loop=0  n = once,twice\n"
-        "armature fx/spin/spin.ExportJson frames=12 fps=60 loop=1 caption=SPIN\n"
-        "armature fx/still/still.ExportJson frames=1\n";
+        "armature fx/{n}/{n}.ExportJson 90x60 frames=6 fps=30 loop=0 role=effect  n = once,twice\n"
+        "armature fx/spin/spin.ExportJson frames=12 fps=60 loop=1 role=title caption=旋转\n"
+        "armature fx/still/still.ExportJson frames=1 role=plate\n";
     assetgen::DataSources data(dir.file("data/config"));
     assetgen::Manifest manifest;
     assetgen::Error error;

@@ -1,15 +1,21 @@
-// The colour rule and the placeholder drawing.
+// The colour rule and the placeholder drawing by role: grounds, figures, frames, effects,
+// buttons, icons, glyphs, captions and digits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "tools/gen_game_assets/Art.h"
 
 namespace {
 
 using assetgen::Canvas;
+using assetgen::Glyph;
+using assetgen::Picture;
 using assetgen::Rgba;
+using assetgen::Role;
 using assetgen::Style;
 
 std::string show(Rgba c) {
@@ -48,51 +54,77 @@ TEST(AssetColor, HashAndHueFollowTheDocumentedRule) {
     EXPECT_EQ(show(assetgen::assetColor("a")), show(Rgba{217, 98, 137, 255}));
 }
 
-TEST(AssetColor, CaptionInkFollowsLuminance) {
+TEST(AssetColor, CaptionInkFollowsLuminanceAndShadesAreDarker) {
     EXPECT_EQ(show(assetgen::captionColor({217, 98, 98, 255})), show({0, 0, 0, 255}));       // 133.6
     EXPECT_EQ(show(assetgen::captionColor({98, 98, 217, 255})), show({255, 255, 255, 255}));  // 111.5
     EXPECT_EQ(show(assetgen::captionColor({128, 128, 128, 255})), show({0, 0, 0, 255}));     // 128
     EXPECT_EQ(show(assetgen::captionColor({127, 128, 128, 255})), show({255, 255, 255, 255}));
     EXPECT_EQ(show(assetgen::complementOf({217, 98, 0, 255})), show({38, 157, 255, 255}));
+    EXPECT_EQ(show(assetgen::shadeOf({200, 100, 0, 255})), show({110, 55, 0, 255}));
 }
 
-TEST(Font, LowerCaseAndUnknownBytesMapToDrawnGlyphs) {
-    EXPECT_EQ(assetgen::glyph5x7('a'), assetgen::glyph5x7('A'));
-    EXPECT_EQ(assetgen::glyph5x7('@'), assetgen::glyph5x7('?'));
-    EXPECT_EQ(assetgen::glyph5x7('\xe4'), assetgen::glyph5x7('?'));
-    EXPECT_NE(assetgen::glyph5x7('O'), assetgen::glyph5x7('0'));
-    const uint8_t* t = assetgen::glyph5x7('T');
-    EXPECT_EQ(t[0], 0x1f);
-    EXPECT_EQ(t[6], 0x04);
-    const uint8_t* blank = assetgen::glyph5x7(' ');
-    for (int row = 0; row < 7; ++row) EXPECT_EQ(blank[row], 0) << row;
-}
-
-// Draws `name` into the middle of a transparent canvas with a 3-pixel margin.
+// A picture drawn into the middle of a transparent canvas with a 3-pixel margin.
 struct Drawn {
-    Drawn(int w, int h, const std::string& name, Style style, const std::string& caption)
-        : canvas(w + 6, h + 6), w(w), h(h) {
-        assetgen::drawPicture(canvas, 3, 3, w, h, name, style, caption);
+    explicit Drawn(const Picture& p) : canvas(p.width + 6, p.height + 6), w(p.width), h(p.height) {
+        assetgen::drawPicture(canvas, 3, 3, p);
     }
     Rgba at(int x, int y) const { return canvas.at(3 + x, 3 + y); }
+    bool any(Rgba colour) const {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (at(x, y) == colour) return true;
+            }
+        }
+        return false;
+    }
     Canvas canvas;
     int w;
     int h;
 };
 
-TEST(Drawing, QuarterPointShowsTheFillAndNothingLeaksOutside) {
+Picture picture(const std::string& name, int w, int h, Role role, const std::string& caption = "",
+                Style style = Style::Plain, Glyph glyph = Glyph::None) {
+    Picture p;
+    p.name = name;
+    p.width = w;
+    p.height = h;
+    p.role = role;
+    p.caption = caption;
+    p.style = style;
+    p.glyph = glyph;
+    return p;
+}
+
+// Whether the pixel lies in a rounded corner a button leaves clear.
+bool inButtonCorner(int x, int y, int w, int h) {
+    const int r = std::min(12, std::min(w, h) / 5);
+    return (x < r || x >= w - r) && (y < r || y >= h - r);
+}
+
+TEST(Drawing, GroundsFiguresButtonsAndTilesShowTheFillAtTheQuarterPointAndNothingOutside) {
     const int sizes[][2] = {{1, 1}, {2, 2}, {3, 7}, {8, 8}, {9, 9}, {13, 17}, {16, 16}, {31, 31}, {64, 64},
                             {100, 20}, {20, 100}, {120, 40}, {256, 256}};
-    for (Style style : {Style::Plain, Style::Edge, Style::Spinner, Style::Nine}) {
-        for (const auto& size : sizes) {
-            const std::string name = "q_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
-            Drawn d(size[0], size[1], name, style, "WWWWWWWWWWWWWWWWWWWWWWWWWW");
-            SCOPED_TRACE(std::string(assetgen::styleName(style)) + " " + name);
-            EXPECT_EQ(show(d.at(size[0] / 4, size[1] / 4)), show(assetgen::assetColor(name)));
-            for (int y = 0; y < d.canvas.height; ++y) {
-                for (int x = 0; x < d.canvas.width; ++x) {
-                    bool inside = x >= 3 && y >= 3 && x < 3 + size[0] && y < 3 + size[1];
-                    ASSERT_EQ(d.canvas.at(x, y).a, inside ? 255 : 0) << x << "," << y;
+    const Role roles[] = {Role::Background, Role::Plate, Role::Bar,   Role::Figure, Role::Button,
+                          Role::Icon,       Role::Tab,   Role::Label, Role::Title};
+    for (Role role : roles) {
+        for (Style style : {Style::Plain, Style::Edge, Style::Spinner, Style::Nine}) {
+            for (const auto& size : sizes) {
+                const std::string name = "q_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
+                // Captions where the role draws one: a long one, cut to the room it has.
+                const std::string caption = assetgen::roleDrawsText(role) ? "招募返回加好友购买" : "";
+                Drawn d(picture(name, size[0], size[1], role, caption, style));
+                SCOPED_TRACE(std::string(assetgen::roleName(role)) + " " + assetgen::styleName(style) + " " + name);
+                EXPECT_EQ(show(d.at(size[0] / 4, size[1] / 4)), show(assetgen::assetColor(name)));
+                for (int y = 0; y < d.canvas.height; ++y) {
+                    for (int x = 0; x < d.canvas.width; ++x) {
+                        const bool inside = x >= 3 && y >= 3 && x < 3 + size[0] && y < 3 + size[1];
+                        if (!inside) {
+                            ASSERT_EQ(d.canvas.at(x, y).a, 0) << x << "," << y;
+                        } else if (role != Role::Button || size[0] < 8 || size[1] < 8 ||
+                                   !inButtonCorner(x - 3, y - 3, size[0], size[1])) {
+                            ASSERT_EQ(d.canvas.at(x, y).a, 255) << x << "," << y;
+                        }
+                    }
                 }
             }
         }
@@ -101,7 +133,7 @@ TEST(Drawing, QuarterPointShowsTheFillAndNothingLeaksOutside) {
 
 TEST(Drawing, BorderIsDarkerAndTwoPixelsWide) {
     const std::string name = "border.png";
-    Drawn d(40, 30, name, Style::Plain, "");
+    Drawn d(picture(name, 40, 30, Role::Plate));
     Rgba border = assetgen::borderColor(name);
     Rgba fill = assetgen::assetColor(name);
     const int points[][2] = {{0, 0}, {1, 1}, {39, 29}, {38, 28}, {20, 0}, {20, 1}, {0, 15}, {39, 15}, {20, 29}};
@@ -141,82 +173,276 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
         {Style::Disc, 63, 63, clear},  {Style::Disc, 8, 8, clear},    {Style::Disc, 9, 9, fill},
     };
     for (const Probe& p : probes) {
-        Drawn d(64, 64, name, p.style, "");
+        Drawn d(picture(name, 64, 64, Role::Plate, "", p.style));
         EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << assetgen::styleName(p.style) << " " << p.x << "," << p.y;
     }
 }
 
-TEST(Drawing, StripGlyphsEachShowTheirOwnColourAtTheirQuarterPoint) {
-    // Captioned as the shipped strips are: neither caption nor border reaches a quarter point.
-    const std::string name = "image/digits.png";
-    Drawn strip(264, 32, name, Style::Strip, "-1234567890");
-    std::set<std::string> colours;
-    for (int k = 0; k < 11; ++k) {
-        const Rgba glyph = assetgen::assetColor(name + "#" + std::to_string(k));
-        colours.insert(show(glyph));
-        SCOPED_TRACE(k);
-        EXPECT_EQ(show(strip.at(k * 24 + 6, 8)), show(glyph));
-        // The glyph's last column and the next glyph's first tell the cut.
-        EXPECT_EQ(show(strip.at(k * 24 + 21, 8)), show(glyph));
-        if (k < 10) {
-            EXPECT_NE(show(strip.at(k * 24 + 24, 8)), show(glyph));
-        }
-    }
-    EXPECT_EQ(colours.size(), 11u);
-    // A width that does not divide by 11 keeps the plain fill.
-    Drawn uneven(100, 32, name, Style::Strip, "");
-    EXPECT_EQ(show(uneven.at(25, 8)), show(assetgen::assetColor(name)));
-    EXPECT_EQ(show(uneven.at(80, 8)), show(assetgen::assetColor(name)));
+TEST(Drawing, AFigureIsAShadedSilhouetteOnItsGround) {
+    const std::string name = "npc.png";
+    Drawn d(picture(name, 120, 150, Role::Figure));
+    const Rgba fill = assetgen::assetColor(name);
+    const Rgba shade = assetgen::shadeOf(fill);
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    };
+    // Head about (60, 54) with radius 15.6; shoulders about (60, 150) with half-axes 40.8, 63.
+    const Probe probes[] = {{60, 54, shade}, {60, 140, shade}, {30, 140, shade}, {60, 30, fill},
+                            {10, 120, fill}, {110, 120, fill}, {30, 37, fill},   {60, 80, fill}};
+    for (const Probe& p : probes) EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << p.x << "," << p.y;
 }
 
-TEST(Drawing, CaptionIsCentredInTheMiddleBandAndCutToFit) {
-    struct Case {
-        int w;
-        int h;
-        const char* caption;
-        int scale;   // expected whole factor
-        int chars;   // characters drawn
+TEST(Drawing, AFrameIsABorderWithNothingInside) {
+    const std::string name = "bg_021.png";
+    Drawn d(picture(name, 100, 100, Role::Frame));
+    const Rgba fill = assetgen::assetColor(name);
+    const Rgba edge = assetgen::borderColor(name);
+    // t = 10: rows 0 and 9 of the ring in the edge colour, 1 to 8 in the fill, the inside clear.
+    struct Probe {
+        int x, y;
+        Rgba expected;
     };
-    const Case cases[] = {
-        {64, 64, "I", 4, 1},       // 5 × 4 = 20 wide, 28 high inside the 31-row band
-        {64, 64, "LOGO", 2, 4},    // 23 columns: × 2 = 46 fits 58, × 3 = 69 does not
-        {40, 20, "AB", 1, 2},      // band of 9 rows: only factor 1
-        {30, 64, "ABCDEFGHIJ", 1, 4},  // room 24: four characters (23 columns)
-        {40, 12, "A", 0, 0},       // band of 5 rows: no caption
-    };
-    for (const Case& c : cases) {
-        const std::string name = "cap.png";
-        Drawn d(c.w, c.h, name, Style::Plain, c.caption);
-        Drawn bare(c.w, c.h, name, Style::Plain, "");
-        Rgba ink = assetgen::captionColor(assetgen::assetColor(name));
-        int minX = c.w, maxX = -1, minY = c.h, maxY = -1;
-        for (int y = 0; y < c.h; ++y) {
-            for (int x = 0; x < c.w; ++x) {
-                if (d.at(x, y) == bare.at(x, y)) continue;
-                EXPECT_EQ(show(d.at(x, y)), show(ink));
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
+    const Probe probes[] = {{0, 50, edge},  {9, 50, edge},      {5, 50, fill},     {50, 5, fill},
+                            {95, 95, fill}, {99, 99, edge},     {10, 50, {0, 0, 0, 0}}, {50, 50, {0, 0, 0, 0}},
+                            {25, 25, {0, 0, 0, 0}}, {89, 89, {0, 0, 0, 0}}};
+    for (const Probe& p : probes) EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << p.x << "," << p.y;
+    // A small frame keeps a ring of two.
+    Drawn small(picture("s.png", 12, 12, Role::Frame));
+    EXPECT_EQ(small.at(1, 6).a, 255);
+    EXPECT_EQ(small.at(2, 6).a, 0);
+}
+
+TEST(Drawing, AnEffectIsATranslucentRingNeverOpaque) {
+    const std::string name = "eft.png";
+    Drawn d(picture(name, 200, 100, Role::Effect));
+    const Rgba fill = assetgen::assetColor(name);
+    int seen = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Rgba c = d.at(x, y);
+            ASSERT_LE(c.a, assetgen::kEffectAlpha) << x << "," << y;
+            if (c.a > 0) {
+                EXPECT_EQ(show(Rgba{c.r, c.g, c.b, 255}), show(fill));
+                ++seen;
             }
         }
-        SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.w) + "x" + std::to_string(c.h));
-        if (c.chars == 0) {
-            EXPECT_EQ(maxX, -1);
-            continue;
-        }
-        ASSERT_GE(maxX, 0);
-        EXPECT_GT(minY, c.h / 4);
-        EXPECT_LT(maxY, 3 * c.h / 4);
-        // The glyph boxes: first column of the first character to the last of the last one.
-        int textWidth = (c.chars * 6 - 1) * c.scale;
-        int left = (c.w - textWidth) / 2;
-        EXPECT_GE(minX, left);
-        EXPECT_LE(maxX, left + textWidth - 1);
-        // The first glyph's top row and left column reach the box edge for these captions.
-        EXPECT_EQ(minX, left + (c.caption[0] == 'I' ? 1 : 0) * c.scale);
-        EXPECT_EQ(maxY - minY + 1, 7 * c.scale);
     }
+    EXPECT_GT(seen, 0);
+    // The ring about the centre (100, 50), radius 50: clear in its middle and outside, strong
+    // between 0.55 and 0.9 of the radius, half as strong to its edge.
+    EXPECT_EQ(d.at(100, 50).a, 0);
+    EXPECT_EQ(d.at(100 + 15, 50).a, 0);
+    EXPECT_EQ(d.at(100 + 35, 50).a, assetgen::kEffectAlpha);
+    EXPECT_EQ(d.at(100 + 47, 50).a, assetgen::kEffectAlpha / 2);
+    EXPECT_EQ(d.at(100 + 51, 50).a, 0);
+    EXPECT_EQ(d.at(5, 50).a, 0);
+}
+
+TEST(Drawing, GlyphIconsAreShapesInTheirOwnColoursWithoutATile) {
+    const Glyph glyphs[] = {Glyph::Coin, Glyph::Ingot, Glyph::Stamina, Glyph::Qi,  Glyph::Merit, Glyph::Star,
+                            Glyph::StarOff, Glyph::Key, Glyph::Dot,   Glyph::Check, Glyph::Lock};
+    std::set<std::string> looks;
+    for (Glyph glyph : glyphs) {
+        SCOPED_TRACE(assetgen::glyphName(glyph));
+        const std::string name = std::string("g_") + assetgen::glyphName(glyph) + ".png";
+        Drawn d(picture(name, 64, 64, Role::Icon, "", Style::Plain, glyph));
+        EXPECT_TRUE(d.any(assetgen::glyphColor(glyph)));
+        // No box: the corners are clear and the name's colour is nowhere.
+        EXPECT_EQ(d.at(0, 0).a, 0);
+        EXPECT_EQ(d.at(63, 63).a, 0);
+        EXPECT_FALSE(d.any(assetgen::assetColor(name)));
+        // Each glyph has a shape of its own (an unlit star is a lit one in grey).
+        std::string pixels;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) pixels += d.at(x, y).a > 0 ? '#' : '.';
+        }
+        if (glyph != Glyph::StarOff) {
+            EXPECT_TRUE(looks.insert(pixels).second);
+        }
+    }
+    // A lit and an unlit star: one shape, two colours.
+    Drawn lit(picture("a.png", 64, 64, Role::Icon, "", Style::Plain, Glyph::Star));
+    Drawn unlit(picture("b.png", 64, 64, Role::Icon, "", Style::Plain, Glyph::StarOff));
+    EXPECT_EQ(show(lit.at(32, 34)), show(assetgen::glyphColor(Glyph::Star)));
+    EXPECT_EQ(show(unlit.at(32, 34)), show(assetgen::glyphColor(Glyph::StarOff)));
+}
+
+// The columns and rows a caption changed, compared with the same picture without it.
+struct Ink {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    int count = 0;
+};
+Ink inkOf(const Picture& with) {
+    Picture without = with;
+    without.caption.clear();
+    Drawn a(with), b(without);
+    Ink ink;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            if (a.at(x, y) == b.at(x, y)) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+TEST(Drawing, CaptionsAreCentredInTheLargerBoxClearOfTheQuarterPoint) {
+    struct Case {
+        Role role;
+        int w, h;
+        const char* caption;
+        bool tall;  // in the middle half of the columns (else in the middle band of rows)
+    };
+    const Case cases[] = {
+        // Short captions stand taller in the middle columns, long ones lie in the middle rows.
+        {Role::Button, 160, 64, "招募", true},
+        {Role::Button, 160, 64, "选择服务器", false},
+        {Role::Button, 64, 56, "−10", false},
+        {Role::Label, 120, 40, "返回", true},
+        {Role::Label, 48, 24, "攻击", true},
+        {Role::Tab, 120, 44, "限时特卖", false},
+        {Role::Title, 200, 48, "奖励列表", true},
+        {Role::Title, 360, 60, "二次充值礼包", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const Picture p = picture("cap.png", c.w, c.h, c.role, c.caption);
+        const Ink ink = inkOf(p);
+        ASSERT_GT(ink.count, 0);
+        if (c.tall) {
+            EXPECT_GT(ink.minX, c.w / 4);
+            EXPECT_LT(ink.maxX, 3 * c.w / 4);
+        } else {
+            EXPECT_GT(ink.minY, c.h / 4);
+            EXPECT_LT(ink.maxY, 3 * c.h / 4);
+        }
+        // Centred both ways, within a pixel or two of rounding and of the glyphs' own shapes.
+        EXPECT_LE(std::abs((ink.minX + ink.maxX) - (c.w - 1)), 3) << ink.minX << ".." << ink.maxX;
+        EXPECT_LE(std::abs((ink.minY + ink.maxY) - (c.h - 1)), 6) << ink.minY << ".." << ink.maxY;
+        EXPECT_EQ(show(Drawn(p).at(c.w / 4, c.h / 4)), show(assetgen::assetColor("cap.png")));
+    }
+    // An icon's caption lies on its bottom band, from 0.62 h to the border.
+    for (const auto& [w, h, text] : {std::tuple{88, 88, "主页"}, std::tuple{96, 96, "贵宾商店"}}) {
+        SCOPED_TRACE(text);
+        const Ink ink = inkOf(picture("cap.png", w, h, Role::Icon, text));
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.minY, static_cast<int>(std::lround(0.62 * h)));
+        EXPECT_LT(ink.maxY, h - 2);
+        EXPECT_LE(std::abs((ink.minX + ink.maxX) - (w - 1)), 3);
+    }
+}
+
+TEST(Drawing, TabsLabelsAndTitlesAreCaptionedPlates) {
+    for (Role role : {Role::Label, Role::Tab, Role::Title}) {
+        SCOPED_TRACE(assetgen::roleName(role));
+        const std::string name = "plate.png";
+        Drawn d(picture(name, 200, 48, role, "领取"));
+        const Rgba fill = assetgen::assetColor(name);
+        EXPECT_EQ(show(d.at(50, 12)), show(fill));
+        EXPECT_EQ(show(d.at(0, 0)), show(assetgen::borderColor(name)));
+        EXPECT_TRUE(d.any(assetgen::captionColor(fill)));
+        EXPECT_FALSE(d.any(assetgen::outlineColor()));
+    }
+    // Without a caption the plate stays bare.
+    Drawn bare(picture("plate.png", 200, 48, Role::Label, ""));
+    EXPECT_FALSE(bare.any(assetgen::captionColor(assetgen::assetColor("plate.png"))));
+}
+
+TEST(Drawing, DigitsAreGlyphsInTheirColourWithoutABox) {
+    Picture seven = picture("ft_7_3.png", 20, 28, Role::Digit, "7");
+    seven.colour = "digits3";
+    Drawn d(seven);
+    EXPECT_TRUE(d.any(assetgen::assetColor("digits3")));
+    EXPECT_FALSE(d.any(assetgen::assetColor("ft_7_3.png")));
+    for (const auto& corner : {std::pair{0, 0}, std::pair{19, 0}, std::pair{0, 27}, std::pair{19, 27}}) {
+        EXPECT_EQ(d.at(corner.first, corner.second).a, 0) << corner.first << "," << corner.second;
+    }
+    // Two digits of one family share the colour; the glyphs differ.
+    Picture one = seven;
+    one.name = "ft_1_3.png";
+    one.caption = "1";
+    Drawn d1(one);
+    EXPECT_TRUE(d1.any(assetgen::assetColor("digits3")));
+    EXPECT_NE(d.canvas.pixels, d1.canvas.pixels);
+}
+
+TEST(Drawing, StripGlyphsAreDigitsEachInItsOwnColourInItsOwnCell) {
+    const std::string name = "image/digits.png";
+    Drawn strip(picture(name, 264, 32, Role::Digit, "-1234567890", Style::Strip));
+    for (int k = 0; k < 11; ++k) {
+        const Rgba glyph = assetgen::assetColor(name + "#" + std::to_string(k));
+        SCOPED_TRACE(k);
+        int inCell = 0, elsewhere = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 264; ++x) {
+                if (strip.at(x, y) != glyph) continue;
+                (x >= k * 24 && x < (k + 1) * 24 ? inCell : elsewhere)++;
+            }
+        }
+        EXPECT_GT(inCell, 0);
+        EXPECT_EQ(elsewhere, 0);
+        // No box: much of each cell stays clear.
+        int clear = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = k * 24; x < (k + 1) * 24; ++x) clear += strip.at(x, y).a == 0 ? 1 : 0;
+        }
+        EXPECT_GT(clear, 24 * 32 / 4);
+    }
+    // The caption's first character is the sign: a plus draws another glyph than a minus.
+    Drawn plus(picture(name, 264, 32, Role::Digit, "+1234567890", Style::Strip));
+    bool differs = false;
+    for (int y = 0; y < 32 && !differs; ++y) {
+        for (int x = 0; x < 24 && !differs; ++x) differs = strip.at(x, y) != plus.at(x, y);
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(Captions, EveryCharacterDrawsIncludingCurrencySignsAndChinese) {
+    const Rgba white{255, 255, 255, 255};
+    const Rgba none{0, 0, 0, 0};
+    assetgen::CaptionBitmap question;
+    ASSERT_TRUE(assetgen::renderCaption("?", 40, 40, 32, white, none, &question));
+    // "$" and "¥" once came out as "?": each must draw a glyph of its own.
+    std::set<std::vector<uint8_t>> seen{question.pixels};
+    for (const char* text : {"$", "¥", "招", "募", "−", "+"}) {
+        SCOPED_TRACE(text);
+        assetgen::CaptionBitmap bitmap;
+        ASSERT_TRUE(assetgen::renderCaption(text, 40, 40, 32, white, none, &bitmap));
+        EXPECT_GT(bitmap.width, 0);
+        EXPECT_TRUE(seen.insert(bitmap.pixels).second);
+    }
+}
+
+TEST(Captions, TheLargestSizeThatFitsIsChosenAndNothingLargerThanTheMost) {
+    const Rgba white{255, 255, 255, 255};
+    const Rgba dark{40, 24, 8, 255};
+    assetgen::CaptionBitmap wide, narrow, capped;
+    ASSERT_TRUE(assetgen::renderCaption("贵宾商店", 200, 60, 60, white, dark, &wide));
+    ASSERT_TRUE(assetgen::renderCaption("贵宾商店", 80, 60, 60, white, dark, &narrow));
+    ASSERT_TRUE(assetgen::renderCaption("贵宾商店", 200, 60, 20, white, dark, &capped));
+    EXPECT_LE(wide.width, 200);
+    EXPECT_LE(wide.height, 60);
+    EXPECT_LE(narrow.width, 80);
+    EXPECT_GT(wide.fontSize, narrow.fontSize);
+    EXPECT_EQ(capped.fontSize, 20);
+    // One size more would not have fitted the narrow box.
+    assetgen::CaptionBitmap bigger;
+    ASSERT_TRUE(assetgen::renderCaption("贵宾商店", 400, 400, narrow.fontSize + 1, white, dark, &bigger));
+    EXPECT_GT(bigger.width, 80);
+    // Edges take three steps of alpha only.
+    for (size_t i = 3; i < wide.pixels.size(); i += 4) {
+        const uint8_t a = wide.pixels[i];
+        ASSERT_TRUE(a == 0 || a == 128 || a == 255) << int(a);
+    }
+    // Nothing to draw, or no room: refused.
+    assetgen::CaptionBitmap none;
+    EXPECT_FALSE(assetgen::renderCaption("", 100, 100, 20, white, dark, &none));
+    EXPECT_FALSE(assetgen::renderCaption("好", 0, 100, 20, white, dark, &none));
 }
 
 }  // namespace

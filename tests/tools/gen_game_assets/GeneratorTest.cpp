@@ -30,15 +30,15 @@ using assetgen::Rgba;
 const char kManifest[] =
     "# a small bundle\n"
     "sheet ui/one.plist\n"
-    "  frame bg_{n}.png 120x40  n = 04..06\n"
-    "  frame ft_title.png 180x48 caption=TITLE\n"
-    "  frame tiny.png 6x5\n"
+    "  frame bg_{n}.png 120x40  n = 04..06  role=plate\n"
+    "  frame ft_title.png 180x48 role=title caption=标题\n"
+    "  frame tiny.png 6x5 role=plate\n"
     "sheet heads.plist\n"
-    "  frame {c}_b.png 96x96  c = table XNpc.csv:code\n"
-    "image logo.png 256x256 caption=LOGO\n"
-    "image edge.png style=edge\n"
-    "image spin/loading.png style=spinner\n"
-    "image back/bg_017.jpg 64x96\n"
+    "  frame {c}_b.png 96x96  c = table XNpc.csv:code  role=figure\n"
+    "image logo.png 256x256 role=icon caption=徽标\n"
+    "image edge.png style=edge role=background\n"
+    "image spin/loading.png style=spinner role=plate\n"
+    "image back/bg_017.jpg 64x96 role=background\n"
     "sound music/{e}.mp3 ms=150  e = huo,du\n"
     "sound bg/default.mp3 ms=4000\n"
     "sound fx/a.mp3 hz=440\n";
@@ -149,11 +149,12 @@ TEST(GeneratedAssets, SheetTextureShowsEachFramesColourBorderAndGap) {
                          "{{%d,%d},{%d,%d}}", &x, &y, &w, &h),
                   4);
         SCOPED_TRACE(name);
-        EXPECT_EQ(showRgba(texture.at(x + w / 4, y + h / 4)), showRgba(assetgen::assetColor(name)));
         if (w >= 8 && h >= 8) {
+            EXPECT_EQ(showRgba(texture.at(x + w / 4, y + h / 4)), showRgba(assetgen::assetColor(name)));
             EXPECT_EQ(showRgba(texture.at(x, y)), showRgba(assetgen::borderColor(name)));
             EXPECT_EQ(showRgba(texture.at(x + w - 1, y + h - 1)), showRgba(assetgen::borderColor(name)));
         } else {
+            EXPECT_EQ(showRgba(texture.at(x + w / 4, y + h / 4)), showRgba(assetgen::assetColor(name)));
             EXPECT_EQ(showRgba(texture.at(x + w - 1, y + h - 1)), showRgba(assetgen::assetColor(name)));
         }
         // The gap to the right and below is transparent.
@@ -192,7 +193,7 @@ TEST(GeneratedAssets, ImagesShowTheirColourAndStyle) {
     // The arrow's tip, in the caption colour, at the top centre.
     EXPECT_EQ(showRgba(spin.at(32, 9)), showRgba(assetgen::captionColor(assetgen::assetColor("spin/loading.png"))));
 
-    // JPEG: opaque, colours within the codec's rounding at quality 100.
+    // JPEG: opaque, colours within the codec's rounding at its quality.
     Decoded jpeg(fixture.file("out/back/bg_017.jpg"));
     ASSERT_TRUE(jpeg.ok);
     EXPECT_EQ(enginetest::readFile(fixture.file("out/back/bg_017.jpg")).substr(0, 3), "\xff\xd8\xff");
@@ -292,14 +293,19 @@ TEST(GeneratedAssets, PngFilesCarryNoTimeTextOrGammaChunk) {
     Fixture fixture;
     fixture.generate(fixture.file("out"));
     for (const char* path : {"ui/one.png", "heads.png", "logo.png", "edge.png", "spin/loading.png"}) {
-        EXPECT_EQ(pngChunks(enginetest::readFile(fixture.file(std::string("out/") + path))),
-                  (std::vector<std::string>{"IHDR", "IDAT", "IEND"}))
-            << path;
+        std::vector<std::string> chunks = pngChunks(enginetest::readFile(fixture.file(std::string("out/") + path)));
+        ASSERT_GE(chunks.size(), 3u) << path;
+        EXPECT_EQ(chunks.front(), "IHDR") << path;
+        EXPECT_EQ(chunks.back(), "IEND") << path;
+        for (const std::string& chunk : chunks) {
+            EXPECT_TRUE(chunk == "IHDR" || chunk == "PLTE" || chunk == "tRNS" || chunk == "IDAT" || chunk == "IEND")
+                << path << ": " << chunk;
+        }
     }
 }
 
 TEST(GeneratedAssets, ASheetThatDoesNotFitWritesNothing) {
-    Fixture fixture("image first.png\nsheet big.plist\n  frame a{n}.png 2048x2048 n = 1..2\n");
+    Fixture fixture("image first.png role=plate\nsheet big.plist\n  frame a{n}.png 2048x2048 n = 1..2 role=plate\n");
     assetgen::DataSources data(fixture.tables());
     assetgen::Manifest manifest;
     assetgen::Error error;
@@ -344,7 +350,7 @@ TEST(GenGameAssetsTool, PrintsItsFiguresAndRecordsThePaths) {
 }
 
 TEST(GenGameAssetsTool, ExitCodesForManifestErrorsAndUsage) {
-    Fixture fixture("image a.png\nimage ../b.png\n");
+    Fixture fixture("image a.png role=plate\nimage ../b.png role=plate\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -373,7 +379,7 @@ TEST(GenGameAssetsTool, ExitCodesForManifestErrorsAndUsage) {
     EXPECT_TRUE(assetgen::listFilesBelow(fixture.file("out")).empty());
 
     // An output folder that cannot be made.
-    enginetest::writeFile(fixture.file("m.txt"), "image a.png\n");
+    enginetest::writeFile(fixture.file("m.txt"), "image a.png role=plate\n");
     enginetest::writeFile(fixture.file("afile"), "x");
     enginetest::ToolRun run = enginetest::runTool(TOOL_GEN_GAME_ASSETS, {"afile/out", "--tables", "data/config", "m.txt"},
                                                   fixture.dir(), fixture.dir().path());

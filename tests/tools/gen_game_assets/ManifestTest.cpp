@@ -231,18 +231,18 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
     const std::string first =
         "# the login screen\n"
         "sheet image/ui/login/login.plist   # texture beside it\n"
-        "  frame bg_denglu_{n}.png 120x40  n = 04..05\n"
-        "\tframe ft_x.png 180x48 caption=TITLE style=nine\n"
+        "  frame bg_denglu_{n}.png 120x40  n = 04..05 role=plate\n"
+        "\tframe ft_x.png 180x48 role=title caption=\"标题 1\" style=nine\n"
         "\n"
-        "image logo.png 256x256 caption=LOGO\n"
-        "image edge.png style=edge\n"
+        "image logo.png 256x256 role=icon glyph=coin caption=徽标 colour=gold\n"
+        "image edge.png style=edge role=background\n"
         "sound music/{e}_{n}.mp3 ms=150  e = huo,du  n = 0..1\n"
         "sound bg/default.mp3 ms=4000 hz=440\n";
     const std::string second =
         "sheet image/ui/login/login.plist\n"
-        "  frame a_{c}.png c = table XNpc.csv:code caption={c}!\n"
+        "  frame a_{c}.png c = table XNpc.csv:code role=button caption={c}:{c.name}! colour=c{c}\n"
         "sheet heads.plist\n"
-        "  frame 中.png\n";
+        "  frame 中.png role=figure\n";
     ASSERT_TRUE(assetgen::readManifestTexts({{"a.txt", first}, {"b.txt", second}}, data, &manifest, &error))
         << error.text();
 
@@ -250,7 +250,8 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
     EXPECT_EQ(manifest.sheets[0].path, "heads.plist");
     EXPECT_EQ(manifest.sheets[0].texturePath, "heads.png");
     ASSERT_EQ(manifest.sheets[0].frames.size(), 1u);
-    EXPECT_EQ(manifest.sheets[0].frames[0].caption, "?");
+    EXPECT_EQ(manifest.sheets[0].frames[0].caption, "");
+    EXPECT_EQ(manifest.sheets[0].frames[0].role, assetgen::Role::Figure);
     const assetgen::Sheet& login = manifest.sheets[1];
     EXPECT_EQ(login.texturePath, "image/ui/login/login.png");
     EXPECT_EQ(login.place.file, "a.txt");
@@ -259,16 +260,24 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
     for (const auto& f : login.frames) frameNames.push_back(f.name);
     EXPECT_EQ(frameNames, (std::vector<std::string>{"a_npc01.png", "a_npc02.png", "a_npc03.png", "bg_denglu_04.png",
                                                     "bg_denglu_05.png", "ft_x.png"}));
-    EXPECT_EQ(login.frames[0].caption, "npc01!");
+    // A caption takes the variable's value and another column of the row it came from.
+    EXPECT_EQ(login.frames[0].caption, "npc01:b!");
+    EXPECT_EQ(login.frames[2].caption, "npc03:e!");
+    EXPECT_EQ(login.frames[0].colour, "cnpc01");
+    EXPECT_EQ(login.frames[0].role, assetgen::Role::Button);
     EXPECT_EQ(login.frames[0].origin, "XNpc.csv row 3 code");
     EXPECT_EQ(login.frames[0].place.file, "b.txt");
     EXPECT_EQ(login.frames[0].width, 64);
     EXPECT_EQ(login.frames[0].height, 64);
     EXPECT_EQ(login.frames[3].width, 120);
     EXPECT_EQ(login.frames[3].height, 40);
-    EXPECT_EQ(login.frames[3].caption, "bg_denglu_04");
+    // No caption unless the line gives one: never the file name.
+    EXPECT_EQ(login.frames[3].caption, "");
+    EXPECT_EQ(login.frames[3].role, assetgen::Role::Plate);
+    EXPECT_EQ(login.frames[3].colour, "");
     EXPECT_EQ(login.frames[3].place.line, 3);
-    EXPECT_EQ(login.frames[5].caption, "TITLE");
+    EXPECT_EQ(login.frames[5].caption, "标题 1");
+    EXPECT_EQ(login.frames[5].role, assetgen::Role::Title);
     EXPECT_EQ(login.frames[5].style, assetgen::Style::Nine);
 
     ASSERT_EQ(manifest.images.size(), 2u);
@@ -277,7 +286,12 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
     EXPECT_EQ(manifest.images[0].width, 64);
     EXPECT_EQ(manifest.images[1].name, "logo.png");
     EXPECT_EQ(manifest.images[1].width, 256);
-    EXPECT_EQ(manifest.images[1].caption, "LOGO");
+    EXPECT_EQ(manifest.images[1].caption, "徽标");
+    EXPECT_EQ(manifest.images[1].role, assetgen::Role::Icon);
+    EXPECT_EQ(manifest.images[1].glyph, assetgen::Glyph::Coin);
+    EXPECT_EQ(manifest.images[1].colour, "gold");
+    EXPECT_EQ(manifest.images[0].role, assetgen::Role::Background);
+    EXPECT_EQ(manifest.images[0].glyph, assetgen::Glyph::None);
 
     std::vector<std::string> sounds;
     for (const auto& s : manifest.sounds) sounds.push_back(s.path + " " + std::to_string(s.ms) + " " + std::to_string(s.hz));
@@ -286,15 +300,45 @@ TEST(ManifestReader, ReadsSheetsImagesAndSoundsInNameOrder) {
                                                 "music/huo_1.mp3 150 0"}));
 }
 
+TEST(ManifestReader, AGlyphChoiceFollowsTheCaption) {
+    DataRoot root;
+    DataSources data(root.tables());
+    Manifest manifest;
+    Error error;
+    // Names a, b, c, d, e: the caption holds the name; pairs are tried in order.
+    const std::string text =
+        "image i_{c}.png c = table XNpc.csv:code role=icon caption=x{c.name}y glyph=b:key,a:coin,xb:dot,d:star\n"
+        "image fixed.png role=icon caption=b glyph=lock\n";
+    ASSERT_TRUE(assetgen::readManifestTexts({{"a.txt", text}}, data, &manifest, &error)) << error.text();
+    std::vector<std::string> glyphs;
+    for (const assetgen::Picture& p : manifest.images) glyphs.push_back(p.name + " " + assetgen::glyphName(p.glyph));
+    EXPECT_EQ(glyphs, (std::vector<std::string>{"fixed.png lock", "i_npc01.png key", "i_npc02.png coin",
+                                                "i_npc03.png "}));
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"image a.png role=icon caption=b glyph=b:moon\n", "a.txt:1: bad glyph choice \"b:moon\""},
+        {"image a.png role=icon caption=b glyph=:key\n", "a.txt:1: bad glyph choice \":key\""},
+        {"image a.png role=icon caption=b glyph=b:key,,a:coin\n", "a.txt:1: bad glyph choice \"\""},
+        {"image a.png role=plate glyph=b:key\n", "a.txt:1: only an icon takes a glyph, not role plate"},
+    };
+    for (const auto& c : cases) {
+        DataSources fresh(root.tables());
+        EXPECT_FALSE(assetgen::readManifestTexts({{"a.txt", c.line}}, fresh, &manifest, &error)) << c.line;
+        EXPECT_EQ(error.text(), c.message);
+    }
+}
+
 TEST(ManifestReader, ArmatureLinesExpandToAnExportWithItsSheetBeside) {
     DataRoot root;
     DataSources data(root.tables());
     Manifest manifest;
     Error error;
     const std::string text =
-        "armature fx/{n}/{n}.ExportJson frames=6 fps=30 loop=1  n = b_glow,a_flash\n"
-        "armature fx/{c}.ExportJson 200x100 frames=12 fps=60 loop=0 caption={c}! style=edge  c = table XNpc.csv:code\n"
-        "armature top.ExportJson\n";
+        "armature fx/{n}/{n}.ExportJson frames=6 fps=30 loop=1 role=effect  n = b_glow,a_flash\n"
+        "armature fx/{c}.ExportJson 200x100 frames=12 fps=60 loop=0 role=title caption={c}! style=edge  c = table XNpc.csv:code\n"
+        "armature top.ExportJson role=effect\n";
     ASSERT_TRUE(assetgen::readManifestTexts({{"a.txt", text}}, data, &manifest, &error)) << error.text();
     struct Row {
         const char* path;
@@ -311,16 +355,16 @@ TEST(ManifestReader, ArmatureLinesExpandToAnExportWithItsSheetBeside) {
     };
     const Row rows[] = {
         {"fx/a_flash/a_flash.ExportJson", "a_flash", "fx/a_flash/a_flash0.plist", "fx/a_flash/a_flash0.png",
-         "a_flash.png", "a_flash", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
+         "a_flash.png", "", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
         {"fx/b_glow/b_glow.ExportJson", "b_glow", "fx/b_glow/b_glow0.plist", "fx/b_glow/b_glow0.png", "b_glow.png",
-         "b_glow", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
+         "", 128, 128, 6, 30, true, assetgen::Style::Plain, "", 1},
         {"fx/npc01.ExportJson", "npc01", "fx/npc010.plist", "fx/npc010.png", "npc01.png", "npc01!", 200, 100, 12, 60,
          false, assetgen::Style::Edge, "XNpc.csv row 3 code", 2},
         {"fx/npc02.ExportJson", "npc02", "fx/npc020.plist", "fx/npc020.png", "npc02.png", "npc02!", 200, 100, 12, 60,
          false, assetgen::Style::Edge, "XNpc.csv row 2 code", 2},
         {"fx/npc03.ExportJson", "npc03", "fx/npc030.plist", "fx/npc030.png", "npc03.png", "npc03!", 200, 100, 12, 60,
          false, assetgen::Style::Edge, "XNpc.csv row 6 code", 2},
-        {"top.ExportJson", "top", "top0.plist", "top0.png", "top.png", "top", 128, 128, 6, 30, false,
+        {"top.ExportJson", "top", "top0.plist", "top0.png", "top.png", "", 128, 128, 6, 30, false,
          assetgen::Style::Plain, "", 3},
     };
     ASSERT_EQ(manifest.armatures.size(), std::size(rows));
@@ -337,6 +381,7 @@ TEST(ManifestReader, ArmatureLinesExpandToAnExportWithItsSheetBeside) {
         EXPECT_EQ(a.frame.width, row.width);
         EXPECT_EQ(a.frame.height, row.height);
         EXPECT_EQ(a.frame.style, row.style);
+        EXPECT_EQ(a.frame.role, row.line == 2 ? assetgen::Role::Title : assetgen::Role::Effect);
         EXPECT_EQ(a.frames, row.frames);
         EXPECT_EQ(a.fps, row.fps);
         EXPECT_EQ(a.loop, row.loop);
@@ -353,73 +398,93 @@ TEST(ManifestReader, ErrorsNameTheFileAndLine) {
     struct Case {
         std::string first;
         std::string second;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
-        {"image a.png colour=red\n", "", "a.txt:1: unknown key colour"},
+        {"image a.png role=plate tint=red\n", "", "a.txt:1: unknown key tint"},
         {"picture a.png\n", "", "a.txt:1: unknown key picture"},
         {"sound a.mp3 volume=3\n", "", "a.txt:1: unknown key volume"},
-        {"\n\nimage a.png 0x5\n", "", "a.txt:3: bad size \"0x5\""},
-        {"image a.png 12x\n", "", "a.txt:1: bad size \"12x\""},
-        {"image a.png axb\n", "", "a.txt:1: bad size \"axb\""},
-        {"image a.png 4096x4\n", "", "a.txt:1: bad size \"4096x4\""},
-        {"image a.png 4x4 8x8\n", "", "a.txt:1: bad size \"8x8\""},
-        {"image a.png style=wavy\n", "", "a.txt:1: unknown style \"wavy\""},
-        {"image a.png caption=\"é\"\n", "", "a.txt:1: caption \"é\" is not ASCII"},
-        {"image ../x.png\n", "", "a.txt:1: unsafe name \"../x.png\""},
-        {"image /abs.png\n", "", "a.txt:1: unsafe name \"/abs.png\""},
-        {"image a\\b.png\n", "", "a.txt:1: unsafe name \"a\\b.png\""},
-        {"sheet s.plist\n  frame ../f.png\n", "", "a.txt:2: unsafe name \"../f.png\""},
+        {"\n\nimage a.png 0x5 role=plate\n", "", "a.txt:3: bad size \"0x5\""},
+        {"image a.png 12x role=plate\n", "", "a.txt:1: bad size \"12x\""},
+        {"image a.png axb role=plate\n", "", "a.txt:1: bad size \"axb\""},
+        {"image a.png 4096x4 role=plate\n", "", "a.txt:1: bad size \"4096x4\""},
+        {"image a.png 4x4 8x8 role=plate\n", "", "a.txt:1: bad size \"8x8\""},
+        {"image a.png style=wavy role=plate\n", "", "a.txt:1: unknown style \"wavy\""},
+        {"image a.png role=label caption=\"a\x01b\"\n", "", "a.txt:1: caption \"a\x01b\" is not UTF-8 text of at most 64 bytes"},
+        {"image a.png role=label caption=\"\xe4\xb8\"\n", "", "a.txt:1: caption \"\xe4\xb8\" is not UTF-8 text of at most 64 bytes"},
+        {"image a.png role=label caption=\"\xc0\xaf\"\n", "", "a.txt:1: caption \"\xc0\xaf\" is not UTF-8 text of at most 64 bytes"},
+        {"image a.png role=label caption=\"\xed\xa0\x80\"\n", "", "a.txt:1: caption \"\xed\xa0\x80\" is not UTF-8 text of at most 64 bytes"},
+        {"image a.png role=label caption=" + std::string(65, 'x') + "\n", "",
+         "a.txt:1: caption \"" + std::string(65, 'x') + "\" is not UTF-8 text of at most 64 bytes"},
+        // Roles, glyphs, colours and captions by role.
+        {"image a.png\n", "", "a.txt:1: a picture needs a role (role=…)"},
+        {"image a.png caption=好\n", "", "a.txt:1: a picture needs a role (role=…)"},
+        {"image a.png role=sprite\n", "", "a.txt:1: unknown role \"sprite\""},
+        {"image a.png role=icon glyph=moon\n", "", "a.txt:1: unknown glyph \"moon\""},
+        {"image a.png role=plate glyph=coin\n", "", "a.txt:1: only an icon takes a glyph, not role plate"},
+        {"image a.png role=plate colour=\n", "", "a.txt:1: colour needs a name"},
+        {"image a.png role=background caption=好\n", "", "a.txt:1: role background draws no caption"},
+        {"image a.png role=frame caption=好\n", "", "a.txt:1: role frame draws no caption"},
+        {"image a.png role=effect caption=好\n", "", "a.txt:1: role effect draws no caption"},
+        {"image a.png role=figure caption=好\n", "", "a.txt:1: role figure draws no caption"},
+        {"image {c}.png c = table XNpc.csv:code role=label caption={c.title}\n", "",
+         "a.txt:1: table XNpc.csv has no column title"},
+        {"image {n}.png n = 1,2 role=label caption={n.name}\n", "", "a.txt:1: {n.name} names no table variable"},
+        {"image a.png role=label caption={m.name}\n", "", "a.txt:1: {m.name} names no table variable"},
+        {"image ../x.png role=plate\n", "", "a.txt:1: unsafe name \"../x.png\""},
+        {"image /abs.png role=plate\n", "", "a.txt:1: unsafe name \"/abs.png\""},
+        {"image a\\b.png role=plate\n", "", "a.txt:1: unsafe name \"a\\b.png\""},
+        {"sheet s.plist\n  frame ../f.png role=plate\n", "", "a.txt:2: unsafe name \"../f.png\""},
         {"sheet ../s.plist\n", "", "a.txt:1: unsafe name \"../s.plist\""},
         {"sound ../s.mp3\n", "", "a.txt:1: unsafe name \"../s.mp3\""},
-        {"image a.gif\n", "", "a.txt:1: image a.gif is neither .png nor .jpg"},
+        {"image a.gif role=plate\n", "", "a.txt:1: image a.gif is neither .png nor .jpg"},
         {"sound a.wav\n", "", "a.txt:1: sound a.wav does not end in .mp3"},
         {"sheet s.xml\n", "", "a.txt:1: sheet s.xml does not end in .plist"},
         {"sheet s.plist extra\n", "", "a.txt:1: sheet takes one path and nothing else"},
         {"sound a.mp3 ms=0\n", "", "a.txt:1: bad ms \"0\""},
         {"sound a.mp3 ms=60001\n", "", "a.txt:1: bad ms \"60001\""},
         {"sound a.mp3 hz=x\n", "", "a.txt:1: bad hz \"x\""},
-        {"image a{n}.png n = 5..4\n", "", "a.txt:1: variable n yields no value"},
-        {"  frame a.png\n", "", "a.txt:1: frame outside a sheet"},
-        {"sheet s.plist\n  frame a.png\nimage b.png\n  frame c.png\n", "", "a.txt:4: frame outside a sheet"},
+        {"image a{n}.png n = 5..4 role=plate\n", "", "a.txt:1: variable n yields no value"},
+        {"  frame a.png role=plate\n", "", "a.txt:1: frame outside a sheet"},
+        {"sheet s.plist\n  frame a.png role=plate\nimage b.png role=plate\n  frame c.png role=plate\n", "", "a.txt:4: frame outside a sheet"},
         // A sheet does not continue into the next file by indentation alone.
-        {"sheet s.plist\n  frame a.png\n", "  frame b.png\n", "b.txt:1: frame outside a sheet"},
-        {"sheet s.plist\n  image a.png\n", "", "a.txt:2: only frame lines are indented (found image)"},
+        {"sheet s.plist\n  frame a.png role=plate\n", "  frame b.png role=plate\n", "b.txt:1: frame outside a sheet"},
+        {"sheet s.plist\n  image a.png role=plate\n", "", "a.txt:2: only frame lines are indented (found image)"},
         {"sheet s.plist\n", "", "a.txt:1: sheet s.plist has no frames"},
         // Duplicates: a frame in two sheets, in one sheet, and bundle paths of every kind.
-        {"sheet s.plist\n  frame a.png\nsheet t.plist\n  frame a.png\n", "",
+        {"sheet s.plist\n  frame a.png role=plate\nsheet t.plist\n  frame a.png role=plate\n", "",
          "a.txt:4: duplicate frame name a.png (first at a.txt:2)"},
-        {"sheet s.plist\n  frame a.png\n", "sheet s.plist\n  frame a.png\n",
+        {"sheet s.plist\n  frame a.png role=plate\n", "sheet s.plist\n  frame a.png role=plate\n",
          "b.txt:2: duplicate frame name a.png (first at a.txt:2)"},
-        {"sheet s.plist\n  frame x{n}.png n = 1,2,1\n", "", "a.txt:2: duplicate frame name x1.png (first at a.txt:2)"},
-        {"image a.png\n", "image a.png\n", "b.txt:1: duplicate bundle path a.png (first at a.txt:1)"},
-        {"sheet s.plist\n  frame f.png\n", "image s.png\n", "b.txt:1: duplicate bundle path s.png (first at a.txt:1)"},
+        {"sheet s.plist\n  frame x{n}.png n = 1,2,1 role=plate\n", "", "a.txt:2: duplicate frame name x1.png (first at a.txt:2)"},
+        {"image a.png role=plate\n", "image a.png role=plate\n", "b.txt:1: duplicate bundle path a.png (first at a.txt:1)"},
+        {"sheet s.plist\n  frame f.png role=plate\n", "image s.png role=plate\n", "b.txt:1: duplicate bundle path s.png (first at a.txt:1)"},
         {"sound a.mp3\nsound a.mp3 ms=9\n", "", "a.txt:2: duplicate bundle path a.mp3 (first at a.txt:1)"},
-        {"image {c}.png c = table XNpc.csv:none\n", "", "a.txt:1: table XNpc.csv has no column none"},
+        {"image {c}.png c = table XNpc.csv:none role=plate\n", "", "a.txt:1: table XNpc.csv has no column none"},
         {"image \"a.png\n", "", "a.txt:1: unterminated quote"},
         // Armatures: the path, the options and the names they claim.
         {"armature\n", "", "a.txt:1: armature needs a path"},
-        {"armature a.json\n", "", "a.txt:1: armature a.json does not end in .ExportJson"},
-        {"armature d/.ExportJson\n", "", "a.txt:1: armature d/.ExportJson has no name"},
-        {"armature ../a.ExportJson\n", "", "a.txt:1: unsafe name \"../a.ExportJson\""},
-        {"armature a.ExportJson frames=0\n", "", "a.txt:1: bad frames \"0\""},
-        {"armature a.ExportJson frames=601\n", "", "a.txt:1: bad frames \"601\""},
-        {"armature a.ExportJson fps=0\n", "", "a.txt:1: bad fps \"0\""},
-        {"armature a.ExportJson fps=61\n", "", "a.txt:1: bad fps \"61\""},
-        {"armature a.ExportJson loop=2\n", "", "a.txt:1: bad loop \"2\""},
-        {"armature a.ExportJson loop=yes\n", "", "a.txt:1: bad loop \"yes\""},
-        {"armature a.ExportJson speed=2\n", "", "a.txt:1: unknown key speed"},
-        {"armature a.ExportJson 0x9\n", "", "a.txt:1: bad size \"0x9\""},
-        {"armature a.ExportJson caption=\"é\"\n", "", "a.txt:1: caption \"é\" is not ASCII"},
-        {"image ms.png frames=3\n", "", "a.txt:1: unknown key frames"},
-        {"sheet s.plist\n  frame a.png\n", "armature a.ExportJson\n",
+        {"armature a.json role=effect\n", "", "a.txt:1: armature a.json does not end in .ExportJson"},
+        {"armature d/.ExportJson role=effect\n", "", "a.txt:1: armature d/.ExportJson has no name"},
+        {"armature ../a.ExportJson role=effect\n", "", "a.txt:1: unsafe name \"../a.ExportJson\""},
+        {"armature a.ExportJson frames=0 role=effect\n", "", "a.txt:1: bad frames \"0\""},
+        {"armature a.ExportJson frames=601 role=effect\n", "", "a.txt:1: bad frames \"601\""},
+        {"armature a.ExportJson fps=0 role=effect\n", "", "a.txt:1: bad fps \"0\""},
+        {"armature a.ExportJson fps=61 role=effect\n", "", "a.txt:1: bad fps \"61\""},
+        {"armature a.ExportJson loop=2 role=effect\n", "", "a.txt:1: bad loop \"2\""},
+        {"armature a.ExportJson loop=yes role=effect\n", "", "a.txt:1: bad loop \"yes\""},
+        {"armature a.ExportJson speed=2 role=effect\n", "", "a.txt:1: unknown key speed"},
+        {"armature a.ExportJson 0x9 role=effect\n", "", "a.txt:1: bad size \"0x9\""},
+        {"armature a.ExportJson role=title caption=\"\xff\"\n", "", "a.txt:1: caption \"\xff\" is not UTF-8 text of at most 64 bytes"},
+        {"image ms.png frames=3 role=plate\n", "", "a.txt:1: unknown key frames"},
+        {"sheet s.plist\n  frame a.png role=plate\n", "armature a.ExportJson role=effect\n",
          "b.txt:1: duplicate frame name a.png (first at a.txt:2)"},
-        {"armature a.ExportJson\n", "sheet s.plist\n  frame a.png\n",
+        {"armature a.ExportJson role=effect\n", "sheet s.plist\n  frame a.png role=plate\n",
          "b.txt:2: duplicate frame name a.png (first at a.txt:1)"},
-        {"armature x/a.ExportJson\n", "armature y/a.ExportJson\n",
+        {"armature x/a.ExportJson role=effect\n", "armature y/a.ExportJson role=effect\n",
          "b.txt:1: duplicate frame name a.png (first at a.txt:1)"},
-        {"image a0.png\n", "armature a.ExportJson\n", "b.txt:1: duplicate bundle path a0.png (first at a.txt:1)"},
-        {"armature a.ExportJson\n", "sheet a0.plist\n  frame f.png\n",
+        {"image a0.png role=plate\n", "armature a.ExportJson role=effect\n", "b.txt:1: duplicate bundle path a0.png (first at a.txt:1)"},
+        {"armature a.ExportJson role=effect\n", "sheet a0.plist\n  frame f.png role=plate\n",
          "b.txt:1: duplicate bundle path a0.plist (first at a.txt:1)"},
     };
     for (const Case& c : cases) {
@@ -438,8 +503,8 @@ TEST(ManifestReader, FilesAreReadInFileNameOrder) {
     enginetest::TempDir dir;
     mkdir(dir.file("z").c_str(), 0755);
     // The duplicate is reported against the file read second: b.txt, although given first.
-    enginetest::writeFile(dir.file("b.txt"), "image x.png\n");
-    enginetest::writeFile(dir.file("z/a.txt"), "image x.png\n");
+    enginetest::writeFile(dir.file("b.txt"), "image x.png role=plate\n");
+    enginetest::writeFile(dir.file("z/a.txt"), "image x.png role=plate\n");
     DataSources data(root.tables());
     Manifest manifest;
     Error error;

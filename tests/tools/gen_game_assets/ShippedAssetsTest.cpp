@@ -269,6 +269,81 @@ TEST_F(Shipped, DigitStripsHoldElevenEqualGlyphs) {
     }
 }
 
+// The pictures a player must read without words, and the captions of the destinations.
+TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
+    std::map<std::string, const assetgen::Picture*> pictures;
+    for (const assetgen::Sheet& sheet : manifest_.sheets) {
+        for (const assetgen::Picture& frame : sheet.frames) pictures[frame.name] = &frame;
+    }
+    const struct {
+        const char* frame;
+        assetgen::Glyph glyph;
+    } glyphs[] = {
+        {"bg_076.png", assetgen::Glyph::Stamina},   {"bg_078.png", assetgen::Glyph::Qi},
+        {"bg_089.png", assetgen::Glyph::Merit},     {"bg_079.png", assetgen::Glyph::Coin},
+        {"bg_080.png", assetgen::Glyph::Ingot},     {"bg_016.png", assetgen::Glyph::Ingot},
+        {"bg_017.png", assetgen::Glyph::Coin},      {"item026_b.png", assetgen::Glyph::Coin},
+        {"ic_zhandou_003.png", assetgen::Glyph::Coin}, {"bg_081.png", assetgen::Glyph::Star},
+        {"bg_082.png", assetgen::Glyph::StarOff},   {"bg_072.png", assetgen::Glyph::Dot},
+        {"bg_hongdian_01.png", assetgen::Glyph::Dot}, {"item40012_b.png", assetgen::Glyph::Key},
+        {"item40001_b.png", assetgen::Glyph::Coin}, {"item40002_b.png", assetgen::Glyph::Ingot},
+        {"bg_0010.png", assetgen::Glyph::Check},    {"bg_056.png", assetgen::Glyph::Lock},
+    };
+    for (const auto& g : glyphs) {
+        const auto found = pictures.find(g.frame);
+        if (found == pictures.end()) {
+            ADD_FAILURE() << "no frame " << g.frame;
+            continue;
+        }
+        EXPECT_EQ(found->second->role, assetgen::Role::Icon) << g.frame;
+        EXPECT_EQ(found->second->glyph, g.glyph) << g.frame;
+    }
+    const struct {
+        const char* frame;
+        const char* caption;
+    } captions[] = {
+        // The bottom menu, by the screen each button opens (the stages' is the common ic_004).
+        {"ic_002.png", "主页"}, {"ic_003.png", "阵容"}, {"ic_004.png", "江湖"}, {"ic_005.png", "历练"},
+        {"ic_006.png", "奇遇"}, {"ic_007.png", "竞技"}, {"ic_008.png", "商城"},
+        // The home panel's twelve buttons, by their selectors.
+        {"bt_normal_zhujiemian_01.png", "好友"}, {"bt_normal_zhujiemian_02.png", "活动"},
+        {"bt_normal_zhujiemian_03.png", "邮件"}, {"bt_normal_zhujiemian_04.png", "聊天"},
+        {"bt_normal_zhujiemian_05.png", "信息"}, {"bt_normal_zhujiemian_06.png", "庙宇"},
+        {"bt_normal_zhujiemian_07.png", "天缘"}, {"bt_normal_zhujiemian_08.png", "装备"},
+        {"bt_normal_zhujiemian_09.png", "法宝"}, {"bt_normal_zhujiemian_10.png", "坐骑"},
+        {"bt_normal_zhujiemian_11.png", "背包"}, {"bt_normal_zhujiemian_12.png", "伙伴"},
+        // The purchase pop-up's steps, the fight's result.
+        {"bt_shangcheng_jia1.png", "+1"}, {"bt_shangcheng_jia10.png", "+10"}, {"bt_shangcheng_jian1.png", "−1"},
+        {"bt_shangcheng_jian10.png", "−10"}, {"ft_jiesuan_01.png", "胜利"}, {"ft_jiesuan_02.png", "失败"},
+        {"bg_zhandou_025.png", "胜利"}, {"bg_zhandou_026.png", "失败"},
+    };
+    for (const auto& c : captions) {
+        const auto found = pictures.find(c.frame);
+        if (found == pictures.end()) {
+            ADD_FAILURE() << "no frame " << c.frame;
+            continue;
+        }
+        EXPECT_EQ(found->second->caption, c.caption) << c.frame;
+    }
+    // Every digit of every family is its digit, without a box; quality frames are frames.
+    for (int family : {1, 2, 3, 4, 5, 7, 8, 9}) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const std::string name = std::string("ft_") + digit + "_" + std::to_string(family) + ".png";
+            ASSERT_TRUE(pictures.count(name)) << name;
+            EXPECT_EQ(pictures[name]->role, assetgen::Role::Digit) << name;
+            EXPECT_EQ(pictures[name]->caption, std::string(1, digit)) << name;
+        }
+    }
+    for (int quality = 0; quality <= 7; ++quality) {
+        for (const std::string& name : {GameHelper::getQualityBg20(std::to_string(quality)),
+                                        GameHelper::getQualityBg27(std::to_string(quality)),
+                                        GameHelper::getQualityBg47(std::to_string(quality))}) {
+            ASSERT_TRUE(pictures.count(name)) << name;
+            EXPECT_EQ(pictures[name]->role, assetgen::Role::Frame) << name;
+        }
+    }
+}
+
 TEST(AppInfo, HoldsTheTwoKeysOfTheApplicationsInformation) {
     const std::string text = enginetest::readFile(sourcePath("resources/app-info.cfg"));
     ASSERT_FALSE(text.empty());

@@ -15,6 +15,7 @@
 #include "tools/ccbi/Writer.h"
 #include "tools/resources-check/Check.h"
 #include "tools/resources-check/Inventory.h"
+#include "tools/resources-check/Lint.h"
 #include "tools/resources-check/Rules.h"
 
 namespace {
@@ -258,6 +259,134 @@ TEST(ResourcesCheck, FakeTrees) {
         std::string out, err;
         const int status = tree.run(out, err);
         EXPECT_EQ(lines(out), c.expected);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+// ---- The art lint --------------------------------------------------------------------------
+
+TEST(Lint, ScriptsOfLettersAndTheLanguagesMainScript) {
+    using rescheck::Script;
+    const struct {
+        char32_t code;
+        Script script;
+    } letters[] = {
+        {U'A', Script::Latin},   {U'z', Script::Latin},     {U'é', Script::Latin},    {U'Ａ', Script::Latin},
+        {U'招', Script::Han},    {U'〇', Script::Han},       {U'𠀀', Script::Han},     {U'か', Script::Kana},
+        {U'한', Script::Hangul}, {U'Ж', Script::Cyrillic},  {U'λ', Script::Greek},    {U'7', Script::None},
+        {U'+', Script::None},    {U'−', Script::None},      {U'¥', Script::None},     {U'$', Script::None},
+        {U'×', Script::None},    {U'✕', Script::None},      {U'，', Script::None},    {U'。', Script::None},
+        {U'１', Script::None},   {U' ', Script::None},      {U'%', Script::None},     {U'ا', Script::Other},
+    };
+    for (const auto& l : letters) {
+        EXPECT_EQ(rescheck::scriptOf(l.code), l.script) << static_cast<uint32_t>(l.code);
+    }
+    // Conversions and frame names among Chinese texts leave them Chinese; no letters, no script.
+    EXPECT_EQ(rescheck::mainScript({"%d元宝", "ft_565.png", "贵宾等级不足"}), Script::Han);
+    EXPECT_EQ(rescheck::mainScript({"Buy %d", "元宝"}), Script::Latin);
+    EXPECT_EQ(rescheck::mainScript({"123", "!?"}), Script::None);
+    EXPECT_EQ(rescheck::codePoints("a\xff招"), (std::u32string{U'a', U'招'}));
+}
+
+// A source tree with asset manifests: the given manifest, a table, game.cfg and a language file
+// of the given texts.
+Files lintSource(const std::string& manifest, const std::string& texts = "<t key=\"1\"><s>返回主页</s></t>") {
+    return {{"resources/assets/a.txt", manifest},
+            {"resources/config/XNpc.csv", "id,code,name\n1,npc01,青云\n"},
+            {"resources/game.cfg", "LangFile=zh.xml\n"},
+            {"resources/lang/zh.xml", "<texts>" + texts + "</texts>"}};
+}
+
+TEST(ResourcesCheck, LintOfCaptionsAndSceneNames) {
+    const std::string sheets = "sheet ui/a.plist\n  frame f1.png role=plate\n  frame f2.png role=frame\n"
+                               "sheet ui/b.plist\n  frame g1.png role=label caption=返回\n";
+    const std::vector<CheckCase> cases = {
+        {"captions in the language, signs and digits aside; names the scene files choose",
+         lintSource(sheets + "image logo.png role=icon caption=仙途\nimage b{n}.png role=button caption={n}  n = +10,−10\n"
+                             "image c.png role=label caption=¥6\nimage d.png role=title caption=贵宾3级\n"),
+         {{"ccb/S.ccbi", scene(spriteNode("ui/b.plist", "g1.png") + "," + imageNode("logo.png"))}},
+         {"resources-check: 8 pictures linted, 0 lint problems", "resources-check: 3 references, 0 missing"},
+         0},
+        {"a caption that is the file name, in any letter case, with or without its extension",
+         lintSource(sheets + "image 好.png role=label caption=好\nimage x.png role=label caption=x.PNG\n"),
+         {},
+         {"LINT caption x.png  a.txt:7 (the file name \"x.PNG\")",
+          "LINT caption x.png  a.txt:7 (letters of Latin, not of the language file's Han: \"x.PNG\")",
+          "LINT caption 好.png  a.txt:6 (the file name \"好\")",
+          "resources-check: 5 pictures linted, 3 lint problems", "resources-check: 0 references, 3 missing"},
+         1},
+        {"Latin capitals, and Latin letters where the language is Chinese",
+         lintSource(sheets + "image a.png role=label caption=OK\nimage b.png role=button caption=Back\n"
+                             "image c.png role=button caption=\"Ｘ Y\"\nimage d.png role=label caption=招募A\n"),
+         {},
+         {"LINT caption a.png  a.txt:6 (Latin capitals \"OK\")",
+          "LINT caption a.png  a.txt:6 (letters of Latin, not of the language file's Han: \"OK\")",
+          "LINT caption b.png  a.txt:7 (letters of Latin, not of the language file's Han: \"Back\")",
+          "LINT caption c.png  a.txt:8 (Latin capitals \"Ｘ Y\")",
+          "LINT caption c.png  a.txt:8 (letters of Latin, not of the language file's Han: \"Ｘ Y\")",
+          "LINT caption d.png  a.txt:9 (letters of Latin, not of the language file's Han: \"招募A\")",
+          "resources-check: 7 pictures linted, 6 lint problems", "resources-check: 0 references, 6 missing"},
+         1},
+        {"buttons, tabs, titles, labels and digits without a caption; other roles need none",
+         lintSource(sheets + "image a.png role=button\nimage b.png role=tab\nimage c.png role=title\n"
+                             "image d.png role=digit\nimage e.png role=icon\nimage f.png role=background\n"
+                             "armature fx/t.ExportJson role=title\n"),
+         {},
+         {"LINT caption a.png  a.txt:6 (a button without a caption)",
+          "LINT caption b.png  a.txt:7 (a tab without a caption)",
+          "LINT caption c.png  a.txt:8 (a title without a caption)",
+          "LINT caption d.png  a.txt:9 (a digit without a caption)",
+          "LINT caption t.png  a.txt:12 (a title without a caption)",
+          "resources-check: 10 pictures linted, 5 lint problems", "resources-check: 0 references, 5 missing"},
+         1},
+        {"a language file in English takes English captions and refuses Chinese ones",
+         lintSource(sheets + "image a.png role=button caption=Recruit\n",
+                    "<t key=\"1\"><s>Back to the main screen</s></t><t key=\"2\"><s>招</s></t>"),
+         {},
+         {"LINT caption g1.png  a.txt:5 (letters of Han, not of the language file's Latin: \"返回\")",
+          "resources-check: 4 pictures linted, 1 lint problems", "resources-check: 0 references, 1 missing"},
+         1},
+        {"frames and images a scene file names that no manifest makes, reported once each",
+         lintSource(sheets),
+         {{"ccb/S.ccbi", scene(spriteNode("ui/a.plist", "g1.png") + "," + spriteNode("ui/b.plist", "g1.png") + "," +
+                              imageNode("logo.png") + "," + imageNode("logo.png"))},
+          {"ccb/T.ccbi", scene(spriteNode("ui/a.plist", "g1.png"))}},
+         {"MISSING frame g1.png in ui/a.plist  ccb/S.ccbi root.children[0]",
+          "MISSING frame g1.png in ui/a.plist  ccb/T.ccbi root.children[0]",
+          "LINT frame g1.png in ui/a.plist  ccb/S.ccbi root.children[0] (in no manifest)",
+          "LINT image logo.png  ccb/S.ccbi root.children[2] (in no manifest)",
+          "resources-check: 3 pictures linted, 2 lint problems", "resources-check: 8 references, 4 missing"},
+         1},
+        {"a manifest that cannot be read",
+         lintSource("image a.png caption=好\n"),
+         {},
+         {"LINT manifest a.txt  a.txt:1 (a picture needs a role (role=…))",
+          "resources-check: 0 pictures linted, 1 lint problems", "resources-check: 0 references, 1 missing"},
+         1},
+        {"no language file",
+         [&] {
+             Files f = lintSource(sheets);
+             f["resources/game.cfg"] = "LangFile=none.xml\n";
+             return f;
+         }(),
+         {},
+         {"LINT language game.cfg  resources/game.cfg (names no language file that can be read)",
+          "resources-check: 3 pictures linted, 1 lint problems", "resources-check: 0 references, 1 missing"},
+         1},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Tree tree(c.source, baseBundle(c.bundleExtra));
+        std::string out, err;
+        const int status = tree.run(out, err);
+        std::vector<std::string> got = lines(out);
+        // The language problem names the tree's own path: compare its tail.
+        for (std::string& line : got) {
+            const size_t at = line.find(tree.source() + "/");
+            if (at != std::string::npos) line.erase(at, tree.source().size() + 1);
+        }
+        EXPECT_EQ(got, c.expected);
         EXPECT_EQ(err, "");
         EXPECT_EQ(status, c.status);
     }

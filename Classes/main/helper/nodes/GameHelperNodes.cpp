@@ -221,6 +221,12 @@ void GameHelper::setBigNumberText(engine::CCLabelTTF* label, const std::string& 
     label->setString(formatBigNumber(number, mode).c_str());
 }
 
+void GameHelper::setServerText(engine::CCLabelTTF* label, const std::string& text) {
+    if (!label) return;
+    const engine::CCSize& box = label->getDimensions();
+    label->setString(cutToLabel(text, label->getFontSize(), box.width, box.height).c_str());
+}
+
 void GameHelper::setStatLabels(engine::CCLabelTTF* stat, engine::CCLabelTTF* bonus, const std::string& statText,
                                const std::string& bonusText) {
     if (!stat || !bonus) return;

@@ -1,7 +1,6 @@
 #include "Classes/ui/panel/Cards/BuyItemInfo.h"
 
 #include <cinttypes>
-#include <climits>
 #include <cstdio>
 
 #include "Classes/AlertText.h"
@@ -25,6 +24,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
 using namespace engine;
@@ -182,8 +182,7 @@ int64_t BuyItemInfo::balance(int currency) const {
 
 int64_t BuyItemInfo::totalOf(int count, int64_t unitPrice) {
     if (count <= 0 || unitPrice <= 0) return 0;
-    if (unitPrice > INT64_MAX / count) return INT64_MAX;
-    return unitPrice * count;
+    return engine::saturatingMul(unitPrice, int64_t{count});
 }
 
 void BuyItemInfo::showCount() {
@@ -202,7 +201,7 @@ void BuyItemInfo::showCount() {
         text = lang->formatText(86, "d", kBuyTextBytes, static_cast<int>(total / 10000));
     } else {
         const int64_t hundredMillions = total / 100000000;
-        text = lang->formatText(503, "d", kBuyTextBytes, static_cast<int>(hundredMillions > INT_MAX ? INT_MAX : hundredMillions));
+        text = lang->formatText(503, "d", kBuyTextBytes, engine::clampToInt(hundredMillions));
     }
     m_lItemDollar->setString(text.c_str());
 }

@@ -18,6 +18,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -35,10 +36,13 @@ const char* const kRecruitPrices[CardsCell::kTiers] = {"50", "100", "300"};
 // The seconds to the tier's next free draw, as received minus the seconds since.
 int64_t remainingFreeSeconds(const Person* person, int tier) {
     const int64_t now = gameclock::now();
+    auto left = [now](int64_t countdown, int64_t setAt) {
+        return engine::saturatingSub(countdown, engine::saturatingSub(now, setAt));
+    };
     switch (tier) {
-        case 0: return person->getnextrecruitlowtime() - (now - person->getLowRecruitTimeSetAt());
-        case 1: return person->getnextrecruitmiddletime() - (now - person->getMiddleRecruitTimeSetAt());
-        default: return person->getnextrecruithightime() - (now - person->getHighRecruitTimeSetAt());
+        case 0: return left(person->getnextrecruitlowtime(), person->getLowRecruitTimeSetAt());
+        case 1: return left(person->getnextrecruitmiddletime(), person->getMiddleRecruitTimeSetAt());
+        default: return left(person->getnextrecruithightime(), person->getHighRecruitTimeSetAt());
     }
 }
 
@@ -206,7 +210,8 @@ void CardsCell::showTime(int tier, float seconds) {
     if (m_pCountLabel == nullptr) return;
     LangMgr* lang = LangMgr::getInstance();
     if (seconds >= 0) {
-        const int whole = static_cast<int>(seconds);
+        // A server's countdown may be past the int range (2^31 - 1 reads as the float 2^31).
+        const int whole = engine::truncToInt(seconds);
         m_pCountLabel->setString(
             lang->formatText(96, "ddd", kRecruitTextBytes, whole / 3600, (whole % 3600) / 60, whole % 60).c_str());
         return;

@@ -18,6 +18,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 using namespace engine;
@@ -110,7 +111,7 @@ void GiftsCell::updateVipState() {
     Person* person = shopui::player();
     const int64_t vip = person != nullptr ? shopui::number(person->vip) : 0;
     CCNode* digits = screenkit::setDigits(m_lVIPLvLabel, m_pItem->vipLevel, 1);
-    m_nNeededLevelMinusOne = shopui::smallNumber(m_pItem->vipLevel) - 1;
+    m_nNeededLevelMinusOne = engine::saturatingSub(shopui::smallNumber(m_pItem->vipLevel), 1);
     m_bCanBuy = m_nNeededLevelMinusOne < vip;
     screenkit::setActionable(m_pBtn, nullptr, m_bCanBuy, screenkit::ButtonLook::numbered("005"));
     if (m_sBtnFont != nullptr) m_sBtnFont->setColor(m_bCanBuy ? ccc3(255, 233, 155) : ccc3(207, 207, 207));

@@ -20,6 +20,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "engine/touch/CCTouchDispatcher.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
@@ -169,8 +170,8 @@ void ShilianchouLayer::refresh(CCObject*) {
 void ShilianchouLayer::refreshTimer() {
     Person* person = shopui::player();
     if (person == nullptr) return;
-    const int64_t remaining =
-        person->getnextrecruithightime() - (gameclock::now() - person->getHighRecruitTimeSetAt());
+    const int64_t remaining = engine::saturatingSub(
+        person->getnextrecruithightime(), engine::saturatingSub(gameclock::now(), person->getHighRecruitTimeSetAt()));
     LangMgr* lang = LangMgr::getInstance();
     if (remaining > 0) {
         if (m_lCountLabel != nullptr) m_lCountLabel->setString(lang->formatText(227, "", kTenDrawTextBytes).c_str());
@@ -199,7 +200,7 @@ void ShilianchouLayer::showTime(float seconds) {
         m_lCountLabel->setString(lang->formatText(28, "", kTenDrawTextBytes).c_str());
         showPrice(false);
     } else if (m_nItemCount < 1) {
-        const int whole = static_cast<int>(seconds);
+        const int whole = engine::truncToInt(seconds);
         m_lCountLabel->setString(
             lang->formatText(96, "ddd", kTenDrawTextBytes, whole / 3600, (whole % 3600) / 60, whole % 60).c_str());
     } else {

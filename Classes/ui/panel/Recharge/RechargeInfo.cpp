@@ -31,6 +31,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
@@ -227,7 +228,8 @@ void RechargeInfo::updateVipInfo() {
     const int have = engine::c_atoi(person->vipexp.c_str());
     screenkit::setDigits(m_vipCurLabel, std::to_string(current), kVipDigitFont);
     if (m_vipNeedLabel != nullptr) {
-        const std::string text = LangMgr::getInstance()->formatText(kNeedText, "dd", kNeedBytes, missing(have, need), current + 1);
+        const std::string text = LangMgr::getInstance()->formatText(kNeedText, "dd", kNeedBytes, missing(have, need),
+                                                                     engine::saturatingAdd(current, 1));
         m_vipNeedLabel->setString(text.c_str());
     }
     updateExpBar(person->vipexp, next != nullptr ? next->exp : std::string("0"));

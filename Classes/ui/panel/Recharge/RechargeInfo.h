@@ -14,6 +14,7 @@
 
 #include "Classes/PanelFactory.h"
 #include "Classes/framework/uiControl/TipLayer.h"
+#include "engine/support/Saturate.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ public:
     void onClose(engine::CCObject* sender);
 
     // The missing amount and the bar's fill (0 to 100) for `have` of `need`.
-    static int missing(int have, int need) { return need - have; }
+    static int missing(int have, int need) { return engine::saturatingSub(need, have); }
     static float barPercent(const std::string& have, const std::string& need);
 
     // The next level's row, looked up in the VIP table at each use (null without one).

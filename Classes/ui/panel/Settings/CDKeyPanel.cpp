@@ -106,7 +106,7 @@ engine::extension::SEL_CCControlHandler CDKeyPanel::onResolveCCBCCControlSelecto
 void CDKeyPanel::onNodeLoaded(CCNode*, engine::CCNodeLoader*) {
     LangMgr* lang = LangMgr::getInstance();
     if (m_pInfo != nullptr) {
-        m_pInfo->setTitle("ft_xitong_101.png", true);
+        m_pInfo->setTitle("ft_xitong_107.png", true);
         m_pInfo->setPopupSize(kGiftPopupSize);
         m_pInfo->setBtnMode(2);
         // The language file may name another title picture; without such a frame the title stays.

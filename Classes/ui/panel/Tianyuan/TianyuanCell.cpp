@@ -32,6 +32,7 @@ constexpr float kPictureX = -197;
 constexpr float kButtonX = 200;
 constexpr engine::ccColor3B kDark = {33, 33, 33};
 constexpr engine::ccColor3B kCaptionColour = {255, 233, 155};
+constexpr engine::ccColor3B kDisabledCaptionColour = {207, 207, 207};
 constexpr const char* kWideFrame = "image/ui/common/disable/bg_001.png";
 constexpr const char* kNarrowFrame = "image/ui/common/disable/bg_011.png";
 constexpr const char* kPortraitDirectory = "image/element/character/renwu/";
@@ -76,7 +77,8 @@ bool TianyuanCell::init() {
     if (frames->spriteFrameByName(kTakenFrame) == nullptr) frames->addSpriteFramesWithFile(kTakenSheet);
 
     m_touchArea = extool::CCSpriteEx::create();
-    if (engine::CCSpriteFrame* frame = frames->spriteFrameByName("bt_999.png")) m_touchArea->setDisplayFrame(frame);
+    if (engine::CCSpriteFrame* frame = frames->spriteFrameByName("bt_999.png"))
+        m_touchArea->setDisplayFrame(frame);
     m_touchArea->setPosition(engine::CCPoint(0, 0));
     m_touchArea->setScaleX(1.15f);
     m_touchArea->setScaleY(1.3f);
@@ -152,7 +154,8 @@ void TianyuanCell::onEnter() { TableCell::onEnter(); }
 void TianyuanCell::onExit() { TableCell::onExit(); }
 
 void TianyuanCell::registerWithTouchDispatcher() {
-    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kCellPriority, false);
+    engine::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kCellPriority,
+                                                                                    false);
 }
 
 void TianyuanCell::setScrollView(engine::extension::CCScrollView* view) {
@@ -180,8 +183,11 @@ void TianyuanCell::updateCell(engine::CCObject* record) {
     m_takenMark->setVisible(set->hasTakenAward);
     if (set->hasTakenAward) m_countLabel->setColor(kDark);
     // Every fill sets the look of its state, so a reused row that can take again looks so.
-    screenkit::setActionable(m_takeButton, nullptr, set->canTakeAward || set->hasTakenAward,
-                             screenkit::ButtonLook::numbered("005"));
+    const bool actionable = set->canTakeAward || set->hasTakenAward;
+    screenkit::setActionable(m_takeButton, nullptr, actionable, screenkit::ButtonLook::numbered("005"));
+    // The caption is a label, which the button's disabled look leaves alone: grey it with the
+    // button so a set still short of companions does not read as ready to take.
+    m_caption->setColor(actionable ? kCaptionColour : kDisabledCaptionColour);
     showPicture();
 }
 
@@ -192,8 +198,8 @@ void TianyuanCell::showPicture() {
         return;
     }
     screenkit::setFrameFirstOf(m_qualityFrame, {GameHelper::getQualityBg20(npc->quality)});
-    screenkit::setFrameFirstOf(m_portrait,
-                               {GameHelper::getCharacterImage(3, npc->code, kPortraitDirectory), "friend001_b.png"});
+    screenkit::setFrameFirstOf(
+        m_portrait, {GameHelper::getCharacterImage(3, npc->code, kPortraitDirectory), "friend001_b.png"});
 }
 
 void TianyuanCell::onRowTouched(engine::CCObject* sender) {

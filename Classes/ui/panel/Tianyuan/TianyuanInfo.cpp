@@ -18,6 +18,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/touch/CCTouchDispatcher.h"
 
@@ -166,7 +167,7 @@ void TianyuanInfo::showNpcIcon(const std::string& id, engine::CCMenuItemImage* b
 
 void TianyuanInfo::showAwardIcon(engine::CCSprite* icon, engine::CCMenuItemImage* button, engine::CCLabelTTF* count,
                                  const std::string& id, const std::string& type, const std::string& amount) {
-    const int kind = std::atoi(type.c_str());
+    const int kind = engine::c_atoi(type.c_str());
     CCLog("奖励类型%d", kind);
     if (kind == 0) {
         for (engine::CCNode* node : {static_cast<engine::CCNode*>(icon), static_cast<engine::CCNode*>(button),
@@ -192,7 +193,7 @@ void TianyuanInfo::showAwardIcon(engine::CCSprite* icon, engine::CCMenuItemImage
 }
 
 void TianyuanInfo::showTemplate(const std::string& id, const std::string& type) {
-    GameHelper::showTemplateInfo(std::atoi(type.c_str()), id, 2);
+    GameHelper::showTemplateInfo(engine::c_atoi(type.c_str()), id, 2);
 }
 
 void TianyuanInfo::callBackAwardIconBtn(engine::CCObject* sender) {

@@ -21,6 +21,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void RechargeActivityPanel::buildAwards(RechargeAwardData* row) {
         screenkit::setFrameFirstOf(title, {kGifts[awardIndex()].title});
     }
     giftslots::fill(m_awardsNode, "awardsNode", m_pAwards, [](const AwardData& award) {
-        return std::atoi(award.count.c_str()) < 1 ? award.name : award.name + "X" + award.count;
+        return engine::c_atoi(award.count.c_str()) < 1 ? award.name : award.name + "X" + award.count;
     });
 }
 

@@ -27,6 +27,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 namespace {
@@ -268,7 +269,7 @@ void ShopXianbaoCell::showOwnedAndNeeded(engine::CCLabelTTF* held, engine::CCLab
     if (needed != nullptr) {
         std::string suffix;
         const int64_t shown = shorten(neededCount, &suffix);
-        const int value = shown > INT32_MAX ? INT32_MAX : static_cast<int>(shown);
+        const int value = engine::clampToInt(shown);
         needed->setString(LangMgr::getInstance()->formatText(480, "ds", 50, value, suffix.c_str()).c_str());
     }
     if (backing != nullptr && held != nullptr) {

@@ -26,6 +26,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ void VIPShopPanel::refreshVipInfo() {
     screenkit::setDigits(m_lva, next, kVipDigitFont);
     if (VIPData* row = PersonManager::getInstance()->findVipData(next)) {
         // Shown as computed: at the top level it reaches 0 and goes below.
-        const int64_t amount = engine::c_atol(row->exp.c_str()) - engine::c_atol(person->vipexp.c_str());
+        const int64_t amount =
+            engine::saturatingSub(engine::c_atol(row->exp.c_str()), engine::c_atol(person->vipexp.c_str()));
         if (m_cost != nullptr) m_cost->setString(std::to_string(amount).c_str());
     } else {
         CCLog("VIPShopPanel: no VIP row for level %s", next.c_str());

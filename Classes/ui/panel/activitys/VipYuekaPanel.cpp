@@ -23,6 +23,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 namespace {
 
@@ -143,8 +144,8 @@ void VipYuekaPanel::showStatus() {
     } else {
         setDigitsAt(m_statusNode, 1, state->accdollar);
         // The digit node draws a negative difference as 0.
-        const int64_t missing =
-            engine::c_atol(state->vipdollarneeded.c_str()) - engine::c_atol(state->accdollar.c_str());
+        const int64_t missing = engine::saturatingSub(engine::c_atol(state->vipdollarneeded.c_str()),
+                                                      engine::c_atol(state->accdollar.c_str()));
         setDigitsAt(m_statusNode, 4, std::to_string(missing));
         layoutStatusNode();
         setText(m_roleNode, 1, state->vipdollarneeded);
@@ -177,7 +178,7 @@ void VipYuekaPanel::showAwards() {
     }
     const std::string prefix = LangMgr::getInstance()->getText(61);
     giftslots::fill(m_awardsNode, "awardsNode", m_pAwards, [&prefix](const AwardData& award) {
-        return std::atoi(award.count.c_str()) < 1 ? award.name : prefix + award.count;
+        return engine::c_atoi(award.count.c_str()) < 1 ? award.name : prefix + award.count;
     });
 }
 

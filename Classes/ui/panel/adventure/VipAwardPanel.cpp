@@ -21,6 +21,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ engine::CCNode* textNode(const std::string& text) {
     return node;
 }
 
-int levelOf(const std::string& text) { return std::atoi(text.c_str()); }
+int levelOf(const std::string& text) { return engine::c_atoi(text.c_str()); }
 
 int playerLevel() {
     Person* person = PersonManager::getInstance()->getPerson();

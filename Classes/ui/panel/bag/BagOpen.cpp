@@ -24,6 +24,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -261,13 +262,13 @@ void BagOpen::refreshButtons(sClient::Item* item) {
             if (k >= n) {
                 layoutCostRow(kOpenBatchRow, std::to_string(n) + "/" + std::to_string(k), keyIcon, 0.5f);
             } else {
-                layoutCostRow(kOpenBatchRow, std::to_string(shopui::number(held->dollar) * n), "bg_016.png", 1);
+                layoutCostRow(kOpenBatchRow, std::to_string(engine::saturatingMul(shopui::number(held->dollar), int64_t{n})), "bg_016.png", 1);
             }
         } else {
             sClient::Item* keyRow = ItemManager::getInstance()->getItemData(item->consumeItemId);
             const std::string price = keyRow != nullptr ? keyRow->dollar : "0";
             layoutCostRow(kOpenSingleRow, price, "bg_016.png", 1);
-            layoutCostRow(kOpenBatchRow, std::to_string(shopui::number(price) * n), "bg_016.png", 1);
+            layoutCostRow(kOpenBatchRow, std::to_string(engine::saturatingMul(shopui::number(price), int64_t{n})), "bg_016.png", 1);
         }
         if (m_pInfo != nullptr) {
             if (batch) {
@@ -294,12 +295,12 @@ int64_t BagOpen::keyCost(sClient::Item* item, bool batch, int n) const {
     if (held != nullptr) {
         const int64_t k = shopui::number(held->count);
         if (k >= n) return 0;
-        if (batch) return shopui::number(held->dollar) * n;
+        if (batch) return engine::saturatingMul(shopui::number(held->dollar), int64_t{n});
         return k > 0 ? 0 : shopui::number(held->dollar);
     }
     sClient::Item* keyRow = ItemManager::getInstance()->getItemData(item->consumeItemId);
     const int64_t price = keyRow != nullptr ? shopui::number(keyRow->dollar) : 0;
-    return price * (batch ? n : 1);
+    return engine::saturatingMul(price, int64_t{batch ? n : 1});
 }
 
 bool BagOpen::optError(bool batch) {

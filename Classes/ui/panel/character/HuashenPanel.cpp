@@ -30,6 +30,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 #include "engine/touch/CCTouch.h"
 
 using namespace engine;
@@ -203,7 +204,7 @@ void HuashenPanel::updateNpcInfo(NPC* npc) {
 
     Person* person = lineup::player();
     sClient::Item* pills = person != nullptr ? person->findItemByTemplateId(kPillItem) : nullptr;
-    setHuaDanCount(pills != nullptr ? std::atoi(pills->count.c_str()) : 0);
+    setHuaDanCount(pills != nullptr ? engine::c_atoi(pills->count.c_str()) : 0);
     gear::setText(label("m_pHuaDanCount"), std::to_string(getHuaDanCount()));
     const std::string merit = person != nullptr ? person->merit : std::string("0");
     CCLog("me->merit==%s", merit.c_str());
@@ -227,7 +228,7 @@ void HuashenPanel::updateNpcInfo(NPC* npc) {
         setMaxLevel(true);
     } else {
         std::unique_ptr<HuashenAble> next =
-            PersonManager::getInstance()->createHuashenAble(std::to_string(std::atoi(npc->evolvelevel.c_str()) + 1));
+            PersonManager::getInstance()->createHuashenAble(std::to_string(int64_t{engine::c_atoi(npc->evolvelevel.c_str())} + 1));
         if (next == nullptr) {
             CCLog("HuashenPanel: no transformation row after level %s", npc->evolvelevel.c_str());
             showNoNextLevel();
@@ -237,9 +238,9 @@ void HuashenPanel::updateNpcInfo(NPC* npc) {
             gear::setText(label("m_pNextDefense"), percent(next->buffDefense));
             gear::setText(label("m_pNextHP"), percent(next->buffHp));
             gear::setText(label("m_pNextMagic"), percent(next->buffMagic));
-            m_nNeedMerit = std::atoi(next->consumeMerit.c_str());
-            if (getHuaDanCount() < std::atoi(next->drugNum.c_str())) m_bHuaDanEnough = false;
-            if (std::atoi(merit.c_str()) < m_nNeedMerit) m_bMeritEnough = false;
+            m_nNeedMerit = engine::c_atoi(next->consumeMerit.c_str());
+            if (getHuaDanCount() < engine::c_atoi(next->drugNum.c_str())) m_bHuaDanEnough = false;
+            if (engine::c_atoi(merit.c_str()) < m_nNeedMerit) m_bMeritEnough = false;
             if (!m_bHuaDanEnough || !m_bMeritEnough) greyButton();
         }
     }

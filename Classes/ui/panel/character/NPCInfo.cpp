@@ -34,6 +34,7 @@
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 #include "extensions/scrollview/CCScrollView.h"
 
@@ -251,7 +252,7 @@ bool NPCInfo::canTransform() const {
     if (member->evoluationLevel == "0") return false;
     Person* person = lineup::player();
     if (person == nullptr || person->findNpcByTemplateId(member->evoluationTargetId) != nullptr) return false;
-    return lineup::playerLevel() >= std::atoi(member->evolveRequiredLevel.c_str());
+    return lineup::playerLevel() >= engine::c_atoi(member->evolveRequiredLevel.c_str());
 }
 
 void NPCInfo::showLineupNpc(int position, int) {
@@ -265,7 +266,7 @@ void NPCInfo::showLineupNpc(int position, int) {
     GameInfo::getInstance()->setSelectedNpcId(member->id);
     setButtonMode(member->ismain ? 2 : 1);
     if (member->ismain && !canTransform()) greyButton(0);
-    if (std::atoi(member->potential.c_str()) >= GameHelper::getStarCount(member->quality)) greyButton(2);
+    if (engine::c_atoi(member->potential.c_str()) >= GameHelper::getStarCount(member->quality)) greyButton(2);
     fillBody(member, member, Kind::Lineup);
 }
 
@@ -400,7 +401,7 @@ void NPCInfo::showMagicWeapon(MagicWeapon* weapon, bool fromTemplate) {
 
 void NPCInfo::showExp(const std::string& current, const std::string& maximum) {
     CCProgressTimer* bar = getExpBar();
-    if (std::atoi(maximum.c_str()) == 0) {
+    if (engine::c_atoi(maximum.c_str()) == 0) {
         gear::setVisible(bar, false);
         gear::setVisible(m_pExpLabel, false);
         return;
@@ -457,7 +458,7 @@ void NPCInfo::onRightButton(CCObject*) {
         CCLog("NPCInfo: the line-up has no member at %d any more", m_nPosition);
         return;
     }
-    if (std::atoi(member->potential.c_str()) < GameHelper::getStarCount(member->quality)) {
+    if (engine::c_atoi(member->potential.c_str()) < GameHelper::getStarCount(member->quality)) {
         member->retain();
         if (CCPanel* advance = screenkit::changePanel(PanelType_Advance, this)) advance->refreshData(member);
         member->release();

@@ -18,6 +18,7 @@
 #include "engine/layers/CCLayer.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCScrollView.h"
 
@@ -144,7 +145,7 @@ void NPCInfo::buildTalentBlock(Character* record) {
     CCLayer* block = CCLayer::create();
     block->setAnchorPoint(CCPoint(0, 1));
     block->setTag(kTalentBlockTag);
-    const int potential = std::atoi(record->potential.c_str());
+    const int potential = engine::c_atoi(record->potential.c_str());
     const Head head = makeHead(block, "ft_062.png");
     int h = add(0, head.title->getContentSize().height - 10);
     h = add(h, head.left->getContentSize().height);
@@ -159,12 +160,12 @@ void NPCInfo::buildTalentBlock(Character* record) {
         }
     } else {
         for (const std::string& id : ids) {
-            if (std::atoi(id.c_str()) > 0) talents.push_back(id);
+            if (engine::c_atoi(id.c_str()) > 0) talents.push_back(id);
         }
     }
     std::vector<CCLabelTTF*> lines;
     for (size_t i = 0; i < talents.size(); ++i) {
-        const int id = std::atoi(talents[i].c_str());
+        const int id = engine::c_atoi(talents[i].c_str());
         std::string name;
         std::string description;
         bool known = false;

@@ -42,6 +42,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 #include "engine/textures/CCTextureCache.h"
 #include "engine/touch/CCTouch.h"
 #include "engine/touch/CCTouchDispatcher.h"
@@ -200,7 +201,7 @@ void RenwuPanel::onEnter() {
     };
     for (const Observed& o : observed) notifications()->addObserver(this, o.handler, o.name, nullptr);
 
-    m_nDiziIndex = std::atoi(GameInfo::getInstance()->getRenwuSubPage().c_str());
+    m_nDiziIndex = engine::c_atoi(GameInfo::getInstance()->getRenwuSubPage().c_str());
     CCLog("RenwuPanel getSubValue==%d", m_nDiziIndex);
     CCArray* members = lineup::members();
     const int count = members != nullptr ? static_cast<int>(members->count()) : 0;

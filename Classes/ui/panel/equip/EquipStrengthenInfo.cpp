@@ -26,6 +26,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 using namespace engine;
@@ -214,7 +215,8 @@ void EquipStrengthenInfo::updateCost(bool tenMode) {
         float multiplier = 0;
         if (tenMode) {
             after += gear::truncated(c_atof(m_pPiece->growth.c_str()) * m_nLevels);
-            multiplier = static_cast<float>(tableValue(level + m_nLevels - 1, false) - tableValue(level - 1, false));
+            multiplier = static_cast<float>(tableValue(engine::clampToInt(int64_t{level} + m_nLevels - 1), false) -
+                                            tableValue(engine::saturatingSub(level, 1), false));
         } else {
             after += gear::number(m_pPiece->growth);
             multiplier = static_cast<float>(tableValue(level, true));

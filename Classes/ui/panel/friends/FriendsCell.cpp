@@ -4,6 +4,7 @@
 
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/ArenaRecords.h"
 #include "Classes/ui/kit/Views.h"
@@ -81,7 +82,7 @@ void FriendRowCell::updateCell(CCObject* record) {
     m_pEntry = entry;
     if (entry == nullptr) return;
     // A name from the server is shown as it is.
-    if (m_pName != nullptr) m_pName->setString(entry->name.c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, entry->name);
     screenkit::setDigits(m_pLevel, entry->level, digitFont());
     showRelation(entry->relationType);
     CCLog("Friends Celll setData index==%d", getCellIndex());

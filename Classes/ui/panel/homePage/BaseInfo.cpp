@@ -34,20 +34,28 @@ constexpr int kEnterMenuPriority = -2048;
 constexpr size_t kTextBytes = 100;
 constexpr int kFull = 30;
 
-int readInt(const std::string& text) {
-    return c_atoi(text.c_str());
+int readInt(const std::string& text) { return c_atoi(text.c_str()); }
+
+// A figure the snapshot did not carry (an empty text) or that is not a number shows as 0, as it
+// reads everywhere else, never as a blank before its "/" and maximum.
+std::string figure(const std::string& text) {
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (at == text.size()) return "0";
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return "0";
+    }
+    return text;
 }
 
-std::string twoDigits(int value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
+std::string twoDigits(int value) { return (value <= 9 ? "0" : "") + std::to_string(value); }
 
 }  // namespace
 
 #define BASEINFO_BIND(member, text) \
     toolkit::bindMember(name, text, "Classes/ui/panel/homePage/BaseInfo " text, node, member)
 
-void showLabelFont(CCLabelTTF* pLabel, const std::string& value, int font, const std::string& maximum, bool digits) {
+void showLabelFont(CCLabelTTF* pLabel, const std::string& value, int font, const std::string& maximum,
+                   bool digits) {
     CC_ASSERT(pLabel != nullptr, "pLabel != NULL");
     const bool fraction = readInt(maximum) != 0;
     if (digits) {
@@ -69,14 +77,12 @@ BaseInfo* BaseInfo::create() {
     return layer;
 }
 
-BaseInfo::BaseInfo() {
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
-}
+BaseInfo::BaseInfo() { CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet); }
 
 BaseInfo::~BaseInfo() {
-    toolkit::releaseMembers({m_pInfo, m_menu, m_teamTTF, m_levelTTF, m_expTTF, m_vipTTF, m_meritTTF, m_staminaTTF,
-                             m_magicTTF, m_energyTTF, m_nameTTF, m_timeTTF, m_staminaDes, m_magicDes, m_energyDes,
-                             idTTF, believerTTF, m_pIconBG, m_pIcon});
+    toolkit::releaseMembers({m_pInfo, m_menu, m_teamTTF, m_levelTTF, m_expTTF, m_vipTTF, m_meritTTF,
+                             m_staminaTTF, m_magicTTF, m_energyTTF, m_nameTTF, m_timeTTF, m_staminaDes,
+                             m_magicDes, m_energyDes, idTTF, believerTTF, m_pIconBG, m_pIcon});
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kSheet);
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kTexture);
 }
@@ -88,21 +94,20 @@ bool BaseInfo::init() {
     return true;
 }
 
-void BaseInfo::update(float) {
-    refreshTime();
-}
+void BaseInfo::update(float) { refreshTime(); }
 
 bool BaseInfo::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node) {
     if (target != this || name == nullptr) return false;
-    return BASEINFO_BIND(m_pInfo, "m_pInfo") || BASEINFO_BIND(m_menu, "menu") || BASEINFO_BIND(m_teamTTF, "teamTTF") ||
-           BASEINFO_BIND(m_levelTTF, "levelTTF") || BASEINFO_BIND(m_expTTF, "expTTF") ||
-           BASEINFO_BIND(m_vipTTF, "vipTTF") || BASEINFO_BIND(m_meritTTF, "meritTTF") ||
-           BASEINFO_BIND(m_staminaTTF, "staminaTTF") || BASEINFO_BIND(m_magicTTF, "magicTTF") ||
-           BASEINFO_BIND(m_energyTTF, "energyTTF") || BASEINFO_BIND(m_nameTTF, "nameTTF") ||
-           BASEINFO_BIND(m_timeTTF, "timeTTF") || BASEINFO_BIND(m_staminaDes, "staminaDes") ||
-           BASEINFO_BIND(m_magicDes, "magicDes") || BASEINFO_BIND(m_energyDes, "energyDes") ||
-           BASEINFO_BIND(idTTF, "idTTF") || BASEINFO_BIND(believerTTF, "believerTTF") ||
-           BASEINFO_BIND(m_pIconBG, "m_pIconBG") || BASEINFO_BIND(m_pIcon, "m_pIcon");
+    return BASEINFO_BIND(m_pInfo, "m_pInfo") || BASEINFO_BIND(m_menu, "menu") ||
+           BASEINFO_BIND(m_teamTTF, "teamTTF") || BASEINFO_BIND(m_levelTTF, "levelTTF") ||
+           BASEINFO_BIND(m_expTTF, "expTTF") || BASEINFO_BIND(m_vipTTF, "vipTTF") ||
+           BASEINFO_BIND(m_meritTTF, "meritTTF") || BASEINFO_BIND(m_staminaTTF, "staminaTTF") ||
+           BASEINFO_BIND(m_magicTTF, "magicTTF") || BASEINFO_BIND(m_energyTTF, "energyTTF") ||
+           BASEINFO_BIND(m_nameTTF, "nameTTF") || BASEINFO_BIND(m_timeTTF, "timeTTF") ||
+           BASEINFO_BIND(m_staminaDes, "staminaDes") || BASEINFO_BIND(m_magicDes, "magicDes") ||
+           BASEINFO_BIND(m_energyDes, "energyDes") || BASEINFO_BIND(idTTF, "idTTF") ||
+           BASEINFO_BIND(believerTTF, "believerTTF") || BASEINFO_BIND(m_pIconBG, "m_pIconBG") ||
+           BASEINFO_BIND(m_pIcon, "m_pIcon");
 }
 
 SEL_MenuHandler BaseInfo::onResolveCCBCCMenuItemSelector(CCObject*, const char* name) {
@@ -131,8 +136,8 @@ void BaseInfo::onNodeLoaded(CCNode*, CCNodeLoader*) {
 }
 
 void BaseInfo::onEnter() {
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(BaseInfo::refreshInfo),
-                                                                  "UIUpdateChangeName", nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(BaseInfo::refreshInfo), "UIUpdateChangeName", nullptr);
     CCLayer::onEnter();
     if (m_menu != nullptr) m_menu->setTouchPriority(kEnterMenuPriority);
     refreshTime();
@@ -153,11 +158,14 @@ void BaseInfo::setLayerPriority(int priority) {
 
 CCLabelTTF* BaseInfo::label(const std::string& editorName) const {
     const std::map<std::string, CCLabelTTF*> labels = {
-        {"teamTTF", m_teamTTF},       {"levelTTF", m_levelTTF},     {"expTTF", m_expTTF},
-        {"vipTTF", m_vipTTF},         {"meritTTF", m_meritTTF},     {"staminaTTF", m_staminaTTF},
-        {"magicTTF", m_magicTTF},     {"energyTTF", m_energyTTF},   {"nameTTF", m_nameTTF},
-        {"timeTTF", m_timeTTF},       {"staminaDes", m_staminaDes}, {"magicDes", m_magicDes},
-        {"energyDes", m_energyDes},   {"idTTF", idTTF},             {"believerTTF", believerTTF}};
+        {"teamTTF", m_teamTTF},       {"levelTTF", m_levelTTF},
+        {"expTTF", m_expTTF},         {"vipTTF", m_vipTTF},
+        {"meritTTF", m_meritTTF},     {"staminaTTF", m_staminaTTF},
+        {"magicTTF", m_magicTTF},     {"energyTTF", m_energyTTF},
+        {"nameTTF", m_nameTTF},       {"timeTTF", m_timeTTF},
+        {"staminaDes", m_staminaDes}, {"magicDes", m_magicDes},
+        {"energyDes", m_energyDes},   {"idTTF", idTTF},
+        {"believerTTF", believerTTF}};
     auto it = labels.find(editorName);
     return it == labels.end() ? nullptr : it->second;
 }
@@ -178,14 +186,14 @@ void BaseInfo::refreshInfo(CCObject*) {
         const std::string frame = GameHelper::getCharacterImage(3, code, kPortraitFolder);
         if (!m_pIcon->initWithSpriteFrameName(frame.c_str())) CCLog("BaseInfo: no frame %s", frame.c_str());
     }
-    if (m_nameTTF != nullptr) m_nameTTF->setString(person->name.c_str());
+    if (m_nameTTF != nullptr) GameHelper::setServerText(m_nameTTF, person->name);
     if (idTTF != nullptr) idTTF->setString(person->id.c_str());
 
     if (believerTTF != nullptr) {
-        const std::string next = std::to_string(readInt(person->templelevel) + 1);
+        const std::string next = std::to_string(int64_t{readInt(person->templelevel)} + 1);
         TempleLevelData* row = TempleManager::getInstance()->getTempleLevelData(next);
         const std::string required = row != nullptr ? row->believerRequirement : std::string();
-        believerTTF->setString((person->believernumber + "/" + required).c_str());
+        believerTTF->setString((figure(person->believernumber) + "/" + required).c_str());
     }
 
     if (m_vipTTF != nullptr) {
@@ -199,33 +207,36 @@ void BaseInfo::refreshInfo(CCObject*) {
         m_levelTTF->addChild(digits);
         GameHelper::placeLeftMiddle(m_levelTTF, digits);
     }
-    if (m_expTTF != nullptr) showLabelFont(m_expTTF, person->exp, 4, person->nextlevelexp, false);
+    if (m_expTTF != nullptr) showLabelFont(m_expTTF, figure(person->exp), 4, person->nextlevelexp, false);
     if (m_teamTTF != nullptr) {
         CCArray* lineup = person->getLineup(false, 0);
         const unsigned int count = lineup != nullptr ? lineup->count() : 0;
-        showLabelFont(m_teamTTF, std::to_string(count),
-                      4, std::to_string(GameHelper::getOpenPositionCount(readInt(person->level))), false);
+        showLabelFont(m_teamTTF, std::to_string(count), 4,
+                      std::to_string(GameHelper::getOpenPositionCount(readInt(person->level))), false);
     }
-    if (m_meritTTF != nullptr) showLabelFont(m_meritTTF, person->merit, 4, "0", false);
+    if (m_meritTTF != nullptr) showLabelFont(m_meritTTF, figure(person->merit), 4, "0", false);
 
     const std::string full = std::to_string(kFull);
-    if (m_staminaTTF != nullptr) showLabelFont(m_staminaTTF, person->stamina, 4, full, false);
+    if (m_staminaTTF != nullptr) showLabelFont(m_staminaTTF, figure(person->stamina), 4, full, false);
     if (m_staminaDes != nullptr) {
         const int missing = kFull - readInt(person->stamina);
         m_staminaDes->setString(
-            (missing > 0 ? lang->formatText(532, "f", kTextBytes, missing / 2.0) : lang->getText(156)).c_str());
+            (missing > 0 ? lang->formatText(532, "f", kTextBytes, missing / 2.0) : lang->getText(156))
+                .c_str());
     }
-    if (m_magicTTF != nullptr) showLabelFont(m_magicTTF, person->qi, 4, full, false);
+    if (m_magicTTF != nullptr) showLabelFont(m_magicTTF, figure(person->qi), 4, full, false);
     if (m_magicDes != nullptr) {
         const int missing = kFull - readInt(person->qi);
         m_magicDes->setString(
-            (missing > 0 ? lang->formatText(448, "f", kTextBytes, missing / 2.0) : lang->getText(78)).c_str());
+            (missing > 0 ? lang->formatText(448, "f", kTextBytes, missing / 2.0) : lang->getText(78))
+                .c_str());
     }
-    if (m_energyTTF != nullptr) showLabelFont(m_energyTTF, person->godstamina, 4, full, false);
+    if (m_energyTTF != nullptr) showLabelFont(m_energyTTF, figure(person->godstamina), 4, full, false);
     if (m_energyDes != nullptr) {
         const int missing = kFull - readInt(person->godstamina);
         m_energyDes->setString(
-            (missing > 0 ? lang->formatText(521, "f", kTextBytes, missing / 2.0) : lang->getText(457)).c_str());
+            (missing > 0 ? lang->formatText(521, "f", kTextBytes, missing / 2.0) : lang->getText(457))
+                .c_str());
     }
 }
 
@@ -245,8 +256,8 @@ void BaseInfo::onTurnName(CCObject*) {
 }
 
 void BaseInfo::onSetting(CCObject*) {
-    CCNode* node = GameHelper::createNodeFromCCB("ccb/", "SystemSetting", SystemSettingLoader::loader(), nullptr,
-                                                 "CommonInfo", CommonInfoLoader::loader());
+    CCNode* node = GameHelper::createNodeFromCCB("ccb/", "SystemSetting", SystemSettingLoader::loader(),
+                                                 nullptr, "CommonInfo", CommonInfoLoader::loader());
     auto* setting = dynamic_cast<SystemSetting*>(node);
     if (setting == nullptr) {
         CCLog("BaseInfo: ccb/SystemSetting read no settings pop-up; nothing opens");
@@ -256,6 +267,4 @@ void BaseInfo::onSetting(CCObject*) {
     TipManager::getInstance()->addTip(setting);
 }
 
-void BaseInfo::onClose(CCObject*) {
-    removeFromParentAndCleanup(true);
-}
+void BaseInfo::onClose(CCObject*) { removeFromParentAndCleanup(true); }

@@ -272,8 +272,10 @@ void MainInterface::updatePersonData(CCObject*) {
     const std::string qi = person == nullptr ? std::string() : person->qi;
     const std::string power = person == nullptr ? std::string("0") : person->battlepower;
     const std::string name = person == nullptr ? std::string() : person->name;
-    if (m_staminaTTF != nullptr) m_staminaTTF->setString((stamina + "/30").c_str());
-    if (m_energyTTF != nullptr) m_energyTTF->setString((qi + "/30").c_str());
+    // Each figure says what it counts: "体力 30/30", "灵气 30/30".
+    LangMgr* lang = LangMgr::getInstance();
+    if (m_staminaTTF != nullptr) m_staminaTTF->setString((lang->getText(124) + " " + stamina + "/30").c_str());
+    if (m_energyTTF != nullptr) m_energyTTF->setString((lang->getText(151) + " " + qi + "/30").c_str());
     if (m_powerTTF != nullptr) {
         m_powerTTF->setString(" ");
         m_powerTTF->removeAllChildren();

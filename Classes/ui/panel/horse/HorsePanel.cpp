@@ -21,6 +21,7 @@
 #include "engine/base/CCString.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
 
 using namespace engine;
 
@@ -88,10 +89,10 @@ void HorsePanel::onExit() {
 
 void HorsePanel::refreshList(CCObject* object) {
     if (auto* text = dynamic_cast<CCString*>(object)) {
-        const long long wanted = std::atoll(text->getCString());
+        const long long wanted = engine::c_atol(text->getCString());
         for (unsigned i = 0; i < m_horseArray->count(); ++i) {
             auto* horse = dynamic_cast<HorseOne*>(m_horseArray->objectAtIndex(i));
-            if (horse != nullptr && std::atoll(horse->id.c_str()) == wanted) {
+            if (horse != nullptr && engine::c_atol(horse->id.c_str()) == wanted) {
                 m_horseArray->removeObjectAtIndex(i);
                 break;
             }

@@ -27,6 +27,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -44,7 +45,7 @@ const char* const kFirstAwardItem = "40004";
 constexpr int kFirstAchievedIds[2] = {27, 28};
 
 int pointsOf(const std::string& text) {
-    return std::atoi(text.c_str());
+    return engine::c_atoi(text.c_str());
 }
 
 ArenaListOwner* ownerOf(CCPanel* panel) {

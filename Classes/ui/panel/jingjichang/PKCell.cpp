@@ -22,6 +22,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrame.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 using engine::CCNode;
@@ -126,7 +127,7 @@ void PKMeCell::updateCell(CCObject* record) {
     m_pRecord = row;
     if (row == nullptr) return;
 
-    const int rank = std::atoi(row->rank.c_str());
+    const int rank = engine::c_atoi(row->rank.c_str());
     if (m_pMedal != nullptr) {
         if (rank >= 1 && rank <= 3) screenkit::setFrameFirstOf(m_pMedal, {kMedals[rank - 1]});
         m_pMedal->setVisible(rank >= 1 && rank <= 3);
@@ -138,7 +139,7 @@ void PKMeCell::updateCell(CCObject* record) {
     if (m_pLuck != nullptr) m_pLuck->setVisible(row->isLuck);
     if (m_pAward != nullptr) m_pAward->setString(std::to_string(arena::rankAward(rank)).c_str());
 
-    const int status = std::atoi(row->status.c_str());
+    const int status = engine::c_atoi(row->status.c_str());
     int caption = -1;
     if (row->isMe) {
         caption = kOwnRowCaption;
@@ -155,7 +156,7 @@ void PKMeCell::updateCell(CCObject* record) {
     }
     screenkit::setDigits(m_pLevel, row->level, 1);
     // Names come from the server: shown as text only.
-    if (m_pName != nullptr) m_pName->setString(row->name.c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, row->name);
     if (m_pPower != nullptr) m_pPower->setString(row->battlePower.c_str());
     showHead(*row);
 }
@@ -183,18 +184,18 @@ void PKMeCell::refresh(CCObject*) {
         screenkit::Command("GetRanks").send();
         return;
     }
-    if (std::atoi(row->status.c_str()) == kViewStatus) {
+    if (engine::c_atoi(row->status.c_str()) == kViewStatus) {
         if (row->real) CCLog("查看阵容");
         arena::viewArenaTeam(*row);
         return;
     }
     Person* person = PersonManager::getInstance()->getPerson();
-    if (person == nullptr || std::atoi(person->qi.c_str()) < 1) {
+    if (person == nullptr || engine::c_atoi(person->qi.c_str()) < 1) {
         controllers::post("UIBuyQi", nullptr);
         return;
     }
     // An opponent below the player: the list comes back to the same place after the battle.
-    if (std::atoi(row->rank.c_str()) > std::atoi(ArenaManager::getInstance()->myrank.c_str()) && owner != nullptr) {
+    if (engine::c_atoi(row->rank.c_str()) > engine::c_atoi(ArenaManager::getInstance()->myrank.c_str()) && owner != nullptr) {
         owner->saveTableOffset();
     }
     screenkit::Command("AttackArena").id(row->id).send();

@@ -23,6 +23,7 @@
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "extensions/scrollview/CCTableView.h"
 
 using engine::CCLabelTTF;
@@ -54,7 +55,7 @@ std::string stageText(int levelId) {
         CCLog("liudao: no level row %d for a ranked player's stage", levelId);
         return std::to_string(levelId);
     }
-    return LangMgr::getInstance()->formatText(250, "ds", kStageTextBytes, engine::c_atoi(row->groupID.c_str()) - 100,
+    return LangMgr::getInstance()->formatText(250, "ds", kStageTextBytes, engine::saturatingSub(engine::c_atoi(row->groupID.c_str()), 100),
                                               row->levelIndex.c_str());
 }
 
@@ -260,7 +261,7 @@ void LiudaoRankTip::setRecord(LiudaoArena* record) {
     record->retain();
     if (m_record != nullptr) m_record->release();
     m_record = record;
-    if (m_nameLabel != nullptr) m_nameLabel->setString(record->name.c_str());
+    if (m_nameLabel != nullptr) GameHelper::setServerText(m_nameLabel, record->name);
 }
 
 bool LiudaoRankTip::onAssignCCBMemberVariable(CCObject* target, const char* name, CCNode* node) {

@@ -16,10 +16,12 @@
 #include "Classes/ui/panel/messagebox/DT_MessageEx.h"
 #include "Classes/ui/panel/messagebox/MessageCenter.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/textures/CCTextureCache.h"
@@ -58,6 +60,16 @@ const LiudaoObserved kLiudaoObserved[] = {
     {"uiLiudaoPlay", callfuncO_selector(LiudaoLayer::onPlayNotice)},
     {"uiUpdataMerit", callfuncO_selector(LiudaoLayer::onMeritNotice)},
 };
+
+// Whether some row of the level table has the scene id as its group.
+bool isTableGroup(int sceneId) {
+    engine::CCDictElement* element = nullptr;
+    CCDICT_FOREACH(LiudaoManager::getInstance()->getLevels(), element) {
+        const auto* row = dynamic_cast<const Liudao*>(element->getObject());
+        if (row != nullptr && engine::c_atol(row->groupID.c_str()) == sceneId) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -271,17 +283,7 @@ void LiudaoLayer::showStartPage() {
 }
 
 std::string LiudaoLayer::utf8Prefix(const std::string& text, size_t count) {
-    size_t at = 0;
-    for (size_t taken = 0; taken < count && at < text.size(); ++taken) {
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        size_t length = 1;
-        if (lead >= 0x80) {
-            length = 0;
-            for (unsigned char bit = 0x80; (lead & bit) != 0 && bit != 0; bit >>= 1) ++length;
-        }
-        at += length;
-    }
-    return text.substr(0, at < text.size() ? at : text.size());
+    return GameHelper::utf8Prefix(text, count);
 }
 
 void LiudaoLayer::buildProgressLine(CCNode* line) {
@@ -291,8 +293,17 @@ void LiudaoLayer::buildProgressLine(CCNode* line) {
     int floor = 0;
     int layer = 0;
     if (run->yesterdaysceneid != 0) {
+        // The scene is a group of the level table, numbered from 101; any other figure has no
+        // floor to show.
+        if (!isTableGroup(run->yesterdaysceneid)) {
+            CCLog("liudao: yesterday's scene %d is not a group of the level table: no progress line",
+                  run->yesterdaysceneid);
+            line->removeAllChildrenWithCleanup(true);
+            return;
+        }
         const Liudao* row = run->getLevel(run->yesterdaylevelid);
-        floor = run->yesterdaysceneid - 100;
+        // A hostile table may hold a group near the int limits.
+        floor = engine::saturatingSub(run->yesterdaysceneid, 100);
         if (row != nullptr) {
             layer = engine::c_atoi(row->levelIndex.c_str());
             name = utf8Prefix(row->groupName, kGroupNameCharacters);

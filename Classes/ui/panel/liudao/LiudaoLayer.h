@@ -82,8 +82,7 @@ public:
     void onMeritNotice(engine::CCObject*) { showLayer(kAwardPage); }
     void onStartNotice(engine::CCObject*) { refreshData(nullptr); }
 
-    // The first `count` UTF-8 characters of `text` (a character's length read from its lead
-    // byte, never past the end).
+    // The group name's cut: GameHelper::utf8Prefix.
     static std::string utf8Prefix(const std::string& text, size_t count);
 
     engine::CCNode* getRankNode() const { return m_rankNode; }

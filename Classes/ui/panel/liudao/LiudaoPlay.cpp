@@ -26,6 +26,7 @@
 #include "engine/support/NumberParse.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCControlButton.h"
 
 using engine::CCLabelTTF;
@@ -108,7 +109,7 @@ bool LiudaoPlay::isBossLayer() const {
     const Liudao* row = currentRow();
     if (row == nullptr) return false;
     return LiudaoManager::getInstance()->levelIndex == kLayersPerGroup &&
-           engine::c_atoi(row->groupID.c_str()) - 100 != kNoBossGroup;
+           engine::saturatingSub(engine::c_atoi(row->groupID.c_str()), 100) != kNoBossGroup;
 }
 
 bool LiudaoPlay::isLastFloorEnd() const {

@@ -5,6 +5,7 @@
 
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -92,8 +93,8 @@ void MailCell::updateCell(CCObject* record) {
     if (mail == nullptr) return;
 
     // Server texts are shown as they are, never used as a format.
-    if (m_pSender != nullptr) m_pSender->setString(mail->subject.c_str());
-    if (m_pContentLabel != nullptr) m_pContentLabel->setString(mail->content.c_str());
+    if (m_pSender != nullptr) GameHelper::setServerText(m_pSender, mail->subject);
+    if (m_pContentLabel != nullptr) GameHelper::setServerText(m_pContentLabel, mail->content);
     const std::string when = sendTimeText(mail->sendtime);
     CCLog("strTime1==%s", when.c_str());
     if (m_pTimeLabel != nullptr) m_pTimeLabel->setString(when.c_str());

@@ -229,12 +229,18 @@ void GoastLayer::kickGhost(CCObject*) {
         CCLog("temple: the ghost has no sender to kick");
         return;
     }
-    screenkit::Command("KickGhost").id(m_senderId).send(false);
+    if (screenkit::Command("KickGhost").id(m_senderId).send(false)) m_bKickSent = true;
 }
 
 void GoastLayer::onKickGhost(CCObject* object) {
     auto* kick = dynamic_cast<KickGhosts*>(object);
     if (kick == nullptr) return;
+    // One answer per kick this layer sent: a server's answer sent unasked or twice shows no box.
+    if (!m_bKickSent) {
+        CCLog("temple: a kick answer no kick of this ghost waits for; nothing shown");
+        return;
+    }
+    m_bKickSent = false;
     TempleGhostInMy* ghost = kick->getGhost();
     const std::string sender = ghost != nullptr ? ghost->sendername : m_senderName;
     const std::string text = LangMgr::getInstance()->formatText(115, "sss", 100, sender.c_str(), kick->believer.c_str(),

@@ -3,7 +3,8 @@
 // from "ccb/RobbyInfoCell") lists the player's ghost raids and the ghosts that escaped the
 // temple, read once from TempleManager::getSentGhosts when it loads; and the ghost layer shows
 // one ghost another player sent into the temple, drifting left and pulsing until the player taps
-// it ("KickGhost <sender id>"), then reports the gains of the kick (text 115) and leaves.
+// it ("KickGhost <sender id>"), then reports the gains of the kick (text 115) and leaves.  It
+// answers one kick answer per kick it sent: one that comes unasked or twice shows nothing.
 //
 // The ghost layer keeps the sender it was given (the temple screen hands it the entry at the
 // lowered waiting count), so a ghost status that replaces the list while it is shown cannot
@@ -116,6 +117,7 @@ private:
 
     bool m_bOpacityRising = false;
     bool m_bLeaving = false;
+    bool m_bKickSent = false;  // a kick went out and its answer has not come
     std::string m_senderId;
     std::string m_senderName;
 };

@@ -317,7 +317,7 @@ void TempleTeamCell::setMatchNode(CCNode* node, PerfectMatchActiveData* entry) {
     auto* nameLabel = body != nullptr ? dynamic_cast<engine::CCLabelTTF*>(body->getChildByTag(0)) : nullptr;
     auto* relationLabel = body != nullptr ? dynamic_cast<engine::CCLabelTTF*>(body->getChildByTag(1)) : nullptr;
     if (nameLabel == nullptr || relationLabel == nullptr) return;
-    nameLabel->setString(entry->name.c_str());
+    GameHelper::setServerText(nameLabel, entry->name);
     relationLabel->setString(("（" + entry->relationName + "）").c_str());
     const float w1 = nameLabel->getContentSize().width;
     const float w2 = relationLabel->getContentSize().width;

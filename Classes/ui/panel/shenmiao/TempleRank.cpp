@@ -23,6 +23,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -223,6 +224,9 @@ void TempleRun_rank::onTempleRanks(CCObject* object) {
             record->believer = row.believer();
             record->rank = row.rank();
             record->factor = row.factor();
+            if (!engine::truncatesToInt64(record->factor)) {
+                CCLog("temple ranking: factor %g of rank %d shown as 0", record->factor, record->rank);
+            }
             record->templelevel = row.templelevel();
             m_pRankList->addObject(record);
             record->release();
@@ -316,9 +320,14 @@ void TempleRun_rankContent::updateCell(CCObject* object) {
     auto* record = dynamic_cast<TempleOneRankData*>(object);
     if (record == nullptr) return;
     CCLog("trd->name()==%s", record->name.c_str());
-    if (name != nullptr) name->setString(record->name.c_str());
+    if (name != nullptr) GameHelper::setServerText(name, record->name);
     if (xinTuNum != nullptr) xinTuNum->setString(std::to_string(record->believer).c_str());
-    if (awardNum != nullptr) awardNum->setString(std::to_string(static_cast<int64_t>(std::trunc(record->factor))).c_str());
+    if (awardNum != nullptr) {
+        // A server's factor may be NaN, infinite or past the 64-bit range: such a one shows 0
+        // (logged as the row arrives).
+        const int64_t factor = engine::truncatesToInt64(record->factor) ? engine::truncToInt64(record->factor) : 0;
+        awardNum->setString(std::to_string(factor).c_str());
+    }
     // The whole id: a player id is 64-bit.
     m_playerId = record->id;
     static const char* const kMedals[] = {"ft_019.png", "ft_020.png", "ft_021.png"};

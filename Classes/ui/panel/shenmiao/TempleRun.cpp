@@ -249,11 +249,11 @@ std::string TempleRun::shortNumber(int64_t value) {
 void TempleRun::updateTempleInfo() {
     Person* person = PersonManager::getInstance()->getPerson();
     if (person == nullptr) return;
-    if (name != nullptr) name->setString(person->name.c_str());
+    if (name != nullptr) GameHelper::setServerText(name, person->name);
     CCLog("me->templeLevel==%s", person->templelevel.c_str());
     if (templeLevel != nullptr) templeLevel->setString(person->templelevel.c_str());
     if (gongdeLabel != nullptr) gongdeLabel->setString(shortNumber(engine::c_atol(person->merit.c_str())).c_str());
-    const int nextLevel = engine::c_atoi(person->templelevel.c_str()) + 1;
+    const int64_t nextLevel = int64_t{engine::c_atoi(person->templelevel.c_str())} + 1;
     TempleLevelData* row = TempleManager::getInstance()->getTempleLevelData(std::to_string(nextLevel));
     const int64_t requirement = row != nullptr ? engine::c_atol(row->believerRequirement.c_str()) : 0;
     const int64_t believers = engine::c_atol(person->believernumber.c_str());

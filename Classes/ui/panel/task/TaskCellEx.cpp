@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/task/TaskCellEx.h"
 
+#include <climits>
 #include <set>
 #include <string>
 #include <utility>
@@ -182,7 +183,11 @@ bool TaskCellEx::isUsedUp(TaskLevel* stage) { return stage->attackCountToday == 
 
 bool TaskCellEx::isLevelOpen(TaskLevel* stage) {
     if (stage->star != "0") return true;
-    TaskLevel* previous = TaskManager::getInstance()->getTaskLevel(static_cast<int>(tasks::number(stage->id)) - 1);
+    // An id outside the int range has no stage before it in the table.
+    const int64_t id = tasks::number(stage->id);
+    TaskLevel* previous = id > INT_MIN && id <= INT_MAX
+                              ? TaskManager::getInstance()->getTaskLevel(static_cast<int>(id - 1))
+                              : nullptr;
     return previous == nullptr || previous->star != "0";
 }
 

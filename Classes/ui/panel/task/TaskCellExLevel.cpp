@@ -20,6 +20,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -36,7 +37,7 @@ const char* const kPortraitFolder = "image/element/character/renwu/";
 
 void postFocus(TaskLevel* stage) {
     CCNotificationCenter::sharedNotificationCenter()->postNotification(
-        "UI_Task_SetLevelFocus", CCInteger::create(static_cast<int>(tasks::number(stage->id))));
+        "UI_Task_SetLevelFocus", CCInteger::create(engine::clampToInt(tasks::number(stage->id))));
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void TaskCellExLevel::updateCell(CCObject* record) {
     }
     refreshBtn(stage);
     setStars(static_cast<int>(std::clamp<int64_t>(tasks::number(stage->star), 0, 3)));
-    setFrameStyle(static_cast<int>(tasks::number(stage->difficulty)));
+    setFrameStyle(engine::clampToInt(tasks::number(stage->difficulty)));
     setPortrait(PersonManager::getInstance()->getNpcData(stage->stance1));
 }
 
@@ -137,7 +138,7 @@ void TaskCellExLevel::onButton(CCObject* record) {
     }
     CCString* price = stages->getLevelResetPrice(static_cast<unsigned int>(bought < 0 ? 0 : bought));
     CCDictionary* data = CCDictionary::create();
-    data->setObject(CCInteger::create(price != nullptr ? static_cast<int>(tasks::number(price->getCString())) : 0),
+    data->setObject(CCInteger::create(price != nullptr ? engine::clampToInt(tasks::number(price->getCString())) : 0),
                     DT_MessageEx::kPriceKey);
     data->setObject(CCString::create(stage->id), DT_MessageEx::kStageKey);
     DT_MessageEx* request = DT_MessageEx::create();

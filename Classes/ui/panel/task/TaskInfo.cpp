@@ -26,6 +26,7 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCMacros.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -246,16 +247,17 @@ void TaskInfo::refreshSweepBtn() {
 
 int64_t TaskInfo::getSweepCount() {
     if (m_levelData == nullptr) return 0;
-    const int64_t left = tasks::number(m_levelData->dailyLimit) - tasks::number(m_levelData->attackCountToday);
+    const int64_t left =
+        engine::saturatingSub(tasks::number(m_levelData->dailyLimit), tasks::number(m_levelData->attackCountToday));
     const int64_t cap = tasks::playerVip() < 4 ? 5 : 10;
     return std::min({left, tasks::playerStamina(), cap});
 }
 
 void TaskInfo::updateCoolDown() {
     TaskManager* stages = TaskManager::getInstance();
-    const int64_t end = stages->getSweepCoolDownStart() + stages->getSweepCoolDown();
+    const int64_t end = engine::saturatingAdd(stages->getSweepCoolDownStart(), stages->getSweepCoolDown());
     const int64_t now = gameclock::now();
-    m_coolDownTime = now < end ? static_cast<float>(end - now) : 0.0f;
+    m_coolDownTime = now < end ? static_cast<float>(engine::saturatingSub(end, now)) : 0.0f;
 }
 
 void TaskInfo::countDown(float dt) {
@@ -273,11 +275,11 @@ void TaskInfo::countDown(float dt) {
 }
 
 std::string TaskInfo::formatTime(float seconds) {
-    return screenkit::Countdown::format(static_cast<int64_t>(seconds), screenkit::Countdown::Form::Clock);
+    return screenkit::Countdown::format(engine::truncToInt64(seconds), screenkit::Countdown::Form::Clock);
 }
 
 int TaskInfo::coolDownPrice(float seconds) {
-    const int64_t whole = seconds > 0 ? static_cast<int64_t>(seconds) : 0;
+    const int64_t whole = seconds > 0 ? engine::truncToInt64(seconds) : 0;
     const int64_t minutes = whole / 60 % 60;
     int price = static_cast<int>((minutes + 2) / 3);
     if (price == 0 && whole % 60 > 0) price = 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/ui/GameLogin/BindRetained.h"
@@ -64,7 +65,7 @@ void AnnounceOneCell::setData(int /*kind*/, CCObject* data) {
         m_fHeight += static_cast<float>(m_nLineSpacing);
     }
 
-    m_pTitle->setString(record->subject.c_str());
+    GameHelper::setServerText(m_pTitle, record->subject);
     m_pTitle->setDimensions(CCSize(m_fTextWidth, 0));
     m_pTitle->setHorizontalAlignment(kCCTextAlignmentLeft);
     m_pTitle->setFontName(kFont);

@@ -29,6 +29,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 using namespace engine;
@@ -280,7 +281,7 @@ int64_t MagicNewLvUpPanel::materialExp(MagicWeapon* material) {
         case 2: base = 400; break;
         default: CCLog("error,甲级及其以上法宝不能当成升级材料"); break;
     }
-    return base + exp64(material->exp);
+    return engine::saturatingAdd(base, exp64(material->exp));
 }
 
 void MagicNewLvUpPanel::refreshMaterialList() {
@@ -339,7 +340,7 @@ void MagicNewLvUpPanel::setValueLabel(CCLabelTTF* label, const std::string& base
                                       bool plus, bool percent) {
     if (label == nullptr) return;
     const float value = static_cast<float>(std::atof(base.c_str())) +
-                        static_cast<float>(level - 1) * static_cast<float>(std::atof(growth.c_str()));
+                        static_cast<float>(int64_t{level} - 1) * static_cast<float>(std::atof(growth.c_str()));
     std::string text = plus ? "+" : "";
     text += std::to_string(gear::truncated(value));
     if (percent) text += "%";
@@ -354,7 +355,7 @@ void MagicNewLvUpPanel::previewLevel(bool swallowChoice) {
     if (magic == nullptr) return;
     ItemManager* items = ItemManager::getInstance();
     const int top = items->getMagicMaxLevel();
-    const int64_t total = m_nExp + m_nAddExp;
+    const int64_t total = engine::saturatingAdd(m_nExp, m_nAddExp);
     int64_t threshold = 0;
     bool atTop = false;
     for (;;) {
@@ -362,7 +363,7 @@ void MagicNewLvUpPanel::previewLevel(bool swallowChoice) {
             atTop = true;
             break;
         }
-        CCString* next = items->getMagicExp(magic->quality, std::to_string(m_nPreLevel + 1));
+        CCString* next = items->getMagicExp(magic->quality, std::to_string(int64_t{m_nPreLevel} + 1));
         if (next == nullptr) break;  // a quality or level the table does not know: stop here
         threshold = exp64(next->getCString());
         if (total < threshold) break;
@@ -405,7 +406,7 @@ void MagicNewLvUpPanel::refreshSelection() {
         auto* material = static_cast<MagicWeapon*>(m_pMaterials->objectAtIndex(i));
         if (!material->isSelected()) continue;
         m_selectIds.push_back(material->id);
-        m_nAddExp += materialExp(material);
+        m_nAddExp = engine::saturatingAdd(m_nAddExp, materialExp(material));
     }
     if (m_nAddExp == 0) {
         refreshMagicInfo();
@@ -424,7 +425,7 @@ void MagicNewLvUpPanel::previewSwallow(int highestQuality) {
         auto* material = static_cast<MagicWeapon*>(m_pMaterials->objectAtIndex(i));
         if (gear::number(material->quality) > highestQuality) continue;
         m_selectIds.push_back(material->id);
-        m_nAddExp += materialExp(material);
+        m_nAddExp = engine::saturatingAdd(m_nAddExp, materialExp(material));
     }
     if (m_nAddExp == 0) {
         refreshMagicInfo();

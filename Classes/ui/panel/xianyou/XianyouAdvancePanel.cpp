@@ -32,6 +32,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 
 using namespace engine;
 
@@ -169,7 +170,7 @@ void XianyouAdvancePanel::setInfoNode(CCNode* group, const NPC& npc, bool isNext
         const std::string steps[4] = {step->hpAdd, step->attackAdd, step->defendAdd, step->mpAdd};
         step->release();
         m_bNextRow = !steps[0].empty();
-        gradeText = "+" + std::to_string(current + 1);
+        gradeText = "+" + std::to_string(int64_t{current} + 1);
         for (int k = 0; k < 4; ++k) {
             shown[k] = m_bNextRow ? std::to_string(int64_t{gear::number(base[k])} + gear::number(steps[k])) : kNoValue;
         }
@@ -186,7 +187,7 @@ void XianyouAdvancePanel::setInfoNode(CCNode* group, const NPC& npc, bool isNext
 }
 
 void XianyouAdvancePanel::refreshInbornLabel(const NPC& npc) {
-    const int reached = gear::number(npc.potential) + 1;
+    const int64_t reached = int64_t{gear::number(npc.potential)} + 1;
     CCString* talent = npc.getArcaneTalentByGrade(std::to_string(reached));
     gear::setText(m_inbornLabel,
                   companions::talentLine(talent != nullptr ? talent->getCString() : std::string(), 353, 383));
@@ -236,7 +237,7 @@ CCArray* XianyouAdvancePanel::collectMissingItems() const {
         if (held >= needed) continue;
         auto* entry = new AwardData();
         entry->id = award->id;
-        entry->count = std::to_string(needed - held);
+        entry->count = std::to_string(engine::saturatingSub(needed, held));
         missing->addObject(entry);
         entry->release();
     }
@@ -269,9 +270,10 @@ void XianyouAdvancePanel::onAdvance(CCObject*) {
         for (unsigned i = 0; i < missing->count(); ++i) {
             auto* entry = static_cast<AwardData*>(missing->objectAtIndex(i));
             sClient::Item* row = ItemManager::getInstance()->getItemData(entry->id);
-            total += int64_t{row != nullptr ? gear::number(row->dollar) : 0} * gear::number(entry->count);
+            const int64_t price = row != nullptr ? gear::number(row->dollar) : 0;
+            total = engine::saturatingAdd(total, engine::saturatingMul(price, int64_t{gear::number(entry->count)}));
         }
-        m_needDollar = static_cast<int>(std::min<int64_t>(total, INT32_MAX));
+        m_needDollar = engine::clampToInt(total);
         text += lang->formatText(79, "d", kPriceBytes, m_needDollar);
         setMsgType(kAskPay);
     }

@@ -16,6 +16,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "extensions/studio/Armature/CCArmature.h"
 
 using namespace engine;
@@ -118,7 +119,7 @@ void XianyouAdvanceSuccess::setNpc(CCObject* object) {
     companions::showImageFile(pic, GameHelper::getCharacterImage(0, npc->code, "image/element/character/renwu/"));
     const int grade = gear::number(npc->potential);
     auto* step = new StrengthenData();
-    PersonManager::getInstance()->fillStrengthenData(step, npc->quality, grade - 1);
+    PersonManager::getInstance()->fillStrengthenData(step, npc->quality, engine::saturatingSub(grade, 1));
     const std::string values[4] = {npc->maxhp, npc->attack, npc->defense, npc->magic};
     const std::string gains[4] = {step->hpAdd, step->attackAdd, step->defendAdd, step->mpAdd};
     step->release();

@@ -16,6 +16,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/support/Saturate.h"
 #include "extensions/controls/CCScale9Sprite.h"
 
 using namespace engine;
@@ -80,7 +81,7 @@ void XianyouSoulCell::updateCell(CCObject* record) {
     gear::setVisible(m_sCanGetBg, !recruit);
     if (recruit) return;
     LangMgr* lang = LangMgr::getInstance();
-    gear::setText(m_lCanGetLabel, owned ? lang->getText(286) : lang->formatText(200, "d", kHintBytes, need - held));
+    gear::setText(m_lCanGetLabel, owned ? lang->getText(286) : lang->formatText(200, "d", kHintBytes, engine::saturatingSub(need, held)));
     if (m_sCanGetBg != nullptr && m_lCanGetLabel != nullptr) {
         m_sCanGetBg->setPreferredSize(
             CCSize(m_lCanGetLabel->getContentSize().width + kHintPlateExtra, kHintPlateHeight));

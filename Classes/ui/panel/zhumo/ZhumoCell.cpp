@@ -23,6 +23,8 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -84,11 +86,11 @@ void ZhumoCell::updateCell(CCObject* record) {
     // Server text: shown as text only.
     if (m_pLevel != nullptr) m_pLevel->setString(unit->level.c_str());
     if (m_pHealth != nullptr) m_pHealth->setString(unit->totalRemainingHp.c_str());
-    if (m_pName != nullptr) m_pName->setString(unit->finderName.c_str());
+    if (m_pName != nullptr) GameHelper::setServerText(m_pName, unit->finderName);
     screenkit::setFrameFirstOf(
         m_pHead, {GameHelper::getCharacterImage(3, PersonManager::getInstance()->getNpcCode(unit->lordTypeId),
                                                 kLordHeadFolder)});
-    m_nTime = std::atol(unit->timeRemaining.c_str());
+    m_nTime = engine::c_atol(unit->timeRemaining.c_str());
     m_sNumberRemaining = unit->numberRemaining;
     m_sFinderId = unit->finderId;
     m_sLordId = unit->lordId;
@@ -96,7 +98,7 @@ void ZhumoCell::updateCell(CCObject* record) {
         unschedule(schedule_selector(ZhumoCell::updateTime));
         m_bTicking = false;
     }
-    if (std::atoi(m_sNumberRemaining.c_str()) != 0) {
+    if (engine::c_atoi(m_sNumberRemaining.c_str()) != 0) {
         updateTime(0);
         if (m_nTime > 0) {
             scheduleWithInterval(schedule_selector(ZhumoCell::updateTime), 1.0f);
@@ -111,7 +113,7 @@ void ZhumoCell::updateTime(float) {
     LangMgr* lang = LangMgr::getInstance();
     const std::string clock = screenkit::Countdown::format(m_nTime, screenkit::Countdown::Form::Clock);
     if (m_pTime != nullptr) m_pTime->setString(lang->formatText(536, "s", kLordTextBytes, clock.c_str()).c_str());
-    --m_nTime;
+    m_nTime = engine::saturatingSub(m_nTime, int64_t{1});
     if (m_nTime > 0) return;
     if (m_pTime != nullptr) m_pTime->setString(lang->getText(14).c_str());
     if (m_bTicking) {

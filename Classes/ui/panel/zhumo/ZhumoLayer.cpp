@@ -21,6 +21,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/support/Saturate.h"
 #include "engine/touch/CCTouch.h"
 
 using engine::CCNode;
@@ -129,7 +130,7 @@ void ZhumoHeadLayer::tick(float) {
     if (cooldown != nullptr) {
         cooldown->setString(screenkit::Countdown::format(m_nCoolDown, screenkit::Countdown::Form::Clock).c_str());
     }
-    --m_nCoolDown;
+    m_nCoolDown = engine::saturatingSub(m_nCoolDown, int64_t{1});
     if (m_nCoolDown > 0) return;
     GameInfo::getInstance()->zhumoTime = 0;
     if (cooldown != nullptr) cooldown->setString("00:00:00");

@@ -228,7 +228,7 @@ void GongGaoCell::updateLayer(int, CCObject* data) {
         title->setFontName("Helvetica-Bold");
         title->setFontSize(26);
         title->setColor(kTitleColour);
-        title->setString(record->subject.c_str());
+        GameHelper::setServerText(title, record->subject);
         const engine::CCSize size = title->getContentSize();
         title->setPosition(engine::CCPoint(kTextWidth / 2 - size.width / 2, m_height - kTopGap));
         m_height += size.height;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -357,3 +358,66 @@ TEST(GameHelperCellPathTest, KnownCellsLiveUnderCcbOthersAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+// The start of a text by characters, a character's length read from its lead byte.
+TEST(GameHelperTextCutTest, Utf8PrefixCountsCharactersByTheirLeadBytes) {
+    const struct {
+        std::string text;
+        size_t count;
+        std::string prefix;
+    } cases[] = {
+        {"ABC", 2, "AB"},
+        {"修罗道", 2, "修罗"},
+        {"a修罗", 2, "a修"},
+        {"修罗", 5, "修罗"},
+        {"", 3, ""},
+        {"abc", 0, ""},
+        {"\xff", 2, "\xff"},
+        {"\xe4\xbf", 1, "\xe4\xbf"},
+        {"\xf0\x9f\x98\x80x", 1, "\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameHelper::utf8Prefix(c.text, c.count), c.prefix) << c.text;
+}
+
+// What a label shows of a long server text: a wrapping box holds (width / (size / 4)) per line
+// times (height / size + 1) lines; a label without a width cuts each line to a screen side's
+// worth and keeps as many lines as its height (or a screen side) holds and one.
+TEST(GameHelperTextCutTest, AServerTextIsCutToWhatItsLabelShows) {
+    const std::string letters(65536, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        float size, width, height;
+        std::string shown;
+    } cases[] = {
+        {"a 400 x 60 box at 20", letters, 20, 400, 60, std::string(80 * 4, 'a')},
+        {"a box of a fraction", letters, 20, 401, 61, std::string(81 * 5, 'a')},
+        {"chinese by characters", repeated("天", 1000), 20, 400, 60, repeated("天", 320)},
+        {"a box that grows down", letters, 20, 400, 0, std::string(80 * 58, 'a')},
+        {"no box: one screen line", letters, 20, 0, 0, std::string(228, 'a')},
+        {"no box, lines kept", repeated("ab\n", 1000), 20, 0, 0, repeated("ab\n", 57) + "ab"},
+        {"no box, 60 high", repeated(std::string(300, 'x') + "\n", 10), 20, 0, 60,
+         repeated(std::string(228, 'x') + "\n", 3) + std::string(228, 'x')},
+        {"no box, a trailing line break kept", "名字\n", 20, 0, 0, "名字\n"},
+        {"a short name as it is", "名字 name", 24, 100, 30, "名字 name"},
+        {"empty", "", 20, 0, 0, ""},
+        {"font size 0 counts as 1", letters, 0, 10, 0, std::string(40 * 1137, 'a')},
+        {"font size NaN counts as 1", letters, std::nanf(""), 10, 2, std::string(40 * 3, 'a')},
+        {"font size 0.5 counts as 1", letters, 0.5f, 10, 2, std::string(40 * 3, 'a')},
+        {"an infinite box", letters + letters, 20, INFINITY, 60, letters},
+        {"never more than 65,536", letters + letters, 1, 8000, 8000, letters},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameHelper::cutToLabel(c.text, c.size, c.width, c.height), c.shown) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -294,6 +295,32 @@ TEST_F(PersonManagerTest, RewardRowsGetTheirIndexesAndOpenRowsAreListed) {
 
     EXPECT_EQ(persons->getRewardLevelData("1")->rewardStr, "2:1:3");
     EXPECT_EQ(persons->getRewardLevelData("2"), nullptr);
+}
+
+// A reward row's index is its id less one; an id whose index would leave the int range is
+// refused with one line naming the table and row, and the rows around it load as before.
+TEST_F(PersonManagerTest, RewardRowsWithIdsBeyondTheIntRangeAreRefused) {
+    writeTable("XRewardCollection.csv", "id,description,collectionType",
+               {"1,a,2", "-9223372036854775808,b,1", "9223372036854775807,c,1", "2147483648,d,1",
+                "-2147483648,e,1", "2147483647,f,1", "-2147483647,g,1", "3,h,0"});
+    enginetest::LogCapture log;
+    persons->loadRewardCollection(&helper);
+    const struct {
+        const char* description;
+        int index;
+    } kept[] = {{"a", 0}, {"f", 2147483646}, {"g", INT_MIN}, {"h", 2}};
+    engine::CCArray* collection = persons->getCollectionAwards();
+    ASSERT_EQ(collection->count(), std::size(kept));
+    for (unsigned i = 0; i < std::size(kept); ++i) {
+        auto* row = static_cast<CollectHeroAward*>(collection->objectAtIndex(i));
+        EXPECT_EQ(row->description, kept[i].description);
+        EXPECT_EQ(row->index, kept[i].index);
+    }
+    for (const char* refused : {"row 2 refused: id -9223372036854775808", "row 3 refused: id 9223372036854775807",
+                                "row 4 refused: id 2147483648", "row 5 refused: id -2147483648"}) {
+        EXPECT_EQ(log.count(std::string("config: XRewardCollection.csv ") + refused), 1u) << refused;
+    }
+    EXPECT_EQ(log.count("XRewardCollection.csv"), 4u);
 }
 
 TEST_F(PersonManagerTest, LevelRewardsBeforeLoadingAreNull) {

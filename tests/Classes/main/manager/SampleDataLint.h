@@ -5,27 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Classes/main/manager/ConfigSchema.h"
+
 namespace configtest {
 
-// The 38 table files in start-up load order, each with the columns its loader reads, in the
-// order it reads them.
-struct TableColumns {
-    const char* file;
-    std::vector<std::string> columns;
-};
-const std::vector<TableColumns>& sampleTableColumns();
-
-// What a cell of a column must look like.
-enum class CellKind {
-    Integer,    // a decimal integer, optionally negative
-    Word,       // a short text: UTF-8 letters, ASCII letters, digits, "_", "." or "-"
-    AwardList,  // award strings "type:id:count" joined by "|"
-    IdGroups,   // companion id groups: ids joined by ":", groups by the full-width comma
-    WordList,   // short texts joined by "|" (a VIP level's privileges; runs of "|" allowed)
-};
-CellKind cellKindOf(const std::string& column);
-// The kind of a column in one table, where a table reads a column otherwise than its name says.
-CellKind cellKindOf(const std::string& file, const std::string& column);
+// The tables, their columns and the kinds of their cells are the loaders' own (ConfigSchema.h).
+using configschema::CellKind;
+using configschema::cellKindOf;
+using TableColumns = configschema::TableColumns;
+inline const std::vector<TableColumns>& sampleTableColumns() { return configschema::tableColumns(); }
 
 // The problems of one table file's bytes; `expectedColumns` is its header.
 std::vector<std::string> lintTable(const std::string& file, const std::string& bytes,

@@ -7,6 +7,7 @@
 // list replaces the lords.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,22 @@ TEST_F(RankedFights, TheCountdownLivesInTheStatusAndAsksAgainAtTheEnd) {
     oneSecond();
     oneSecond();
     commands().expectNothingSent();
+}
+
+// A status that arrives while the countdown runs may hold the lowest end time: the next tick
+// ends the countdown there instead of wrapping to the highest.
+TEST_F(RankedFights, ALowestEndTimeDuringTheCountdownEndsIt) {
+    deliverStatus(5, 0);
+    PVPFightPanel* page = open();
+    ASSERT_NE(page, nullptr);
+    oneSecond();
+    ASSERT_TRUE(page->isCountingDown());
+    commands().take();
+    deliverStatus(INT64_MIN, 0);
+    oneSecond();
+    EXPECT_EQ(LundaoManager::getInstance()->getStatusData()->getEndtime(), INT64_MIN);
+    EXPECT_FALSE(page->isCountingDown());
+    commands().expectSent({"GetLundaoStatus"});
 }
 
 TEST_F(RankedFights, TimesOfAMonthOrMoreWrapInTheDays) {

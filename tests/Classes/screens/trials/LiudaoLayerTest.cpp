@@ -4,6 +4,7 @@
 // and the tap rule both as the hub's screen 16 and as a page of the trials hub.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "extensions/controls/CCControlButton.h"
 #include "extensions/scrollview/CCScrollView.h"
 #include "tests/Classes/screens/trials/LiudaoTestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
 
@@ -205,6 +207,28 @@ TEST_F(LiudaoLayerTest, TheStartPageShowsYesterdaysRankStarsAndProgress) {
     for (unsigned int i = 0; i < 5; ++i) {
         EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(i))), none[i]) << i;
     }
+}
+
+// Yesterday's scene is a group of the level table (101 to 106 in the sample); a server figure
+// outside them shows no progress line, with one log line, and a later good one shows it again.
+TEST_F(LiudaoLayerTest, AYesterdaySceneOutsideTheTableShowsNoProgressLine) {
+    LiudaoLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    CCNode* line = screen->getProgressLine();
+    ASSERT_NE(line, nullptr);
+    const int64_t lies[] = {INT32_MIN, INT32_MAX, -1, 100, 107, 1101, INT32_MIN + 100};
+    for (int64_t scene : lies) {
+        SCOPED_TRACE(scene);
+        liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(101, 2, 7, 24, 0));
+        ASSERT_EQ(line->getChildrenCount(), 5u);
+        enginetest::LogCapture log;
+        liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(scene, 2, 7, 24, 0));
+        EXPECT_EQ(line->getChildrenCount(), 0u);
+        EXPECT_EQ(log.count("is not a group of the level table"), 1u);
+    }
+    liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(106, 17, 7, 24, 0));
+    ASSERT_EQ(line->getChildrenCount(), 5u);
+    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(1))), "6");
 }
 
 TEST_F(LiudaoLayerTest, TheGroupNameIsCutToTwoCharactersByTheirLeadBytes) {

@@ -346,11 +346,11 @@ TEST_F(LiudaoPagesTest, ALevelWithoutRowsFillsNoCellAndOpensNothing) {
     pressNext();
     commands().expectNothingSent();
     // The start page's progress line for a yesterday whose row is missing.
-    liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(104, 99, 3, 5, 0));
+    liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(103, 99, 3, 5, 0));
     CCNode* line = screen_->getProgressLine();
     ASSERT_EQ(line->getChildrenCount(), 5u);
     EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(0))), "");
-    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(1))), "4");
+    EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(1))), "3");
     EXPECT_EQ(liudaotest::text(static_cast<CCNode*>(line->getChildren()->objectAtIndex(3))), "0");
     EXPECT_TRUE(log.contains("no level row 99"));
 }

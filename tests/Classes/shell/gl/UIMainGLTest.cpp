@@ -61,7 +61,10 @@
 #include "tools/gen_game_assets/Art.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/GLPixels.h"
+#include "engine/platform/PngWriter.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/textures/CCTextureCache.h"
+#include "engine/textures/ImageDecodeAhead.h"
 #include "engine/platform/CCEGLView.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/CCNodeLoader.h"
@@ -933,6 +936,92 @@ TEST_F(UIMainStartupTest, LogoThenTheLoadThenTheLoginScreen) {
     EXPECT_EQ(log.count("LoginPanel shown"), 1u);
     EXPECT_EQ(log.count("no corresponding node loader"), 0u);
     EXPECT_EQ(log.count("refused"), 0u);
+}
+
+// The start-up's sheets are decoded on the texture cache's worker from the logo's first frame
+// on, and the load and the login screen take them from there: every picture asked for is taken
+// in the order the start-up loads them, and every texture the start-up adds after the logo
+// came from the worker.  The steps keep their order (the case above).
+TEST_F(UIMainStartupTest, TheSheetsDecodedWhileTheLogoHoldsAreTheOnesTheStartUpLoads) {
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    std::vector<std::string> asked;
+    for (const std::string& picture : UIMain::startupSheetPictures()) {
+        asked.push_back(CCFileUtils::sharedFileUtils()->fullPathForFilename(picture.c_str()));
+        ASSERT_EQ(asked.back().front(), '/') << picture << " is not in the bundle";
+    }
+    const ImageDecodeAhead* queue = cache->decodeAheadQueue();
+    ASSERT_NE(queue, nullptr);
+    for (const std::string& path : asked) EXPECT_TRUE(queue->holds(path)) << path;
+    std::vector<std::string> atTheLogo;
+    for (const CCTextureCache::Entry& entry : cache->entries()) atTheLogo.push_back(entry.key);
+
+    run(1.1);
+    EXPECT_EQ(queue->taken(), std::vector<std::string>{asked.front()}) << "the load takes the common sheet";
+    run(1.6);
+    ASSERT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_EQ(queue->taken(), asked);
+    EXPECT_EQ(queue->pending(), 0u);
+    for (const CCTextureCache::Entry& entry : cache->entries()) {
+        // Textures made in memory (the white one of empty sprites) have keys that name no file.
+        if (entry.key.empty() || entry.key.front() != '/') continue;
+        if (std::find(atTheLogo.begin(), atTheLogo.end(), entry.key) != atTheLogo.end()) continue;
+        EXPECT_NE(std::find(asked.begin(), asked.end(), entry.key), asked.end())
+            << entry.key << " was loaded by the start-up without a decode ahead";
+    }
+}
+
+// The sheets only the screens after the login use are not read by the start-up: their pictures
+// are decoded while the login screen shows, and entering the game reads them.  A copy of the
+// bundle carries a one-frame stand-in for the later common sheet.
+TEST_F(UIMainStartupTest, TheLaterSheetsAreDecodedAtTheLoginScreenAndReadWhenTheGameIsEntered) {
+    enginetest::TempDir copy;
+    std::filesystem::copy(enginetest::gameBundleDir(), copy.path(), std::filesystem::copy_options::recursive);
+    const std::string folder = copy.path() + "/image/ui/common/";
+    ASSERT_TRUE(enginetest::writeFile(folder + "commonUI2.plist",
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                      "<key>frames</key><dict><key>later_probe.png</key><dict>"
+                                      "<key>frame</key><string>{{0,0},{4,4}}</string>"
+                                      "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                                      "<key>sourceColorRect</key><string>{{0,0},{4,4}}</string>"
+                                      "<key>sourceSize</key><string>{4,4}</string></dict></dict>"
+                                      "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                      "<key>textureFileName</key><string>commonUI2.png</string></dict>"
+                                      "</dict></plist>\n"));
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 16; ++i) green.insert(green.end(), {10, 200, 30, 255});
+    ASSERT_TRUE(engine::platform::writePng(folder + "commonUI2.png", green.data(), 4, 4,
+                                           engine::platform::PngFormat::RGBA));
+    CCFileUtilsLinux::setBundleRoot(copy.path());
+    const std::string picture = folder + "commonUI2.png";
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+
+    UIMain* layer = start();
+    ASSERT_NE(layer, nullptr);
+    const ImageDecodeAhead* queue = CCTextureCache::sharedTextureCache()->decodeAheadQueue();
+    ASSERT_NE(queue, nullptr);
+    run(2.4);
+    EXPECT_FALSE(queue->holds(picture)) << "asked for only once the login screen shows";
+    // The login screen comes with the frame that ends the fade; the request follows it.
+    for (int frame = 0; frame < 60 && layer->getChildByTag(10) == nullptr; ++frame) {
+        EXPECT_FALSE(queue->holds(picture)) << "asked for before the login screen";
+        harness.step(1.0 / 30);
+    }
+    ASSERT_NE(layer->getChildByTag(10), nullptr);
+    EXPECT_FALSE(queue->holds(picture)) << "not in the login screen's first frame";
+    run(0.2);
+    EXPECT_TRUE(queue->holds(picture));
+    EXPECT_EQ(frames->spriteFrameByName("later_probe.png"), nullptr) << "the start-up reads no later sheet";
+
+    // Entering the game (no screens in the slots: only the sheets matter here).
+    RootScreens::clearAll();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("uiCreateHelpPage", nullptr);
+    EXPECT_NE(frames->spriteFrameByName("later_probe.png"), nullptr);
+    const std::vector<std::string> taken = queue->taken();
+    EXPECT_NE(std::find(taken.begin(), taken.end(), picture), taken.end()) << "the sheet's picture was only uploaded";
+    EXPECT_FALSE(queue->holds(picture));
+    CCFileUtilsLinux::setBundleRoot("");
 }
 
 // The login screen from the bundle, drawn and touched: the panel read from

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -24,6 +25,7 @@
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "tests/Classes/ui/GameLogin/LoginTestSupport.h"
 #include "tools/account-server/GameScript.h"
+#include "tools/account-server/ReplyLies.h"
 #include "tools/account-server/PlayerState.h"
 #include "tools/netdemo/Loopback.h"
 
@@ -170,6 +172,10 @@ protected:
     std::vector<std::string> gameLog() {
         std::lock_guard<std::mutex> lock(gameLogMutex);
         return gameLines;
+    }
+    size_t gameLogCount(const std::string& line) {
+        const std::vector<std::string> log = gameLog();
+        return static_cast<size_t>(std::count(log.begin(), log.end(), line));
     }
 
     // A token the account server issues to `name` for `password`.
@@ -487,6 +493,69 @@ TEST_F(GameScriptTest, AnOversizedFrameEndsItsConnectionOnly) {
     ASSERT_TRUE(next.send(loginBody("hero", tokenFor("hero", "pass1234"))));
     ASSERT_TRUE(next.read(&frame));
     EXPECT_EQ(frame.number, kProto_CharacterLogin);
+}
+
+// A lying server: every reply after the login, the snapshot's and a handler's, goes out as the
+// rewriter makes it, told its name and message type; the login's own reply goes out as made.
+TEST_F(GameScriptTest, ALyingServerRewritesEveryReplyAfterTheLogin) {
+    game.reset();
+    std::mutex toldMutex;
+    std::vector<std::string> told;
+    const accountloop::ReplyRewriter liar = accountloop::replyLiar("int32-min");
+    ASSERT_TRUE(static_cast<bool>(liar));
+    accountloop::GameScriptOptions options;
+    options.rewriteReply = [&](const std::string& name, const std::string& type, const std::string& body) {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        told.push_back(name + " " + type);
+        return liar(name, type, body);
+    };
+    startGame(options);
+    std::vector<accountloop::AccountLine> lines;
+    std::string error;
+    ASSERT_TRUE(accountloop::parseAccountLines("hero pass1234 character 老将 2 30 2 11\nitem 20001 5\n", &lines, &error))
+        << error;
+    game->addCharacter("hero", *lines[0].character);
+    ASSERT_TRUE(game->addReplies("Echo", [](accountloop::GameCharacter& c, const std::vector<std::string>&) {
+        UpdateCharacterProperty update;
+        update.mutable_character()->set_id(c.id);
+        update.mutable_character()->set_name(c.name);
+        update.mutable_character()->set_coin(7);
+        update.mutable_character()->set_horseinterferecount(0);
+        update.mutable_character()->set_horsegeniusinterferecount(0);
+        return std::vector<accountloop::GameReply>{accountloop::makeReply("CharacterUpProperty", update)};
+    }));
+    secrets = {"pass1234"};
+    constexpr int32_t kLie = std::numeric_limits<int32_t>::min();
+
+    GameClient client(game->port());
+    ASSERT_TRUE(client.send(loginBody("hero", tokenFor("hero", "pass1234"))));
+    ServerFrame frame;
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterLogin);
+    EXPECT_EQ(parsed<Login>(frame).character().level(), 30);
+    EXPECT_EQ(parsed<Login>(frame).character().coin(), 10000);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllNpc);
+    EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).level(), kLie);
+    EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).id(), kLie);
+    EXPECT_EQ(parsed<AllNpc>(frame).npclist(0).name(), "老将");
+    EXPECT_EQ(gameLogCount("game > AllNpc " + std::to_string(frame.body.size()) + " bytes"), 1u);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_AllItem);
+    EXPECT_EQ(parsed<AllItem>(frame).itemlist(0).count(), kLie);
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterAllInfo);
+    EXPECT_EQ(parsed<AllInfo>(frame).exp(), kLie);
+    ASSERT_TRUE(client.command("Echo", 5));
+    ASSERT_TRUE(client.read(&frame));
+    ASSERT_EQ(frame.number, kProto_CharacterUpProperty);
+    EXPECT_EQ(frame.sequence, 5);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().coin(), kLie);
+    EXPECT_EQ(parsed<UpdateCharacterProperty>(frame).character().name(), "老将");
+    std::lock_guard<std::mutex> lock(toldMutex);
+    EXPECT_EQ(told, (std::vector<std::string>{"AllNpc Q7.Protocol.AllNpc", "AllItem Q7.Protocol.AllItem",
+                                              "CharacterAllInfo Q7.Protocol.AllInfo",
+                                              "CharacterUpProperty Q7.Protocol.UpdateCharacterProperty"}));
 }
 
 // The reply seam.  "SellItem ID COUNT" raises the player's coins by 10 a piece and answers the

@@ -90,6 +90,21 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a server line of another shape",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game < SellItem body 200001 3\n"; },
          "a server line of another shape: game < SellItem body 200001 3"},
+        {"a frame gap of more processing than the road allows",
+         [](roadprobe::Expected& e, roadprobe::Outputs& o) {
+             e.maxFrameProcessingMs = 5000;
+             o.client += "Engine: frame driver: a gap of 9250 ms before frame 3, 74 ms of it processing\n"
+                         "Engine: frame driver: a gap of 5300 ms before frame 418, 5000 ms of it processing\n"
+                         "Engine: frame driver: a gap of 5302 ms before frame 419, 5001 ms of it processing\n";
+         },
+         "a frame gap of over 5000 ms of processing: Engine: frame driver: a gap of 5302 ms before frame 419, 5001 "
+         "ms of it processing"},
+        {"the lying server's own line, then a bad one",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) {
+             o.server = "game replies: every reply after the login lies (--lie int32-min)\n" + o.server +
+                        "game replies: every reply lies (--lie int32-min)\n";
+         },
+         "a server line of another shape: game replies: every reply lies (--lie int32-min)"},
         {"a figure the server never told",
          [](roadprobe::Expected& e, roadprobe::Outputs&) { e.figures = {"stamina 24 .*coin 10303"}; },
          "no figures line, in order, matching: stamina 24 .*coin 10303"},
@@ -121,6 +136,21 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
             EXPECT_EQ(line.find("vet12345"), std::string::npos) << line;
         }
     }
+    // A gap of long processing fails only a road that bounds it; a gap that was mostly waiting
+    // for a processor fails none.
+    roadprobe::Outputs gaps = cleanRun();
+    gaps.client += "Engine: frame driver: a gap of 321400 ms before frame 90, 320900 ms of it processing\n";
+    EXPECT_TRUE(verdict(veteranRoad(), gaps).empty());
+    roadprobe::Expected bounded = veteranRoad();
+    bounded.maxFrameProcessingMs = 5000;
+    EXPECT_EQ(verdict(bounded, gaps).size(), 1u);
+    roadprobe::Outputs waiting = cleanRun();
+    waiting.client += "Engine: frame driver: a gap of 90000 ms before frame 90, 999 ms of it processing\n";
+    EXPECT_TRUE(verdict(bounded, waiting).empty());
+    roadprobe::Outputs endless = cleanRun();
+    endless.client += "Engine: frame driver: a gap of 99999999999 ms before frame 90, 9999999999999999999999999 ms of it processing\n";
+    EXPECT_EQ(verdict(bounded, endless).size(), 1u);
+
     // Without SECRETS only the password is looked for.
     roadprobe::Expected plain = veteranRoad();
     plain.secrets.clear();

@@ -2,6 +2,8 @@
 // can take again), the take and its refusal, the layout with the entry panel closed and open,
 // the saved offset, the entry panel's companions and awards and its buttons by tag, an index
 // beyond the list, and the row tap's extra reference.
+#include "Classes/framework/uiControl/CCSpriteEx.h"
+#include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TaskRows.h"
 #include "Classes/ui/panel/Tianyuan/TianyuanCell.h"
@@ -10,8 +12,6 @@
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
-#include "Classes/framework/uiControl/CCSpriteEx.h"
-#include "Classes/main/manager/LangMgr.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCScrollView.h"
 #include "tests/Classes/ui/adventure/AdventureFixture.h"
@@ -40,17 +40,22 @@ protected:
         while (list != nullptr && list->count() > count) list->removeObjectAtIndex(list->count() - 1);
     }
     static TianyuanCollectData* set(unsigned i) {
-        return static_cast<TianyuanCollectData*>(TaskManager::getInstance()->getTianyuanList()->objectAtIndex(i));
+        return static_cast<TianyuanCollectData*>(
+            TaskManager::getInstance()->getTianyuanList()->objectAtIndex(i));
     }
     static TianyuanCell* row(TianyuanLayer* layer, int i) {
         return dynamic_cast<TianyuanCell*>(layer->container()->getChildByTag(i));
     }
     // A row tap as the row posts it.
-    static void tapRow(TianyuanLayer* layer, int i) { row(layer, i)->onRowTouched(row(layer, i)->touchArea()); }
+    static void tapRow(TianyuanLayer* layer, int i) {
+        row(layer, i)->onRowTouched(row(layer, i)->touchArea());
+    }
     // The sample's status with every set still to collect, in table order.
     void deliverPlain(unsigned count) {
         std::vector<Fate> sets;
-        for (unsigned i = 0; i < count; ++i) sets.push_back({static_cast<int64_t>(set(i)->id.empty() ? 0 : std::stoll(set(i)->id)), false, false, {}});
+        for (unsigned i = 0; i < count; ++i)
+            sets.push_back(
+                {static_cast<int64_t>(set(i)->id.empty() ? 0 : std::stoll(set(i)->id)), false, false, {}});
         adventuretest::deliver("DataTianYuanCollectStatus", adventuretest::fateStatus(sets));
     }
 };
@@ -91,6 +96,9 @@ TEST_F(FateCollection, RowsShowTakenTakeableAndLockedSets) {
     EXPECT_TRUE(sameColour(locked->countLabel()->getColor(), {252, 90, 54}));
     EXPECT_STREQ(locked->rowFrameFile(), "image/ui/common/disable/bg_011.png");
     EXPECT_TRUE(adventuretest::buttonShows(locked->takeButton(), "bt_disable_005.png", "bt_disable_005.png"));
+    // The caption greys with its button: "领奖" at 2/8 must not read as ready.
+    EXPECT_TRUE(sameColour(takeable->caption()->getColor(), {255, 233, 155}));
+    EXPECT_TRUE(sameColour(locked->caption()->getColor(), {207, 207, 207}));
     EXPECT_TRUE(taken->takenMark()->isVisible());
     EXPECT_FALSE(taken->takeButton()->isVisible());
     EXPECT_TRUE(sameColour(taken->countLabel()->getColor(), {33, 33, 33}));
@@ -106,6 +114,7 @@ TEST_F(FateCollection, RowsShowTakenTakeableAndLockedSets) {
     // A row refilled with a set that can now be taken shows the look that can act again.
     locked->updateCell(set(0));
     EXPECT_TRUE(adventuretest::buttonShows(locked->takeButton(), "bt_normal_005.png", "bt_down_005.png"));
+    EXPECT_TRUE(sameColour(locked->caption()->getColor(), {255, 233, 155}));
     // Full counts but the server not allowing it: the colour follows the counts, the button
     // the server.
     set(1)->ownedNpcCount = set(1)->needNpcCount;
@@ -114,6 +123,7 @@ TEST_F(FateCollection, RowsShowTakenTakeableAndLockedSets) {
     locked->updateCell(set(1));
     EXPECT_TRUE(sameColour(locked->countLabel()->getColor(), {97, 237, 0}));
     EXPECT_TRUE(adventuretest::buttonShows(locked->takeButton(), "bt_disable_005.png", "bt_disable_005.png"));
+    EXPECT_TRUE(sameColour(locked->caption()->getColor(), {207, 207, 207}));
 }
 
 TEST_F(FateCollection, ThreeRowsFillTheMinimumHeight) {
@@ -189,7 +199,8 @@ TEST_F(FateCollection, AnIndexBeyondTheListIsIgnoredWithOneLine) {
     EXPECT_EQ(layer->infoPanel(), nullptr) << "no panel is made for it";
     EXPECT_FLOAT_EQ(layer->contentHeight(), 700);
     // Objects that are not a text are ignored.
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(TianyuanCell::kShowInfo, layer);
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(TianyuanCell::kShowInfo,
+                                                                               layer);
     EXPECT_EQ(layer->getCurrentTag(), 9);
 }
 
@@ -249,7 +260,8 @@ TEST_F(FateCollection, TheEntryPanelShowsCompanionsAwardsAndAnswersItsButtonsByT
     EXPECT_TRUE(info->companionSlot(0)->getChildByTag(5)->isVisible()) << "owned";
     EXPECT_TRUE(info->companionSlot(0)->getChildByTag(6)->isVisible());
     EXPECT_FALSE(info->companionSlot(1)->getChildByTag(5)->isVisible()) << "not owned";
-    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(info->companionSlot(0)->getChildByTag(3))->getString(), "胡九郎");
+    EXPECT_STREQ(static_cast<engine::CCLabelTTF*>(info->companionSlot(0)->getChildByTag(3))->getString(),
+                 "胡九郎");
     EXPECT_TRUE(info->awardButton(0)->isVisible());
     EXPECT_EQ(std::string(info->awardCount(0)->getString()),
               LangMgr::getInstance()->formatText(179, "s", 49, "200"));

@@ -1,6 +1,10 @@
 // The VIP shop: the header's levels and missing experience (with a missing table row), the
 // item rows' looks and prices, the purchase that the server's word alone allows, and the
 // explanations of a refused one.
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -76,6 +80,25 @@ TEST_F(VipShop, TheHeaderShowsTheLevelTheNextLevelAndTheExperienceStillMissing) 
         EXPECT_EQ(shownDigits(shop->nextLevelHolder()), std::to_string(c.next));
         // Shown as computed, 0 or negative past the top level's need.
         EXPECT_EQ(shop->costLabel()->getString(), std::to_string(vipExpOf(c.next) - std::atoi(c.vipExp)));
+        leaveHub();
+    }
+}
+
+// Experience at the 64-bit limit (or past it, read as the limit): the missing amount saturates
+// instead of wrapping.
+TEST_F(VipShop, ExperienceAtTheLimitsShowsASaturatedMissingAmount) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"-9223372036854775808", "9223372036854775807"},
+        {"-99999999999999999999", "9223372036854775807"},
+        {"9223372036854775807", std::to_string(int64_t{vipExpOf(1)} - INT64_MAX)},
+    };
+    for (const auto& [vipExp, missing] : cases) {
+        SCOPED_TRACE(vipExp);
+        person()->vip = "0";
+        person()->vipexp = vipExp;
+        VIPShopPanel* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->costLabel()->getString(), missing);
         leaveHub();
     }
 }

@@ -289,8 +289,9 @@ TEST_F(MainInterfaceTest, TheLabelsShowThePlayersValues) {
     person->battlepower = "4321";
     person->name = "Rowan";
     MainInterface* panel = show();
-    EXPECT_STREQ(panel->getStaminaLabel()->getString(), "17/30");
-    EXPECT_STREQ(panel->getEnergyLabel()->getString(), "abc/30");
+    // Each figure names what it counts (texts 124 and 151).
+    EXPECT_EQ(std::string(panel->getStaminaLabel()->getString()), LangMgr::getInstance()->getText(124) + " 17/30");
+    EXPECT_EQ(std::string(panel->getEnergyLabel()->getString()), LangMgr::getInstance()->getText(151) + " abc/30");
     EXPECT_STREQ(panel->getPowerLabel()->getString(), " ");
     EXPECT_EQ(panel->getPowerLabel()->getChildrenCount(), 1u);
     EXPECT_EQ(panel->getTempleName()->getString(), LangMgr::getInstance()->formatText(522, "s", 100, "Rowan"));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/main/model/GameInfo.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/kit/ListOffsetKeeper.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
@@ -20,6 +20,7 @@
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "engine/base/CCArray.h"
 #include "engine/labels/CCLabelTTF.h"
+#include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/ui/shop/ShopTestSupport.h"
@@ -48,10 +49,16 @@ protected:
         step();
         return bag;
     }
-    BagCell* row(BagPanel* bag, unsigned index) { return screenstest::cellAt<BagCell>(bag->getHost(), index); }
+    BagCell* row(BagPanel* bag, unsigned index) {
+        return screenstest::cellAt<BagCell>(bag->getHost(), index);
+    }
     // The row's icon (0) and use (1) buttons, in the menu "fun".
-    static engine::CCMenuItem* iconButton(BagCell* cell) { return shoptest::menuItemUnder(cell->getMenu(), 0); }
-    static engine::CCMenuItem* useButton(BagCell* cell) { return shoptest::menuItemUnder(cell->getMenu(), 1); }
+    static engine::CCMenuItem* iconButton(BagCell* cell) {
+        return shoptest::menuItemUnder(cell->getMenu(), 0);
+    }
+    static engine::CCMenuItem* useButton(BagCell* cell) {
+        return shoptest::menuItemUnder(cell->getMenu(), 1);
+    }
     static void postBagUpdate() {
         engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("uiUpdataBag");
     }
@@ -62,9 +69,9 @@ protected:
     // `count` stacks of different templates (the bag holds one stack a template), instances 930
     // up; null when the tables lack templates for that many.
     static std::vector<sClient::Item*> holdStacks(int count) {
-        static const char* const kTemplates[] = {"40001", "40002", "40003", "40004", "40005", "40006", "40007",
-                                                 "40008", "40012", "40013", "40014", "40015", "40016", "40017",
-                                                 "40019", "40020", "40021", "40022", "40023", "40043"};
+        static const char* const kTemplates[] = {
+            "40001", "40002", "40003", "40004", "40005", "40006", "40007", "40008", "40012", "40013",
+            "40014", "40015", "40016", "40017", "40019", "40020", "40021", "40022", "40023", "40043"};
         std::vector<sClient::Item*> held;
         for (int i = 0; i < count && i < static_cast<int>(std::size(kTemplates)); ++i) {
             held.push_back(hold(std::to_string(930 + i), kTemplates[i], "1"));
@@ -167,8 +174,8 @@ TEST_F(Bag, TheTemplateCopyAndAUsedUpRecordStayValidWhileTheDetailsAreOpen) {
     {
         sClient::Item* copy = ItemManager::getInstance()->createItem("40008");
         ASSERT_NE(copy, nullptr);
-        ItemInfo* info = screenkit::openPopup<ItemInfo>("ItemInfo", ItemInfoLoader::loader(),
-                                                        [copy](ItemInfo& shown) { shown.setTemplateItem(copy); });
+        ItemInfo* info = screenkit::openPopup<ItemInfo>(
+            "ItemInfo", ItemInfoLoader::loader(), [copy](ItemInfo& shown) { shown.setTemplateItem(copy); });
         copy->retain();   // the test's look at it
         copy->release();  // the host's copy goes right after the fill
         ASSERT_NE(info, nullptr);
@@ -183,8 +190,8 @@ TEST_F(Bag, TheTemplateCopyAndAUsedUpRecordStayValidWhileTheDetailsAreOpen) {
     // A held item of a screen of its own, used up by another path while its details are open.
     sClient::Item* scroll = hold("904", "40014", "1");
     ASSERT_NE(scroll, nullptr);
-    ItemInfo* info = screenkit::openPopup<ItemInfo>("ItemInfo", ItemInfoLoader::loader(),
-                                                    [scroll](ItemInfo& shown) { shown.setItem(scroll, true); });
+    ItemInfo* info = screenkit::openPopup<ItemInfo>(
+        "ItemInfo", ItemInfoLoader::loader(), [scroll](ItemInfo& shown) { shown.setItem(scroll, true); });
     ASSERT_NE(info, nullptr);
     dropFromBag("904");
     GameInfo::getInstance()->setXianyouPage(0);
@@ -280,8 +287,8 @@ TEST_F(Bag, EachSubTypeTextPutsTheItemOnItsTab) {
         int text;  // 0: a sub-type of no tab
         int tab;
     };
-    for (const Case& c : {Case{456, 1}, Case{401, 2}, Case{465, 2}, Case{476, 3}, Case{308, 4}, Case{403, 4},
-                          Case{0, 0}}) {
+    for (const Case& c :
+         {Case{456, 1}, Case{401, 2}, Case{465, 2}, Case{476, 3}, Case{308, 4}, Case{403, 4}, Case{0, 0}}) {
         SCOPED_TRACE("text " + std::to_string(c.text));
         player()->clearItemList();
         sClient::Item* item = hold("920", "40006", "1");
@@ -395,6 +402,17 @@ TEST_F(Bag, TheOpeningPopupFollowsTheBagAndClosesWhenTheStackIsGone) {
     postBagUpdate();
     EXPECT_EQ(screenstest::topPopup<BagOpen>(), open);
     EXPECT_EQ(open->costText(1), "10/12");
+
+    // The batch button's "10": the tens and units digits stand at their fixed places side by
+    // side, the one never over the other.
+    auto* tens = dynamic_cast<engine::CCSprite*>(open->getChildByTag(BagOpen::kTensDigitTag));
+    auto* units = dynamic_cast<engine::CCSprite*>(open->getChildByTag(BagOpen::kBatchDigitTag));
+    ASSERT_NE(tens, nullptr);
+    ASSERT_NE(units, nullptr);
+    ASSERT_TRUE(tens->isVisible() && units->isVisible());
+    EXPECT_GT(tens->getContentSize().width, 0);
+    EXPECT_LE(tens->boundingBox().getMaxX(), units->boundingBox().getMinX())
+        << "the digits of \"10\" overlap";
 }
 
 }  // namespace

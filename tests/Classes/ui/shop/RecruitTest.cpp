@@ -3,6 +3,7 @@
 // with the shop it retains.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Classes/Singleton.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/Cards/CardsCell.h"
 #include "Classes/ui/panel/Cards/CardsPanel.h"
 #include "Classes/ui/panel/Cards/ShilianchouLayer.h"
@@ -19,6 +21,7 @@
 #include "tests/Classes/ui/shop/ShopTestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
+#include "tools/controller-replay/ProbeSupport.h"
 
 namespace {
 
@@ -170,6 +173,55 @@ TEST_F(Recruit, TheCountdownShowsHoursMinutesSecondsAndStopsAfterZero) {
     middle->tickMiddle(1.0f);
     EXPECT_FALSE(middle->isTicking(1)) << "the first call after zero stops the tick";
     EXPECT_EQ(std::string(middle->getCountLabel()->getString()), LangMgr::getInstance()->getText(134));
+}
+
+// A recruit state whose every figure lies arrives as it does after a login; the shop shows
+// bounded counts and countdowns: never more free draws than a day has, and the longest
+// countdown the label can show.
+TEST_F(Recruit, ALyingRecruitStateShowsWithinBounds) {
+    struct Row {
+        int32_t figure;
+        int freeLeft;
+        std::string middle;  // the middle row's label
+    };
+    const std::string noCountdown = LangMgr::getInstance()->getText(133);
+    const Row rows[] = {
+        {-1, 5, noCountdown},
+        {INT32_MIN, 5, noCountdown},
+        // 2^31 - 1 seconds, read as a float (2^31) and clamped to the int range.
+        {INT32_MAX, 0, screenstest::Boxes::toastText(96, 596523, 14, 7)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.figure);
+        Q7::Protocol::GetRecruitInfo info;
+        info.set_donefirstrecruitmiddle(true);
+        info.set_donefirstrecruithigh(true);
+        info.set_nextrecruitlowtime(row.figure);
+        info.set_nextrecruitmiddletime(row.figure);
+        info.set_nextrecruithightime(row.figure);
+        info.set_todayrecruitlowcount(row.figure);
+        info.set_highrecruititemcount(row.figure);
+        info.set_midrecruititemcount(row.figure);
+        info.set_lowrecruititemcount(row.figure);
+        info.set_recruitnpcinterferecount(row.figure);
+        const std::string bytes = info.SerializeAsString();
+        controllerprobe::dispatch("DataGetRecruitInfo", bytes.data(), bytes.size());
+        EXPECT_EQ(player()->getFreeLowRecruitsLeft(), row.freeLeft);
+        CardsPanel* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        CardsCell* low = tier(shop, 0);
+        CardsCell* middle = tier(shop, 1);
+        ASSERT_NE(low, nullptr);
+        ASSERT_NE(middle, nullptr);
+        EXPECT_EQ(std::string(low->getCountLabel()->getString()),
+                  row.freeLeft > 0 ? screenstest::Boxes::toastText(541, row.freeLeft)
+                                   : LangMgr::getInstance()->getText(419));
+        EXPECT_EQ(std::string(middle->getCountLabel()->getString()), row.middle);
+        middle->tickMiddle(1.0f);
+        low->tickLow(1.0f);
+        screenstest::switchTo<BagPanel>(PanelType_Package);
+        step();
+    }
 }
 
 TEST_F(Recruit, TheHighRowOpensTheTenDrawAndSendsNothing) {

@@ -3,6 +3,7 @@
 // three row layouts, the player pop-up, and the messages the list drops while shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,13 @@
 #include "Classes/PlatformBridge.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/helper/GameHelper.h"
-#include "Classes/main/manager/TipManager.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/chat/ChatCell.h"
 #include "Classes/ui/panel/chat/ChatPanel.h"
 #include "Classes/ui/panel/chat/ChatSubInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
+#include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
@@ -36,9 +38,7 @@ using screenstest::unsequenced;
 
 using engine::CCNotificationCenter;
 
-std::string ChatTestText(int id) {
-    return LangMgr::getInstance()->getText(id);
-}
+std::string ChatTestText(int id) { return LangMgr::getInstance()->getText(id); }
 
 void deliver(const screenreplies::Reply& reply) {
     controllerprobe::dispatch(reply.name.c_str(), reply.body.data(), reply.body.size());
@@ -53,7 +53,8 @@ protected:
         socialtest::recordMailWriter();
         seed().player("1001", "云中鹤", "45").vip("2");
         // The heads, as the login screen loads them.
-        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+            "image/element/character/renwuHead.plist");
     }
     // Five lines: system, own, and three of others (one on channel 2).
     void seedLines() {
@@ -81,9 +82,34 @@ protected:
     }
     static bool shows(engine::CCSprite* sprite, const char* frame) {
         return sprite != nullptr &&
-               sprite->isFrameDisplayed(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame));
+               sprite->isFrameDisplayed(
+                   engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame));
     }
 };
+
+// ---- Layout ----
+
+// The speak button stands wholly above the bottom menu's picture (drawn over the panels), and
+// so does the back button every panel puts above the menu.
+TEST_F(ChatScreen, TheSpeakButtonStandsAboveTheBottomMenu) {
+    seed().player("1001", "云中鹤", "45");
+    ChatPanel* panel = openChat();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getSpeakButton(), nullptr);
+    BottomMenu* bar = BottomMenu::getInstance();
+    ASSERT_NE(bar->getParent(), nullptr) << "the hub adopted the bar";
+    float barTop = 0;
+    for (unsigned int i = 0; i < bar->getChildrenCount(); ++i) {
+        auto* picture = dynamic_cast<engine::CCSprite*>(bar->getChildren()->objectAtIndex(i));
+        if (picture == nullptr) continue;
+        const engine::CCRect box = picture->boundingBox();
+        barTop = std::max(barTop, bar->convertToWorldSpace(engine::CCPoint(0, box.getMaxY())).y);
+    }
+    ASSERT_GT(barTop, 0) << "the bar's picture";
+    engine::CCMenuItemSprite* speak = panel->getSpeakButton();
+    const float speakBottom = speak->convertToWorldSpace(engine::CCPoint(0, 0)).y;
+    EXPECT_GE(speakBottom, barTop);
+}
 
 // ---- Who may speak ----
 
@@ -130,7 +156,8 @@ TEST_F(ChatScreen, LevelFortyFiveOrVipThreeSpeaksAndAnyoneElseIsOfferedTheTopUp)
             EXPECT_EQ(posts.entries()[0].object, nullptr);
             // The hub answers with the shop (type 6) and its top-up screen, which ask for their
             // lists on entry.
-            commands().expectSent({unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
+            commands().expectSent(
+                {unsequenced("BoughtVipGifts"), unsequenced("GetSaleList"), "TopUpGoodList"});
         }
         commands().expectNothingSent();
         step();
@@ -180,8 +207,8 @@ TEST_F(ChatScreen, OnlyTheChatsOwnAlertIsSentAndOnlyOnce) {
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     dialogs.press(0, 1, "新名字");
     // A plain text under that name.
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("Data_FromUIAlertView",
-                                                                       engine::CCString::create("plain text"));
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "Data_FromUIAlertView", engine::CCString::create("plain text"));
     commands().expectNothingSent();
     // The chat's own request, answered while the rename's is open too.
     EXPECT_TRUE(screenstest::press(panel->getSpeakButton()));
@@ -234,7 +261,8 @@ TEST_F(ChatScreen, FewRowsStayAtTheTopAndAFullerListEndsOnTheNewest) {
         SCOPED_TRACE(::testing::Message() << r.height << " points, " << r.messages << " messages");
         uitoolkittest::ScopedScreen screen(r.height);
         socialtest::clearSocial();
-        for (int i = 0; i < r.messages; ++i) seed().speak(1, "30002", "萧寒江", "第" + std::to_string(i) + "句");
+        for (int i = 0; i < r.messages; ++i)
+            seed().speak(1, "30002", "萧寒江", "第" + std::to_string(i) + "句");
         screenstest::switchTo(PanelType_Interface);
         ChatPanel* panel = openChat();
         ASSERT_NE(panel, nullptr);
@@ -260,7 +288,8 @@ TEST_F(ChatScreen, RowsShowTheSystemOwnAndOtherLayouts) {
     EXPECT_TRUE(system->getSystemChat()->isVisible());
     EXPECT_FALSE(system->getOthersChat()->isVisible());
     EXPECT_FALSE(system->getMyselfChat()->isVisible());
-    EXPECT_EQ(std::string(system->getSystemName()->getString()), LangMgr::getInstance()->formatText(575, "s", 100, "天机阁"));
+    EXPECT_EQ(std::string(system->getSystemName()->getString()),
+              LangMgr::getInstance()->formatText(575, "s", 100, "天机阁"));
     EXPECT_EQ(std::string(system->getSystemContent()->getString()), "仙门大比今晚开启。");
 
     ChatCell* other = row(panel, 1);
@@ -397,9 +426,11 @@ TEST_F(ChatScreen, AMessageDroppedFromTheListStaysValidForThePopupAndTheRows) {
     ChatSubInfo* opened = openPopupOn(panel, 0);
     ASSERT_NE(opened, nullptr);
     // Twenty more messages: the first is dropped from the model's list.
-    for (int i = 0; i < 20; ++i) deliver(socialtest::speakReply(40000 + i, "路人" + std::to_string(i), "又一句"));
+    for (int i = 0; i < 20; ++i)
+        deliver(socialtest::speakReply(40000 + i, "路人" + std::to_string(i), "又一句"));
     ASSERT_EQ(socialtest::player()->getSpeakList()->count(), 20u);
-    EXPECT_EQ(static_cast<Speaks*>(socialtest::player()->getSpeakList()->objectAtIndex(0))->speakerid, "40000");
+    EXPECT_EQ(static_cast<Speaks*>(socialtest::player()->getSpeakList()->objectAtIndex(0))->speakerid,
+              "40000");
     EXPECT_TRUE(screenstest::press(opened->getButton(1)));
     commands().expectSent({"ViewTeam 30002"});
     screenstest::hideWaitIndicator();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,12 @@
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/support/CCNotificationCenter.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/social/SocialTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/screens/Harness.h"
@@ -36,9 +38,7 @@
 
 namespace {
 
-std::string FriendsTestText(int id) {
-    return LangMgr::getInstance()->getText(id);
-}
+std::string FriendsTestText(int id) { return LangMgr::getInstance()->getText(id); }
 
 class FriendScreen : public screenstest::ScreenFixture {
 protected:
@@ -87,7 +87,8 @@ protected:
     // The menu items of a row's menu (tag 1): sub, left, right.
     static engine::CCMenuItem* rowItem(FriendsCell* cell, int index) {
         engine::CCNode* menu = cell->getChildByTag(1);
-        return menu != nullptr ? static_cast<engine::CCMenuItem*>(menu->getChildren()->objectAtIndex(index)) : nullptr;
+        return menu != nullptr ? static_cast<engine::CCMenuItem*>(menu->getChildren()->objectAtIndex(index))
+                               : nullptr;
     }
 };
 
@@ -116,7 +117,8 @@ protected:
                 posts.clear();
                 boxes().clear();
                 GameInfo::getInstance()->setOffsetRemembered(false);
-                FriendArena* record = entry("4000" + std::to_string(kind), "对手" + std::to_string(kind), kind);
+                FriendArena* record =
+                    entry("4000" + std::to_string(kind), "对手" + std::to_string(kind), kind);
                 record->retain();
                 (panel->*act)(row.button, static_cast<engine::CCObject*>(record));
                 const std::vector<std::string> sent = commands().take();
@@ -144,7 +146,8 @@ protected:
                         ASSERT_EQ(posts.entries().size(), 1u);
                         auto* type = dynamic_cast<engine::CCInteger*>(posts.entries()[0].object);
                         ASSERT_NE(type, nullptr);
-                        EXPECT_EQ(type->getValue(), row.did[kind] == Did::Arena ? PanelType_PK : PanelType_Lilian);
+                        EXPECT_EQ(type->getValue(),
+                                  row.did[kind] == Did::Arena ? PanelType_PK : PanelType_Lilian);
                         break;
                     }
                     case Did::Popup: {
@@ -156,7 +159,8 @@ protected:
                     }
                     case Did::Ask:
                         ASSERT_EQ(boxes().boxes().size(), 1u);
-                        EXPECT_EQ(boxes().boxTexts()[0], LangMgr::getInstance()->formatText(184, "s", 200, record->name.c_str()));
+                        EXPECT_EQ(boxes().boxTexts()[0],
+                                  LangMgr::getInstance()->formatText(184, "s", 200, record->name.c_str()));
                         EXPECT_EQ(panel->getPendingDeleteId(), record->id);
                         EXPECT_TRUE(sent.empty());
                         EXPECT_TRUE(boxes().answer(0, gametest::BoxRecorder::Answer::Cancel));
@@ -198,20 +202,65 @@ TEST_F(FriendScreen, RowsCaptionTheirButtonsByKind) {
         int leftText;  // 0: hidden
         int rightText;
     };
-    const Row rows[] = {{0, true, 510, 658}, {1, true, 659, 658}, {2, false, 447, 397}, {3, false, 190, 660},
-                        {4, false, 0, 659},  {0, true, 510, 658}};
+    const Row rows[] = {{0, true, 510, 658},  {1, true, 659, 658}, {2, false, 447, 397},
+                        {3, false, 190, 660}, {4, false, 0, 659},  {0, true, 510, 658}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
         cell->updateCell(entry("5", "测试者", r.kind));
         EXPECT_EQ(cell->getLeftButton()->isVisible(), r.left);
         EXPECT_EQ(cell->getLeftCaption()->isVisible(), r.leftText != 0) << "every fill says so";
-        if (r.leftText != 0) EXPECT_EQ(std::string(cell->getLeftCaption()->getString()), FriendsTestText(r.leftText));
+        if (r.leftText != 0)
+            EXPECT_EQ(std::string(cell->getLeftCaption()->getString()), FriendsTestText(r.leftText));
         EXPECT_EQ(std::string(cell->getRightCaption()->getString()), FriendsTestText(r.rightText));
     }
     // A kind outside 0 to 4 changes no caption.
     cell->updateCell(entry("6", "外人", 7));
     EXPECT_EQ(std::string(cell->getRightCaption()->getString()), FriendsTestText(658));
     EXPECT_EQ(std::string(cell->getNameLabel()->getString()), "外人");
+}
+
+// Every button of a row and its caption ("写信" and the others) stand on the row's plate,
+// none past its edges.
+TEST_F(FriendScreen, RowButtonsAndCaptionsStayOnThePlate) {
+    seedFriends();
+    FriendPanel* panel = openFriends();
+    ASSERT_NE(panel, nullptr);
+    FriendsCell* cell = row(panel, 0);
+    ASSERT_NE(cell, nullptr);
+    auto box = [](engine::CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+        return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                              std::abs(b.y - a.y));
+    };
+    auto inside = [](const engine::CCRect& in, const engine::CCRect& out) {
+        return in.getMinX() >= out.getMinX() && in.getMaxX() <= out.getMaxX() &&
+               in.getMinY() >= out.getMinY() && in.getMaxY() <= out.getMaxY();
+    };
+    engine::CCNode* plate = nullptr;
+    engine::CCMenu* menu = nullptr;
+    for (unsigned int i = 0; i < cell->getChildrenCount(); ++i) {
+        auto* child = static_cast<engine::CCNode*>(cell->getChildren()->objectAtIndex(i));
+        if (plate == nullptr && dynamic_cast<engine::extension::CCScale9Sprite*>(child) != nullptr)
+            plate = child;
+        if (menu == nullptr) menu = dynamic_cast<engine::CCMenu*>(child);
+    }
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(menu, nullptr);
+    for (int kind = 0; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        cell->updateCell(entry("5", "测试者", kind));
+        const engine::CCRect under = box(plate);
+        for (unsigned int i = 0; i < menu->getChildrenCount(); ++i) {
+            auto* button = static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(i));
+            EXPECT_TRUE(inside(box(button), under)) << "button " << i << " past the plate";
+        }
+        EXPECT_TRUE(inside(box(cell->getRightCaption()), under)) << "right caption";
+        if (cell->getLeftCaption()->isVisible()) {
+            EXPECT_TRUE(inside(box(cell->getLeftCaption()), box(cell->getLeftButton()))) << "left caption";
+        }
+    }
 }
 
 TEST_F(FriendScreen, TheLevelIsOneDigitNodeReplacedAtEachFill) {
@@ -231,7 +280,8 @@ TEST_F(FriendScreen, TheLevelIsOneDigitNodeReplacedAtEachFill) {
         auto* first = dynamic_cast<engine::CCSprite*>(digits->getChildren()->objectAtIndex(0));
         ASSERT_NE(first, nullptr);
         const std::string frame = std::string("ft_") + level[0] + "_1.png";
-        EXPECT_TRUE(first->isFrameDisplayed(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str())));
+        EXPECT_TRUE(first->isFrameDisplayed(
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str())));
     }
 }
 
@@ -315,7 +365,8 @@ TEST_F(FriendScreen, AnEmptyListShowsZeroInTheBadge) {
 // ---- The kept place ----
 
 TEST_F(FriendScreen, AFollowAndARemovalKeepTheListsPlaceAndOtherShowingsStartAtTheTop) {
-    for (int i = 0; i < 12; ++i) seed().friendEntry(std::to_string(31000 + i), "道友" + std::to_string(i), "30", 0);
+    for (int i = 0; i < 12; ++i)
+        seed().friendEntry(std::to_string(31000 + i), "道友" + std::to_string(i), "30", 0);
     seed().friendEntry("32000", "粉丝", "30", 1).friendsLoaded(true).fansLoaded(true);
     screenstest::ReplyScript replies;
     replies.on("DeleteFriend", [](const std::string& command) {
@@ -332,7 +383,8 @@ TEST_F(FriendScreen, AFollowAndARemovalKeepTheListsPlaceAndOtherShowingsStartAtT
     const float kept = host->getContentOffset().y;
     ASSERT_NE(kept, top);
     // The removal: question, OK, the reply rebuilds the list where it was.
-    panel->subInfoCallBack(2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(3)));
+    panel->subInfoCallBack(
+        2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(3)));
     ASSERT_EQ(boxes().boxes().size(), 1u);
     EXPECT_TRUE(boxes().answer(0, gametest::BoxRecorder::Answer::Ok));
     commands().expectSent({"DeleteFriend 31003"});
@@ -354,7 +406,8 @@ TEST_F(FriendScreen, CancelAndCloseOfTheRemovalSendNothing) {
     ASSERT_NE(panel, nullptr);
     for (const auto answer : {gametest::BoxRecorder::Answer::Cancel, gametest::BoxRecorder::Answer::Close}) {
         boxes().clear();
-        panel->subInfoCallBack(2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(0)));
+        panel->subInfoCallBack(
+            2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(0)));
         ASSERT_EQ(boxes().boxes().size(), 1u);
         boxes().answer(0, answer);
         commands().expectNothingSent();
@@ -401,7 +454,8 @@ TEST_F(FriendScreen, ThePopupCaptionsItsButtonsByKindAndClosesAfterEachButton) {
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(std::string(popup->getNameLabel()->getString()), "来客");
         for (int button = 0; button < 3; ++button) {
-            EXPECT_TRUE(popup->getCaption(button)->isFrameDisplayed(frames->spriteFrameByName(r.captions[button])));
+            EXPECT_TRUE(
+                popup->getCaption(button)->isFrameDisplayed(frames->spriteFrameByName(r.captions[button])));
         }
         EXPECT_TRUE(popup->getCaption(3)->isFrameDisplayed(frames->spriteFrameByName("ft_normal_012.png")));
         EXPECT_TRUE(screenstest::press(popup->getButton(3)));
@@ -429,7 +483,8 @@ TEST_F(FriendScreen, ThePopupsMenuIsServedBeforeItsSwallowingLayer) {
     seedFriends();
     enginetest::LogCapture log;
     FriendPanel* panel = openFriends();
-    panel->cellCallBack(2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(0)));
+    panel->cellCallBack(
+        2, static_cast<engine::CCObject*>(socialtest::player()->getFriendsByKind(0)->objectAtIndex(0)));
     FriendSubInfo* popup = popupOf(panel);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getParent(), panel);
@@ -513,17 +568,21 @@ protected:
 };
 
 TEST_F(FriendSearchRow, CaptionsWithFramesAndDrawsTheLevelInFontSeven) {
-    screenstest::ScopedFrames frames({"ft_haoyou_05.png", "ft_haoyou_06.png", "ft_haoyou_07.png", "ft_haoyou_08.png",
-                                      "ft_haoyou_11.png", "ft_haoyou_12.png", "ft_haoyou_13.png"});
+    screenstest::ScopedFrames frames({"ft_haoyou_05.png", "ft_haoyou_06.png", "ft_haoyou_07.png",
+                                      "ft_haoyou_08.png", "ft_haoyou_11.png", "ft_haoyou_12.png",
+                                      "ft_haoyou_13.png"});
     assetstest::SceneContract row;
     row.file = "FriendsCellSprites";
-    row.members = {{"m_pName", "CCLabelTTF"}, {"m_pLevel", "CCLabelTTF"}, {"m_pBtnLeft", "CCMenuItemImage"},
-                   {"m_sLeftBtnFont", "CCSprite"}, {"m_sRightBtnFont", "CCSprite"}};
+    row.members = {{"m_pName", "CCLabelTTF"},
+                   {"m_pLevel", "CCLabelTTF"},
+                   {"m_pBtnLeft", "CCMenuItemImage"},
+                   {"m_sLeftBtnFont", "CCSprite"},
+                   {"m_sRightBtnFont", "CCSprite"}};
     row.selectors = {"callBackBtnLeft", "callBackBtn", "callBackSubBtn"};
     screenstest::expectBindsContract<FriendSearchCellLoader>(row);
 
-    engine::CCNode* node = GameHelper::createNodeFromCCB("ccb/", "FriendsCellSprites", FriendSearchCellLoader::loader(),
-                                                         nullptr);
+    engine::CCNode* node = GameHelper::createNodeFromCCB("ccb/", "FriendsCellSprites",
+                                                         FriendSearchCellLoader::loader(), nullptr);
     auto* cell = dynamic_cast<FriendSearchCell*>(node);
     ASSERT_NE(cell, nullptr);
     struct Row {
@@ -532,9 +591,12 @@ TEST_F(FriendSearchRow, CaptionsWithFramesAndDrawsTheLevelInFontSeven) {
         const char* leftFrame;
         const char* rightFrame;
     };
-    const Row rows[] = {{0, true, "ft_haoyou_05.png", "ft_haoyou_08.png"}, {1, true, "ft_haoyou_06.png", "ft_haoyou_08.png"},
-                        {2, false, "ft_haoyou_07.png", "ft_haoyou_11.png"}, {3, false, "ft_haoyou_13.png", "ft_haoyou_12.png"},
-                        {4, false, nullptr, "ft_haoyou_06.png"},             {1, true, "ft_haoyou_06.png", "ft_haoyou_08.png"}};
+    const Row rows[] = {{0, true, "ft_haoyou_05.png", "ft_haoyou_08.png"},
+                        {1, true, "ft_haoyou_06.png", "ft_haoyou_08.png"},
+                        {2, false, "ft_haoyou_07.png", "ft_haoyou_11.png"},
+                        {3, false, "ft_haoyou_13.png", "ft_haoyou_12.png"},
+                        {4, false, nullptr, "ft_haoyou_06.png"},
+                        {1, true, "ft_haoyou_06.png", "ft_haoyou_08.png"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
         auto* record = entry("3", "寻人", r.kind);
@@ -542,13 +604,15 @@ TEST_F(FriendSearchRow, CaptionsWithFramesAndDrawsTheLevelInFontSeven) {
         cell->updateCell(record);
         EXPECT_EQ(cell->getLeftButton()->isVisible(), r.left);
         EXPECT_EQ(cell->getLeftCaption()->isVisible(), r.leftFrame != nullptr);
-        if (r.leftFrame != nullptr) EXPECT_TRUE(cell->getLeftCaption()->isFrameDisplayed(frames.placeholder(r.leftFrame)));
+        if (r.leftFrame != nullptr)
+            EXPECT_TRUE(cell->getLeftCaption()->isFrameDisplayed(frames.placeholder(r.leftFrame)));
         EXPECT_TRUE(cell->getRightCaption()->isFrameDisplayed(frames.placeholder(r.rightFrame)));
     }
     engine::CCNode* digits = cell->getLevelLabel()->getChildByTag(screenkit::kDigitNodeTag);
     ASSERT_NE(digits, nullptr);
     auto* first = dynamic_cast<engine::CCSprite*>(digits->getChildren()->objectAtIndex(0));
-    EXPECT_TRUE(first->isFrameDisplayed(engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ft_5_7.png")));
+    EXPECT_TRUE(first->isFrameDisplayed(
+        engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ft_5_7.png")));
 }
 
 }  // namespace

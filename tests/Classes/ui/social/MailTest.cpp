@@ -11,6 +11,7 @@
 #include "Classes/HelpPage.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/KeTextFieldTTF.h"
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
@@ -199,6 +200,25 @@ TEST_F(MailScreen, EnteringSendsReadMailAndShowsTabZeroInTheModelsOrder) {
     EXPECT_EQ(panel->getTable()->getDataArray(), panel->getMailByType(0));
     // The records are the model's own.
     EXPECT_EQ(panel->getMailByType(0)->objectAtIndex(0), socialtest::player()->getMailList()->objectAtIndex(0));
+}
+
+// A server's 64 KiB subject and text reach the row's labels cut to what each label shows.
+TEST_F(MailScreen, ALongSubjectReachesItsLabelCut) {
+    const std::string subject(64 * 1024, 'S');
+    seed().mail(letter("1", 0, subject));
+    MailPanel* panel = openMail();
+    ASSERT_NE(panel, nullptr);
+    MailCell* cell = row(panel, 0);
+    ASSERT_NE(cell, nullptr);
+    for (engine::CCLabelTTF* label : {cell->getSenderLabel(), cell->getContentLabel()}) {
+        ASSERT_NE(label, nullptr);
+        const std::string full = label == cell->getSenderLabel() ? subject : "信中写道：" + subject;
+        const std::string shown = label->getString();
+        EXPECT_EQ(shown, GameHelper::cutToLabel(full, label->getFontSize(), label->getDimensions().width,
+                                                label->getDimensions().height));
+        EXPECT_LT(shown.size(), 4096u);
+        EXPECT_EQ(full.compare(0, shown.size(), shown), 0);
+    }
 }
 
 TEST_F(MailScreen, TheShownTabPressedAgainNeitherReloadsNorScrolls) {

@@ -3,6 +3,7 @@
 // countdown and price, and what each press answers.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,9 @@ TEST_F(StageDetails, TheSweepCountIsTheLeastOfAttemptsStaminaAndTheVipCap) {
     };
     const Case cases[] = {
         {"3", "7", "10", "0", "5"}, {"4", "7", "10", "0", "7"}, {"4", "20", "10", "0", "10"}, {"4", "7", "10", "8", "2"},
+        // Table figures at the 64-bit limits: the attempts left saturate instead of wrapping.
+        {"4", "7", "9223372036854775807", "-9223372036854775808", "7"},
+        {"4", "20", "9223372036854775807", "-1", "10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("vip ") + c.vip + " stamina " + c.stamina + " " + c.attacks + "/" + c.limit);
@@ -233,6 +237,15 @@ TEST_F(StageDetails, PricesOfEndingTheCoolDown) {
     for (const auto& [seconds, price] : cases) EXPECT_EQ(TaskInfo::coolDownPrice(seconds), price) << seconds;
     EXPECT_EQ(TaskInfo::formatTime(299.6f), "00:04:59");
     EXPECT_EQ(TaskInfo::formatTime(86405), "00:00:05") << "a day wraps";
+    // Past the 64-bit range the time is read as its bound; NaN as none.
+    const float huge = 1e30f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(TaskInfo::coolDownPrice(huge), 10);
+    EXPECT_EQ(TaskInfo::coolDownPrice(inf), 10);
+    EXPECT_EQ(TaskInfo::coolDownPrice(nan), 0);
+    EXPECT_EQ(TaskInfo::formatTime(huge), "15:30:07");
+    EXPECT_EQ(TaskInfo::formatTime(nan), "00:00:00");
 }
 
 // A press: with the cool-down over, the sweep; during it, the toast below VIP 2, else the

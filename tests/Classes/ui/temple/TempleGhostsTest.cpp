@@ -1,27 +1,29 @@
 // The ghosts without a GL context: the robbery list's rows by outcome (a reused row drops its
 // merit), opened by the OK of the raids' outcome box (text 139) at z 750; the waiting ghosts
-// one at a time, the kick naming the shown sender, the kick's answer (text 115) and the layer's
-// leave, and a ghost status that replaces the list while a ghost is shown.
+// one at a time, the kick naming the shown sender, the kick's answer (text 115, only for a kick
+// sent) and the layer's leave, and a ghost status that replaces the list while a ghost is shown.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/TempleRecords.h"
+#include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/ui/panel/shenmiao/TempleGhosts.h"
 #include "Classes/ui/panel/shenmiao/TempleRun.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
 #include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
-#include "engine/touch/CCTouch.h"
-#include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "engine/touch/CCTouch.h"
 #include "tests/Classes/ui/temple/TempleTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/game/GameTestSupport.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
 
@@ -168,9 +170,9 @@ TEST_F(TempleGhosts, WaitingGhostsComeOneAtATimeAndTheKickNamesTheShownSender) {
     kick->merit = "15";
     kick->believer = "30";
     post("uiKickGhost", kick);
-    post("uiKickGhost", kick);  // a second answer while leaving: its box, no second leave
+    post("uiKickGhost", kick);  // the same answer again while leaving: no second box or leave
     kick->release();
-    ASSERT_EQ(boxes().boxes().size(), 2u);
+    ASSERT_EQ(boxes().boxes().size(), 1u);
     EXPECT_EQ(boxes().boxes()[0].text, LangMgr::getInstance()->formatText(115, "sss", 100, "王五", "30", "15"));
     EXPECT_TRUE(ghost->isLeaving());
     step(70);
@@ -178,6 +180,51 @@ TEST_F(TempleGhosts, WaitingGhostsComeOneAtATimeAndTheKickNamesTheShownSender) {
     EXPECT_TRUE(boxes().answer(0, Answer::Close));
     ASSERT_NE(ghostOf(screen), nullptr);
     EXPECT_EQ(ghostOf(screen)->getSenderId(), "3002");
+}
+
+// A kick's answer from the server shows its box only for a kick the shown ghost sent, once:
+// unasked with no temple open, unasked while the ghost drifts, and the same answer twice show
+// nothing more, each with one line.
+TEST_F(TempleGhosts, AKickAnswerShowsOnlyForTheKickSent) {
+    auto kickAnswer = [] {
+        Q7::Protocol::KickGhost answer;
+        answer.mutable_ghost()->set_senderid(3003);
+        answer.mutable_ghost()->set_sendername("王五");
+        answer.set_merit(15);
+        answer.set_believer(30);
+        gametest::dispatch("KickGhost", answer);
+    };
+    const char* kIgnored = "temple: a kick answer no kick of this ghost waits for; nothing shown";
+    // No temple open: the hub's first panel.
+    kickAnswer();
+    step(3);
+    EXPECT_TRUE(boxes().boxes().empty());
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    addGhost("3003", "王五");
+    TempleManager::getInstance()->ghostsInMyTempleCount = 1;
+    post("uiUpdataTemple");
+    GoastLayer* ghost = ghostOf(screen);
+    ASSERT_NE(ghost, nullptr);
+    {
+        enginetest::LogCapture log;
+        kickAnswer();
+        EXPECT_TRUE(boxes().boxes().empty());
+        EXPECT_FALSE(ghost->isLeaving());
+        EXPECT_EQ(log.count(kIgnored), 1u);
+    }
+    ghost->kickGhost();
+    commands().expectSent({"KickGhost 3003"});
+    screenstest::hideWaitIndicator();
+    kickAnswer();
+    ASSERT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(boxes().boxes()[0].text,
+              LangMgr::getInstance()->formatText(115, "sss", 100, "王五", "30", "15"));
+    EXPECT_TRUE(ghost->isLeaving());
+    enginetest::LogCapture log;
+    kickAnswer();
+    EXPECT_EQ(boxes().boxes().size(), 1u);
+    EXPECT_EQ(log.count(kIgnored), 1u);
 }
 
 TEST_F(TempleGhosts, AStatusThatReplacesTheListWhileAGhostIsShownTakesItAway) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
@@ -97,6 +98,41 @@ TEST_F(TempleRank, TheRowsOfAMessageAndAnEmptyListKeepsThem) {
     EXPECT_TRUE(log.contains("没有获取数据"));
     EXPECT_EQ(popup->getRankList()->count(), 3u);
     EXPECT_EQ(textOf(popup->getRankLabel()), LangMgr::getInstance()->getText(526));
+}
+
+// A factor the 64-bit range holds shows its integer part; NaN, the infinities and anything
+// beyond the range show 0, each with one log line.
+TEST_F(TempleRank, AFactorBeyondTheRangeShowsZeroWithALogLine) {
+    TempleRun_rank* popup = openRank();
+    ASSERT_NE(popup, nullptr);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double factor;
+        const char* shown;
+        bool logged;
+    } cases[] = {
+        {-0.5, "0", false},
+        {9.2e18, "9200000000000000000", false},
+        {-9223372036854775808.0, "-9223372036854775808", false},
+        {9223372036854775808.0, "0", true},
+        {-1e19, "0", true},
+        {1e300, "0", true},
+        {inf, "0", true},
+        {-inf, "0", true},
+        {std::numeric_limits<double>::quiet_NaN(), "0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        TempleRanks ranks = ranksOf(1);
+        ranks.mutable_list(0)->set_factor(c.factor);
+        enginetest::LogCapture log;
+        gametest::dispatch("TempleRanks", ranks);
+        step();
+        TempleRun_rankContent* first = row(popup, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(textOf(first->getFactorLabel()), c.shown);
+        EXPECT_EQ(log.count("temple ranking: factor"), c.logged ? 1u : 0u);
+    }
 }
 
 TEST_F(TempleRank, ThirtyRowsScrollAndAReusedRowDropsItsMedal) {

@@ -3,6 +3,7 @@
 // hub opening either for one and for several awards; and rows that keep their records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -21,14 +22,14 @@
 #include "engine/base/CCArray.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/platform/CCFileUtils.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
-#include "engine/platform/CCFileUtils.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/topup/TopupTestSupport.h"
-#include "tests/support/screens/Harness.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenFixture.h"
 
 namespace {
@@ -80,10 +81,11 @@ TEST_F(AwardPopups, EachTypeHasItsSubTitleTextAndArguments) {
         int text;          // 0: none
         const char* args;  // n: name, c: count
     };
-    const Row rows[] = {{2, 178, "nc"},  {3, 120, "n"},   {4, 0, ""},     {5, 127, "nc"},  {6, 549, "n"},  {7, 178, "nc"},
-                        {8, 47, "nc"},   {9, 0, ""},      {10, 463, "n"}, {11, 0, ""},     {12, 361, "n"}, {13, 0, ""},
-                        {100, 0, ""},    {101, 479, "c"}, {102, 181, "c"}, {103, 350, "c"}, {104, 262, "c"},
-                        {105, 555, "c"}, {106, 167, "c"}, {107, 0, ""},    {0, 0, ""},      {-3, 0, ""},   {1, 0, ""}};
+    const Row rows[] = {{2, 178, "nc"},  {3, 120, "n"},   {4, 0, ""},      {5, 127, "nc"},  {6, 549, "n"},
+                        {7, 178, "nc"},  {8, 47, "nc"},   {9, 0, ""},      {10, 463, "n"},  {11, 0, ""},
+                        {12, 361, "n"},  {13, 0, ""},     {100, 0, ""},    {101, 479, "c"}, {102, 181, "c"},
+                        {103, 350, "c"}, {104, 262, "c"}, {105, 555, "c"}, {106, 167, "c"}, {107, 0, ""},
+                        {0, 0, ""},      {-3, 0, ""},     {1, 0, ""}};
     LangMgr* lang = LangMgr::getInstance();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
@@ -133,7 +135,8 @@ TEST_F(AwardPopups, ASubTitleTextWithForeignConversionsIsShownUnformatted) {
         const std::string open = "<t key=\"" + std::to_string(text.first) + "\"><s>";
         const std::regex entry(open + "[^<]*</s></t>");
         ASSERT_TRUE(std::regex_search(xml, entry)) << text.first;
-        xml = std::regex_replace(xml, entry, open + text.second + "</s></t>", std::regex_constants::format_first_only);
+        xml = std::regex_replace(xml, entry, open + text.second + "</s></t>",
+                                 std::regex_constants::format_first_only);
     }
     std::filesystem::create_directories(folder.path() + "/lang");
     ASSERT_TRUE(enginetest::writeFile(folder.path() + "/lang/zh.xml", xml));
@@ -175,7 +178,8 @@ TEST_F(AwardPopups, TheHubOpensTheDetailForOneAward) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(labelText(popup->getNameLabel()), "银币");
     EXPECT_EQ(labelText(popup->getDescription()), "寒铁所铸，锋利无比。");
-    EXPECT_EQ(labelText(popup->getSubTitle()), LangMgr::getInstance()->formatText(178, "ss", 100, "银币", "500"));
+    EXPECT_EQ(labelText(popup->getSubTitle()),
+              LangMgr::getInstance()->formatText(178, "ss", 100, "银币", "500"));
     EXPECT_TRUE(shows(popup->getIconFrame(), "bg_023.png"));
     EXPECT_TRUE(shows(popup->getIcon(), "item40001_b.png"));
     EXPECT_FALSE(popup->getFragmentMark()->isVisible());
@@ -195,11 +199,11 @@ TEST_F(AwardPopups, IconAndFrameByIconKindQualityAndMissingFrames) {
     };
     const Row rows[] = {
         {"1", "3", "item40001", false, "bg_023.png", "item40001_b.png"},
-        {"1", "9", "item40001", false, "bg_025.png", "item40001_b.png"},  // capped at 5
+        {"1", "9", "item40001", false, "bg_025.png", "item40001_b.png"},    // capped at 5
         {"1", "abc", "item40001", false, "bg_020.png", "item40001_b.png"},  // not a number: 0
-        {"0", "2", "npc77777", false, "bg_022.png", "friend010_d.png"},   // no frame, no friend001_b
+        {"0", "2", "npc77777", false, "bg_022.png", "friend010_d.png"},     // no frame, no friend001_b
         {"1", "2", "item77777", false, "bg_022.png", "item025_b.png"},
-        {"x", "4", "item40001", true, "bg_024.png", "item40001_b.png"},   // kind text no number: 0
+        {"x", "4", "item40001", true, "bg_024.png", "item40001_b.png"},  // kind text no number: 0
         {"2", "4", "item40001", false, nullptr, nullptr},
     };
     for (const Row& r : rows) {
@@ -218,7 +222,8 @@ TEST_F(AwardPopups, IconAndFrameByIconKindQualityAndMissingFrames) {
             EXPECT_TRUE(shows(popup->getIcon(), r.icon));
         } else {
             EXPECT_TRUE(shows(popup->getIconFrame(), "bg_020.png")) << "the scene file's images stay";
-            EXPECT_TRUE(shows(popup->getIcon(), "friend001_b.png") || popup->getIcon()->displayFrame() != nullptr);
+            EXPECT_TRUE(shows(popup->getIcon(), "friend001_b.png") ||
+                        popup->getIcon()->displayFrame() != nullptr);
         }
         popup->callBackClose(nullptr);
         step();
@@ -228,7 +233,8 @@ TEST_F(AwardPopups, IconAndFrameByIconKindQualityAndMissingFrames) {
 }
 
 TEST_F(AwardPopups, TheIconOpensTheCopiedTypesInformationAndTheButtonsClose) {
-    modeltest::NotificationRecorder posts({"UIShowTemplateEquipeInfo", "UIShowTemplateItemInfo", "UIShowNPCInfo"});
+    modeltest::NotificationRecorder posts(
+        {"UIShowTemplateEquipeInfo", "UIShowTemplateItemInfo", "UIShowNPCInfo"});
     AwardInfoOne* popup = nullptr;
     {
         AwardData* record = award(5, "1", "2", "item40001");
@@ -237,7 +243,8 @@ TEST_F(AwardPopups, TheIconOpensTheCopiedTypesInformationAndTheButtonsClose) {
     }
     ASSERT_NE(popup, nullptr);
     // The record itself may be gone; the pop-up copied what the tap needs.
-    engine::CCMenuItem* icon = dynamic_cast<engine::CCMenuItem*>(popup->getMenu()->getChildren()->objectAtIndex(0));
+    engine::CCMenuItem* icon =
+        dynamic_cast<engine::CCMenuItem*>(popup->getMenu()->getChildren()->objectAtIndex(0));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(screenstest::press(icon));
     ASSERT_EQ(posts.entries().size(), 1u);
@@ -255,7 +262,8 @@ TEST_F(AwardPopups, TheIconOpensTheCopiedTypesInformationAndTheButtonsClose) {
     posts.clear();
     popup = single(award(6, "1", "2", "item40001"));
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(screenstest::press(dynamic_cast<engine::CCMenuItem*>(popup->getMenu()->getChildren()->objectAtIndex(0))));
+    EXPECT_TRUE(screenstest::press(
+        dynamic_cast<engine::CCMenuItem*>(popup->getMenu()->getChildren()->objectAtIndex(0))));
     EXPECT_TRUE(posts.entries().empty());
 }
 
@@ -281,8 +289,9 @@ TEST_F(AwardPopups, TheDetailsPriorityChain) {
 // ---- The list pop-up ----
 
 TEST_F(AwardPopups, TheHubOpensTheListForSeveralAwardsWithARowEach) {
-    remind(awards({award(7, "1", "3", "item40001", "银币", "500"), award(7, "1", "2", "item40002", "元宝", "20"),
-                   award(101, "2", "bg_021.png", "", "铜钱", "1000")}));
+    remind(
+        awards({award(7, "1", "3", "item40001", "银币", "500"), award(7, "1", "2", "item40002", "元宝", "20"),
+                award(101, "2", "bg_021.png", "", "银币", "1000")}));
     auto* popup = screenstest::topPopup<AwardInfoAll>();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->getTable(), nullptr);
@@ -300,6 +309,40 @@ TEST_F(AwardPopups, TheHubOpensTheListForSeveralAwardsWithARowEach) {
     EXPECT_FALSE(third->getIcon()->isVisible());
     EXPECT_FALSE(popup->getNoticeBar()->isVisible());
     EXPECT_FALSE(popup->getNoticeText()->isVisible());
+}
+
+// The rows stand inside the list's inner background (480 wide about the pop-up's centre):
+// each row's plate, its icon and the start of its texts, none wider than the list's ground.
+TEST_F(AwardPopups, ListRowsStayInsideTheInnerBackground) {
+    remind(awards(
+        {award(7, "1", "3", "item40001", "银币", "500"), award(7, "1", "2", "item40002", "元宝", "20")}));
+    auto* popup = screenstest::topPopup<AwardInfoAll>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getTable(), nullptr);
+    const float left = popup->convertToWorldSpace(engine::CCPoint(-240, 0)).x;
+    const float right = popup->convertToWorldSpace(engine::CCPoint(240, 0)).x;
+    auto span = [](engine::CCNode* node) {
+        const float a = node->convertToWorldSpace(engine::CCPoint(0, 0)).x;
+        const float b = node->convertToWorldSpace(engine::CCPoint(node->getContentSize().width, 0)).x;
+        return std::make_pair(std::min(a, b), std::max(a, b));
+    };
+    for (unsigned int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* row = screenstest::cellAt<AwardCell>(popup->getTable(), i);
+        ASSERT_NE(row, nullptr);
+        engine::CCNode* plate = nullptr;
+        for (unsigned int c = 0; c < row->getChildrenCount() && plate == nullptr; ++c) {
+            plate = dynamic_cast<engine::extension::CCScale9Sprite*>(row->getChildren()->objectAtIndex(c));
+        }
+        ASSERT_NE(plate, nullptr);
+        for (engine::CCNode* node : {plate, static_cast<engine::CCNode*>(row->getIconButton()),
+                                     static_cast<engine::CCNode*>(row->getNameLabel()),
+                                     static_cast<engine::CCNode*>(row->getValueLabel())}) {
+            const auto [from, to] = span(node);
+            EXPECT_GE(from, left);
+            EXPECT_LE(to, right);
+        }
+    }
 }
 
 TEST_F(AwardPopups, ListIconFallbacksDifferFromTheDetails) {
@@ -335,7 +378,8 @@ TEST_F(AwardPopups, PrioritiesReachTheTableAndItsRows) {
 
 TEST_F(AwardPopups, ReplacingTheListWhileShownLeavesEveryRowALiveRecord) {
     modeltest::NotificationRecorder posts({"UIShowTemplateEquipeInfo"});
-    remind(awards({award(5, "1", "3", "item40001"), award(5, "1", "2", "item40002"), award(5, "1", "2", "item40003")}));
+    remind(awards(
+        {award(5, "1", "3", "item40001"), award(5, "1", "2", "item40002"), award(5, "1", "2", "item40003")}));
     auto* popup = screenstest::topPopup<AwardInfoAll>();
     ASSERT_NE(popup, nullptr);
     // The old lists' records have no other owner: a row that kept a bare pointer would read a
@@ -377,8 +421,7 @@ TEST_F(AwardPopups, TheVipGiftListShowsItsNoticeStripAndTitle) {
 // same list pop-up with its title and notice strip.
 TEST_F(AwardPopups, TheAwardPreviewShowsTheListWithItsNoticeStrip) {
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
-        "UIShowPreViewVIPAward",
-        awards({award(7, "1", "3", "item40001"), award(7, "1", "2", "item40002")}));
+        "UIShowPreViewVIPAward", awards({award(7, "1", "3", "item40001"), award(7, "1", "2", "item40002")}));
     step();
     auto* popup = screenstest::topPopup<AwardInfoAll>();
     ASSERT_NE(popup, nullptr);
@@ -390,8 +433,8 @@ TEST_F(AwardPopups, TheAwardPreviewShowsTheListWithItsNoticeStrip) {
     popup->callBackBtn(nullptr);
     step();
     // Anything but a list shows nothing.
-    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIShowPreViewVIPAward",
-                                                                                engine::CCString::create("7:40001:1"));
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+        "UIShowPreViewVIPAward", engine::CCString::create("7:40001:1"));
     step();
     EXPECT_EQ(screenstest::topPopup<AwardInfoAll>(), nullptr);
 }

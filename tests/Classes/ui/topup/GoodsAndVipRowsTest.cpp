@@ -214,13 +214,13 @@ TEST_F(Rows, ADescriptionSplitsIntoPrivilegeParts) {
 }
 
 TEST_F(Rows, AVipRowNumbersItsLinesAndHidesTheRest) {
-    CCTableViewLayer* host = show(21, vipRows({"3"}), engine::CCSize(640, 216), engine::CCSize(640, 630));
+    CCTableViewLayer* host = show(21, vipRows({"1"}), engine::CCSize(640, 216), engine::CCSize(640, 630));
     auto* cell = screenstest::cellAt<VIPCell>(host, 0);
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->getRow(), nullptr);
-    EXPECT_EQ(labelText(cell->getLine(0)), "1.每日可购买体力5次");
-    EXPECT_EQ(labelText(cell->getLine(1)), "2.驯马次数增至4次");
-    EXPECT_EQ(labelText(cell->getLine(2)), "3.竞技场每日积分加30");
+    EXPECT_EQ(labelText(cell->getLine(0)), "1.每日可购买体力3次");
+    EXPECT_EQ(labelText(cell->getLine(1)), "2.每日可驯马2次");
+    EXPECT_EQ(labelText(cell->getLine(2)), "3.竞技场每日积分加10");
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(cell->getLine(k)->isVisible()) << k;
     for (int k = 3; k < 5; ++k) EXPECT_FALSE(cell->getLine(k)->isVisible()) << k;
     // The lines hang one under the other from the first.

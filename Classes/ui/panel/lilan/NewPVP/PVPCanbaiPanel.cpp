@@ -137,7 +137,7 @@ void PVPCanbaiPanel::showName(const std::string& name, const std::string& level)
     engine::CCLabelTTF* levelLabel = getLevelLabel();
     float width = 0;
     if (nameLabel != nullptr) {
-        nameLabel->setString(name.c_str());
+        GameHelper::setServerText(nameLabel, name);
         nameLabel->setPosition(engine::CCPoint(0, 23));
         width += nameLabel->getContentSize().width;
     }

@@ -23,6 +23,8 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/NumberParse.h"
+#include "engine/support/Saturate.h"
 
 using engine::CCNode;
 using engine::CCObject;
@@ -109,7 +111,7 @@ void PVPFightCell::updateCell(CCObject* record) {
         showNameAndLevel(true, holder->getName(), holder->getLevel());
         if (m_lTimeLabel != nullptr) {
             m_lTimeLabel->setString(
-                lang->formatText(382, "d", kPositionTextBytes, static_cast<int>(data->getOccupiedminutes())).c_str());
+                lang->formatText(382, "d", kPositionTextBytes, engine::clampToInt(data->getOccupiedminutes())).c_str());
         }
         if (m_lStatusLabel != nullptr) {
             m_lStatusLabel->setString(lang->formatText(469, "d", kPositionTextBytes, data->getDebuffvalue()).c_str());
@@ -152,7 +154,7 @@ void PVPFightCell::showNameAndLevel(bool held, const std::string& name, int leve
         return;
     }
     // Names come from the server: shown as text only.
-    if (nameLabel != nullptr) nameLabel->setString(name.c_str());
+    if (nameLabel != nullptr) GameHelper::setServerText(nameLabel, name);
     if (levelHolder == nullptr) return;
     auto* mark = engine::CCSprite::createWithSpriteFrameName("ft_050.png");
     if (mark == nullptr) return;
@@ -181,7 +183,7 @@ void PVPFightCell::callBackFightBtn(CCObject*) {
     if (m_nPosition < 0) return;
     Person* person = controllers::currentPerson();
     sClient::Item* token = person != nullptr ? person->findItemByTemplateId(kTokenItem) : nullptr;
-    const int count = token != nullptr ? std::atoi(token->count.c_str()) : 0;
+    const int count = token != nullptr ? engine::c_atoi(token->count.c_str()) : 0;
     if (count <= 0) {
         screenkit::refuse(232);
         return;

@@ -19,6 +19,7 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCLog.h"
+#include "engine/support/Saturate.h"
 #include "engine/touch/CCTouch.h"
 
 using engine::CCNode;
@@ -132,7 +133,7 @@ void PVPFightPanel::refreshData(void*) {
         if (m_lv != nullptr) m_lv->setVisible(false);
     } else {
         // Names come from the server: shown as text only.
-        if (m_lPVPFirstName != nullptr) m_lPVPFirstName->setString(top->getName().c_str());
+        if (m_lPVPFirstName != nullptr) GameHelper::setServerText(m_lPVPFirstName, top->getName());
         if (m_lPVPFirstGanwu != nullptr) m_lPVPFirstGanwu->setString(std::to_string(fight->getTopplayerganwu()).c_str());
         if (m_lv != nullptr) m_lv->setVisible(true);
         if (lvLabel != nullptr) {
@@ -157,9 +158,11 @@ void PVPFightPanel::refreshData(void*) {
 
 void PVPFightPanel::tick(float) {
     if (m_pStatusData == nullptr) return;
+    // The end time is the server's: a lie at the 64-bit minimum must not wrap to the maximum.
     const int64_t left = m_pStatusData->getEndtime();
-    m_pStatusData->setEndtime(left - 1);
-    if (left - 1 > 0) {
+    const int64_t next = engine::saturatingSub(left, int64_t{1});
+    m_pStatusData->setEndtime(next);
+    if (next > 0) {
         showTime(left);
         return;
     }

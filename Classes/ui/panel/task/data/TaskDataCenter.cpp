@@ -1,5 +1,6 @@
 #include "Classes/ui/panel/task/data/TaskDataCenter.h"
 
+#include <climits>
 #include <vector>
 
 #include "Classes/main/manager/TaskManager.h"
@@ -362,7 +363,9 @@ void TaskDataCenter::optLevelExData(DT_TaskLevel* list) {
     if (switchExtraRow(awardWanted, award, list)) appendRow(list, kTaskRowAward, scene);
     if (switchExtraRow(hasExtra, extra, list)) appendRow(list, kTaskRowExtra, extraStage);
     if (switchExtraRow(nextWanted, next, list)) {
-        if (TaskManager::getInstance()->getTaskScene(static_cast<int>(sceneId) + 1) != nullptr) {
+        // A table id at or beyond the int limit has no next scene.
+        if (sceneId >= INT_MIN && sceneId < INT_MAX &&
+            TaskManager::getInstance()->getTaskScene(static_cast<int>(sceneId) + 1) != nullptr) {
             appendRow(list, kTaskRowNextScene, engine::CCInteger::create(static_cast<int>(sceneId)));
         }
     }

@@ -241,6 +241,24 @@ TEST_F(NodeHelpersGLTest, StatAndBonusLabels) {
     GameHelper::setBigNumberText(nullptr, "5", 1);
 }
 
+// A server text reaches a label cut by the label's own font size and box; a short one whole.
+TEST_F(NodeHelpersGLTest, AServerTextReachesTheLabelCutToItsBox) {
+    const std::string subject(64 * 1024, 'a');
+    engine::CCLabelTTF* boxed = engine::CCLabelTTF::createWithDimensions("", "Helvetica", 20, CCSize(400, 60),
+                                                                         engine::kCCTextAlignmentLeft);
+    GameHelper::setServerText(boxed, subject);
+    EXPECT_EQ(std::string(boxed->getString()), GameHelper::cutToLabel(subject, 20, 400, 60));
+    EXPECT_EQ(std::string(boxed->getString()).size(), 320u);
+    EXPECT_GT(boxed->getContentSize().height, 0);  // drawn
+    engine::CCLabelTTF* free = engine::CCLabelTTF::create("", "Helvetica", 24);
+    GameHelper::setServerText(free, subject);
+    EXPECT_EQ(std::string(free->getString()), GameHelper::cutToLabel(subject, 24, 0, 0));
+    EXPECT_GT(free->getContentSize().width, 0);  // one line the renderer draws, not refused
+    GameHelper::setServerText(free, "名字");
+    EXPECT_EQ(std::string(free->getString()), "名字");
+    GameHelper::setServerText(nullptr, subject);
+}
+
 TEST_F(NodeHelpersGLTest, LeftMiddlePlacement) {
     CCNode* parent = CCNode::create();
     parent->setContentSize(CCSize(100, 50));

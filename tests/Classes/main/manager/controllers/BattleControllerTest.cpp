@@ -12,6 +12,7 @@
 #include "Classes/main/manager/ArenaManager.h"
 #include "Classes/main/manager/BattleController.h"
 #include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/ArenaRecords.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
@@ -50,7 +51,16 @@ protected:
         run->merit = run->yesterdayrank = 0;
         run->choosebuff = false;
         GameInfo::getInstance()->setInBattle(false);
+        PendingRequests::clear();
     }
+    void TearDown() override {
+        PendingRequests::clear();
+        GameInfo::getInstance()->setGuideMode(false);
+        ModelControllerFixture::TearDown();
+    }
+
+    // The player's attack went out: the battle it brings is shown.
+    static void attackSent() { PendingRequests::noteSent("AttackLevel 50001"); }
 
     static Person* person() { return PersonManager::getInstance()->getPerson(); }
     BattleController* controller() { return GameManager::getInstance()->getBattleController(); }
@@ -99,6 +109,7 @@ TEST_F(BattleResultConversion, ADestroyedControllerStopsObserving) {
     second->release();
     // Only the game manager's controller is left to hear it (a dangling observer would be
     // called on freed memory).
+    attackSent();
     gametest::dispatch("BattleResult", battle());
     const std::vector<std::string> posted = names();
     EXPECT_EQ(std::count(posted.begin(), posted.end(), std::string("UI_Battle_Start")), 1);
@@ -120,6 +131,7 @@ TEST_F(BattleResultConversion, ABattleShowsItsExtraAwardsThenStartsTheBattleScre
             gametest::award(message.mutable_otheraward(), 7, 40001, 2);
             gametest::award(message.mutable_otheraward(), 7, 40002, 1);
         }
+        attackSent();
         gametest::dispatch("BattleResult", message);
         // The award notice comes first, even empty; the battle's own counts are not applied.
         const std::vector<gametest::PostRecorder::Post> posts = recorder.posts();
@@ -169,6 +181,7 @@ TEST_F(BattleResultConversion, ConsequencesNestUpToTheParsersLimit) {
         return message;
     };
     modeltest::NotificationRecorder battles({"UI_Battle_Start"});
+    attackSent();
     gametest::dispatch("BattleResult", nested(99));
     ASSERT_EQ(battles.entries().size(), 1u);
     auto* result = dynamic_cast<DT_BattleResult*>(battles.entries()[0].object);
@@ -186,13 +199,16 @@ TEST_F(BattleResultConversion, ConsequencesNestUpToTheParsersLimit) {
     battles.clear();
     recorder.clear();
     GameInfo::getInstance()->setInBattle(false);
+    attackSent();
     gametest::dispatch("BattleResult", nested(100));
     EXPECT_TRUE(battles.entries().empty());
     EXPECT_TRUE(names().empty());
     EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
 }
 
+// The tutorial answers its own battle while it runs: no command went out, and the battle shows.
 TEST_F(BattleResultConversion, TheTutorialsDirectCallWithANamelessMsgWorksTheSame) {
+    GameInfo::getInstance()->setGuideMode(true);
     std::string body;
     ASSERT_TRUE(q7proto::serialize(battle(2), &body));
     auto* msg = new Msg();
@@ -204,6 +220,58 @@ TEST_F(BattleResultConversion, TheTutorialsDirectCallWithANamelessMsgWorksTheSam
     msg->release();
     EXPECT_EQ(names(), (std::vector<std::string>{"UIGetAwardRemind", "UI_Battle_Start"}));
     EXPECT_TRUE(GameInfo::getInstance()->isInBattle());
+}
+
+// A battle shows only for a command that a battle answers and that waits for it, once per
+// command; otherwise nothing is posted, the in-battle mark stays as it was, and one line says
+// why.  The commands are taken in turn: two attacks show two battles, the third is unasked.
+TEST_F(BattleResultConversion, ABattleShowsOnlyForAnAttackOrSweepThatWaitsForIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sent;
+        int battles;  // dispatched one after another
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, 1, {false}},
+        {"another command sent", {"GetLevelRecords", "RecruitNpc 2 true"}, 1, {false}},
+        {"a stage attack", {"AttackLevel 50001"}, 1, {true}},
+        {"an arena attack", {"AttackArena 7"}, 1, {true}},
+        {"a level-run attack", {"AttackLiudao 2"}, 1, {true}},
+        {"a debate attack", {"AttackLundao 1 3"}, 1, {true}},
+        {"a ghost lord fight", {"FightGhostLord 1 2 false"}, 1, {true}},
+        {"a sweep", {"SweepLevel 50001"}, 1, {true}},
+        {"the temple's battle task", {"CompleteBattleTempleTask 17"}, 1, {true}},
+        {"one attack answered twice", {"AttackLevel 50001"}, 2, {true, false}},
+        {"two attacks, three battles", {"AttackLevel 50001", "AttackArena 7"}, 3, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingRequests::clear();
+        for (const std::string& command : c.sent) PendingRequests::noteSent(command);
+        for (int i = 0; i < c.battles; ++i) {
+            SCOPED_TRACE(i);
+            recorder.clear();
+            GameInfo::getInstance()->setInBattle(false);
+            enginetest::LogCapture log;
+            gametest::dispatch("BattleResult", battle());
+            if (c.shown[static_cast<size_t>(i)]) {
+                EXPECT_EQ(names(), (std::vector<std::string>{"UIGetAwardRemind", "UI_Battle_Start"}));
+                EXPECT_TRUE(GameInfo::getInstance()->isInBattle());
+            } else {
+                EXPECT_TRUE(names().empty());
+                EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
+                EXPECT_EQ(log.count("BattleResult: no attack or sweep waits for it"), 1u);
+            }
+        }
+    }
+    // What a battle answers is all it takes: the other waiting commands stay.
+    PendingRequests::clear();
+    PendingRequests::noteSent("AttackLevel 50001");
+    PendingRequests::noteSent("GetLevelRecords");
+    gametest::dispatch("BattleResult", battle());
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 0);
+    EXPECT_EQ(PendingRequests::waiting("GetLevelRecords"), 1);
 }
 
 // ---- Arena ----

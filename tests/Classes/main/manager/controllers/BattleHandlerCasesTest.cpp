@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/Kelvoran.pb.h"
@@ -38,6 +39,10 @@ gametest::PostMatch battleStart(std::function<bool(const DT_BattleResult&)> chec
 
 const gametest::PostMatch kNoAwards = gametest::postedArray("UIGetAwardRemind", {});
 
+// The player's stage attack waits for its battle.
+const auto kAttackSent =
+    given([](controllerprobe::ModelSeed&) { PendingRequests::noteSent("AttackLevel 40001"); });
+
 TEST_F(BattleHandlerCases, Battle) {
     pb::BattleResult stage = battle(0);
     stage.set_levelid(40001);
@@ -46,35 +51,46 @@ TEST_F(BattleHandlerCases, Battle) {
     runEach({
         HandlerCase("type 0 with its level: the award notice, then the battle", "BattleResult", "battle",
                     gametest::body(stage))
+            .withGiven(kAttackSent)
             .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) {
                               return r.getLevelId() == 40001 && r.getBestStar() == 2 && r.getLiudaoLevelStar() == 0;
                           }, "level 40001, best star 2, no level star")})
             .expectChanged({"gameinfo.inBattle"}),
         HandlerCase("type 0 without a level: -1", "BattleResult", "battle", gametest::body(battle(0)))
+            .withGiven(kAttackSent)
             .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) { return r.getLevelId() == -1; },
                                                  "level -1")})
             .expectChanged({"gameinfo.inBattle"}),
         HandlerCase("type 2 keeps the level star only", "BattleResult", "battle", gametest::body(battle(2)))
+            .withGiven(kAttackSent)
             .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) {
                               return r.getLiudaoLevelStar() == 3 && r.getBestStar() == 0 && r.getLevelId() == -1;
                           }, "level star 3, no best star, level -1")})
             .expectChanged({"gameinfo.inBattle"}),
         HandlerCase("type 5 keeps neither", "BattleResult", "battle", gametest::body(battle(5)))
+            .withGiven(kAttackSent)
             .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) {
                               return r.getBattleType() == 5 && r.getLiudaoLevelStar() == 0 && r.getBestStar() == 0;
                           }, "type 5, no stars")})
             .expectChanged({"gameinfo.inBattle"}),
-        HandlerCase("the tutorial's name-less call works the same", "BattleResult", "battle", gametest::body(stage))
-            .directCall()
-            .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) { return r.getLevelId() == 40001; },
-                                                 "level 40001")})
-            .expectChanged({"gameinfo.inBattle"}),
+        HandlerCase("unasked: nothing shown, nothing changed", "BattleResult", "battle", gametest::body(stage))
+            .expectChanged({})
+            .expectLog("BattleResult: no attack or sweep waits for it; the battle is not shown"),
         HandlerCase("a battle without a side leaves the in-battle mark as it was", "BattleResult", "battle",
                     gametest::partialBody(failed))
             .withGiven(given([](controllerprobe::ModelSeed&) { GameInfo::getInstance()->setInBattle(true); }))
             .expectChanged({})
             .expectLog("not applied"),
+        // Last: the tutorial's mode outlives the row's reset.
+        HandlerCase("the tutorial's name-less call, in the tutorial with nothing sent", "BattleResult", "battle",
+                    gametest::body(stage))
+            .withGiven(given([](controllerprobe::ModelSeed&) { GameInfo::getInstance()->setGuideMode(true); }))
+            .directCall()
+            .expectPosts({kNoAwards, battleStart([](const DT_BattleResult& r) { return r.getLevelId() == 40001; },
+                                                 "level 40001")})
+            .expectChanged({"gameinfo.inBattle"}),
     });
+    GameInfo::getInstance()->setGuideMode(false);
 }
 
 using battlemessages::arenaData;

@@ -625,12 +625,29 @@ TEST_F(RecordConversions, HorseTalents) {
 
 using charhandlers::recruitInfo;
 
-TEST_F(PlayerSnapshot, RecruitInfoHasNoFloorOnFreeDraws) {
-    for (const auto& [used, left] : std::vector<std::pair<int, int>>{{2, 3}, {7, -2}, {0, 5}}) {
-        SCOPED_TRACE(used);
+// The free draws left stay within the day's five whatever count the server sends.
+TEST_F(PlayerSnapshot, RecruitInfoClampsTheCountBeforeFreeDrawsLeft) {
+    struct Row {
+        int used;
+        int left;
+        bool logged;
+    };
+    const Row rows[] = {
+        {2, 3, false},
+        {0, 5, false},
+        {5, 0, false},
+        {7, 0, true},
+        {-1, 5, true},
+        {INT32_MIN, 5, true},
+        {INT32_MAX, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.used);
         resetModel();
-        controller()->applyRecruitInfo(recruitInfo(used));
-        EXPECT_EQ(person()->getFreeLowRecruitsLeft(), left);
+        enginetest::LogCapture log;
+        controller()->applyRecruitInfo(recruitInfo(row.used));
+        EXPECT_EQ(person()->getFreeLowRecruitsLeft(), row.left);
+        EXPECT_EQ(log.count("today's low draw count"), row.logged ? 1u : 0u);
         EXPECT_TRUE(person()->getdonefirstrecruitmiddle());
         EXPECT_EQ(person()->getnextrecruithightime(), 180);
         EXPECT_EQ(person()->getLowRecruitTimeSetAt(), 1700000000);

@@ -16,16 +16,18 @@
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/ItemController.h"
 #include "Classes/main/manager/ItemManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/manager/PlatformLogin.h"
 #include "Classes/main/manager/TempleController.h"
 #include "Classes/main/manager/UserController.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Item.h"
 #include "engine/platform/CCFileUtils.h"
-#include "engine/support/CCNotificationCenter.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/support/CCNotificationCenter.h"
 #include "tests/support/GameBundle.h"
 #include "tests/support/game/ControllerFixture.h"
+#include "tests/support/model/ModelFixture.h"
 #include "tests/support/net/NetTestSupport.h"
 
 namespace {
@@ -137,7 +139,8 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     sClient::Item* item = ItemManager::getInstance()->getItemData("40001");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->name, "银币");
-    EXPECT_EQ(log.count("cannot open"), 0u);
+    EXPECT_EQ(log.count("config: "), 0u);  // the shipped tables are sound
+    EXPECT_EQ(manager->getConfigHelper()->faultyTables(), 0);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().back().find("成功读取所有配置文件"), std::string::npos);
 
@@ -149,28 +152,44 @@ TEST_F(GameManagerTest, TheTablesLoadInTheirOrderBehindTheLocalBlocker) {
     EXPECT_FALSE(blocker->isTouchEnabled());
 }
 
-// A bundle without one table: that table stays empty with its one line, and the rest loads.
+// A bundle without one table and with words in a number column of another: each has its one
+// line, the closing line counts both instead of reporting success, and the rest loads.
 TEST_F(GameManagerTest, ATableThatDoesNotOpenLeavesOnlyItselfEmpty) {
-    enginetest::TempDir copy;
-    std::filesystem::copy(enginetest::gameBundleDir() + "/config", copy.path() + "/config",
-                          std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(std::filesystem::remove(copy.path() + "/config/XLuck.csv"));
-    engine::CCFileUtilsLinux::setBundleRoot(copy.path());
-    engine::CCFileUtils::purgeFileUtils();
+    for (bool wordsToo : {false, true}) {
+        SCOPED_TRACE(wordsToo);
+        modeltest::clearLoadedTables();  // a loader skips a table it holds already
+        enginetest::TempDir copy;
+        std::filesystem::copy(enginetest::gameBundleDir() + "/config", copy.path() + "/config",
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(std::filesystem::remove(copy.path() + "/config/XLuck.csv"));
+        if (wordsToo) {
+            ASSERT_TRUE(enginetest::writeFile(
+                copy.path() + "/config/XRewardLogin.csv",
+                enginetest::readFile(copy.path() + "/config/XRewardLogin.csv") + "99,many,1\n"));
+        }
+        engine::CCFileUtilsLinux::setBundleRoot(copy.path());
+        engine::CCFileUtils::purgeFileUtils();
 
-    enginetest::LogCapture log;
-    GameManager::getInstance()->loadAllConfig();
-    engine::CCFileUtilsLinux::setBundleRoot("");
-    engine::CCFileUtils::purgeFileUtils();
+        enginetest::LogCapture log;
+        GameManager::getInstance()->loadAllConfig();
+        engine::CCFileUtilsLinux::setBundleRoot("");
+        engine::CCFileUtils::purgeFileUtils();
 
-    EXPECT_EQ(log.count("config: cannot open"), 1u);
-    EXPECT_EQ(log.count("config: cannot open config/XLuck.csv"), 1u);
-    EXPECT_EQ(log.count("成功读取所有配置文件"), 1u);
-    for (const LoadedTable& table : loadedTables()) {
-        if (std::string(table.file) == "XLuck.csv") {
-            EXPECT_EQ(table.rows(), 0);
-        } else {
-            EXPECT_GT(table.rows(), 0) << table.file;
+        EXPECT_EQ(log.count("config: cannot open"), 1u);
+        EXPECT_EQ(log.count("config: cannot open config/XLuck.csv: no such file"), 1u);
+        EXPECT_EQ(log.count("config: config/XRewardLogin.csv: 1 cell not a number (itemID)"),
+                  wordsToo ? 1u : 0u);
+        EXPECT_EQ(log.count("成功读取所有配置文件"), 0u);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find(wordsToo ? "读取配置文件完毕，其中2个配置文件有误"
+                                                   : "读取配置文件完毕，其中1个配置文件有误"),
+                  std::string::npos);
+        for (const LoadedTable& table : loadedTables()) {
+            if (std::string(table.file) == "XLuck.csv") {
+                EXPECT_EQ(table.rows(), 0);
+            } else {
+                EXPECT_GT(table.rows(), 0) << table.file;
+            }
         }
     }
 }
@@ -313,6 +332,72 @@ TEST_F(ConnectCheckTest, ASecondConnectRestartsTheConnectCheck) {
     EXPECT_NE(indicator->getParent(), nullptr);
     running.run(1.5, 0.5);
     EXPECT_EQ(indicator->getParent(), nullptr);
+}
+
+// What the manager hands to a connection waits for its answer, by command word; the login,
+// what the tutorial answers, a sequenced command before the login (none of them sent) do not;
+// a new connection forgets them all.
+TEST_F(CreateCharacterTest, CommandsSentWaitForTheirAnswersUntilTheNextConnection) {
+    GameManager* manager = GameManager::getInstance();
+    GameInfo* info = GameInfo::getInstance();
+    manager->connect("acc", "pw");
+    struct Step {
+        const char* command;
+        bool unsequenced;
+        bool loginSent;
+        bool guide;
+        int attacks;  // "AttackLevel" waiting after it
+    };
+    const Step steps[] = {
+        {"AttackLevel 50001", false, false, false, 0},  // before the login: not sent
+        {"AttackLevel 50001", false, true, true, 0},    // the tutorial answers it
+        {"AttackLevel 50001", false, true, false, 1},  {"AttackLevel 50002", true, true, false, 2},
+        {"GetRanks", true, false, false, 2},  // unsequenced goes out before the login
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        info->setLoginSent(step.loginSent);
+        info->setGuideMode(step.guide);
+        manager->sendCommand(step.command, step.unsequenced);
+        EXPECT_EQ(PendingRequests::waiting("AttackLevel"), step.attacks);
+    }
+    info->setGuideMode(false);
+    EXPECT_EQ(PendingRequests::waiting("GetRanks"), 1);
+    std::string login;
+    GameManager::SendObserver previous = manager->getSendObserver();
+    manager->setSendObserver([&login](const char* text, GameManager::SendForm) { login = text; });
+    manager->sendLogin();
+    manager->setSendObserver(previous);
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(PendingRequests::waiting(login.substr(0, login.find(' ')).c_str()), 0);
+    manager->connect("acc", "pw");
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 0);
+    EXPECT_EQ(PendingRequests::waiting("GetRanks"), 0);
+}
+
+// Words counted and taken: a word is the text up to its first blank, at most eight wait, a take
+// answers for the first of its words that waits.
+TEST(PendingRequestsTest, WordsAreCountedTakenAndForgotten) {
+    PendingRequests::clear();
+    PendingRequests::noteSent("AttackLevel 50001");
+    PendingRequests::noteSent("AttackLevel");
+    PendingRequests::noteSent("");
+    PendingRequests::noteSent(" AttackLevel");
+    for (int i = 0; i < 20; ++i) PendingRequests::noteSent("Buy 1 2");
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 2);
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord);
+    EXPECT_EQ(PendingRequests::waiting(""), 0);
+    EXPECT_FALSE(PendingRequests::take({"SweepLevel"}));
+    EXPECT_TRUE(PendingRequests::take({"SweepLevel", "AttackLevel"}));
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 1);
+    EXPECT_TRUE(PendingRequests::take({"AttackLevel", "Buy"}));
+    EXPECT_EQ(PendingRequests::waiting("AttackLevel"), 0);
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord);
+    EXPECT_TRUE(PendingRequests::take({"AttackLevel", "Buy"}));
+    EXPECT_EQ(PendingRequests::waiting("Buy"), PendingRequests::kMostOfOneWord - 1);
+    PendingRequests::clear();
+    EXPECT_EQ(PendingRequests::waiting("Buy"), 0);
+    EXPECT_FALSE(PendingRequests::take({"Buy"}));
 }
 
 TEST_F(GameManagerTest, CreatingWithoutAConnectionShowsTheIndicatorAndSendsNothing) {

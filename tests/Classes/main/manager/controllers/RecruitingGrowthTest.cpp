@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Classes/Kelvoran_Analytics.h"
 #include "Classes/framework/net/Msg.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
 #include "Classes/main/model/MagicWeapon.h"
@@ -32,7 +34,7 @@ protected:
 
 TEST_F(RecruitingGrowth, RecruitInfo) {
     gametest::dispatch("DataGetRecruitInfo", charhandlers::recruitInfo(7));
-    EXPECT_EQ(person()->getFreeLowRecruitsLeft(), -2);
+    EXPECT_EQ(person()->getFreeLowRecruitsLeft(), 0) << "seven draws of five leave none";
     EXPECT_EQ(person()->getnextrecruitmiddletime(), 120);
     EXPECT_EQ(posts.names(), (std::vector<std::string>{"UICardsUpdate"}));
 }
@@ -62,6 +64,7 @@ TEST_F(RecruitingGrowth, DrawReportsThePendingPurchase) {
         Q7::Protocol::RecruitNpc message;
         *message.mutable_recruitinfo() = charhandlers::recruitInfo(1);
         *message.add_awardlist() = modeltest::award(2, 10003, 4);
+        PendingRequests::noteSent("RecruitNpc 1 true");
         gametest::dispatch("DataRecruitNpc", message);
         EXPECT_EQ(analytics.texts(), row.reports);
         EXPECT_EQ(facade->m_nPendingDraw, row.pending == 1 ? 0 : row.pending);
@@ -73,6 +76,44 @@ TEST_F(RecruitingGrowth, DrawReportsThePendingPurchase) {
         EXPECT_EQ(analytics.texts().empty(), facade->m_nPendingDraw != 1);
     }
     facade->m_nPendingDraw = 0;
+}
+
+// A draw's cards show once per draw sent: a reply that comes twice, unasked or for another kind
+// of draw updates the recruit state and the shop, with one line, and shows no card.
+TEST_F(RecruitingGrowth, ADrawsCardsShowOncePerDrawSent) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sent;
+        std::vector<bool> shown;  // one reply each
+    };
+    const Case cases[] = {
+        {"nothing sent", {}, {false}},
+        {"the ten-fold draw sent", {"RecruitNpcInBatch 2"}, {false}},
+        {"one draw, its reply twice", {"RecruitNpc 1 true"}, {true, false}},
+        {"two draws", {"RecruitNpc 1 true", "RecruitNpc 2 false"}, {true, true}},
+    };
+    Q7::Protocol::RecruitNpc message;
+    *message.mutable_recruitinfo() = charhandlers::recruitInfo(1);
+    *message.add_awardlist() = modeltest::award(2, 10003, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        PendingRequests::clear();
+        for (const std::string& command : c.sent) PendingRequests::noteSent(command);
+        for (bool shown : c.shown) {
+            posts.clear();
+            person()->setFreeLowRecruitsLeft(0);
+            enginetest::LogCapture log;
+            gametest::dispatch("DataRecruitNpc", message);
+            EXPECT_EQ(posts.names(), shown ? (std::vector<std::string>{"UICharacterShowNPC", "UICardsUpdate"})
+                                           : (std::vector<std::string>{"UICardsUpdate"}));
+            EXPECT_EQ(person()->getFreeLowRecruitsLeft(), 4);
+            EXPECT_EQ(log.count("DataRecruitNpc: no draw waits for it; its cards are not shown"),
+                      shown ? 0u : 1u);
+            drain();
+        }
+    }
+    PendingRequests::clear();
 }
 
 TEST_F(RecruitingGrowth, RecruitBySpirit) {
@@ -134,7 +175,10 @@ TEST_F(RecruitingGrowth, LevelUpMagicBuffs) {
         {12.5, 0, 0, 3, 3, "3"},      {12.5, 0, 0, 0, 1, "12"}, {0, 7.9, 0, 0, 2, "7"},
         {0, 7.9, 4.2, 0, 4, "4"},     {1, 2, 3, 0, 4, "3"},     {0, 0, 4.2, 3.7, 3, "3"},
         {0, 0, 0, 0, 9, "t"},
-        {-5, 0, 0, 0, 9, "t"},        {1e300, 0, 0, 0, 1, "9200000000000000000"},
+        {-5, 0, 0, 0, 9, "t"},        {1e300, 0, 0, 0, 1, "9223372036854775807"},
+        {std::numeric_limits<double>::infinity(), 0, 0, 0, 1, "9223372036854775807"},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 9, "t"},
+        {9.2e18, 0, 0, 0, 1, "9200000000000000000"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.kind) + row.value);

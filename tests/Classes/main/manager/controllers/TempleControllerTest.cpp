@@ -207,7 +207,7 @@ TEST_F(TempleGhosts, ASentGhostMarksItsTargetsAndARefusalChangesNothing) {
         int error;
         const char* box;
     };
-    for (const Row& row : {Row{1, "对方庙宇的鬼魂已满，无法再派遣"}, Row{2, "今日派遣次数已用完，明天再来吧"}}) {
+    for (const Row& row : {Row{1, "对方神殿的鬼魂已满，无法再派遣"}, Row{2, "今日派遣次数已用完，明天再来吧"}}) {
         SCOPED_TRACE(row.error);
         pb::SendGhostResult refused;
         refused.set_error(static_cast<pb::SendGhostResultError>(row.error));
@@ -290,7 +290,7 @@ TEST_F(SectTempleMaps, MovingTheTempleCountsTemplesOnlyOnKnownMaps) {
     EXPECT_EQ(person()->getmapoftemple(), 3);
     EXPECT_EQ(sect->getSectMapData("2")->templeCount, "14");
     EXPECT_EQ(sect->getSectMapData("77"), nullptr);
-    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"庙宇迁移成功"});
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"神殿迁移成功"});
     EXPECT_EQ(names(), std::vector<std::string>{"UIChangeTempleMap"});
 
     // A map without a row still moves the temple.
@@ -493,8 +493,8 @@ TEST_F(SectTempleMaps, SectChoicesTitlesAndReturnsUpdateThePlayer) {
     home.set_newmap(1);
     gametest::dispatch("DataSectTempleReturnToBase", home);
     EXPECT_EQ(person()->getmapoftemple(), 1);
-    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"门派更换成功", "领取成功，今日俸禄已到账", "对方庙宇已有变化，请刷新后再攻打", "清除迁移冷却失败"}));
-    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"你的庙宇已迁回门派驻地"});
+    EXPECT_EQ(boxes.toasts(), (std::vector<std::string>{"门派更换成功", "领取成功，今日俸禄已到账", "对方神殿已有变化，请刷新后再攻打", "清除迁移冷却失败"}));
+    EXPECT_EQ(boxes.boxTexts(), std::vector<std::string>{"你的神殿已迁回门派驻地"});
     EXPECT_EQ(names(), (std::vector<std::string>{"UI_UpdateSectarianBaseInfo", "UITakeSectTitleAward",
                                                  "UIAttackTempleNeedRefresh", "UISectTempleReturnToBase"}));
 }

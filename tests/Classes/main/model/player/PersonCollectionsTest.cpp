@@ -547,6 +547,50 @@ TEST_F(PersonCollectionsTest, MailNewestFirstWithEqualTimesKept) {
     EXPECT_EQ(ids(person->getMailList()), (Ids{"b", "d", "a", "c"}));
 }
 
+// A mail box larger than the client keeps: the newest stay, newest first, mails of one time in
+// the order they came (the cut falls between two mails of one time), the rest dropped with one
+// log line; a box at the bound is kept whole and silent.
+TEST_F(PersonCollectionsTest, MailBoxKeepsTheNewestUpToItsBound) {
+    struct Case {
+        unsigned mails;
+        unsigned dropped;
+    };
+    for (const Case& c : {Case{Person::kMaxMails + 3, 3}, Case{Person::kMaxMails, 0}}) {
+        SCOPED_TRACE(c.mails);
+        person->clearMailList();
+        // Mail i is sent at i / 2: two mails share each time; the newest is sent alone.
+        std::vector<MailInfo*> made;
+        for (unsigned i = 0; i < c.mails; ++i) {
+            auto* mail = new MailInfo();
+            mail->id = "m" + std::to_string(i);
+            mail->sendtime = std::to_string(i / 2);
+            person->addMail(mail);
+            made.push_back(mail);
+            mail->retain();  // the test's own reference, to see which the box let go
+            mail->release();
+        }
+        Ids expected;
+        for (int time = static_cast<int>((c.mails - 1) / 2); time >= 0; --time) {
+            for (unsigned i = 2 * time; i < 2u * time + 2 && i < c.mails; ++i) expected.push_back("m" + std::to_string(i));
+        }
+        expected.resize(c.mails - c.dropped);
+        enginetest::LogCapture log;
+        person->sortMailList();
+        EXPECT_EQ(ids(person->getMailList()), expected);
+        EXPECT_EQ(log.count("mail box:"), c.dropped ? 1u : 0u);
+        if (c.dropped) {
+            EXPECT_TRUE(log.contains("mail box: " + std::to_string(c.mails) + " mails, the oldest " +
+                                     std::to_string(c.dropped) + " dropped"));
+        }
+        // The kept mails are held once by the box, the dropped ones no more.
+        for (unsigned i = 0; i < c.mails; ++i) {
+            const bool kept = std::find(expected.begin(), expected.end(), made[i]->id) != expected.end();
+            EXPECT_EQ(made[i]->retainCount(), kept ? 2u : 1u) << made[i]->id;
+            made[i]->release();
+        }
+    }
+}
+
 TEST_F(PersonCollectionsTest, CollectionStatusIsFoundInTheStoredList) {
     engine::CCArray* statuses = engine::CCArray::create();
     for (const char* id : {"1", "2"}) {

@@ -18,27 +18,28 @@
 #include "Classes/UIMain.h"
 #include "Classes/framework/uiControl/Typewriter.h"
 #include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/PendingRequests.h"
 #include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/SoundManager.h"
 #include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/main/protocol/tutorial/TutorialMessages.h"
 #include "Classes/ui/GameLogin/AccountProtocol.h"
-#include "Classes/main/manager/SoundManager.h"
-#include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/ui/battle/BattlePowerChangeLayer.h"
 #include "Classes/ui/battle/FightLayer.h"
 #include "Classes/ui/battle/settlement/FightSettlementLayer.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/base/CCDirector.h"
+#include "engine/base/CCScene.h"
+#include "engine/base/CCString.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
-#include "engine/base/CCDirector.h"
-#include "engine/base/CCScene.h"
-#include "engine/base/CCString.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -204,6 +205,7 @@ protected:
         trace.clear();
         rounds = 0;
         recorder = std::make_unique<battlereplay::TraceRecorder>(&trace, &battleFrame, &rounds);
+        PendingRequests::noteSent("AttackLevel 50001");  // the attack the battle answers
         gametest::dispatch("BattleResult", battle);
         battleFrame = 0;
         recorder->setLayer(dynamic_cast<FightLayer*>(battleScreen()));
@@ -410,6 +412,25 @@ TEST_F(BattleEndToEnd, AStageBattleTalksAroundTheFightAndItsReplayPlaysTheSameFi
     EXPECT_EQ(battleScreen(), replay);
 }
 
+// A battle the server sends with no attack waiting opens nothing over the hub: no battle
+// screen, no award notice, the hub shown and the in-battle flag clear, so later pop-ups are not
+// held back.  The attack the player then sends gets its battle.
+TEST_F(BattleEndToEnd, AnUnaskedBattleOpensNothingOverTheHub) {
+    {
+        gametest::PostRecorder posts({"UIGetAwardRemind", "UI_Battle_Start"});
+        gametest::dispatch("BattleResult", tutorialBattle());
+        frame();
+        EXPECT_TRUE(posts.names().empty());
+    }
+    EXPECT_EQ(battleScreen(), nullptr);
+    EXPECT_TRUE(hub()->isVisible());
+    EXPECT_FALSE(GameInfo::getInstance()->isInBattle());
+    PendingRequests::noteSent("AttackLevel 50001");  // no connection here: as the game manager notes it
+    gametest::dispatch("BattleResult", tutorialBattle());
+    EXPECT_NE(dynamic_cast<FightLayer*>(battleScreen()), nullptr);
+    EXPECT_FALSE(hub()->isVisible());
+}
+
 // 6. Quitting to the login screen while the settlement shows takes the settlement with it:
 // it carries the battle's tag.
 TEST_F(BattleEndToEnd, QuittingDuringTheSettlementRemovesIt) {
@@ -423,6 +444,7 @@ TEST_F(BattleEndToEnd, QuittingDuringTheSettlementRemovesIt) {
     EXPECT_EQ(settlement->getParent(), nullptr);
     EXPECT_NE(root()->getChildByTag(UIMain::kTagLogin), nullptr);
     // A new battle opens over the login screen as over the hub: nothing is left in its way.
+    PendingRequests::noteSent("AttackLevel 50001");
     gametest::dispatch("BattleResult", tutorialBattle());
     EXPECT_NE(dynamic_cast<FightLayer*>(battleScreen()), nullptr);
 }

@@ -81,7 +81,7 @@ CCLabelTTF* blockLabel(CCNode* block, int tag) {
 class HomeEndToEnd : public roadtest::RoadTest {
 protected:
     // What the hub shows of the player `name` at `level`: the home panel with the hero
-    // picture, the "n/30" labels and the battle-power digits; the top bar at the top edge
+    // picture, the "体力 n/30" and "灵气 n/30" labels and the battle-power digits; the top bar at the top edge
     // with level, name, VIP digits, coin and dollar; the bottom menu's seven buttons at the
     // bottom edge.
     void checkHome(const enginetest::Image& image, const std::string& level, const std::string& name) {
@@ -95,7 +95,7 @@ protected:
 
         expectSpriteShows(image, home->getHero(), "bg_zhujiemian_010.png");
         for (CCLabelTTF* label : {home->getStaminaLabel(), home->getEnergyLabel()}) {
-            EXPECT_TRUE(std::regex_match(std::string(label->getString()), std::regex("[0-9]+/30")))
+            EXPECT_TRUE(std::regex_match(std::string(label->getString()), std::regex("(体力|灵气) [0-9]+/30")))
                 << label->getString();
             EXPECT_GT(inkInside(image, label), 20) << label->getString();
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/platform/CCUserDefault.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/home/popups/PopupFixture.h"
 #include "tests/support/hub/HubTestSupport.h"
 
@@ -47,7 +49,8 @@ protected:
         return label != nullptr ? label->getString() : "?";
     }
     static bool shows(engine::CCSprite* sprite, const char* frame) {
-        engine::CCSpriteFrame* wanted = engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
+        engine::CCSpriteFrame* wanted =
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame);
         return sprite != nullptr && wanted != nullptr && sprite->isFrameDisplayed(wanted);
     }
     SystemSetting* openSettings(BaseInfo* info) {
@@ -55,13 +58,15 @@ protected:
         frames(1);
         CCNode* host = TipManager::getInstance()->getTipLayer();
         for (unsigned int i = 0; i < host->getChildrenCount(); ++i) {
-            if (auto* setting = dynamic_cast<SystemSetting*>(host->getChildren()->objectAtIndex(i))) return setting;
+            if (auto* setting = dynamic_cast<SystemSetting*>(host->getChildren()->objectAtIndex(i)))
+                return setting;
         }
         return nullptr;
     }
     bool audioCalled(const std::string& prefix) const {
         const auto& calls = audio->calls();
-        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
     }
 };
 
@@ -132,6 +137,90 @@ TEST_F(BaseInfoTest, FiguresFromThePlayerRecord) {
         info->refreshInfo();
         EXPECT_EQ(textOf(info, "expTTF"), row.exp);
         EXPECT_EQ(textOf(info, "believerTTF"), row.believers) << row.temple;
+    }
+}
+
+// A snapshot without experience or temple fields leaves them empty in the record; the pop-up
+// shows 0 against the maximum rather than a blank before the "/".
+TEST_F(BaseInfoTest, FiguresTheSnapshotLeftOutShowAsZero) {
+    start();
+    person->level = "12";
+    person->templelevel = "4";
+    person->nextlevelexp = "500";
+    struct Row {
+        const char* value;
+        const char* exp;
+        const char* stamina;
+        const char* believers;
+        const char* merit;
+    };
+    const std::vector<Row> rows = {
+        {"", "0/500", "0/30", "0/500", "0"},       {"-", "0/500", "0/30", "0/500", "0"},
+        {"x1", "0/500", "0/30", "0/500", "0"},     {"7", "7/500", "7/30", "7/500", "7"},
+        {"-3", "-3/500", "-3/30", "-3/500", "-3"},
+    };
+    BaseInfo* info = open();
+    ASSERT_NE(info, nullptr);
+    for (const Row& row : rows) {
+        person->exp = row.value;
+        person->stamina = row.value;
+        person->qi = row.value;
+        person->godstamina = row.value;
+        person->believernumber = row.value;
+        person->merit = row.value;
+        info->refreshInfo();
+        EXPECT_EQ(textOf(info, "expTTF"), row.exp) << "'" << row.value << "'";
+        EXPECT_EQ(textOf(info, "staminaTTF"), row.stamina) << "'" << row.value << "'";
+        EXPECT_EQ(textOf(info, "magicTTF"), row.stamina) << "'" << row.value << "'";
+        EXPECT_EQ(textOf(info, "energyTTF"), row.stamina) << "'" << row.value << "'";
+        EXPECT_EQ(textOf(info, "believerTTF"), row.believers) << "'" << row.value << "'";
+        EXPECT_EQ(textOf(info, "meritTTF"), row.merit) << "'" << row.value << "'";
+    }
+}
+
+// The figures' plate and everything on it stay below the frame's title bar (the plate is drawn
+// after the frame, so an overlap hides the title), and each figure stands on the plate.
+TEST_F(BaseInfoTest, ThePlateLeavesTheTitleBarAndHoldsEveryFigure) {
+    start();
+    person->name = "云飞";
+    person->exp = "120";
+    person->nextlevelexp = "500";
+    BaseInfo* info = open();
+    ASSERT_NE(info, nullptr);
+    auto box = [](CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+        return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                              std::abs(b.y - a.y));
+    };
+    ASSERT_NE(info->getInfo()->getBasemap(), nullptr);
+    const engine::CCRect bar = box(info->getInfo()->getBasemap());
+    CCNode* plate = nullptr;
+    for (unsigned int i = 0; i < info->getChildrenCount(); ++i) {
+        auto* child = static_cast<CCNode*>(info->getChildren()->objectAtIndex(i));
+        if (child != info->getInfo() && dynamic_cast<engine::extension::CCScale9Sprite*>(child) != nullptr)
+            plate = child;
+    }
+    ASSERT_NE(plate, nullptr);
+    const engine::CCRect under = box(plate);
+    std::vector<std::pair<std::string, CCNode*>> parts = {
+        {"plate", plate}, {"portrait", info->getIcon()}, {"quality frame", info->getIconBG()}};
+    for (unsigned int i = 0; i < info->getMenu()->getChildrenCount(); ++i) {
+        parts.emplace_back("button", static_cast<CCNode*>(info->getMenu()->getChildren()->objectAtIndex(i)));
+    }
+    for (const char* name : {"nameTTF", "idTTF", "expTTF", "teamTTF", "meritTTF", "staminaTTF", "staminaDes",
+                             "magicTTF", "magicDes", "energyTTF", "energyDes", "believerTTF", "timeTTF"}) {
+        parts.emplace_back(name, info->label(name));
+    }
+    for (const auto& [name, node] : parts) {
+        if (node == nullptr) continue;
+        const engine::CCRect r = box(node);
+        EXPECT_LE(r.getMaxY(), bar.getMinY()) << name << " reaches into the title bar";
+        if (node == plate) continue;
+        EXPECT_TRUE(r.getMinX() >= under.getMinX() && r.getMaxX() <= under.getMaxX() &&
+                    r.getMinY() >= under.getMinY() && r.getMaxY() <= under.getMaxY())
+            << name << " off the plate";
     }
 }
 
@@ -248,9 +337,7 @@ public:
     static engine::CCNodeLoader* loaderNode() { return loader(); }
 };
 
-int hostCount() {
-    return static_cast<int>(TipManager::getInstance()->getTipLayer()->getChildrenCount());
-}
+int hostCount() { return static_cast<int>(TipManager::getInstance()->getTipLayer()->getChildrenCount()); }
 
 TEST_F(BaseInfoTest, LaterScreensOpenOnlyThroughARegisteredLoader) {
     start();
@@ -271,7 +358,8 @@ TEST_F(BaseInfoTest, LaterScreensOpenOnlyThroughARegisteredLoader) {
     ASSERT_EQ(hostCount(), before + 2);
     CCNode* host = TipManager::getInstance()->getTipLayer();
     for (int i = before; i < before + 2; ++i) {
-        auto* board = dynamic_cast<TestBoard*>(host->getChildren()->objectAtIndex(static_cast<unsigned int>(i)));
+        auto* board =
+            dynamic_cast<TestBoard*>(host->getChildren()->objectAtIndex(static_cast<unsigned int>(i)));
         ASSERT_NE(board, nullptr) << i;
         EXPECT_TRUE(board->getPosition().equals(SmartRes::getInstance()->getCenter()));
     }

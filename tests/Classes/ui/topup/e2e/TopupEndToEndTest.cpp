@@ -162,7 +162,7 @@ protected:
         ASSERT_EQ(cells.size(), 3u);
         EXPECT_EQ(std::string(cells[0]->getTitle()->getString()), "开服庆典七日好礼");
         EXPECT_EQ(std::string(cells[1]->getTitle()->getString()), "今晚零点停服维护");
-        EXPECT_EQ(std::string(cells[2]->getTitle()->getString()), "新仙友限时登场");
+        EXPECT_EQ(std::string(cells[2]->getTitle()->getString()), "新伙伴限时登场");
         EXPECT_GT(cells[0]->getPositionY(), cells[1]->getPositionY()) << "the first at the top";
         EXPECT_GT(cells[1]->getPositionY(), cells[2]->getPositionY());
         // Opened at the first: its title is inside the board's view and drawn.
@@ -316,7 +316,7 @@ protected:
         person->hastakenfirsttopupaward = false;
         person->hastakensecondtopupaward = false;
         person->announcementList->removeAllObjects();
-        const SeededNotice notices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零点停服维护", -1, 0}, {"新仙友限时登场", 12, 2}};
+        const SeededNotice notices[] = {{"开服庆典七日好礼", 6, 1}, {"今晚零点停服维护", -1, 0}, {"新伙伴限时登场", 12, 2}};
         for (const SeededNotice& entry : notices) {
             auto* notice = new Announce();
             notice->subject = entry.subject;

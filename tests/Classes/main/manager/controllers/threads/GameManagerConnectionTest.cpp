@@ -335,4 +335,79 @@ TEST_F(GameManagerConnection, TwoUnansweredCommandsReconnectThroughTheInstalledH
     EXPECT_FALSE(log.contains(kToken));
 }
 
+// A server that sends half of a reply's body and then stays silent, the connection left open:
+// nothing of the half frame is posted, the wait indicator's time-out tells the player in game
+// time with no further byte, the next command's time-out reconnects, the new connection logs in
+// with the reconnect form, and a whole frame on it is read from its first byte (nothing of the
+// old connection's half frame is left in front of it).
+TEST_F(GameManagerConnection, HalfABodyThenSilenceTimesOutAndReconnects) {
+    netloop::FakeGameServer server;
+    enginetest::LogCapture log;
+    auto first = connectedTo(server);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(nextFrame(*first), loginText(false));
+    indicator()->hideLoading();
+
+    manager->sendCommand("GetRanks", false);
+    EXPECT_EQ(nextFrame(*first), "-1 GetRanks");
+    const std::string reply = netloop::serverFrame(3, 0, std::string(64, 'r'));
+    first->send(reply.substr(0, reply.size() - 32));
+    pump.pumpFor(200);
+    running.run(4.2);
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"您当前的网络不稳定，请稍后重试操作"});
+    EXPECT_EQ(indicator()->m_nTimeoutCount, 1);
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_EQ(pump.count("MagicGet"), 0u);
+
+    // The player tries again; its time-out ends the silent connection.
+    manager->sendCommand("GetRanks", false);
+    EXPECT_EQ(nextFrame(*first), "-1 GetRanks");
+    running.run(4.2);
+    EXPECT_TRUE(log.contains("自动重连服务器"));
+    EXPECT_FALSE(GameInfo::getInstance()->isLoginSent());
+
+    auto second = server.accept(10000);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(pump.waitFor("connected", 10000, 2));
+    EXPECT_EQ(nextFrame(*second), loginText(true));
+    EXPECT_TRUE(GameInfo::getInstance()->isLoginSent());
+    second->send(netloop::serverFrame(3, 1, "whole"));
+    ASSERT_TRUE(pump.waitFor("MagicGet", 10000));
+    EXPECT_EQ(pump.count("MagicGet"), 1u);
+    EXPECT_FALSE(log.contains(kToken));
+}
+
+// The same cut in the login's own reply: the connecting wait's 8-s time-out tells the player
+// ("暂时无法回到仙界，重试中") with no further byte and nothing posted, and the next connect
+// (the login screen's) logs in on a new connection, whose whole frame is read from its first
+// byte.
+TEST_F(GameManagerConnection, HalfALoginReplyThenSilenceTimesOutTheConnect) {
+    netloop::FakeGameServer server;
+    enginetest::LogCapture log;
+    auto first = connectedTo(server);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(nextFrame(*first), loginText(false));
+    ASSERT_TRUE(indicator()->m_bConnecting);
+    const std::string reply = netloop::serverFrame(1, 0, std::string(64, 'r'));
+    first->send(reply.substr(0, reply.size() - 32));
+    pump.pumpFor(200);
+    running.run(7.5, 0.5);
+    EXPECT_NE(indicator()->getParent(), nullptr);
+    running.run(1.5, 0.5);
+    EXPECT_EQ(indicator()->getParent(), nullptr);
+    EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"暂时无法回到仙界，重试中"});
+    EXPECT_EQ(indicator()->m_nTimeoutCount, 0);
+    EXPECT_EQ(pump.count("CharacterLogin"), 0u);
+
+    manager->connect("acc", kToken);
+    auto second = server.accept(10000);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(pump.waitFor("connected", 10000, 2));
+    EXPECT_EQ(nextFrame(*second), loginText(false));
+    second->send(netloop::serverFrame(3, 1, "whole"));
+    ASSERT_TRUE(pump.waitFor("MagicGet", 10000));
+    EXPECT_EQ(pump.count("CharacterLogin"), 0u);
+    EXPECT_FALSE(log.contains(kToken));
+}
+
 }  // namespace

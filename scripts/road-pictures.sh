@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Every road's pictures in one folder, and a contact sheet of them all.
+#
+#   scripts/road-pictures.sh [OUT_DIR] [--bin DIR] [--only NAME]...
+#
+# The roads are the script road probes of the test tree (every engine_add_script_road_probe in
+# tests/**/CMakeLists.txt: its script, frames, screenshots, accounts file and server options),
+# so a road added there is walked here too.  Each runs as its probe does: the account server
+# with its scripted game server (`serve --port 0 --game-loopback 0`, the accounts file copied
+# 0600), then the client, headless, fixed step, with fresh settings in a scratch folder.  The
+# screenshots land in OUT_DIR (default road-pictures) as ROAD--SHOT.png, ROAD being the probe's
+# label and name ("screens_social.road_script"), with the last frame as ROAD--last.png, and
+# OUT_DIR/contact-sheet.png shows them all, labelled, in road order.  OUT_DIR/roads.txt lists
+# each road's outcome.
+#
+# DIR (default build/release/bin) holds client, account-server and contact-sheet, and the bundle
+# beside them: build them first with
+#   cmake --preset release && cmake --build --preset release --target client account-server contact-sheet game_bundle
+# --only NAME (repeatable) walks only the roads whose name contains NAME.
+# Exit status: 0 when every road ended with status 0 and wrote its screenshots; 1 otherwise
+# (the pictures it could take are kept); 2 for bad usage or a missing program.
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=
+bin=$root/build/release/bin
+only=()
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --bin) [[ $# -ge 2 ]] || { echo "road-pictures: --bin needs a folder" >&2; exit 2; }; bin=$2; shift 2 ;;
+        --only) [[ $# -ge 2 ]] || { echo "road-pictures: --only needs a name" >&2; exit 2; }; only+=("$2"); shift 2 ;;
+        -*) echo "usage: scripts/road-pictures.sh [OUT_DIR] [--bin DIR] [--only NAME]..." >&2; exit 2 ;;
+        *) [[ -z $out ]] || { echo "road-pictures: one OUT_DIR only" >&2; exit 2; }; out=$1; shift ;;
+    esac
+done
+out=${out:-road-pictures}
+for program in client account-server contact-sheet; do
+    if [[ ! -x $bin/$program ]]; then
+        echo "road-pictures: no $bin/$program; build it first:" >&2
+        echo "  cmake --preset release && cmake --build --preset release --target client account-server contact-sheet game_bundle" >&2
+        exit 2
+    fi
+done
+mkdir -p "$out" || exit 2
+out=$(cd "$out" && pwd)
+
+# The roads, one a line: NAME<TAB>SCRIPT<TAB>FRAMES<TAB>SHOTS<TAB>ACCOUNTS<TAB>SERVER_ARGS.
+roads=$(python3 - "$root" <<'PY'
+import glob, os, re, sys
+root = sys.argv[1]
+call = re.compile(r'engine_add_script_road_probe\((.*?)\)\s*$', re.S | re.M)
+keys = ['LABEL', 'TITLE', 'SCRIPT', 'FRAMES', 'SHOTS', 'SERVER_ARGS', 'ACCOUNTS', 'GAME_WORDS', 'PASSWORD', 'SECRETS']
+for path in sorted(glob.glob(os.path.join(root, 'tests', '**', 'CMakeLists.txt'), recursive=True)):
+    text = open(path, encoding='utf-8').read()
+    for m in call.finditer(text):
+        body = re.sub(r'#[^\n]*', '', m.group(1))
+        words = re.findall(r'"[^"]*"|[^\s"]+', body)
+        name, values, key = words[0], {}, None
+        for w in words[1:]:
+            if w in keys:
+                key = w
+                values[key] = ''
+            elif key is not None:
+                w = w[1:-1] if w.startswith('"') else w
+                values[key] = (values[key] + ' ' + w).strip()
+        def source(v):
+            return v.replace('${CMAKE_SOURCE_DIR}', root)
+        print('\t'.join([values.get('LABEL', '') + '.' + name, source(values.get('SCRIPT', '')),
+                         values.get('FRAMES', ''), values.get('SHOTS', ''), source(values.get('ACCOUNTS', '')),
+                         values.get('SERVER_ARGS', '')]))
+PY
+) || { echo "road-pictures: cannot read the roads" >&2; exit 2; }
+
+scratch=$(mktemp -d /tmp/road-pictures-XXXXXX)
+server_pid=
+cleanup() {
+    if [[ -n $server_pid ]]; then
+        kill "$server_pid" 2>/dev/null
+        wait "$server_pid" 2>/dev/null
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Waits (60 s at most) for the server's line naming its account URL; prints the URL.
+server_url() {
+    local log=$1 url=
+    for _ in $(seq 1 600); do
+        url=$(grep -o 'listening http://127\.0\.0\.1:[0-9]*/relay-kv-master' "$log" 2>/dev/null | head -1)
+        if [[ -n $url ]]; then
+            echo "${url#listening }"
+            return 0
+        fi
+        kill -0 "$server_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+status=0
+pictures=()
+: >"$out/roads.txt"
+while IFS=$'\t' read -r name script frames shots accounts server_args; do
+    [[ -n $name ]] || continue
+    if [[ ${#only[@]} -gt 0 ]]; then
+        wanted=0
+        for o in "${only[@]}"; do [[ $name == *"$o"* ]] && wanted=1; done
+        [[ $wanted == 1 ]] || continue
+    fi
+    run=$scratch/$name
+    mkdir -p "$run/config" "$run/data"
+    args=(serve --port 0 --game-loopback 0)
+    # shellcheck disable=SC2206  # the probe's options are blank-separated words
+    [[ -n $server_args ]] && args+=($server_args)
+    if [[ -n $accounts ]]; then
+        install -m 0600 "$accounts" "$run/accounts.txt"
+        args+=(--accounts "$run/accounts.txt")
+    fi
+    "$bin/account-server" "${args[@]}" >"$run/server.txt" 2>&1 &
+    server_pid=$!
+    if ! url=$(server_url "$run/server.txt"); then
+        echo "$name: the account server did not start" | tee -a "$out/roads.txt" >&2
+        status=1
+        kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; server_pid=
+        continue
+    fi
+    echo "road-pictures: $name ($frames frames)" >&2
+    (cd "$run" && env -u DISPLAY HOME="$run" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" ALSOFT_DRIVERS=null \
+        no_proxy=127.0.0.1,localhost NO_PROXY=127.0.0.1,localhost \
+        timeout 900 "$bin/client" --headless --fixed-step --frames "$frames" --account-server "$url" \
+        --input-script "$script" --screenshot last.png >"$run/client.txt" 2>&1)
+    client_status=$?
+    kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; server_pid=
+    missing=()
+    IFS=, read -r -a shot_list <<<"$shots"
+    for shot in "${shot_list[@]}" last.png; do
+        if [[ -f $run/$shot ]]; then
+            cp "$run/$shot" "$out/$name--$shot"
+            pictures+=("$out/$name--$shot")
+        else
+            missing+=("$shot")
+        fi
+    done
+    if [[ $client_status != 0 || ${#missing[@]} -gt 0 ]]; then
+        echo "$name: client status $client_status, missing: ${missing[*]:-none}" | tee -a "$out/roads.txt" >&2
+        tail -5 "$run/client.txt" >&2
+        status=1
+    else
+        echo "$name: ${#shot_list[@]} screenshots" >>"$out/roads.txt"
+    fi
+done <<<"$roads"
+
+if [[ ${#pictures[@]} -eq 0 ]]; then
+    echo "road-pictures: no pictures" >&2
+    exit 1
+fi
+"$bin/contact-sheet" "$out/contact-sheet.png" --columns 8 --width 200 "${pictures[@]}" || status=1
+echo "road-pictures: ${#pictures[@]} pictures and contact-sheet.png in $out" >&2
+exit $status
