@@ -1,8 +1,9 @@
 // The server-list reply: a 1000-server body through Validation::onServerListReply (the whole
 // body parsed, the list refilled with the first 500, the chosen server followed, "uiLoadOK"
 // posted) against a bare jsoncpp parse of the same body.  The opening story's typing: a
-// 60-character line typed to its end, tick by tick, against setting the same label to the
-// same 60 prefixes directly.  The ratios are printed, never asserted.
+// 60-character line typed to its end, tick by tick (the line drawn once, each tick revealing a
+// character of it), against a plain label of the same look given the same 60 prefixes, each
+// drawn anew.  The ratios are printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -96,6 +97,12 @@ void BM_StoryTick(benchmark::State& state) {
     for (size_t end = 1; end <= line.size(); ++end) {
         if (end == line.size() || (static_cast<unsigned char>(line[end]) & 0xC0) != 0x80) prefixes.push_back(line.substr(0, end));
     }
+    // The baseline: a plain label of the same look given the 60 typed texts, each drawn anew.
+    engine::CCLabelTTF* plain = engine::CCLabelTTF::createWithAlignments(
+        " ", "Helvetica", 30, engine::CCSize(344, 0), engine::kCCTextAlignmentLeft, engine::kCCVerticalTextAlignmentTop);
+    plain->setColor(label->getColor());
+    plain->enableStroke(label->getStrokeColor(), static_cast<float>(label->getStrokeSize()));
+    plain->retain();
     runAgainstBaseline(
         state,
         [&] {
@@ -103,8 +110,9 @@ void BM_StoryTick(benchmark::State& state) {
             while (story->isTyping()) story->typingTick();
         },
         [&] {
-            for (const std::string& prefix : prefixes) label->setString(prefix.c_str());
+            for (const std::string& prefix : prefixes) plain->setString(prefix.c_str());
         });
+    plain->release();
     if (prefixes.size() != 60 || label->getString() != line) state.SkipWithError("the line was not typed whole");
     story->release();
     engine::CCPoolManager::sharedPoolManager()->pop();

@@ -101,8 +101,10 @@ public:
 
 protected:
     // A new texture from the shown string and the font definition; the texture's answer is
-    // not looked at (a refused rendering leaves an empty texture and a zero size).
-    void renderTextTexture();
+    // not looked at (a refused rendering leaves an empty texture and a zero size).  Every
+    // change of the text or its look comes here, so a label that draws its text another way
+    // overrides it.
+    virtual void renderTextTexture();
     // The text shown and, when set, a fill colour used instead of the label's own (the text
     // field's placeholder).  Renders when either differs from what is shown.
     void showText(const std::string& text, const ccColor3B* fillOverride);

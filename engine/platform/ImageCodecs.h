@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace platform {
@@ -79,6 +80,30 @@ struct TextRequest {
 };
 // Renders the text into a premultiplied RGBA bitmap.
 bool renderText(const TextRequest& request, DecodedImage* out);
+
+// Where the text of a request lands in the bitmap renderText makes of it: its lines' rows and,
+// for every character, its line and the column where it ends.  A typed text can then show
+// the picture of the whole text a character at a time: the lines above whole, the line being
+// typed up to the last character's column.
+struct TextLayout {
+    int width = 0;   // the bitmap's size, as renderText makes it
+    int height = 0;
+    struct Line {
+        int top = 0;     // the line's rows [top, bottom) of the bitmap (its logical extent,
+        int bottom = 0;  // cut to the bitmap where the box cuts the text)
+    };
+    struct Character {
+        size_t end = 0;  // the byte just past it in the request's text
+        int line = 0;    // its line; a line break counts to the line it starts
+        int right = 0;   // the column its box or its ink ends at, whichever is further right
+                         // (the line's left edge for a line break)
+    };
+    std::vector<Line> lines;
+    std::vector<Character> characters;  // in the text's order
+};
+// False where renderText refuses the request, and for a text that is not valid UTF-8 (the
+// renderer draws a repaired copy, whose bytes are not the request's).
+bool layoutText(const TextRequest& request, TextLayout* out);
 
 }  // namespace platform
 }  // namespace engine

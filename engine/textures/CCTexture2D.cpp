@@ -6,6 +6,7 @@
 #include "engine/base/CCConfiguration.h"
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCImage.h"
+#include "engine/platform/ImageCodecs.h"
 #include "engine/shaders/CCGLProgram.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/shaders/ccGLStateCache.h"
@@ -202,54 +203,90 @@ bool CCTexture2D::initWithImage(CCImage* image) {
     return true;
 }
 
-bool CCTexture2D::initWithString(const char* text, _ccFontDefinition* textDefinition) {
-    if (textDefinition == nullptr) return false;
+namespace {
 
+// The request initWithString hands to the renderer; false for a vertical alignment other than
+// 0, 1 or 2.
+bool textImageRequestOf(const char* text, const _ccFontDefinition& definition, ccTextImageRequest* request) {
     // The image's code: high digit vertical (1 top, 3 centre, 2 bottom), low digit
     // horizontal (1 left, 3 centre, 2 right; any value past centre counts as right).
     int vertical;
-    switch (textDefinition->m_vertAlignment) {
+    switch (definition.m_vertAlignment) {
         case 0: vertical = 0x10; break;
         case 1: vertical = 0x30; break;
         case 2: vertical = 0x20; break;
         default: return false;
     }
     int horizontal;
-    switch (textDefinition->m_alignment) {
+    switch (definition.m_alignment) {
         case 0: horizontal = 0x1; break;
         case 1: horizontal = 0x3; break;
         default: horizontal = 0x2; break;
     }
 
-    ccTextImageRequest request;
-    request.text = text;
-    request.width = boxSide(textDefinition->m_dimensions.width);
-    request.height = boxSide(textDefinition->m_dimensions.height);
-    request.alignment = vertical | horizontal;
-    request.fontName = textDefinition->m_fontName.c_str();
-    request.fontSize = textDefinition->m_fontSize;
-    request.fillR = textDefinition->m_fontFillColor.r / 255.0f;
-    request.fillG = textDefinition->m_fontFillColor.g / 255.0f;
-    request.fillB = textDefinition->m_fontFillColor.b / 255.0f;
-    if (textDefinition->m_shadowEnabled) {
-        request.shadow = true;
-        request.shadowOffsetX = textDefinition->m_shadowOffset.width;
-        request.shadowOffsetY = textDefinition->m_shadowOffset.height;
-        request.shadowOpacity = textDefinition->m_shadowOpacity;
-        request.shadowBlur = textDefinition->m_shadowBlur;
+    request->text = text;
+    request->width = boxSide(definition.m_dimensions.width);
+    request->height = boxSide(definition.m_dimensions.height);
+    request->alignment = vertical | horizontal;
+    request->fontName = definition.m_fontName.c_str();
+    request->fontSize = definition.m_fontSize;
+    request->fillR = definition.m_fontFillColor.r / 255.0f;
+    request->fillG = definition.m_fontFillColor.g / 255.0f;
+    request->fillB = definition.m_fontFillColor.b / 255.0f;
+    if (definition.m_shadowEnabled) {
+        request->shadow = true;
+        request->shadowOffsetX = definition.m_shadowOffset.width;
+        request->shadowOffsetY = definition.m_shadowOffset.height;
+        request->shadowOpacity = definition.m_shadowOpacity;
+        request->shadowBlur = definition.m_shadowBlur;
     }
-    if (textDefinition->m_strokeEnabled) {
-        request.stroke = true;
-        request.strokeR = textDefinition->m_strokeColor.r / 255.0f;
-        request.strokeG = textDefinition->m_strokeColor.g / 255.0f;
-        request.strokeB = textDefinition->m_strokeColor.b / 255.0f;
-        request.strokeSize = textDefinition->m_strokeSize;
+    if (definition.m_strokeEnabled) {
+        request->stroke = true;
+        request->strokeR = definition.m_strokeColor.r / 255.0f;
+        request->strokeG = definition.m_strokeColor.g / 255.0f;
+        request->strokeB = definition.m_strokeColor.b / 255.0f;
+        request->strokeSize = definition.m_strokeSize;
     }
+    return true;
+}
 
+}  // namespace
+
+bool CCTexture2D::initWithString(const char* text, _ccFontDefinition* textDefinition) {
+    if (textDefinition == nullptr) return false;
+    ccTextImageRequest request;
+    if (!textImageRequestOf(text, *textDefinition, &request)) return false;
     CCImage* image = new CCImage();
     const bool ok = g_textRenderer(image, request) && initWithImage(image);
     image->release();
     return ok;
+}
+
+bool CCTexture2D::layoutString(const char* text, _ccFontDefinition* textDefinition, platform::TextLayout* out) {
+    if (textDefinition == nullptr || out == nullptr) return false;
+    ccTextImageRequest r;
+    if (!textImageRequestOf(text, *textDefinition, &r)) return false;
+    // The platform renderer's request, as CCImage::initWithStringShadowStroke makes it.
+    platform::TextRequest request;
+    request.text = r.text;
+    request.boxWidth = r.width;
+    request.boxHeight = r.height;
+    request.alignment = r.alignment;
+    request.fontName = r.fontName;
+    request.fontSize = static_cast<float>(r.fontSize);
+    request.fill[0] = r.fillR;
+    request.fill[1] = r.fillG;
+    request.fill[2] = r.fillB;
+    request.shadow = r.shadow;
+    request.shadowOffsetX = r.shadowOffsetX;
+    request.shadowOffsetY = r.shadowOffsetY;
+    request.shadowBlur = r.shadowBlur;
+    request.stroke = r.stroke;
+    request.strokeColor[0] = r.strokeR;
+    request.strokeColor[1] = r.strokeG;
+    request.strokeColor[2] = r.strokeB;
+    request.strokeSize = r.strokeSize;
+    return platform::layoutText(request, out);
 }
 
 bool CCTexture2D::initWithPVRFile(const char* file) {

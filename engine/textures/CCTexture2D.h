@@ -20,6 +20,9 @@ namespace engine {
 
 class CCGLProgram;
 class CCImage;
+namespace platform {
+struct TextLayout;
+}
 
 // What initWithString hands to the platform text renderer, argument for argument as
 // CCImage::initWithStringShadowStroke takes them.
@@ -81,6 +84,10 @@ public:
     // Text rendered by the platform text renderer, then initWithImage.  False when the
     // definition is null, its vertical alignment is not 0, 1 or 2, or the renderer fails.
     bool initWithString(const char* text, _ccFontDefinition* textDefinition);
+    // Where each character of `text` lands in the picture the platform's text renderer makes
+    // for initWithString with this definition (platform::layoutText); false where either
+    // refuses.  A renderer set with setTextImageRenderer is not asked.
+    static bool layoutString(const char* text, _ccFontDefinition* textDefinition, platform::TextLayout* out);
     // The GL texture of a PVR file with all its levels; premultiplied alpha follows the
     // process-wide PVR setting whatever the file says.  False when the file is refused.
     bool initWithPVRFile(const char* file);

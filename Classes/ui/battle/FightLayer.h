@@ -18,6 +18,7 @@
 #include "Classes/RootScreens.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/ui/battle/BattleLimits.h"
+#include "Classes/ui/battle/BattleRelease.h"
 #include "Classes/ui/battle/FightCell.h"
 #include "Classes/ui/battle/data/BattleRecords.h"
 #include "engine/layers/CCMenu.h"
@@ -86,6 +87,8 @@ private:
     void onMoveBack(engine::CCObject* action);
     void onRoundCount(engine::CCObject* count);
 
+    // First, so the battle's starting point is taken before the screen reads anything.
+    battle::OpenScreen m_open;
     engine::CCCallFuncO* m_finishCbk = nullptr;
     int m_phase = 0;
     engine::CCNode* m_attackerSide = nullptr;

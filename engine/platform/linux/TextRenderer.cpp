@@ -7,12 +7,15 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/CCFileUtils.h"
@@ -386,8 +389,33 @@ bool renderText(const TextRequest& request, DecodedImage* out) {
 
 namespace {
 
-bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out) {
+// A request laid out as it is drawn: the bitmap's size, where the layout's top left corner
+// sits in it, the box the text is clipped to, and the effects' figures.
+struct PreparedText {
+    PangoLayout* layout = nullptr;  // owned: release()
+    bool textRepaired = false;      // the layout holds a repaired copy of an invalid text
+    int width = 0;
+    int height = 0;
+    double rectX = 0;
+    double rectY = 0;
+    int64_t drawWidth = 0;
+    int64_t drawHeight = 0;
+    double strokeSize = 0;
+    double shadowX = 0;
+    double shadowY = 0;
+    int blur = 0;
 
+    PreparedText() = default;
+    PreparedText(const PreparedText&) = delete;
+    PreparedText& operator=(const PreparedText&) = delete;
+    ~PreparedText() { release(); }
+    void release() {
+        if (layout != nullptr) g_object_unref(layout);
+        layout = nullptr;
+    }
+};
+
+bool prepareText(const TextRequest& request, size_t textBytes, PreparedText* prepared) {
     // Margins and offsets, checked in double before any conversion to int.
     const double strokeSize = request.stroke && request.strokeSize > 0 ? request.strokeSize : 0.0;
     const double shadowX = request.shadow ? request.shadowOffsetX : 0.0;
@@ -418,6 +446,7 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
 
     gchar* text = g_utf8_make_valid(request.text, static_cast<gssize>(textBytes));
     const int textLength = static_cast<int>(strlen(text));
+    prepared->textRepaired = static_cast<size_t>(textLength) != textBytes || memcmp(text, request.text, textBytes) != 0;
 
     const int vertical = (request.alignment >> 4) & 0x0F;
     const int horizontal = request.alignment & 0x0F;
@@ -513,12 +542,6 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
         bitmapWidth * bitmapHeight > kMaxBitmapPixels) {
         return refuse();
     }
-    const int width = static_cast<int>(bitmapWidth);
-    const int height = static_cast<int>(bitmapHeight);
-
-    // The text rectangle, in rows from the top: the margins sit where the shadow falls.
-    const double rectX = shadowX < 0 ? static_cast<double>(marginX) : 0.0;
-    const double rectY = shadowY > 0 ? static_cast<double>(marginY + offsetY) : static_cast<double>(offsetY);
 
     // In a fixed box the lines below it never show: the text drawn ends a line after the first
     // line that starts below the rectangle, its stroke and a font size more for ink reaching
@@ -569,6 +592,36 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
     g_free(text);
     pango_font_description_free(font);
 
+    prepared->layout = layout;
+    prepared->width = static_cast<int>(bitmapWidth);
+    prepared->height = static_cast<int>(bitmapHeight);
+    // The text rectangle, in rows from the top: the margins sit where the shadow falls.
+    prepared->rectX = shadowX < 0 ? static_cast<double>(marginX) : 0.0;
+    prepared->rectY = shadowY > 0 ? static_cast<double>(marginY + offsetY) : static_cast<double>(offsetY);
+    prepared->drawWidth = drawWidth;
+    prepared->drawHeight = drawHeight;
+    prepared->strokeSize = strokeSize;
+    prepared->shadowX = shadowX;
+    prepared->shadowY = shadowY;
+    prepared->blur = blur;
+    return true;
+}
+
+bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* out) {
+    PreparedText prepared;
+    if (!prepareText(request, textBytes, &prepared)) return false;
+    PangoLayout* const layout = prepared.layout;
+    const int width = prepared.width;
+    const int height = prepared.height;
+    const double rectX = prepared.rectX;
+    const double rectY = prepared.rectY;
+    const int64_t drawWidth = prepared.drawWidth;
+    const int64_t drawHeight = prepared.drawHeight;
+    const double strokeSize = prepared.strokeSize;
+    const double shadowX = prepared.shadowX;
+    const double shadowY = prepared.shadowY;
+    const int blur = prepared.blur;
+
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_surface_t* shadowMask = nullptr;
     bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
@@ -613,7 +666,7 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
         ok = stroked && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
     }
-    g_object_unref(layout);
+    prepared.release();
     if (shadowMask != nullptr) cairo_surface_destroy(shadowMask);
 
     unsigned char* pixels = ok ? allocatePixels(static_cast<uint64_t>(width) * height * 4) : nullptr;
@@ -638,6 +691,92 @@ bool renderUncached(const TextRequest& request, size_t textBytes, DecodedImage* 
 }
 
 }  // namespace
+
+bool layoutText(const TextRequest& request, TextLayout* out) {
+    if (request.text == nullptr || !(request.fontSize > 0) || request.fontSize > kMaxFontSize) return false;
+    if (request.boxWidth < 0 || request.boxHeight < 0) return false;
+    const size_t textBytes = strnlen(request.text, kMaxTextBytes + 1);
+    if (textBytes > kMaxTextBytes) return false;
+    PreparedText prepared;
+    if (!prepareText(request, textBytes, &prepared) || prepared.textRepaired) return false;
+    PangoLayout* layout = prepared.layout;
+    out->width = prepared.width;
+    out->height = prepared.height;
+    out->lines.clear();
+    out->characters.clear();
+
+    // Rows and columns of the bitmap: the layout's top left corner sits at (rectX, rectY).
+    const int64_t rectTop = static_cast<int64_t>(std::lround(prepared.rectY));
+    auto row = [&](int64_t rows) { return static_cast<int>(std::clamp<int64_t>(rectTop + rows, 0, prepared.height)); };
+    auto column = [&](int64_t units) {
+        const double c = prepared.rectX + static_cast<double>(units) / PANGO_SCALE;
+        return static_cast<int>(std::clamp<double>(std::round(c), 0, prepared.width));
+    };
+    struct LineSpan {
+        PangoLayoutLine* line;
+        int start;   // bytes of the text
+        int length;
+        int left;    // the line's logical left edge, in layout units
+    };
+    std::vector<LineSpan> spans;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(iter, &top, &bottom);
+        // Whole rows: a line's last row is the one its extent ends in, as the renderer rounds
+        // a text's height.
+        TextLayout::Line rows;
+        rows.top = row(top / PANGO_SCALE);
+        rows.bottom = row(ceilUnits(bottom));
+        out->lines.push_back(rows);
+        spans.push_back({line, line->start_index, line->length, logical.x});
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    // Where each cluster's ink ends, by the cluster's first byte: a glyph may reach past its
+    // box (the bar of a "T"), and a character is shown whole only up to its ink.
+    std::vector<std::pair<int, int64_t>> inkEnds;
+    iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle ink, logical;
+        pango_layout_iter_get_cluster_extents(iter, &ink, &logical);
+        inkEnds.emplace_back(pango_layout_iter_get_index(iter),
+                             ink.width > 0 ? int64_t{ink.x} + ink.width : std::numeric_limits<int64_t>::min());
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    std::sort(inkEnds.begin(), inkEnds.end());
+
+    // Each character by its bytes; one between two lines (a line break) belongs to the next.
+    const char* text = pango_layout_get_text(layout);
+    size_t line = 0;
+    size_t cluster = 0;  // the last cluster starting at or before the character
+    for (size_t at = 0; at < textBytes;) {
+        const size_t end = static_cast<size_t>(g_utf8_next_char(text + at) - text);
+        while (line + 1 < spans.size() && static_cast<int>(at) >= spans[line].start + spans[line].length) ++line;
+        const LineSpan& span = spans[line];
+        TextLayout::Character character;
+        character.end = end;
+        character.line = static_cast<int>(line);
+        if (static_cast<int>(at) < span.start) {
+            character.right = column(span.left);
+        } else {
+            int leading = 0, trailing = 0;
+            pango_layout_line_index_to_x(span.line, static_cast<int>(at), FALSE, &leading);
+            pango_layout_line_index_to_x(span.line, static_cast<int>(at), TRUE, &trailing);
+            int64_t right = static_cast<int64_t>(span.left) + std::max(leading, trailing);
+            while (cluster + 1 < inkEnds.size() && inkEnds[cluster + 1].first <= static_cast<int>(at)) ++cluster;
+            if (cluster < inkEnds.size() && inkEnds[cluster].first <= static_cast<int>(at)) {
+                right = std::max(right, inkEnds[cluster].second);
+            }
+            character.right = column(right);
+        }
+        out->characters.push_back(character);
+        at = end;
+    }
+    return true;
+}
 
 }  // namespace platform
 }  // namespace engine

@@ -100,8 +100,10 @@ const Feature kFeatures[] = {
     // The widgets demo is read from its widget file, which cannot name a clipping type: its
     // clipping layouts all clip with the stencil.
     {"widgets", "a stencil clip of nested layers", [](const CapturedFrame& f) { return has(f, Entry::glStencilFunc); }},
-    {"story", "the line being typed rendered and uploaded in the frame",
-     [](const CapturedFrame& f) { return has(f, Entry::glTexImage2D, CapturedCall::kDataIn); }},
+    // The line was drawn once when its typing began: a tick reveals more of that picture and
+    // uploads nothing.
+    {"story", "the typed line drawn without an upload",
+     [](const CapturedFrame& f) { return !has(f, Entry::glTexImage2D); }},
     {"label_upload", "a texture made, uploaded and deleted mid-frame",
      [](const CapturedFrame& f) {
          return has(f, Entry::glGenTextures) && has(f, Entry::glTexImage2D, CapturedCall::kDataIn) &&

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/SmartRes.h"
+#include "Classes/framework/uiControl/TypedLabel.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TempleManager.h"
@@ -319,7 +320,7 @@ CCNode* OpeningComicsStep::speechBox(int tag) {
         box->addChild(sprite, 0, back.tag);
     }
 
-    CCLabelTTF* label = CCLabelTTF::createWithAlignments(" ", "Helvetica", 30, CCSize(344, 0), kCCTextAlignmentLeft,
+    TypedLabel* label = TypedLabel::createWithAlignments(" ", "Helvetica", 30, CCSize(344, 0), kCCTextAlignmentLeft,
                                                         kCCVerticalTextAlignmentTop);
     if (label != nullptr) {
         label->setColor(ccc3(254, 172, 44));
@@ -338,7 +339,7 @@ CCNode* OpeningComicsStep::boxPart(int boxTag, int partTag) {
 }
 
 void OpeningComicsStep::useLabel(int boxTag, bool laterLines) {
-    auto* label = dynamic_cast<CCLabelTTF*>(boxPart(boxTag, kLabelTag));
+    auto* label = dynamic_cast<TypedLabel*>(boxPart(boxTag, kLabelTag));
     if (label == nullptr) return;
     const float h = nodeSize(boxPart(boxTag, kPortraitTag)).height;
     const float p = nodeSize(boxPart(boxTag, kPortraitTag)).width;
@@ -362,7 +363,8 @@ void OpeningComicsStep::startTypingLine(const std::string& line) {
     m_bTyping = false;
     m_sCurrentLine = line;
     m_nTypingPos = 0;
-    if (m_pCurrentLabel != nullptr) m_pCurrentLabel->setString("");
+    // The line is laid out and drawn once; the ticks reveal it.
+    if (m_pCurrentLabel != nullptr) m_pCurrentLabel->setPage(line.c_str());
     m_bTyping = true;
     m_dNextTyping = m_dStepTime + kTypingInterval;
 }

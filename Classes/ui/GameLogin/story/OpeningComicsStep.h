@@ -10,17 +10,18 @@
 // All of it runs on one clock of its own, advanced by the frame's time: every step is due at
 // a fixed time after showStep, and a frame that passes several due steps (typing ticks
 // included) runs each of them in order, so what shows at a time does not depend on the frame
-// rate.  Typing ticks in a row set the label once, to what the last one typed (each setting
-// lays the text out and draws it again).
+// rate.  Typing ticks in a row set the label once, to what the last one typed.  A line's label
+// lays the whole line out and draws it once when the line starts; each tick then reveals the
+// typed characters of that picture (TypedLabel).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Classes/RootScreens.h"
+#include "Classes/framework/uiControl/TypedLabel.h"
 #include "engine/layers/CCLayer.h"
 
 namespace engine {
-class CCLabelTTF;
 class CCNode;
 class CCSprite;
 }  // namespace engine
@@ -58,7 +59,7 @@ public:
 
     engine::CCNode* getUpperBox() { return getChildByTag(kUpperBoxTag); }
     engine::CCNode* getLowerBox() { return getChildByTag(kLowerBoxTag); }
-    engine::CCLabelTTF* getCurrentLabel() const { return m_pCurrentLabel; }
+    TypedLabel* getCurrentLabel() const { return m_pCurrentLabel; }
     const std::string& getCurrentLine() const { return m_sCurrentLine; }
     int getTypingPosition() const { return m_nTypingPos; }
     bool isTyping() const { return m_bTyping; }
@@ -112,7 +113,7 @@ private:
 
     int m_nPart = -1;
     int m_nPrologueCount = 0;
-    engine::CCLabelTTF* m_pCurrentLabel = nullptr;  // not owned
+    TypedLabel* m_pCurrentLabel = nullptr;  // not owned
     int m_nTypingPos = 0;
     std::string m_sCurrentLine;
     bool m_bTyping = false;

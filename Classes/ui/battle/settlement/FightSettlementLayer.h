@@ -9,6 +9,7 @@
 // Leaving happens once: after close, an advice button or replay the callback is gone, and
 // every later press or "UINEW_PlayerColseFightResult" does nothing.
 #include "Classes/framework/uiControl/TipLayer.h"
+#include "Classes/ui/battle/BattleRelease.h"
 #include "engine/actions/CCActionInstant.h"
 #include "engine/layers/CCMenu.h"
 #include "extensions/CCBReader/CCBOwnerInterfaces.h"
@@ -73,6 +74,7 @@ private:
     bool finish(int value);
     void advise(int screen);
 
+    battle::OpenScreen m_open;
     engine::CCCallFuncO* m_finishCallback = nullptr;
     engine::CCNode* m_basicNode = nullptr;
     engine::CCNode* m_winNode = nullptr;

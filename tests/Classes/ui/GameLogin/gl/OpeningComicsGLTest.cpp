@@ -355,29 +355,32 @@ TEST_F(StoryStage, TypingAdvancesByWholeCharactersAndStopsAtTheEnd) {
     }
 }
 
-// A frame long enough for several typing ticks lays the label out once, with what the last
-// tick typed; a frame of one tick still sets it every time.
+// A line is laid out and drawn once, when its typing starts; the ticks after it, several in
+// one frame or one a frame, reveal its characters without drawing the text again.
 int g_textRenders = 0;
 bool countingTextRenderer(engine::CCImage* image, const engine::ccTextImageRequest& request) {
     ++g_textRenders;
     return g_platformTextRenderer(image, request);
 }
 
-TEST_F(StoryStage, TicksOfOneFrameSetTheLabelOnce) {
+TEST_F(StoryStage, ALineIsDrawnOnceAndTheTicksRevealIt) {
     giveCompanion(text(502));
     OpeningComicsStep* story = addStory(0);
     ASSERT_NE(story, nullptr);
     runTo(9.5);
     ASSERT_NE(story->getCurrentLabel(), nullptr);
     g_platformTextRenderer = engine::CCTexture2D::setTextImageRenderer(&countingTextRenderer);
-    story->startTypingLine("一二三四五六七八");
     g_textRenders = 0;
+    story->startTypingLine("一二三四五六七八");
+    EXPECT_EQ(g_textRenders, 1);
+    EXPECT_TRUE(story->getCurrentLabel()->isShowingPage());
     story->update(0.075f);  // the ticks at 0.025, 0.05 and 0.075
     EXPECT_EQ(labelText(story->getCurrentLabel()), "一二三");
-    EXPECT_EQ(g_textRenders, 1);
+    EXPECT_EQ(story->getCurrentLabel()->getRevealedCharacters(), 3u);
     story->update(0.025f);
     EXPECT_EQ(labelText(story->getCurrentLabel()), "一二三四");
-    EXPECT_EQ(g_textRenders, 2);
+    EXPECT_EQ(story->getCurrentLabel()->getRevealedCharacters(), 4u);
+    EXPECT_EQ(g_textRenders, 1);
     engine::CCTexture2D::setTextImageRenderer(g_platformTextRenderer);
 }
 

@@ -2,10 +2,13 @@
 // wireGameServices(), the build's bundle, the loopback account server and the scripted game
 // server answering the stage and arena words with resolved battles): the committed
 // tests/data/battle/stage-road.script and arena-road.script, each screenshot line checked by
-// the node states of its frame, the replies' order and the settlement's figures.
+// the node states of its frame, the replies' order and the settlement's figures; the scripts'
+// memory reports before and after each battle list the same textures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +43,35 @@ std::string labelText(CCNode* node) {
         if (auto* label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i))) return label->getString();
     }
     return "";
+}
+
+// The texture lines of each memory report in the log ("memory: texture K KB WxH NAME"), by the
+// report's frame.
+std::map<int, std::vector<std::string>> textureReports(const std::vector<std::string>& lines) {
+    std::map<int, std::vector<std::string>> reports;
+    std::vector<std::string>* current = nullptr;
+    for (const std::string& line : lines) {
+        const size_t frame = line.find("memory: frame ");
+        if (frame != std::string::npos) {
+            current = &reports[std::atoi(line.c_str() + frame + 14)];
+            continue;
+        }
+        const size_t texture = line.find("memory: texture ");
+        if (texture != std::string::npos && current != nullptr) current->push_back(line.substr(texture + 16));
+    }
+    for (auto& report : reports) std::sort(report.second.begin(), report.second.end());
+    return reports;
+}
+
+// What one report lists that the other does not, one line each.
+std::string listedApart(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> gone, added;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    std::string text;
+    for (const std::string& line : gone) text += "\n  only before: " + line;
+    for (const std::string& line : added) text += "\n  only after: " + line;
+    return text;
 }
 
 class BattleRoad : public roadtest::RoadTest {
@@ -165,6 +197,13 @@ TEST_F(BattleRoad, AStageAttackIsFoughtSettledAndTheMapShowsItsStars) {
     }
     const std::vector<std::string> seen = game->commands();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "AttackLevel"), 1);
+    // The stage map holds the same textures after the battle as before it: the fight's and
+    // the settlement's sheets, the effects and the fighters' pictures went with the battle.
+    const auto reports = textureReports(log.lines());
+    ASSERT_EQ(reports.count(445), 1u);
+    ASSERT_EQ(reports.count(1610), 1u);
+    EXPECT_FALSE(reports.at(445).empty());
+    EXPECT_EQ(reports.at(1610), reports.at(445)) << listedApart(reports.at(445), reports.at(1610));
     tokens.push_back(GameInfo::getInstance()->getLoginToken());
 }
 
@@ -209,6 +248,11 @@ TEST_F(BattleRoad, AnArenaChallengeIsFoughtAndTheListShowsTheNewRank) {
     for (const char* name : {"arena-battle-1.png", "arena-battle-2.png", "arena-battle-3.png"}) {
         EXPECT_TRUE(shots[name]) << name;
     }
+    // The arena list holds the same textures after the battle as before it.
+    const auto reports = textureReports(log.lines());
+    ASSERT_EQ(reports.count(495), 1u);
+    ASSERT_EQ(reports.count(1420), 1u);
+    EXPECT_EQ(reports.at(1420), reports.at(495)) << listedApart(reports.at(495), reports.at(1420));
     tokens.push_back(GameInfo::getInstance()->getLoginToken());
 }
 
