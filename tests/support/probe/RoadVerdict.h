@@ -52,7 +52,7 @@ inline bool isServerLine(const std::string& line) {
         "(GET|POST) /relay-kv-master/[a-z/]+ [0-9]{3}|game [<>] [A-Za-z0-9_()]+ [0-9]+ bytes|"
         "game connection [0-9]+ (opened|closed)|game login refused: the token was not issued to this account|"
         "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
-        "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
+        "game [A-Za-z0-9_]+ not answered: [a-z ]+|"
         "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
         "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
         "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)|"

@@ -19,6 +19,7 @@ const char kCleanServer[] =
     "game > CharacterLogin 40 bytes\n"
     "game < SellItem 19 bytes\n"
     "game SellItem not answered: arguments out of bounds\n"
+    "game KickGhost not answered: no such ghost\n"
     "game < BuyStamina 14 bytes\n"
     "game < AttackLevel 17 bytes\n"
     "game figures: level 30 exp 150 stamina 24 qi 30 coin 10302 dollar 100 merit 4500 battle power 4711\n"
@@ -117,6 +118,9 @@ TEST(RoadVerdict, EachRefusalFailsTheRoadOnItsOwn) {
         {"a figures line of another shape",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game figures: coin 9\n"; },
          "a server line of another shape: game figures: coin 9"},
+        {"an unanswered command's line with its argument",
+         [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server += "game KickGhost not answered: ghost 30104\n"; },
+         "a server line of another shape: game KickGhost not answered: ghost 30104"},
         {"an engine line from the server",
          [](roadprobe::Expected&, roadprobe::Outputs& o) { o.server = "Engine: ++++++++ : 1\n" + o.server; },
          "a server line of another shape: Engine: ++++++++ : 1"},
