@@ -1141,7 +1141,10 @@ struct GameScript::Impl {
 };
 
 GameScript::GameScript(const AccountServer& accounts, GameScriptOptions options)
-    : m_impl(new Impl(accounts, options)) {}
+    : m_impl(new Impl(accounts, options)) {
+    // The rules' tables are read here, on the caller's thread, not by a connection's.
+    PlayerTables::shared();
+}
 
 GameScript::~GameScript() {
     stop();

@@ -54,6 +54,7 @@ inline bool isServerLine(const std::string& line) {
         "game [A-Za-z0-9_]+ (before a login|without a character): not answered|"
         "game [A-Za-z0-9_]+ not answered: arguments out of bounds|"
         "game [A-Za-z0-9_]+ not answered: [a-z][a-z ]*( -?[0-9]+)?|"
+        "game [A-Za-z0-9_]+ not answered: [a-z ]+|"
         "game > [A-Za-z0-9_()]+ not sent: (no such reply|incomplete message)|"
         "game replies for [A-Za-z0-9_()]+ refused: [a-z ]+|"
         "game battles: every battle lies \\(--lying-battle [a-z0-9-]+\\)|"
