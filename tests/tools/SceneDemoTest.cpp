@@ -397,6 +397,16 @@ Rgb assetUnder(const char* name, int dims) {
     return Rgb{static_cast<int>(r + 0.5), static_cast<int>(g + 0.5), static_cast<int>(b + 0.5)};
 }
 
+// An effect's ring (strongest part) of the bundle over `below`, under `dims` dim layers (which
+// `below` already went through).
+Rgb through(const char* name, Rgb below, int dims) {
+    const Rgb ring = assetUnder(name, dims);
+    auto over = [](int top, int under) {
+        return (top * assetgen::kEffectAlpha + under * (255 - assetgen::kEffectAlpha) + 127) / 255;
+    };
+    return Rgb{over(ring.r, below.r), over(ring.g, below.g), over(ring.b, below.b)};
+}
+
 // The toolkit demo (picture rows from the top): the panel's header with tab 0 pressed, the
 // common frame with its title over its dim layer, the message box over its own dim layer, the
 // toast above the centre (below the box, whose dim layer covers it too).  After the script
@@ -463,14 +473,18 @@ TEST(SceneDemoProgram, ToolkitEffectsDemoShowsTheTurnedPageThePromptAndTheEffect
                                         "--input-script", script});
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 960);
-    // Icons 111 apart from x 105.5 on the row 131; the highlight shows 53 left of the second.
-    EXPECT_TRUE(near(pixelOf(shot, 216 - 53, 131), assetUnder("bg_086.png", 1), 6));
-    EXPECT_TRUE(near(pixelOf(shot, 105 - 53, 131), assetUnder("bg_095.png", 1), 6));
+    // Icons 111 apart from x 105.5 on the row 131; the highlight (a translucent ring, Art.h)
+    // shows 50 left of the second, the bar through it, and not left of the first.
+    EXPECT_TRUE(near(pixelOf(shot, 216 - 50, 131), through("bg_086.png", assetUnder("bg_095.png", 1), 1), 6));
+    EXPECT_TRUE(near(pixelOf(shot, 105 - 50, 131), assetUnder("bg_095.png", 1), 6));
     EXPECT_TRUE(near(pixelOf(shot, 180, 100), assetUnder("ic_026.png", 1), 6));
-    // The currency icon in the prompt's first line, above the dim layer.
-    EXPECT_GT(pixelsNear(shot, 60, 380, 600, 460, assetUnder("bg_016.png", 0), 6), 200);
-    // The effect's 200 x 100 placeholder centred at (140, 220) from the bottom.
-    EXPECT_GT(pixelsNear(shot, 40, 690, 240, 790, assetUnder("eft_jiemian_jinjie.png", 1), 6), 5000);
+    // The currency icon in the prompt's first line, above the dim layer: an ingot.
+    const assetgen::Rgba gold = assetgen::glyphColor(assetgen::Glyph::Ingot);
+    EXPECT_GT(pixelsNear(shot, 60, 380, 600, 460, Rgb{gold.r, gold.g, gold.b}, 6), 100);
+    // The effect's 200 x 100 ring centred at (140, 220) from the bottom, what lies below it
+    // showing through it and in its middle.
+    const Rgb below = pixelOf(shot, 140, 960 - 220);
+    EXPECT_GT(pixelsNear(shot, 40, 690, 240, 790, through("eft_jiemian_jinjie.png", below, 1), 6), 3000);
 }
 
 // The folder of the demo assets beside the tool.

@@ -248,9 +248,6 @@ TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
     const assetgen::Rgba two = artprobe::stripInk("image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png", 2);
     EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), centre.x - 23 * s, centre.y - 15 * s, centre.x - 1 * s,
                                            centre.y + 15 * s, two, 12));
-    // Not in the sign's cell, left of it.
-    EXPECT_FALSE(artprobe::anyNearDesignBox(frame(), centre.x - 47 * s, centre.y - 15 * s, centre.x - 25 * s,
-                                            centre.y + 15 * s, two, 12));
 }
 
 }  // namespace

@@ -61,12 +61,11 @@ TEST_F(PowerChangeGL, TheTitleShowsAtTheCentreThenGoes) {
         SCOPED_TRACE(row.title);
         ASSERT_NE(show(row.before, row.after), nullptr);
         step(6);  // 0.2 s
-        // Title and amount are centred together: the 320 x 96 title from x 112 (its caption in
-        // its middle, its colour at its quarter point, 80 in and 24 below its top at 528), the
-        // sign and the three 24-point glyphs of 150 after it.  Glyph d + 1 shows the digit d in
-        // its own ink, inside its cell (top 16 above the centre's row plus half the 32-point
-        // strip).
-        uitoolkittest::expectAssetColorAt(frame(), 112 + 80, 528 - 24, row.title);
+        // Title and amount are centred together: the 320 x 96 title from x 112 (its caption
+        // across its middle rows, its colour above them: 15 below its top at 528), the sign and
+        // the three 24-point glyphs of 150 after it.  Glyph d + 1 shows the digit d in its own
+        // ink, inside its cell (top 16 above the centre's row plus half the 32-point strip).
+        uitoolkittest::expectAssetColorAt(frame(), 112 + 160, 528 - 15, row.title);
         const std::string strip = row.strip;
         const int glyphTop = 480 - 16 + 48 + 16;
         const char* digits = "150";
