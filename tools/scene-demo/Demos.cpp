@@ -5,12 +5,31 @@
 #include <cstring>
 
 #include "Classes/AppWiring.h"
+#include "Classes/Singleton.h"
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
+#include "Classes/main/manager/ActivityManager.h"
+#include "Classes/main/manager/AlchemyManager.h"
+#include "Classes/main/manager/ArenaManager.h"
+#include "Classes/main/manager/GameManager.h"
+#include "Classes/main/manager/HorseManager.h"
+#include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/LiudaoManager.h"
+#include "Classes/main/manager/PersonManager.h"
+#include "Classes/main/manager/SectarianManager.h"
+#include "Classes/main/manager/TalentManager.h"
+#include "Classes/main/manager/TaskManager.h"
+#include "Classes/main/manager/TempleManager.h"
+#include "Classes/main/manager/UIEffectsManager.h"
+#include "Classes/main/model/GameInfo.h"
+#include "Classes/main/model/Person.h"
+#include "Classes/ui/battle/action/FightResManager.h"
+#include "Classes/ui/guide/GuideSheet.h"
 #include "engine/layers/CCLayerColor.h"
+#include "extensions/studio/Armature/datas/CCArmatureDataManager.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/PathChecks.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
@@ -42,17 +61,55 @@ bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo) {
     return true;
 }
 
+namespace {
+
+// Whether the rules tables were read since the process began or the state was last reset.
+bool g_tablesRead = false;
+
+}  // namespace
+
 void useClientData() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
     SmartRes::getInstance()->initResolution();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
     LangMgr::getInstance()->loadLangFile();
     static ConfigHelper reader;
-    static const bool loaded = [] {
+    if (!g_tablesRead) {
         loadAllConfigTables(&reader);
-        return true;
-    }();
-    (void)loaded;
+        g_tablesRead = true;
+    }
+}
+
+void resetClientState() {
+    GameManager::resetForTesting();
+    PersonManager* people = PersonManager::getInstance();
+    Person* player = people->getPerson();
+    people->setPerson(nullptr);
+    if (player != nullptr) player->release();
+    people->resetForTesting();
+    ActivityManager::getInstance()->resetForTesting();
+    Singleton<AlchemyManager>::getInstance()->resetForTesting();
+    ArenaManager::getInstance()->resetForTesting();
+    HorseManager::getInstance()->resetForTesting();
+    ItemManager::getInstance()->resetForTesting();
+    LiudaoManager::getInstance()->resetForTesting();
+    SectarianManager::getInstance()->resetForTesting();
+    TalentManager::getInstance()->resetForTesting();
+    TaskManager::getInstance()->resetForTesting();
+    TempleManager::getInstance()->resetForTesting();
+    GameInfo::getInstance()->resetData();
+    // The effect files read before: the director's purge took their frames with the sprite
+    // frame cache, and a file counted as read is not read again.  Their readers forget them
+    // first.
+    UIEffectsManager::getInstance()->unloadAllEffects();
+    FightResManager::destroyInstance();
+    engine::extension::resetArmatureDataForTesting();
+    // The guide sheet's users of an earlier screen (the story counts itself once a run): the
+    // purge took the sheet's frames, and the next user must load them again.
+    guide::GuideSheet::resetForTests();
+    TipManager* tips = TipManager::getInstance();
+    if (tips->hasTipLayer()) tips->releaseTipLayer();
+    g_tablesRead = false;
 }
 
 void wireClientOnce() {

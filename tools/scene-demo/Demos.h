@@ -75,9 +75,15 @@ bool takePopupHost(engine::CCNode* parent, int zOrder, const char* demo);
 
 // For the demos of the client's own screens that read the rules and the player: the client's
 // pictures, design size and letterbox border as above, the common sheet, the language file and
-// every rules table as the client's load reads them (the tables once a process: a second read
-// would add their list rows again).
+// every rules table as the client's load reads them (the tables once a process, or once after
+// resetClientState: a second read would add their list rows again).
 void useClientData();
+// Puts the client's process-wide state back to what a new process starts with: no player, the
+// managers' tables, lists and figures released (the next demo reads the tables again), the run
+// marks at their start, no effect file counted as read, no user of the guide sheet, no
+// controllers, no connection, no pop-up host.  A screen built after
+// others then draws what it draws alone: the screen cases call it before every screen.
+void resetClientState();
 // The registrations of wireGameServices() (slots, the hub's frame and panels, pop-ups), made
 // once a process: the registries refuse a second maker.
 void wireClientOnce();

@@ -164,6 +164,9 @@ public:
             m_pTouch = nullptr;
         }
         if (m_pSlash != nullptr) {
+            // The pop-up host outlives the demo (the next hub takes it over): the game leaves
+            // it with the demo, or the next screen would draw it with this demo's program.
+            m_pSlash->removeFromParentAndCleanup(true);
             m_pSlash->release();
             m_pSlash = nullptr;
         }

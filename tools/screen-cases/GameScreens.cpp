@@ -36,24 +36,21 @@ constexpr int kBattleTag = 15;
 constexpr int kBattleFrame = 148;
 
 // The player who has just made a character: his name, his own figure (male) and, as the root
-// layer adds it before the story, the tutorial's companion at place 2.  One for the process,
-// handed to the player manager by each screen that reads it.
+// layer adds it before the story, the tutorial's companion at place 2.  A new one for each screen
+// that reads it, which hands it to the player manager (the manager owns the player it holds).
 Person* newPlayer() {
-    static Person* const person = [] {
-        auto* made = new Person();
-        made->name = "凌云";
-        auto* own = new NPC();
-        own->id = "73001";
-        own->gender = "男";
-        own->ismain = true;
-        own->position = "1";
-        made->addNpc(own);
-        own->release();
-        PersonManager::getInstance()->addStoryCompanion(made, "10001");
-        made->updateLineup();
-        return made;
-    }();
-    return person;
+    auto* made = new Person();
+    made->name = "凌云";
+    auto* own = new NPC();
+    own->id = "73001";
+    own->gender = "男";
+    own->ismain = true;
+    own->position = "1";
+    made->addNpc(own);
+    own->release();
+    PersonManager::getInstance()->addStoryCompanion(made, "10001");
+    made->updateLineup();
+    return made;
 }
 
 // An empty running scene on the client's data, as the root layer's scene is when a screen of
@@ -90,10 +87,10 @@ bool showCreation(ScreenStage& stage) {
 
 bool showStory(ScreenStage& stage) {
     if (!showClientScene(stage)) return false;
-    // The manager owns the player it holds (one seeded by an earlier screen of the process):
-    // it goes with its replacement, as it would be lost otherwise.
+    // The manager owns the player it holds: one seeded before goes with its replacement, as it
+    // would be lost otherwise.
     PersonManager* people = PersonManager::getInstance();
-    if (people->getPerson() != nullptr && people->getPerson() != newPlayer()) people->getPerson()->release();
+    if (people->getPerson() != nullptr) people->getPerson()->release();
     people->setPerson(newPlayer());
     auto* story = dynamic_cast<OpeningComicsStep*>(RootScreens::make(RootScreens::OpeningComics, nullptr));
     if (story == nullptr) return false;

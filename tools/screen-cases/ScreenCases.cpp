@@ -105,6 +105,9 @@ public:
 };
 
 ScreenStage::ScreenStage(platform::GLSurface& surface) {
+    // Every screen starts from the client's state of a new process, whatever was built before
+    // it in this one: its frame is the one it draws alone.
+    scenedemo::resetClientState();
     if (!CCApplication::hasSharedApplication()) application_ = new Application();
     if (!surface.resize(kWidth, kHeight)) return;
     generator().seed(1);

@@ -21,8 +21,9 @@ constexpr int kHeight = 960;
 // The director over a surface, as the client sets it up: the surface resized to 640 × 960, a
 // show-all design resolution of the same size, frames 1/30 s apart on a manual clock, the
 // build's bundle (bin/resources) with its demo folder first in the search paths, the engine's
-// random draws from a fixed seed.  One stage at a time; it ends the director (and its purge)
-// when it goes.
+// random draws from a fixed seed, and the client's process-wide state of a new process
+// (scenedemo::resetClientState), so a screen draws the same frame whatever was built before it.
+// One stage at a time; it ends the director (and its purge) when it goes.
 class ScreenStage {
 public:
     explicit ScreenStage(engine::platform::GLSurface& surface);

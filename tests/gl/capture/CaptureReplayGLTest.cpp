@@ -282,6 +282,38 @@ TEST_F(Capture, CasesCaptureOneAfterAnotherInOneProcess) {
     }
 }
 
+// Every case of the list in one process, as a whole run of the screen benchmark builds them:
+// each captures (no object of an earlier case reaches its frame) and counts the same calls,
+// draws, runs, switches and vertices after all the cases before it in the list as after all
+// the cases after it (the list run backwards), so no case's frame depends on what ran before
+// it in the process.
+TEST_F(Capture, EveryCaseCountsTheSameAfterTheCasesBeforeItAsAfterThoseAfterIt) {
+    const std::vector<screens::ScreenCase>& cases = screens::screenCases();
+    std::vector<glreplay::FrameCounts> forward(cases.size());
+    auto capture = [&](size_t i, glreplay::FrameCounts* counts) {
+        SCOPED_TRACE(cases[i].name);
+        std::shared_ptr<CapturedFrame> frame;
+        enginetest::Image drawn;
+        ASSERT_NO_FATAL_FAILURE(captureCase(surface(), cases[i], &frame, &drawn));
+        ASSERT_TRUE(frame->ok()) << frame->error;
+        *counts = glreplay::countFrame(*frame);
+    };
+    for (size_t i = 0; i < cases.size(); ++i) ASSERT_NO_FATAL_FAILURE(capture(i, &forward[i]));
+    for (size_t k = cases.size(); k-- > 0;) {
+        glreplay::FrameCounts backward;
+        ASSERT_NO_FATAL_FAILURE(capture(k, &backward));
+        const glreplay::FrameCounts& f = forward[k];
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_EQ(backward.draws, f.draws);
+        EXPECT_EQ(backward.runs, f.runs);
+        EXPECT_EQ(backward.programSwitches, f.programSwitches);
+        EXPECT_EQ(backward.textureSwitches, f.textureSwitches);
+        EXPECT_EQ(backward.blendSwitches, f.blendSwitches);
+        EXPECT_EQ(backward.vertices, f.vertices);
+        EXPECT_EQ(backward.calls, f.calls);
+    }
+}
+
 // A screen whose data comes by reply draws the same frame after other such screens of the
 // process as it draws first: the controllers that take the replies must observe the
 // notification centre of the director now running, not the one an earlier stage's purge ended
@@ -570,4 +602,3 @@ TEST(CountFrame, CountsDrawsSwitchesAndTheRunsBatchingCouldMerge) {
 }
 
 }  // namespace
-
