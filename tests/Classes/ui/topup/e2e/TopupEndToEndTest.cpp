@@ -396,7 +396,8 @@ TEST_F(TopupSeeded, GoodsOverlayVipLevelsClaimAndTheBoardsGoButton) {
     step();
     ASSERT_TRUE(screen->getGoodsView()->isVisible());
 
-    // The claim: "GetFirstTopUpAward", the reply's three awards in the list pop-up, and the
+    // The claim: "GetFirstTopUpAward", the reply's awards (the top-up gift table's first row:
+    // two) in the list pop-up, and the
     // box of the second award in the old one's place.
     ASSERT_NE(screen->getAwardBox(), nullptr);
     EXPECT_EQ(screen->getAwardBox()->getKind(), RechargeAward::kFirst);
@@ -404,7 +405,7 @@ TEST_F(TopupSeeded, GoodsOverlayVipLevelsClaimAndTheBoardsGoButton) {
     EXPECT_EQ(sent().back(), "GetFirstTopUpAward");
     // The hub shows the award list over everything, on itself.
     ASSERT_TRUE(stepUntil([] { return anywhere<AwardInfoAll>(runningScene()) != nullptr; }));
-    EXPECT_EQ(anywhere<AwardInfoAll>(runningScene())->getAwardList()->count(), 3u);
+    EXPECT_EQ(anywhere<AwardInfoAll>(runningScene())->getAwardList()->count(), 2u);
     ASSERT_NE(screen->getAwardBox(), nullptr);
     EXPECT_EQ(screen->getAwardBox()->getKind(), RechargeAward::kSecond);
 
