@@ -131,7 +131,12 @@ void lintOne(const assetgen::Picture& picture, Script script, std::vector<LintPr
     if (lowered == lowerAscii(stem) || lowered == lowerAscii(base)) problem("the file name \"" + caption + "\"");
     size_t letters = 0, capitals = 0;
     std::string foreign;
-    for (char32_t c : codePoints(caption)) {
+    // "VIP" is how the language file itself writes the rank, beside its own script.
+    std::string scripted = caption;
+    for (size_t at = scripted.find("VIP"); at != std::string::npos; at = scripted.find("VIP", at)) {
+        scripted.erase(at, 3);
+    }
+    for (char32_t c : codePoints(scripted)) {
         const Script s = scriptOf(c);
         if (s == Script::None) continue;
         ++letters;
