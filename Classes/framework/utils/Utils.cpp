@@ -66,9 +66,9 @@ engine::CCArray* sortNumericStringArray(engine::CCArray* array, int order) {
     std::stable_sort(entries.begin(), entries.end(), [order](const Entry& a, const Entry& b) {
         return order == 0 ? a.key < b.key : a.key > b.key;
     });
-    // The extra hold keeps every element alive while the slots are rewritten.
-    for (const Entry& entry : entries) entry.object->retain();
-    for (unsigned int i = 0; i < entries.size(); ++i) array->replaceObjectAtIndex(i, entries[i].object);
-    for (const Entry& entry : entries) entry.object->release();
+    // The array keeps the same references; only their places change.  Each slot is written in
+    // place: replaceObjectAtIndex inserts and removes, moving the tail every time, which made
+    // a snapshot of 200,000 items at the body cap sort for minutes.
+    for (unsigned int i = 0; i < entries.size(); ++i) array->data->arr[i] = entries[i].object;
     return array;
 }

@@ -205,6 +205,26 @@ TEST(SortNumericStringArrayTest, EqualKeysKeepTheirOrderInALongArray) {
     enginetest::drainPool();
 }
 
+// The slots are rewritten in place: a full array is sorted without growing (an insert and a
+// remove per slot grew it and moved its tail each time, minutes for a list at the body cap).
+TEST(SortNumericStringArrayTest, AFullArraySortsInPlaceWithoutGrowing) {
+    enginetest::ensurePool();
+    const char* const keys[] = {"30", "10", "20", "40", "30", "10", "20"};
+    engine::CCArray* array = engine::CCArray::createWithCapacity(7);
+    for (int i = 0; i < 7; ++i) {
+        Sortable* s = new Sortable(keys[i], i);
+        array->addObject(s);
+        s->release();
+    }
+    const unsigned int capacity = array->capacity();
+    ASSERT_EQ(array->count(), capacity);
+    sortNumericStringArray(array, 1);
+    EXPECT_EQ(array->capacity(), capacity);
+    EXPECT_EQ(describe(array).substr(0, 2), "40");
+    for (unsigned int i = 0; i < array->count(); ++i) EXPECT_EQ(array->objectAtIndex(i)->retainCount(), 1u);
+    enginetest::drainPool();
+}
+
 TEST(SortNumericStringArrayTest, ElementWithoutSortAblePartSortsAsZero) {
     enginetest::ensurePool();
     enginetest::drainPool();
