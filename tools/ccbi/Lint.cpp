@@ -153,6 +153,7 @@ private:
                 error(at(i), display(n) + " property " + lintQuoted(n.props[i].name) +
                                  " must come after \"spriteFrame\" (an empty nine-slice sprite drops it)");
             }
+            insetsFit(n, path);
         } else if (cls == "CCControlButton") {
             for (size_t i = 0; i < n.props.size(); ++i) {
                 const std::string& name = n.props[i].name;
@@ -165,6 +166,37 @@ private:
                     break;
                 }
             }
+        }
+    }
+
+    // A nine-slice sprite drawn at a preferred size its insets fill or overrun has no middle
+    // left: the edges meet or cross and the picture's borders smear across the plate.  Only a
+    // size in points is checked (the other size types depend on the parent).
+    void insetsFit(const Node& n, const std::string& path) {
+        const FloatPairUnit* size = nullptr;
+        float inset[4] = {0, 0, 0, 0};  // left, top, right, bottom
+        static const char* const kInsets[4] = {"insetLeft", "insetTop", "insetRight", "insetBottom"};
+        for (const Property& p : n.props) {
+            if (p.name == "preferedSize") size = std::get_if<FloatPairUnit>(&p.value);
+            for (int k = 0; k < 4; ++k) {
+                if (p.name != kInsets[k]) continue;
+                if (const auto* f = std::get_if<FloatValue>(&p.value)) inset[k] = f->v;
+            }
+        }
+        if (size == nullptr || size->unit != 0) return;
+        auto fmt = [](float v) {
+            std::string s = std::to_string(v);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (!s.empty() && s.back() == '.') s.pop_back();
+            return s;
+        };
+        if (inset[0] + inset[2] >= size->x) {
+            error(path, display(n) + " insets left " + fmt(inset[0]) + " and right " + fmt(inset[2]) +
+                            " leave no middle in the preferred width " + fmt(size->x));
+        }
+        if (inset[1] + inset[3] >= size->y) {
+            error(path, display(n) + " insets top " + fmt(inset[1]) + " and bottom " + fmt(inset[3]) +
+                            " leave no middle in the preferred height " + fmt(size->y));
         }
     }
 

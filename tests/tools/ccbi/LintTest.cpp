@@ -120,6 +120,16 @@ TEST(CcbiLint, RefusesEachRuleWithThePathAndTheReason) {
                      {"name": "titleTTFSize|2", "value": 20}, {"name": "titleTTF|2", "value": "Arial"}]})"),
          "root.props[1] (\"titleTTFSize|2\"): CCControlButton property \"titleTTFSize|2\" must come after "
          "\"titleTTF|2\""},
+        {"11 insets fill the preferred height",
+         withRoot(R"({"class": "CCScale9Sprite", "props": [{"name": "spriteFrame", "value": {"file": "a.png"}},
+                     {"name": "preferedSize", "value": [140, 38]}, {"name": "insetTop", "value": 20},
+                     {"name": "insetBottom", "value": 20}]})"),
+         "root: CCScale9Sprite insets top 20 and bottom 20 leave no middle in the preferred height 38"},
+        {"11 insets just fill the preferred width of a nine-slice game class",
+         withRoot(R"({"class": "CCNode", "children": [{"class": "Plate", "base": "CCScale9Sprite", "props": [
+                     {"name": "spriteFrame", "value": {"file": "a.png"}}, {"name": "preferedSize", "value": [30, 100]},
+                     {"name": "insetLeft", "value": 15}, {"name": "insetRight", "value": 15}]}]})"),
+         "root.children[0]: Plate insets left 15 and right 15 leave no middle in the preferred width 30"},
         {"8 deferred binding", withRoot(R"({"class": "CCNode"})", R"("deferredBinding": true, )"),
          "deferredBinding: deferred binding is not used by the game"},
     };
@@ -140,6 +150,9 @@ TEST(CcbiLint, AcceptsControlPropertiesInTheirWorkingOrder) {
         {"class": "CCScale9Sprite", "props": [{"name": "contentSize", "value": [5, 5]},
          {"name": "spriteFrame", "value": {"file": "a.png"}}, {"name": "color", "value": [1, 2, 3]},
          {"name": "opacity", "value": 9}, {"name": "insetLeft", "value": 4}, {"name": "preferedSize", "value": [10, 10]}]},
+        {"class": "CCScale9Sprite", "props": [{"name": "spriteFrame", "value": {"file": "a.png"}},
+         {"name": "preferedSize", "value": [31, 38]}, {"name": "insetLeft", "value": 15}, {"name": "insetRight", "value": 15},
+         {"name": "insetTop", "value": 19}, {"name": "insetBottom", "value": 18.5}]},
         {"class": "CCScale9Sprite", "props": [{"name": "contentSize", "value": [5, 5]}]},
         {"class": "CCControlButton", "props": [{"name": "titleTTFSize|1", "value": 20}, {"name": "titleTTF|2", "value": "Arial"},
          {"name": "titleTTFSize|2", "value": 20}, {"name": "titleTTF|3", "value": "Arial"}]}]})");
