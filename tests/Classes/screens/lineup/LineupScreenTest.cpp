@@ -26,6 +26,7 @@
 #include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "engine/base/CCArray.h"
+#include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
@@ -95,6 +96,27 @@ protected:
 
 TEST_F(LineupScreenTest, TheScreenBindsItsSceneFile) {
     screenstest::expectBindsContract<RenwusPanelLoader>("diziListLayer", screenstest::shownHub());
+}
+
+// The background picture hangs from its lower left corner, so its edges lie off the screen and
+// none of them runs through the figures and relation lines.
+TEST_F(LineupScreenTest, TheBackgroundCoversTheWholeScreen) {
+    RenwuPanel* screen = open("0");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(screen->getChildrenCount(), 0u);
+    auto* back = static_cast<CCNode*>(screen->getChildren()->objectAtIndex(0));
+    ASSERT_GT(back->getChildrenCount(), 0u);
+    auto* picture = dynamic_cast<engine::CCSprite*>(static_cast<CCNode*>(back->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(picture, nullptr) << "the background node holds the picture first";
+    const engine::CCSize size = picture->getContentSize();
+    ASSERT_GT(size.width, 0.0f);
+    const engine::CCPoint low = picture->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = picture->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
+    EXPECT_LE(low.x, 0.0f);
+    EXPECT_LE(low.y, 0.0f);
+    EXPECT_GE(high.x, win.width);
+    EXPECT_GE(high.y, win.height);
 }
 
 TEST_F(LineupScreenTest, TheStartIndexFallsBackToTheFirstMember) {

@@ -5,7 +5,10 @@
 // tutorial shortcut and the horse information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/manager/HorseManager.h"
@@ -15,6 +18,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/ui/kit/Popups.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
 #include "Classes/ui/panel/shenmiao/TempleTags.h"
@@ -60,6 +64,70 @@ protected:
     }
     static void ownCompanion() { controllerprobe::ModelSeed().companion("880", "10005", "0"); }
 };
+
+// A node's box in world points (nothing here is rotated).
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool overlap(const engine::CCRect& a, const engine::CCRect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+// The pop-up's own shown pictures and texts (not those of its frame `info`), with a name each.
+void ownPieces(engine::CCNode* node, engine::CCNode* info, const std::string& path,
+               std::vector<std::pair<std::string, engine::CCNode*>>* out) {
+    if (node == info || !node->isVisible()) return;
+    const engine::CCSize size = node->getContentSize();
+    if ((dynamic_cast<engine::CCSprite*>(node) != nullptr || dynamic_cast<engine::CCLabelTTF*>(node) != nullptr ||
+         dynamic_cast<engine::CCMenuItem*>(node) != nullptr ||
+         dynamic_cast<engine::extension::CCScale9Sprite*>(node) != nullptr) &&
+        size.width > 0 && size.height > 0) {
+        out->emplace_back(path, node);
+    }
+    if (node->getChildren() == nullptr) return;
+    for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
+        ownPieces(static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i)), info,
+                  path + "/" + std::to_string(i), out);
+    }
+}
+
+// Nothing of the pop-up's own lies over its title's base, and the doubled line keeps clear of
+// the explanation under it.
+void expectClearOfTheTitle(engine::CCNode* popup, CommonInfo* info, engine::CCNode* doubled,
+                           engine::CCNode* explain) {
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->getBasemap(), nullptr);
+    const engine::CCRect base = worldBox(info->getBasemap());
+    ASSERT_GT(base.size.height, 0.0f);
+    std::vector<std::pair<std::string, engine::CCNode*>> pieces;
+    ownPieces(popup, info, "root", &pieces);
+    ASSERT_GT(pieces.size(), 3u);
+    for (const auto& [path, node] : pieces) EXPECT_FALSE(overlap(worldBox(node), base)) << path;
+    if (doubled->isVisible()) EXPECT_FALSE(overlap(worldBox(doubled), worldBox(explain)));
+}
+
+TEST_F(TempleAwards, ThePlateAndFiguresStayUnderTheTitle) {
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "doubled" : "single");
+        if (owned) ownCompanion();
+        TempleAwardOne* one = openOne();
+        ASSERT_NE(one, nullptr);
+        one->setTaskResult(30, 15, "17");
+        ASSERT_EQ(one->getDoubleAwardNode()->isVisible(), owned);
+        expectClearOfTheTitle(one, one->getInfo(), one->getDoubleAwardNode(), one->getAwardExplain());
+        one->close();
+        TempleAwardTwo* two = openTwo();
+        ASSERT_NE(two, nullptr);
+        two->setTaskResult(30, 15, "17");
+        expectClearOfTheTitle(two, two->getInfo(), two->getDoubleAwardNode(), two->getAwardExplain());
+        two->close();
+    }
+}
 
 TEST_F(TempleAwards, BindTheirSceneFiles) {
     screenstest::expectBindsContract<TempleAwardOneLoader>("TempleAwardOne");

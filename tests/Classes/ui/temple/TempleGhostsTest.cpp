@@ -4,11 +4,15 @@
 // sent) and the layer's leave, and a ghost status that replaces the list while a ghost is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
+#include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TempleManager.h"
 #include "Classes/main/model/TempleRecords.h"
@@ -21,6 +25,7 @@
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/touch/CCTouch.h"
+#include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/temple/TempleTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
@@ -50,6 +55,41 @@ void addOutcome(int kind, const std::string& target, const std::string& sender) 
     result->sendername = sender;
     TempleManager::getInstance()->addSentGhost(result);
     result->release();
+}
+
+// A node's box in world points (scale and position only; nothing here is rotated).
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The union of the boxes of a number's glyphs (the sprites under a label that holds it).
+engine::CCRect glyphsBox(engine::CCNode* holder) {
+    engine::CCRect box;
+    bool any = false;
+    std::vector<engine::CCNode*> todo{holder};
+    while (!todo.empty()) {
+        engine::CCNode* node = todo.back();
+        todo.pop_back();
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
+            const engine::CCRect r = worldBox(sprite);
+            if (!any) {
+                box = r;
+            } else {
+                const float x0 = std::min(box.getMinX(), r.getMinX()), y0 = std::min(box.getMinY(), r.getMinY());
+                const float x1 = std::max(box.getMaxX(), r.getMaxX()), y1 = std::max(box.getMaxY(), r.getMaxY());
+                box = engine::CCRect(x0, y0, x1 - x0, y1 - y0);
+            }
+            any = true;
+        }
+        if (node->getChildren() == nullptr) continue;
+        for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
+            todo.push_back(static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i)));
+        }
+    }
+    return box;
 }
 
 class TempleGhosts : public screenstest::ScreenFixture {
@@ -117,6 +157,62 @@ TEST_F(TempleGhosts, TheRaidsOutcomeAsksThenOpensTheRobberyList) {
         static_cast<engine::CCNode*>(list->getMenu()->getChildren()->objectAtIndex(0)))));
     EXPECT_EQ(list->getParent(), nullptr);
     list->release();
+}
+
+// The list lies over the whole temple screen between the hub's bars: its heading and close
+// button stay above the rows and below the top bar, and a success row's name, captions and
+// figures sit side by side within the screen's width.
+TEST_F(TempleGhosts, TheRobberyListKeepsItsHeadingAndFiguresOnTheScreen) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    addOutcome(1, "林清瑶", "");
+    addOutcome(0, "萧寒江", "");
+    post("uiShowTempleResult");
+    ASSERT_TRUE(boxes().answer(0, Answer::Ok));
+    RobbyInfoPanel* list = nullptr;
+    for (unsigned int i = 0; i < screen->getChildrenCount() && list == nullptr; ++i) {
+        list = dynamic_cast<RobbyInfoPanel*>(static_cast<engine::CCNode*>(screen->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(list, nullptr);
+    step();
+    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
+    const float barBottom = win.height - toolkit::topBarHeight();
+    ASSERT_LT(barBottom, win.height) << "the screens' harness has a top bar";
+    RobbyInfoCell* row = screenstest::cellAt<RobbyInfoCell>(list->getTable(), 0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->getChildrenCount(), 0u);
+    auto* plate = dynamic_cast<engine::extension::CCScale9Sprite*>(
+        static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(plate, nullptr) << "the row's plate comes first";
+    const engine::CCRect rowBox = worldBox(plate);
+
+    engine::CCLabelTTF* heading = nullptr;
+    for (unsigned int i = 0; i < list->getChildrenCount() && heading == nullptr; ++i) {
+        heading = dynamic_cast<engine::CCLabelTTF*>(static_cast<engine::CCNode*>(list->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(heading, nullptr);
+    auto* close = static_cast<engine::CCNode*>(list->getMenu()->getChildren()->objectAtIndex(0));
+    for (engine::CCNode* top : {static_cast<engine::CCNode*>(heading), close}) {
+        const engine::CCRect box = worldBox(top);
+        EXPECT_LE(box.getMaxY(), barBottom) << "under the top bar";
+        EXPECT_GE(box.getMinY(), rowBox.getMaxY()) << "over the first row";
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), win.width);
+    }
+
+    // Name, outcome, score caption, score, merit caption, merit: left to right, apart, on screen.
+    const engine::CCRect pieces[] = {worldBox(row->getNameLabel()), worldBox(row->getKindSprite()),
+                                     worldBox(row->getGainSprite()), glyphsBox(row->getGainHolder()),
+                                     worldBox(row->getMeritSprite()), glyphsBox(row->getMeritHolder())};
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        EXPECT_GT(pieces[i].size.width, 0.0f);
+        EXPECT_GE(pieces[i].getMinX(), 0.0f);
+        EXPECT_LE(pieces[i].getMaxX(), win.width);
+        EXPECT_GE(pieces[i].getMinX(), rowBox.getMinX());
+        EXPECT_LE(pieces[i].getMaxX(), rowBox.getMaxX());
+        if (i > 0) EXPECT_LE(pieces[i - 1].getMaxX(), pieces[i].getMinX());
+    }
 }
 
 TEST_F(TempleGhosts, WaitingGhostsComeOneAtATimeAndTheKickNamesTheShownSender) {

@@ -4,6 +4,8 @@
 // panel without candidates, and a body that does not parse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Classes/main/manager/LangMgr.h"
@@ -18,6 +20,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
+#include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/temple/TempleTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/game/GameTestSupport.h"
@@ -69,6 +72,50 @@ protected:
         return static_cast<engine::CCLabelTTF*>(holder(screen, index)->getChildByTag(2))->getString();
     }
 };
+
+// A node's box in world points (nothing here is rotated).
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool inside(const engine::CCRect& inner, const engine::CCRect& outer) {
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+// The inactive relations' heading sits between the lower slots' level lines and the list, and
+// each row's plate lies under its own names.
+TEST_F(TempleGuardians, TheRelationRowsLieUnderTheHeadingOnTheirPlates) {
+    TempleRun_protect* screen = openGuardians("6");
+    ASSERT_NE(screen, nullptr);
+    gametest::dispatch("UITempleAssistants", guardians({}));
+    step();
+    ASSERT_GT(screen->getRelations()->count(), 1u) << "the seeded line-up has inactive relations";
+    engine::CCLabelTTF* heading = nullptr;
+    for (unsigned int i = 0; i < screen->getChildrenCount() && heading == nullptr; ++i) {
+        heading = dynamic_cast<engine::CCLabelTTF*>(static_cast<engine::CCNode*>(screen->getChildren()->objectAtIndex(i)));
+    }
+    ASSERT_NE(heading, nullptr);
+    const engine::CCRect head = worldBox(heading);
+    ASSERT_TRUE(locked(screen, 4));
+    EXPECT_LE(head.getMaxY(), worldBox(holder(screen, 4)->getChildByTag(2)).getMinY()) << "under the slots' lines";
+    for (unsigned int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* row = screenstest::cellAt<TempleUnActiveCell>(screen->getTable(), i);
+        ASSERT_NE(row, nullptr);
+        ASSERT_GT(row->getChildrenCount(), 0u);
+        auto* plate = dynamic_cast<engine::extension::CCScale9Sprite*>(
+            static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(0)));
+        ASSERT_NE(plate, nullptr) << "the row's plate comes first";
+        const engine::CCRect box = worldBox(plate);
+        EXPECT_TRUE(inside(worldBox(row->getNameLabel()), box));
+        EXPECT_TRUE(inside(worldBox(row->getRelationLabel()), box));
+        EXPECT_LE(box.getMaxY(), head.getMinY()) << "under the heading";
+    }
+}
 
 TEST_F(TempleGuardians, BindTheirSceneFiles) {
     screenstest::expectBindsContract<TempleRun_protectLoader>("TempleRun_protect");
