@@ -1,5 +1,7 @@
 #include "tests/support/screens/ScreenHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,13 @@ std::string shownDigits(engine::CCNode* holder, int font) {
 engine::CCPoint worldCentre(engine::CCNode* node) {
     const engine::CCSize size = node->getContentSize();
     return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
+}
+
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 ::testing::AssertionResult press(engine::CCMenuItem* item, const std::function<void()>& whileHeld) {

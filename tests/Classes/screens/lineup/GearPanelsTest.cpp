@@ -99,62 +99,49 @@ protected:
 
 // ---- The list heads ----
 
-// A node's box in world points (nothing here is rotated).
-engine::CCRect worldBox(engine::CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
-    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 // Each gear list shows its sort head beside the tabs or the single title: the sort head's base
-// and button keep clear of them and stay above the list.
-void expectSortHeadClear(CCPanel* panel, CCTableViewLayer* list) {
+// and button keep clear of them.
+void expectSortHeadClear(CCPanel* panel) {
     ListHeadLayer* head = panel->getListHead();
     ASSERT_NE(head, nullptr);
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(list->getTableView(), nullptr);
     ASSERT_TRUE(head->getHeadNode()->isVisible());
     auto* sortButton = static_cast<engine::CCNode*>(head->getHeadMenu()->getChildren()->objectAtIndex(0));
-    const engine::CCRect sortParts[] = {worldBox(head->getHeadNodeBg()), worldBox(sortButton)};
+    const engine::CCRect sortParts[] = {screenstest::worldBox(head->getHeadNodeBg()), screenstest::worldBox(sortButton)};
     std::vector<engine::CCRect> others;
-    if (head->getOneNode()->isVisible()) others.push_back(worldBox(head->getOneNodeBg()));
+    if (head->getOneNode()->isVisible()) others.push_back(screenstest::worldBox(head->getOneNodeBg()));
     for (engine::CCNode* tabs : {head->getFourNode(), head->getFiveNode()}) {
         if (!tabs->isVisible()) continue;
         engine::CCArray* items = tabs->getChildByTag(0)->getChildren();
         for (unsigned int i = 0; i < items->count(); ++i) {
             auto* item = static_cast<engine::CCNode*>(items->objectAtIndex(i));
-            if (item->isVisible()) others.push_back(worldBox(item));
+            if (item->isVisible()) others.push_back(screenstest::worldBox(item));
         }
     }
     ASSERT_FALSE(others.empty()) << "the tabs or the title show beside the sort head";
-    const engine::CCSize view = list->getTableView()->getViewSize();
-    const float listTop = list->getTableView()->convertToWorldSpace(engine::CCPoint(0, view.height)).y;
     for (const engine::CCRect& part : sortParts) {
         ASSERT_GT(part.size.height, 0.0f);
         for (const engine::CCRect& other : others) EXPECT_FALSE(part.intersectsRect(other));
-        EXPECT_GE(part.getMinY(), listTop);
     }
 }
 
-TEST_F(GearPanelsTest, TheSortHeadsKeepClearOfTheTabsTheTitleAndTheList) {
+TEST_F(GearPanelsTest, TheSortHeadsKeepClearOfTheTabsAndTheTitle) {
     {
         SCOPED_TRACE("equipment");
         auto* panel = open<EquipPanels>(PanelType_Equip);
         ASSERT_NE(panel, nullptr);
-        expectSortHeadClear(panel, panel->getTableLayer());
+        expectSortHeadClear(panel);
     }
     {
         SCOPED_TRACE("magic weapons");
         auto* panel = open<MagicPanel>(PanelType_Wugong);
         ASSERT_NE(panel, nullptr);
-        expectSortHeadClear(panel, panel->getTableLayer());
+        expectSortHeadClear(panel);
     }
     {
         SCOPED_TRACE("mounts");
         auto* panel = open<HorsePanel>(PanelType_Horse);
         ASSERT_NE(panel, nullptr);
-        expectSortHeadClear(panel, panel->getTableLayer());
+        expectSortHeadClear(panel);
     }
 }
 

@@ -65,14 +65,6 @@ protected:
     static void ownCompanion() { controllerprobe::ModelSeed().companion("880", "10005", "0"); }
 };
 
-// A node's box in world points (nothing here is rotated).
-engine::CCRect worldBox(engine::CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
-    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 bool overlap(const engine::CCRect& a, const engine::CCRect& b) {
     return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
            b.getMinY() < a.getMaxY();
@@ -102,13 +94,13 @@ void expectClearOfTheTitle(engine::CCNode* popup, CommonInfo* info, engine::CCNo
                            engine::CCNode* explain) {
     ASSERT_NE(info, nullptr);
     ASSERT_NE(info->getBasemap(), nullptr);
-    const engine::CCRect base = worldBox(info->getBasemap());
+    const engine::CCRect base = screenstest::worldBox(info->getBasemap());
     ASSERT_GT(base.size.height, 0.0f);
     std::vector<std::pair<std::string, engine::CCNode*>> pieces;
     ownPieces(popup, info, "root", &pieces);
     ASSERT_GT(pieces.size(), 3u);
-    for (const auto& [path, node] : pieces) EXPECT_FALSE(overlap(worldBox(node), base)) << path;
-    if (doubled->isVisible()) EXPECT_FALSE(overlap(worldBox(doubled), worldBox(explain)));
+    for (const auto& [path, node] : pieces) EXPECT_FALSE(overlap(screenstest::worldBox(node), base)) << path;
+    if (doubled->isVisible()) EXPECT_FALSE(overlap(screenstest::worldBox(doubled), screenstest::worldBox(explain)));
 }
 
 TEST_F(TempleAwards, ThePlateAndFiguresStayUnderTheTitle) {

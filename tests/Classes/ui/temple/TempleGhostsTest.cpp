@@ -57,14 +57,6 @@ void addOutcome(int kind, const std::string& target, const std::string& sender) 
     result->release();
 }
 
-// A node's box in world points (scale and position only; nothing here is rotated).
-engine::CCRect worldBox(engine::CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
-    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 // The union of the boxes of a number's glyphs (the sprites under a label that holds it).
 engine::CCRect glyphsBox(engine::CCNode* holder) {
     engine::CCRect box;
@@ -74,7 +66,7 @@ engine::CCRect glyphsBox(engine::CCNode* holder) {
         engine::CCNode* node = todo.back();
         todo.pop_back();
         if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
-            const engine::CCRect r = worldBox(sprite);
+            const engine::CCRect r = screenstest::worldBox(sprite);
             if (!any) {
                 box = r;
             } else {
@@ -175,7 +167,8 @@ TEST_F(TempleGhosts, TheRobberyListKeepsItsHeadingAndFiguresOnTheScreen) {
     }
     ASSERT_NE(list, nullptr);
     step();
-    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
+    const engine::CCSize win = SmartRes::getInstance()->getScreenSize();
+    ASSERT_GT(win.width, 0.0f);
     const float barBottom = win.height - toolkit::topBarHeight();
     ASSERT_LT(barBottom, win.height) << "the screens' harness has a top bar";
     RobbyInfoCell* row = screenstest::cellAt<RobbyInfoCell>(list->getTable(), 0);
@@ -184,7 +177,7 @@ TEST_F(TempleGhosts, TheRobberyListKeepsItsHeadingAndFiguresOnTheScreen) {
     auto* plate = dynamic_cast<engine::extension::CCScale9Sprite*>(
         static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(0)));
     ASSERT_NE(plate, nullptr) << "the row's plate comes first";
-    const engine::CCRect rowBox = worldBox(plate);
+    const engine::CCRect rowBox = screenstest::worldBox(plate);
 
     engine::CCLabelTTF* heading = nullptr;
     for (unsigned int i = 0; i < list->getChildrenCount() && heading == nullptr; ++i) {
@@ -193,7 +186,7 @@ TEST_F(TempleGhosts, TheRobberyListKeepsItsHeadingAndFiguresOnTheScreen) {
     ASSERT_NE(heading, nullptr);
     auto* close = static_cast<engine::CCNode*>(list->getMenu()->getChildren()->objectAtIndex(0));
     for (engine::CCNode* top : {static_cast<engine::CCNode*>(heading), close}) {
-        const engine::CCRect box = worldBox(top);
+        const engine::CCRect box = screenstest::worldBox(top);
         EXPECT_LE(box.getMaxY(), barBottom) << "under the top bar";
         EXPECT_GE(box.getMinY(), rowBox.getMaxY()) << "over the first row";
         EXPECT_GE(box.getMinX(), 0.0f);
@@ -201,10 +194,11 @@ TEST_F(TempleGhosts, TheRobberyListKeepsItsHeadingAndFiguresOnTheScreen) {
     }
 
     // Name, outcome, score caption, score, merit caption, merit: left to right, apart, on screen.
-    const engine::CCRect pieces[] = {worldBox(row->getNameLabel()), worldBox(row->getKindSprite()),
-                                     worldBox(row->getGainSprite()), glyphsBox(row->getGainHolder()),
-                                     worldBox(row->getMeritSprite()), glyphsBox(row->getMeritHolder())};
-    for (size_t i = 0; i < std::size(pieces); ++i) {
+    const std::vector<engine::CCRect> pieces = {
+        screenstest::worldBox(row->getNameLabel()),  screenstest::worldBox(row->getKindSprite()),
+        screenstest::worldBox(row->getGainSprite()), glyphsBox(row->getGainHolder()),
+        screenstest::worldBox(row->getMeritSprite()), glyphsBox(row->getMeritHolder())};
+    for (size_t i = 0; i < pieces.size(); ++i) {
         SCOPED_TRACE("piece " + std::to_string(i));
         EXPECT_GT(pieces[i].size.width, 0.0f);
         EXPECT_GE(pieces[i].getMinX(), 0.0f);

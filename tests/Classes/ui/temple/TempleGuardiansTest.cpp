@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Person.h"
@@ -73,48 +74,44 @@ protected:
     }
 };
 
-// A node's box in world points (nothing here is rotated).
-engine::CCRect worldBox(engine::CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
-    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 bool inside(const engine::CCRect& inner, const engine::CCRect& outer) {
     return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
            inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
 }
 
 // The inactive relations' heading sits between the lower slots' level lines and the list, and
-// each row's plate lies under its own names.
+// a row's plate lies under its own names.
 TEST_F(TempleGuardians, TheRelationRowsLieUnderTheHeadingOnTheirPlates) {
     TempleRun_protect* screen = openGuardians("6");
     ASSERT_NE(screen, nullptr);
     gametest::dispatch("UITempleAssistants", guardians({}));
     step();
-    ASSERT_GT(screen->getRelations()->count(), 1u) << "the seeded line-up has inactive relations";
     engine::CCLabelTTF* heading = nullptr;
     for (unsigned int i = 0; i < screen->getChildrenCount() && heading == nullptr; ++i) {
         heading = dynamic_cast<engine::CCLabelTTF*>(static_cast<engine::CCNode*>(screen->getChildren()->objectAtIndex(i)));
     }
     ASSERT_NE(heading, nullptr);
-    const engine::CCRect head = worldBox(heading);
+    const engine::CCRect head = screenstest::worldBox(heading);
+    ASSERT_GT(head.size.height, 0.0f);
     ASSERT_TRUE(locked(screen, 4));
-    EXPECT_LE(head.getMaxY(), worldBox(holder(screen, 4)->getChildByTag(2)).getMinY()) << "under the slots' lines";
-    for (unsigned int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        auto* row = screenstest::cellAt<TempleUnActiveCell>(screen->getTable(), i);
-        ASSERT_NE(row, nullptr);
-        ASSERT_GT(row->getChildrenCount(), 0u);
-        auto* plate = dynamic_cast<engine::extension::CCScale9Sprite*>(
-            static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(0)));
-        ASSERT_NE(plate, nullptr) << "the row's plate comes first";
-        const engine::CCRect box = worldBox(plate);
-        EXPECT_TRUE(inside(worldBox(row->getNameLabel()), box));
-        EXPECT_TRUE(inside(worldBox(row->getRelationLabel()), box));
-        EXPECT_LE(box.getMaxY(), head.getMinY()) << "under the heading";
-    }
+    EXPECT_LE(head.getMaxY(), screenstest::worldBox(holder(screen, 4)->getChildByTag(2)).getMinY())
+        << "under the slots' lines";
+    auto* view = screen->getTable()->getTableView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(head.getMinY(), view->convertToWorldSpace(engine::CCPoint(0, view->getViewSize().height)).y)
+        << "over the list";
+
+    auto* row = dynamic_cast<TempleUnActiveCell*>(
+        GameHelper::createNodeFromCCB("ccb/", "TempleUnActiveCell", TempleUnActiveCellLoader::loader(), nullptr));
+    ASSERT_NE(row, nullptr);
+    row->setPosition(engine::CCPoint(160, 38));  // where the list puts a row's origin
+    ASSERT_GT(row->getChildrenCount(), 0u);
+    auto* plate = dynamic_cast<engine::extension::CCScale9Sprite*>(
+        static_cast<engine::CCNode*>(row->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(plate, nullptr) << "the row's plate comes first";
+    const engine::CCRect box = screenstest::worldBox(plate);
+    EXPECT_TRUE(inside(screenstest::worldBox(row->getNameLabel()), box));
+    EXPECT_TRUE(inside(screenstest::worldBox(row->getRelationLabel()), box));
 }
 
 TEST_F(TempleGuardians, BindTheirSceneFiles) {
