@@ -9,6 +9,7 @@
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelType.h"
+#include "Classes/SmartRes.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
@@ -26,7 +27,6 @@
 #include "Classes/ui/panel/wugongs/MagicSelectPanel.h"
 #include "Classes/ui/panel/zhenrong/TeamPanel.h"
 #include "engine/base/CCArray.h"
-#include "engine/base/CCDirector.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/misc_nodes/CCProgressTimer.h"
@@ -112,7 +112,8 @@ TEST_F(LineupScreenTest, TheBackgroundCoversTheWholeScreen) {
     ASSERT_GT(size.width, 0.0f);
     const engine::CCPoint low = picture->convertToWorldSpace(engine::CCPoint(0, 0));
     const engine::CCPoint high = picture->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    const engine::CCSize win = engine::CCDirector::sharedDirector()->getWinSize();
+    const engine::CCSize win = SmartRes::getInstance()->getScreenSize();
+    ASSERT_GT(win.width, 0.0f);
     EXPECT_LE(low.x, 0.0f);
     EXPECT_LE(low.y, 0.0f);
     EXPECT_GE(high.x, win.width);
