@@ -493,6 +493,20 @@ TEST(HonestServer, ALoginAgainFindsTheFiguresTheLastSessionLeft) {
     }
 }
 
+TEST(HonestServer, TheLoginsEquipmentShowsEachPiecesFigure) {
+    World world("veteran");
+    std::vector<Frame> login;
+    std::unique_ptr<serverstest::Session> session = world.session(&login);
+    // The equipment list comes under the name the client reads it from.
+    auto list = std::find_if(login.begin(), login.end(), [](const Frame& f) { return f.name == "AllMagic"; });
+    ASSERT_NE(list, login.end());
+    const pb::AllEquip equips = parsed<pb::AllEquip>(*list);
+    ASSERT_EQ(equips.equiplist_size(), 1);
+    EXPECT_EQ(equips.equiplist(0).typeid_(), 30001);
+    EXPECT_EQ(equips.equiplist(0).level(), 12);
+    EXPECT_EQ(equips.equiplist(0).attack(), 42) << "the sword's 20, and 2 for each of its 11 levels above the first";
+}
+
 TEST(HonestServer, TheAccountsFilesPlayersStartWithFiguresThatAgree) {
     const PlayerTables& tables = PlayerTables::shared();
     for (const AccountLine& line : seeds()) {
