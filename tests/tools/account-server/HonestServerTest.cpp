@@ -321,6 +321,8 @@ const std::vector<Row>& rows() {
              EXPECT_EQ(a.exp, b.exp + battle.award().cexp());
              EXPECT_EQ(a.arenaPoints, b.arenaPoints + battle.award().arenascore());
              EXPECT_EQ(battle.attacker().battlepower(), a.battlePower);
+             ASSERT_TRUE(battle.win());
+             EXPECT_EQ(battle.star(), 3) << "a win without a fallen fighter, as the settlement lights it";
          }},
         {"veteran", {}, "ChangeNpcPosition 100003 4", nullptr, {"ChangeNpcPosition", "DataUpdateBattlePower"},
          [](const GameCharacter& b, const GameCharacter& a, const std::vector<Frame>&) {
