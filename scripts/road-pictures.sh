@@ -109,6 +109,13 @@ while IFS=$'\x1f' read -r name script frames shots accounts server_args _; do
         for o in "${only[@]}"; do [[ $name == *"$o"* ]] && wanted=1; done
         [[ $wanted == 1 ]] || continue
     fi
+    # A probe declared inside a CMake function (the lying-server roads) names its script and
+    # accounts through the function's variables, which this reading does not expand.
+    if [[ "$name$script$accounts$server_args" == *'${'* ]]; then
+        echo "$name: declared through CMake variables this script does not expand; not walked" | tee -a "$out/roads.txt" >&2
+        status=1
+        continue
+    fi
     run=$scratch/$name
     mkdir -p "$run/config" "$run/data"
     args=(serve --port 0 --game-loopback 0)
