@@ -1,5 +1,7 @@
 #include "tests/support/screens/ScreenHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,13 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
     touch->release();
     engine::setViewToGLConverter(std::move(previous));
     return result;
+}
+
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b =
+        node->convertToWorldSpace(engine::CCPoint(node->getContentSize().width, node->getContentSize().height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 void tapNode(engine::CCNode* node) {
