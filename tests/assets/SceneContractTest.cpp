@@ -434,6 +434,8 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/TeamCell.ccbi", "grade"},           {"ccb/TeamCell.ccbi", "bp"},
         {"ccb/PKMeCell.ccbi", "name"},            {"ccb/PKMeCell.ccbi", "m_lBattlePower"},
         {"ccb/BagCell.ccbi", "name"},             {"ccb/BagCell.ccbi", "des"},
+        {"ccb/XianyouSoulCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouSoulCell.ccbi", "m_lCanGetLabel"},
+        {"ccb/XianyouHuashenCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouFitCell.ccbi", "m_pNameLabel"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);
