@@ -436,6 +436,7 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/BagCell.ccbi", "name"},             {"ccb/BagCell.ccbi", "des"},
         {"ccb/XianyouSoulCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouSoulCell.ccbi", "m_lCanGetLabel"},
         {"ccb/XianyouHuashenCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouFitCell.ccbi", "m_pNameLabel"},
+        {"ccb/FightSettlement/FightSettlementCell.ccbi", "outputLabel"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);
