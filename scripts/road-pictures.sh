@@ -44,7 +44,9 @@ done
 mkdir -p "$out" || exit 2
 out=$(cd "$out" && pwd)
 
-# The roads, one a line: NAME<TAB>SCRIPT<TAB>FRAMES<TAB>SHOTS<TAB>ACCOUNTS<TAB>SERVER_ARGS.
+# The roads, one a line: NAME, SCRIPT, FRAMES, SHOTS, ACCOUNTS and SERVER_ARGS, each ended by the
+# unit separator, which `read` splits at without joining two in a row as it joins tabs, so an
+# empty field (a road without an accounts file) stays in its place.
 roads=$(python3 - "$root" <<'PY'
 import glob, os, re, sys
 root = sys.argv[1]
@@ -65,9 +67,9 @@ for path in sorted(glob.glob(os.path.join(root, 'tests', '**', 'CMakeLists.txt')
                 values[key] = (values[key] + ' ' + w).strip()
         def source(v):
             return v.replace('${CMAKE_SOURCE_DIR}', root)
-        print('\t'.join([values.get('LABEL', '') + '.' + name, source(values.get('SCRIPT', '')),
-                         values.get('FRAMES', ''), values.get('SHOTS', ''), source(values.get('ACCOUNTS', '')),
-                         values.get('SERVER_ARGS', '')]))
+        print(''.join(field + '\x1f' for field in [
+            values.get('LABEL', '') + '.' + name, source(values.get('SCRIPT', '')), values.get('FRAMES', ''),
+            values.get('SHOTS', ''), source(values.get('ACCOUNTS', '')), values.get('SERVER_ARGS', '')]))
 PY
 ) || { echo "road-pictures: cannot read the roads" >&2; exit 2; }
 
@@ -100,12 +102,19 @@ server_url() {
 status=0
 pictures=()
 : >"$out/roads.txt"
-while IFS=$'\t' read -r name script frames shots accounts server_args; do
+while IFS=$'\x1f' read -r name script frames shots accounts server_args _; do
     [[ -n $name ]] || continue
     if [[ ${#only[@]} -gt 0 ]]; then
         wanted=0
         for o in "${only[@]}"; do [[ $name == *"$o"* ]] && wanted=1; done
         [[ $wanted == 1 ]] || continue
+    fi
+    # A probe declared inside a CMake function (the lying-server roads) names its script and
+    # accounts through the function's variables, which this reading does not expand.
+    if [[ "$name$script$accounts$server_args" == *'${'* ]]; then
+        echo "$name: declared through CMake variables this script does not expand; not walked" | tee -a "$out/roads.txt" >&2
+        status=1
+        continue
     fi
     run=$scratch/$name
     mkdir -p "$run/config" "$run/data"

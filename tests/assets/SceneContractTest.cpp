@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -403,6 +404,58 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
         rootNode->release();
         if (owner != nullptr) owner->release();
         enginetest::drainPool();
+    }
+}
+
+// Relative luminance of an sRGB colour (0 black to 1 white) and the contrast ratio of two.
+double luminance(const ccbi::Color3& c) {
+    auto linear = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Pale captions laid straight on the rows' plates: the placeholder plates are mid-bright, so
+// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
+TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
+    const struct {
+        std::string file;
+        std::string member;
+    } rows[] = {
+        {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
+        {"ccb/XianyouCell.ccbi", "m_pGradeLabel"}, {"ccb/XianyouCell.ccbi", "m_pValueLabel"},
+        {"ccb/XianyouCell.ccbi", "m_pNeedCount"}, {"ccb/TeamCell.ccbi", "name"},
+        {"ccb/TeamCell.ccbi", "grade"},           {"ccb/TeamCell.ccbi", "bp"},
+        {"ccb/PKMeCell.ccbi", "name"},            {"ccb/PKMeCell.ccbi", "m_lBattlePower"},
+        {"ccb/BagCell.ccbi", "name"},             {"ccb/BagCell.ccbi", "des"},
+        {"ccb/XianyouSoulCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouSoulCell.ccbi", "m_lCanGetLabel"},
+        {"ccb/XianyouHuashenCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouFitCell.ccbi", "m_pNameLabel"},
+        {"ccb/FightSettlement/FightSettlementCell.ccbi", "outputLabel"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file + " " + row.member);
+        const ccbi::File file = decodeFile(compiledPath(row.file));
+        const ccbi::Node* label = memberNode(file.root, row.member);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->cls, "CCLabelTTF");
+        const ccbi::Property* ink = findProp(*label, "color");
+        const ccbi::Property* size = findProp(*label, "outlineSize");
+        const ccbi::Property* rim = findProp(*label, "outlineColor");
+        ASSERT_NE(ink, nullptr);
+        ASSERT_NE(size, nullptr);
+        ASSERT_NE(rim, nullptr);
+        EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
+        const ccbi::Color3 inkColour = std::get<ccbi::Color3>(ink->value);
+        const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
+        EXPECT_GE(contrast(inkColour, rimColour), 4.5);
+        // The rim is the darker: a pale ink on a dark edge, whatever the plate's hue.
+        EXPECT_LT(luminance(rimColour), luminance(inkColour));
     }
 }
 

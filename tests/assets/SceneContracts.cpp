@@ -1647,7 +1647,7 @@ std::vector<SceneContract> build() {
     }
     alchemyRow.buttons.push_back({"btnNode", {0}, -1, {"callBackBuild"}});
     alchemyRow.sheets = {kCommonSheet};
-    alchemyRow.images = {"image/ui/common/disable/bg_023.png"};
+    alchemyRow.images = {"image/ui/common/disable/bg_023.png", "image/ui/risk/disable/bg_lianjin_001.png"};
     rows.push_back(alchemyRow);
 
     // The duel hall's worship page: the figure and its button, the name and level labels, the

@@ -154,6 +154,8 @@ std::vector<GameReply> attackArenaReplies(const FighterTables& tables, battlesim
         battlesim::resolve(characterSide(tables, character),
                            opponentSide(tables, rivalId(index), rival.name, rival.level, teamOf(index)),
                            battlesim::seedOf(++character.battles, rivalId(index)), BATTLE_TYPE_ARENA, rival.name);
+    // The settlement lights the stars after a win, in the arena as after a stage.
+    outcome.record.set_star(battlesim::starsOf(outcome));
     battlesim::tell(lie, outcome.record);
     // A win takes the opponent's place, and the opponent the character's.
     if (outcome.won) std::iter_swap(target, mine);

@@ -794,12 +794,7 @@ struct GameScript::Impl {
         return gear.wearerId == kWornByHero ? heroId : gear.wearerId;
     }
     static void fillEquip(Equip* record, const GameGear& gear, int64_t heroId) {
-        record->set_id(gear.id);
-        record->set_equiptorid(wearer(gear, heroId));
-        record->set_typeid_(gear.templateId);
-        record->set_level(gear.level);
-        record->set_battlepower(50 * gear.level);
-        record->set_satisfied(false);
+        *record = equipRecord(PlayerTables::shared(), gear, heroId);
     }
     static void fillMagic(Magic* record, const GameGear& gear, int64_t heroId) {
         record->set_id(gear.id);

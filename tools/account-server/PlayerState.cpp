@@ -136,8 +136,32 @@ void readAwards(PlayerTables& tables) {
     }
 }
 
-// The gear kinds: which list, and the reply that tells the client of one more.
-Equip equipRecord(const GameGear& gear, int64_t heroId) {
+void readEquipment(PlayerTables& tables) {
+    CSVFile table;
+    if (!table.Open(true, "config/XEquip.csv")) {
+        CCLog("game player: no equipment table");
+        return;
+    }
+    while (table.NextRow()) {
+        const int64_t id = decimal(column(table, "id"));
+        if (id <= 0) continue;
+        PlayerTables::EquipRow row;
+        row.attack = figure(column(table, "baseAttack"));
+        row.defence = figure(column(table, "baseDefense"));
+        row.magic = figure(column(table, "baseMagic"));
+        row.hp = figure(column(table, "baseHp"));
+        // The one growth the client reads: the first of attack, defence and hit points given.
+        for (const char* name : {"attackGrowth", "defenseGrowth", "hpGrowth"}) {
+            row.growth = figure(column(table, name));
+            if (row.growth != 0) break;
+        }
+        tables.equips[id] = row;
+    }
+}
+
+}  // namespace
+
+Equip equipRecord(const PlayerTables& tables, const GameGear& gear, int64_t heroId) {
     Equip record;
     record.set_id(gear.id);
     record.set_equiptorid(gear.wearerId == kWornByHero ? heroId : gear.wearerId);
@@ -145,10 +169,21 @@ Equip equipRecord(const GameGear& gear, int64_t heroId) {
     record.set_level(gear.level);
     record.set_battlepower(50 * gear.level);
     record.set_satisfied(false);
+    auto row = tables.equips.find(gear.templateId);
+    if (row == tables.equips.end()) return record;
+    const PlayerTables::EquipRow& base = row->second;
+    const int grown = bounded(int64_t{base.growth} * (std::max(gear.level, 1) - 1), kMaxFigure / 2);
+    if (base.attack > 0) {
+        record.set_attack(base.attack + grown);
+    } else if (base.defence > 0) {
+        record.set_defense(base.defence + grown);
+    } else if (base.magic > 0) {
+        record.set_magic(base.magic + grown);
+    } else if (base.hp > 0) {
+        record.set_hp(base.hp + grown);
+    }
     return record;
 }
-
-}  // namespace
 
 std::vector<Grant> parseGrants(const std::string& text) {
     std::vector<Grant> grants;
@@ -179,6 +214,7 @@ PlayerTables PlayerTables::fromTables() {
     readItems(tables);
     readLevels(tables);
     readAwards(tables);
+    readEquipment(tables);
     return tables;
 }
 
@@ -422,7 +458,7 @@ bool grant(const PlayerTables& tables, GameCharacter& character, const Grant& gi
                 if (given.type == kGrantEquip) {
                     character.equips.push_back(gear);
                     GetEquip message;
-                    *message.mutable_equip() = equipRecord(gear, character.id);
+                    *message.mutable_equip() = equipRecord(tables, gear, character.id);
                     if (records) records->push_back(makeReply("EquipGet", message));
                 } else if (given.type == kGrantMagic) {
                     character.magics.push_back(gear);

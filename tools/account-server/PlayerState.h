@@ -36,6 +36,7 @@ namespace Q7 {
 namespace Protocol {
 class Award;
 class CharacterInfo;
+class Equip;
 }  // namespace Protocol
 }  // namespace Q7
 
@@ -116,6 +117,11 @@ struct PlayerTables {
         int vipExp = 0;
     };
     std::vector<LevelAward> levelAwards;  // the level awards ("XRewardLevel.csv"), in order
+    struct EquipRow {
+        int attack = 0, defence = 0, magic = 0, hp = 0;  // at level 1
+        int growth = 0;                                  // what each level above the first adds
+    };
+    std::map<int64_t, EquipRow> equips;  // the equipment table ("XEquip.csv")
 
     // The bundle's tables through the file layer, read once for the process (empty parts, a
     // log line each, when a table is missing).
@@ -160,6 +166,11 @@ int64_t newPossessionId(GameCharacter& character);
 // (false, the award untouched).
 bool grant(const PlayerTables& tables, GameCharacter& character, const Grant& grant,
            Q7::Protocol::Award* award, std::vector<GameReply>* records);
+// The record of a piece of equipment held.  Its one figure is the first of attack, defence,
+// magic and hit points its template has, grown by the template's growth for each level above
+// the first, as the strengthening screen counts a level on; a template the table lacks has none.
+Q7::Protocol::Equip equipRecord(const PlayerTables& tables, const GameGear& gear, int64_t heroId);
+
 // An award as the protocol carries it, without granting it.
 void fillAward(Q7::Protocol::Award* award, const Grant& grant);
 

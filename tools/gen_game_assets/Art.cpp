@@ -470,20 +470,22 @@ constexpr int kLabelSize = 24;
 constexpr int kButtonSize = 24;
 constexpr int kIconSize = 18;
 
-void drawArrow(Canvas& canvas, int ox, int oy, int w, int h, Rgba colour) {
+// An arrow pointing up, or, turned upside down, pointing down (its rows mirrored).
+void drawArrow(Canvas& canvas, int ox, int oy, int w, int h, Rgba colour, bool down = false) {
     int centre = w / 2;
     int tip = h / 8;
     int headBase = 3 * h / 8;
     int shaftEnd = 7 * h / 8;
     int headHalf = w / 6;
     int shaftHalf = std::max(1, w / 24);
+    auto row = [&](int y) { return down ? oy + h - 1 - y : oy + y; };
     for (int y = tip; y < headBase; ++y) {
         // The head widens linearly from the tip to its base.
         int half = headBase > tip ? headHalf * (y - tip) / (headBase - tip) : 0;
-        for (int x = centre - half; x <= centre + half; ++x) canvas.set(ox + x, oy + y, colour);
+        for (int x = centre - half; x <= centre + half; ++x) canvas.set(ox + x, row(y), colour);
     }
     for (int y = headBase; y < shaftEnd; ++y) {
-        for (int x = centre - shaftHalf; x < centre + shaftHalf; ++x) canvas.set(ox + x, oy + y, colour);
+        for (int x = centre - shaftHalf; x < centre + shaftHalf; ++x) canvas.set(ox + x, row(y), colour);
     }
 }
 
@@ -500,6 +502,9 @@ void drawMark(Canvas& canvas, int x, int y, int w, int h, const Picture& picture
         break;
     case Style::Spinner:
         drawArrow(canvas, x, y, w, h, captionColor(fill));
+        break;
+    case Style::Pointer:
+        drawArrow(canvas, x, y, w, h, captionColor(fill), true);
         break;
     case Style::Nine: {
         // A quarter of the shorter side, at most 24 pixels: a box made at the size it is shown

@@ -57,7 +57,9 @@
 // Style marks (tests read them): plain nothing; edge a 2 × 2 checker, the top-right and
 // bottom-left quadrants (split at w / 2, h / 2) in the fill's complement (255 − channel), so a
 // mirrored copy shows; spinner an arrow pointing up (tip at h / 8, head down to 3h / 8, shaft
-// to 7h / 8, centred on w / 2) in captionColor(fill), so a rotation shows; nine a ring
+// to 7h / 8, centred on w / 2) in captionColor(fill), so a rotation shows; pointer the same arrow
+// pointing down (tip at 7h / 8 from the top), so a pointer drawn above its target points at it
+// unturned; nine a ring
 // min(24, min(w, h) / 4) pixels wide inside the border, in the complement, so nine-slice
 // insets show; disc transparent outside the centred disc of diameter min(w, h) (measured to
 // pixel centres), the fill inside, no border, so a stencil's alpha test cuts exactly the disc.

@@ -514,6 +514,7 @@ const char* styleName(Style style) {
     case Style::Nine: return "nine";
     case Style::Strip: return "strip";
     case Style::Disc: return "disc";
+    case Style::Pointer: return "pointer";
     }
     return "plain";
 }
@@ -774,6 +775,7 @@ private:
                 else if (value == "nine") base->style = Style::Nine;
                 else if (value == "strip") base->style = Style::Strip;
                 else if (value == "disc") base->style = Style::Disc;
+                else if (value == "pointer") base->style = Style::Pointer;
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "role") {
                 if (!parseRole(value, &base->role)) return fail(place, "unknown role \"" + value + "\"");

@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kStartRise = 230.0f;
 constexpr float kEndRise = 280.0f;
+constexpr float kOutline = 2.0f;
 
 }  // namespace
 
@@ -37,6 +38,8 @@ void CCToast::show(const std::string& text) {
         }
         engine::CCLabelTTF* label = engine::CCLabelTTF::create("这是toast", "Arial", 28);
         label->setColor(engine::ccc3(253, 205, 35));
+        // A dark rim keeps the gold line readable on whatever plate or screen it rises over.
+        label->enableStroke(engine::ccc3(40, 24, 8), kOutline);
         addChild(label, 1, kLabelTag);
     }
     if (auto* label = dynamic_cast<engine::CCLabelTTF*>(getChildByTag(kLabelTag)))

@@ -10,7 +10,9 @@
 
 class CCToast : public engine::CCNode, public Singleton<CCToast> {
 public:
-    static constexpr int kZOrder = 500;
+    // Above the message boxes (44000) and their dim, so a notice given as a box opens (a gift
+    // code's award list) still reads; below the tutorial overlays and the network wait.
+    static constexpr int kZOrder = 45000;
     static constexpr int kBackgroundTag = 0;
     static constexpr int kLabelTag = 1;
     static constexpr float kSeconds = 1.5f;

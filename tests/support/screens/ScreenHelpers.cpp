@@ -147,6 +147,13 @@ engine::CCRect worldBox(engine::CCNode* node) {
     return result;
 }
 
+engine::CCRect worldBox(engine::CCNode* node) {
+    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint b =
+        node->convertToWorldSpace(engine::CCPoint(node->getContentSize().width, node->getContentSize().height));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
 void tapNode(engine::CCNode* node) {
     if (node == nullptr) {
         ADD_FAILURE() << "no node to tap";

@@ -86,6 +86,10 @@ engine::CCRect worldBox(engine::CCNode* node);
 // A tap at the node's world centre through the director's touch dispatcher (priorities and
 // swallowing as for a finger); no frame between the touch's begin and end.
 void tapNode(engine::CCNode* node);
+
+// The box `node` covers on the screen (world space), from its content size: layout tests ask
+// whether two of them meet.
+engine::CCRect worldBox(engine::CCNode* node);
 // Drags the host's list by `dy` points (positive scrolls the rows up) in `steps` moves from
 // the list's centre, `betweenMoves` running after each move; the touch ends one call later.
 void dragList(CCTableViewLayer* host, float dy, int steps, const std::function<void()>& betweenMoves = nullptr);

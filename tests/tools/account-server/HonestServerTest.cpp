@@ -321,6 +321,8 @@ const std::vector<Row>& rows() {
              EXPECT_EQ(a.exp, b.exp + battle.award().cexp());
              EXPECT_EQ(a.arenaPoints, b.arenaPoints + battle.award().arenascore());
              EXPECT_EQ(battle.attacker().battlepower(), a.battlePower);
+             ASSERT_TRUE(battle.win());
+             EXPECT_EQ(battle.star(), 3) << "a win without a fallen fighter, as the settlement lights it";
          }},
         {"veteran", {}, "ChangeNpcPosition 100003 4", nullptr, {"ChangeNpcPosition", "DataUpdateBattlePower"},
          [](const GameCharacter& b, const GameCharacter& a, const std::vector<Frame>&) {
@@ -491,6 +493,20 @@ TEST(HonestServer, ALoginAgainFindsTheFiguresTheLastSessionLeft) {
             EXPECT_EQ(stage.star(), 3);
         }
     }
+}
+
+TEST(HonestServer, TheLoginsEquipmentShowsEachPiecesFigure) {
+    World world("veteran");
+    std::vector<Frame> login;
+    std::unique_ptr<serverstest::Session> session = world.session(&login);
+    // The equipment list comes under the name the client reads it from.
+    auto list = std::find_if(login.begin(), login.end(), [](const Frame& f) { return f.name == "AllMagic"; });
+    ASSERT_NE(list, login.end());
+    const pb::AllEquip equips = parsed<pb::AllEquip>(*list);
+    ASSERT_EQ(equips.equiplist_size(), 1);
+    EXPECT_EQ(equips.equiplist(0).typeid_(), 30001);
+    EXPECT_EQ(equips.equiplist(0).level(), 12);
+    EXPECT_EQ(equips.equiplist(0).attack(), 42) << "the sword's 20, and 2 for each of its 11 levels above the first";
 }
 
 TEST(HonestServer, TheAccountsFilesPlayersStartWithFiguresThatAgree) {

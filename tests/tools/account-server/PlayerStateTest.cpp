@@ -283,6 +283,35 @@ TEST(PlayerRules, BattlePowerIsTheFightsOwnFigure) {
     EXPECT_EQ(more.battlePower, character.battlePower + battlePowerOf(tables().fighters, character.companions[1]));
 }
 
+TEST(PlayerRules, EquipmentCarriesItsTemplatesFigureGrownByItsLevel) {
+    struct Case {
+        const char* name;
+        int64_t templateId;
+        int level;
+        int attack;
+    };
+    // The equipment table: the sword 30001 starts at attack 20 and grows 2 a level, 30012 at 40
+    // and 6 a level.  The client shows the first figure given, so only one is.
+    const Case cases[] = {
+        {"level 1: the template's own", 30001, 1, 20},
+        {"level 12", 30001, 12, 42},
+        {"another row", 30012, 5, 64},
+        {"a template the table lacks", 39999, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pb::Equip record = equipRecord(tables(), GameGear{900001, c.templateId, c.level, kWornByHero, 0}, 10001);
+        EXPECT_TRUE(record.IsInitialized());
+        EXPECT_EQ(record.typeid_(), c.templateId);
+        EXPECT_EQ(record.level(), c.level);
+        EXPECT_EQ(record.equiptorid(), 10001) << "worn by the hero";
+        EXPECT_EQ(record.attack(), c.attack);
+        EXPECT_EQ(record.defense(), 0);
+        EXPECT_EQ(record.magic(), 0);
+        EXPECT_EQ(record.hp(), 0);
+    }
+}
+
 TEST(PlayerRules, TheUpdatesTellEachChange) {
     struct Case {
         const char* name;

@@ -107,7 +107,7 @@ TEST(Drawing, GroundsFiguresButtonsAndTilesShowTheFillAtTheQuarterPointAndNothin
     const Role roles[] = {Role::Background, Role::Plate, Role::Bar,   Role::Figure, Role::Button,
                           Role::Icon,       Role::Tab,   Role::Label, Role::Title};
     for (Role role : roles) {
-        for (Style style : {Style::Plain, Style::Edge, Style::Spinner, Style::Nine}) {
+        for (Style style : {Style::Plain, Style::Edge, Style::Spinner, Style::Pointer, Style::Nine}) {
             for (const auto& size : sizes) {
                 const std::string name = "q_" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
                 // Captions where the role draws one: a long one, cut to the room it has.
@@ -163,6 +163,10 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
         {Style::Spinner, 32, 8, ink},  {Style::Spinner, 32, 7, fill}, {Style::Spinner, 41, 23, ink},
         {Style::Spinner, 42, 23, fill}, {Style::Spinner, 41, 40, fill}, {Style::Spinner, 33, 40, ink},
         {Style::Spinner, 30, 55, ink}, {Style::Spinner, 32, 56, fill}, {Style::Spinner, 29, 40, fill},
+        // Pointer: the spinner's arrow upside down, its tip at row 55 (a pointer above its target).
+        {Style::Pointer, 32, 55, ink}, {Style::Pointer, 32, 56, fill}, {Style::Pointer, 41, 40, ink},
+        {Style::Pointer, 42, 40, fill}, {Style::Pointer, 41, 23, fill}, {Style::Pointer, 33, 23, ink},
+        {Style::Pointer, 30, 8, ink},  {Style::Pointer, 32, 7, fill},  {Style::Pointer, 29, 23, fill},
         {Style::Nine, 32, 2, other},   {Style::Nine, 32, 15, other},  {Style::Nine, 32, 16, fill},
         {Style::Nine, 15, 32, other},  {Style::Nine, 16, 32, fill},   {Style::Nine, 48, 32, other},
         {Style::Nine, 47, 32, fill},   {Style::Nine, 32, 48, other},  {Style::Nine, 32, 1, assetgen::borderColor(name)},

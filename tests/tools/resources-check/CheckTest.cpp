@@ -328,6 +328,23 @@ TEST(ResourcesCheck, LintOfCaptionsAndSceneNames) {
           "LINT caption d.png  a.txt:9 (letters of Latin, not of the language file's Han: \"招募A\")",
           "resources-check: 7 pictures linted, 6 lint problems", "resources-check: 0 references, 6 missing"},
          1},
+        // The language file writes the rank "VIP" beside Chinese; only that word, whole and in
+        // capitals, is let through.
+        {"VIP as the texts write it passes; other Latin capitals around or beside it do not",
+         lintSource(sheets + "image a.png role=label caption=VIP\nimage b.png role=title caption=VIP3\n"
+                             "image c.png role=tab caption=VIP特权\nimage d.png role=button caption=VIPS\n"
+                             "image e.png role=label caption=VPI\nimage f.png role=label caption=vip\n"
+                             "image g.png role=button caption=OPEN\n",
+                    "<t key=\"1\"><s>VIP等级不足</s></t>"),
+         {},
+         {"LINT caption d.png  a.txt:9 (letters of Latin, not of the language file's Han: \"VIPS\")",
+          "LINT caption e.png  a.txt:10 (Latin capitals \"VPI\")",
+          "LINT caption e.png  a.txt:10 (letters of Latin, not of the language file's Han: \"VPI\")",
+          "LINT caption f.png  a.txt:11 (letters of Latin, not of the language file's Han: \"vip\")",
+          "LINT caption g.png  a.txt:12 (Latin capitals \"OPEN\")",
+          "LINT caption g.png  a.txt:12 (letters of Latin, not of the language file's Han: \"OPEN\")",
+          "resources-check: 10 pictures linted, 6 lint problems", "resources-check: 0 references, 6 missing"},
+         1},
         {"buttons, tabs, titles, labels and digits without a caption; other roles need none",
          lintSource(sheets + "image a.png role=button\nimage b.png role=tab\nimage c.png role=title\n"
                              "image d.png role=digit\nimage e.png role=icon\nimage f.png role=background\n"

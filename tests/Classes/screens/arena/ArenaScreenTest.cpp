@@ -356,6 +356,39 @@ TEST_F(ArenaScreen, OpeningAndClosingTwentyTimesLeavesNothingBehind) {
     EXPECT_LE(engine::CCObject::liveObjectCount(), settled) << "the arena's visits left objects behind";
 }
 
+// The rank bar's hint stands above the rank's caption plate and digits, clear of them.
+TEST_F(ArenaScreen, TheRankBarsHintStandsClearOfTheRankCaptionAndDigits) {
+    PKPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    engine::CCNode* bar = panel->getRankBar();
+    ASSERT_TRUE(bar->isVisible());
+    engine::CCNode* hint = bar->getChildByTag(1003);
+    ASSERT_NE(hint, nullptr);
+    const engine::CCRect hintBox = screenstest::worldBox(hint);
+    ASSERT_GT(hintBox.size.height, 0);
+    // Every picture or text under the bar but its background and the hint: the caption plate,
+    // the rank label and its digits.
+    std::vector<engine::CCNode*> others;
+    std::function<void(engine::CCNode*)> collect = [&](engine::CCNode* node) {
+        if (node->getChildren() == nullptr) return;
+        for (unsigned int i = 0; i < node->getChildren()->count(); ++i) {
+            auto* child = dynamic_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i));
+            if (child == nullptr || child == hint || (node == bar && child->getTag() == 1)) continue;
+            // The rank label's own text is a blank: its digits, below it, are what shows.
+            auto* label = dynamic_cast<engine::CCLabelTTF*>(child);
+            const bool blank = label != nullptr && std::string(label->getString()).find_first_not_of(' ') == std::string::npos;
+            if (!blank && child->getContentSize().width > 1 && child->getContentSize().height > 1) others.push_back(child);
+            collect(child);
+        }
+    };
+    collect(bar);
+    ASSERT_GE(others.size(), 2u) << "the caption plate and the rank's digits";
+    for (engine::CCNode* other : others) {
+        EXPECT_FALSE(screenstest::worldBox(other).intersectsRect(hintBox))
+            << "a node tagged " << other->getTag() << " meets the hint";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -326,6 +326,41 @@ TEST_F(Alchemy, AnItemIconOpensTheInfoOfItsAwardType) {
     EXPECT_EQ(log.count("AlchemyCell::showBaseInfo,type==7,typeID==40013"), 1u);
 }
 
+// A count stands under its icon, clear of the caption along the icon's foot, and the lock's
+// digits stand clear of "级开启" beside them.
+TEST_F(Alchemy, CountsStandUnderTheirIconsAndTheLocksDigitsBesideItsText) {
+    hold("40005", "12");
+    AlchemyCell* cell = rowOf(recipe("31", "1", "7:40005:5|7:40007:5", "7:40013:3"));
+    ASSERT_NE(cell, nullptr);
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        engine::CCNode* item = cell->itemNode(slot);
+        const engine::CCRect icon = screenstest::worldBox(item->getChildByTag(AlchemyCell::kItemIconTag));
+        ASSERT_GT(icon.size.height, 0);
+        for (int tag : {AlchemyCell::kItemCountBackTag, AlchemyCell::kItemCountTag}) {
+            const engine::CCRect count = screenstest::worldBox(item->getChildByTag(tag));
+            ASSERT_GT(count.size.height, 0) << tag;
+            EXPECT_LE(count.getMaxY(), icon.getMinY() + 0.5f) << tag;
+        }
+    }
+    cell->updateCell(recipe("40", "25", "7:40005:1|7:40007:1", "7:40013:1"));
+    engine::CCNode* lock = cell->buttonNode()->getChildByTag(AlchemyCell::kLockTag);
+    ASSERT_TRUE(lock->isVisible());
+    engine::CCNode* number = lock->getChildByTag(AlchemyCell::kLockDigitsHolderTag)->getChildByTag(25);
+    ASSERT_NE(number, nullptr);
+    int texts = 0;
+    for (unsigned int i = 0; i < lock->getChildren()->count(); ++i) {
+        auto* text = dynamic_cast<engine::CCLabelTTF*>(lock->getChildren()->objectAtIndex(i));
+        if (text == nullptr) continue;
+        ++texts;
+        for (unsigned int d = 0; d < number->getChildren()->count(); ++d) {
+            auto* digit = dynamic_cast<engine::CCNode*>(number->getChildren()->objectAtIndex(d));
+            EXPECT_FALSE(screenstest::worldBox(digit).intersectsRect(screenstest::worldBox(text))) << "digit " << d << " over " << text->getString();
+        }
+    }
+    EXPECT_EQ(texts, 1);
+}
+
 }  // namespace
 
 namespace {

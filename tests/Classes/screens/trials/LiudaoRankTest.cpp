@@ -17,6 +17,7 @@
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/ArenaRecords.h"
 #include "Classes/ui/kit/Views.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/liudao/LiuDaoRank.h"
 #include "Classes/ui/panel/liudao/LiudaoLayer.h"
 #include "engine/base/CCArray.h"
@@ -24,6 +25,8 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "extensions/controls/CCScale9Sprite.h"
+#include "extensions/scrollview/CCTableView.h"
 #include "tests/Classes/screens/trials/LiudaoTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/model/NotificationRecorder.h"
@@ -231,6 +234,33 @@ TEST_F(LiudaoRankTest, ThePlayerPopupMailsViewsAndClosesAndKeepsItsRow) {
     EXPECT_EQ(other->getRecord(), nullptr);
     other->onInfo(nullptr);
     commands().expectNothingSent();
+    TipManager::getInstance()->removeAllTips();
+}
+
+// The player's own rank and its caption stand between the frame's title and the list, clear
+// of both.
+TEST_F(LiudaoRankTest, TheOwnRankStandsBetweenTheTitleAndTheList) {
+    LiudaoRankLayer* popup = openRanking();
+    ASSERT_NE(popup, nullptr);
+    liudaotest::deliver("GetLiudaoRankList", rankList({{kWideId, "踏雪无痕", 1, 1}, {1001, "种子", 7, 4}}));
+    step();
+    const engine::CCRect title = screenstest::worldBox(popup->getInfo()->getBasemap());
+    ASSERT_GT(title.size.height, 0);
+    engine::extension::CCTableView* table = popup->getTable()->getTableView();
+    ASSERT_NE(table, nullptr);
+    const float listTop = table->convertToWorldSpace(engine::CCPoint(0, table->getViewSize().height)).y;
+    int texts = 0;
+    for (unsigned int i = 0; i < popup->getChildren()->count(); ++i) {
+        auto* text = dynamic_cast<engine::CCLabelTTF*>(popup->getChildren()->objectAtIndex(i));
+        if (text == nullptr) continue;
+        ++texts;
+        SCOPED_TRACE(text->getString());
+        const engine::CCRect box = screenstest::worldBox(text);
+        ASSERT_GT(box.size.height, 0);
+        EXPECT_LE(box.getMaxY(), title.getMinY());
+        EXPECT_GE(box.getMinY(), listTop);
+    }
+    EXPECT_EQ(texts, 2) << "the caption and the rank";
     TipManager::getInstance()->removeAllTips();
 }
 

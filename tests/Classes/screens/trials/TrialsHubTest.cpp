@@ -6,6 +6,7 @@
 // drops and a swipe that ends on a page's button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "Classes/ui/uiMain/BottomMenu.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
@@ -335,6 +337,59 @@ TEST_F(TrialsHub, TheHubBuiltLevelRunStandsOnTheScreenAndTakesTaps) {
     screenstest::tapNode(dynamic_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(0)));
     step();
     commands().expectSent({"GetLiudaoRanks"});
+}
+
+// The level run as the hub's first page stands below the hub's strip of page icons: the start
+// page's title, and on the other pages the title bar, with each page's top block below it.
+TEST_F(TrialsHub, TheLevelRunsTitlesAndPagesStandBelowTheIconStrip) {
+    LilianPanel* hub = open(45);
+    ASSERT_NE(hub, nullptr);
+    alchemyReply();
+    lundaoReply(false);
+    LiudaoLayer* run = nullptr;
+    for (unsigned int i = 0; i < hub->getPages()->count(); ++i) {
+        if (run == nullptr) run = dynamic_cast<LiudaoLayer*>(hub->getPages()->objectAtIndex(i));
+    }
+    ASSERT_NE(run, nullptr);
+    // The strip's foot: the lowest edge of the pictures it is drawn with.
+    float stripFoot = 1e9f;
+    engine::CCArray* strip = hub->getIconBarLayer()->getChildren();
+    for (unsigned int i = 0; strip != nullptr && i < strip->count(); ++i) {
+        auto* piece = dynamic_cast<engine::CCNode*>(strip->objectAtIndex(i));
+        if (piece->getContentSize().height > 0) stripFoot = std::min(stripFoot, screenstest::worldBox(piece).getMinY());
+    }
+    ASSERT_LT(stripFoot, 960.0f);
+
+    liudaotest::deliver("GetLiudaoSummary", liudaotest::summary(101, 2, 7, 24, 12));
+    step();
+    ASSERT_TRUE(run->getStartNode()->isVisible());
+    int titles = 0;
+    for (unsigned int i = 0; i < run->getStartNode()->getChildren()->count(); ++i) {
+        auto* label = dynamic_cast<engine::CCLabelTTF*>(run->getStartNode()->getChildren()->objectAtIndex(i));
+        if (label == nullptr) continue;
+        ++titles;
+        EXPECT_LE(screenstest::worldBox(label).getMaxY(), stripFoot) << label->getString();
+    }
+    EXPECT_GE(titles, 2) << "the title and the line under it";
+
+    liudaotest::deliver("GetLiudaoStatus", liudaotest::status(1));
+    step();
+    engine::CCNode* title = run->getBackNode()->getChildByTag(1)->getChildByTag(0);
+    ASSERT_NE(title, nullptr);
+    for (int kind : {LiudaoLayer::kPlayPage, LiudaoLayer::kBuffPage, LiudaoLayer::kAwardPage}) {
+        SCOPED_TRACE(kind);
+        run->showLayer(kind);
+        step();
+        ASSERT_TRUE(run->getBackNode()->isVisible());
+        const engine::CCRect titleBox = screenstest::worldBox(title);
+        ASSERT_GT(titleBox.size.height, 0);
+        EXPECT_LE(titleBox.getMaxY(), stripFoot);
+        // The page's top block: its background, the first child of the block tagged 0.
+        engine::CCNode* block = run->getCurrentPage()->getChildByTag(0);
+        ASSERT_NE(block, nullptr);
+        auto* back = dynamic_cast<engine::CCNode*>(block->getChildren()->objectAtIndex(0));
+        EXPECT_LE(screenstest::worldBox(back).getMaxY(), titleBox.getMinY());
+    }
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 // beyond the list, and the row tap's extra reference.
 #include "Classes/framework/uiControl/CCSpriteEx.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/TaskManager.h"
 #include "Classes/main/manager/TaskRows.h"
+#include "Classes/main/model/Character.h"
 #include "Classes/ui/panel/Tianyuan/TianyuanCell.h"
 #include "Classes/ui/panel/Tianyuan/TianyuanInfo.h"
 #include "engine/base/CCArray.h"
 #include "engine/base/CCString.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
+#include "engine/sprites/CCSpriteFrameCache.h"
 #include "extensions/controls/CCScale9Sprite.h"
 #include "extensions/scrollview/CCScrollView.h"
 #include "tests/Classes/ui/adventure/AdventureFixture.h"
@@ -61,12 +64,24 @@ protected:
 };
 
 TEST_F(FateCollection, EveryOpeningAsksForTheListAndTheFirstAnswerShowsTheTop) {
+    // The companions' heads, as the login screen loads them.
+    engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        "image/element/character/renwuHead.plist");
     TianyuanLayer* layer = adventuretest::openFate();
     ASSERT_NE(layer, nullptr);
     commands().expectSent({"GetTianYuanList"});
     adventuretest::deliver("DataTianYuanCollectStatus", adventuretest::sampleFates());
     EXPECT_EQ(layer->entryCount(), 10);
     EXPECT_FLOAT_EQ(layer->scrollView()->getContentOffset().y, layer->scrollView()->minContainerOffset().y);
+    // Every row pictures its set by its first companion's head, none by an empty sprite.
+    for (int i = 0; i < 10; ++i) {
+        TianyuanCell* cell = row(layer, i);
+        ASSERT_NE(cell, nullptr);
+        Character* first = PersonManager::getInstance()->getNpcData(cell->set()->Npc1);
+        ASSERT_NE(first, nullptr) << cell->set()->Npc1;
+        EXPECT_TRUE(adventuretest::showsFrame(cell->portrait(), (first->code + "_b.png").c_str()))
+            << cell->set()->name;
+    }
     layer->closeLayer(nullptr);
     ASSERT_NE(adventuretest::openFate(), nullptr);
     commands().expectSent({"GetTianYuanList"});

@@ -113,6 +113,38 @@ TEST_F(ToolkitPixels, TheToastShowsItsBackgroundThenFadesAndLeaves) {
     EXPECT_EQ(pixel(320 + 250, 736), (Rgba{255, 255, 255, 255}));
 }
 
+TEST_F(ToolkitPixels, AToastShownOverAMessageBoxStandsAboveItsDim) {
+    step();
+    MessageBoxManager* manager = Singleton<MessageBoxManager>::getInstance();
+    manager->show("dim", 0, nullptr, true, false);
+    manager->toast("x");
+    step();
+    // The toast's plate right of its text, undimmed, while the box's dim darkens the corner.
+    uitoolkittest::expectAssetColorAt(frame(), 320 + 250, 712, "image/ui/common/disable/bg_023.png", 24);
+    EXPECT_LT(pixel(2, 2).r, 200);
+    manager->getCurrentPanel()->getMessageBox()->callBackClose(nullptr);
+    step();
+}
+
+TEST_F(ToolkitPixels, TheToastsGoldLineWearsADarkRimOnItsPlate) {
+    step();
+    // A run of full-height glyphs about the toast's centre (320, 710).
+    Singleton<MessageBoxManager>::getInstance()->toast("国国国国");
+    step();
+    // Gold ink and a rim far darker than the plate, its border or the white ground, both in the
+    // text's box (clear of the plate's border rows 27 points above and below).
+    int ink = 0, rim = 0;
+    for (int y = 698; y <= 722; ++y) {
+        for (int x = 270; x <= 370; ++x) {
+            const Rgba c = pixel(x, y);
+            if (c.r > 220 && c.g > 170 && c.g < 235 && c.b < 90) ++ink;
+            if (c.r < 80 && c.g < 60 && c.b < 40) ++rim;
+        }
+    }
+    EXPECT_GT(ink, 40);
+    EXPECT_GT(rim, 40);
+}
+
 TEST_F(ToolkitPixels, ThreeToastsShowOnlyTheLastFromTheStartAtFullOpacity) {
     step();
     MessageBoxManager* manager = Singleton<MessageBoxManager>::getInstance();

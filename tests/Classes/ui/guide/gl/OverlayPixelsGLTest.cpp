@@ -1,7 +1,7 @@
 // The tutorial overlay drawn on the off-screen surface (stencil 8) over a white scene, on screens
 // of 960 and 1136 points: the hole shows the scene, the rest is dimmed, the button sits in the
-// hole in its own colour, step 6 shows its text box, and a tap beside the button reaches the
-// screen below only while guide touch is off.
+// hole in its own colour, step 6 shows its text box, the finger points at the button, and a
+// tap beside the button reaches the screen below only while guide touch is off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +103,11 @@ protected:
         };
         return assetgen::Rgba{over(ring.r), over(ring.g), over(ring.b), 255};
     }
+    // Where the button's ring is strongest, from the centre of the button's picture.
+    float ringRadius() {
+        const float radius = stepLayer()->getButton()->getContentSize().width / 2;
+        return radius * static_cast<float>(assetgen::kEffectInner + assetgen::kEffectCore) / 2;
+    }
     void tap(const CCPoint& at) {
         touches_->began(at.x, at.y);
         touches_->ended(at.x, at.y);
@@ -132,16 +137,29 @@ TEST_P(OverlayPixels, TheHoleShowsTheSceneAndTheRestIsDimmed) {
     // The button in its hole: a translucent ring of its frame's colour over the white scene,
     // which shows undimmed through its middle.
     const assetgen::Rgba glow = ringOverWhite();
-    expectNear(button + CCPoint(45, 0), glow.r, glow.g, glow.b, 3, "the button's ring");
+    expectNear(button + CCPoint(ringRadius(), 0), glow.r, glow.g, glow.b, 3, "the button's ring");
     expectNear(button, 255, 255, 255, 2, "the button's middle");
-    // With the button put aside the hole shows the white scene undimmed.
+    // The caption of the temple award pop-up's button (its middle 60 points of 160 x 60, 25
+    // points below this step's hole, where the pop-up's frame lays it) stands in the ring's
+    // clear middle.
+    for (const CCPoint& corner : {CCPoint(-30, -25 - 14), CCPoint(30, -25 - 14), CCPoint(-30, -25 + 14),
+                                  CCPoint(30, -25 + 14)}) {
+        expectNear(button + corner, 255, 255, 255, 2, "the pop-up button's caption");
+    }
+    // With the button put aside the hole shows the white scene undimmed, the whole pop-up
+    // button with it.
     step->getButton()->setVisible(false);
     harness_.step(1.0 / 30);
     expectNear(button, 255, 255, 255, 2, "inside the hole");
+    for (const CCPoint& corner : {CCPoint(-77, -25 - 27), CCPoint(77, -25 - 27), CCPoint(-77, -25 + 27),
+                                  CCPoint(77, -25 + 27)}) {
+        expectNear(button + corner, 255, 255, 255, 2, "the pop-up button's corners");
+    }
     // Anywhere else the scene is dimmed by 60 of 255.
     expectNear(CCPoint(20, 20), 195, 195, 195, 3, "the dimmed screen, bottom left");
     expectNear(CCPoint(620, static_cast<float>(height_) - 20), 195, 195, 195, 3, "the dimmed screen, top right");
-    expectNear(button + CCPoint(0, 100), 195, 195, 195, 3, "above the hole");
+    const float holeRadius = step->getButton()->getContentSize().width / 2;
+    expectNear(button + CCPoint(0, holeRadius + 10), 195, 195, 195, 3, "above the hole");
 }
 
 TEST_P(OverlayPixels, StepSixShowsItsTextBoxAndItsHoleMovesWithTheBottomEdge) {
@@ -155,10 +173,32 @@ TEST_P(OverlayPixels, StepSixShowsItsTextBoxAndItsHoleMovesWithTheBottomEdge) {
     const CCPoint button(60, 150);
     expectPoint(centre() + step->getButton()->getPosition(), button);
     const assetgen::Rgba glow = ringOverWhite();
-    expectNear(button + CCPoint(45, 0), glow.r, glow.g, glow.b, 3, "the ring of step 6's button");
+    expectNear(button + CCPoint(ringRadius(), 0), glow.r, glow.g, glow.b, 3, "the ring of step 6's button");
     // The text box's frame is drawn over the dim, right of the label.
     const assetgen::Rgba frame = assetgen::assetColor("image/ui/common/disable/bg_075.png");
     expectNear(centre() + CCPoint(-300 + 560, -100 + 60), frame.r, frame.g, frame.b, 3, "the text box");
+}
+
+// The finger points at its button, whether it stands below it (step 0, turned over) or above
+// it (step 2): its arrow's head, wide, is on the button's side, its thin shaft on the other.
+TEST_F(OverlayStage, TheFingerPointsAtItsButton) {
+    const assetgen::Rgba plate = assetgen::assetColor(NewPlayerGuideStep::kFingerFrame);
+    const assetgen::Rgba arrow = assetgen::captionColor(plate);
+    for (int shown : {0, 2}) {
+        SCOPED_TRACE("step " + std::to_string(shown));
+        show(shown);
+        NewPlayerGuideStep* step = stepLayer();
+        ASSERT_NE(step, nullptr);
+        const CCPoint finger = centre() + step->getFinger()->getPosition();
+        const CCPoint button = centre() + step->getButton()->getPosition();
+        const float towards = button.y > finger.y ? 1.0f : -1.0f;
+        // The head is 2 x 16 pixels wide at its base, 14 points from the middle of the 96-point
+        // picture; the shaft 8 pixels wide.
+        expectNear(finger + CCPoint(9, 14 * towards), arrow.r, arrow.g, arrow.b, 3, "the head, towards the button");
+        expectNear(finger + CCPoint(-9, 14 * towards), arrow.r, arrow.g, arrow.b, 3, "the head, towards the button");
+        expectNear(finger + CCPoint(9, -14 * towards), plate.r, plate.g, plate.b, 3, "beside the shaft, away from it");
+        expectNear(finger + CCPoint(-9, -14 * towards), plate.r, plate.g, plate.b, 3, "beside the shaft, away from it");
+    }
 }
 
 // Who takes a tap does not depend on the screen's height: one screen serves.
