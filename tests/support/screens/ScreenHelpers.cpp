@@ -93,13 +93,6 @@ engine::CCPoint worldCentre(engine::CCNode* node) {
     return node->convertToWorldSpace(engine::CCPoint(size.width / 2, size.height / 2));
 }
 
-engine::CCRect worldBox(engine::CCNode* node) {
-    const engine::CCSize size = node->getContentSize();
-    const engine::CCPoint a = node->convertToWorldSpace(engine::CCPoint(0, 0));
-    const engine::CCPoint b = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
-    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
 ::testing::AssertionResult press(engine::CCMenuItem* item, const std::function<void()>& whileHeld) {
     if (item == nullptr) return ::testing::AssertionFailure() << "no item to press";
     auto* menu = dynamic_cast<engine::CCMenu*>(item->getParent());

@@ -71,8 +71,6 @@ std::string shownDigits(engine::CCNode* holder, int font = 1);
 
 // The world point of a node's centre (its position when it has no size).
 engine::CCPoint worldCentre(engine::CCNode* node);
-// The node's box in world points, from its content size (scale and position; no rotation).
-engine::CCRect worldBox(engine::CCNode* node);
 
 // Activates `item` through its menu as a finger would, without the touch dispatcher: the list
 // cells and hub pages around the item (which watch every touch ahead of the menus, for their
