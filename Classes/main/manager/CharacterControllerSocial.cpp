@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/CharacterController.h"
@@ -71,8 +72,12 @@ void CharacterController::getMailGetMailData(engine::CCObject* object) {
     Person* person = currentPerson();
     CC_REFUSE_IF(person == nullptr, "MailGetMail: no player yet");
     person->clearMailList();
-    for (const Q7::Protocol::Mail& record : message.maillist()) addMail(person, record);
-    person->sortMailList();
+    // Only the mails the box keeps are made, already newest first: a server may send tens of
+    // thousands, and each made mail costs its object, its fields and its log lines.
+    std::vector<int64_t> sendTimes;
+    sendTimes.reserve(static_cast<size_t>(message.maillist_size()));
+    for (const Q7::Protocol::Mail& record : message.maillist()) sendTimes.push_back(record.sendtime());
+    for (size_t i : Person::newestMails(sendTimes)) addMail(person, message.maillist(static_cast<int>(i)));
     m_notificationCenter->postNotification("MailUpdateUI");
 }
 

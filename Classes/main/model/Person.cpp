@@ -584,29 +584,38 @@ MailInfo* Person::findMailById(const std::string& wanted) const {
     return findFirst<MailInfo>(mailList, [&](MailInfo* mail) { return mail->id == wanted; });
 }
 
+std::vector<size_t> Person::newestMails(const std::vector<int64_t>& sendTimes) {
+    std::vector<size_t> order(sendTimes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&sendTimes](size_t newer, size_t older) { return sendTimes[newer] > sendTimes[older]; });
+    if (order.size() > kMaxMails) {
+        CCLog("mail box: %u mails, the oldest %u dropped (at most %u are kept)", static_cast<unsigned>(order.size()),
+              static_cast<unsigned>(order.size() - kMaxMails), kMaxMails);
+        order.resize(kMaxMails);
+    }
+    return order;
+}
+
 void Person::sortMailList() {
     const unsigned count = countOf(mailList);
     if (count == 0) return;
-    // Each send time is read once; the sort is stable, so mails of equal time keep the order
-    // they came in.  The list keeps its references while the pairs are sorted.
-    std::vector<std::pair<int64_t, CCObject*>> keyed;
-    keyed.reserve(count);
+    // Each send time is read once; the list keeps its references while the order is found.
+    std::vector<int64_t> sendTimes;
+    std::vector<CCObject*> mails;
+    sendTimes.reserve(count);
+    mails.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         CCObject* object = mailList->objectAtIndex(i);
         auto* mail = dynamic_cast<MailInfo*>(object);
-        keyed.emplace_back(mail ? engine::c_atol(mail->sendtime.c_str()) : 0, object);
+        sendTimes.push_back(mail ? engine::c_atol(mail->sendtime.c_str()) : 0);
+        mails.push_back(object);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& newer, const auto& older) { return newer.first > older.first; });
-    const size_t kept = std::min<size_t>(keyed.size(), kMaxMails);
-    if (kept < keyed.size()) {
-        CCLog("mail box: %u mails, the oldest %u dropped (at most %u are kept)", count,
-              static_cast<unsigned>(keyed.size() - kept), kMaxMails);
-    }
-    for (auto& entry : keyed) entry.second->retain();
+    const std::vector<size_t> kept = newestMails(sendTimes);
+    for (CCObject* mail : mails) mail->retain();
     mailList->removeAllObjects();
-    for (size_t i = 0; i < kept; ++i) mailList->addObject(keyed[i].second);
-    for (auto& entry : keyed) entry.second->release();
+    for (size_t i : kept) mailList->addObject(mails[i]);
+    for (CCObject* mail : mails) mail->release();
 }
 
 void Person::addFriend(FriendArena* entry) {

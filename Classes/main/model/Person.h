@@ -243,6 +243,11 @@ public:
     // (a server may send a mail box of tens of thousands); the rest are dropped with one log line.
     void sortMailList();
     static constexpr unsigned kMaxMails = 1000;
+    // The positions of the mails kept of mails sent at `sendTimes`: newest first, equal times in
+    // the order given, at most kMaxMails, the rest dropped with sortMailList's log line.  A mail
+    // box is cut with it before its mails are made, so a box of tens of thousands makes only the
+    // mails it keeps.
+    static std::vector<size_t> newestMails(const std::vector<int64_t>& sendTimes);
     void addFriend(FriendArena* entry);
     engine::CCArray* getFriendList() const { return friendList; }
     void clearFriendList();

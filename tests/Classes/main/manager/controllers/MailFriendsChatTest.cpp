@@ -143,6 +143,48 @@ TEST_F(MailFriendsChat, Mail) {
     });
 }
 
+// The id the next object gets: objects made between two reads are their difference.
+unsigned nextObjectId() {
+    auto* probe = new engine::CCObject();
+    const unsigned id = probe->m_uID;
+    probe->release();
+    return id;
+}
+
+// A mail box of three times what the client keeps (mail i sent at i / 2): the newest kMaxMails
+// stay, newest first, two mails of one time in the order they came, the rest dropped with one
+// log line; and only the kept mails are made, not a mail per record to drop most of them.
+TEST_F(MailFriendsChat, HugeMailBoxMakesOnlyTheMailsItKeeps) {
+    constexpr int kRecords = 3 * static_cast<int>(Person::kMaxMails);
+    GetMails box;
+    for (int i = 0; i < kRecords; ++i) *box.add_maillist() = mail(10000 + i, 2002, kUnread, false, i / 2);
+    static unsigned firstId = 0;
+    run({
+        HandlerCase("the newest are made and kept, newest first", "MailGetMail", "social", gametest::body(box))
+            .withGiven([](ModelSeed& seed) {
+                withMails(seed);
+                firstId = nextObjectId();
+            })
+            .expectPosts({gametest::posted("MailUpdateUI")})
+            .expectLog("mail box: 3000 mails, the oldest 2000 dropped (at most 1000 are kept)")
+            .expectModel([] {
+                const unsigned made = nextObjectId() - firstId;
+                EXPECT_LT(made, 2 * Person::kMaxMails) << "objects made for the box";
+                if (mailPlayer()->getMailList()->count() != Person::kMaxMails) return false;
+                for (unsigned k = 0; k < Person::kMaxMails; ++k) {
+                    // Times 1499 down to 1000, two mails each, the earlier first.
+                    const int time = kRecords / 2 - 1 - static_cast<int>(k / 2);
+                    const int i = 2 * time + static_cast<int>(k % 2);
+                    if (mailAt(k)->id != std::to_string(10000 + i)) {
+                        ADD_FAILURE() << "mail " << k << " is " << mailAt(k)->id;
+                        return false;
+                    }
+                }
+                return made < 2 * Person::kMaxMails;
+            }),
+    });
+}
+
 TEST_F(MailFriendsChat, Friends) {
     GetFriends friends;
     *friends.add_friendlist() = others(2002, "好友甲", 0);
