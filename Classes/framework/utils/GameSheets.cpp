@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-#include "engine/sprites/CCSpriteFrameCache.h"
+// The list alone, without the frame cache (GameSheetsLoad.cpp), so a tool that only reads the
+// names links no cache.
 
 namespace {
 
@@ -14,8 +15,3 @@ const GameSheet kGameSheets[] = {
 
 const GameSheet* gameSheetsBegin() { return std::begin(kGameSheets); }
 const GameSheet* gameSheetsEnd() { return std::end(kGameSheets); }
-
-void loadGameSheets() {
-    engine::CCSpriteFrameCache* frames = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const GameSheet& sheet : kGameSheets) frames->addSpriteFramesWithFile(sheet.plist);
-}
