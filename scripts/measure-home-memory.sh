@@ -104,10 +104,10 @@ heap_run=
 if [[ ${MEMORY_HEAPTRACK:-1} != 0 ]] && command -v heaptrack >/dev/null && command -v heaptrack_print >/dev/null; then
     # The road registers the same player name: a new server for the second walk.
     start_server server-heap $((account_port + 1)) $((game_port + 1))
-    client_wrapper="heaptrack -o $scratch/road-heap" run_client road-heap --frames 700 --account-server "$url" \
+    client_wrapper="heaptrack -o $scratch/heap-profile" run_client road-heap --frames 700 --account-server "$url" \
         --input-script "$script" >/dev/null
     stop_server
-    heap_run=$(ls "$scratch"/road-heap*.zst "$scratch"/road-heap*.gz 2>/dev/null | head -1)
+    heap_run=$(ls "$scratch"/heap-profile.*z* 2>/dev/null | head -1)
 fi
 
 echo "| run | peak resident MB |"
