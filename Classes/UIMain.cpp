@@ -10,6 +10,7 @@
 #include "Classes/RootScreens.h"
 #include "Classes/SmartRes.h"
 #include "Classes/UILoading.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -32,7 +33,6 @@
 #include "engine/base/CCString.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/sprites/CCSprite.h"
-#include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCLog.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/support/NumberParse.h"
@@ -53,17 +53,6 @@ const std::vector<std::string> kStartupSheetPictures = {
     "image/ui/login/login.png",
     "image/element/character/renwuHead.png",
     "image/element/character/renwuHead1.png",
-};
-
-// The sheets that only the screens after the login take frames from, with their pictures.  The
-// start-up loads none of them: their pictures are decoded while the login screen waits for the
-// player, and the sheets are read when the game is entered.
-struct LaterSheet {
-    const char* plist;
-    const char* picture;
-};
-const LaterSheet kGameSheets[] = {
-    {"image/ui/common/commonUI2.plist", "image/ui/common/commonUI2.png"},
 };
 
 // The player's level as a number; 0 while no player exists.
@@ -157,13 +146,12 @@ void UIMain::showLoginPanel() {
 }
 
 void UIMain::decodeGameSheetsAhead(float) {
-    for (const LaterSheet& sheet : kGameSheets) CCTextureCache::sharedTextureCache()->decodeAhead(sheet.picture);
+    for (const GameSheet* sheet = gameSheetsBegin(); sheet != gameSheetsEnd(); ++sheet) {
+        CCTextureCache::sharedTextureCache()->decodeAhead(sheet->picture);
+    }
 }
 
-void UIMain::loadGameSheets() {
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const LaterSheet& sheet : kGameSheets) frames->addSpriteFramesWithFile(sheet.plist);
-}
+void UIMain::loadGameSheets() { ::loadGameSheets(); }
 
 void UIMain::onEnter() {
     CCLayer::onEnter();

@@ -5,6 +5,7 @@
 // of wireGameServices().  GL calls go where the caller's recorder sends them.
 #include "Classes/AppWiring.h"
 #include "Classes/SmartRes.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "engine/base/CCDirector.h"
@@ -30,6 +31,7 @@ inline void setUpGameOnBundle(const char* bundle) {
     LangMgr::getInstance()->loadLangFile();
     GameManager::getInstance()->loadAllConfig();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     wireGameServices();
 }
 

@@ -56,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/nodes/SpriteGrey.h"
 #include "bench/BenchContext.h"
 #include "bench/BenchRatio.h"
@@ -317,6 +318,7 @@ bool prepareGearList(benchmark::State& state, const char* row, const char* kindC
                               "image/element/character/renwuHead1.plist"}) {
         sheets->addSpriteFramesWithFile(sheet);
     }
+    loadGameSheets();
     registerGearScreens();
     if (!writeSceneAs(row, kindClass)) {
         state.SkipWithError("cannot write the baseline row's scene file");
@@ -462,6 +464,7 @@ static void BM_MailList(benchmark::State& state) {
         return;
     }
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
         "image/ui/friendAndMail/friendAndMail.plist");
     if (!writeBaselineScene()) {
@@ -526,6 +529,7 @@ static void BM_BagList(benchmark::State& state) {
     const char* const textures[] = {"image/ui/common/commonUI.png", "image/ui/shop/shop.png",
                                     "image/element/character/renwuHead.png", "image/element/character/renwuHead1.png"};
     for (const char* sheet : sheets) frames->addSpriteFramesWithFile(sheet);
+    loadGameSheets();
     if (!writeSceneAs("BagCell", "XiaohaoAwardCell")) {
         state.SkipWithError("cannot write the baseline rows' scene file");
         return;

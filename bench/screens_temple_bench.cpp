@@ -22,6 +22,7 @@
 #include "Classes/framework/uiControl/CellKinds.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -88,6 +89,7 @@ struct Stage {
         LangMgr::getInstance()->loadLangFile();
         GameManager::getInstance()->loadAllConfig();
         engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         wireGameServices();
         GameManager::getInstance()->createControllers();
         GameInfo::getInstance()->setGuideMode(false);

@@ -41,6 +41,7 @@
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
@@ -87,6 +88,7 @@ struct Stage {
         LangMgr::getInstance()->loadLangFile();
         engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
             "image/ui/common/commonUI.plist");
+        loadGameSheets();
         engine::EAGLView::createDetached(640, 960);
         engine::CCDirector* director = engine::CCDirector::sharedDirector();
         director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());

@@ -14,6 +14,7 @@
 #include "Classes/UILoading.h"
 #include "Classes/framework/net/NetConfig.h"
 #include "Classes/framework/uiControl/CCToast.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "engine/base/CCDirector.h"
@@ -23,8 +24,8 @@
 
 namespace fuzzsupport {
 
-// The common sheet and the two head sheets; one that does not load ends the run, since every
-// input would then measure a screen without its pictures.
+// The common sheet, the two head sheets and the later screens' sheets; one that does not load
+// ends the run, since every input would then measure a screen without its pictures.
 inline void loadScreenSheets(const char* target) {
     engine::CCSpriteFrameCache* sheets = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet : {"image/ui/common/commonUI.plist", "image/element/character/renwuHead.plist",
@@ -32,6 +33,13 @@ inline void loadScreenSheets(const char* target) {
         sheets->addSpriteFramesWithFile(sheet);
         if (!sheets->isLoaded(sheet)) {
             std::fprintf(stderr, "%s: the sheet %s did not load\n", target, sheet);
+            std::abort();
+        }
+    }
+    loadGameSheets();
+    for (const GameSheet* sheet = gameSheetsBegin(); sheet != gameSheetsEnd(); ++sheet) {
+        if (!sheets->isLoaded(sheet->plist)) {
+            std::fprintf(stderr, "%s: the sheet %s did not load\n", target, sheet->plist);
             std::abort();
         }
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -137,6 +138,7 @@ ENGINE_FUZZ_INITIALIZE(topup_text_fuzz)(int* argc, char*** argv) {
                               "image/ui/gonggao/gonggao.plist"}) {
         sheets->addSpriteFramesWithFile(sheet);
     }
+    loadGameSheets();
     g_box = dynamic_cast<RechargeAward*>(
         GameHelper::createNodeFromCCB("ccb/", "RechargeAward", RechargeAwardLoader::loader(), nullptr));
     if (g_box == nullptr) {

@@ -18,6 +18,7 @@
 
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
@@ -226,6 +227,7 @@ ENGINE_FUZZ_INITIALIZE(purchase_prompt_fuzz)(int* argc, char*** argv) {
         std::fprintf(stderr, "purchase_prompt_fuzz: the common sheet did not load\n");
         std::abort();
     }
+    loadGameSheets();
     static App app;
     CCDirector::sharedDirector()->runWithScene(CCScene::create());
     CCDirector::sharedDirector()->mainLoop();

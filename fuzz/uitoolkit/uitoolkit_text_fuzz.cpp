@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Classes/Singleton.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/ui/panel/messagebox/MessageBox.h"
@@ -206,6 +207,7 @@ ENGINE_FUZZ_INITIALIZE(uitoolkit_text_fuzz)(int* argc, char*** argv) {
         std::fprintf(stderr, "uitoolkit_text_fuzz: the common sheet did not load\n");
         std::abort();
     }
+    loadGameSheets();
     static App app;
     CCDirector::sharedDirector()->runWithScene(CCScene::create());
     CCDirector::sharedDirector()->mainLoop();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tests/assets/SceneContracts.h"
 #include "tests/support/TestSupport.h"
@@ -33,12 +34,23 @@ const Manifests& realManifests() {
     return loaded;
 }
 
-const assetgen::Picture* frameIn(const std::string& sheet, const std::string& frame) {
+const assetgen::Picture* frameOnSheet(const std::string& sheet, const std::string& frame) {
     for (const assetgen::Sheet& s : realManifests().manifest.sheets) {
         if (s.path != sheet) continue;
         for (const assetgen::Picture& p : s.frames) {
             if (p.name == frame) return &p;
         }
+    }
+    return nullptr;
+}
+
+// A frame named on the common sheet may be on the later screens' sheets that continue it: the
+// frame cache finds it by name once the game's entry has read them.
+const assetgen::Picture* frameIn(const std::string& sheet, const std::string& frame) {
+    if (const assetgen::Picture* found = frameOnSheet(sheet, frame)) return found;
+    if (sheet != "image/ui/common/commonUI.plist") return nullptr;
+    for (const GameSheet* later = gameSheetsBegin(); later != gameSheetsEnd(); ++later) {
+        if (const assetgen::Picture* found = frameOnSheet(later->plist, frame)) return found;
     }
     return nullptr;
 }

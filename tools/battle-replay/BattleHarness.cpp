@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/AudioPort.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -436,8 +437,10 @@ Harness::Harness(uint32_t seed, bool loadTables, engine::platform::GLSurface* su
         ConfigHelper reader;
         loadAllConfigTables(&reader);
     }
-    // The common sheet the client loads at start-up (the top bar, the skip button).
+    // The common sheet the client loads at start-up and the later screens' sheets it reads at
+    // the game's entry (the top bar, the skip button).
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("effectCtrl", true);
     engine::CCUserDefault::sharedUserDefault()->setBoolForKey("musicCtrl", true);
     SoundManager::getInstance()->resetForTesting();

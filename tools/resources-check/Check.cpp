@@ -124,8 +124,17 @@ private:
             found = inv_.hasFile(name) || inv_.tails.count(name) != 0 || inv_.hasFrame(name);
             if (found) usedNames_.insert(name);
         } else if (kind == "frame") {
-            found = sheet.empty() ? inv_.hasFrame(name) : inv_.sheetHasFrame(sheet, name);
-            if (found) usedFrames_.insert(sheet.empty() ? name : sheet + "\n" + name);
+            if (sheet.empty()) {
+                found = inv_.hasFrame(name);
+                if (found) usedFrames_.insert(name);
+            } else {
+                for (const std::string& read : sheetsReadFor(sheet)) {
+                    if (!inv_.sheetHasFrame(read, name)) continue;
+                    found = true;
+                    usedFrames_.insert(read + "\n" + name);
+                    break;
+                }
+            }
         } else if (kind == "sheet") {
             found = inv_.sheets.count(name) != 0;
             if (found) usedNames_.insert(name);

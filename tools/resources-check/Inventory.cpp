@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "engine/base/CCDictionary.h"
 #include "engine/base/CCString.h"
 #include "engine/math/CCGeometry.h"
@@ -147,6 +148,14 @@ void readSheet(const fs::path& root, const std::string& path, Inventory& inv) {
 }
 
 }  // namespace
+
+std::vector<std::string> sheetsReadFor(const std::string& sheet) {
+    std::vector<std::string> out{sheet};
+    if (sheet == "image/ui/common/commonUI.plist") {
+        for (const GameSheet* later = gameSheetsBegin(); later != gameSheetsEnd(); ++later) out.push_back(later->plist);
+    }
+    return out;
+}
 
 bool Inventory::sheetHasFrame(const std::string& sheet, const std::string& frame) const {
     const auto it = sheets.find(sheet);

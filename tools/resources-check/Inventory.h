@@ -39,6 +39,11 @@ struct Inventory {
     bool sheetHasFrame(const std::string& sheet, const std::string& frame) const;
 };
 
+// The sheets a frame that a scene file or code names in `sheet` may come from at run time: the
+// sheet itself and, for the common sheet the start-up reads, the later screens' sheets that
+// continue it (read when the game is entered; the frame cache finds a frame by its name).
+std::vector<std::string> sheetsReadFor(const std::string& sheet);
+
 // Walks `bundleDir` (absolute); a folder that cannot be read yields an empty inventory.
 Inventory readInventory(const std::string& bundleDir);
 

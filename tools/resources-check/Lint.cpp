@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "tools/resources-check/Inventory.h"
+
 namespace rescheck {
 
 const char* scriptName(Script script) {
@@ -178,7 +180,10 @@ std::vector<LintProblem> lintSceneNames(const assetgen::Manifest& manifest, cons
     std::set<std::string> reported;
     for (const SceneName& name : names) {
         const bool single = name.sheet.empty();
-        const bool known = single ? images.count(name.frame) != 0 : frames.count({name.sheet, name.frame}) != 0;
+        bool known = single && images.count(name.frame) != 0;
+        if (!single) {
+            for (const std::string& sheet : sheetsReadFor(name.sheet)) known = known || frames.count({sheet, name.frame}) != 0;
+        }
         const std::string shown = single ? name.frame : name.frame + " in " + name.sheet;
         // One line per picture, at the first place that names it.
         if (known || !reported.insert(shown).second) continue;

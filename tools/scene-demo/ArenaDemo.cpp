@@ -17,6 +17,7 @@
 #include "Classes/HelpPage.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
@@ -130,6 +131,7 @@ public:
                                   "image/element/character/renwuHead1.plist"}) {
             frames->addSpriteFramesWithFile(sheet);
         }
+        loadGameSheets();
         GameInfo* info = GameInfo::getInstance();
         info->setGuideMode(false);
         info->setNewFunGuide(false);

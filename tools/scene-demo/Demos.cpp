@@ -7,6 +7,7 @@
 #include "Classes/AppWiring.h"
 #include "Classes/Singleton.h"
 #include "Classes/SmartRes.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/framework/utils/ConfigHelper.h"
 #include "Classes/main/manager/ConfigLoader.h"
@@ -72,6 +73,7 @@ void useClientData() {
     engine::CCFileUtils::sharedFileUtils()->setSearchPaths({""});
     SmartRes::getInstance()->initResolution();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     LangMgr::getInstance()->loadLangFile();
     static ConfigHelper reader;
     if (!g_tablesRead) {

@@ -22,6 +22,7 @@
 #include "Classes/PanelType.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -80,6 +81,7 @@ public:
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
         LangMgr::getInstance()->loadLangFile();

@@ -15,6 +15,7 @@
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ActivityManager.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
@@ -85,6 +86,7 @@ public:
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
         LangMgr::getInstance()->loadLangFile();

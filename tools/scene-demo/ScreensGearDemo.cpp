@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/ActivityController.h"
 #include "Classes/main/manager/BattleController.h"
@@ -94,6 +95,7 @@ public:
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
         LangMgr::getInstance()->loadLangFile();

@@ -16,6 +16,7 @@
 #include "Classes/SmartRes.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/framework/uiControl/ToolkitBinding.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/nodes/SpriteGrey.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/main/manager/TipManager.h"
@@ -184,6 +185,7 @@ public:
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
 

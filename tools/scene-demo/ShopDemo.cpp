@@ -17,6 +17,7 @@
 #include "Classes/AppWiring.h"
 #include "Classes/HelpPage.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/ItemManager.h"
@@ -104,6 +105,7 @@ public:
                                   "image/element/character/renwuHead1.plist"}) {
             frames->addSpriteFramesWithFile(sheet);
         }
+        loadGameSheets();
         GameInfo* info = GameInfo::getInstance();
         info->setGuideMode(false);
         info->setNewFunGuide(false);

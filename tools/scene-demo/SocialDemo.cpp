@@ -17,6 +17,7 @@
 #include "Classes/HelpPage.h"
 #include "Classes/SmartRes.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -135,6 +136,7 @@ public:
                                   "image/element/character/renwuHead1.plist"}) {
             frames->addSpriteFramesWithFile(sheet);
         }
+        loadGameSheets();
         GameInfo* info = GameInfo::getInstance();
         info->setGuideMode(false);
         info->setNewFunGuide(false);

@@ -18,6 +18,7 @@
 #include "Classes/HelpPage.h"
 #include "Classes/PanelType.h"
 #include "Classes/framework/utils/ConfigHelper.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameClock.h"
 #include "Classes/main/manager/ConfigLoader.h"
 #include "Classes/main/manager/GameManager.h"
@@ -59,6 +60,7 @@ public:
         addClientWhiteArea(this);
         CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         frames->addSpriteFramesWithFile("image/element/character/renwuHead.plist");
         frames->addSpriteFramesWithFile("image/element/character/renwuHead1.plist");
         LangMgr::getInstance()->loadLangFile();

@@ -10,6 +10,7 @@
 #include "Classes/framework/uiControl/CCPanel.h"
 #include "Classes/framework/uiControl/ToolkitHooks.h"
 #include "Classes/framework/uiControl/TouchPriorities.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/MessageBoxManager.h"
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
@@ -64,11 +65,13 @@ class ToolkitDemo : public CCNode, public MessageBoxCallBack {
 public:
     bool build(const DemoContext&) {
         if (!CCNode::init()) return false;
-        // The client's pictures and screen metrics; the common sheet as start-up loads it.
+        // The client's pictures and screen metrics; the common sheet as start-up loads it and
+        // the later screens' sheets as the game's entry reads them.
         CCFileUtils::sharedFileUtils()->setSearchPaths({""});
         SmartRes::getInstance()->initResolution();
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
             "image/ui/common/commonUI.plist");
+        loadGameSheets();
         // No main screen runs here: the bars' heights are the ones its bars will have.
         ToolkitHooks hooks;
         hooks.topBarHeight = [] { return 74.0f; };

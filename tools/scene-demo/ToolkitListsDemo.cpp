@@ -12,6 +12,7 @@
 #include "Classes/framework/uiControl/TableCell.h"
 #include "Classes/framework/uiControl/TipLayer.h"
 #include "Classes/framework/uiControl/ToolkitRegistry.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TipManager.h"
 #include "engine/base/CCArray.h"
@@ -72,6 +73,7 @@ public:
         SmartRes::getInstance()->initResolution();
         LangMgr::getInstance()->loadLangFile();  // the text area's placeholder
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+        loadGameSheets();
         if (!ToolkitRegistry::hasCellKind(kDemoKind) &&
             !ToolkitRegistry::registerCellKind(kDemoKind, toolkit::loaderOf<DemoListCellLoader>,
                                                toolkit::isA<DemoListCell>)) {

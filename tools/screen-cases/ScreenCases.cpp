@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "engine/base/CCAutoreleasePool.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScheduler.h"
@@ -207,6 +208,7 @@ bool showDemo(ScreenStage& stage, const char* name, scenedemo::DemoContext conte
 
 bool showSceneFile(ScreenStage& stage, const char* file, const char* cls, CCPoint at, int frames) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     CCNodeLoaderLibrary* library = CCNodeLoaderLibrary::newDefaultCCNodeLoaderLibrary();
     library->registerCCNodeLoader(cls, CCLayerLoader::loader());
     CCBReader* reader = new CCBReader(library);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/ui/battle/BattleNotifications.h"
 #include "Classes/ui/battle/action/FightResManager.h"
 #include "Classes/ui/battle/action/HoldAndExecute.h"
@@ -226,6 +227,13 @@ void BattleFixture::addSettlementFiles() {
           "image/element/character/renwuHead1.plist", "image/element/character/renwuHead1.png"}) {
         put(relative, enginetest::readFile((source / relative).string()));
     }
+    // The settlement takes its stars and frames from the sheets the game's entry reads.
+    for (const GameSheet* sheet = gameSheetsBegin(); sheet != gameSheetsEnd(); ++sheet) {
+        for (const char* relative : {sheet->plist, sheet->picture}) {
+            put(relative, enginetest::readFile((source / relative).string()));
+        }
+    }
+    loadGameSheets();
 }
 
 void BattleFixture::frames(int count, double seconds) {

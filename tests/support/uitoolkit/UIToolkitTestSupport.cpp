@@ -1,6 +1,7 @@
 #include "tests/support/uitoolkit/UIToolkitTestSupport.h"
 
 #include "Classes/framework/uiControl/CCPanel.h"
+#include "Classes/framework/utils/GameSheets.h"
 
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCFileUtils.h"
@@ -44,10 +45,13 @@ PanelCell* makeTestPage(int kind) {
 }
 
 void loadCommonSheet() {
-    const char* const sheet = "image/ui/common/commonUI.plist";
     engine::CCSpriteFrameCache* cache = engine::CCSpriteFrameCache::sharedSpriteFrameCache();
-    cache->removeSpriteFramesFromFile(sheet);
-    cache->addSpriteFramesWithFile(sheet);
+    cache->removeSpriteFramesFromFile("image/ui/common/commonUI.plist");
+    cache->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    for (const GameSheet* sheet = gameSheetsBegin(); sheet != gameSheetsEnd(); ++sheet) {
+        cache->removeSpriteFramesFromFile(sheet->plist);
+    }
+    loadGameSheets();
 }
 
 ScopedBarHeights::ScopedBarHeights(float top, float bottom) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/main/helper/GameHelper.h"
@@ -18,7 +19,9 @@
 
 namespace {
 
+// The first screens' part of the common sheet, and the rest that the game's entry reads.
 const char kCommonSheet[] = "image/ui/common/commonUI.plist";
+const char kLaterCommonSheet[] = "image/ui/common/commonUI2.plist";
 const char kHeadSheet[] = "image/element/character/renwuHead.plist";
 const char kHeadSheet1[] = "image/element/character/renwuHead1.plist";
 
@@ -126,33 +129,42 @@ TEST_F(Shipped, EveryFileOfTheSoundTablesWithItsLength) {
 }
 
 TEST_F(Shipped, LabelsAndTitlesThatCodeSetsAreCommonFrames) {
-    std::vector<std::string> names = {
+    // What the login screen, its layers and the character creation show is read at start-up;
+    // the rest only once the game is entered.
+    std::vector<std::pair<std::string, const char*>> rows = {
         // button labels of the common frame and the message box
-        "ft_normal_002.png", "ft_normal_003.png", "ft_normal_029.png", "ft_normal_030.png", "ft_normal_078.png",
-        "ft_normal_128.png",
+        {"ft_normal_002.png", kCommonSheet}, {"ft_normal_003.png", kCommonSheet}, {"ft_normal_029.png", kCommonSheet},
+        {"ft_normal_030.png", kCommonSheet}, {"ft_normal_078.png", kCommonSheet}, {"ft_normal_128.png", kCommonSheet},
+        // the frames the common pop-up frame and the message box choose in their scene files
+        {"bg_tankuang_01.png", kCommonSheet}, {"bg_tankuang_02.png", kCommonSheet},
+        {"ft_tankuang_01.png", kCommonSheet}, {"ft_xiaoxi_01.png", kCommonSheet},
+        {"bt_normal_guanbi.png", kCommonSheet}, {"bt_down_guanbi.png", kCommonSheet},
+        {"bt_normal_anniu.png", kCommonSheet}, {"bt_down_anniu.png", kCommonSheet},
+        {"ft_anniu_queding.png", kCommonSheet}, {"ft_anniu_quxiao.png", kCommonSheet},
         // titles: character-creation question, award list, pack preview
-        "ft_xitong_205.png", "ft_055.png", "ft_beibao_012.png",
+        {"ft_xitong_205.png", kCommonSheet}, {"ft_055.png", kLaterCommonSheet}, {"ft_beibao_012.png", kLaterCommonSheet},
         // the helpers' shared shadow and selection mark, and the fixed award pictures
-        "bg_086.png", "bg_0010.png", "ic_004.png", "ic_013.png"};
+        {"bg_086.png", kLaterCommonSheet}, {"bg_0010.png", kLaterCommonSheet}, {"ic_004.png", kLaterCommonSheet},
+        {"ic_013.png", kLaterCommonSheet}};
     // The returned-gifts title is whatever frame name language text 565 holds.
-    for (const std::string& text : values(assetgen::SourceKind::Lang, "565")) names.push_back(text);
-    for (const std::string& name : names) EXPECT_EQ(sheetOf(name), kCommonSheet) << name;
+    for (const std::string& text : values(assetgen::SourceKind::Lang, "565")) rows.emplace_back(text, kLaterCommonSheet);
+    for (const auto& [name, sheet] : rows) EXPECT_EQ(sheetOf(name), sheet) << name;
 }
 
 TEST_F(Shipped, QualityFramesOfEveryQualityAreCommonFrames) {
     // Qualities 0 to 5 (and 6 for the large frame); anything above uses the cap's frame.
     for (int quality = 0; quality <= 7; ++quality) {
         const std::string text = std::to_string(quality);
-        EXPECT_EQ(sheetOf(GameHelper::getQualityBg20(text)), kCommonSheet) << text;
-        EXPECT_EQ(sheetOf(GameHelper::getQualityBg27(text)), kCommonSheet) << text;
-        EXPECT_EQ(sheetOf(GameHelper::getQualityBg47(text)), kCommonSheet) << text;
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg20(text)), kLaterCommonSheet) << text;
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg27(text)), kLaterCommonSheet) << text;
+        EXPECT_EQ(sheetOf(GameHelper::getQualityBg47(text)), kLaterCommonSheet) << text;
     }
     // The strengthening background is not capped: every grade from 0 to 5 and every quality
     // the talent table holds.
     std::vector<std::string> grades = {"0", "1", "2", "3", "4", "5"};
     for (const std::string& quality : values(assetgen::SourceKind::Table, "XTalent.csv:quality")) grades.push_back(quality);
     for (const std::string& grade : grades) {
-        EXPECT_EQ(sheetOf(GameHelper::getStrengthenBg(grade)), kCommonSheet) << grade;
+        EXPECT_EQ(sheetOf(GameHelper::getStrengthenBg(grade)), kLaterCommonSheet) << grade;
     }
 }
 
@@ -170,7 +182,7 @@ TEST_F(Shipped, TypeLabelsOfEveryCodeAreCommonFrames) {
         if (code >= 1 && code <= 4) add(GameHelper::getMagicBufferCode(code));  // others log an error
     }
     ASSERT_FALSE(labels.empty());
-    for (const std::string& label : labels) EXPECT_EQ(sheetOf(label), kCommonSheet) << label;
+    for (const std::string& label : labels) EXPECT_EQ(sheetOf(label), kLaterCommonSheet) << label;
 }
 
 TEST_F(Shipped, EveryDigitFamilyHasItsDigitsSignUnitAndSeparator) {
@@ -179,10 +191,10 @@ TEST_F(Shipped, EveryDigitFamilyHasItsDigitsSignUnitAndSeparator) {
         const std::string suffix = "_" + std::to_string(family) + ".png";
         for (char digit = '0'; digit <= '9'; ++digit) {
             const std::string name = std::string("ft_") + digit + suffix;
-            EXPECT_EQ(sheetOf(name), kCommonSheet) << name;
+            EXPECT_EQ(sheetOf(name), kLaterCommonSheet) << name;
         }
         for (const char* companion : {"ft_10", "ft_12", "ft_14"}) {
-            EXPECT_EQ(sheetOf(companion + suffix), kCommonSheet) << companion << suffix;
+            EXPECT_EQ(sheetOf(companion + suffix), kLaterCommonSheet) << companion << suffix;
         }
     }
 }

@@ -375,6 +375,23 @@ TEST(ResourcesCheck, LintOfCaptionsAndSceneNames) {
           "LINT image logo.png  ccb/S.ccbi root.children[2] (in no manifest)",
           "resources-check: 3 pictures linted, 2 lint problems", "resources-check: 8 references, 4 missing"},
          1},
+        {"the later screens' sheet continues the common sheet the start-up reads, and no other",
+         lintSource(sheets + "sheet image/ui/common/commonUI.plist\n  frame c1.png role=plate\n"
+                             "sheet image/ui/common/commonUI2.plist\n  frame c2.png role=plate\n"),
+         {{"image/ui/common/commonUI.plist", sheet({{"c1.png", "{{0,0},{8,8}}"}}, "commonUI.png")},
+          {"image/ui/common/commonUI.png", png(8, 8)},
+          {"image/ui/common/commonUI2.plist", sheet({{"c2.png", "{{0,0},{8,8}}"}}, "commonUI2.png")},
+          {"image/ui/common/commonUI2.png", png(8, 8)},
+          {"ccb/S.ccbi", scene(spriteNode("image/ui/common/commonUI.plist", "c1.png") + "," +
+                              spriteNode("image/ui/common/commonUI.plist", "c2.png") + "," +
+                              spriteNode("ui/a.plist", "c2.png") + "," +
+                              spriteNode("image/ui/common/commonUI2.plist", "c1.png"))}},
+         {"MISSING frame c2.png in ui/a.plist  ccb/S.ccbi root.children[2]",
+          "MISSING frame c1.png in image/ui/common/commonUI2.plist  ccb/S.ccbi root.children[3]",
+          "LINT frame c2.png in ui/a.plist  ccb/S.ccbi root.children[2] (in no manifest)",
+          "LINT frame c1.png in image/ui/common/commonUI2.plist  ccb/S.ccbi root.children[3] (in no manifest)",
+          "resources-check: 5 pictures linted, 2 lint problems", "resources-check: 8 references, 4 missing"},
+         1},
         {"a manifest that cannot be read",
          lintSource("image a.png caption=好\n"),
          {},

@@ -10,6 +10,7 @@
 
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
@@ -34,6 +35,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         if (resetsSharedState()) gametest::resetSharedState();
         engine::CCFileUtils::sharedFileUtils()->setSearchPaths({scratch.path()});
+        // The sheets the game's entry reads before it builds the hub.
+        loadGameSheets();
         HubRegistry::clearAll();
         clearEvents();
         TestPanel::failingType() = -1;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/manager/RemindManager.h"
@@ -36,6 +37,10 @@ protected:
             engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(sheet);
             engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         }
+        for (const GameSheet* sheet = gameSheetsBegin(); sheet != gameSheetsEnd(); ++sheet) {
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(sheet->plist);
+        }
+        loadGameSheets();
         RemindManager::getInstance()->setFlags(0);
         GameInfo* info = GameInfo::getInstance();
         info->setGuideMode(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/SmartRes.h"
+#include "Classes/framework/utils/GameSheets.h"
 #include "engine/base/CCDirector.h"
 #include "engine/base/CCScene.h"
 #include "engine/platform/CCEGLView.h"
@@ -35,6 +36,8 @@ protected:
         engine::CCDirector::sharedDirector()->runWithScene(scene);
         harness.step(1.0 / 30);
         gametest::resetSharedState();
+        // The sheets the game's entry reads; the scene files read the common sheet themselves.
+        loadGameSheets();
     }
     void TearDown() override {
         harness.end();

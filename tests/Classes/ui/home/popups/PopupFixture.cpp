@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Classes/framework/utils/GameSheets.h"
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -31,6 +32,7 @@ const char* const kFiles[] = {
     "ccb/CommonInfo.ccbi", "ccb/MessageBox.ccbi", "ccb/BaseInfo.ccbi", "ccb/SystemSetting.ccbi",
     "ccb/BaseInfoChangeName.ccbi", "ccb/LvUpAwardPanel.ccbi",
     "image/ui/common/commonUI.plist", "image/ui/common/commonUI.png",
+    "image/ui/common/commonUI2.plist", "image/ui/common/commonUI2.png",
     "image/ui/system/system.plist", "image/ui/system/system.png",
     "image/ui/guide/shengjiPlist.plist", "image/ui/guide/shengjiPlist.png",
     "image/element/character/renwuHead1.plist", "image/element/character/renwuHead1.png"};
@@ -50,6 +52,7 @@ void PopupFixture::start() {
     load();
     textures = std::make_unique<enginetest::CountingTextures>();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("image/ui/common/commonUI.plist");
+    loadGameSheets();
     engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
         "image/element/character/renwuHead1.plist");
 
