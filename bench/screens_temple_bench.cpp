@@ -1,8 +1,9 @@
 // The temple's costly parts on the off-screen context at 640 x 960 over the build's bundle, with
 // the registrations of wireGameServices() (the driver finishes every timed run).
 //   BM_SlashTrail: the slash game's blade fed a full trail (300 points) and drawn, 300 frames,
-//   against the same 300 points drawn as one raw batch through the engine's draw primitives
-//   (ccDrawPoly, one call a frame) (ratio = case / baseline; aim at most 1.5).
+//   against the same dots (300 blended point sprites of the blade's positions, sizes and
+//   colours, white and blue frames in turn) drawn by raw GL calls with a program of the same
+//   work, one draw a frame (ratio = case / baseline; aim at most 1.5).
 //   BM_RankList: the believer ranking's list of 1,000 rows (kind 50, medals, digit fonts)
 //   scrolled from its first row to its last and back, 20 points a step, against a plain list
 //   host of the same size whose rows show the same texts in four labels (ratio; aim at most
@@ -48,6 +49,7 @@
 #include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
+#include "engine/shaders/ccGLStateCache.h"
 #include "engine/shaders/CCShaderCache.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/MainThread.h"
@@ -123,6 +125,93 @@ Stage* theStage() {
 
 // ---- The blade's trail ----
 
+// The baseline's dots: a program of the blade's own work (a position, a colour and a size per
+// point, the size as the point's; the colour written as it comes) and its vertex layout.
+const char* const kDotVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute float a_size;
+uniform mat4 u_mvp;
+#ifdef GL_ES
+varying lowp vec4 v_color;
+#else
+varying vec4 v_color;
+#endif
+void main()
+{
+    gl_Position = u_mvp * a_position;
+    gl_PointSize = a_size;
+    v_color = a_color;
+}
+)";
+const char* const kDotFragment = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_color;
+void main()
+{
+    gl_FragColor = v_color;
+}
+)";
+
+struct DotVertex {
+    GLfloat x, y;
+    GLubyte r, g, b, a;
+    GLfloat size;
+};
+
+GLuint compileDotShader(GLenum type, const char* source) {
+    const engine::gl::Api& g = engine::gl::baseTable();
+    const GLuint shader = g.glCreateShader(type);
+    g.glShaderSource(shader, 1, &source, nullptr);
+    g.glCompileShader(shader);
+    GLint ok = 0;
+    g.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        g.glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The dots' program, linked with the engine's attribute slots; 0 when GL refuses it.
+GLuint linkDotProgram() {
+    const engine::gl::Api& g = engine::gl::baseTable();
+    const GLuint vertex = compileDotShader(GL_VERTEX_SHADER, kDotVertex);
+    const GLuint fragment = compileDotShader(GL_FRAGMENT_SHADER, kDotFragment);
+    if (vertex == 0 || fragment == 0) return 0;
+    const GLuint program = g.glCreateProgram();
+    g.glAttachShader(program, vertex);
+    g.glAttachShader(program, fragment);
+    g.glBindAttribLocation(program, engine::kCCVertexAttrib_Position, "a_position");
+    g.glBindAttribLocation(program, engine::kCCVertexAttrib_Color, "a_color");
+    g.glBindAttribLocation(program, engine::kCCVertexAttrib_TexCoords, "a_size");
+    g.glLinkProgram(program);
+    g.glDeleteShader(vertex);
+    g.glDeleteShader(fragment);
+    GLint ok = 0;
+    g.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        g.glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Two frames of the blade's dots (a white one and a blue one), as a blade fed the benchmark's
+// strokes draws them, in the baseline's layout.
+std::vector<DotVertex> bladeDots(DrawLines* blade, engine::CCTouch* touch, float x) {
+    touch->setTouchInfo(0, x, 810);
+    blade->ccTouchMoved(touch, nullptr);
+    std::vector<DrawLines::Dot> dots;
+    blade->advanceTrail(&dots);
+    const float scale = engine::CCDirector::sharedDirector()->getContentScaleFactor();
+    std::vector<DotVertex> vertices;
+    for (const DrawLines::Dot& d : dots) vertices.push_back({d.point.x, d.point.y, d.r, d.g, d.b, d.a, d.size * scale});
+    return vertices;
+}
+
 void BM_SlashTrail(benchmark::State& state) {
     Stage* stage = theStage();
     if (!stage->surface) {
@@ -145,11 +234,46 @@ void BM_SlashTrail(benchmark::State& state) {
         blade->ccTouchMoved(touch, nullptr);
     };
     stroke();
-    std::vector<engine::CCPoint> points(blade->getTrail().begin(), blade->getTrail().end());
-    points.resize(DrawLines::kMaxTrail);
+    blade->visit();
+    // The baseline's frames: a second blade, off the scene, fed the same strokes.
+    auto* twin = new DrawLines();
+    engine::CCTouch* twinTouch = new engine::CCTouch();
+    twinTouch->setTouchInfo(0, 20, 810);
+    twin->ccTouchBegan(twinTouch, nullptr);
+    const std::vector<DotVertex> frames[2] = {bladeDots(twin, twinTouch, 620), bladeDots(twin, twinTouch, 20)};
+    twinTouch->release();
+    twin->release();
+    // What the blade's draw met: its program (the engine's state cache holds it as current),
+    // the matrix it drew with, the blending on.  The baseline draws with the same matrix and
+    // blending and gives GL the blade's program back when it is done.
+    const engine::gl::Api& g = engine::gl::baseTable();
+    GLint bladeProgram = 0;
+    GLint arrayBuffer = 0;
+    g.glGetIntegerv(GL_CURRENT_PROGRAM, &bladeProgram);
+    g.glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+    GLfloat mvp[16] = {};
+    const GLint bladeMvp = bladeProgram != 0 ? g.glGetUniformLocation(static_cast<GLuint>(bladeProgram), "CC_MVPMatrix") : -1;
+    if (bladeMvp < 0 || arrayBuffer != 0) {
+        state.SkipWithError("the blade's draw was not found in GL's state");
+        touch->release();
+        blade->removeFromParentAndCleanup(true);
+        return;
+    }
+    g.glGetUniformfv(static_cast<GLuint>(bladeProgram), bladeMvp, mvp);
+    const GLuint dotProgram = linkDotProgram();
+    if (dotProgram == 0) {
+        state.SkipWithError("the dots' program was refused");
+        touch->release();
+        blade->removeFromParentAndCleanup(true);
+        return;
+    }
+    const GLint dotMvp = g.glGetUniformLocation(dotProgram, "u_mvp");
+    g.glUseProgram(dotProgram);
+    g.glUniformMatrix4fv(dotMvp, 1, GL_FALSE, mvp);
+    g.glUseProgram(static_cast<GLuint>(bladeProgram));
     size_t drawn = 0;
-    engine::gl::api().glFinish();
-    runAgainstBaseline(
+    g.glFinish();
+    runAgainstBaselineBetween(
         state,
         [&] {
             for (int f = 0; f < kFrames; ++f) {
@@ -159,15 +283,24 @@ void BM_SlashTrail(benchmark::State& state) {
             }
             engine::gl::api().glFinish();
         },
+        [] {},
         [&] {
+            g.glUseProgram(dotProgram);
             for (int f = 0; f < kFrames; ++f) {
-                engine::ccDrawColor4B(255, 255, 255, 255);
-                engine::ccPointSize(4);
-                engine::ccDrawPoly(points.data(), static_cast<unsigned int>(points.size()), false);
+                const std::vector<DotVertex>& dots = frames[f % 2];
+                const GLsizei stride = sizeof(DotVertex);
+                g.glVertexAttribPointer(engine::kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride, &dots[0].x);
+                g.glVertexAttribPointer(engine::kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &dots[0].r);
+                g.glVertexAttribPointer(engine::kCCVertexAttrib_TexCoords, 1, GL_FLOAT, GL_FALSE, stride, &dots[0].size);
+                g.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(dots.size()));
             }
-            engine::gl::api().glFinish();
-        });
+            g.glFinish();
+        },
+        // The engine's state cache holds the blade's program as GL's.
+        [&] { g.glUseProgram(static_cast<GLuint>(bladeProgram)); });
     state.counters["points"] = static_cast<double>(drawn);
+    state.counters["baseline_points"] = static_cast<double>(frames[0].size());
+    g.glDeleteProgram(dotProgram);
     touch->release();
     blade->removeFromParentAndCleanup(true);
     drain();

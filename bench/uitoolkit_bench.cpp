@@ -1,9 +1,11 @@
 // The toolkit's front ends against the reads under them, on the off-screen context.
 //   box open: MessageBoxManager::show of a two-button box with its dim layer plus one frame
-//   drawn, against reading "MessageBox" alone with createNodeFromCCB (ratio = show / read).
-//   The front end should add nothing costly to the read: aim at most 1.3.  Also reported: the
-//   show alone against the read (ratio_show), the frame's time (frame_us) and, untimed in the
-//   case, a frame with nothing on the scene (empty_frame_us): what any frame costs by itself.
+//   drawn, against the same box drawn by hand: "MessageBox" read with createNodeFromCCB, its
+//   text set, added to the scene at the window's centre and one frame drawn (ratio = show and
+//   frame / read and frame).  The front end should add nothing costly to the read and the
+//   drawing: aim at most 1.3.  Also reported: the show alone against the read alone
+//   (ratio_show), each side's frame (frame_us, baseline_frame_us) and, untimed in the case, a
+//   frame with nothing on the scene (empty_frame_us): what any frame costs by itself.
 //   effect play: UIEffectsManager::playEffect of a loaded once-through type, against making the
 //   same armature with CCArmature::create, playWithIndex and addChild by hand (ratio = play /
 //   by hand).  The service's table and checks should cost little: aim at most 1.2.
@@ -125,9 +127,13 @@ void BM_BoxOpen(benchmark::State& state) {
     if (!benchgl::haveContext(state)) return;
     Stage* stage = theStage();
     MessageBoxManager* manager = Singleton<MessageBoxManager>::getInstance();
+    engine::CCScene* scene = engine::CCDirector::sharedDirector()->getRunningScene();
+    const engine::CCSize window = engine::CCDirector::sharedDirector()->getWinSize();
     engine::CCNode* read = nullptr;
     std::chrono::steady_clock::duration showTime{};
     std::chrono::steady_clock::duration frameTime{};
+    std::chrono::steady_clock::duration readTime{};
+    std::chrono::steady_clock::duration baselineFrameTime{};
     std::chrono::steady_clock::duration emptyFrameTime{};
     runAgainstBaselineBetween(
         state,
@@ -151,22 +157,37 @@ void BM_BoxOpen(benchmark::State& state) {
             finishDrawing();
         },
         [&] {
+            // The box the show draws, by hand: read, its text set, its dim layer on, at the
+            // window's centre over the scene, and the frame.
+            const auto t0 = std::chrono::steady_clock::now();
             read = GameHelper::createNodeFromCCB("ccb/", "MessageBox", MessageBoxLoader::loader(), nullptr);
-            benchmark::DoNotOptimize(read);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (auto* box = dynamic_cast<MessageBox*>(read)) {
+                if (box->getMsgLabel() != nullptr) box->getMsgLabel()->setString("box open");
+                if (box->getDimLayer() != nullptr) box->getDimLayer()->setVisible(true);
+                box->setPosition(engine::CCPoint(window.width / 2, window.height / 2));
+                scene->addChild(box, MessageBoxPanel::kZOrder);
+            }
+            const auto t2 = std::chrono::steady_clock::now();
+            stage->frame();
+            baselineFrameTime += std::chrono::steady_clock::now() - t2;
+            readTime += t1 - t0;
         },
         [&] {
+            if (read != nullptr && read->getParent() != nullptr) read->removeFromParentAndCleanup(true);
             read = nullptr;
+            stage->frame();
             drain();
             finishDrawing();
         });
-    // The split: the front end's own share against the read, and the frame drawn after it.
-    const double baselineUs = state.counters["baseline_us"];
+    // The split: the front end's own share against the read, and the frames drawn after them.
     const double iterations = static_cast<double>(state.iterations());
-    if (baselineUs > 0 && iterations > 0) {
-        state.counters["ratio_show"] =
-            std::chrono::duration<double, std::micro>(showTime).count() / iterations / baselineUs;
-        state.counters["frame_us"] =
-            std::chrono::duration<double, std::micro>(frameTime).count() / iterations;
+    const double readUs = std::chrono::duration<double, std::micro>(readTime).count();
+    if (iterations > 0 && readUs > 0) {
+        state.counters["ratio_show"] = std::chrono::duration<double, std::micro>(showTime).count() / readUs;
+        state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frameTime).count() / iterations;
+        state.counters["baseline_frame_us"] =
+            std::chrono::duration<double, std::micro>(baselineFrameTime).count() / iterations;
         state.counters["empty_frame_us"] =
             std::chrono::duration<double, std::micro>(emptyFrameTime).count() / iterations;
     }

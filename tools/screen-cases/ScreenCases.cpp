@@ -39,7 +39,9 @@ const std::vector<ScreenCase>& screenCases() {
         {"widgets", [](ScreenStage& s) { return showDemo(s, "widgets", 10); }},
         {"screens_kit", [](ScreenStage& s) { return showDemo(s, "screens-kit", 30); }},
         {"events_gift", [](ScreenStage& s) { return showDemo(s, "screens-events", 30); }},
-        {"events_bowl", [](ScreenStage& s) { return showDemo(s, "screens-events", 30, "14"); }},
+        // The bowl's page takes four more draws three frames after its roll settles, and holds
+        // from then on: the measured frame is the first of those.
+        {"events_bowl", [](ScreenStage& s) { return showDemo(s, "screens-events", 33, "14"); }},
         // The stage screen as the road's first screenshot shows it: the records answered, the
         // list at its end on the last ordinary stage, the extra stage's greyed mark.
         {"stages", [](ScreenStage& s) { return showDemo(s, "screens-stages", 30); }},
