@@ -409,7 +409,8 @@ Rgb through(const char* name, Rgb below, int dims) {
 
 // The toolkit demo (picture rows from the top): the panel's header with tab 0 pressed, the
 // common frame with its title over its dim layer, the message box over its own dim layer, the
-// toast above the centre (below the box, whose dim layer covers it too).  After the script
+// toast above the centre (above the box and both dim layers, so a toast shown while a box is
+// open still reads).  After the script
 // taps the box's OK, the box and its dim layer are gone and the frame stays.
 TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswersTheBox) {
     const std::string script = std::string(ENGINE_TEST_DATA_DIR) + "/uitoolkit/core-ok.txt";
@@ -425,8 +426,8 @@ TEST(SceneDemoProgram, ToolkitDemoStacksPanelFrameBoxAndToastAndTheScriptAnswers
         EXPECT_TRUE(near(pixelOf(shot, 320, 350), {103, 98, 217}, 6));
         EXPECT_TRUE(near(pixelOf(shot, 60, 480), {38, 140, 157}, 6));
         EXPECT_TRUE(near(pixelOf(shot, 200, 280), {39, 65, 16}, 4));
-        // The toast's background dimmed by the box above it; the corner under both layers.
-        EXPECT_TRUE(near(pixelOf(shot, 500, 240), {89, 42, 49}, 6));
+        // The toast's background undimmed above both layers; the corner under both layers.
+        EXPECT_TRUE(near(pixelOf(shot, 500, 240), {194, 88, 108}, 6));
         EXPECT_TRUE(near(pixelOf(shot, 5, 5), {7, 11, 18}, 2));
     }
     {
