@@ -308,7 +308,7 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
         // The home panel's twelve buttons, by their selectors.
         {"bt_normal_zhujiemian_01.png", "好友"}, {"bt_normal_zhujiemian_02.png", "活动"},
         {"bt_normal_zhujiemian_03.png", "邮件"}, {"bt_normal_zhujiemian_04.png", "聊天"},
-        {"bt_normal_zhujiemian_05.png", "信息"}, {"bt_normal_zhujiemian_06.png", "庙宇"},
+        {"bt_normal_zhujiemian_05.png", "信息"}, {"bt_normal_zhujiemian_06.png", "神殿"},
         {"bt_normal_zhujiemian_07.png", "天缘"}, {"bt_normal_zhujiemian_08.png", "装备"},
         {"bt_normal_zhujiemian_09.png", "法宝"}, {"bt_normal_zhujiemian_10.png", "坐骑"},
         {"bt_normal_zhujiemian_11.png", "背包"}, {"bt_normal_zhujiemian_12.png", "伙伴"},
