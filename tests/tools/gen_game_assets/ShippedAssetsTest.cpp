@@ -325,6 +325,13 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
         }
         EXPECT_EQ(found->second->caption, c.caption) << c.frame;
     }
+    // The top bar's button opening the player info is the player's portrait, so it does not
+    // repeat the home panel's 信息 button.
+    for (const char* name : {"bt_normal_touxiang.png", "bt_down_touxiang.png"}) {
+        ASSERT_TRUE(pictures.count(name)) << name;
+        EXPECT_EQ(pictures[name]->role, assetgen::Role::Figure) << name;
+        EXPECT_EQ(pictures[name]->caption, "") << name;
+    }
     // Every digit of every family is its digit, without a box; quality frames are frames.
     for (int family : {1, 2, 3, 4, 5, 7, 8, 9}) {
         for (char digit = '0'; digit <= '9'; ++digit) {
