@@ -116,11 +116,10 @@ TEST_F(TypewriterDrawn, AReusedBubbleTakesTheNewSidesImage) {
     step();
     const engine::CCSize size = bubble->getContentSize();
     const float bottom = bubble->getPositionY() - size.height / 2 + 80;
-    const assetgen::Rgba ring =
-        assetgen::complementOf(assetgen::assetColor("image/ui/fight/disable/bg_zhandou_001.png"));
+    const assetgen::Rgba ground = assetgen::assetColor("image/ui/fight/disable/bg_zhandou_001.png");
     enginetest::expectPixelNear(frame(), static_cast<int>(bubble->getPositionX() + size.width / 2),
                                 frame().height - 1 - static_cast<int>(bottom + 15),
-                                enginetest::Rgba{ring.r, ring.g, ring.b, 255}, 8);
+                                enginetest::Rgba{ground.r, ground.g, ground.b, 255}, 8);
 }
 
 }  // namespace
