@@ -325,12 +325,20 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
         }
         EXPECT_EQ(found->second->caption, c.caption) << c.frame;
     }
-    // The top bar's button opening the player info is the player's portrait, so it does not
-    // repeat the home panel's 信息 button.
-    for (const char* name : {"bt_normal_touxiang.png", "bt_down_touxiang.png"}) {
-        ASSERT_TRUE(pictures.count(name)) << name;
-        EXPECT_EQ(pictures[name]->role, assetgen::Role::Figure) << name;
-        EXPECT_EQ(pictures[name]->caption, "") << name;
+    // Button looks whose caption the screen lays over them carry none of their own (the top
+    // bar's portrait, so it does not repeat the home panel's 信息 button; a friend row's sub
+    // button under the row's 更多).
+    const struct {
+        const char* name;
+        assetgen::Role role;
+    } uncaptioned[] = {{"bt_normal_touxiang.png", assetgen::Role::Figure},
+                       {"bt_down_touxiang.png", assetgen::Role::Figure},
+                       {"bt_normal_haoyou_01.png", assetgen::Role::Plate},
+                       {"bt_down_haoyou_01.png", assetgen::Role::Plate}};
+    for (const auto& u : uncaptioned) {
+        ASSERT_TRUE(pictures.count(u.name)) << u.name;
+        EXPECT_EQ(pictures[u.name]->role, u.role) << u.name;
+        EXPECT_EQ(pictures[u.name]->caption, "") << u.name;
     }
     // Every digit of every family is its digit, without a box; quality frames are frames.
     for (int family : {1, 2, 3, 4, 5, 7, 8, 9}) {
