@@ -1436,6 +1436,7 @@ std::vector<SceneContract> build() {
     }
     worship.buttons.push_back({"btnNode", {0}, -1, {"onMobai"}});
     worship.sheets = {kCommonSheet};
+    worship.images = {"image/ui/qiyu/bg_qiyu_shenxiang.png"};
     rows.push_back(worship);
 
     for (const char* page : {"VipLingPanel", "NoviceWelfarePanel"}) {

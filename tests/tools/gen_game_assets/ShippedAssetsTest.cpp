@@ -320,7 +320,7 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
         // The home panel's twelve buttons, by their selectors.
         {"bt_normal_zhujiemian_01.png", "好友"}, {"bt_normal_zhujiemian_02.png", "活动"},
         {"bt_normal_zhujiemian_03.png", "邮件"}, {"bt_normal_zhujiemian_04.png", "聊天"},
-        {"bt_normal_zhujiemian_05.png", "信息"}, {"bt_normal_zhujiemian_06.png", "庙宇"},
+        {"bt_normal_zhujiemian_05.png", "信息"}, {"bt_normal_zhujiemian_06.png", "神殿"},
         {"bt_normal_zhujiemian_07.png", "天缘"}, {"bt_normal_zhujiemian_08.png", "装备"},
         {"bt_normal_zhujiemian_09.png", "法宝"}, {"bt_normal_zhujiemian_10.png", "坐骑"},
         {"bt_normal_zhujiemian_11.png", "背包"}, {"bt_normal_zhujiemian_12.png", "伙伴"},
@@ -336,6 +336,21 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
             continue;
         }
         EXPECT_EQ(found->second->caption, c.caption) << c.frame;
+    }
+    // Button looks whose caption the screen lays over them carry none of their own (the top
+    // bar's portrait, so it does not repeat the home panel's 信息 button; a friend row's sub
+    // button under the row's 更多).
+    const struct {
+        const char* name;
+        assetgen::Role role;
+    } uncaptioned[] = {{"bt_normal_touxiang.png", assetgen::Role::Figure},
+                       {"bt_down_touxiang.png", assetgen::Role::Figure},
+                       {"bt_normal_haoyou_01.png", assetgen::Role::Plate},
+                       {"bt_down_haoyou_01.png", assetgen::Role::Plate}};
+    for (const auto& u : uncaptioned) {
+        ASSERT_TRUE(pictures.count(u.name)) << u.name;
+        EXPECT_EQ(pictures[u.name]->role, u.role) << u.name;
+        EXPECT_EQ(pictures[u.name]->caption, "") << u.name;
     }
     // Every digit of every family is its digit, without a box; quality frames are frames.
     for (int family : {1, 2, 3, 4, 5, 7, 8, 9}) {

@@ -113,6 +113,42 @@ std::vector<PlacedText> sourceTexts(const std::string& label, const std::string&
     return texts;
 }
 
+std::vector<PlacedText> manifestCaptions(const std::string& label, const std::string& bytes) {
+    std::vector<PlacedText> captions;
+    const std::string key = "caption=";
+    int number = 0;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i >= line.size() || line[i] == '#') break;
+            const size_t word = i;
+            std::string text;
+            bool inQuotes = false;
+            while (i < line.size() && (inQuotes || (line[i] != ' ' && line[i] != '\t'))) {
+                if (line[i] == '"') {
+                    inQuotes = !inQuotes;
+                } else if (line[i] == '\\' && inQuotes && i + 1 < line.size()) {
+                    text += line[++i];
+                } else {
+                    text += line[i];
+                }
+                ++i;
+            }
+            if (line.compare(word, key.size(), key) == 0) {
+                captions.push_back({placeAt(label, number), text.substr(key.size())});
+            }
+        }
+    }
+    return captions;
+}
+
 const std::vector<Variant>& nameVariants() {
     static const std::vector<Variant> variants = {
         {"庙宇", "神殿", {}, {}},

@@ -24,6 +24,9 @@ std::vector<PlacedText> sceneFileTexts(const std::string& label, const std::stri
 // The string literals of a C++ source (comments, character literals and the text of raw
 // strings' delimiters skipped; a raw string's body counts), each placed at "<label>:<line>".
 std::vector<PlacedText> sourceTexts(const std::string& label, const std::string& bytes);
+// The captions of an asset manifest (the value of each caption= word, quoted or not; a word
+// starting with "#" ends the line), each placed at "<label>:<line>".
+std::vector<PlacedText> manifestCaptions(const std::string& label, const std::string& bytes);
 
 // A word that names something the game calls otherwise.  It may stand inside one of the
 // `inside` texts (the system's own texts keep their words, and a sect rank is no companion),

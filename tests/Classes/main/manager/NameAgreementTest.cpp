@@ -49,6 +49,20 @@ TEST(NameAgreement, TextsAreReadFromSceneFilesAndSources) {
                                   "Classes/s.cpp:5 戊\n己", "Classes/s.cpp:6 庚"}));
 }
 
+// A manifest's captions, quoted or bare, and none from a comment or another word's value.
+TEST(NameAgreement, ManifestCaptionsAreReadWithTheirLines) {
+    const std::string manifest =
+        "# caption=甲 in a comment\n"
+        "sheet a.plist   # caption=乙\n"
+        "  frame b.png 60x28 role=label caption=VIP   # caption=丙\n"
+        "  frame c.png 60x28 role=label glyph=贵宾:coin caption=\"神殿 升级\" s = x,y\n"
+        "image d.png role=plate nocaption=丁\n"
+        "image e.png role=title caption=\"甲\\\"乙\" colour=f.png\n";
+    EXPECT_EQ(placesAndTexts(configtest::manifestCaptions("assets/m.txt", manifest)),
+              (std::vector<std::string>{"assets/m.txt:3 VIP", "assets/m.txt:4 神殿 升级",
+                                        "assets/m.txt:6 甲\"乙"}));
+}
+
 TEST(NameAgreement, EveryVariantIsFoundOutsideTheTextsThatMayKeepIt) {
     struct Case {
         PlacedText text;
@@ -339,6 +353,12 @@ protected:
                 texts().push_back(std::move(text));
             }
         }
+        for (const auto& file : filesUnder(resources / "assets", {".txt"})) {
+            for (auto& text : configtest::manifestCaptions(relativeTo(resources, file),
+                                                           enginetest::readFile(file.string()))) {
+                texts().push_back(std::move(text));
+            }
+        }
         for (const auto& folder : {classes, root / "tools"}) {
             for (const auto& file : filesUnder(folder, {".cpp", ".h"})) {
                 for (auto& text :
@@ -368,6 +388,7 @@ TEST_F(ShippedNames, EveryKindOfSourceIsRead) {
              {"zh.xml:512", ""},
              {"XNpc.csv:2 relationName1", ""},
              {"ccb/PVPRuleInfo.json:", ""},
+             {"assets/home.txt:", "VIP"},
              {"Classes/main/manager/CharacterController.cpp:", "该帐号已被封"},
              {"tools/scene-demo/TopupDemo.cpp:", "开服庆典七日好礼"},
          }) {

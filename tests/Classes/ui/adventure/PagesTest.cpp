@@ -5,6 +5,7 @@
 // peach garden (its own clock read as UTC, the periods' boundaries, the eat and its reply).
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/ui/kit/AwardSlot.h"
 #include "Classes/ui/kit/Views.h"
@@ -63,6 +64,42 @@ TEST_F(AdventurePages, TheLevelAwardRowsShowTheUntakenAwardsAndTheLevelTest) {
     // The level's digits sit between the two texts.
     engine::CCNode* digits = at20->levelNode()->getChildByTag(0)->getChildByTag(screenkit::kDigitNodeTag);
     ASSERT_NE(digits, nullptr);
+}
+
+// A companion row's synopsis (the longest of the table) ends before the take button, and the
+// button stays on the row's plate.
+TEST_F(AdventurePages, ACompanionsSynopsisLeavesTheTakeButtonClear) {
+    person()->level = "30";
+    adventuretest::seedLevelAwards({"30"});
+    auto* row = dynamic_cast<VipAwardV*>(PersonManager::getInstance()->addCollectionStatus(nullptr)->objectAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    row->npcId = "10003";
+    row->discipleSynopsis = "苏映雪，天枢宗的冰系术士";
+    auto* levels = showPage<VipLingPanel>(20);
+    ASSERT_NE(levels, nullptr);
+    adventuretest::deliver("LevelAchievementStatus", adventuretest::levelStatus({false}));
+    step();
+    auto* cell = screenstest::cellAt<VipLingCell>(levels->tableLayer(), 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->npcNode()->isVisible());
+    engine::CCNode* holder = cell->npcNode()->getChildByTag(1);
+    ASSERT_NE(holder, nullptr);
+    auto* synopsis = dynamic_cast<engine::CCLabelTTF*>(holder->getChildByTag(1));
+    ASSERT_NE(synopsis, nullptr);
+    EXPECT_EQ(std::string(synopsis->getString()), row->discipleSynopsis);
+    const auto box = [](engine::CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+        return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    const engine::CCRect text = box(synopsis);
+    const engine::CCRect button = box(cell->takeButton());
+    EXPECT_FALSE(text.intersectsRect(button));
+    // The row's plate is 550 x 160 about the cell's centre.
+    const engine::CCPoint centre = cell->convertToWorldSpace(engine::CCPoint(0, 0));
+    EXPECT_LE(button.getMaxX(), centre.x + 275);
+    EXPECT_GE(button.getMinY(), centre.y - 80);
 }
 
 struct TakeCase {

@@ -12,6 +12,7 @@
 #include "Classes/main/manager/UIEffectsManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/ControllerRecords.h"
+#include "engine/base/CCArray.h"
 #include "engine/base/CCBoxedValues.h"
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
@@ -306,6 +307,33 @@ TEST_F(MainInterfaceTest, TheLabelsShowThePlayersValues) {
     EXPECT_TRUE(wholeUtf8(shown)) << shown;
     post("UIUpdatePersonData");
     EXPECT_EQ(panel->getPowerLabel()->getChildrenCount(), 1u);
+}
+
+// Like stamina and qi, the battle power's digits follow a caption that says what they count:
+// a label 战力 on the same line, ending before the digits start.
+TEST_F(MainInterfaceTest, TheBattlePowerHasItsCaptionBeforeTheDigits) {
+    person->battlepower = "4321";
+    MainInterface* panel = show();
+    engine::CCLabelTTF* power = panel->getPowerLabel();
+    ASSERT_NE(power, nullptr);
+    engine::CCNode* line = power->getParent();
+    ASSERT_NE(line, nullptr);
+    engine::CCLabelTTF* caption = nullptr;
+    engine::CCArray* children = line->getChildren();
+    for (unsigned int i = 0; children != nullptr && i < children->count(); ++i) {
+        auto* label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i));
+        if (label != nullptr && std::string(label->getString()) == "战力") caption = label;
+    }
+    ASSERT_NE(caption, nullptr);
+    const engine::CCRect captionBox = caption->boundingBox();
+    const engine::CCRect powerBox = power->boundingBox();
+    EXPECT_LE(captionBox.getMaxX(), powerBox.getMinX());
+    EXPECT_GT(captionBox.getMaxX(), powerBox.getMinX() - 20) << "beside the digits, not apart from them";
+    const float middle = (powerBox.getMinY() + powerBox.getMaxY()) / 2;
+    EXPECT_LT(captionBox.getMinY(), middle);
+    EXPECT_GT(captionBox.getMaxY(), middle);
+    // Clear of the qi figure before it.
+    EXPECT_GE(captionBox.getMinX(), panel->getEnergyLabel()->boundingBox().getMaxX());
 }
 
 TEST_F(MainInterfaceTest, ACellChoiceOpensTheLineUpUnlessAPopUpCoversTheScreen) {

@@ -301,6 +301,26 @@ TEST_F(Bag, EachSubTypeTextPutsTheItemOnItsTab) {
     }
 }
 
+// The held count of a bag row and of the opening pop-up's chest stays off the icon's caption.
+TEST_F(Bag, TheHeldCountsLeaveTheIconsCaptionsUncovered) {
+    ASSERT_NE(hold("910", kChest, "25"), nullptr);
+    BagPanel* bag = openBag();
+    ASSERT_NE(bag, nullptr);
+    BagCell* cell = row(bag, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(std::string(cell->getCountLabel()->getString()), "25");
+    shoptest::expectCountClearOfCaption(cell->getIcon(), cell->getCountLabel());
+    shoptest::expectCountClearOfCaption(cell->getIcon(), cell->getCountBackground());
+    BagOpen* open = openChest("910");
+    ASSERT_NE(open, nullptr);
+    engine::CCNode* header = open->getIconNode();
+    ASSERT_NE(header, nullptr);
+    auto* count = dynamic_cast<engine::CCLabelTTF*>(header->getChildByTag(2));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(std::string(count->getString()), "25");
+    shoptest::expectCountClearOfCaption(header->getChildByTag(1), count);
+}
+
 // After a reply that added or removed bag rows (an opened chest's awards), the bag comes back
 // where it was, moved by 206 points a row the reply added.
 TEST_F(Bag, TheRowsAReplyAddedMoveThePlace206PointsEach) {

@@ -362,6 +362,8 @@ TEST_F(Shop, ItemRowsShowThePriceByCurrencyAndTheHeldCount) {
             EXPECT_FLOAT_EQ(cell->getCountBackground()->getPreferredSize().width,
                             cell->getCountLabel()->getContentSize().width + 13);
             EXPECT_FLOAT_EQ(cell->getCountBackground()->getPreferredSize().height, 21);
+            shoptest::expectCountClearOfCaption(cell->getIcon(), cell->getCountLabel());
+            shoptest::expectCountClearOfCaption(cell->getIcon(), cell->getCountBackground());
         } else {
             EXPECT_FALSE(cell->getCountLabel()->isVisible()) << item->typeID;
         }

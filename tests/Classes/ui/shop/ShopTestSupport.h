@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Classes/main/manager/ItemManager.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Item.h"
@@ -65,6 +67,27 @@ inline engine::CCMenuItem* menuItemUnder(engine::CCNode* root, size_t index) {
     std::vector<engine::CCMenuItem*> items;
     collectMenuItems(root, items);
     return index < items.size() ? items[index] : nullptr;
+}
+
+// The box a node covers on the screen.
+inline engine::CCRect screenBox(engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+// An icon's caption runs along its bottom: a held count (and its badge) lies on the icon's
+// upper half, within its width.
+inline void expectCountClearOfCaption(engine::CCNode* icon, engine::CCNode* count) {
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(count, nullptr);
+    const engine::CCRect iconBox = screenBox(icon);
+    const engine::CCRect countBox = screenBox(count);
+    EXPECT_GE(countBox.getMinY(), (iconBox.getMinY() + iconBox.getMaxY()) / 2);
+    EXPECT_LE(countBox.getMaxY(), iconBox.getMaxY() + 1);
+    EXPECT_GE(countBox.getMinX(), iconBox.getMinX() - 1);
+    EXPECT_LE(countBox.getMaxX(), iconBox.getMaxX() + 1);
 }
 
 }  // namespace shoptest

@@ -75,15 +75,26 @@ TEST_F(TypewriterDrawn, SitsBesideTheSpeakerOnEitherSideWithItsImage) {
         EXPECT_FLOAT_EQ(bubble->getLabel()->getPositionX(), 15);
         EXPECT_FLOAT_EQ(bubble->getLabel()->getPositionY(), h + 120);
 
-        // The image's ring (its nine-slice mark) 15 points above the background's lower edge,
-        // in the middle of the bubble: below the text.
+        // The image's ground 15 points above the background's lower edge, in the middle of the
+        // bubble: below the text; and, with the text hidden, where the text starts: one ground
+        // from the edge in, no inner box beginning right of the text.
+        bubble->getLabel()->setVisible(false);
         step();
         const float left = bubble->getPositionX() - c.anchor.x * size.width;
         const float bottom = bubble->getPositionY() - size.height / 2 + 80;
-        const assetgen::Rgba ring = assetgen::complementOf(assetgen::assetColor(c.image));
+        const assetgen::Rgba ground = assetgen::assetColor(c.image);
+        const enginetest::Rgba want{ground.r, ground.g, ground.b, 255};
         enginetest::expectPixelNear(frame(), static_cast<int>(left + size.width / 2),
-                                    frame().height - 1 - static_cast<int>(bottom + 15),
-                                    enginetest::Rgba{ring.r, ring.g, ring.b, 255}, 8);
+                                    frame().height - 1 - static_cast<int>(bottom + 15), want, 8);
+        // (The right speaker's bubble reaches past the screen's left edge, where its text
+        // starts; the left speaker's shows whole.)
+        if (c.side < 0) {
+            const engine::CCPoint textStart = bubble->getLabel()->convertToWorldSpace(
+                engine::CCPoint(2, bubble->getLabel()->getContentSize().height / 2));
+            enginetest::expectPixelNear(frame(), static_cast<int>(textStart.x),
+                                        frame().height - 1 - static_cast<int>(textStart.y), want, 8);
+        }
+        bubble->getLabel()->setVisible(true);
         bubble->close();
     }
     // Any other side changes nothing and answers no offset.
@@ -109,11 +120,10 @@ TEST_F(TypewriterDrawn, AReusedBubbleTakesTheNewSidesImage) {
     step();
     const engine::CCSize size = bubble->getContentSize();
     const float bottom = bubble->getPositionY() - size.height / 2 + 80;
-    const assetgen::Rgba ring =
-        assetgen::complementOf(assetgen::assetColor("image/ui/fight/disable/bg_zhandou_001.png"));
+    const assetgen::Rgba ground = assetgen::assetColor("image/ui/fight/disable/bg_zhandou_001.png");
     enginetest::expectPixelNear(frame(), static_cast<int>(bubble->getPositionX() + size.width / 2),
                                 frame().height - 1 - static_cast<int>(bottom + 15),
-                                enginetest::Rgba{ring.r, ring.g, ring.b, 255}, 8);
+                                enginetest::Rgba{ground.r, ground.g, ground.b, 255}, 8);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Classes/ui/panel/Tianyuan/TianyuanCell.h"
 #include "Classes/ui/panel/adventure/PeachPanel.h"
+#include "engine/labels/CCLabelTTF.h"
 #include "engine/sprites/CCSprite.h"
 #include "tests/Classes/ui/adventure/AdventureFixture.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -41,6 +42,39 @@ TEST_F(AdventureGLTest, TheHolderOpensOnThePeachGardenDrawnInThePageArea) {
     }
     expectPicture(title, "ft_qiyu_001.png");
     ASSERT_TRUE(peach->buttonNode()->isVisible()) << "12:30: the noon peach is open";
+}
+
+// A period row's text starts on its plate's one ground: no inner box of the plate begins to
+// the right of the text.
+TEST_F(AdventureGLTest, ThePeachPeriodTextsStartOnTheirPlatesGround) {
+    AdventrueScrollPanel* holder = openHolder();
+    ASSERT_NE(holder, nullptr);
+    adventuretest::deliver("DataTodayPeachStatus", adventuretest::samplePeachStatus());
+    step(2);
+    auto* peach = page<PeachPanel>(18);
+    ASSERT_NE(peach, nullptr);
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        engine::CCNode* row = peach->infoNode()->getChildByTag(slot);
+        ASSERT_NE(row, nullptr);
+        engine::CCLabelTTF* period = nullptr;
+        engine::CCArray* children = row->getChildren();
+        for (unsigned i = 0; children != nullptr && i < children->count(); ++i) {
+            auto* label = dynamic_cast<engine::CCLabelTTF*>(children->objectAtIndex(i));
+            if (label != nullptr && label->getTag() != 0) period = label;
+        }
+        ASSERT_NE(period, nullptr);
+        period->setVisible(false);
+        step();
+        const engine::CCSize size = period->getContentSize();
+        for (float x : {2.0f, size.width / 4}) {
+            const engine::CCPoint at = period->convertToWorldSpace(engine::CCPoint(x, size.height / 2));
+            SCOPED_TRACE(x);
+            uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y),
+                                              "bg_qiyu_001.png");
+        }
+        period->setVisible(true);
+    }
 }
 
 TEST_F(AdventureGLTest, TheFateCollectionDrawsItsRowsOverTheMainScreen) {

@@ -80,7 +80,7 @@ protected:
         for (unsigned int i = 0; i < 3; ++i) {
             auto* row = screenstest::cellAt<RechargeCell>(screen->getGoodsList(), i);
             ASSERT_NE(row, nullptr) << i;
-            // The first-top-up mark covers the picture's upper left.
+            // The first-top-up mark is a tag above the picture, which shows whole.
             expectSpriteShowsShape(row->getIcon(), RechargeCell::pictureName(static_cast<int>(i)).c_str(),
                                    assetgen::glyphColor(assetgen::Glyph::Ingot));
         }
@@ -107,6 +107,76 @@ TEST_F(TopupGL, TheTopUpScreenDrawsItsGoodsDigitsAndAwardBox) {
 
 TEST_F(TopupTallGL, OnATallScreenTheTopUpScreenDrawsTheSame) {
     checkTopUp();
+}
+
+// A goods picture lies inside the ring of its frame, and the first-top-up tag above the frame
+// covers neither: the tag of a row whose goods carry the bonus and the picture are disjoint.
+TEST_F(TopupGL, TheFirstTopUpTagLeavesTheGoodsPictureInsideItsFrameUncovered) {
+    RechargeInfo* screen = openTopUp();
+    ASSERT_NE(screen, nullptr);
+    const auto worldBox = [](engine::CCNode* node) {
+        const engine::CCSize size = node->getContentSize();
+        const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+        const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+        return engine::CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (unsigned int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* row = screenstest::cellAt<RechargeCell>(screen->getGoodsList(), i);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->getFirstMark()->isVisible());
+        const engine::CCRect picture = worldBox(row->getIcon());
+        const engine::CCRect frame = worldBox(row->getIconButton());
+        const engine::CCRect tag = worldBox(row->getFirstMark());
+        // The frame's ring is drawn along its edges: the picture keeps clear of it.
+        EXPECT_GT(picture.getMinX(), frame.getMinX() + 4);
+        EXPECT_LT(picture.getMaxX(), frame.getMaxX() - 4);
+        EXPECT_GT(picture.getMinY(), frame.getMinY() + 4);
+        EXPECT_LT(picture.getMaxY(), frame.getMaxY() - 4);
+        EXPECT_FALSE(tag.intersectsRect(picture));
+        EXPECT_GE(tag.getMinY(), frame.getMaxY() - 1);
+    }
+}
+
+// A notice's plate is one colour behind its first text line: no inner box of the plate
+// starts to the right of where the lines and the title start.
+TEST_F(TopupGL, ANoticesTextStartsOnItsPlatesGround) {
+    auto* notice = new Announce();
+    notice->subject = "开服庆典";
+    notice->content = {"七日登录送好礼。"};
+    notice->gotopanel = -1;
+    notice->seq = 1;
+    PersonManager::getInstance()->getPerson()->announcementList->addObject(notice);
+    notice->release();
+    auto* board = dynamic_cast<GongGao*>(HomeLoaders::openTip("CommonInfo", "GongGao", false));
+    step(2);
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->cells().size(), 1u);
+    GongGaoCell* cell = board->cells()[0];
+    ASSERT_EQ(cell->getLines().size(), 1u);
+    engine::CCLabelTTF* line = cell->getLines()[0];
+    engine::CCLabelTTF* title = cell->getTitle();
+    line->setVisible(false);
+    title->setVisible(false);
+    step();
+    const char* const plate = "bg_gonggao_001.png";
+    const engine::CCSize lineSize = line->getContentSize();
+    const engine::CCSize titleSize = title->getContentSize();
+    const struct {
+        engine::CCNode* node;
+        float x;
+        float y;
+    } points[] = {
+        {line, 2, lineSize.height / 2},                     // where the line starts
+        {line, 60, lineSize.height / 2},                    // within its first words
+        {title, titleSize.width / 2, titleSize.height / 2},  // the title's middle
+        {title, titleSize.width / 2, titleSize.height - 2},  // the title's top
+    };
+    for (const auto& p : points) {
+        const engine::CCPoint at = p.node->convertToWorldSpace(engine::CCPoint(p.x, p.y));
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), plate);
+    }
 }
 
 // The VIP bar fills its ground from the ground's left edge by the share of the experience:
