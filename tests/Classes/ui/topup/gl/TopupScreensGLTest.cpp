@@ -96,6 +96,18 @@ protected:
     }
 };
 
+// The notice board over one notice of the player's that opens panel `goTo` (-1: none).
+GongGao* openBoardWithOneNotice(int goTo) {
+    auto* notice = new Announce();
+    notice->subject = "开服庆典";
+    notice->content = {"七日登录送好礼。"};
+    notice->gotopanel = goTo;
+    notice->seq = 1;
+    PersonManager::getInstance()->getPerson()->announcementList->addObject(notice);
+    notice->release();
+    return dynamic_cast<GongGao*>(HomeLoaders::openTip("CommonInfo", "GongGao", false));
+}
+
 class TopupTallGL : public TopupGL {
 protected:
     int stageHeight() const override { return 1136; }
@@ -141,14 +153,7 @@ TEST_F(TopupGL, TheFirstTopUpTagLeavesTheGoodsPictureInsideItsFrameUncovered) {
 // A notice's plate is one colour behind its first text line: no inner box of the plate
 // starts to the right of where the lines and the title start.
 TEST_F(TopupGL, ANoticesTextStartsOnItsPlatesGround) {
-    auto* notice = new Announce();
-    notice->subject = "开服庆典";
-    notice->content = {"七日登录送好礼。"};
-    notice->gotopanel = -1;
-    notice->seq = 1;
-    PersonManager::getInstance()->getPerson()->announcementList->addObject(notice);
-    notice->release();
-    auto* board = dynamic_cast<GongGao*>(HomeLoaders::openTip("CommonInfo", "GongGao", false));
+    auto* board = openBoardWithOneNotice(-1);
     step(2);
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->cells().size(), 1u);
@@ -241,14 +246,7 @@ TEST_F(TopupGL, TheAwardDetailDrawsTheAwardsIconOnItsFrame) {
 }
 
 TEST_F(TopupTallGL, TheNoticeBoardDrawsItsGoButton) {
-    auto* notice = new Announce();
-    notice->subject = "开服庆典";
-    notice->content = {"七日登录送好礼。"};
-    notice->gotopanel = 18;
-    notice->seq = 1;
-    PersonManager::getInstance()->getPerson()->announcementList->addObject(notice);
-    notice->release();
-    auto* board = dynamic_cast<GongGao*>(HomeLoaders::openTip("CommonInfo", "GongGao", false));
+    auto* board = openBoardWithOneNotice(18);
     step(2);
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->cells().size(), 1u);
