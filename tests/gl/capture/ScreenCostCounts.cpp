@@ -1,17 +1,13 @@
-// The screen-cost run's counts, whole and case by case.  Run without arguments, it runs every
-// case of the screen list in one process as screen_bench runs them whole (every case in the
-// whole-frame timing, then every case in the calls-only timing; each case's frame captured once,
-// then the screen beside its replay, warmed up and taking turns, untimed here), and then each
-// case again in a process of its own (this program with --case NAME).  It passes when every
-// case draws in the whole run what it draws alone: the captured frame's calls, draws, runs,
-// switches and vertices, and every frame of the screen's side as many draws as its capture.
-// With --case NAME it runs that case only and prints its lines.
+// The screen-cost run's counts, whole.  It runs every case of the screen list in one process as
+// screen_bench runs them whole (every case in the whole-frame timing, then every case in the
+// calls-only timing; each case's frame captured once, then the screen beside its replay, warmed
+// up and taking turns, untimed here), and passes when every case's screen frames each draw what
+// its captured frame draws.  That a case's capture counts the same whatever ran before it is the
+// capture tests' check (the list forwards and backwards); with --case NAME this program runs
+// that case alone and prints its lines, to compare by hand with a line of the whole run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,8 +24,6 @@ namespace {
 // As the benchmark: the warm-up, then enough turns that a held case is built again once.
 constexpr int kWarmUpFrames = 5;
 constexpr int kTurns = 2;
-// Cases counted alone at the same time.
-constexpr size_t kAloneAtOnce = 3;
 
 const char* timingName(screens::Timing timing) {
     return timing == screens::Timing::Frame ? "frame" : "submit";
@@ -88,13 +82,6 @@ std::vector<std::string> countCases(engine::platform::GLSurface& surface, const 
     return lines;
 }
 
-// A line's case: its first two words.
-std::string keyOf(const std::string& line) {
-    const size_t first = line.find(' ');
-    const size_t second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
-    return line.substr(0, second);
-}
-
 // The value of a line's `name=value` word; empty when it has none.
 std::string field(const std::string& line, const std::string& name) {
     const std::string key = " " + name + "=";
@@ -102,45 +89,6 @@ std::string field(const std::string& line, const std::string& name) {
     if (at == std::string::npos) return std::string();
     const size_t start = at + key.size();
     return line.substr(start, line.find(' ', start) - start);
-}
-
-struct Alone {
-    std::string name;
-    FILE* pipe = nullptr;
-};
-
-// Every case in a process of its own, kAloneAtOnce at a time: their lines by key, and a
-// message for each process that did not end well.
-std::map<std::string, std::string> countAlone(const std::string& self, std::vector<std::string>* failures) {
-    std::map<std::string, std::string> lines;
-    std::deque<Alone> running;
-    auto finish = [&] {
-        Alone alone = running.front();
-        running.pop_front();
-        std::string out;
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, alone.pipe)) > 0) out.append(buffer, got);
-        const int status = pclose(alone.pipe);
-        if (status != 0) failures->push_back(alone.name + " alone: the process ended with status " + std::to_string(status));
-        std::istringstream in(out);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty()) lines[keyOf(line)] = line;
-        }
-    };
-    for (const screens::ScreenCase& c : screens::screenCases()) {
-        if (running.size() == kAloneAtOnce) finish();
-        const std::string command = "'" + self + "' --case " + c.name;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            failures->push_back(std::string(c.name) + " alone: could not be started");
-            continue;
-        }
-        running.push_back({c.name, pipe});
-    }
-    while (!running.empty()) finish();
-    return lines;
 }
 
 }  // namespace
@@ -176,30 +124,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::string> failures;
-    const std::map<std::string, std::string> alone = countAlone(self, &failures);
     for (const std::string& line : whole) {
         std::printf("%s\n", line.c_str());
         if (line.find(" error: ") != std::string::npos) {
             failures.push_back("whole run: " + line);
             continue;
         }
-        const std::string key = keyOf(line);
         // The screen's frames each drew what the capture counts.
         const std::string draws = field(line, "draws");
         if (draws.empty() || field(line, "frames") != draws + ".." + draws) {
             failures.push_back("whole run, frames drawn other than captured: " + line);
         }
-        auto found = alone.find(key);
-        if (found == alone.end()) {
-            failures.push_back(key + ": no line alone");
-        } else if (found->second != line) {
-            failures.push_back(key + ":\n  whole run: " + line + "\n  alone:     " + found->second);
-        }
     }
     for (const std::string& failure : failures) std::printf("FAILED %s\n", failure.c_str());
     if (!failures.empty()) return 1;
-    std::printf("%zu lines: every case draws in the whole run what it draws alone\n", whole.size());
+    std::printf("%zu lines: every case's frames in the whole run draw what its capture draws\n", whole.size());
     return 0;
 }
