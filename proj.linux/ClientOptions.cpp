@@ -41,6 +41,8 @@ const char* clientUsage() {
            "  --fixed-step         advance time by one frame period per frame, without waiting\n"
            "                       (the client lets its servers answer before each frame an\n"
            "                       input script acts on; frames spent so are not counted)\n"
+           "  --reply-wait S       with --fixed-step, wait at most S seconds (1 to 600, default\n"
+           "                       20) for the servers before a scripted frame, then go on\n"
            "  --resources DIR      the resources folder (default: resources beside the program)\n"
            "  --account-server URL the account server's base URL for this run (default: the\n"
            "                       \"AccountServer\" setting of game.cfg)\n"
@@ -80,6 +82,14 @@ bool parseClientOptions(int argc, const char* const argv[], ClientOptions* optio
                 return false;
             }
             parsed.frames = static_cast<int>(frames);
+        } else if (arg == "--reply-wait") {
+            if (!value(&text)) return false;
+            long seconds = 0;
+            if (!parsePositive(text, 600L, &seconds)) {
+                *error = std::string("--reply-wait needs seconds from 1 to 600, not \"") + text + "\"";
+                return false;
+            }
+            parsed.replyWaitSeconds = static_cast<int>(seconds);
         } else if (arg == "--screenshot") {
             if (!value(&text)) return false;
             if (*text == '\0') {

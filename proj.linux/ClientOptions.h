@@ -10,6 +10,7 @@ struct ClientOptions {
     int width = 640;
     int height = 960;
     bool fixedStep = false;
+    int replyWaitSeconds = 20;   // --reply-wait: the longest a scripted frame waits for replies
     std::string resources;       // "" for the default bundle folder
     std::string accountServer;   // "" for the "AccountServer" setting; used for this run only
     std::string inputScript;     // --input-script: "" for none (read by runClientApplication)

@@ -48,7 +48,7 @@ std::function<std::string()>& inputScriptWait() {
 
 // The wait before one script frame for the servers' replies.
 struct ReplyWait {
-    static constexpr int kBoundSeconds = 20;
+    int boundSeconds = 20;
     int64_t frame = -1;  // the script frame waited for
     std::chrono::steady_clock::time_point since;
     bool gaveUp = false;
@@ -65,10 +65,10 @@ struct ReplyWait {
             gaveUp = false;
         }
         if (gaveUp) return false;
-        if (now - since < std::chrono::seconds(kBoundSeconds)) return true;
+        if (now - since < std::chrono::seconds(boundSeconds)) return true;
         gaveUp = true;
         CCLog("input script: before frame %lld, still waiting after %d s for %s; going on",
-              static_cast<long long>(next), kBoundSeconds, missing.c_str());
+              static_cast<long long>(next), boundSeconds, missing.c_str());
         return false;
     }
 };
@@ -180,6 +180,7 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
         return static_cast<int64_t>(director->getTotalFrames()) - heldFrames;
     };
     ReplyWait replyWait;
+    replyWait.boundSeconds = options.replyWaitSeconds;
     const std::function<std::string()> pending = options.fixedStep && player ? inputScriptWait() : nullptr;
 
     // The screenshot: frame N before its present with --frames, else every presented frame

@@ -23,10 +23,11 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_TRUE(options.accountServer.empty());
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 960);
+    EXPECT_EQ(options.replyWaitSeconds, 20);
 
     ASSERT_TRUE(parse({"--headless", "--frames", "45", "--screenshot", "a.png", "--size", "768x1024", "--fixed-step",
                        "--resources", "res", "--account-server", "http://127.0.0.1:9/relay-kv-master",
-                       "--input-script", "taps.txt"},
+                       "--input-script", "taps.txt", "--reply-wait", "3"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -39,6 +40,7 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.accountServer, "http://127.0.0.1:9/relay-kv-master");
     // Read and checked by the run, once --frames is known.
     EXPECT_EQ(options.inputScript, "taps.txt");
+    EXPECT_EQ(options.replyWaitSeconds, 3);
 }
 
 TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
@@ -49,6 +51,7 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
         {"--screenshot", ""},  {"--resources"},        {"--bogus"},            {"frames"},
         {"--account-server"},  {"--account-server", ""},
         {"--input-script"},    {"--input-script", ""},
+        {"--reply-wait"},      {"--reply-wait", "0"},  {"--reply-wait", "601"}, {"--reply-wait", "2s"},
     };
     for (const auto& row : rows) {
         ClientOptions options;

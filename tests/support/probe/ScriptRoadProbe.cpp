@@ -126,10 +126,14 @@ int main() {
 
     const std::string clientOut = dir + "/client.txt";
     const int outFd = open(clientOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<std::string> clientArgs = {CLIENT_PATH,    "--headless",     "--fixed-step", "--frames",
+                                           PROBE_FRAMES,   "--account-server", url,          "--input-script",
+                                           PROBE_SCRIPT,   "--screenshot",   "last.png"};
+    // A lying server's script leaves the lies that come back in commands unanswered for good:
+    // the road waits a few seconds for each, not the default twenty, which only held a slot.
+    if (PROBE_TOLERATE_WAITS) clientArgs.insert(clientArgs.end(), {"--reply-wait", "3"});
     const pid_t client =
-        spawn({CLIENT_PATH, "--headless", "--fixed-step", "--frames", PROBE_FRAMES, "--account-server", url,
-               "--input-script", PROBE_SCRIPT, "--screenshot", "last.png"},
-              outFd, dir,
+        spawn(clientArgs, outFd, dir,
               {{"HOME", dir}, {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_DATA_HOME", dir + "/data"},
                {"ALSOFT_DRIVERS", "null"}, {"DISPLAY", ""}, {"no_proxy", "127.0.0.1,localhost"},
                {"NO_PROXY", "127.0.0.1,localhost"}});
