@@ -180,6 +180,8 @@ int main() {
         if (line.find("input script: before frame") == std::string::npos) continue;
         if (PROBE_TOLERATE_WAITS) {
             printf("tolerated: %s\n", line.c_str());
+            // The bound the road asked for is the one the client kept.
+            if (line.find("still waiting after 3 s") == std::string::npos) fail("not the 3-second bound: " + line);
         } else {
             fail("the client went on: " + line);
         }
