@@ -202,3 +202,10 @@ std::string pendingServerReplies() {
     if (!missing.empty()) missing.resize(missing.size() - 2);
     return missing;
 }
+
+bool serverAnswerSettling(std::chrono::steady_clock::time_point now) {
+    if (gameAnswerOnItsWay(now)) return true;
+    if (engine::extension::CCHttpClient::getInstance()->getPendingCount() != 0) return true;
+    const MessageHandler* handler = MessageHandler::existingInstance();
+    return handler != nullptr && handler->queuedCount() != 0;
+}

@@ -20,6 +20,7 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/CCFileUtils.h"
+#include "engine/platform/GL.h"
 #include "engine/platform/CCUserDefault.h"
 #include "engine/sprites/CCRenderTexture.h"
 #include "engine/sprites/CCSprite.h"
@@ -174,9 +175,15 @@ void PlatformBridge::saveGuestRecoveryPicture() {
     note.replace(note.find("%s"), 2, AppInfo::displayName());
     addLabel(field, note, "Helvetica", 26, w / 2, 160);
 
+    // The picture is whole whatever clipping the frame being drawn has on (a scroll view's box,
+    // or a test run's frame that skips its pixels).
+    const engine::gl::Api& gl = engine::gl::api();
+    const bool clipped = gl.glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+    if (clipped) gl.glDisable(GL_SCISSOR_TEST);
     target->begin();
     scene->visit();
     target->end();
+    if (clipped) engine::gl::api().glEnable(GL_SCISSOR_TEST);
     const bool saved = target->saveToFile("MyCurScene3.png");
     scene->release();
     const std::string folder = CCFileUtils::sharedFileUtils()->getWritablePath();

@@ -43,6 +43,9 @@ const char* clientUsage() {
            "                       input script acts on; frames spent so are not counted)\n"
            "  --reply-wait S       with --fixed-step, wait at most S seconds (1 to 600, default\n"
            "                       20) for the servers before a scripted frame, then go on\n"
+           "  --cull-unread        off-screen, frames that no screenshot reads make all their GL\n"
+           "                       calls under an empty scissor box, so the renderer skips their\n"
+           "                       pixels (quicker scripted test runs; the pictures read are whole)\n"
            "  --resources DIR      the resources folder (default: resources beside the program)\n"
            "  --account-server URL the account server's base URL for this run (default: the\n"
            "                       \"AccountServer\" setting of game.cfg)\n"
@@ -72,6 +75,8 @@ bool parseClientOptions(int argc, const char* const argv[], ClientOptions* optio
             parsed.headless = true;
         } else if (arg == "--fixed-step") {
             parsed.fixedStep = true;
+        } else if (arg == "--cull-unread") {
+            parsed.cullUnread = true;
         } else if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--frames") {

@@ -11,6 +11,7 @@ struct ClientOptions {
     int height = 960;
     bool fixedStep = false;
     int replyWaitSeconds = 20;   // --reply-wait: the longest a scripted frame waits for replies
+    bool cullUnread = false;     // --cull-unread: off-screen frames no screenshot reads skip rasterising
     std::string resources;       // "" for the default bundle folder
     std::string accountServer;   // "" for the "AccountServer" setting; used for this run only
     std::string inputScript;     // --input-script: "" for none (read by runClientApplication)

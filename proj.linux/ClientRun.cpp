@@ -52,6 +52,7 @@ struct ReplyWait {
     int64_t frame = -1;  // the script frame waited for
     std::chrono::steady_clock::time_point since;
     bool gaveUp = false;
+    std::chrono::milliseconds pause{1};  // the wall time a held frame gives the servers' threads
 
     // Whether the frame before script frame `next` is to be held: something has not come yet,
     // within the bound.
@@ -65,10 +66,61 @@ struct ReplyWait {
             gaveUp = false;
         }
         if (gaveUp) return false;
-        if (now - since < std::chrono::seconds(boundSeconds)) return true;
+        if (now - since < std::chrono::seconds(boundSeconds)) {
+            // A reply is usually a matter of milliseconds; one that is late is waited for with
+            // fewer frames, each still drawn, so that a long wait does not spin the processor.
+            pause = now - since < std::chrono::milliseconds(50) ? std::chrono::milliseconds(1)
+                                                                 : std::chrono::milliseconds(10);
+            return true;
+        }
         gaveUp = true;
         CCLog("input script: before frame %lld, still waiting after %d s for %s; going on",
               static_cast<long long>(next), boundSeconds, missing.c_str());
+        return false;
+    }
+};
+
+// Whether the frames from now on rasterise (`on`), or make every GL call under an empty scissor
+// box: the scheduler, every node's visit and draw and every call run as ever, only the driver's
+// fragment work, most of a software renderer's frame, is skipped.  A clipping node that finds
+// the test on intersects its own box with the empty one; one that turns the test off after its
+// children lets the rest of that frame rasterise (more work, never another picture).
+void rasteriseFrames(bool on) {
+    const gl::Api& g = gl::api();
+    if (on) {
+        g.glDisable(GL_SCISSOR_TEST);
+    } else {
+        g.glEnable(GL_SCISSOR_TEST);
+        g.glScissor(0, 0, 0, 0);
+    }
+}
+
+std::function<bool()>& frameSettle() {
+    static std::function<bool()> settling;
+    return settling;
+}
+
+// The short hold before any frame while the servers' answers are on their way: one bound for
+// a whole stretch of settling, however many frames it spans, so that a command never answered
+// costs a quarter of a second once.
+struct SettleWait {
+    int64_t frame = -1;
+    std::chrono::steady_clock::time_point since;
+    bool spent = false;
+
+    bool hold(int64_t next, const std::function<bool()>& settling) {
+        if (!settling()) {
+            spent = false;
+            return false;
+        }
+        if (spent) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (frame != next) {
+            frame = next;
+            since = now;
+        }
+        if (now - since < std::chrono::milliseconds(250)) return true;
+        spent = true;
         return false;
     }
 };
@@ -85,6 +137,16 @@ void installSignalHandlers() {
 
 void setInputScriptWait(std::function<std::string()> pending) {
     inputScriptWait() = std::move(pending);
+}
+
+void setFrameSettle(std::function<bool()> settling) {
+    frameSettle() = std::move(settling);
+}
+
+bool frameIsRead(const ClientOptions& options, const ScriptPlayer* player, int64_t frame) {
+    if (player != nullptr && player->hasScreenshotAt(frame)) return true;
+    if (options.screenshot.empty()) return false;
+    return options.frames == 0 || frame == options.frames;
 }
 
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb) {
@@ -182,6 +244,8 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     ReplyWait replyWait;
     replyWait.boundSeconds = options.replyWaitSeconds;
     const std::function<std::string()> pending = options.fixedStep && player ? inputScriptWait() : nullptr;
+    SettleWait settleWait;
+    const std::function<bool()> settle = options.fixedStep && player ? frameSettle() : nullptr;
 
     // The screenshot: frame N before its present with --frames, else every presented frame
     // into one buffer written at exit.
@@ -218,25 +282,35 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
     if (!end) end = []() { CCDirector::sharedDirector()->end(); };
     CCDirectorCaller::setEndRequestHook(end);
     const uint32_t frames = static_cast<uint32_t>(options.frames);
+    // Off-screen only: a window shows every frame.  Frame 1 is drawn whole; the hook after each
+    // frame sets up the next one.
+    const bool cull = options.cullUnread && !view->surface()->isWindow();
     if (frames > 0 || player) {
-        CCDirectorCaller::setAfterFrameHook([frames, &player, &end, &timedFrame, &heldFrames, &replyWait, &pending]() {
+        CCDirectorCaller::setAfterFrameHook([frames, &options, &player, &end, &timedFrame, &heldFrames, &replyWait,
+                                             &pending, &settleWait, &settle, cull]() {
             CCDirector* director = CCDirector::existingDirector();
             if (director == nullptr || director->isPurgePending()) return;
             const int64_t frame = timedFrame(director);
             if (frames > 0 && frame >= frames) {
                 end();
-            } else if (player) {
-                const int64_t next = frame + 1;
-                if (pending && player->actsAt(next) && replyWait.hold(next, pending)) {
+                return;
+            }
+            const int64_t next = frame + 1;
+            if (player) {
+                const bool waitReply = pending && player->actsAt(next) && replyWait.hold(next, pending);
+                if (waitReply || (settle && settleWait.hold(next, settle))) {
                     // A zero-time frame; the servers' threads get a moment of the wall clock.
+                    // It keeps the number of the frame just presented, whose pictures are taken.
                     ++heldFrames;
                     CCDirectorCaller::holdNextFrame();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (cull) rasteriseFrames(false);
+                    std::this_thread::sleep_for(waitReply ? replyWait.pause : std::chrono::milliseconds(1));
                     return;
                 }
                 // The input of the next frame, so that its update sees it.
                 player->deliverUpTo(next);
             }
+            if (cull) rasteriseFrames(frameIsRead(options, player.get(), next));
         });
     }
     // The input of frame 1 arrives after the launch, before the first frame.  (A launch that

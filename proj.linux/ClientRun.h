@@ -38,5 +38,18 @@ int runClientApplication(const ClientOptions& options, engine::CCApplication& ap
 // the wall clock on one frame it logs what is still missing and goes on.  Empty: no waiting.
 void setInputScriptWait(std::function<std::string()> pending);
 
+class ScriptPlayer;
+
+// Whether a run with `options` (and the script `player`, or none) reads the pixels of timed frame
+// `frame`: a screenshot line's frame, frame N of --frames N with --screenshot, every frame for a
+// --screenshot without --frames.  With --cull-unread the other frames are not rasterised.
+bool frameIsRead(const ClientOptions& options, const ScriptPlayer* player, int64_t frame);
+
+// Whether the servers' answers are still on their way (AppWiring's serverAnswerSettling), for
+// a scripted --fixed-step run: before every frame, while `settling` holds, the run draws
+// zero-time frames for at most a quarter of a second of the wall clock, then goes on until it
+// stops holding.  Empty: no such hold.  Set before runClientApplication.
+void setFrameSettle(std::function<bool()> settling);
+
 // The frame being drawn as RGB rows, top first (a screenshot before its present).
 bool readFrameRGB(int width, int height, std::vector<uint8_t>* rgb);

@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     wireGameServices();
     // An input script under --fixed-step acts only once the servers have answered.
     setInputScriptWait(&pendingServerReplies);
+    // ... and every scripted frame lets an answer on its way land first.
+    setFrameSettle([] { return serverAnswerSettling(); });
     AppDelegate app;
     return runClientApplication(options, app, "client", "Kelvoran", &AppDelegate::quitGame);
 }

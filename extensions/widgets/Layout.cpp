@@ -273,26 +273,29 @@ void Layout::scissorClippingVisit() {
     const CCRect rect = getClippingRect();
     CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
     const gl::Api& g = gl::api();
+    if (m_handleScissor) {
+        // The outermost scissor layout owns the test; a clip around it that is not a layout (a
+        // scroll view) still cuts its box, and gets its own box back afterwards.
+        if (view != nullptr) {
+            m_scissorClip.begin(view->pixelBoxInPoints(scissorValue(rect.origin.x), scissorValue(rect.origin.y),
+                                                       scissorValue(rect.size.width),
+                                                       scissorValue(rect.size.height)));
+        }
+        CCNodeRGBA::visit();
+        if (view != nullptr) m_scissorClip.end();
+        return;
+    }
     // An enclosing scissor layout owns the test; its box is put back afterwards, so the
     // siblings drawn after this layout are cut by the enclosing box only.
     GLint enclosingBox[4] = {0, 0, 0, 0};
-    if (m_handleScissor) {
-        g.glEnable(GL_SCISSOR_TEST);
-    } else {
-        g.glGetIntegerv(GL_SCISSOR_BOX, enclosingBox);
-    }
+    g.glGetIntegerv(GL_SCISSOR_BOX, enclosingBox);
     if (view != nullptr) {
         view->setScissorInPoints(scissorValue(rect.origin.x), scissorValue(rect.origin.y),
                                  scissorValue(rect.size.width), scissorValue(rect.size.height));
     }
     CCNodeRGBA::visit();
     // Asked again: the children's queued quads are drawn inside the box first.
-    const gl::Api& after = gl::api();
-    if (m_handleScissor) {
-        after.glDisable(GL_SCISSOR_TEST);
-    } else {
-        after.glScissor(enclosingBox[0], enclosingBox[1], enclosingBox[2], enclosingBox[3]);
-    }
+    gl::api().glScissor(enclosingBox[0], enclosingBox[1], enclosingBox[2], enclosingBox[3]);
 }
 
 const CCRect& Layout::getClippingRect() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/ccTypes.h"
+#include "engine/platform/ScissorClip.h"
 #include "extensions/widgets/Widget.h"
 
 namespace engine {
@@ -156,6 +157,7 @@ protected:
     LayoutClippingType m_clippingType = kLayoutClippingStencil;
     CCDrawNode* m_clippingStencil = nullptr;
     bool m_handleScissor = false;
+    ScissorClip m_scissorClip;  // while the children draw, when this layout owns the test
     CCRect m_clippingRect;
     Layout* m_clippingParent = nullptr;
     bool m_doLayoutDirty = true;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "proj.linux/ClientOptions.h"
+#include "proj.linux/ClientRun.h"
+#include "proj.linux/InputScript.h"
+#include "proj.linux/ScriptPlayer.h"
 
 namespace {
 
@@ -24,10 +27,11 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 960);
     EXPECT_EQ(options.replyWaitSeconds, 20);
+    EXPECT_FALSE(options.cullUnread);
 
     ASSERT_TRUE(parse({"--headless", "--frames", "45", "--screenshot", "a.png", "--size", "768x1024", "--fixed-step",
                        "--resources", "res", "--account-server", "http://127.0.0.1:9/relay-kv-master",
-                       "--input-script", "taps.txt", "--reply-wait", "3"},
+                       "--input-script", "taps.txt", "--reply-wait", "3", "--cull-unread"},
                       &options, &error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -41,6 +45,7 @@ TEST(ClientOptions, DefaultsAndEveryOption) {
     // Read and checked by the run, once --frames is known.
     EXPECT_EQ(options.inputScript, "taps.txt");
     EXPECT_EQ(options.replyWaitSeconds, 3);
+    EXPECT_TRUE(options.cullUnread);
 }
 
 TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
@@ -58,6 +63,42 @@ TEST(ClientOptions, BadUsageIsRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(parse(row, &options, &error)) << row[0] << " " << (row.size() > 1 ? row[1] : "");
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// The frames a run reads, the only ones --cull-unread draws whole: a screenshot line's, and
+// --screenshot's (frame N of --frames N, or every frame without --frames).
+TEST(ClientOptions, TheFramesARunReads) {
+    inputscript::Script script;
+    inputscript::Refusal refusal;
+    ASSERT_TRUE(inputscript::parse("at 2 tap 5 5\nat 3 screenshot a.png\nat 4 memory\nat 7 screenshot b.png\n", 0,
+                                   nullptr, &script, &refusal))
+        << refusal.reason;
+    const ScriptPlayer player(std::move(script), "s.script");
+    ClientOptions none;
+    ClientOptions lastOf9;
+    lastOf9.screenshot = "last.png";
+    lastOf9.frames = 9;
+    ClientOptions everyFrame;
+    everyFrame.screenshot = "last.png";
+    struct Row {
+        const ClientOptions* options;
+        const ScriptPlayer* player;
+        std::vector<int64_t> read;  // of frames 1 to 10
+    };
+    const std::vector<Row> rows = {
+        {&none, nullptr, {}},
+        {&none, &player, {3, 7}},
+        {&lastOf9, nullptr, {9}},
+        {&lastOf9, &player, {3, 7, 9}},
+        {&everyFrame, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<int64_t> read;
+        for (int64_t frame = 1; frame <= 10; ++frame) {
+            if (frameIsRead(*rows[i].options, rows[i].player, frame)) read.push_back(frame);
+        }
+        EXPECT_EQ(read, rows[i].read) << "row " << i;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/platform/CCEGLView.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/platform/ScissorClip.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/PngReader.h"
@@ -73,6 +75,48 @@ TEST_F(DirectorFrame, ScissorInPointsClearsExactlyTheComputedRectangle) {
     EXPECT_NEAR(back.origin.y, 200, 1.0 / sy);
     EXPECT_NEAR(back.size.width, 50, 1.0 / sx);
     EXPECT_NEAR(back.size.height, 40, 1.0 / sy);
+}
+
+// A clip inside another is cut to it and gives it back; a clip alone turns the test on and off.
+TEST_F(DirectorFrame, AScissorClipIsCutToTheEnclosingOneAndGivesItBack) {
+    using Box = std::array<int, 4>;
+    struct Row {
+        bool enclosed;
+        Box enclosing;
+        Box asked;
+        Box drawn;
+    };
+    const Row rows[] = {
+        {false, {0, 0, 0, 0}, {10, 20, 100, 50}, {10, 20, 100, 50}},
+        {true, {0, 0, 60, 40}, {10, 20, 100, 50}, {10, 20, 50, 20}},
+        {true, {50, 0, 200, 200}, {10, 20, 100, 50}, {50, 20, 60, 50}},
+        {true, {0, 0, 0, 0}, {10, 20, 100, 50}, {10, 20, 0, 0}},
+        {true, {300, 300, 10, 10}, {10, 20, 100, 50}, {300, 300, 0, 0}},
+    };
+    const gl::Api& g = gl::api();
+    auto box = [&g]() {
+        GLint b[4] = {0, 0, 0, 0};
+        g.glGetIntegerv(GL_SCISSOR_BOX, b);
+        return Box{b[0], b[1], b[2], b[3]};
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.enclosing) + (row.enclosed ? " enclosing" : " alone"));
+        if (row.enclosed) {
+            g.glEnable(GL_SCISSOR_TEST);
+            g.glScissor(row.enclosing[0], row.enclosing[1], row.enclosing[2], row.enclosing[3]);
+        } else {
+            g.glDisable(GL_SCISSOR_TEST);
+        }
+        ScissorClip clip;
+        clip.begin(row.asked);
+        EXPECT_TRUE(g.glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_EQ(box(), row.drawn);
+        clip.end();
+        EXPECT_EQ(g.glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE, row.enclosed);
+        if (row.enclosed) EXPECT_EQ(box(), row.enclosing);
+        EXPECT_EQ(g.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    g.glDisable(GL_SCISSOR_TEST);
 }
 
 TEST_F(DirectorFrame, TheBootSceneMoverIsWhereItsMotionPutsItAfterFixedSteps) {
@@ -196,6 +240,30 @@ TEST_F(DirectorFrame, TwoFixedStepClientRunsWriteIdenticalScreenshots) {
     EXPECT_EQ(image.height, 1024);
     EXPECT_EQ(image.channels, 3);
     expectBarsMeetTheDesignArea(image);
+}
+
+// --cull-unread skips the pixels of the frames nobody reads: the pictures a run takes, a
+// script's screenshot mid-fade and --screenshot's last frame, are the same as a whole run's.
+TEST_F(DirectorFrame, ACulledRunTakesTheSamePicturesAsAWholeOne) {
+    enginetest::TempDir dir;
+    ASSERT_TRUE(enginetest::writeFile(dir.file("shots.script"), "at 30 screenshot mid.png\nat 31 screenshot next.png\n"));
+    std::string pictures[2][3];
+    for (int culled = 0; culled < 2; ++culled) {
+        const std::string folder = dir.file(culled ? "culled" : "whole");
+        ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+        ASSERT_EQ(runClient("--headless --fixed-step --size 768x1024 --frames 45 --screenshot '" + folder +
+                            "/last.png' --input-script '" + dir.file("shots.script") + "'" +
+                            (culled ? " --cull-unread" : ""),
+                            "-C '" + folder + "' -u DISPLAY"),
+                  0);
+        const char* names[] = {"mid.png", "next.png", "last.png"};
+        for (int i = 0; i < 3; ++i) {
+            pictures[culled][i] = enginetest::readFile(folder + "/" + names[i]);
+            EXPECT_FALSE(pictures[culled][i].empty()) << names[i];
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pictures[0][i], pictures[1][i]) << "picture " << i;
+    EXPECT_NE(pictures[0][0], pictures[0][2]) << "the logo fades between frames 30 and 45";
 }
 
 TEST_F(DirectorFrame, TheClientsScreenshotIsTheFrameItClaims) {

@@ -104,6 +104,22 @@ uint64_t serverFramesHandedOver() {
     return g_serverFramesHandedOver.load(std::memory_order_acquire);
 }
 
+bool gameAnswerOnItsWay(std::chrono::steady_clock::time_point now) {
+    // The commands written when a server frame last arrived: one written since has had no
+    // answer yet.
+    static uint64_t writtenWhenAnswered = 0;
+    static uint64_t received = 0;
+    static std::chrono::steady_clock::time_point lastArrival;
+    const uint64_t writtenNow = commandFramesWritten();
+    const uint64_t receivedNow = serverFramesHandedOver();
+    if (receivedNow != received) {
+        received = receivedNow;
+        writtenWhenAnswered = writtenNow;
+        lastArrival = now;
+    }
+    return writtenNow != writtenWhenAnswered || now - lastArrival < std::chrono::milliseconds(3);
+}
+
 // What the Socket shares with its connect and receive threads.  The last owner closes the
 // descriptors: a reader still looping on a closed number could read another file.
 struct ConnState {

@@ -9,6 +9,7 @@
 //
 // Threads: the connect and receive threads share only a reference-counted state with the
 // Socket; close() stops the reader with a flag, shutdown() and join, never by cancelling.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +79,11 @@ private:
 // server frames the receive threads handed to MessageHandler.  Any thread.
 uint64_t commandFramesWritten();
 uint64_t serverFramesHandedOver();
+// Whether a game-server answer may be on its way: a command frame was written after the last
+// server frame arrived, or a server frame arrived less than 3 ms before `now` (an answer of
+// several frames may still be coming).  Arrivals are noticed by these calls: the first call
+// that sees a new frame takes `now` as its arrival.  Main thread.
+bool gameAnswerOnItsWay(std::chrono::steady_clock::time_point now);
 
 // Appends one exception line to `fileName` in the writable folder: "<day>  <h>:<m>:<s> "
 // then `prefix`, `text` and a newline.  A file over 1 MiB is first renamed to name + ".old".

@@ -339,11 +339,11 @@ void CCScrollView::addChild(CCNode* child, int zOrder, int tag) {
 }
 
 void CCScrollView::beforeDraw() {
-    if (m_bClippingToBounds) scrollparts::beginScissor(this, m_viewSize);
+    if (m_bClippingToBounds) scrollparts::beginScissor(m_clip, this, m_viewSize);
 }
 
 void CCScrollView::afterDraw() {
-    if (m_bClippingToBounds) scrollparts::endScissor();
+    if (m_bClippingToBounds) scrollparts::endScissor(m_clip);
 }
 
 void CCScrollView::visit() {

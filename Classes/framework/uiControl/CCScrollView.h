@@ -11,6 +11,7 @@
 // once per view.
 #include "engine/base/CCArray.h"
 #include "engine/layers/CCLayer.h"
+#include "engine/platform/ScissorClip.h"
 
 namespace extool {
 
@@ -109,6 +110,7 @@ private:
     engine::CCPoint m_fMinInset;
     bool m_bBounceable = false;
     bool m_bClippingToBounds = false;
+    engine::ScissorClip m_clip;  // while the children draw
     engine::CCPoint m_tScrollDistance;
     engine::CCPoint m_tTouchPoint;
     float m_fTouchLength = 0;

@@ -292,7 +292,7 @@ void ScrollViewOfAdventrue::visit() {
         transformAncestors();
     }
     transform();
-    if (m_bClippingToBounds) scrollparts::beginScissor(this, m_viewSize);
+    if (m_bClippingToBounds) scrollparts::beginScissor(m_clip, this, m_viewSize);
     unsigned int i = 0;
     const unsigned int count = m_pChildren != nullptr ? m_pChildren->count() : 0;
     for (; i < count; ++i) {
@@ -302,7 +302,7 @@ void ScrollViewOfAdventrue::visit() {
     }
     draw();
     for (; i < count; ++i) static_cast<CCNode*>(m_pChildren->objectAtIndex(i))->visit();
-    if (m_bClippingToBounds) scrollparts::endScissor();
+    if (m_bClippingToBounds) scrollparts::endScissor(m_clip);
     if (gridActive) m_pGrid->afterDraw(this);
     kmGLPopMatrix();
 }

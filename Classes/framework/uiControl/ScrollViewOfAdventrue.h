@@ -5,6 +5,7 @@
 // (isScrollViewMoved), so an icon ignores taps that were drags.
 #include "engine/base/CCArray.h"
 #include "engine/layers/CCLayer.h"
+#include "engine/platform/ScissorClip.h"
 
 namespace engine {
 namespace extension {
@@ -86,6 +87,7 @@ private:
     CCPoint m_fMinInset;
     bool m_bBounceable = false;
     bool m_bClippingToBounds = false;
+    engine::ScissorClip m_clip;  // while the children draw
     CCPoint m_tScrollDistance;
     CCPoint m_tTouchPoint;
     float m_fTouchLength = 0;

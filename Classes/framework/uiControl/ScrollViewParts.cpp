@@ -4,7 +4,6 @@
 
 #include "engine/base/CCDirector.h"
 #include "engine/platform/CCEGLViewProtocol.h"
-#include "engine/platform/GL.h"
 
 namespace scrollparts {
 
@@ -31,18 +30,17 @@ float touchDistance(engine::CCNode* container, engine::CCTouch* a, engine::CCTou
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
-void beginScissor(engine::CCNode* view, const engine::CCSize& viewSize) {
+void beginScissor(engine::ScissorClip& clip, engine::CCNode* view, const engine::CCSize& viewSize) {
     engine::CCEGLViewProtocol* gl = engine::CCDirector::sharedDirector()->getOpenGLView();
     if (gl == nullptr) return;
     const engine::CCRect rect = screenRect(view, viewSize);
     const float s = view->getScale();
-    engine::gl::api().glEnable(GL_SCISSOR_TEST);
-    gl->setScissorInPoints(rect.origin.x * s, rect.origin.y * s, viewSize.width * s, viewSize.height * s);
+    clip.begin(gl->pixelBoxInPoints(rect.origin.x * s, rect.origin.y * s, viewSize.width * s, viewSize.height * s));
 }
 
-void endScissor() {
+void endScissor(engine::ScissorClip& clip) {
     if (engine::CCDirector::sharedDirector()->getOpenGLView() == nullptr) return;
-    engine::gl::api().glDisable(GL_SCISSOR_TEST);
+    clip.end();
 }
 
 bool glideStep(engine::CCNode* container, engine::CCPoint& distance, float factor, float stop,

@@ -11,6 +11,7 @@
 #include "engine/misc_nodes/CCClippingNode.h"
 #include "engine/misc_nodes/StencilLayers.h"
 #include "engine/platform/CCEGLViewProtocol.h"
+#include "engine/platform/GL.h"
 #include "extensions/widgets/Layout.h"
 #include "extensions/widgets/ScrollView.h"
 #include "tests/support/widgets/WidgetStage.h"
@@ -200,6 +201,54 @@ TEST_F(WidgetsGL, NestedScissorLayoutsTakeTheIntersectionWithoutTogglingTheTest)
     ASSERT_EQ(innerProbe->draws, 1);
     expectRectNear(innerProbe->rect, 70, 70, 50, 50);
     EXPECT_TRUE(innerProbe->enabled);
+    ASSERT_EQ(afterInner->draws, 1);
+    expectRectNear(afterInner->rect, 20, 20, 100, 100);
+    EXPECT_TRUE(afterInner->enabled);
+    EXPECT_FALSE(CCDirector::sharedDirector()->getOpenGLView()->isScissorEnabled());
+}
+
+// A node that is not a layout and clips its children with the scissor test (as a scroll view
+// does), turning it off after them.
+class ScissorParent : public CCNode {
+public:
+    static ScissorParent* create(const CCRect& box) {
+        auto* node = new ScissorParent();
+        node->init();
+        node->autorelease();
+        node->box_ = box;
+        return node;
+    }
+    void visit() override {
+        CCEGLViewProtocol* view = CCDirector::sharedDirector()->getOpenGLView();
+        gl::api().glEnable(GL_SCISSOR_TEST);
+        view->setScissorInPoints(box_.origin.x, box_.origin.y, box_.size.width, box_.size.height);
+        CCNode::visit();
+        gl::api().glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    CCRect box_;
+};
+
+// A scissor layout under another kind of clip draws only where both let it, and the clip's
+// box holds again for what the clip draws after the layout.
+TEST_F(WidgetsGL, AScissorLayoutInsideAnotherClipIsCutToItAndGivesItBack) {
+    ScissorParent* parent = ScissorParent::create(CCRect(20, 20, 100, 100));
+    Layout* inner = clip(50, 50, 100, 100, kLayoutClippingScissor);
+    inner->addChild(block(-70, -70, 200, 200, ccc3(255, 0, 0)));
+    ScissorProbe* innerProbe = ScissorProbe::create();
+    inner->addNode(innerProbe, 5);
+    parent->addChild(inner);
+    ScissorProbe* afterInner = ScissorProbe::create();
+    parent->addChild(afterInner, 10);
+    scene_->addChild(parent, 5);
+    const enginetest::Image& image = frame();
+    expectAt(image, 100, 100, kRed);
+    expectAt(image, 40, 40, kBlack);
+    expectAt(image, 130, 130, kBlack);
+    expectAt(image, 130, 100, kBlack);
+    ASSERT_EQ(innerProbe->draws, 1);
+    expectRectNear(innerProbe->rect, 50, 50, 70, 70);
     ASSERT_EQ(afterInner->draws, 1);
     expectRectNear(afterInner->rect, 20, 20, 100, 100);
     EXPECT_TRUE(afterInner->enabled);

@@ -126,9 +126,11 @@ int main() {
 
     const std::string clientOut = dir + "/client.txt";
     const int outFd = open(clientOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Only the frames whose pictures are taken rasterise: the others cost the software
+    // renderer most of a road's time and nobody sees them.
     std::vector<std::string> clientArgs = {CLIENT_PATH,    "--headless",     "--fixed-step", "--frames",
                                            PROBE_FRAMES,   "--account-server", url,          "--input-script",
-                                           PROBE_SCRIPT,   "--screenshot",   "last.png"};
+                                           PROBE_SCRIPT,   "--screenshot",   "last.png", "--cull-unread"};
     // A lying server's script leaves the lies that come back in commands unanswered for good:
     // the road waits a few seconds for each, not the default twenty, which only held a slot.
     if (PROBE_TOLERATE_WAITS) clientArgs.insert(clientArgs.end(), {"--reply-wait", "3"});

@@ -176,8 +176,10 @@ protected:
         accountproto::setBaseUrlOverride(accounts->baseUrl());
         wireGameServices();
         ASSERT_TRUE(harness.begin(kWidth, kHeight));
-        // Only the frames a test looks at are read back.
+        // Only the frames a test looks at are read back, and only those rasterise: a road's
+        // screens are drawn whole each frame.
         harness.setReadBack(false);
+        harness.setRasteriseUnread(false);
         // The client's traffic counts run over the whole process; this case counts from here.
         commandsBefore = commandFramesWritten();
         framesBefore = serverFramesHandedOver();
@@ -282,18 +284,17 @@ protected:
     // Plays the script at `path` (read as the client reads --input-script with --frames
     // `frameLimit`) frame by frame as the client does; each screenshot line calls `check` with
     // its path while harness.frame() holds that frame.  Every screenshot line must be reached.
-    // Before a frame that takes input or a screenshot the client and the servers are let
-    // become quiet (waitQuiet): the outcome follows the replies, not how fast they came.
+    // Before every frame the client and the servers are let become quiet (waitQuiet): an
+    // answer lands on the frame after its command, so the outcome follows the replies, not how
+    // fast they came or how fast the frames are drawn.
     void playScript(const std::string& path, int frameLimit, const std::function<void(const std::string&)>& check) {
         inputscript::Script script;
         std::string error;
         ASSERT_TRUE(inputscript::load(path, frameLimit, &script, &error)) << error;
         ASSERT_FALSE(script.commands.empty()) << path;
         std::set<int64_t> shotFrames;
-        std::set<int64_t> actFrames;
         for (const inputscript::Command& command : script.commands) {
             if (command.kind == inputscript::CommandKind::Screenshot) shotFrames.insert(command.frame);
-            actFrames.insert(command.frame);
         }
         const int64_t last = script.commands.back().frame;
         ScriptPlayer player(script, path);
@@ -306,10 +307,8 @@ protected:
         int64_t frame = static_cast<int64_t>(director->getTotalFrames());
         while (frame < last) {
             const int64_t next = frame + 1;
-            if (actFrames.count(next) > 0) {
-                waitQuiet(next);
-                if (HasFatalFailure()) return;
-            }
+            waitQuiet(next);
+            if (HasFatalFailure()) return;
             player.deliverUpTo(next);
             harness.setReadBack(shotFrames.count(next) > 0);
             harness.step(kFrame);
@@ -319,6 +318,8 @@ protected:
         }
         harness.setReadBack(false);
         EXPECT_EQ(player.problems(), std::vector<std::string>{});
+        // What the last frames sent has reached the servers before the case looks at them.
+        waitQuiet(last + 1);
     }
 
     UIMain* root() {

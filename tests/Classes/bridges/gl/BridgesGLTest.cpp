@@ -12,6 +12,7 @@
 #include "Classes/UIAlertViewManage.h"
 #include "engine/platform/CCFileUtils.h"
 #include "engine/platform/CCUserDefault.h"
+#include "engine/platform/GL.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "tests/Classes/shell/gl/ShellGLFixture.h"
 #include "tests/support/PngReader.h"
@@ -59,13 +60,27 @@ bool darkIn(const enginetest::PngImage& image, int top, int bottom) {
 }
 
 TEST_F(BridgesGLTest, TheRecoveryPictureShowsTheLogoAndEveryLabelBand) {
-    for (const char* password : {"pw-123", ""}) {
-        SCOPED_TRACE(password);
+    // With `clipped`, asked for while the frame has the scissor test on with an empty box (a
+    // frame a test run does not read): the picture is whole all the same, the test still on.
+    struct Case {
+        const char* password;
+        bool clipped;
+    };
+    const engine::gl::Api& gl = engine::gl::api();
+    for (const Case& c : {Case{"pw-123", false}, Case{"", false}, Case{"pw-123", true}}) {
+        const char* password = c.password;
+        SCOPED_TRACE(std::string(password) + (c.clipped ? ", clipped" : ""));
         std::filesystem::remove_all(writable() + "album");
+        if (c.clipped) {
+            gl.glEnable(GL_SCISSOR_TEST);
+            gl.glScissor(0, 0, 0, 0);
+        }
         CCUserDefault::sharedUserDefault()->setStringForKey("GuestA", "guest8812");
         CCUserDefault::sharedUserDefault()->setStringForKey("GuestP", password);
         gametest::BoxRecorder boxes;
         PlatformBridge::saveGuestRecoveryPicture();
+        EXPECT_EQ(gl.glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE, c.clipped);
+        gl.glDisable(GL_SCISSOR_TEST);
         EXPECT_EQ(boxes.toasts(), std::vector<std::string>{"随机生成的账号已截屏保存至相册"});
 
         const std::string picture = writable() + "MyCurScene3.png";

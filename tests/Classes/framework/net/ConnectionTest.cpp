@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -450,6 +451,39 @@ TEST_F(NetConnection, CommandFramesAndTheHttpRule) {
         got += netloop::clientFrame(body);
     }
     EXPECT_EQ(got, expected);
+}
+
+// A scripted run's frames wait while an answer is on its way: from a command written until a
+// server frame arrives, and for 3 ms after each arrival.
+TEST_F(NetConnection, AnAnswerIsOnItsWayFromItsCommandUntilItsFramesHaveCome) {
+    using std::chrono::milliseconds;
+    netloop::FakeGameServer server;
+    connectTo(server.port());
+    auto peer = server.accept(10000);
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(pump.waitFor("connected", 10000));
+    // A first frame: whatever earlier cases of the process wrote counts as answered by it.
+    ASSERT_TRUE(peer->send(serverFrame(1, 0, "hello")));
+    ASSERT_TRUE(pump.waitFor("CharacterLogin", 10000));
+    auto t = std::chrono::steady_clock::now() + std::chrono::hours(1);  // past every earlier arrival
+    EXPECT_TRUE(gameAnswerOnItsWay(t)) << "the first frame has just come";
+    t += milliseconds(3);
+    EXPECT_FALSE(gameAnswerOnItsWay(t));
+    socket->sendCommand("GetRanks", false, false);
+    std::string body;
+    ASSERT_TRUE(peer->readClientFrame(&body, 5000));
+    EXPECT_TRUE(gameAnswerOnItsWay(t));
+    t += milliseconds(100);
+    EXPECT_TRUE(gameAnswerOnItsWay(t)) << "written, not answered, however long ago";
+    ASSERT_TRUE(peer->send(serverFrame(1, 0, "a")));
+    ASSERT_TRUE(pump.waitFor("CharacterLogin", 10000, 2));
+    t += milliseconds(100);
+    EXPECT_TRUE(gameAnswerOnItsWay(t)) << "a frame has just come";
+    EXPECT_TRUE(gameAnswerOnItsWay(t + milliseconds(2)));
+    EXPECT_FALSE(gameAnswerOnItsWay(t + milliseconds(3)));
+    socket->sendCommand("GetRanks", false, false);
+    ASSERT_TRUE(peer->readClientFrame(&body, 5000));
+    EXPECT_TRUE(gameAnswerOnItsWay(t + milliseconds(50)));
 }
 
 }  // namespace
