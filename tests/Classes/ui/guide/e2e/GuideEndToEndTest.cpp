@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -213,6 +214,22 @@ protected:
         const CCPoint at = data->buttonPos + SmartRes::getInstance()->getCenter();
         tap(at.x, at.y);
     }
+    // Where a node's picture has its centre, in the scene's points.
+    static CCPoint worldCentre(CCNode* node) {
+        const CCSize size = node->getContentSize();
+        return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+    // The ring (the overlay's button, with the hole under it) stands on the button it asks the
+    // player to press, within a few points.
+    void expectRingOn(CCNode* target, const char* what) {
+        ASSERT_NE(target, nullptr) << what;
+        ASSERT_NE(stepLayer()->getButton(), nullptr);
+        const CCPoint ring = worldCentre(stepLayer()->getButton());
+        const CCPoint button = worldCentre(target);
+        constexpr float kSlack = 8;
+        EXPECT_LE(std::abs(ring.x - button.x), kSlack) << what << ": ring x " << ring.x << ", button x " << button.x;
+        EXPECT_LE(std::abs(ring.y - button.y), kSlack) << what << ": ring y " << ring.y << ", button y " << button.y;
+    }
     // A command a screen tries to send; how often the tutorial intercepted it.
     static size_t screenSends() {
         gametest::PostRecorder intercepted({"DataNewPlayerGuide"});
@@ -397,6 +414,17 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         // The overlay is shown again (by the screen the hub handed the player to, or by the
         // story) and takes the press.
         ASSERT_TRUE(overlayTakesTaps());
+        if (row.step <= 1 || row.step == 3) {
+            auto* award = popup<TempleAwardTwo>(templetag::kAwardTwo);
+            ASSERT_NE(award, nullptr);
+            ASSERT_NE(award->getInfo(), nullptr);
+            expectRingOn(award->getInfo()->getButton(1), "the award's middle button");
+        }
+        if (row.step == 4) {
+            auto* offer = popup<TempleCatchHorse>(templetag::kCatchHorse);
+            ASSERT_NE(offer, nullptr);
+            expectRingOn(offer->getLeftBtn(), "the capture offer's coin button");
+        }
         gametest::PostRecorder pressed({"UINewPlaerGuide"});
         gametest::PostRecorder posts(kFollowed);
         tapGuideButton();
