@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/SmartRes.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/LangMgr.h"
 #include "Classes/main/manager/TipManager.h"
@@ -118,6 +119,38 @@ TEST_F(TempleAwards, ThePlateAndFiguresStayUnderTheTitle) {
         two->setTaskResult(30, 15, "17");
         expectClearOfTheTitle(two, two->getInfo(), two->getDoubleAwardNode(), two->getAwardExplain());
         two->close();
+    }
+}
+
+// The tutorial rings the button it asks the player to press, at a fixed place from the screen
+// centre: the item award's middle button (242 and 243 points below it, for the first task's
+// award and the won battle's) and the capture offer's coin button (135 left, 175 below).  The
+// pop-ups stand at the screen centre, so their scene files put those buttons there.
+TEST_F(TempleAwards, TheTutorialsRingsStandOnTheButtonsTheyPointAt) {
+    struct Case {
+        const char* what;
+        engine::CCPoint ring;
+    };
+    TempleAwardTwo* two = openTwo();
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(two->getInfo(), nullptr);
+    TempleCatchHorse* horse = openHorse();
+    ASSERT_NE(horse, nullptr);
+    const engine::CCPoint centre = SmartRes::getInstance()->getCenter();
+    const std::vector<std::pair<Case, engine::CCNode*>> cases = {
+        {{"award, first task", engine::CCPoint(0, -242)}, two->getInfo()->getButton(1)},
+        {{"award, won battle", engine::CCPoint(0, -243)}, two->getInfo()->getButton(1)},
+        {{"capture offer", engine::CCPoint(-135, -175)}, horse->getLeftBtn()},
+    };
+    for (const auto& [row, button] : cases) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const engine::CCRect box = screenstest::worldBox(button);
+        ASSERT_GT(box.size.height, 0.0f);
+        const engine::CCPoint ring = centre + row.ring;
+        EXPECT_NEAR(box.getMinX() + box.size.width / 2, ring.x, 8.0f);
+        EXPECT_NEAR(box.getMinY() + box.size.height / 2, ring.y, 8.0f);
     }
 }
 

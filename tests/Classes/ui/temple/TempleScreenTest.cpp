@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/HelpPage.h"
 #include "Classes/HubRegistry.h"
@@ -100,16 +102,18 @@ protected:
         for (int i = 0; i < frames && !done(); ++i) step();
         return done();
     }
-    // The manifest button as the player presses it (its menu in the scene).
-    static bool pressManifest(TempleRun* screen) {
+    // The manifest button (the first item of its menu in the scene).
+    static engine::CCMenuItem* manifestButton(TempleRun* screen) {
         engine::CCNode* button = nullptr;
         engine::CCNode* middle = screen->getMiddleNode();
         for (unsigned int i = 0; middle != nullptr && i < middle->getChildrenCount(); ++i) {
             auto* menu = dynamic_cast<engine::CCMenu*>(static_cast<engine::CCNode*>(middle->getChildren()->objectAtIndex(i)));
             if (menu != nullptr && menu->getChildrenCount() > 0) button = static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(0));
         }
-        return screenstest::press(dynamic_cast<engine::CCMenuItem*>(button));
+        return dynamic_cast<engine::CCMenuItem*>(button);
     }
+    // The manifest button as the player presses it.
+    static bool pressManifest(TempleRun* screen) { return screenstest::press(manifestButton(screen)); }
 };
 
 TEST_F(TempleScreen, IsRegisteredAsTheFamilyRowSaysAndOnlyOnce) {
@@ -187,6 +191,38 @@ TEST_F(TempleScreen, BelieversAndMeritAreShortenedEachOnItsOwn) {
         EXPECT_EQ(labelOf(screen->getMeritLabel()), row.meritShown);
         EXPECT_EQ(labelOf(screen->getBelieverLabel()), row.believersShown);
         EXPECT_EQ(labelOf(screen->getNameLabel()), person->name);
+    }
+}
+
+// The floating picture and the three buttons each show a picture of their own, so none reads
+// as another: the glow floating over the manifest button is not that button's picture, and no
+// button wears another's.
+TEST_F(TempleScreen, TheFloatingPictureAndTheButtonsEachShowTheirOwnPicture) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::pair<std::string, engine::CCSprite*>> pictures = {{"floating picture", screen->getXianLing()}};
+    auto* manifest = dynamic_cast<engine::CCMenuItemImage*>(manifestButton(screen));
+    ASSERT_NE(manifest, nullptr);
+    pictures.emplace_back("manifest button", dynamic_cast<engine::CCSprite*>(manifest->getNormalImageNode()));
+    engine::CCMenu* menu = screen->getAllButtonMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 2u);  // the ranking and guardians buttons
+    for (unsigned int i = 0; i < menu->getChildrenCount(); ++i) {
+        auto* item = dynamic_cast<engine::CCMenuItemImage*>(static_cast<engine::CCNode*>(menu->getChildren()->objectAtIndex(i)));
+        ASSERT_NE(item, nullptr);
+        pictures.emplace_back(i == 0 ? "ranking button" : "guardians button", dynamic_cast<engine::CCSprite*>(item->getNormalImageNode()));
+    }
+    for (const auto& [name, sprite] : pictures) {
+        ASSERT_NE(sprite, nullptr) << name;
+        ASSERT_NE(sprite->getTexture(), nullptr) << name;
+    }
+    for (size_t a = 0; a < pictures.size(); ++a) {
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            engine::CCSprite* one = pictures[a].second;
+            engine::CCSprite* other = pictures[b].second;
+            EXPECT_FALSE(one->getTexture() == other->getTexture() && one->getTextureRect().equals(other->getTextureRect()))
+                << pictures[a].first << " and " << pictures[b].first << " show the same picture";
+        }
     }
 }
 

@@ -414,12 +414,6 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         // The overlay is shown again (by the screen the hub handed the player to, or by the
         // story) and takes the press.
         ASSERT_TRUE(overlayTakesTaps());
-        if (row.step <= 1 || row.step == 3) {
-            auto* award = popup<TempleAwardTwo>(templetag::kAwardTwo);
-            ASSERT_NE(award, nullptr);
-            ASSERT_NE(award->getInfo(), nullptr);
-            expectRingOn(award->getInfo()->getButton(1), "the award's middle button");
-        }
         if (row.step == 4) {
             auto* offer = popup<TempleCatchHorse>(templetag::kCatchHorse);
             ASSERT_NE(offer, nullptr);
