@@ -437,6 +437,8 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouSoulCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouSoulCell.ccbi", "m_lCanGetLabel"},
         {"ccb/XianyouHuashenCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouFitCell.ccbi", "m_pNameLabel"},
         {"ccb/FightSettlement/FightSettlementCell.ccbi", "outputLabel"},
+        {"ccb/diziListLayer.ccbi", "gongCount"},  {"ccb/diziListLayer.ccbi", "fangCount"},
+        {"ccb/diziListLayer.ccbi", "xueCount"},   {"ccb/diziListLayer.ccbi", "neiCount"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);

@@ -199,7 +199,8 @@ std::string armatureExport(const Armature& armature) {
     V root = V::object();
     root.add("content_scale", V::number("1"));
 
-    V skin = V::object({{"x", V::number(0)}, {"y", V::number(0)}, {"cX", V::number(1)}, {"cY", V::number(1)},
+    V skin = V::object({{"x", V::number(armature.offsetX)}, {"y", V::number(armature.offsetY)},
+                        {"cX", V::number(1)}, {"cY", V::number(1)},
                         {"kX", V::number(0)}, {"kY", V::number(0)}});
     V bone = armaturewriters::placement(0, 0);
     bone.add("name", V::string("layer"));

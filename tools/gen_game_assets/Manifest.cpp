@@ -890,6 +890,21 @@ private:
         return true;
     }
 
+    // "X,Y": two whole numbers of points, each within a picture's largest side either way.
+    bool offsetOption(const std::string& value, int* x, int* y, const Place& place) {
+        const size_t comma = value.find(',');
+        auto whole = [](const std::string& text, int* out) {
+            const std::string digits = !text.empty() && text[0] == '-' ? text.substr(1) : text;
+            if (!isDigits(digits) || digits.size() > 4 || std::stol(digits) > kMaxPictureSide) return false;
+            *out = static_cast<int>(text[0] == '-' ? -std::stol(digits) : std::stol(digits));
+            return true;
+        };
+        if (comma == std::string::npos || !whole(value.substr(0, comma), x) || !whole(value.substr(comma + 1), y)) {
+            return fail(place, "bad offset \"" + value + "\"");
+        }
+        return true;
+    }
+
     bool readPictures(const Line& line, const Place& place, bool frame) {
         const char* what = frame ? "frame" : "image";
         if (line.words.empty()) return fail(place, std::string(what) + " needs a name");
@@ -967,7 +982,8 @@ private:
         base.frame.height = 128;
         std::string captionPattern;
         bool captioned = false;
-        if (!readPictureWords(line, place, {"frames", "fps", "loop"}, &base.frame, &captionPattern, &captioned)) {
+        if (!readPictureWords(line, place, {"frames", "fps", "loop", "offset"}, &base.frame, &captionPattern,
+                              &captioned)) {
             return false;
         }
         for (const auto& [key, value] : line.options) {
@@ -978,6 +994,8 @@ private:
             } else if (key == "loop") {
                 if (value != "0" && value != "1") return fail(place, "bad loop \"" + value + "\"");
                 base.loop = value == "1";
+            } else if (key == "offset") {
+                if (!offsetOption(value, &base.offsetX, &base.offsetY, place)) return false;
             }
         }
         std::vector<Expanded> names;

@@ -201,11 +201,13 @@ struct Sound {
 };
 
 // A skeletal-animation export ("armature PATH [WxH] role=… [frames=N] [fps=N] [loop=0|1]
-// [caption=…] [style=…] [glyph=…] [colour=…]", PATH ending in ".ExportJson"): one armature named
-// like the file without its extension, one bone "layer" showing one frame "NAME.png" of its own
-// sheet NAME0.plist / NAME0.png beside the export, and one movement "play" (index 0) of `frames`
-// frames at `fps`, looping when `loop`.  The animation clock counts 60 frames a second, so the
-// movement's speed is fps / 60.  Defaults: 128x128, frames=6, fps=30, loop=0, no caption.
+// [offset=X,Y] [caption=…] [style=…] [glyph=…] [colour=…]", PATH ending in ".ExportJson"): one
+// armature named like the file without its extension, one bone "layer" showing one frame
+// "NAME.png" of its own sheet NAME0.plist / NAME0.png beside the export, its centre `offset`
+// points from the armature's origin (a banner an effect's caller places high, drawn lower), and
+// one movement "play" (index 0) of `frames` frames at `fps`, looping when `loop`.  The animation
+// clock counts 60 frames a second, so the movement's speed is fps / 60.  Defaults: 128x128,
+// frames=6, fps=30, loop=0, offset=0,0, no caption.
 struct Armature {
     std::string path;         // the export's bundle path
     std::string name;         // the armature (and animation) name
@@ -215,6 +217,8 @@ struct Armature {
     int frames = 6;
     int fps = 30;
     bool loop = false;
+    int offsetX = 0;  // the frame's centre from the armature's origin, in points (y upwards)
+    int offsetY = 0;
     std::string origin;
     Place place;
 };

@@ -70,6 +70,11 @@ void expectExport(const std::string& root, const assetgen::Armature& entry) {
     ASSERT_EQ(bone->displayDataList.count(), 1u);
     auto* display = static_cast<engine::extension::CCDisplayData*>(bone->displayDataList.objectAtIndex(0));
     EXPECT_EQ(display->displayName, entry.name + ".png");
+    // The frame's centre sits `offset` points from the armature's origin.
+    auto* sprite = dynamic_cast<engine::extension::CCSpriteDisplayData*>(display);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->skinData.x, static_cast<float>(entry.offsetX));
+    EXPECT_FLOAT_EQ(sprite->skinData.y, static_cast<float>(entry.offsetY));
 
     engine::extension::CCAnimationData* animation = read.animation(entry.name);
     ASSERT_NE(animation, nullptr);
@@ -130,19 +135,26 @@ TEST(ArmatureExports, SmallManifestWritesTheExportAndItsSheetAndReadsBack) {
     const std::string text =
         "armature fx/{n}/{n}.ExportJson 90x60 frames=6 fps=30 loop=0 role=effect  n = once,twice\n"
         "armature fx/spin/spin.ExportJson frames=12 fps=60 loop=1 role=title caption=旋转\n"
-        "armature fx/still/still.ExportJson frames=1 role=plate\n";
+        "armature fx/still/still.ExportJson frames=1 role=plate\n"
+        "armature fx/low/low.ExportJson 200x60 offset=-12,-80 role=title caption=旗\n";
     assetgen::DataSources data(dir.file("data/config"));
     assetgen::Manifest manifest;
     assetgen::Error error;
     ASSERT_TRUE(assetgen::readManifestTexts({{"m.txt", text}}, data, &manifest, &error)) << error.text();
-    ASSERT_EQ(manifest.armatures.size(), 4u);
+    ASSERT_EQ(manifest.armatures.size(), 5u);
+    for (const assetgen::Armature& entry : manifest.armatures) {
+        const bool low = entry.name == "low";
+        EXPECT_EQ(entry.offsetX, low ? -12 : 0) << entry.path;
+        EXPECT_EQ(entry.offsetY, low ? -80 : 0) << entry.path;
+    }
     mkdir(dir.file("out").c_str(), 0755);
     assetgen::Stats stats;
     std::string message;
     ASSERT_TRUE(assetgen::generateAssets(manifest, dir.file("out"), &stats, &message)) << message;
-    EXPECT_EQ(stats.armatures, 4);
+    EXPECT_EQ(stats.armatures, 5);
     EXPECT_EQ(stats.sheets, 0);
     const std::vector<std::string> expected{
+        "fx/low/low.ExportJson",     "fx/low/low0.plist",     "fx/low/low0.png",
         "fx/once/once.ExportJson",   "fx/once/once0.plist",   "fx/once/once0.png",
         "fx/spin/spin.ExportJson",   "fx/spin/spin0.plist",   "fx/spin/spin0.png",
         "fx/still/still.ExportJson", "fx/still/still0.plist", "fx/still/still0.png",

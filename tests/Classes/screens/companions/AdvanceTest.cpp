@@ -22,6 +22,8 @@
 #include "engine/labels/CCLabelTTF.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
+#include "extensions/controls/CCScale9Sprite.h"
+#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/Classes/screens/companions/CompanionTestSupport.h"
 
 namespace {
@@ -413,6 +415,38 @@ TEST_F(ResultPopupTest, ItShowsTheFiguresAndTheStepJustTaken) {
         EXPECT_EQ(labelText(shown->getInbornLabel()), c.talent);
         TipManager::getInstance()->removeAllTips();
     }
+}
+
+// The success banner its opening effect shows hangs on the pop-up's top edge, over the
+// pop-up's own title, not above it under the top bar, and clear of the portrait.
+TEST_F(ResultPopupTest, TheBannerHangsOnThePopupsTopEdgeClearOfThePortrait) {
+    XianyouAdvanceSuccess* shown = popup(companion("1", {}, "2"));
+    ASSERT_NE(shown, nullptr);
+    step();
+    engine::extension::CCArmature* banner = nullptr;
+    for (unsigned i = 0; i < shown->getChildrenCount() && banner == nullptr; ++i) {
+        auto* child = dynamic_cast<engine::extension::CCArmature*>(shown->getChildren()->objectAtIndex(i));
+        if (child != nullptr && child->getName() == "eft_jiemian_jinjiechenggong") banner = child;
+    }
+    ASSERT_NE(banner, nullptr) << "the opening effect plays";
+    const engine::CCRect local = banner->boundingBox();
+    ASSERT_GT(local.size.height, 0);
+    const engine::CCPoint low = shown->convertToWorldSpace(engine::CCPoint(local.getMinX(), local.getMinY()));
+    const engine::CCPoint high = shown->convertToWorldSpace(engine::CCPoint(local.getMaxX(), local.getMaxY()));
+    const engine::CCRect box(low.x, low.y, high.x - low.x, high.y - low.y);
+    // The pop-up's plate: the stretched picture of its background node.
+    CCNode* plateNode = nullptr;
+    for (unsigned i = 0; i < shown->getChildrenCount() && plateNode == nullptr; ++i) {
+        auto* child = static_cast<CCNode*>(shown->getChildren()->objectAtIndex(i));
+        if (child->getChildrenCount() == 0) continue;
+        plateNode = dynamic_cast<engine::extension::CCScale9Sprite*>(child->getChildren()->objectAtIndex(0));
+    }
+    ASSERT_NE(plateNode, nullptr);
+    const engine::CCRect plate = screenstest::worldBox(plateNode);
+    ASSERT_GT(plate.size.height, 0);
+    EXPECT_LE(box.getMaxY(), plate.getMaxY() + 20) << "the banner's top over the pop-up's top edge at " << plate.getMaxY();
+    EXPECT_GE(box.getMinY(), plate.getMinY());
+    EXPECT_FALSE(box.intersectsRect(screenstest::worldBox(shown->getPicture()))) << "the banner over the portrait";
 }
 
 // The pop-up shows the step just taken: grade g's gains are row g minus row g - 1.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/HubRegistry.h"
 #include "Classes/PanelType.h"
@@ -277,6 +279,74 @@ TEST_F(LineupScreenTest, WornSlotsShowTheirLevelsAndOpenTheirPopups) {
     ASSERT_TRUE(screenstest::press(slotButton(screen->getHorseNode(), 0)));
     EXPECT_NE(screenstest::topPopup<HorseInfo>(), nullptr);
     EXPECT_EQ(screenstest::currentPanel<RenwuPanel>(), screen) << "pop-ups only";
+}
+
+bool meet(const engine::CCRect& a, const engine::CCRect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+std::string describe(const engine::CCRect& r) {
+    return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ") - (" +
+           std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
+}
+
+// A worn slot's level stands clear of every slot's picture (the icon's caption is the piece's
+// name), and the quality badge clear of the figures, their captions and the member's buttons.
+TEST_F(LineupScreenTest, SlotLevelsAndTheBadgeKeepClearOfTheirNeighbours) {
+    members(2);
+    seed().equip("e1", "30001", "2", "7", "1").equip("e2", "30002", "2", "8", "2");
+    seed().magic("m1", "20003", "2", "1", "4").magic("m2", "20004", "2", "2", "5");
+    seed().horse("h1", "60001", "2", "6");
+    RenwuPanel* screen = open("1");
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::pair<std::string, CCNode*>> levels, pictures;
+    for (auto [holder, what] : {std::pair{screen->getEquipNode(), "equipment "}, {screen->getMagicNode(), "magic "}}) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string name = what + std::to_string(slot);
+            levels.emplace_back(name, slotPart(holder, slot, 1));
+            pictures.emplace_back(name + " icon", slotPart(holder, slot, 0));
+            pictures.emplace_back(name + " button", slotButton(holder, slot));
+        }
+    }
+    levels.emplace_back("mount", horsePart(screen, 1));
+    pictures.emplace_back("mount icon", horsePart(screen, 0));
+    pictures.emplace_back("mount button", slotButton(screen->getHorseNode(), 0));
+    int shown = 0;
+    for (const auto& [name, level] : levels) {
+        if (!level->isVisible()) continue;
+        ++shown;
+        const engine::CCRect box = screenstest::worldBox(level);
+        ASSERT_GT(box.size.width, 0.0f) << name;
+        for (const auto& [other, picture] : pictures) {
+            EXPECT_FALSE(meet(box, screenstest::worldBox(picture)))
+                << name << " level " << describe(box) << " over the " << other << " "
+                << describe(screenstest::worldBox(picture));
+        }
+    }
+    EXPECT_EQ(shown, 5) << "the two pieces, the two magic weapons and the mount show levels";
+
+    ASSERT_TRUE(screen->getMemberMenu()->isVisible()) << "member 1 is not the player's own";
+    std::vector<std::pair<std::string, CCNode*>> around{{"level", screen->getLevelLabel()},
+                                                        {"name", screen->getNameLabel()}};
+    for (int i = 0; i < 4; ++i) around.emplace_back("figure " + std::to_string(i), screen->getStatLabel(i));
+    CCNode* middle = screen->getClassBadge()->getParent();
+    for (unsigned i = 0; i < middle->getChildrenCount(); ++i) {
+        auto* label = dynamic_cast<engine::CCLabelTTF*>(static_cast<CCNode*>(middle->getChildren()->objectAtIndex(i)));
+        const std::string text = label != nullptr ? label->getString() : "";
+        if (text == "攻击" || text == "防御" || text == "生命" || text == "法力") around.emplace_back(text, label);
+    }
+    ASSERT_EQ(around.size(), 10u) << "the four captions found";
+    for (unsigned i = 0; i < screen->getMemberMenu()->getChildrenCount(); ++i) {
+        around.emplace_back("button " + std::to_string(i),
+                            static_cast<CCNode*>(screen->getMemberMenu()->getChildren()->objectAtIndex(i)));
+    }
+    const engine::CCRect badge = screenstest::worldBox(screen->getClassBadge());
+    ASSERT_GT(badge.size.width, 0.0f);
+    for (const auto& [name, node] : around) {
+        EXPECT_FALSE(meet(badge, screenstest::worldBox(node)))
+            << "badge " << describe(badge) << " over the " << name << " " << describe(screenstest::worldBox(node));
+    }
 }
 
 TEST_F(LineupScreenTest, EmptySlotsSwitchToTheirChoiceScreens) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
@@ -364,6 +365,41 @@ TEST_F(Alchemy, CountsStandUnderTheirIconsAndTheLocksDigitsBesideItsText) {
 }  // namespace
 
 namespace {
+
+// The build button and the lock plate stand inside the row's plate, clear of its edge and of
+// the product beside them.
+TEST_F(Alchemy, TheBuildButtonAndTheLockStandInsideTheRowsPlate) {
+    hold("40005", "9");
+    hold("40007", "9");
+    AlchemyCell* cell = rowOf(recipe("61", "1", "7:40005:1|7:40007:1", "7:40013:1"));
+    ASSERT_NE(cell, nullptr);
+    engine::CCNode* root = cell->buttonNode()->getParent();
+    engine::extension::CCScale9Sprite* plate = nullptr;
+    for (unsigned i = 0; i < root->getChildrenCount() && plate == nullptr; ++i) {
+        plate = dynamic_cast<engine::extension::CCScale9Sprite*>(root->getChildren()->objectAtIndex(i));
+    }
+    ASSERT_NE(plate, nullptr);
+    const engine::CCRect row = screenstest::worldBox(plate);
+    const engine::CCRect product = screenstest::worldBox(cell->itemNode(2)->getChildByTag(AlchemyCell::kItemIconTag));
+    ASSERT_GT(row.size.width, 0);
+    EXPECT_GE(row.getMinX(), 0);
+    EXPECT_LE(row.getMaxX(), 640);
+    engine::CCNode* lockNode = cell->buttonNode()->getChildByTag(AlchemyCell::kLockTag);
+    engine::CCNode* lockPlate = nullptr;
+    for (unsigned i = 0; i < lockNode->getChildrenCount() && lockPlate == nullptr; ++i) {
+        lockPlate = dynamic_cast<engine::extension::CCScale9Sprite*>(lockNode->getChildren()->objectAtIndex(i));
+    }
+    ASSERT_NE(lockPlate, nullptr);
+    const std::pair<const char*, engine::CCNode*> parts[] = {{"build button", buildButton(cell)}, {"lock plate", lockPlate}};
+    for (const auto& [name, part] : parts) {
+        ASSERT_NE(part, nullptr) << name;
+        const engine::CCRect box = screenstest::worldBox(part);
+        ASSERT_GT(box.size.width, 0) << name;
+        EXPECT_GE(box.getMinX(), row.getMinX() + 10) << name;
+        EXPECT_LE(box.getMaxX(), row.getMaxX() - 10) << name << " runs to the row's edge at " << row.getMaxX();
+        EXPECT_FALSE(box.intersectsRect(product)) << name << " over the product";
+    }
+}
 
 TEST_F(Alchemy, ALyingAlchemyStatusShowsWhatItCanAndNothingBreaks) {
     struct Case {

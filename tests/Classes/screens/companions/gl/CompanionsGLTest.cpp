@@ -11,9 +11,12 @@
 #include "Classes/ui/panel/ListHeadLayer/ListHeadLayer.h"
 #include "Classes/ui/panel/xianyou/XianyouHuashenCell.h"
 #include "Classes/ui/panel/xianyou/XianyouPanel.h"
+#include "Classes/ui/panel/xianyou/XianyouSoulCell.h"
 #include "engine/layers/CCMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/sprites/CCSpriteFrameCache.h"
+#include "tests/Classes/screens/companions/CompanionTestSupport.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -72,6 +75,25 @@ TEST_F(CompanionsGLTest, ATapOnTabTwoPressesItAndShowsTheTransformationRows) {
     ASSERT_TRUE(row->getIcon()->isVisible());
     const engine::CCPoint at = enginetest::quarterPointInWorld(row->getIcon());
     uitoolkittest::expectAssetColorAt(frame(), static_cast<int>(at.x), static_cast<int>(at.y), "npc10004_b.png", 10);
+}
+
+// The soul-stone row's "still wanting" plate, stretched by the code around its text, is plain:
+// none of the row plate's inner band shows as a box inside it, behind the text.
+TEST_F(CompanionsGLTest, TheSoulRowsHintPlateShowsNoBandBehindItsText) {
+    PersonManager::getInstance()->getPerson()->clearSpiritList();
+    ASSERT_NE(companionstest::addSoul("501", "10002", "12"), nullptr);
+    GameInfo::getInstance()->setXianyouPage(1);
+    auto* panel = screenstest::switchTo<XianyouPanel>(PanelType_Xianyou);
+    ASSERT_NE(panel, nullptr);
+    step(3);
+    auto* row = screenstest::cellAt<XianyouSoulCell>(panel->getTableLayer(), 0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->getHintPlate()->isVisible());
+    const engine::CCRect plate = screenstest::worldBox(row->getHintPlate());
+    ASSERT_GT(plate.size.width, 40);
+    const assetgen::Rgba band = assetgen::complementOf(assetgen::assetColor("bg_liebiao_001.png"));
+    EXPECT_FALSE(artprobe::anyNearDesignBox(frame(), plate.getMinX() + 4, plate.getMinY() + 4, plate.getMaxX() - 4,
+                                            plate.getMaxY() - 4, band, 8));
 }
 
 }  // namespace
