@@ -12,7 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/gen_game_assets/Manifest.h"
 
-namespace {
+namespace scenelayout {
 
 std::string sourcePath(const std::string& relative) { return std::string(GAME_RESOURCES_DIR) + "/" + relative; }
 
@@ -170,4 +170,4 @@ TEST_F(SceneLayout, TheCoinIconFitsTheQualityFramesOpening) {
     }
 }
 
-}  // namespace
+}  // namespace scenelayout
