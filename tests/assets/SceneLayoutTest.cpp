@@ -10,6 +10,7 @@
 
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tests/support/TestSupport.h"
+#include "tools/gen_game_assets/Art.h"
 #include "tools/gen_game_assets/Manifest.h"
 
 namespace scenelayout {
@@ -94,6 +95,7 @@ protected:
         for (const assetgen::Sheet& sheet : manifest_.sheets) {
             for (const assetgen::Picture& frame : sheet.frames) pictures_[frame.name] = &frame;
         }
+        for (const assetgen::Picture& image : manifest_.images) pictures_[image.name] = &image;
     }
 
     const assetgen::Picture& picture(const std::string& name) {
@@ -167,6 +169,16 @@ TEST_F(SceneLayout, TheCoinIconFitsTheQualityFramesOpening) {
         const int ring = std::max(2, std::min(frame.width, frame.height) / 10);
         EXPECT_LE(coin.width, frame.width - 2 * ring) << name;
         EXPECT_LE(coin.height, frame.height - 2 * ring) << name;
+    }
+}
+
+// The fate list's row frames are stretched from a 16-point border of their picture (a wide row's
+// and a narrow row's): a ring wider than that border would be stretched with the row.
+TEST_F(SceneLayout, TheFateRowFramesKeepTheirRingWithinTheBorderTheyStretchFrom) {
+    for (const char* name : {"image/ui/common/disable/bg_001.png", "image/ui/common/disable/bg_011.png"}) {
+        const assetgen::Picture& frame = picture(name);
+        EXPECT_EQ(frame.style, assetgen::Style::Nine) << name;
+        EXPECT_LE(assetgen::nineRingWidth(frame.ring, frame.width, frame.height), 16) << name;
     }
 }
 
