@@ -461,6 +461,12 @@ bool renderCaption(const std::string& text, int boxWidth, int boxHeight, int max
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
+int nineRingWidth(int ring, int w, int h) {
+    // By default a quarter of the shorter side, at most 24 pixels: a box made at the size it is
+    // shown keeps a frame as thin as a small one stretched.
+    return ring > 0 ? ring : std::min(24, std::min(w, h) / 4);
+}
+
 namespace {
 
 // The largest font sizes: a title, a tab or label (or half the picture's height, when more), a
@@ -507,9 +513,7 @@ void drawMark(Canvas& canvas, int x, int y, int w, int h, const Picture& picture
         drawArrow(canvas, x, y, w, h, captionColor(fill), true);
         break;
     case Style::Nine: {
-        // A quarter of the shorter side, at most 24 pixels: a box made at the size it is shown
-        // keeps a frame as thin as a small one stretched.
-        int ring = std::min(24, std::min(w, h) / 4);
+        const int ring = nineRingWidth(picture.ring, w, h);
         fillRect(canvas, x, y, x + w, y + ring, complement);
         fillRect(canvas, x, y + h - ring, x + w, y + h, complement);
         fillRect(canvas, x, y, x + ring, y + h, complement);

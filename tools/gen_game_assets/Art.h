@@ -60,8 +60,8 @@
 // to 7h / 8, centred on w / 2) in captionColor(fill), so a rotation shows; pointer the same arrow
 // pointing down (tip at 7h / 8 from the top), so a pointer drawn above its target points at it
 // unturned; nine a ring
-// min(24, min(w, h) / 4) pixels wide inside the border, in the complement, so nine-slice
-// insets show; disc transparent outside the centred disc of diameter min(w, h) (measured to
+// min(24, min(w, h) / 4) pixels wide (or the manifest's ring=N) along the edges, under the
+// border, in the complement, so nine-slice insets show; disc transparent outside the centred disc of diameter min(w, h) (measured to
 // pixel centres), the fill inside, no border, so a stencil's alpha test cuts exactly the disc.
 // A picture smaller than 8 × 8 is the fill alone whatever its role.
 //
@@ -126,6 +126,10 @@ struct Canvas {
 
 // Draws `picture` (its size, role, style, glyph and caption) at (x, y) of `canvas`.
 void drawPicture(Canvas& canvas, int x, int y, const Picture& picture);
+
+// The width of a nine-style picture's ring: `ring` (the manifest's ring=N) when set, else the
+// default for a w × h picture.  Insets narrower than it stretch the ring.
+int nineRingWidth(int ring, int w, int h);
 
 // A caption laid out and drawn: premultiplied RGBA, rows top first.
 struct CaptionBitmap {

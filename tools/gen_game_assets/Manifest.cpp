@@ -800,6 +800,10 @@ private:
             } else if (key == "colour") {
                 if (value.empty()) return fail(place, "colour needs a name");
                 base->colour = value;
+            } else if (key == "ring") {
+                // The insets the scene files and the code stretch the picture with: its ring
+                // stays within them, so no part of it is stretched.
+                if (!numberOption(key, value, 1, 256, &base->ring, place)) return false;
             } else if (key == "caption") {
                 *captionPattern = value;
                 *captioned = true;
@@ -809,6 +813,10 @@ private:
             }
         }
         if (base->role == Role::None) return fail(place, "a picture needs a role (role=…)");
+        if (base->ring != 0 && base->style != Style::Nine) return fail(place, "only style nine takes a ring");
+        if (base->ring * 2 > std::min(base->width, base->height)) {
+            return fail(place, "ring " + std::to_string(base->ring) + " wider than half the picture");
+        }
         if (base->glyph != Glyph::None && base->role != Role::Icon) {
             return fail(place, std::string("only an icon takes a glyph, not role ") + roleName(base->role));
         }

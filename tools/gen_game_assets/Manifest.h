@@ -175,6 +175,7 @@ struct Picture {
     Role role = Role::None;
     Glyph glyph = Glyph::None;  // icons only
     std::string colour;   // the name whose colours the picture takes; "" for its own
+    int ring = 0;         // style nine: the ring's width in pixels ("ring="); 0 for the default
     std::string caption;  // UTF-8, in the game's language; empty for none
     std::string origin;
     Place place;

@@ -271,6 +271,33 @@ private:
                                                     path + " " + r.where});
                 }
             }
+            collectNines(file.root, path + " root");
+        }
+    }
+
+    // Every node with a sprite frame and nine-slice insets (a missing inset is 0).
+    void collectNines(const ccbi::Node& node, const std::string& where) {
+        static const char* const kInsets[4] = {"insetLeft", "insetTop", "insetRight", "insetBottom"};
+        SceneNine nine;
+        bool framed = false, inset = false;
+        for (const ccbi::Property& p : node.props) {
+            if (p.name == "spriteFrame") {
+                if (const auto* v = std::get_if<ccbi::StringPair>(&p.value)) {
+                    nine.picture = SceneName{v->second, v->first, where};
+                    framed = !v->second.empty();
+                }
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (p.name != kInsets[k]) continue;
+                if (const auto* v = std::get_if<ccbi::FloatValue>(&p.value)) {
+                    nine.insets[k] = v->v;
+                    inset = true;
+                }
+            }
+        }
+        if (framed && inset) sceneNines_.push_back(nine);
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            collectNines(node.children[i], where + ".children[" + std::to_string(i) + "]");
         }
     }
 
@@ -296,6 +323,7 @@ private:
             if (!why.empty()) report(LintProblem{"language", "game.cfg", (resources / "game.cfg").string(), why});
             for (const LintProblem& p : lintCaptions(manifest, script)) report(p);
             for (const LintProblem& p : lintSceneNames(manifest, sceneNames_)) report(p);
+            for (const LintProblem& p : lintNineInsets(manifest, sceneNines_)) report(p);
         }
         size_t pictures = manifest.images.size() + manifest.armatures.size();
         for (const assetgen::Sheet& sheet : manifest.sheets) pictures += sheet.frames.size();
@@ -365,6 +393,7 @@ private:
     std::set<std::string> usedNames_;
     std::set<std::string> usedFrames_;
     std::vector<SceneName> sceneNames_;
+    std::vector<SceneNine> sceneNines_;
     size_t references_ = 0;
     size_t problems_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "tools/gen_game_assets/Art.h"
 #include "tools/resources-check/Inventory.h"
 
 namespace rescheck {
@@ -188,6 +189,46 @@ std::vector<LintProblem> lintSceneNames(const assetgen::Manifest& manifest, cons
         // One line per picture, at the first place that names it.
         if (known || !reported.insert(shown).second) continue;
         out.push_back(LintProblem{single ? "image" : "frame", shown, name.origin, "in no manifest"});
+    }
+    return out;
+}
+
+std::vector<LintProblem> lintNineInsets(const assetgen::Manifest& manifest, const std::vector<SceneNine>& nines) {
+    std::map<std::pair<std::string, std::string>, const assetgen::Picture*> frames;  // (sheet, frame)
+    std::map<std::string, const assetgen::Picture*> images;
+    for (const assetgen::Sheet& sheet : manifest.sheets) {
+        for (const assetgen::Picture& frame : sheet.frames) frames[{sheet.path, frame.name}] = &frame;
+    }
+    for (const assetgen::Picture& image : manifest.images) images[image.name] = &image;
+    static const char* const kSides[4] = {"left", "top", "right", "bottom"};
+    std::vector<LintProblem> out;
+    for (const SceneNine& nine : nines) {
+        const SceneName& name = nine.picture;
+        const assetgen::Picture* picture = nullptr;
+        if (name.sheet.empty()) {
+            const auto found = images.find(name.frame);
+            if (found != images.end()) picture = found->second;
+        } else {
+            for (const std::string& sheet : sheetsReadFor(name.sheet)) {
+                const auto found = frames.find({sheet, name.frame});
+                if (found != frames.end()) picture = found->second;
+            }
+        }
+        // A picture no manifest makes is lintSceneNames' to report.
+        if (picture == nullptr || picture->style != assetgen::Style::Nine) continue;
+        const int ring = assetgen::nineRingWidth(picture->ring, picture->width, picture->height);
+        std::string narrow;
+        for (int k = 0; k < 4; ++k) {
+            // 0 leaves the sprite its picture's thirds, which hold the ring.
+            if (nine.insets[k] <= 0 || nine.insets[k] >= static_cast<float>(ring)) continue;
+            if (!narrow.empty()) narrow += ", ";
+            narrow += std::string(kSides[k]) + " " + std::to_string(static_cast<int>(nine.insets[k]));
+        }
+        if (narrow.empty()) continue;
+        const std::string shown = name.sheet.empty() ? name.frame : name.frame + " in " + name.sheet;
+        out.push_back(LintProblem{"nine", shown, name.origin,
+                                  "insets " + narrow + " narrower than its " + std::to_string(ring) + "-pixel ring (" +
+                                      where(picture->place) + "): the ring stretches"});
     }
     return out;
 }

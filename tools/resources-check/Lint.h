@@ -12,7 +12,9 @@
 //    letters of its texts are in); digits, punctuation and signs are no letters;
 // over the compiled scene files of the bundle:
 //  - every frame a scene file names is a frame of a manifest, of the sheet the file names, and
-//    every single image it names an image of a manifest.
+//    every single image it names an image of a manifest;
+//  - a nine-slice sprite of a nine-style picture has no inset (other than 0, the picture's
+//    default thirds) narrower than the picture's ring, which would stretch the ring.
 // Each problem is one line "LINT KIND NAME  ORIGIN (what is wrong)".
 #include <string>
 #include <vector>
@@ -52,5 +54,12 @@ struct SceneName {
     std::string origin;
 };
 std::vector<LintProblem> lintSceneNames(const assetgen::Manifest& manifest, const std::vector<SceneName>& names);
+
+// A nine-slice sprite of a scene file: its picture and its insets.
+struct SceneNine {
+    SceneName picture;
+    float insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+};
+std::vector<LintProblem> lintNineInsets(const assetgen::Manifest& manifest, const std::vector<SceneNine>& nines);
 
 }  // namespace rescheck

@@ -182,6 +182,26 @@ TEST(Drawing, StyleMarksShowMirroringRotationAndInsets) {
     }
 }
 
+// A nine-style picture with the manifest's ring=N: the ring N pixels wide instead of the default,
+// so insets of N stretch none of it.
+TEST(Drawing, ANineRingTakesTheManifestsWidth) {
+    const std::string name = "row.png";
+    assetgen::Picture nine = picture(name, 96, 96, Role::Plate, "", Style::Nine);
+    const Rgba fill = assetgen::assetColor(name);
+    const Rgba other = assetgen::complementOf(fill);
+    EXPECT_EQ(assetgen::nineRingWidth(0, 96, 96), 24);
+    EXPECT_EQ(assetgen::nineRingWidth(0, 48, 32), 8);
+    EXPECT_EQ(assetgen::nineRingWidth(10, 96, 96), 10);
+    nine.ring = 10;
+    Drawn d(nine);
+    const struct {
+        int x, y;
+        Rgba expected;
+    } probes[] = {{48, 9, other}, {48, 10, fill}, {9, 48, other}, {10, 48, fill},
+                  {86, 48, other}, {85, 48, fill}, {48, 86, other}, {48, 85, fill}};
+    for (const auto& p : probes) EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << p.x << "," << p.y;
+}
+
 TEST(Drawing, AFigureIsAShadedSilhouetteOnItsGround) {
     const std::string name = "npc.png";
     Drawn d(picture(name, 120, 150, Role::Figure));

@@ -423,6 +423,12 @@ TEST(ManifestReader, ErrorsNameTheFileAndLine) {
         {"image a.png role=icon glyph=moon\n", "", "a.txt:1: unknown glyph \"moon\""},
         {"image a.png role=plate glyph=coin\n", "", "a.txt:1: only an icon takes a glyph, not role plate"},
         {"image a.png role=plate colour=\n", "", "a.txt:1: colour needs a name"},
+        // A nine-slice ring as wide as the insets that stretch the picture: nine style only, at
+        // most half the shorter side, a whole number from 1.
+        {"image a.png role=plate ring=4\n", "", "a.txt:1: only style nine takes a ring"},
+        {"image a.png 40x20 style=nine role=plate ring=11\n", "", "a.txt:1: ring 11 wider than half the picture"},
+        {"image a.png style=nine role=plate ring=0\n", "", "a.txt:1: bad ring \"0\""},
+        {"image a.png style=nine role=plate ring=x\n", "", "a.txt:1: bad ring \"x\""},
         {"image a.png role=background caption=好\n", "", "a.txt:1: role background draws no caption"},
         {"image a.png role=frame caption=好\n", "", "a.txt:1: role frame draws no caption"},
         {"image a.png role=effect caption=好\n", "", "a.txt:1: role effect draws no caption"},

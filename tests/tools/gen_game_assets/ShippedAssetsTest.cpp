@@ -293,7 +293,7 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
     } glyphs[] = {
         {"bg_076.png", assetgen::Glyph::Stamina},   {"bg_078.png", assetgen::Glyph::Qi},
         {"bg_089.png", assetgen::Glyph::Merit},     {"bg_079.png", assetgen::Glyph::Coin},
-        {"bg_080.png", assetgen::Glyph::Ingot},     {"bg_016.png", assetgen::Glyph::Ingot},
+        {"bg_yuanbao_001.png", assetgen::Glyph::Ingot}, {"bg_016.png", assetgen::Glyph::Ingot},
         {"bg_017.png", assetgen::Glyph::Coin},      {"item026_b.png", assetgen::Glyph::Coin},
         {"ic_zhandou_003.png", assetgen::Glyph::Coin}, {"bg_081.png", assetgen::Glyph::Star},
         {"bg_082.png", assetgen::Glyph::StarOff},   {"bg_072.png", assetgen::Glyph::Dot},
@@ -328,6 +328,8 @@ TEST_F(Shipped, CommonIconsAreGlyphsAndDestinationsCarryTheirNames) {
         {"bt_shangcheng_jia1.png", "+1"}, {"bt_shangcheng_jia10.png", "+10"}, {"bt_shangcheng_jian1.png", "−1"},
         {"bt_shangcheng_jian10.png", "−10"}, {"ft_jiesuan_01.png", "胜利"}, {"ft_jiesuan_02.png", "失败"},
         {"bg_zhandou_025.png", "胜利"}, {"bg_zhandou_026.png", "失败"},
+        // The badge on a companion award, no ingot: the top bar's dollar icon is a picture of its own.
+        {"bg_080.png", "伙伴"},
     };
     for (const auto& c : captions) {
         const auto found = pictures.find(c.frame);

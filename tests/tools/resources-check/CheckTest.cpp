@@ -66,6 +66,14 @@ std::string spriteNode(const std::string& sheetName, const std::string& frame) {
 std::string imageNode(const std::string& file) {
     return R"({"class": "CCSprite", "props": [{"name": "displayFrame", "value": {"file": ")" + file + R"("}}]})";
 }
+// A nine-slice sprite of a single image, stretched to 300 x 100 with insets left, top, right, bottom.
+std::string nineNode(const std::string& file, int left, int top, int right, int bottom) {
+    return R"({"class": "CCScale9Sprite", "props": [{"name": "spriteFrame", "value": {"file": ")" + file +
+           R"("}}, {"name": "preferedSize", "value": [300, 100]}, {"name": "insetLeft", "value": )" +
+           std::to_string(left) + R"(}, {"name": "insetTop", "value": )" + std::to_string(top) +
+           R"(}, {"name": "insetRight", "value": )" + std::to_string(right) + R"(}, {"name": "insetBottom", "value": )" +
+           std::to_string(bottom) + "}]}";
+}
 
 void writeTree(const std::string& root, const Files& files) {
     for (const auto& f : files) {
@@ -391,6 +399,25 @@ TEST(ResourcesCheck, LintOfCaptionsAndSceneNames) {
           "LINT frame c2.png in ui/a.plist  ccb/S.ccbi root.children[2] (in no manifest)",
           "LINT frame c1.png in image/ui/common/commonUI2.plist  ccb/S.ccbi root.children[3] (in no manifest)",
           "resources-check: 5 pictures linted, 2 lint problems", "resources-check: 8 references, 4 missing"},
+         1},
+        // n.png draws the default 24-pixel ring of a 96-pixel picture, r.png a 12-pixel one, p.png
+        // none.  An inset of 0 leaves the sprite the picture's thirds.
+        {"nine-slice insets narrower than the ring of the picture they stretch",
+         lintSource(sheets + "image n.png 96x96 style=nine role=plate\nimage r.png 96x96 style=nine ring=12 role=plate\n"
+                             "image p.png 96x96 role=plate\n"),
+         {{"n.png", png(96, 96)},
+          {"r.png", png(96, 96)},
+          {"p.png", png(96, 96)},
+          {"ccb/S.ccbi", scene(nineNode("n.png", 20, 20, 20, 20) + "," + nineNode("n.png", 24, 24, 30, 0) + "," +
+                              nineNode("n.png", 40, 23, 24, 24) + "," + nineNode("r.png", 12, 12, 12, 12) + "," +
+                              nineNode("r.png", 11, 12, 12, 12) + "," + nineNode("p.png", 4, 4, 4, 4))}},
+         {"LINT nine n.png  ccb/S.ccbi root.children[0] (insets left 20, top 20, right 20, bottom 20 narrower than its "
+          "24-pixel ring (a.txt:6): the ring stretches)",
+          "LINT nine n.png  ccb/S.ccbi root.children[2] (insets top 23 narrower than its 24-pixel ring (a.txt:6): the "
+          "ring stretches)",
+          "LINT nine r.png  ccb/S.ccbi root.children[4] (insets left 11 narrower than its 12-pixel ring (a.txt:7): the "
+          "ring stretches)",
+          "resources-check: 6 pictures linted, 3 lint problems", "resources-check: 6 references, 3 missing"},
          1},
         {"a manifest that cannot be read",
          lintSource("image a.png caption=好\n"),
