@@ -410,7 +410,7 @@ endif()
 # "game figures:" lines matching each FIGURES pattern in order (the figures its updates told the
 # client after each step).  A scripted frame the client played after 20 s without the reply it
 # waited for fails the road, unless TOLERATE_WAITS (a lying server's roads, whose client waits
-# at most 3 s for a reply, `--reply-wait 3`).  Labels: LABEL, gl
+# at most 1 s for a reply, `--reply-wait 1`).  Labels: LABEL, gl
 # and net.
 function(engine_add_script_road_probe name)
   cmake_parse_arguments(R "TOLERATE_WAITS"

@@ -289,6 +289,14 @@ TEST_F(Capture, CasesCaptureOneAfterAnotherInOneProcess) {
 // it in the process.
 TEST_F(Capture, EveryCaseCountsTheSameAfterTheCasesBeforeItAsAfterThoseAfterIt) {
     const std::vector<screens::ScreenCase>& cases = screens::screenCases();
+    // Only counts are compared: the frames run under an empty scissor box (a clip inside cuts
+    // its box to it), so the software renderer skips their fragment work.
+    const engine::gl::Api& g = engine::gl::api();
+    g.glEnable(GL_SCISSOR_TEST);
+    g.glScissor(0, 0, 0, 0);
+    struct Uncull {
+        ~Uncull() { engine::gl::api().glDisable(GL_SCISSOR_TEST); }
+    } uncull;
     std::vector<glreplay::FrameCounts> forward(cases.size());
     auto capture = [&](size_t i, glreplay::FrameCounts* counts) {
         SCOPED_TRACE(cases[i].name);

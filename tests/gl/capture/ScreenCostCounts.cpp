@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/support/ScopedLogSink.h"
 #include "tools/screen-cases/ScreenCases.h"
@@ -110,6 +111,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no surfaceless context: %s\n", reason.c_str());
         return 1;
     }
+    // Nothing here reads a pixel: every frame, the captures' and the replays' too, runs under an
+    // empty scissor box (a clip inside cuts its box to it), so the software renderer skips the
+    // fragment work and the draws counted are the same.
+    const engine::gl::Api& g = engine::gl::api();
+    g.glEnable(GL_SCISSOR_TEST);
+    g.glScissor(0, 0, 0, 0);
     std::vector<std::string> whole;
     {
         engine::ScopedLogSink quiet;

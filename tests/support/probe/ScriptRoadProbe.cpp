@@ -132,8 +132,8 @@ int main() {
                                            PROBE_FRAMES,   "--account-server", url,          "--input-script",
                                            PROBE_SCRIPT,   "--screenshot",   "last.png", "--cull-unread"};
     // A lying server's script leaves the lies that come back in commands unanswered for good:
-    // the road waits a few seconds for each, not the default twenty, which only held a slot.
-    if (PROBE_TOLERATE_WAITS) clientArgs.insert(clientArgs.end(), {"--reply-wait", "3"});
+    // the road waits a second for each, not the default twenty, which only held a slot.
+    if (PROBE_TOLERATE_WAITS) clientArgs.insert(clientArgs.end(), {"--reply-wait", "1"});
     const pid_t client =
         spawn(clientArgs, outFd, dir,
               {{"HOME", dir}, {"XDG_CONFIG_HOME", dir + "/config"}, {"XDG_DATA_HOME", dir + "/data"},
@@ -183,7 +183,7 @@ int main() {
         if (PROBE_TOLERATE_WAITS) {
             printf("tolerated: %s\n", line.c_str());
             // The bound the road asked for is the one the client kept.
-            if (line.find("still waiting after 3 s") == std::string::npos) fail("not the 3-second bound: " + line);
+            if (line.find("still waiting after 1 s") == std::string::npos) fail("not the 1-second bound: " + line);
         } else {
             fail("the client went on: " + line);
         }
