@@ -10,6 +10,7 @@
 
 #include "Classes/framework/utils/GameSheets.h"
 #include "extensions/CCBReader/format/Decoder.h"
+#include "tests/assets/CompiledScenes.h"
 #include "tests/assets/SceneContracts.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gen_game_assets/Generator.h"
@@ -91,16 +92,6 @@ TEST(LoginAssets, EveryNameTheCodeSetsIsInItsSheet) {
     }
 }
 
-// `relative`: the compiled file's bundle path.
-ccbi::File decodeScene(const std::string& relative) {
-    const std::string path = std::string(SCENE_BUNDLE_DIR) + "/" + relative;
-    const std::string bytes = enginetest::readFile(path);
-    ccbi::File decoded;
-    ccbi::Error error;
-    EXPECT_TRUE(ccbi::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), decoded, error)) << path;
-    return decoded;
-}
-
 template <class F>
 void walkNodes(const ccbi::Node& node, F&& f) {
     f(node);
@@ -116,7 +107,7 @@ float floatProp(const ccbi::Node& node, const char* name) {
 
 TEST(LoginAssets, EveryPictureTheSceneFilesChooseIsGenerated) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walkNodes(decodeScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
+        walkNodes(assetstest::decodeCompiledScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
             for (const ccbi::Property& p : n.props) {
                 if (p.type != ccbi::kSpriteFrame) continue;
                 const auto& v = std::get<ccbi::StringPair>(p.value);
@@ -141,7 +132,7 @@ void expectFits(const std::string& where, const assetgen::Picture* frame, float 
 
 TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     for (const assetstest::SceneContract& row : assetstest::sceneContracts()) {
-        walkNodes(decodeScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
+        walkNodes(assetstest::decodeCompiledScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
             if (n.cls != "CCScale9Sprite") return;
             for (const ccbi::Property& p : n.props) {
                 if (p.name != "spriteFrame") continue;
@@ -155,7 +146,7 @@ TEST(LoginAssets, NineSliceFramesHoldTheirInsets) {
     }
     // The pop-up frame's title base: the code gives it insets 60, 60, 15, 15 with every title.
     int bases = 0;
-    walkNodes(decodeScene("ccb/CommonInfo.ccbi").root, [&](const ccbi::Node& n) {
+    walkNodes(assetstest::decodeCompiledScene("ccb/CommonInfo.ccbi").root, [&](const ccbi::Node& n) {
         if (n.member != "m_Basemap") return;
         ++bases;
         for (const ccbi::Property& p : n.props) {

@@ -27,6 +27,7 @@
 #include "extensions/CCBReader/CCNodeLoaderLibrary.h"
 #include "extensions/CCBReader/format/Decoder.h"
 #include "extensions/controls/CCScale9Sprite.h"
+#include "tests/assets/CompiledScenes.h"
 #include "tests/assets/SceneContracts.h"
 #include "tests/support/BundleFixture.h"
 #include "tests/support/TestSupport.h"
@@ -36,14 +37,6 @@ namespace {
 
 using assetstest::SceneContract;
 
-ccbi::File decodeFile(const std::string& path) {
-    const std::string bytes = enginetest::readFile(path);
-    ccbi::File file;
-    ccbi::Error error;
-    EXPECT_FALSE(bytes.empty()) << path;
-    EXPECT_TRUE(ccbi::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, error)) << path;
-    return file;
-}
 
 std::string compiledPath(const std::string& relative) { return std::string(SCENE_BUNDLE_DIR) + "/" + relative; }
 
@@ -99,7 +92,7 @@ std::string memberClass(const ccbi::Node& node) {
     if (node.cls != "CCBFile") return node.cls;
     const ccbi::Property* file = findProp(node, "ccbFile");
     if (file == nullptr) return "CCBFile";
-    return decodeFile(compiledPath(std::get<ccbi::StringValue>(file->value).v)).root.cls;
+    return assetstest::decodeCompiledScene(std::get<ccbi::StringValue>(file->value).v).root.cls;
 }
 
 std::string targetName(uint32_t target) {
@@ -119,7 +112,7 @@ class SceneContractTest : public ::testing::TestWithParam<SceneContract> {};
 
 TEST_P(SceneContractTest, DecodedFileKeepsTheContract) {
     const SceneContract& row = GetParam();
-    const ccbi::File file = decodeFile(compiledPath(assetstest::scenePath(row)));
+    const ccbi::File file = assetstest::decodeCompiledScene(assetstest::scenePath(row));
     const ccbi::Node& root = file.root;
     EXPECT_EQ(root.cls, row.file) << "the root's class is the game class the file is read for";
 
@@ -290,7 +283,7 @@ bool isOfClass(engine::CCNode* node, const std::string& cls) {
 // The row's members in the order the file binds them (its nodes in file order).
 std::vector<std::string> memberOrder(const SceneContract& row) {
     std::vector<std::string> names;
-    walk(decodeFile(compiledPath(assetstest::scenePath(row))).root, [&](const ccbi::Node& n) {
+    walk(assetstest::decodeCompiledScene(assetstest::scenePath(row)).root, [&](const ccbi::Node& n) {
         if (n.memberKind != ccbi::kTargetNone) names.push_back(n.member);
     });
     return names;
@@ -370,7 +363,7 @@ TEST_P(SceneReadTest, EngineReaderBindsEverythingToTheRootWithOrWithoutAnOwner) 
         size_t loaded = 1;
         for (const auto& sub : row.subFiles) {
             // The placed file binds its own members and buttons to its own root.
-            const SceneContract& placed = rowOf(decodeFile(compiledPath(sub.file)).root.cls);
+            const SceneContract& placed = rowOf(assetstest::decodeCompiledScene(sub.file).root.cls);
             const std::vector<std::string> innerOrder = memberOrder(placed);
             for (const std::string& name : innerOrder) expectedLines.push_back("member node self " + name);
             for (const std::string& s : placed.selectors) expectedMenus.push_back("menu node " + s);
@@ -442,7 +435,7 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);
-        const ccbi::File file = decodeFile(compiledPath(row.file));
+        const ccbi::File file = assetstest::decodeCompiledScene(row.file);
         const ccbi::Node* label = memberNode(file.root, row.member);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->cls, "CCLabelTTF");

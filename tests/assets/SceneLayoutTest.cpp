@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "extensions/CCBReader/format/Decoder.h"
+#include "tests/assets/CompiledScenes.h"
 #include "tests/support/TestSupport.h"
 #include "tools/gen_game_assets/Art.h"
 #include "tools/gen_game_assets/Manifest.h"
@@ -17,15 +18,6 @@ namespace scenelayout {
 
 std::string sourcePath(const std::string& relative) { return std::string(GAME_RESOURCES_DIR) + "/" + relative; }
 
-ccbi::File decodeFile(const std::string& relative) {
-    const std::string path = std::string(SCENE_BUNDLE_DIR) + "/" + relative;
-    const std::string bytes = enginetest::readFile(path);
-    ccbi::File file;
-    ccbi::Error error;
-    EXPECT_FALSE(bytes.empty()) << path;
-    EXPECT_TRUE(ccbi::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, error)) << path;
-    return file;
-}
 
 const ccbi::Property* findProp(const ccbi::Node& node, const std::string& name) {
     for (const ccbi::Property& p : node.props) {
@@ -123,7 +115,7 @@ protected:
 // A fate set's companion slot: the collected tick (tag 5) beside the "已收集" caption (tag 6) over
 // the head, not on it.  The caption's box is its characters at the font size, centred.
 TEST_F(SceneLayout, TheCollectedTickLeavesTheCollectedCaptionReadable) {
-    const ccbi::File file = decodeFile("ccb/TianyuanInfo.ccbi");
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/TianyuanInfo.ccbi");
     const assetgen::Picture& tick = picture("bg_chengjiu_001.png");
     for (int slot = 1; slot <= 8; ++slot) {
         SCOPED_TRACE("node" + std::to_string(slot));
@@ -145,7 +137,7 @@ TEST_F(SceneLayout, TheCollectedTickLeavesTheCollectedCaptionReadable) {
 // The arena award row's fragment mark sits inside the opening of the picture's quality frame,
 // so it neither crosses the frame's ring nor reaches the name beside the picture.
 TEST_F(SceneLayout, TheFragmentMarkSitsInsideThePicturesFrame) {
-    const ccbi::File file = decodeFile("ccb/LingJiangLayer.ccbi");
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/LingJiangLayer.ccbi");
     const ccbi::Node* frame = memberNode(file.root, "m_sIconBG");
     const ccbi::Node* mark = memberNode(file.root, "fragmentSprite");
     ASSERT_NE(frame, nullptr);
