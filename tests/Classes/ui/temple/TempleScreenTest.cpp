@@ -15,6 +15,7 @@
 #include "Classes/PanelFactory.h"
 #include "Classes/PanelType.h"
 #include "Classes/main/manager/LangMgr.h"
+#include "Classes/main/manager/RemindManager.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
@@ -224,6 +225,27 @@ TEST_F(TempleScreen, TheFloatingPictureAndTheButtonsEachShowTheirOwnPicture) {
                 << pictures[a].first << " and " << pictures[b].first << " show the same picture";
         }
     }
+}
+
+// The ranking button's reminder dot, placed at (74, 74) of the button, stands on the button's
+// picture (its upper right), not above it.
+TEST_F(TempleScreen, TheRankingReminderDotStandsOnItsButton) {
+    TempleRun* screen = openTemple();
+    ASSERT_NE(screen, nullptr);
+    RemindManager::getInstance()->setFlags(0x10);
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UPDATEPANELPOINT");
+    engine::CCMenuItemImage* button = screen->getRankButton();
+    ASSERT_NE(button, nullptr);
+    engine::CCNode* dot = button->getChildByTag(templetag::kRankRedDot);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(dot->isVisible());
+    const engine::CCSize size = button->getContentSize();
+    const engine::CCPoint at = dot->getPosition();
+    EXPECT_GE(at.x, size.width / 2) << size.width;
+    EXPECT_LE(at.x, size.width) << size.width;
+    EXPECT_GE(at.y, size.height / 2) << size.height;
+    EXPECT_LE(at.y, size.height) << size.height;
+    RemindManager::getInstance()->setFlags(0);
 }
 
 TEST_F(TempleScreen, TheManifestButtonOpensTheDialogueOnceAndAsksForStaminaWhenThereIsNone) {
