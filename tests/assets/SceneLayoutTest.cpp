@@ -150,17 +150,21 @@ TEST_F(SceneLayout, TheFragmentMarkSitsInsideThePicturesFrame) {
     EXPECT_TRUE(inside(markBox, open)) << "mark " << markBox << " opening " << open;
 }
 
-// The coin award's icon fits the opening of every quality frame an award is shown in (the
-// opening pop-up lays it over "bg_020.png" … "bg_025.png").
-TEST_F(SceneLayout, TheCoinIconFitsTheQualityFramesOpening) {
-    const assetgen::Picture& coin = picture("item026_b.png");
-    for (int n = 20; n <= 25; ++n) {
-        const std::string name = "bg_0" + std::to_string(n) + ".png";
-        const assetgen::Picture& frame = picture(name);
-        EXPECT_EQ(frame.role, assetgen::Role::Frame) << name;
-        const int ring = std::max(2, std::min(frame.width, frame.height) / 10);
-        EXPECT_LE(coin.width, frame.width - 2 * ring) << name;
-        EXPECT_LE(coin.height, frame.height - 2 * ring) << name;
+// The coin's and the gold's award icons fit the opening of every quality frame an award is
+// shown in (the opening pop-up and the first top-up's awards lay them over "bg_020.png" …
+// "bg_025.png").
+TEST_F(SceneLayout, TheCoinAndGoldIconsFitTheQualityFramesOpening) {
+    for (const char* icon : {"item026_b.png", "item002_b.png"}) {
+        const assetgen::Picture& award = picture(icon);
+        for (int n = 20; n <= 25; ++n) {
+            const std::string name = "bg_0" + std::to_string(n) + ".png";
+            SCOPED_TRACE(std::string(icon) + " in " + name);
+            const assetgen::Picture& frame = picture(name);
+            EXPECT_EQ(frame.role, assetgen::Role::Frame);
+            const int ring = std::max(2, std::min(frame.width, frame.height) / 10);
+            EXPECT_LE(award.width, frame.width - 2 * ring);
+            EXPECT_LE(award.height, frame.height - 2 * ring);
+        }
     }
 }
 
