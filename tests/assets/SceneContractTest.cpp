@@ -414,7 +414,8 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Pale captions laid straight on the rows' plates: the placeholder plates are mid-bright, so
+// Pale captions laid straight on the rows' plates (and the advancement's panel and result
+// pop-up): the placeholder plates are mid-bright, so
 // a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     const struct {
@@ -432,6 +433,9 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/FightSettlement/FightSettlementCell.ccbi", "outputLabel"},
         {"ccb/diziListLayer.ccbi", "gongCount"},  {"ccb/diziListLayer.ccbi", "fangCount"},
         {"ccb/diziListLayer.ccbi", "xueCount"},   {"ccb/diziListLayer.ccbi", "neiCount"},
+        {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
+        {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
+        {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);
