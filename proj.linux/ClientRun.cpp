@@ -24,6 +24,7 @@
 #include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/platform/ScissorClip.h"
 #include "engine/platform/linux/CCFileUtilsLinux.h"
 #include "engine/platform/linux/TextInputLinux.h"
 #include "engine/support/CCLog.h"
@@ -80,21 +81,6 @@ struct ReplyWait {
     }
 };
 
-// Whether the frames from now on rasterise (`on`), or make every GL call under an empty scissor
-// box: the scheduler, every node's visit and draw and every call run as ever, only the driver's
-// fragment work, most of a software renderer's frame, is skipped.  A clipping node that finds
-// the test on intersects its own box with the empty one; one that turns the test off after its
-// children lets the rest of that frame rasterise (more work, never another picture).
-void rasteriseFrames(bool on) {
-    const gl::Api& g = gl::api();
-    if (on) {
-        g.glDisable(GL_SCISSOR_TEST);
-    } else {
-        g.glEnable(GL_SCISSOR_TEST);
-        g.glScissor(0, 0, 0, 0);
-    }
-}
-
 std::function<bool()>& frameSettle() {
     static std::function<bool()> settling;
     return settling;
@@ -104,24 +90,20 @@ std::function<bool()>& frameSettle() {
 // a whole stretch of settling, however many frames it spans, so that a command never answered
 // costs a quarter of a second once.
 struct SettleWait {
-    int64_t frame = -1;
-    std::chrono::steady_clock::time_point since;
-    bool spent = false;
+    bool inStretch = false;
+    std::chrono::steady_clock::time_point since;  // the stretch's start
 
-    bool hold(int64_t next, const std::function<bool()>& settling) {
+    bool hold(const std::function<bool()>& settling) {
         if (!settling()) {
-            spent = false;
+            inStretch = false;
             return false;
         }
-        if (spent) return false;
         const auto now = std::chrono::steady_clock::now();
-        if (frame != next) {
-            frame = next;
+        if (!inStretch) {
+            inStretch = true;
             since = now;
         }
-        if (now - since < std::chrono::milliseconds(250)) return true;
-        spent = true;
-        return false;
+        return now - since < std::chrono::milliseconds(250);
     }
 };
 
@@ -298,19 +280,19 @@ int runClientApplication(const ClientOptions& options, CCApplication& app, const
             const int64_t next = frame + 1;
             if (player) {
                 const bool waitReply = pending && player->actsAt(next) && replyWait.hold(next, pending);
-                if (waitReply || (settle && settleWait.hold(next, settle))) {
+                if (waitReply || (settle && settleWait.hold(settle))) {
                     // A zero-time frame; the servers' threads get a moment of the wall clock.
                     // It keeps the number of the frame just presented, whose pictures are taken.
                     ++heldFrames;
                     CCDirectorCaller::holdNextFrame();
-                    if (cull) rasteriseFrames(false);
+                    if (cull) rasteriseDrawing(false);
                     std::this_thread::sleep_for(waitReply ? replyWait.pause : std::chrono::milliseconds(1));
                     return;
                 }
                 // The input of the next frame, so that its update sees it.
                 player->deliverUpTo(next);
             }
-            if (cull) rasteriseFrames(frameIsRead(options, player.get(), next));
+            if (cull) rasteriseDrawing(frameIsRead(options, player.get(), next));
         });
     }
     // The input of frame 1 arrives after the launch, before the first frame.  (A launch that

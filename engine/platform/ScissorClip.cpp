@@ -33,4 +33,14 @@ void ScissorClip::end() {
     }
 }
 
+void rasteriseDrawing(bool on) {
+    const gl::Api& g = gl::api();
+    if (on) {
+        g.glDisable(GL_SCISSOR_TEST);
+    } else {
+        g.glEnable(GL_SCISSOR_TEST);
+        g.glScissor(0, 0, 0, 0);
+    }
+}
+
 }  // namespace engine

@@ -18,4 +18,10 @@ private:
     std::array<int, 4> enclosing_{};
 };
 
+// Whether what is drawn from now on rasterises (`on`: the scissor test off), or makes every GL
+// call under an empty scissor box, so that a software renderer skips the fragment work, most of
+// its frame (the scheduler, every visit and draw and every call run as ever; a clip inside cuts
+// its box to the empty one).  For runs that read only some frames, or none.
+void rasteriseDrawing(bool on);
+
 }  // namespace engine

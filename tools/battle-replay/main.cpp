@@ -26,9 +26,9 @@
 #include "Classes/main/protocol/Kelvoran.pb.h"
 #include "Classes/main/protocol/ProtocolSupport.h"
 #include "engine/base/CCAutoreleasePool.h"
-#include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/platform/ScissorClip.h"
 #include "proj.linux/ClientRun.h"
 #include "proj.linux/InputScript.h"
 #include "proj.linux/ScriptPlayer.h"
@@ -62,19 +62,6 @@ bool readBody(const std::string& path, std::string* out) {
     in.read(&(*out)[0], static_cast<std::streamsize>(out->size()));
     out->resize(static_cast<size_t>(in.gcount()));
     return out->size() <= q7proto::kMaxBodyBytes;
-}
-
-// The next frame rasterises (`on`), or makes its GL calls under an empty scissor box (a
-// clipping node that turns the test off after its children only lets the rest of that frame
-// rasterise).
-void rasteriseFrame(bool on) {
-    const engine::gl::Api& g = engine::gl::api();
-    if (on) {
-        g.glDisable(GL_SCISSOR_TEST);
-    } else {
-        g.glEnable(GL_SCISSOR_TEST);
-        g.glScissor(0, 0, 0, 0);
-    }
 }
 
 }  // namespace
@@ -157,7 +144,7 @@ int main(int argc, char** argv) {
         if (player) {
             harness.setBeforeFrame([&player, &surface](int frame) {
                 player->deliverUpTo(frame);
-                if (surface) rasteriseFrame(player->hasScreenshotAt(frame));
+                if (surface) engine::rasteriseDrawing(player->hasScreenshotAt(frame));
             });
         }
         if (surface) {
@@ -209,7 +196,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::CCPoolManager::sharedPoolManager()->pop();
-    if (surface) rasteriseFrame(true);
+    if (surface) engine::rasteriseDrawing(true);
     if (surface) surface->setBeforePresentHook(nullptr);
     if (player) {
         for (const std::string& problem : player->problems()) {

@@ -20,6 +20,7 @@
 #include "engine/layers/CCLayerColor.h"
 #include "engine/platform/GL.h"
 #include "engine/platform/GLCapture.h"
+#include "engine/platform/ScissorClip.h"
 #include "engine/shaders/ccGLStateCache.h"
 #include "tests/support/GLPixels.h"
 #include "tests/support/GLTestSupport.h"
@@ -291,11 +292,9 @@ TEST_F(Capture, EveryCaseCountsTheSameAfterTheCasesBeforeItAsAfterThoseAfterIt) 
     const std::vector<screens::ScreenCase>& cases = screens::screenCases();
     // Only counts are compared: the frames run under an empty scissor box (a clip inside cuts
     // its box to it), so the software renderer skips their fragment work.
-    const engine::gl::Api& g = engine::gl::api();
-    g.glEnable(GL_SCISSOR_TEST);
-    g.glScissor(0, 0, 0, 0);
+    engine::rasteriseDrawing(false);
     struct Uncull {
-        ~Uncull() { engine::gl::api().glDisable(GL_SCISSOR_TEST); }
+        ~Uncull() { engine::rasteriseDrawing(true); }
     } uncull;
     std::vector<glreplay::FrameCounts> forward(cases.size());
     auto capture = [&](size_t i, glreplay::FrameCounts* counts) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GL.h"
 #include "engine/platform/GLSurface.h"
+#include "engine/platform/ScissorClip.h"
 #include "engine/support/ScopedLogSink.h"
 #include "tools/screen-cases/ScreenCases.h"
 #include "tools/screen-cases/ScreenCost.h"
@@ -114,9 +114,7 @@ int main(int argc, char** argv) {
     // Nothing here reads a pixel: every frame, the captures' and the replays' too, runs under an
     // empty scissor box (a clip inside cuts its box to it), so the software renderer skips the
     // fragment work and the draws counted are the same.
-    const engine::gl::Api& g = engine::gl::api();
-    g.glEnable(GL_SCISSOR_TEST);
-    g.glScissor(0, 0, 0, 0);
+    engine::rasteriseDrawing(false);
     std::vector<std::string> whole;
     {
         engine::ScopedLogSink quiet;
