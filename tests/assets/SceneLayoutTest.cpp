@@ -168,6 +168,35 @@ TEST_F(SceneLayout, TheCoinAndGoldIconsFitTheQualityFramesOpening) {
     }
 }
 
+// A collection row's owned count and its badge sit on the award's icon, clear of the caption along
+// the icon's foot (an icon's caption takes the rows below 0.62 of its height): the gold, the
+// award most rows give, must still read "元宝" with the count beside it.
+TEST_F(SceneLayout, TheCollectionRowsOwnedCountLeavesTheIconsCaptionReadable) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/CollectHeroAwardCell.ccbi");
+    const ccbi::Node* icon = memberNode(file.root, "item");
+    const ccbi::Node* badge = memberNode(file.root, "m_NumLableBack");
+    const ccbi::Node* count = memberNode(file.root, "numLabel");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(count, nullptr);
+    const assetgen::Picture& gold = picture("item40002_b.png");
+    EXPECT_EQ(gold.caption, "元宝");
+    const Box iconBox = centredBox(*icon, static_cast<float>(gold.width), static_cast<float>(gold.height));
+    const Box captionBand{iconBox.left, iconBox.bottom, iconBox.right, iconBox.bottom + 0.38f * gold.height};
+    // Both are anchored at their right edge, half their height: the badge at its preferred size,
+    // the count a three-digit number at its font size.
+    float x = 0, y = 0;
+    positionOf(*badge, &x, &y);
+    const auto size = std::get<ccbi::FloatPairUnit>(findProp(*badge, "preferedSize")->value);
+    const Box badgeBox{x - size.x, y - size.y / 2, x, y + size.y / 2};
+    positionOf(*count, &x, &y);
+    const float font = std::get<ccbi::FloatUnit>(findProp(*count, "fontSize")->value).v;
+    const Box countBox{x - 3 * 0.6f * font, y - font / 2, x, y + font / 2};
+    EXPECT_FALSE(overlaps(badgeBox, captionBand)) << "badge " << badgeBox << " caption " << captionBand;
+    EXPECT_FALSE(overlaps(countBox, captionBand)) << "count " << countBox << " caption " << captionBand;
+    EXPECT_TRUE(overlaps(badgeBox, iconBox)) << "badge " << badgeBox << " icon " << iconBox;
+}
+
 // The fate list's row frames are stretched from a 16-point border of their picture (a wide row's
 // and a narrow row's): a ring wider than that border would be stretched with the row.
 TEST_F(SceneLayout, TheFateRowFramesKeepTheirRingWithinTheBorderTheyStretchFrom) {
