@@ -417,6 +417,18 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
 // Pale captions laid straight on the rows' plates (and the advancement's panel and result
 // pop-up): the placeholder plates are mid-bright, so
 // a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
+// The first label of the file that says `text`; null when none does.
+const ccbi::Node* labelSaying(const ccbi::Node& node, const std::string& text) {
+    if (node.cls == "CCLabelTTF") {
+        const ccbi::Property* p = findProp(node, "string");
+        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) return &node;
+    }
+    for (const ccbi::Node& child : node.children) {
+        if (const ccbi::Node* found = labelSaying(child, text)) return found;
+    }
+    return nullptr;
+}
+
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     const struct {
         std::string file;
@@ -436,11 +448,17 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
         {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
         {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
+        {"ccb/CardsCell.ccbi", "m_pCountLabel"},  {"ccb/CardsCell.ccbi", "m_pGoldNeed"},
+        {"ccb/CardsCell.ccbi", "m_lItemLabel"},   {"ccb/ShilianchouLayer.ccbi", "m_lXunxianlingCount"},
+        {"ccb/ShilianchouLayer.ccbi", "=持有寻仙令"}, {"ccb/MailCell.ccbi", "m_pTimeLabel"},
+        {"ccb/SendMailPanel.ccbi", "m_pSendToTitle"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.member);
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
-        const ccbi::Node* label = memberNode(file.root, row.member);
+        // "=TEXT": a caption no code writes, found by what it says.
+        const ccbi::Node* label =
+            row.member[0] == '=' ? labelSaying(file.root, row.member.substr(1)) : memberNode(file.root, row.member);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->cls, "CCLabelTTF");
         const ccbi::Property* ink = findProp(*label, "color");
