@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Classes/PanelType.h"
+#include "Classes/framework/uiControl/CCToast.h"
 #include "Classes/framework/uiControl/CCTableViewLayer.h"
 #include "Classes/main/manager/GameManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -83,6 +84,26 @@ T* anywhere(engine::CCNode* node) {
         if (T* found = anywhere<T>(dynamic_cast<engine::CCNode*>(children->objectAtIndex(i)))) return found;
     }
     return nullptr;
+}
+
+// Pixels inside the node's box in the toast's gold ink (253, 205, 35), drawn at least three
+// quarters opaque over whatever lies below it.
+int goldInside(const enginetest::Image& image, engine::CCNode* node) {
+    const engine::CCSize size = node->getContentSize();
+    const engine::CCPoint low = node->convertToWorldSpace(engine::CCPoint(0, 0));
+    const engine::CCPoint high = node->convertToWorldSpace(engine::CCPoint(size.width, size.height));
+    const int x0 = std::max(0, static_cast<int>(std::min(low.x, high.x)));
+    const int x1 = std::min(roadtest::kWidth - 1, static_cast<int>(std::max(low.x, high.x)));
+    const int y0 = std::max(0, roadtest::kHeight - 1 - static_cast<int>(std::max(low.y, high.y)));
+    const int y1 = std::min(roadtest::kHeight - 1, roadtest::kHeight - 1 - static_cast<int>(std::min(low.y, high.y)));
+    int gold = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const enginetest::Rgba p = image.at(x, y);
+            gold += p.r > 200 && p.g > 150 && p.b < 100;
+        }
+    }
+    return gold;
 }
 
 engine::CCNode* runningScene() { return engine::CCDirector::sharedDirector()->getRunningScene(); }
@@ -203,6 +224,17 @@ TEST_F(TopupRoad, TheRoadScriptShowsTheNoticesRedeemsACodeAndReachesTheTopUpFrom
             EXPECT_EQ(std::string(award->getNameLabel()->getString()), "培元丹");
             EXPECT_GT(inkInside(image, award->getNameLabel()), 20);
             EXPECT_EQ(std::count(boxes.toasts().begin(), boxes.toasts().end(), text(97)), 1);
+            // The success line stands on the scene above the layer that holds the award pop-up
+            // and its dim, and the picture is taken while the line still reads, not as it fades.
+            CCToast* toast = Singleton<CCToast>::getInstance();
+            ASSERT_EQ(toast->getParent(), runningScene()) << "the toast is still showing";
+            engine::CCNode* holder = award;
+            while (holder->getParent() != nullptr && holder->getParent() != runningScene()) holder = holder->getParent();
+            EXPECT_GT(toast->getZOrder(), holder->getZOrder());
+            auto* line = dynamic_cast<engine::CCLabelTTF*>(toast->getChildByTag(CCToast::kLabelTag));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(std::string(line->getString()), text(97));
+            EXPECT_GT(goldInside(image, line), 100) << "the toast's gold line reads in the picture, not faded out";
             EXPECT_EQ(hosted<CDKeyPanel>(), nullptr) << "an accepted code closes the panel";
             EXPECT_EQ(gameCommands("UseActivationCode"), 1u);
             // The code's pills in the bag the server keeps and the client shows.
