@@ -168,6 +168,26 @@ TEST_F(SceneLayout, TheCoinAndGoldIconsFitTheQualityFramesOpening) {
     }
 }
 
+// A top-up goods row's picture (whichever of the eight the goods' place picks) sits inside the
+// opening of the quality frame it is centred on, a clear gap from the frame's ring on every side.
+TEST_F(SceneLayout, TheGoodsPictureLeavesAGapInsideItsFramesOpening) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/RechargeCell.ccbi");
+    const ccbi::Node* frame = memberNode(file.root, "m_pIconBtn");
+    const ccbi::Node* icon = memberNode(file.root, "m_sIcon");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(icon, nullptr);
+    const std::string frameName = std::get<ccbi::StringPair>(findProp(*frame, "normalSpriteFrame")->value).second;
+    const Box open = opening(*frame, frameName);
+    const float gap = 4;
+    const Box clear{open.left + gap, open.bottom + gap, open.right - gap, open.top - gap};
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "ic_chongzhi_00" + std::to_string(n) + ".png";
+        const assetgen::Picture& goods = picture(name);
+        const Box box = centredBox(*icon, static_cast<float>(goods.width), static_cast<float>(goods.height));
+        EXPECT_TRUE(inside(box, clear)) << name << " " << box << " in the opening " << open;
+    }
+}
+
 // The fate list's row frames are stretched from a 16-point border of their picture (a wide row's
 // and a narrow row's): a ring wider than that border would be stretched with the row.
 TEST_F(SceneLayout, TheFateRowFramesKeepTheirRingWithinTheBorderTheyStretchFrom) {
