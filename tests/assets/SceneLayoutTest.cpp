@@ -152,18 +152,23 @@ TEST_F(SceneLayout, TheFragmentMarkSitsInsideThePicturesFrame) {
 
 // The coin's and the gold's award icons fit the opening of every quality frame an award is
 // shown in (the opening pop-up and the first top-up's awards lay them over "bg_020.png" …
-// "bg_025.png").
+// "bg_025.png").  The coin is round, so it may fill the opening; the gold ingot is as wide as
+// its picture and keeps a clear gap from the ring.
 TEST_F(SceneLayout, TheCoinAndGoldIconsFitTheQualityFramesOpening) {
-    for (const char* icon : {"item026_b.png", "item002_b.png"}) {
-        const assetgen::Picture& award = picture(icon);
+    const struct {
+        const char* icon;
+        int gap;
+    } rows[] = {{"item026_b.png", 0}, {"item002_b.png", 4}};
+    for (const auto& row : rows) {
+        const assetgen::Picture& award = picture(row.icon);
         for (int n = 20; n <= 25; ++n) {
             const std::string name = "bg_0" + std::to_string(n) + ".png";
-            SCOPED_TRACE(std::string(icon) + " in " + name);
+            SCOPED_TRACE(std::string(row.icon) + " in " + name);
             const assetgen::Picture& frame = picture(name);
             EXPECT_EQ(frame.role, assetgen::Role::Frame);
             const int ring = std::max(2, std::min(frame.width, frame.height) / 10);
-            EXPECT_LE(award.width, frame.width - 2 * ring);
-            EXPECT_LE(award.height, frame.height - 2 * ring);
+            EXPECT_LE(award.width, frame.width - 2 * ring - 2 * row.gap);
+            EXPECT_LE(award.height, frame.height - 2 * ring - 2 * row.gap);
         }
     }
 }
