@@ -494,8 +494,10 @@ TEST(SceneCaptions, FixedPaleCaptionsOnLightGroundsWearARim) {
             const ccbi::Property* ink = findProp(*label, "color");
             const ccbi::Property* size = findProp(*label, "outlineSize");
             const ccbi::Property* rim = findProp(*label, "outlineColor");
-            ASSERT_NE(size, nullptr);
-            ASSERT_NE(rim, nullptr);
+            if (size == nullptr || rim == nullptr) {
+                ADD_FAILURE() << "no rim";
+                continue;
+            }
             EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
             const ccbi::Color3 inkColour =
                 ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
