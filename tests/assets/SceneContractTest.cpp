@@ -417,11 +417,33 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
 // Pale captions laid straight on the rows' plates (and the advancement's panel and result
 // pop-up): the placeholder plates are mid-bright, so
 // a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
+// A caption of a scene file: the node bound under `member`, then the children with the tags of
+// `path` in turn, then (with `text`) the only label under it that starts with that text.
+struct CaptionRow {
+    std::string file;
+    std::string member;
+    std::vector<int> path = {};
+    std::string text = {};
+};
+
+const ccbi::Node* captionNode(const ccbi::Node& root, const CaptionRow& row) {
+    const ccbi::Node* node = memberNode(root, row.member);
+    for (int tag : row.path) node = node != nullptr ? childByTag(*node, tag) : nullptr;
+    if (node == nullptr || row.text.empty()) return node;
+    const ccbi::Node* found = nullptr;
+    int count = 0;
+    walk(*node, [&](const ccbi::Node& n) {
+        const ccbi::Property* p = findProp(n, "string");
+        if (n.cls == "CCLabelTTF" && p != nullptr && std::get<ccbi::StringValue>(p->value).v == row.text) {
+            found = &n;
+            ++count;
+        }
+    });
+    return count == 1 ? found : nullptr;
+}
+
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
-    const struct {
-        std::string file;
-        std::string member;
-    } rows[] = {
+    std::vector<CaptionRow> rows = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
         {"ccb/XianyouCell.ccbi", "m_pGradeLabel"}, {"ccb/XianyouCell.ccbi", "m_pValueLabel"},
         {"ccb/XianyouCell.ccbi", "m_pNeedCount"}, {"ccb/TeamCell.ccbi", "name"},
@@ -436,11 +458,24 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
         {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
         {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
+        // The temple's header on its green ground, the guardians' page and the ghosts' report.
+        {"ccb/TempleRun.ccbi", "topNode", {}, "神殿等级"}, {"ccb/TempleRun.ccbi", "templeLevel"},
+        {"ccb/TempleRun.ccbi", "name"},           {"ccb/TempleRun.ccbi", "topNode", {}, "信徒"},
+        {"ccb/TempleRun.ccbi", "believerLabel"},  {"ccb/TempleRun.ccbi", "topNode", {}, "功德"},
+        {"ccb/TempleRun.ccbi", "gongdeLabel"},    {"ccb/TempleRun_protect.ccbi", "", {}, "未激活的缘分"},
+        {"ccb/TempleUnActiveCell.ccbi", "npcNameLabel"}, {"ccb/TempleUnActiveCell.ccbi", "talentNameLabel"},
+        {"ccb/RobbyInfoCell.ccbi", "name"},
     };
+    for (int holder = 0; holder < 8; ++holder) rows.push_back({"ccb/TempleRun_protect.ccbi", "iconNode", {holder, 2}});
+    for (const char* match : {"perfectMatchNode1", "perfectMatchNode2"}) {
+        for (int tag : {0, 1}) rows.push_back({"ccb/TempleTeamCell.ccbi", match, {1, tag}});
+    }
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.file + " " + row.member);
+        std::string where = row.file + " " + row.member;
+        for (int tag : row.path) where += " " + std::to_string(tag);
+        SCOPED_TRACE(where + " " + row.text);
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
-        const ccbi::Node* label = memberNode(file.root, row.member);
+        const ccbi::Node* label = captionNode(file.root, row);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->cls, "CCLabelTTF");
         const ccbi::Property* ink = findProp(*label, "color");
