@@ -193,7 +193,8 @@ TEST_F(SceneLayout, TheCaptureOffersHorseStaysUnderTheFramesTitle) {
     const ccbi::Node* plate = nullptr;
     for (const ccbi::Node& child : file.root.children) {
         const ccbi::Property* p = findProp(child, "displayFrame");
-        if (child.cls == "CCSprite" && p != nullptr &&
+        // The picture's own sprite also starts on that image: the plate is the unbound one.
+        if (child.cls == "CCSprite" && child.memberKind == ccbi::kTargetNone && p != nullptr &&
             std::get<ccbi::StringPair>(p->value).second == "image/ui/common/disable/bg_007.png") {
             plate = &child;
         }
