@@ -414,34 +414,23 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Pale captions laid straight on the rows' plates (and the advancement's panel and result
-// pop-up): the placeholder plates are mid-bright, so
-// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
 // A caption of a scene file: the node bound under `member`, then the children with the tags of
-// `path` in turn, then (with `text`) the only label under it that starts with that text.
+// `path` in turn (the guardians' level lines and the fate lines have no names of their own).
 struct CaptionRow {
     std::string file;
     std::string member;
     std::vector<int> path = {};
-    std::string text = {};
 };
 
 const ccbi::Node* captionNode(const ccbi::Node& root, const CaptionRow& row) {
     const ccbi::Node* node = memberNode(root, row.member);
     for (int tag : row.path) node = node != nullptr ? childByTag(*node, tag) : nullptr;
-    if (node == nullptr || row.text.empty()) return node;
-    const ccbi::Node* found = nullptr;
-    int count = 0;
-    walk(*node, [&](const ccbi::Node& n) {
-        const ccbi::Property* p = findProp(n, "string");
-        if (n.cls == "CCLabelTTF" && p != nullptr && std::get<ccbi::StringValue>(p->value).v == row.text) {
-            found = &n;
-            ++count;
-        }
-    });
-    return count == 1 ? found : nullptr;
+    return node;
 }
 
+// Pale captions laid straight on the rows' plates (and the advancement's panel and result
+// pop-up): the placeholder plates are mid-bright, so
+// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     std::vector<CaptionRow> rows = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
@@ -458,11 +447,13 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
         {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
         {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
-        // The temple's header on its green ground, the guardians' page and the ghosts' report.
-        {"ccb/TempleRun.ccbi", "topNode", {}, "神殿等级"}, {"ccb/TempleRun.ccbi", "templeLevel"},
-        {"ccb/TempleRun.ccbi", "name"},           {"ccb/TempleRun.ccbi", "topNode", {}, "信徒"},
-        {"ccb/TempleRun.ccbi", "believerLabel"},  {"ccb/TempleRun.ccbi", "topNode", {}, "功德"},
-        {"ccb/TempleRun.ccbi", "gongdeLabel"},    {"ccb/TempleRun_protect.ccbi", "", {}, "未激活的缘分"},
+        {"ccb/diziListLayer.ccbi", "name"},       {"ccb/diziListLayer.ccbi", "grade"},
+        {"ccb/EquipCell.ccbi", "name"},           {"ccb/EquipCell.ccbi", "value"},
+        {"ccb/EquipCell.ccbi", "equipToExplain"}, {"ccb/EquipCell.ccbi", "equipTo"},
+        {"ccb/EquipCell.ccbi", "m_lTalentLabel"},
+        // The temple's named captions on its green ground, the guardians' page and the ghosts' report.
+        {"ccb/TempleRun.ccbi", "templeLevel"},    {"ccb/TempleRun.ccbi", "name"},
+        {"ccb/TempleRun.ccbi", "believerLabel"},  {"ccb/TempleRun.ccbi", "gongdeLabel"},
         {"ccb/TempleUnActiveCell.ccbi", "npcNameLabel"}, {"ccb/TempleUnActiveCell.ccbi", "talentNameLabel"},
         {"ccb/RobbyInfoCell.ccbi", "name"},
     };
@@ -473,7 +464,7 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     for (const auto& row : rows) {
         std::string where = row.file + " " + row.member;
         for (int tag : row.path) where += " " + std::to_string(tag);
-        SCOPED_TRACE(where + " " + row.text);
+        SCOPED_TRACE(where);
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
         const ccbi::Node* label = captionNode(file.root, row);
         ASSERT_NE(label, nullptr);
@@ -490,6 +481,54 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         EXPECT_GE(contrast(inkColour, rimColour), 4.5);
         // The rim is the darker: a pale ink on a dark edge, whatever the plate's hue.
         EXPECT_LT(luminance(rimColour), luminance(inkColour));
+    }
+}
+
+// Every label of the scene that shows the text (found through the whole tree).
+void labelsShowing(const ccbi::Node& node, const std::string& text, std::vector<const ccbi::Node*>* out) {
+    if (node.cls == "CCLabelTTF") {
+        const ccbi::Property* p = findProp(node, "string");
+        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) out->push_back(&node);
+    }
+    for (const ccbi::Node& child : node.children) labelsShowing(child, text, out);
+}
+
+// The same for captions the code never names, found by their fixed text: a button's caption
+// on a light button look, a page's title on its plate, the collected mark over a portrait, a
+// row's fixed caption.  A label without a colour draws white.
+TEST(SceneCaptions, FixedPaleCaptionsOnLightGroundsWearARim) {
+    const struct {
+        std::string file;
+        std::string text;
+        size_t count;
+    } rows[] = {
+        {"ccb/AlchemyCell.ccbi", "炼制", 1},     {"ccb/BaiShenLayer.ccbi", "拜神祈福", 1},
+        {"ccb/TianyuanInfo.ccbi", "已收集", 8},  {"ccb/EquipCell.ccbi", "等级", 1},
+        {"ccb/PKMeCell.ccbi", "每日奖励", 1},    {"ccb/PKMeCell.ccbi", "战力", 1},
+        {"ccb/TempleRun.ccbi", "神殿等级", 1},   {"ccb/TempleRun.ccbi", "信徒", 1},
+        {"ccb/TempleRun.ccbi", "功德", 1},       {"ccb/TempleRun_protect.ccbi", "未激活的缘分", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file + " " + row.text);
+        const ccbi::File file = assetstest::decodeCompiledScene(row.file);
+        std::vector<const ccbi::Node*> labels;
+        labelsShowing(file.root, row.text, &labels);
+        EXPECT_EQ(labels.size(), row.count);
+        for (const ccbi::Node* label : labels) {
+            const ccbi::Property* ink = findProp(*label, "color");
+            const ccbi::Property* size = findProp(*label, "outlineSize");
+            const ccbi::Property* rim = findProp(*label, "outlineColor");
+            if (size == nullptr || rim == nullptr) {
+                ADD_FAILURE() << "no rim";
+                continue;
+            }
+            EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
+            const ccbi::Color3 inkColour =
+                ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
+            const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
+            EXPECT_GE(contrast(inkColour, rimColour), 4.5);
+            EXPECT_LT(luminance(rimColour), luminance(inkColour));
+        }
     }
 }
 
