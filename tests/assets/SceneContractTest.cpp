@@ -414,9 +414,14 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Pale captions laid straight on the rows' plates (and the advancement's panel and result
-// pop-up): the placeholder plates are mid-bright, so
-// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
+// A caption of a scene file: the node bound under `member`, then the children with the tags of
+// `path` in turn (the guardians' level lines and the fate lines have no names of their own).
+struct CaptionRow {
+    std::string file;
+    std::string member;
+    std::vector<int> path = {};
+};
+
 // The first label of the file that says `text`; null when none does.
 const ccbi::Node* labelSaying(const ccbi::Node& node, const std::string& text) {
     if (node.cls == "CCLabelTTF") {
@@ -429,11 +434,20 @@ const ccbi::Node* labelSaying(const ccbi::Node& node, const std::string& text) {
     return nullptr;
 }
 
+// The row's label: its member, then the children down the tag path; a member "=TEXT" names a
+// caption no code writes, found by what it says.
+const ccbi::Node* captionNode(const ccbi::Node& root, const CaptionRow& row) {
+    const ccbi::Node* node =
+        row.member[0] == '=' ? labelSaying(root, row.member.substr(1)) : memberNode(root, row.member);
+    for (int tag : row.path) node = node != nullptr ? childByTag(*node, tag) : nullptr;
+    return node;
+}
+
+// Pale captions laid straight on the rows' plates (and the advancement's panel and result
+// pop-up): the placeholder plates are mid-bright, so a pale ink alone hardly reads on them.
+// Each wears a rim that stands off its ink.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
-    const struct {
-        std::string file;
-        std::string member;
-    } rows[] = {
+    std::vector<CaptionRow> rows = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
         {"ccb/XianyouCell.ccbi", "m_pGradeLabel"}, {"ccb/XianyouCell.ccbi", "m_pValueLabel"},
         {"ccb/XianyouCell.ccbi", "m_pNeedCount"}, {"ccb/TeamCell.ccbi", "name"},
@@ -456,13 +470,22 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/CardsCell.ccbi", "m_lItemLabel"},   {"ccb/ShilianchouLayer.ccbi", "m_lXunxianlingCount"},
         {"ccb/ShilianchouLayer.ccbi", "=持有寻仙令"}, {"ccb/MailCell.ccbi", "m_pTimeLabel"},
         {"ccb/SendMailPanel.ccbi", "m_pSendToTitle"},
+        // The temple's named captions on its green ground, the guardians' page and the ghosts' report.
+        {"ccb/TempleRun.ccbi", "templeLevel"},    {"ccb/TempleRun.ccbi", "name"},
+        {"ccb/TempleRun.ccbi", "believerLabel"},  {"ccb/TempleRun.ccbi", "gongdeLabel"},
+        {"ccb/TempleUnActiveCell.ccbi", "npcNameLabel"}, {"ccb/TempleUnActiveCell.ccbi", "talentNameLabel"},
+        {"ccb/RobbyInfoCell.ccbi", "name"},
     };
+    for (int holder = 0; holder < 8; ++holder) rows.push_back({"ccb/TempleRun_protect.ccbi", "iconNode", {holder, 2}});
+    for (const char* match : {"perfectMatchNode1", "perfectMatchNode2"}) {
+        for (int tag : {0, 1}) rows.push_back({"ccb/TempleTeamCell.ccbi", match, {1, tag}});
+    }
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.file + " " + row.member);
+        std::string where = row.file + " " + row.member;
+        for (int tag : row.path) where += " " + std::to_string(tag);
+        SCOPED_TRACE(where);
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
-        // "=TEXT": a caption no code writes, found by what it says.
-        const ccbi::Node* label =
-            row.member[0] == '=' ? labelSaying(file.root, row.member.substr(1)) : memberNode(file.root, row.member);
+        const ccbi::Node* label = captionNode(file.root, row);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->cls, "CCLabelTTF");
         const ccbi::Property* ink = findProp(*label, "color");
@@ -501,6 +524,8 @@ TEST(SceneCaptions, FixedPaleCaptionsOnLightGroundsWearARim) {
         {"ccb/AlchemyCell.ccbi", "炼制", 1},     {"ccb/BaiShenLayer.ccbi", "拜神祈福", 1},
         {"ccb/TianyuanInfo.ccbi", "已收集", 8},  {"ccb/EquipCell.ccbi", "等级", 1},
         {"ccb/PKMeCell.ccbi", "每日奖励", 1},    {"ccb/PKMeCell.ccbi", "战力", 1},
+        {"ccb/TempleRun.ccbi", "神殿等级", 1},   {"ccb/TempleRun.ccbi", "信徒", 1},
+        {"ccb/TempleRun.ccbi", "功德", 1},       {"ccb/TempleRun_protect.ccbi", "未激活的缘分", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file + " " + row.text);

@@ -253,6 +253,72 @@ TEST_F(SceneLayout, TheFateRowFramesKeepTheirRingWithinTheBorderTheyStretchFrom)
     }
 }
 
+// The horse capture offer: the common frame lays its title plate (68 points high) 74 points
+// below the top of the 552-point pop-up the offer asks for, and the frame stands 15 points above
+// the file's origin.  The horse's plate (scaled as the file scales it), its quality frame and its
+// name stay under that plate, so the title reads; the horse's frame stays on its plate.
+TEST_F(SceneLayout, TheCaptureOffersHorseStaysUnderTheFramesTitle) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/TempleCatchHorse.ccbi");
+    const ccbi::Node* info = memberNode(file.root, "m_pInfo");
+    ASSERT_NE(info, nullptr);
+    float infoX = 0, infoY = 0;
+    positionOf(*info, &infoX, &infoY);
+    const float titleBottom = infoY + 552.0f / 2 - 74 - 68.0f / 2;
+
+    const ccbi::Node* plate = nullptr;
+    for (const ccbi::Node& child : file.root.children) {
+        const ccbi::Property* p = findProp(child, "displayFrame");
+        // The picture's own sprite also starts on that image: the plate is the unbound one.
+        if (child.cls == "CCSprite" && child.memberKind == ccbi::kTargetNone && p != nullptr &&
+            std::get<ccbi::StringPair>(p->value).second == "image/ui/common/disable/bg_007.png") {
+            plate = &child;
+        }
+    }
+    ASSERT_NE(plate, nullptr);
+    const assetgen::Picture& plateArt = picture("image/ui/common/disable/bg_007.png");
+    float scaleX = 1, scaleY = 1;
+    if (const ccbi::Property* p = findProp(*plate, "scale")) {
+        scaleX = std::get<ccbi::FloatPairUnit>(p->value).x;
+        scaleY = std::get<ccbi::FloatPairUnit>(p->value).y;
+    }
+    const Box plateBox = centredBox(*plate, plateArt.width * scaleX, plateArt.height * scaleY);
+    EXPECT_LE(plateBox.top, titleBottom) << "plate " << plateBox;
+
+    const ccbi::Node* quality = memberNode(file.root, "m_sQuality");
+    ASSERT_NE(quality, nullptr);
+    const std::string qualityName = std::get<ccbi::StringPair>(findProp(*quality, "displayFrame")->value).second;
+    const assetgen::Picture& qualityArt = picture(qualityName);
+    const Box qualityBox = centredBox(*quality, static_cast<float>(qualityArt.width),
+                                      static_cast<float>(qualityArt.height));
+    EXPECT_TRUE(inside(qualityBox, plateBox)) << "quality frame " << qualityBox << " plate " << plateBox;
+
+    const ccbi::Node* name = memberNode(file.root, "m_lName");
+    ASSERT_NE(name, nullptr);
+    const float size = std::get<ccbi::FloatUnit>(findProp(*name, "fontSize")->value).v;
+    float x = 0, y = 0;
+    positionOf(*name, &x, &y);
+    EXPECT_LE(y + size / 2, titleBottom) << "name at " << y;
+}
+
+// The believer ranking's award: its count ("数量：N", four characters at the font size, centred)
+// stands between the award's frame and the take button, on neither.
+TEST_F(SceneLayout, TheRankingAwardsCountStandsClearOfItsFrameAndButton) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/TempleRun_rank.ccbi");
+    const ccbi::Node* count = memberNode(file.root, "countLabel");
+    ASSERT_NE(count, nullptr);
+    const float size = std::get<ccbi::FloatUnit>(findProp(*count, "fontSize")->value).v;
+    const Box countBox = centredBox(*count, 4 * size, size);
+    for (const char* member : {"m_pIconBg", "m_pBtn"}) {
+        SCOPED_TRACE(member);
+        const ccbi::Node* node = memberNode(file.root, member);
+        ASSERT_NE(node, nullptr);
+        const std::string art = std::get<ccbi::StringPair>(findProp(*node, "normalSpriteFrame")->value).second;
+        const assetgen::Picture& p = picture(art);
+        const Box box = centredBox(*node, static_cast<float>(p.width), static_cast<float>(p.height));
+        EXPECT_FALSE(overlaps(countBox, box)) << "count " << countBox << " " << member << " " << box;
+    }
+}
+
 // The arena rows' texts (name, level caption, battle power, award caption and figure) lie on
 // the row plate, the player's own row on its own plate.  Every ink stands off both plates'
 // fill by itself, the dark rim doing the rest: the green battle power on a green own row did
