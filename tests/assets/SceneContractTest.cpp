@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
@@ -414,13 +415,30 @@ double contrast(const ccbi::Color3& a, const ccbi::Color3& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The only label of the file that shows `text`; null when none or more than one does.
+const ccbi::Node* labelShowing(const ccbi::Node& root, const std::string& text) {
+    const ccbi::Node* found = nullptr;
+    int count = 0;
+    walk(root, [&](const ccbi::Node& n) {
+        const ccbi::Property* shown = n.cls == "CCLabelTTF" ? findProp(n, "string") : nullptr;
+        if (shown != nullptr && std::holds_alternative<ccbi::StringValue>(shown->value) &&
+            std::get<ccbi::StringValue>(shown->value).v == text) {
+            found = &n;
+            ++count;
+        }
+    });
+    return count == 1 ? found : nullptr;
+}
+
 // Pale captions laid straight on the rows' plates (and the advancement's panel and result
-// pop-up): the placeholder plates are mid-bright, so
-// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.
+// pop-up, the server blocks' titles): the placeholder plates are mid-bright, so
+// a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.  A label
+// without a member is named by the text it shows.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     const struct {
         std::string file;
         std::string member;
+        std::string text;
     } rows[] = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
         {"ccb/XianyouCell.ccbi", "m_pGradeLabel"}, {"ccb/XianyouCell.ccbi", "m_pValueLabel"},
@@ -436,11 +454,12 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
         {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
         {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
+        {"ccb/ServiceNewLayer.ccbi", "", "最近登录"}, {"ccb/ServiceNewLayer.ccbi", "", "全部服务器"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.file + " " + row.member);
+        SCOPED_TRACE(row.file + " " + row.member + row.text);
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
-        const ccbi::Node* label = memberNode(file.root, row.member);
+        const ccbi::Node* label = row.text.empty() ? memberNode(file.root, row.member) : labelShowing(file.root, row.text);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->cls, "CCLabelTTF");
         const ccbi::Property* ink = findProp(*label, "color");
