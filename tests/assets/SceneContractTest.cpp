@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -435,11 +436,13 @@ const ccbi::Node* labelShowing(const ccbi::Node& root, const std::string& text) 
 // a pale ink alone hardly reads on them.  Each wears a rim that stands off its ink.  A label
 // without a member is named by the text it shows.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
-    const struct {
+    struct Row {
+        Row(std::string f, std::string m, std::string t = {}) : file(std::move(f)), member(std::move(m)), text(std::move(t)) {}
         std::string file;
         std::string member;
         std::string text;
-    } rows[] = {
+    };
+    const Row rows[] = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
         {"ccb/XianyouCell.ccbi", "m_pGradeLabel"}, {"ccb/XianyouCell.ccbi", "m_pValueLabel"},
         {"ccb/XianyouCell.ccbi", "m_pNeedCount"}, {"ccb/TeamCell.ccbi", "name"},

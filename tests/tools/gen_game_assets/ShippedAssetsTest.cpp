@@ -312,9 +312,11 @@ TEST_F(Shipped, PicturesLeaveRoomForWhatIsDrawnOverThem) {
     auto fillOf = [](const assetgen::Picture& p) { return assetgen::assetColor(p.colour.empty() ? p.name : p.colour); };
 
     // The sweep caption: the stage details centre the count (digits of family 8, 20 wide, up to
-    // two of them) on it, so its words stand left and right of a clear middle.
+    // two of them) on it, so its words stand left and right of a clear middle; in the cool-down
+    // it moves 20 left and still lies on its button.
     if (const assetgen::Picture* sweep = picture("ft_normal_039.png")) {
         EXPECT_EQ(sweep->role, assetgen::Role::Label);
+        if (const assetgen::Picture* button = picture("bt_normal_020.png")) EXPECT_LE(sweep->width, button->width - 2 * 20);
         assetgen::Canvas canvas(sweep->width, sweep->height);
         assetgen::drawPicture(canvas, 0, 0, *sweep);
         const assetgen::Rgba fill = fillOf(*sweep);
