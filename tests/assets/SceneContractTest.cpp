@@ -457,6 +457,10 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "hpValue2"},
         {"ccb/XianyouAdvanceSuccess.ccbi", "magicValue1"}, {"ccb/XianyouAdvanceSuccess.ccbi", "inbornLabel"},
         {"ccb/XianyouAdvancePanel.ccbi", "inbornLabel"},
+        {"ccb/diziListLayer.ccbi", "name"},       {"ccb/diziListLayer.ccbi", "grade"},
+        {"ccb/EquipCell.ccbi", "name"},           {"ccb/EquipCell.ccbi", "value"},
+        {"ccb/EquipCell.ccbi", "equipToExplain"}, {"ccb/EquipCell.ccbi", "equipTo"},
+        {"ccb/EquipCell.ccbi", "m_lTalentLabel"},
         {"ccb/ServiceNewLayer.ccbi", "", "最近登录"}, {"ccb/ServiceNewLayer.ccbi", "", "全部服务器"},
     };
     for (const auto& row : rows) {
@@ -477,6 +481,52 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         EXPECT_GE(contrast(inkColour, rimColour), 4.5);
         // The rim is the darker: a pale ink on a dark edge, whatever the plate's hue.
         EXPECT_LT(luminance(rimColour), luminance(inkColour));
+    }
+}
+
+// Every label of the scene that shows the text (found through the whole tree).
+void labelsShowing(const ccbi::Node& node, const std::string& text, std::vector<const ccbi::Node*>* out) {
+    if (node.cls == "CCLabelTTF") {
+        const ccbi::Property* p = findProp(node, "string");
+        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) out->push_back(&node);
+    }
+    for (const ccbi::Node& child : node.children) labelsShowing(child, text, out);
+}
+
+// The same for captions the code never names, found by their fixed text: a button's caption
+// on a light button look, a page's title on its plate, the collected mark over a portrait, a
+// row's fixed caption.  A label without a colour draws white.
+TEST(SceneCaptions, FixedPaleCaptionsOnLightGroundsWearARim) {
+    const struct {
+        std::string file;
+        std::string text;
+        size_t count;
+    } rows[] = {
+        {"ccb/AlchemyCell.ccbi", "炼制", 1},     {"ccb/BaiShenLayer.ccbi", "拜神祈福", 1},
+        {"ccb/TianyuanInfo.ccbi", "已收集", 8},  {"ccb/EquipCell.ccbi", "等级", 1},
+        {"ccb/PKMeCell.ccbi", "每日奖励", 1},    {"ccb/PKMeCell.ccbi", "战力", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file + " " + row.text);
+        const ccbi::File file = assetstest::decodeCompiledScene(row.file);
+        std::vector<const ccbi::Node*> labels;
+        labelsShowing(file.root, row.text, &labels);
+        EXPECT_EQ(labels.size(), row.count);
+        for (const ccbi::Node* label : labels) {
+            const ccbi::Property* ink = findProp(*label, "color");
+            const ccbi::Property* size = findProp(*label, "outlineSize");
+            const ccbi::Property* rim = findProp(*label, "outlineColor");
+            if (size == nullptr || rim == nullptr) {
+                ADD_FAILURE() << "no rim";
+                continue;
+            }
+            EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
+            const ccbi::Color3 inkColour =
+                ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
+            const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
+            EXPECT_GE(contrast(inkColour, rimColour), 4.5);
+            EXPECT_LT(luminance(rimColour), luminance(inkColour));
+        }
     }
 }
 

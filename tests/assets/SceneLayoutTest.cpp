@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "extensions/CCBReader/format/Decoder.h"
 #include "tests/assets/CompiledScenes.h"
@@ -67,6 +69,25 @@ void positionOf(const ccbi::Node& node, float* x, float* y) {
         *x = v.x;
         *y = v.y;
     }
+}
+
+// Relative luminance of an sRGB colour (0 black to 1 white) and the contrast ratio of two.
+double luminance(int r, int g, int b) {
+    auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(const ccbi::Color3& ink, const assetgen::Rgba& fill) {
+    const double a = luminance(ink.r, ink.g, ink.b), b = luminance(fill.r, fill.g, fill.b);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+void labelsIn(const ccbi::Node& node, std::vector<const ccbi::Node*>* out) {
+    if (node.cls == "CCLabelTTF") out->push_back(&node);
+    for (const ccbi::Node& child : node.children) labelsIn(child, out);
 }
 
 // The box of a centred picture of w x h at the node's position.
@@ -152,19 +173,44 @@ TEST_F(SceneLayout, TheFragmentMarkSitsInsideThePicturesFrame) {
 
 // The coin's and the gold's award icons fit the opening of every quality frame an award is
 // shown in (the opening pop-up and the first top-up's awards lay them over "bg_020.png" …
-// "bg_025.png").
+// "bg_025.png").  The coin is round, so it may fill the opening; the gold ingot is as wide as
+// its picture and keeps a clear gap from the ring.
 TEST_F(SceneLayout, TheCoinAndGoldIconsFitTheQualityFramesOpening) {
-    for (const char* icon : {"item026_b.png", "item002_b.png"}) {
-        const assetgen::Picture& award = picture(icon);
+    const struct {
+        const char* icon;
+        int gap;
+    } rows[] = {{"item026_b.png", 0}, {"item002_b.png", 4}};
+    for (const auto& row : rows) {
+        const assetgen::Picture& award = picture(row.icon);
         for (int n = 20; n <= 25; ++n) {
             const std::string name = "bg_0" + std::to_string(n) + ".png";
-            SCOPED_TRACE(std::string(icon) + " in " + name);
+            SCOPED_TRACE(std::string(row.icon) + " in " + name);
             const assetgen::Picture& frame = picture(name);
             EXPECT_EQ(frame.role, assetgen::Role::Frame);
             const int ring = std::max(2, std::min(frame.width, frame.height) / 10);
-            EXPECT_LE(award.width, frame.width - 2 * ring);
-            EXPECT_LE(award.height, frame.height - 2 * ring);
+            EXPECT_LE(award.width, frame.width - 2 * ring - 2 * row.gap);
+            EXPECT_LE(award.height, frame.height - 2 * ring - 2 * row.gap);
         }
+    }
+}
+
+// A top-up goods row's picture (whichever of the eight the goods' place picks) sits inside the
+// opening of the quality frame it is centred on, a clear gap from the frame's ring on every side.
+TEST_F(SceneLayout, TheGoodsPictureLeavesAGapInsideItsFramesOpening) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/RechargeCell.ccbi");
+    const ccbi::Node* frame = memberNode(file.root, "m_pIconBtn");
+    const ccbi::Node* icon = memberNode(file.root, "m_sIcon");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(icon, nullptr);
+    const std::string frameName = std::get<ccbi::StringPair>(findProp(*frame, "normalSpriteFrame")->value).second;
+    const Box open = opening(*frame, frameName);
+    const float gap = 4;
+    const Box clear{open.left + gap, open.bottom + gap, open.right - gap, open.top - gap};
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "ic_chongzhi_00" + std::to_string(n) + ".png";
+        const assetgen::Picture& goods = picture(name);
+        const Box box = centredBox(*icon, static_cast<float>(goods.width), static_cast<float>(goods.height));
+        EXPECT_TRUE(inside(box, clear)) << name << " " << box << " in the opening " << open;
     }
 }
 
@@ -176,6 +222,78 @@ TEST_F(SceneLayout, TheFateRowFramesKeepTheirRingWithinTheBorderTheyStretchFrom)
         EXPECT_EQ(frame.style, assetgen::Style::Nine) << name;
         EXPECT_LE(assetgen::nineRingWidth(frame.ring, frame.width, frame.height), 16) << name;
     }
+}
+
+// The arena rows' texts (name, level caption, battle power, award caption and figure) lie on
+// the row plate, the player's own row on its own plate.  Every ink stands off both plates'
+// fill by itself, the dark rim doing the rest: the green battle power on a green own row did
+// not.  The action button's caption lies on the button, not the plate.
+TEST_F(SceneLayout, TheArenaRowInksStandOffBothRowPlates) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/PKMeCell.ccbi");
+    std::vector<const ccbi::Node*> labels;
+    labelsIn(file.root, &labels);
+    ASSERT_GE(labels.size(), 7u);
+    for (const char* plate : {"image/ui/common/disable/bg_070.png", "image/ui/common/disable/bg_071.png"}) {
+        const assetgen::Picture& p = picture(plate);
+        const assetgen::Rgba fill = assetgen::assetColor(p.colour.empty() ? p.name : p.colour);
+        for (const ccbi::Node* label : labels) {
+            if (label->member == "l2") continue;
+            const ccbi::Property* ink = findProp(*label, "color");
+            const ccbi::Color3 colour = ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
+            const ccbi::Property* text = findProp(*label, "string");
+            SCOPED_TRACE(std::string(plate) + " " + label->member + " " +
+                         (text != nullptr ? std::get<ccbi::StringValue>(text->value).v : std::string()));
+            EXPECT_GE(contrast(colour, fill), 2.0);
+        }
+    }
+}
+
+// The worship page's title (node 996, which the page keeps 570 points above the shrine, node
+// 995) sits on the shrine's plate above the god's figure, not over its head.  The title's box
+// is its characters at the font size, a line 1.2 sizes high, centred.
+TEST_F(SceneLayout, TheWorshipTitleSitsOnThePlateClearOfTheFigure) {
+    const ccbi::File file = assetstest::decodeCompiledScene("ccb/BaiShenLayer.ccbi");
+    const ccbi::Node* shrine = childByTag(file.root, 995);
+    const ccbi::Node* sign = childByTag(file.root, 996);
+    ASSERT_NE(shrine, nullptr);
+    ASSERT_NE(sign, nullptr);
+    ASSERT_EQ(shrine->children.size(), 2u);
+    ASSERT_EQ(sign->children.size(), 1u);
+    float shrineX = 0, shrineY = 0, signX = 0, signY = 0;
+    positionOf(*shrine, &shrineX, &shrineY);
+    positionOf(*sign, &signX, &signY);
+    EXPECT_EQ(signY - shrineY, 570);
+    const ccbi::Node& plate = shrine->children[0];
+    const ccbi::Node& figure = shrine->children[1];
+    const ccbi::Node& title = sign->children[0];
+    ASSERT_EQ(plate.cls, "CCScale9Sprite");
+    ASSERT_EQ(figure.cls, "CCSprite");
+    ASSERT_EQ(title.cls, "CCLabelTTF");
+    const auto& plateSize = std::get<ccbi::FloatPairUnit>(findProp(plate, "preferedSize")->value);
+    Box plateBox = centredBox(plate, plateSize.x, plateSize.y);
+    const std::string figureName = std::get<ccbi::StringPair>(findProp(figure, "displayFrame")->value).second;
+    const assetgen::Picture& f = picture(figureName);
+    EXPECT_EQ(f.role, assetgen::Role::Figure);
+    Box figureBox = centredBox(figure, static_cast<float>(f.width), static_cast<float>(f.height));
+    const std::string text = std::get<ccbi::StringValue>(findProp(title, "string")->value).v;
+    EXPECT_EQ(text, "拜神祈福");
+    const float size = std::get<ccbi::FloatUnit>(findProp(title, "fontSize")->value).v;
+    Box titleBox = centredBox(title, 4 * size, 1.2f * size);
+    for (Box* b : {&plateBox, &figureBox}) {
+        b->left += shrineX, b->right += shrineX, b->bottom += shrineY, b->top += shrineY;
+    }
+    titleBox.left += signX, titleBox.right += signX, titleBox.bottom += signY, titleBox.top += signY;
+    EXPECT_FALSE(overlaps(titleBox, figureBox)) << "title " << titleBox << " figure " << figureBox;
+    EXPECT_TRUE(inside(titleBox, plateBox)) << "title " << titleBox << " plate " << plateBox;
+    EXPECT_TRUE(inside(figureBox, plateBox)) << "figure " << figureBox << " plate " << plateBox;
+}
+
+// The talent plate of the equipment rows and panels is stretched to one 38-point line around
+// the talent's text: a nine-style ring would cross the text as a bar of another colour.
+TEST_F(SceneLayout, TheTalentPlateIsOneGroundUnderItsText) {
+    const assetgen::Picture& plate = picture("bg_tianfu_002.png");
+    EXPECT_EQ(plate.role, assetgen::Role::Plate);
+    EXPECT_NE(plate.style, assetgen::Style::Nine);
 }
 
 }  // namespace scenelayout

@@ -39,18 +39,23 @@ inline void unwireClient() {
 
 // Registers the test panel of each of `types` that the wiring left unregistered (its own panels
 // stay), writing the scene files of the scene-file types under `root`; then the recording
-// pop-ups, with the scene files of the kinds read from a file.
+// pop-up of each kind the wiring left without one, with its scene file where the kind is read
+// from one.  A wired kind keeps the bundle's scene file: `root` is searched first, so a stand-in
+// there would replace the real file for every screen that reads it (the award list's file is
+// the common frame itself, which every pop-up's frame is read from).
 inline void registerTestScreens(const std::string& root, const std::vector<int>& types) {
     for (int type : types) {
         if (HubRegistry::hasPanel(type)) continue;
         ASSERT_TRUE(registerTestPanel(type)) << type;
         if (HubRegistry::buildRow(type).kind == PanelBuild::SceneFile) writePanelScene(root, type);
     }
-    registerRecordingPopups();
+    std::vector<PopupKind> standIns;
     for (PopupKind kind : {PopupKind::AwardList, PopupKind::SingleAward, PopupKind::PlayerInfo, PopupKind::MailWriter,
                            PopupKind::NpcInfo, PopupKind::LevelUpAward, PopupKind::NewFun}) {
-        writePopupScene(root, kind);
+        if (!HubRegistry::hasPopup(kind)) standIns.push_back(kind);
     }
+    registerRecordingPopups();
+    for (PopupKind kind : standIns) writePopupScene(root, kind);
 }
 
 // The root layer of the running scene (null before it is made).

@@ -390,7 +390,11 @@ void registerRecordingPopups() {
     HubRegistry::registerPopup(PopupKind::NpcInfo, loader(&loaderFn<NpcInfoLoader>));
     HubRegistry::registerPopup(PopupKind::LevelUpAward, loader(&loaderFn<LevelUpAwardLoader>));
     HubRegistry::registerPopup(PopupKind::NewFun, loader(&loaderFn<NewFunLoader>));
-    HubRegistry::registerCommonFrameLoader([]() -> CCNodeLoader* { return CCLayerLoader::loader(); });
+    // A frame loader the wiring installed stays: the wired pop-ups read their frames with it.
+    enginetest::ensurePool();
+    if (HubRegistry::makeCommonFrameLoader() == nullptr) {
+        HubRegistry::registerCommonFrameLoader([]() -> CCNodeLoader* { return CCLayerLoader::loader(); });
+    }
 }
 
 namespace {

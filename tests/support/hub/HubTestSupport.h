@@ -59,7 +59,8 @@ void writePopupScene(const std::string& root, PopupKind kind);
 // Writes "ccb/<name>.ccbi" with one root node of class `className`.
 void writeScene(const std::string& root, const std::string& name, const std::string& className);
 
-// Registers a recording pop-up for every kind and the common frame's loader.
+// Registers a recording pop-up for every kind that has no maker yet (a kind the wiring
+// registered keeps its own) and, where no common frame loader is installed, a plain layer's.
 void registerRecordingPopups();
 // Registers the recording frame: a top bar, its release, a bottom bar and an effect layer,
 // each a plain layer (the bars tagged 4001 and 4002, the effect layer 4003).

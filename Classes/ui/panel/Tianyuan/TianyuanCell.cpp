@@ -33,6 +33,10 @@ constexpr float kButtonX = 200;
 constexpr engine::ccColor3B kDark = {33, 33, 33};
 constexpr engine::ccColor3B kCaptionColour = {255, 233, 155};
 constexpr engine::ccColor3B kDisabledCaptionColour = {207, 207, 207};
+// The count's green and red are mid-bright like the row's plate and the open row's count
+// plate: a dark rim keeps the figures apart from either, as the scene files' pale captions.
+constexpr engine::ccColor3B kCountRim = {40, 24, 8};
+constexpr float kCountRimSize = 2;
 constexpr const char* kWideFrame = "image/ui/common/disable/bg_001.png";
 constexpr const char* kNarrowFrame = "image/ui/common/disable/bg_011.png";
 constexpr const char* kPortraitDirectory = "image/element/character/renwu/";
@@ -123,6 +127,7 @@ bool TianyuanCell::init() {
     m_countLabel->setAnchorPoint(engine::CCPoint(0.5f, 0.5f));
     m_countLabel->setHorizontalAlignment(engine::kCCTextAlignmentLeft);
     m_countLabel->setColor(engine::ccColor3B{255, 255, 255});
+    m_countLabel->enableStroke(kCountRim, kCountRimSize);
     m_countLabel->setPosition(engine::CCPoint(90, 0));
     m_countLabel->setString(" ");
     addChild(m_countLabel);

@@ -349,6 +349,62 @@ TEST_F(LineupScreenTest, SlotLevelsAndTheBadgeKeepClearOfTheirNeighbours) {
     }
 }
 
+// The longest level a slot can show (the strengthening and magic experience tables and the
+// player's levels stop at 100): "Lv.100" stands between its slot and the portrait with clear
+// ground to both and to the other slots, and on the screen; a one-digit level too.
+TEST_F(LineupScreenTest, ThreeDigitSlotLevelsStandBetweenTheirSlotsAndThePortrait) {
+    members(2);
+    for (const char* level : {"100", "8"}) {
+        SCOPED_TRACE(std::string("level ") + level);
+        player()->clearEquipList();
+        player()->clearMagicList();
+        player()->clearHorseList();
+        seed().equip("e1", "30001", "2", level, "1").equip("e2", "30002", "2", level, "2");
+        seed().equip("e3", "30003", "2", level, "3");
+        seed().magic("m1", "20003", "2", "1", level).magic("m2", "20004", "2", "2", level);
+        seed().magic("m3", "20005", "2", "3", level);
+        seed().horse("h1", "60001", "2", level);
+        RenwuPanel* screen = open("1");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->getPager(), nullptr);
+        CCNode* portrait = screen->getPager()->getContainer()->getChildByTag(1);
+        ASSERT_NE(portrait, nullptr) << "the shown member's portrait";
+        const engine::CCRect face = screenstest::worldBox(portrait);
+        ASSERT_GT(face.size.width, 0.0f);
+        const engine::CCSize win = SmartRes::getInstance()->getScreenSize();
+        std::vector<std::pair<std::string, CCNode*>> levels, pictures;
+        for (auto [holder, what] : {std::pair{screen->getEquipNode(), "equipment "}, {screen->getMagicNode(), "magic "}}) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const std::string name = what + std::to_string(slot);
+                levels.emplace_back(name, slotPart(holder, slot, 1));
+                pictures.emplace_back(name + " icon", slotPart(holder, slot, 0));
+                pictures.emplace_back(name + " button", slotButton(holder, slot));
+            }
+        }
+        levels.emplace_back("mount", horsePart(screen, 1));
+        pictures.emplace_back("mount icon", horsePart(screen, 0));
+        pictures.emplace_back("mount button", slotButton(screen->getHorseNode(), 0));
+        pictures.emplace_back("portrait", portrait);
+        for (const auto& [name, node] : levels) {
+            auto* label = dynamic_cast<engine::CCLabelTTF*>(node);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_TRUE(label->isVisible()) << name;
+            EXPECT_EQ(std::string(label->getString()), std::string("Lv.") + level) << name;
+            const engine::CCRect box = screenstest::worldBox(label);
+            ASSERT_GT(box.size.width, 0.0f) << name;
+            EXPECT_GE(box.getMinX(), 0.0f) << name << " level " << describe(box);
+            EXPECT_LE(box.getMaxX(), win.width) << name << " level " << describe(box);
+            // A point of clear ground all round.
+            const engine::CCRect grown(box.getMinX() - 1, box.getMinY() - 1, box.size.width + 2, box.size.height + 2);
+            for (const auto& [other, picture] : pictures) {
+                EXPECT_FALSE(meet(grown, screenstest::worldBox(picture)))
+                    << name << " level " << describe(box) << " touches the " << other << " "
+                    << describe(screenstest::worldBox(picture));
+            }
+        }
+    }
+}
+
 TEST_F(LineupScreenTest, EmptySlotsSwitchToTheirChoiceScreens) {
     struct Case {
         const char* kind;

@@ -117,6 +117,11 @@ TEST_F(FateCollection, RowsShowTakenTakeableAndLockedSets) {
     EXPECT_TRUE(taken->takenMark()->isVisible());
     EXPECT_FALSE(taken->takeButton()->isVisible());
     EXPECT_TRUE(sameColour(taken->countLabel()->getColor(), {33, 33, 33}));
+    // The green and red counts lie on mid-bright plates: each wears a dark rim.
+    for (TianyuanCell* cell : {takeable, locked, taken}) {
+        EXPECT_TRUE(cell->countLabel()->isStrokeEnabled());
+        EXPECT_TRUE(sameColour(cell->countLabel()->getStrokeColor(), {40, 24, 8}));
+    }
     EXPECT_STREQ(taken->nameLabel()->getString(), set(2)->name.c_str());
 
     // The take and the refusal.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/HubRegistry.h"
 #include "Classes/SmartRes.h"
 #include "Classes/main/manager/HorseManager.h"
 #include "Classes/main/manager/LangMgr.h"
@@ -19,6 +20,7 @@
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Horse.h"
 #include "Classes/ui/kit/Popups.h"
+#include "Classes/ui/panel/Award/AwardInfo.h"
 #include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
@@ -124,8 +126,10 @@ TEST_F(TempleAwards, ThePlateAndFiguresStayUnderTheTitle) {
 
 // The tutorial rings the button it asks the player to press, at a fixed place from the screen
 // centre: the item award's middle button (242 and 243 points below it, for the first task's
-// award and the won battle's) and the capture offer's coin button (135 left, 175 below).  The
-// pop-ups stand at the screen centre, so their scene files put those buttons there.
+// award and the won battle's), the capture offer's coin button (135 left, 175 below) and the
+// captured mount's award's middle button (190 below; the award every screen shares, shown as
+// the temple shows it).  The pop-ups stand at the screen centre, so their scene files put those
+// buttons there.
 TEST_F(TempleAwards, TheTutorialsRingsStandOnTheButtonsTheyPointAt) {
     struct Case {
         const char* what;
@@ -136,11 +140,16 @@ TEST_F(TempleAwards, TheTutorialsRingsStandOnTheButtonsTheyPointAt) {
     ASSERT_NE(two->getInfo(), nullptr);
     TempleCatchHorse* horse = openHorse();
     ASSERT_NE(horse, nullptr);
+    auto* mount = dynamic_cast<AwardInfoOne*>(HubRegistry::makePopup(PopupKind::SingleAward));
+    ASSERT_NE(mount, nullptr);
+    ASSERT_TRUE(screenkit::showPopup(mount, templetag::kHorseAward));
+    ASSERT_NE(mount->getInfo(), nullptr);
     const engine::CCPoint centre = SmartRes::getInstance()->getCenter();
     const std::vector<std::pair<Case, engine::CCNode*>> cases = {
         {{"award, first task", engine::CCPoint(0, -242)}, two->getInfo()->getButton(1)},
         {{"award, won battle", engine::CCPoint(0, -243)}, two->getInfo()->getButton(1)},
         {{"capture offer", engine::CCPoint(-135, -175)}, horse->getLeftBtn()},
+        {{"captured mount's award", engine::CCPoint(0, -190)}, mount->getInfo()->getButton(1)},
     };
     for (const auto& [row, button] : cases) {
         SCOPED_TRACE(row.what);

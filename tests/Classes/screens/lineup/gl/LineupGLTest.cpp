@@ -1,18 +1,25 @@
 // The line-up screens drawn on the off-screen context: the portrait pager snapping to the next
 // page after a drag (the page's portrait at its quarter point, the screen on that member), and
-// the transformation button's caption drawn grey when the next level cannot be paid.
+// the transformation button's caption drawn grey when the next level cannot be paid, and the
+// transformation step's banner under the top bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Classes/PanelType.h"
+#include "Classes/SmartRes.h"
 #include "Classes/main/manager/PersonManager.h"
 #include "Classes/main/model/Character.h"
 #include "Classes/main/model/GameInfo.h"
 #include "Classes/main/model/Person.h"
 #include "Classes/ui/panel/character/HuashenPanel.h"
 #include "Classes/ui/panel/character/RenPanel.h"
+#include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/sprites/CCSprite.h"
+#include "engine/support/CCNotificationCenter.h"
+#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -83,6 +90,53 @@ TEST_F(LineupGLTest, TheTransformationCaptionIsGreyWhenTheNextLevelCannotBePaid)
     EXPECT_LE(std::abs(shown.g - shown.b), 3) << "grey";
     const assetgen::Rgba colour = assetgen::assetColor("ft_normal_106.png");
     EXPECT_FALSE(colour.r == colour.g && colour.g == colour.b) << "the caption's own colour is not grey";
+}
+
+// The success banner a transformation step plays (its effect type puts it 250 points above the
+// screen's centre) stands over the panel's head row, under the top bar and its hanging strip:
+// none of the bar's pictures lies under it.
+TEST_F(LineupGLTest, TheTransformationBannerStandsUnderTheTopBar) {
+    NPC* main = PersonManager::getInstance()->getPerson()->findNpcById("1");
+    ASSERT_NE(main, nullptr);
+    main->evoluationLevel = "3";
+    main->evoluationTargetId = "10201";
+    GameInfo::getInstance()->setSelectedNpcId("1");
+    auto* panel = screenstest::switchTo<HuashenPanel>(PanelType_Huashen);
+    ASSERT_NE(panel, nullptr);
+    step(3);
+    ASSERT_FALSE(panel->isMaxLevel());
+    engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIEvolveLevel");
+    step();
+    engine::extension::CCArmature* banner = nullptr;
+    for (unsigned i = 0; i < panel->getChildrenCount() && banner == nullptr; ++i) {
+        auto* child = dynamic_cast<engine::extension::CCArmature*>(panel->getChildren()->objectAtIndex(i));
+        if (child != nullptr && child->getName() == "eft_jiemian_jinhuachenggong") banner = child;
+    }
+    ASSERT_NE(banner, nullptr) << "the step's banner plays";
+    const engine::CCRect local = banner->boundingBox();
+    ASSERT_GT(local.size.height, 0.0f);
+    const engine::CCPoint low = panel->convertToWorldSpace(engine::CCPoint(local.getMinX(), local.getMinY()));
+    const engine::CCPoint high = panel->convertToWorldSpace(engine::CCPoint(local.getMaxX(), local.getMaxY()));
+    // The bar's lowest shown picture.
+    TopMenuLayer* bar = TopMenu::getInstance()->getLayer();
+    ASSERT_NE(bar, nullptr);
+    const engine::CCSize win = SmartRes::getInstance()->getScreenSize();
+    float barBottom = win.height;
+    std::function<void(engine::CCNode*)> visit = [&](engine::CCNode* node) {
+        if (!node->isVisible()) return;
+        if (auto* sprite = dynamic_cast<engine::CCSprite*>(node)) {
+            const engine::CCRect seen = screenstest::worldBox(sprite);
+            if (seen.size.width > 0 && seen.size.height > 0) barBottom = std::min(barBottom, seen.getMinY());
+        }
+        for (unsigned i = 0; i < node->getChildrenCount(); ++i) {
+            visit(static_cast<engine::CCNode*>(node->getChildren()->objectAtIndex(i)));
+        }
+    };
+    visit(bar);
+    ASSERT_LT(barBottom, win.height) << "the top bar shows";
+    EXPECT_LE(high.y, barBottom) << "the banner " << low.y << " .. " << high.y << " under the bar's bottom";
+    EXPECT_GE(low.x, 0.0f);
+    EXPECT_LE(high.x, win.width);
 }
 
 }  // namespace

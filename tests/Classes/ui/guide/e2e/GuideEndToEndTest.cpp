@@ -49,6 +49,8 @@
 #include "Classes/ui/guide/NewPlayerGuideManager.h"
 #include "Classes/ui/guide/NewPlayerGuidePanel.h"
 #include "Classes/ui/guide/NewPlayerGuideStep.h"
+#include "Classes/ui/panel/Award/AwardInfo.h"
+#include "Classes/ui/panel/common/CommonInfo.h"
 #include "Classes/main/manager/TipManager.h"
 #include "Classes/ui/panel/shenmiao/TempleAward.h"
 #include "Classes/ui/panel/shenmiao/TempleCatchHorse.h"
@@ -64,7 +66,9 @@
 #include "engine/sprites/CCSpriteFrameCache.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/CCBReader/CCStandardLoaders.h"
+#include "extensions/controls/CCScale9Sprite.h"
 #include "tests/Classes/ui/guide/TutorialPlayer.h"
+#include "tests/support/ArtProbes.h"
 #include "tests/support/FrameHarness.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -80,9 +84,11 @@ using namespace engine;
 
 // A small frame of a tablet's shape (the design letterboxed left and right): reading back a
 // full-size frame under the sanitizers would cost the walk's frames most of their time, and
-// nothing here reads pixels.
+// the pixels read are only the pop-up frames' plates.
 constexpr int kFrameWidth = 192;
 constexpr int kFrameHeight = 256;
+// The opacity of the overlay's dim, which lies over everything but the ring's hole.
+constexpr int kOverlayDim = 60;
 
 // The notifications the walk follows: the replies and what the controllers turn them into, the
 // hub's reactions to the presses.  The interception ("DataNewPlayerGuide") and the presses
@@ -229,6 +235,37 @@ protected:
         constexpr float kSlack = 8;
         EXPECT_LE(std::abs(ring.x - button.x), kSlack) << what << ": ring x " << ring.x << ", button x " << button.x;
         EXPECT_LE(std::abs(ring.y - button.y), kSlack) << what << ": ring y " << ring.y << ", button y " << button.y;
+    }
+    // The common frame `info` drawn whole in the last frame: its plate's ring (the picture of
+    // the frame's scene file, in its complement colour, dimmed by the overlay) shows inside the
+    // plate's box.  A frame read from a scene file without its pieces shows only its dim layer.
+    void expectFrameDrawn(CommonInfo* info, const char* what) {
+        ASSERT_NE(info, nullptr) << what;
+        engine::extension::CCScale9Sprite* plate = info->getBackground();
+        ASSERT_NE(plate, nullptr) << what << ": the frame has no plate";
+        const assetgen::Picture* picture = artprobe::shippedPicture("bg_tankuang_01.png");
+        ASSERT_NE(picture, nullptr);
+        const assetgen::Rgba ring =
+            assetgen::complementOf(assetgen::assetColor(assetgen::colourNameOf(*picture)));
+        const auto dim = [](uint8_t channel) {
+            return static_cast<uint8_t>(channel * (255 - kOverlayDim) / 255);
+        };
+        const assetgen::Rgba shown{dim(ring.r), dim(ring.g), dim(ring.b), 255};
+        // The design shown whole on the frame, centred: design points to frame pixels.
+        const float scale = static_cast<float>(kFrameHeight) / 960.0f;
+        const float left = (static_cast<float>(kFrameWidth) - 640.0f * scale) / 2.0f;
+        const CCSize size = plate->getContentSize();
+        const CCPoint low = plate->convertToWorldSpace(CCPoint(0, 0));
+        const CCPoint high = plate->convertToWorldSpace(CCPoint(size.width, size.height));
+        ASSERT_GT(high.x - low.x, 100.0f) << what;
+        const enginetest::Image& image = harness.frame();
+        const int x0 = static_cast<int>(left + low.x * scale);
+        const int x1 = static_cast<int>(left + high.x * scale);
+        const int top = static_cast<int>(kFrameHeight - high.y * scale);
+        const int bottom = static_cast<int>(kFrameHeight - low.y * scale);
+        EXPECT_TRUE(artprobe::anyNear(image, x0, top, x1, bottom, shown, 12))
+            << what << ": no pixel of the frame's plate ring in (" << x0 << ", " << top << ") to (" << x1
+            << ", " << bottom << ") " << enginetest::savePng(image);
     }
     // A command a screen tries to send; how often the tutorial intercepted it.
     static size_t screenSends() {
@@ -414,10 +451,23 @@ TEST_F(GuideEndToEnd, TheScriptFromTheTemplePanelToTheFirstStage) {
         // The overlay is shown again (by the screen the hub handed the player to, or by the
         // story) and takes the press.
         ASSERT_TRUE(overlayTakesTaps());
+        if (row.step == 0 || row.step == 3) {
+            auto* award = popup<TempleAwardTwo>(templetag::kAwardTwo);
+            ASSERT_NE(award, nullptr);
+            expectFrameDrawn(award->getInfo(), "the item award");
+        }
         if (row.step == 4) {
             auto* offer = popup<TempleCatchHorse>(templetag::kCatchHorse);
             ASSERT_NE(offer, nullptr);
             expectRingOn(offer->getLeftBtn(), "the capture offer's coin button");
+        }
+        if (row.step == 5) {
+            // The captured horse's award (under the notice about the coin), its middle button
+            // under the ring.
+            auto* award = popup<AwardInfoOne>(templetag::kHorseAward);
+            ASSERT_NE(award, nullptr);
+            ASSERT_NE(award->getInfo(), nullptr);
+            expectRingOn(award->getInfo()->getButton(1), "the captured horse's award's middle button");
         }
         gametest::PostRecorder pressed({"UINewPlaerGuide"});
         gametest::PostRecorder posts(kFollowed);
