@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/base/CCDirector.h"
@@ -444,8 +446,8 @@ const ccbi::Node* captionNode(const ccbi::Node& root, const CaptionRow& row) {
 }
 
 // Pale captions laid straight on the rows' plates (and the advancement's panel and result
-// pop-up): the placeholder plates are mid-bright, so a pale ink alone hardly reads on them.
-// Each wears a rim that stands off its ink.
+// pop-up, the server blocks' titles): the placeholder plates are mid-bright, so a pale ink alone
+// hardly reads on them.  Each wears a rim that stands off its ink.
 TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
     std::vector<CaptionRow> rows = {
         {"ccb/XianyouCell.ccbi", "m_pNameLabel"}, {"ccb/XianyouCell.ccbi", "m_sMaxGrade"},
@@ -475,6 +477,7 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/TempleRun.ccbi", "believerLabel"},  {"ccb/TempleRun.ccbi", "gongdeLabel"},
         {"ccb/TempleUnActiveCell.ccbi", "npcNameLabel"}, {"ccb/TempleUnActiveCell.ccbi", "talentNameLabel"},
         {"ccb/RobbyInfoCell.ccbi", "name"},
+        {"ccb/ServiceNewLayer.ccbi", "=最近登录"}, {"ccb/ServiceNewLayer.ccbi", "=全部服务器"},
     };
     for (int holder = 0; holder < 8; ++holder) rows.push_back({"ccb/TempleRun_protect.ccbi", "iconNode", {holder, 2}});
     for (const char* match : {"perfectMatchNode1", "perfectMatchNode2"}) {

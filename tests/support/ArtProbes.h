@@ -41,8 +41,10 @@ inline const assetgen::Picture* shippedPicture(const std::string& name) {
 }
 
 // Whether the quarter point of the picture shows its colour (grounds, figures, buttons, plates
-// and tiles); else it is a shape (a glyph, a digit, a frame's ring, an effect's ring).
+// and tiles); else it is a shape (a glyph, a digit, a frame's ring, an effect's ring, a cut-out
+// figure's silhouette).
 inline bool showsColourAtQuarterPoint(const assetgen::Picture& picture) {
+    if (picture.style == assetgen::Style::Cutout) return false;
     switch (picture.role) {
     case assetgen::Role::Frame:
     case assetgen::Role::Effect:

@@ -501,6 +501,7 @@ void drawMark(Canvas& canvas, int x, int y, int w, int h, const Picture& picture
     case Style::Plain:
     case Style::Disc:
     case Style::Strip:  // a strip's glyphs are digits (drawDigits)
+    case Style::Cutout:
         break;
     case Style::Edge:
         fillRect(canvas, x + w / 2, y, x + w, y + h / 2, complement);
@@ -553,8 +554,8 @@ void drawGround(Canvas& canvas, int x, int y, int w, int h, const Picture& pictu
     drawBorder(canvas, x, y, w, h, borderOf(w, h), edge);
 }
 
-void drawFigure(Canvas& canvas, int x, int y, int w, int h, Rgba fill) {
-    const Rgba shade = shadeOf(fill);
+// The silhouette in `shade`.
+void drawFigure(Canvas& canvas, int x, int y, int w, int h, Rgba shade) {
     const int side = std::min(w, h);
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
@@ -747,8 +748,14 @@ void drawPicture(Canvas& canvas, int x, int y, const Picture& picture) {
         drawGround(canvas, x, y, w, h, picture, fill, edge);
         break;
     case Role::Figure:
+        // A cut-out figure stands without a ground, in its own colour, so a text laid beside
+        // it over the ground behind shows on that ground.
+        if (picture.style == Style::Cutout) {
+            drawFigure(canvas, x, y, w, h, fill);
+            break;
+        }
         drawGround(canvas, x, y, w, h, picture, fill, edge);
-        drawFigure(canvas, x, y, w, h, fill);
+        drawFigure(canvas, x, y, w, h, shadeOf(fill));
         break;
     case Role::Frame:
         drawFrame(canvas, x, y, w, h, fill, edge);

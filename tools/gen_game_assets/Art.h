@@ -19,7 +19,8 @@
 //    min(2, min(w, h) / 8) pixels along the edges in the edge colour.  No text.
 //  - figure: as a plate, with a silhouette over it in the shade (the fill at 55 %): a head, a
 //    disc of radius 0.13 × min(w, h) about (w / 2, 0.36 h), and shoulders, the upper half of
-//    an ellipse about (w / 2, h) with half-axes 0.34 w and 0.42 h.  No text.
+//    an ellipse about (w / 2, h) with half-axes 0.34 w and 0.42 h.  No text.  Style cutout:
+//    the silhouette alone, in the fill, on transparent (a portrait a text stands beside).
 //  - frame (a quality or selection frame): a ring along the edges, t = max(2, min(w, h) / 10)
 //    pixels wide, in the fill, with its outermost and innermost pixel rows in the edge colour;
 //    everything inside the ring is transparent, so the icon or name it surrounds shows.
@@ -62,12 +63,14 @@
 // unturned; nine a ring
 // min(24, min(w, h) / 4) pixels wide (or the manifest's ring=N) along the edges, under the
 // border, in the complement, so nine-slice insets show; disc transparent outside the centred disc of diameter min(w, h) (measured to
-// pixel centres), the fill inside, no border, so a stencil's alpha test cuts exactly the disc.
+// pixel centres), the fill inside, no border, so a stencil's alpha test cuts exactly the disc;
+// cutout (figures only) no ground at all (see figure).
 // A picture smaller than 8 × 8 is the fill alone whatever its role.
 //
 // The quarter point (w / 4, h / 4) (integer division) of a background, plate, bar, figure,
 // button, tab, label, title and icon without a glyph shows the fill colour: no border, mark,
-// silhouette, emblem, bevel or caption reaches it.  Pixel tests sample there.
+// silhouette, emblem, bevel or caption reaches it.  Pixel tests sample there.  A cut-out figure
+// is a shape: its quarter point is transparent.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -515,6 +515,7 @@ const char* styleName(Style style) {
     case Style::Strip: return "strip";
     case Style::Disc: return "disc";
     case Style::Pointer: return "pointer";
+    case Style::Cutout: return "cutout";
     }
     return "plain";
 }
@@ -776,6 +777,7 @@ private:
                 else if (value == "strip") base->style = Style::Strip;
                 else if (value == "disc") base->style = Style::Disc;
                 else if (value == "pointer") base->style = Style::Pointer;
+                else if (value == "cutout") base->style = Style::Cutout;
                 else return fail(place, "unknown style \"" + value + "\"");
             } else if (key == "role") {
                 if (!parseRole(value, &base->role)) return fail(place, "unknown role \"" + value + "\"");
@@ -814,6 +816,9 @@ private:
         }
         if (base->role == Role::None) return fail(place, "a picture needs a role (role=…)");
         if (base->ring != 0 && base->style != Style::Nine) return fail(place, "only style nine takes a ring");
+        if (base->style == Style::Cutout && base->role != Role::Figure) {
+            return fail(place, std::string("only a figure takes style cutout, not role ") + roleName(base->role));
+        }
         if (base->ring * 2 > std::min(base->width, base->height)) {
             return fail(place, "ring " + std::to_string(base->ring) + " wider than half the picture");
         }

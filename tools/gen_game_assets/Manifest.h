@@ -135,8 +135,8 @@ std::string substitute(const std::string& pattern,
 
 // ---- The manifest model ----------------------------------------------------------------------
 
-enum class Style { Plain, Edge, Spinner, Nine, Strip, Disc, Pointer };
-// "plain", "edge", "spinner", "nine", "strip", "disc", "pointer".
+enum class Style { Plain, Edge, Spinner, Nine, Strip, Disc, Pointer, Cutout };
+// "plain", "edge", "spinner", "nine", "strip", "disc", "pointer", "cutout" (figures only).
 const char* styleName(Style style);
 
 // What the game uses a picture for, which decides how it is drawn (Art.h):

@@ -187,6 +187,8 @@ void FightLayer::setGroupData(DT_BattleGroup* group, int side) {
     const std::string value = group->getBattlePower() == 0 ? "?????" : std::to_string(group->getBattlePower());
     engine::CCLabelTTF* label = engine::CCLabelTTF::create(value.c_str(), "Helvetica", 24);
     label->setColor(engine::ccColor3B{252, 173, 46});
+    // A dark rim keeps the orange figure readable on the battle's bright ground.
+    label->enableStroke(engine::ccColor3B{40, 24, 8}, 2);
     label->setAnchorPoint(CCPoint(0, 0.5f));
     power->setPosition(sideNode->convertToNodeSpace(convertToWorldSpace(CCPoint(side == 0 ? 20 : 480, 30))));
     label->setPosition(power->getPosition() + CCPoint(power->getContentSize().width, 0));

@@ -81,7 +81,9 @@ inline void expectColourAt(const enginetest::Image& image, const engine::CCPoint
 inline void expectDrawnAs(const enginetest::Image& image, engine::CCSprite* sprite, const char* name) {
     const assetgen::Picture* picture = artprobe::shippedPicture(name);
     if (picture == nullptr || artprobe::showsColourAtQuarterPoint(*picture)) {
-        expectColourAt(image, enginetest::quarterPointInWorld(sprite), assetgen::assetColor(name), name);
+        // A picture may take another name's colours (colour=NAME in its manifest).
+        const assetgen::Rgba colour = assetgen::assetColor(picture != nullptr ? assetgen::colourNameOf(*picture) : name);
+        expectColourAt(image, enginetest::quarterPointInWorld(sprite), colour, name);
         return;
     }
     const engine::CCSize size = sprite->getContentSize();

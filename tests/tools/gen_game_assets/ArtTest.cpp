@@ -217,6 +217,23 @@ TEST(Drawing, AFigureIsAShadedSilhouetteOnItsGround) {
     for (const Probe& p : probes) EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << p.x << "," << p.y;
 }
 
+// Cut out, the same silhouette stands in the fill on nothing: what lies beside it, border and
+// corners included, is transparent.
+TEST(Drawing, ACutOutFigureIsItsSilhouetteAlone) {
+    const std::string name = "npc.png";
+    Drawn d(picture(name, 120, 150, Role::Figure, "", Style::Cutout));
+    const Rgba fill = assetgen::assetColor(name);
+    const Rgba clear{0, 0, 0, 0};
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    };
+    const Probe probes[] = {{60, 54, fill}, {60, 140, fill}, {30, 140, fill}, {60, 30, clear}, {10, 120, clear},
+                            {110, 120, clear}, {30, 37, clear}, {60, 80, clear}, {0, 0, clear}, {119, 149, clear},
+                            {119, 75, clear}};
+    for (const Probe& p : probes) EXPECT_EQ(show(d.at(p.x, p.y)), show(p.expected)) << p.x << "," << p.y;
+}
+
 TEST(Drawing, AFrameIsABorderWithNothingInside) {
     const std::string name = "bg_021.png";
     Drawn d(picture(name, 100, 100, Role::Frame));

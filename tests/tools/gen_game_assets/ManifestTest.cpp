@@ -426,6 +426,7 @@ TEST(ManifestReader, ErrorsNameTheFileAndLine) {
         // A nine-slice ring as wide as the insets that stretch the picture: nine style only, at
         // most half the shorter side, a whole number from 1.
         {"image a.png role=plate ring=4\n", "", "a.txt:1: only style nine takes a ring"},
+        {"image a.png style=cutout role=plate\n", "", "a.txt:1: only a figure takes style cutout, not role plate"},
         {"image a.png 40x20 style=nine role=plate ring=11\n", "", "a.txt:1: ring 11 wider than half the picture"},
         {"image a.png style=nine role=plate ring=0\n", "", "a.txt:1: bad ring \"0\""},
         {"image a.png style=nine role=plate ring=x\n", "", "a.txt:1: bad ring \"x\""},

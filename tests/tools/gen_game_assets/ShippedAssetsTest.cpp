@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Classes/main/helper/GameHelper.h"
 #include "Classes/main/manager/GameCfg.h"
 #include "tests/support/TestSupport.h"
+#include "tools/gen_game_assets/Art.h"
 #include "tools/gen_game_assets/Generator.h"
 #include "tools/gen_game_assets/Manifest.h"
 
@@ -278,6 +280,95 @@ TEST_F(Shipped, DigitStripsHoldElevenEqualGlyphs) {
         EXPECT_EQ(found->second->width % 11, 0) << path << " is " << found->second->width << " wide";
         // Drawn as a strip, so a pixel of a shown number tells its glyph.
         EXPECT_EQ(found->second->style, assetgen::Style::Strip) << path;
+    }
+}
+
+// Relative luminance of a colour (0 black to 1 white) and the contrast ratio of two.
+double luminanceOf(assetgen::Rgba c) {
+    auto linear = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrastOf(assetgen::Rgba a, assetgen::Rgba b) {
+    const double la = luminanceOf(a), lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Pictures other things are drawn over, as the screens put them together: a number on its
+// caption, a name on its tab, a title on its block, digits on their glow.
+TEST_F(Shipped, PicturesLeaveRoomForWhatIsDrawnOverThem) {
+    std::map<std::string, const assetgen::Picture*> pictures(images_.begin(), images_.end());
+    for (const assetgen::Sheet& sheet : manifest_.sheets) {
+        for (const assetgen::Picture& frame : sheet.frames) pictures[frame.name] = &frame;
+    }
+    auto picture = [&](const std::string& name) -> const assetgen::Picture* {
+        const auto found = pictures.find(name);
+        if (found == pictures.end()) ADD_FAILURE() << "no picture " << name;
+        return found == pictures.end() ? nullptr : found->second;
+    };
+    auto fillOf = [](const assetgen::Picture& p) { return assetgen::assetColor(p.colour.empty() ? p.name : p.colour); };
+
+    // The sweep caption: the stage details centre the count (digits of family 8, 20 wide, up to
+    // two of them) on it, so its words stand left and right of a clear middle; in the cool-down
+    // it moves 20 left and still lies on its button.
+    if (const assetgen::Picture* sweep = picture("ft_normal_039.png")) {
+        EXPECT_EQ(sweep->role, assetgen::Role::Label);
+        if (const assetgen::Picture* button = picture("bt_normal_020.png")) EXPECT_LE(sweep->width, button->width - 2 * 20);
+        assetgen::Canvas canvas(sweep->width, sweep->height);
+        assetgen::drawPicture(canvas, 0, 0, *sweep);
+        const assetgen::Rgba fill = fillOf(*sweep);
+        const int gapLeft = sweep->width / 2 - 20, gapRight = sweep->width / 2 + 20;
+        int left = 0, middle = 0, right = 0;
+        for (int y = 2; y < sweep->height - 2; ++y) {
+            for (int x = 2; x < sweep->width - 2; ++x) {
+                if (canvas.at(x, y) == fill) continue;
+                (x < gapLeft ? left : x < gapRight ? middle : right) += 1;
+            }
+        }
+        EXPECT_GT(left, 20) << "words left of the count";
+        EXPECT_EQ(middle, 0) << "the count's place is clear";
+        EXPECT_GT(right, 20) << "words right of the count";
+    }
+
+    // The scene strip's buttons of open scenes carry the scene's name in gold (250, 226, 83).
+    const assetgen::Rgba gold{250, 226, 83, 255};
+    for (const char* tab : {"bt_fuben_normal001.png", "bt_fuben_normal002.png"}) {
+        if (const assetgen::Picture* p = picture(tab)) EXPECT_GE(contrastOf(fillOf(*p), gold), 2.5) << tab;
+    }
+
+    // The story's upper speech box starts its lines (30 points, a 3-point rim) 30 points inside
+    // the right edge of its speaker's portrait, from 45 points above to 45 below its middle.
+    if (const assetgen::Picture* speaker = picture("rw_xingongneng_004.png")) {
+        assetgen::Canvas canvas(speaker->width, speaker->height);
+        assetgen::drawPicture(canvas, 0, 0, *speaker);
+        int covered = 0;
+        for (int y = speaker->height / 2 - 45; y < speaker->height / 2 + 45; ++y) {
+            for (int x = speaker->width - 30 - 3; x < speaker->width; ++x) covered += canvas.at(x, y).a != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(covered, 0) << "the speaker's lines stand clear of the portrait";
+    }
+
+    // The server blocks' titles sit 26 and 35 points below the top of the stretched block, in a
+    // 24-point font: the block's ring ends above them.
+    if (const assetgen::Picture* block = picture("bg_denglu_03.png")) {
+        EXPECT_LE(assetgen::nineRingWidth(block->ring, block->width, block->height), 26 - 12);
+    }
+
+    // Damage numbers glow on the cell they hurt: no box hides the cell round the digits.
+    for (const char* kind : {"huogong", "dugong", "leigong", "pugong"}) {
+        const assetgen::Picture* glow = picture(std::string("image/battle/hurtBg/eft_zhandou_") + kind + ".png");
+        if (glow == nullptr) continue;
+        assetgen::Canvas canvas(glow->width, glow->height);
+        assetgen::drawPicture(canvas, 0, 0, *glow);
+        int opaque = 0;
+        for (int y = 0; y < glow->height; ++y) {
+            for (int x = 0; x < glow->width; ++x) opaque += canvas.at(x, y).a == 255 ? 1 : 0;
+        }
+        EXPECT_EQ(opaque, 0) << kind;
+        EXPECT_EQ(canvas.at(glow->width / 2, glow->height / 2).a, 0) << kind << ": the digits' place is clear";
     }
 }
 

@@ -244,6 +244,16 @@ TEST_F(ScreenTest, PowerMusicAndTheSkipButton) {
         };
         EXPECT_EQ(lastLabel(layer->getAttackerSide()), "2082");
         EXPECT_EQ(lastLabel(layer->getDefenderSide()), "?????");
+        // Orange on the bright battle ground, each figure wears a dark rim to read.
+        for (engine::CCNode* side : {layer->getAttackerSide(), layer->getDefenderSide()}) {
+            auto* power = static_cast<engine::CCLabelTTF*>(side->getChildren()->lastObject());
+            const engine::ccColor3B ink = power->getColor();
+            EXPECT_EQ(std::vector<int>({ink.r, ink.g, ink.b}), std::vector<int>({252, 173, 46}));
+            EXPECT_TRUE(power->isStrokeEnabled());
+            EXPECT_GE(power->getStrokeSize(), 2);
+            const engine::ccColor3B rim = power->getStrokeColor();
+            EXPECT_LT(std::max({rim.r, rim.g, rim.b}), 80) << "a rim darker than the ink and the ground";
+        }
         auto* item = static_cast<engine::CCNode*>(layer->getSkipMenu()->getChildren()->objectAtIndex(0));
         EXPECT_EQ(item->getTag(), row.skipType);
         layer->removeFromParent();

@@ -234,9 +234,10 @@ namespace {
 // The first hurt of the tutorial (enemy 1, 200, a physical attack) at frame 42 of the reviewed
 // trace: its number pops to scale 1 over 0.21 s, then shrinks to 0.8 over 0.1 s; seven frames
 // later it is drawn at about 0.95.  The number is "-200", four glyphs of 24 x 32 centred on the
-// normal hurt background (96 x 48), which shows above and below them; the first digit, "2", is
-// glyph 2 of the strip, drawn in that glyph's ink in its cell (the second of the four).
-TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
+// normal hurt background (96 x 48), a glow round them that covers nothing above and beside them
+// with a box; the first digit, "2", is glyph 2 of the strip, drawn in that glyph's ink in its
+// cell (the second of the four).
+TEST_F(BattleScreenGL, AHurtNumberShowsItsDigitsGlyphsOnAGlowWithoutABox) {
     FightLayer* layer = show();
     step(42 + 7);
     FightCell* cell = layer->cellOf(-1, 1);
@@ -244,7 +245,11 @@ TEST_F(BattleScreenGL, AHurtNumberShowsItsBackgroundAndItsDigitsGlyphs) {
     const engine::CCPoint centre = cell->convertToWorldSpace(engine::CCPoint(0, 0));
     const float s = 0.95f;
     const assetgen::Rgba background = assetgen::assetColor("image/battle/hurtBg/eft_zhandou_pugong.png");
-    expectColourAt(std::round(centre.x - 30 * s), std::round(centre.y + 20 * s), background, false, false);
+    const enginetest::Rgba corner = pixel(static_cast<int>(std::round(centre.x - 30 * s)),
+                                          static_cast<int>(std::round(centre.y + 20 * s)));
+    EXPECT_FALSE(std::abs(corner.r - background.r) <= 2 && std::abs(corner.g - background.g) <= 2 &&
+                 std::abs(corner.b - background.b) <= 2)
+        << "the background's corner shows the cell below, not a box";
     const assetgen::Rgba two = artprobe::stripInk("image/ui/fight/disable/ui_zhandou_shanghaishuzi01.png", 2);
     EXPECT_TRUE(artprobe::anyNearDesignBox(frame(), centre.x - 23 * s, centre.y - 15 * s, centre.x - 1 * s,
                                            centre.y + 15 * s, two, 12));
