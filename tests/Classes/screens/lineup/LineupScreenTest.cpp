@@ -94,6 +94,23 @@ protected:
     static CCNode* horsePart(RenwuPanel* screen, int part) {
         return screen->getHorseNode()->getChildByTag(1)->getChildByTag(part);
     }
+
+    using Named = std::vector<std::pair<std::string, CCNode*>>;
+    // Every slot's level label (equipment, magic items, the mount) and the slots' icons and
+    // buttons, each with a name for the failure message.
+    static void slotLevelsAndPictures(RenwuPanel* screen, Named* levels, Named* pictures) {
+        for (auto [holder, what] : {std::pair{screen->getEquipNode(), "equipment "}, {screen->getMagicNode(), "magic "}}) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const std::string name = what + std::to_string(slot);
+                levels->emplace_back(name, slotPart(holder, slot, 1));
+                pictures->emplace_back(name + " icon", slotPart(holder, slot, 0));
+                pictures->emplace_back(name + " button", slotButton(holder, slot));
+            }
+        }
+        levels->emplace_back("mount", horsePart(screen, 1));
+        pictures->emplace_back("mount icon", horsePart(screen, 0));
+        pictures->emplace_back("mount button", slotButton(screen->getHorseNode(), 0));
+    }
 };
 
 TEST_F(LineupScreenTest, TheScreenBindsItsSceneFile) {
@@ -300,18 +317,8 @@ TEST_F(LineupScreenTest, SlotLevelsAndTheBadgeKeepClearOfTheirNeighbours) {
     seed().horse("h1", "60001", "2", "6");
     RenwuPanel* screen = open("1");
     ASSERT_NE(screen, nullptr);
-    std::vector<std::pair<std::string, CCNode*>> levels, pictures;
-    for (auto [holder, what] : {std::pair{screen->getEquipNode(), "equipment "}, {screen->getMagicNode(), "magic "}}) {
-        for (int slot = 0; slot < 3; ++slot) {
-            const std::string name = what + std::to_string(slot);
-            levels.emplace_back(name, slotPart(holder, slot, 1));
-            pictures.emplace_back(name + " icon", slotPart(holder, slot, 0));
-            pictures.emplace_back(name + " button", slotButton(holder, slot));
-        }
-    }
-    levels.emplace_back("mount", horsePart(screen, 1));
-    pictures.emplace_back("mount icon", horsePart(screen, 0));
-    pictures.emplace_back("mount button", slotButton(screen->getHorseNode(), 0));
+    Named levels, pictures;
+    slotLevelsAndPictures(screen, &levels, &pictures);
     int shown = 0;
     for (const auto& [name, level] : levels) {
         if (!level->isVisible()) continue;
@@ -372,18 +379,8 @@ TEST_F(LineupScreenTest, ThreeDigitSlotLevelsStandBetweenTheirSlotsAndThePortrai
         const engine::CCRect face = screenstest::worldBox(portrait);
         ASSERT_GT(face.size.width, 0.0f);
         const engine::CCSize win = SmartRes::getInstance()->getScreenSize();
-        std::vector<std::pair<std::string, CCNode*>> levels, pictures;
-        for (auto [holder, what] : {std::pair{screen->getEquipNode(), "equipment "}, {screen->getMagicNode(), "magic "}}) {
-            for (int slot = 0; slot < 3; ++slot) {
-                const std::string name = what + std::to_string(slot);
-                levels.emplace_back(name, slotPart(holder, slot, 1));
-                pictures.emplace_back(name + " icon", slotPart(holder, slot, 0));
-                pictures.emplace_back(name + " button", slotButton(holder, slot));
-            }
-        }
-        levels.emplace_back("mount", horsePart(screen, 1));
-        pictures.emplace_back("mount icon", horsePart(screen, 0));
-        pictures.emplace_back("mount button", slotButton(screen->getHorseNode(), 0));
+        Named levels, pictures;
+        slotLevelsAndPictures(screen, &levels, &pictures);
         pictures.emplace_back("portrait", portrait);
         for (const auto& [name, node] : levels) {
             auto* label = dynamic_cast<engine::CCLabelTTF*>(node);

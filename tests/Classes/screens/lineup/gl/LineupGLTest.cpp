@@ -46,6 +46,19 @@ protected:
         }
         person->updateLineup();
     }
+
+    // The transformation panel of the first member at transformation level 3 (its next level
+    // one of "10201"), drawn a few frames; null when the switch fails.
+    HuashenPanel* openTransformation() {
+        NPC* main = PersonManager::getInstance()->getPerson()->findNpcById("1");
+        if (main == nullptr) return nullptr;
+        main->evoluationLevel = "3";
+        main->evoluationTargetId = "10201";
+        GameInfo::getInstance()->setSelectedNpcId("1");
+        auto* panel = screenstest::switchTo<HuashenPanel>(PanelType_Huashen);
+        if (panel != nullptr) step(3);
+        return panel;
+    }
 };
 
 TEST_F(LineupGLTest, APortraitDragSnapsThePagerToTheNextMember) {
@@ -74,13 +87,8 @@ TEST_F(LineupGLTest, APortraitDragSnapsThePagerToTheNextMember) {
 }
 
 TEST_F(LineupGLTest, TheTransformationCaptionIsGreyWhenTheNextLevelCannotBePaid) {
-    NPC* main = PersonManager::getInstance()->getPerson()->findNpcById("1");
-    main->evoluationLevel = "3";
-    main->evoluationTargetId = "10201";
-    GameInfo::getInstance()->setSelectedNpcId("1");
-    auto* panel = screenstest::switchTo<HuashenPanel>(PanelType_Huashen);
+    HuashenPanel* panel = openTransformation();
     ASSERT_NE(panel, nullptr);
-    step(3);
     ASSERT_FALSE(panel->canPay());
     engine::CCSprite* caption = panel->getRightButtonFont();
     ASSERT_NE(caption, nullptr);
@@ -96,14 +104,8 @@ TEST_F(LineupGLTest, TheTransformationCaptionIsGreyWhenTheNextLevelCannotBePaid)
 // screen's centre) stands over the panel's head row, under the top bar and its hanging strip:
 // none of the bar's pictures lies under it.
 TEST_F(LineupGLTest, TheTransformationBannerStandsUnderTheTopBar) {
-    NPC* main = PersonManager::getInstance()->getPerson()->findNpcById("1");
-    ASSERT_NE(main, nullptr);
-    main->evoluationLevel = "3";
-    main->evoluationTargetId = "10201";
-    GameInfo::getInstance()->setSelectedNpcId("1");
-    auto* panel = screenstest::switchTo<HuashenPanel>(PanelType_Huashen);
+    HuashenPanel* panel = openTransformation();
     ASSERT_NE(panel, nullptr);
-    step(3);
     ASSERT_FALSE(panel->isMaxLevel());
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIEvolveLevel");
     step();
