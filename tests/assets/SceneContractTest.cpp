@@ -478,6 +478,9 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         {"ccb/TempleUnActiveCell.ccbi", "npcNameLabel"}, {"ccb/TempleUnActiveCell.ccbi", "talentNameLabel"},
         {"ccb/RobbyInfoCell.ccbi", "name"},
         {"ccb/ServiceNewLayer.ccbi", "=最近登录"}, {"ccb/ServiceNewLayer.ccbi", "=全部服务器"},
+        // The server rows' zone and name, both halves, on the rows' light plate.
+        {"ccb/ServiceNewCell.ccbi", "m_pCell0", {1}}, {"ccb/ServiceNewCell.ccbi", "m_pCell0", {2}},
+        {"ccb/ServiceNewCell.ccbi", "m_pCell1", {1}}, {"ccb/ServiceNewCell.ccbi", "m_pCell1", {2}},
     };
     for (int holder = 0; holder < 8; ++holder) rows.push_back({"ccb/TempleRun_protect.ccbi", "iconNode", {holder, 2}});
     for (const char* match : {"perfectMatchNode1", "perfectMatchNode2"}) {
