@@ -424,16 +424,20 @@ struct CaptionRow {
     std::vector<int> path = {};
 };
 
-// The first label of the file that says `text`; null when none does.
-const ccbi::Node* labelSaying(const ccbi::Node& node, const std::string& text) {
+// Every label of the scene that shows the text (found through the whole tree).
+void labelsShowing(const ccbi::Node& node, const std::string& text, std::vector<const ccbi::Node*>* out) {
     if (node.cls == "CCLabelTTF") {
         const ccbi::Property* p = findProp(node, "string");
-        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) return &node;
+        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) out->push_back(&node);
     }
-    for (const ccbi::Node& child : node.children) {
-        if (const ccbi::Node* found = labelSaying(child, text)) return found;
-    }
-    return nullptr;
+    for (const ccbi::Node& child : node.children) labelsShowing(child, text, out);
+}
+
+// The first label of the file that says `text`; null when none does.
+const ccbi::Node* labelSaying(const ccbi::Node& root, const std::string& text) {
+    std::vector<const ccbi::Node*> labels;
+    labelsShowing(root, text, &labels);
+    return labels.empty() ? nullptr : labels.front();
 }
 
 // The row's label: its member, then the children down the tag path; a member "=TEXT" names a
@@ -443,6 +447,24 @@ const ccbi::Node* captionNode(const ccbi::Node& root, const CaptionRow& row) {
         row.member[0] == '=' ? labelSaying(root, row.member.substr(1)) : memberNode(root, row.member);
     for (int tag : row.path) node = node != nullptr ? childByTag(*node, tag) : nullptr;
     return node;
+}
+
+// The label wears a rim at least 2 wide that stands off its ink (white when it names none) and
+// is the darker of the two: a pale ink on a dark edge, whatever the plate's hue.
+void expectRimStandsOffItsInk(const ccbi::Node& label) {
+    EXPECT_EQ(label.cls, "CCLabelTTF");
+    const ccbi::Property* ink = findProp(label, "color");
+    const ccbi::Property* size = findProp(label, "outlineSize");
+    const ccbi::Property* rim = findProp(label, "outlineColor");
+    if (size == nullptr || rim == nullptr) {
+        ADD_FAILURE() << "no rim";
+        return;
+    }
+    EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
+    const ccbi::Color3 inkColour = ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
+    const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
+    EXPECT_GE(contrast(inkColour, rimColour), 4.5);
+    EXPECT_LT(luminance(rimColour), luminance(inkColour));
 }
 
 // Pale captions laid straight on the rows' plates (and the advancement's panel and result
@@ -493,29 +515,9 @@ TEST(SceneCaptions, PaleCaptionsOnRowPlatesWearARimThatStandsOffTheirInk) {
         const ccbi::File file = assetstest::decodeCompiledScene(row.file);
         const ccbi::Node* label = captionNode(file.root, row);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->cls, "CCLabelTTF");
-        const ccbi::Property* ink = findProp(*label, "color");
-        const ccbi::Property* size = findProp(*label, "outlineSize");
-        const ccbi::Property* rim = findProp(*label, "outlineColor");
-        ASSERT_NE(ink, nullptr);
-        ASSERT_NE(size, nullptr);
-        ASSERT_NE(rim, nullptr);
-        EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
-        const ccbi::Color3 inkColour = std::get<ccbi::Color3>(ink->value);
-        const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
-        EXPECT_GE(contrast(inkColour, rimColour), 4.5);
-        // The rim is the darker: a pale ink on a dark edge, whatever the plate's hue.
-        EXPECT_LT(luminance(rimColour), luminance(inkColour));
+        EXPECT_NE(findProp(*label, "color"), nullptr) << "a pale ink of its own";
+        expectRimStandsOffItsInk(*label);
     }
-}
-
-// Every label of the scene that shows the text (found through the whole tree).
-void labelsShowing(const ccbi::Node& node, const std::string& text, std::vector<const ccbi::Node*>* out) {
-    if (node.cls == "CCLabelTTF") {
-        const ccbi::Property* p = findProp(node, "string");
-        if (p != nullptr && std::get<ccbi::StringValue>(p->value).v == text) out->push_back(&node);
-    }
-    for (const ccbi::Node& child : node.children) labelsShowing(child, text, out);
 }
 
 // The same for captions the code never names, found by their fixed text: a button's caption
@@ -539,21 +541,7 @@ TEST(SceneCaptions, FixedPaleCaptionsOnLightGroundsWearARim) {
         std::vector<const ccbi::Node*> labels;
         labelsShowing(file.root, row.text, &labels);
         EXPECT_EQ(labels.size(), row.count);
-        for (const ccbi::Node* label : labels) {
-            const ccbi::Property* ink = findProp(*label, "color");
-            const ccbi::Property* size = findProp(*label, "outlineSize");
-            const ccbi::Property* rim = findProp(*label, "outlineColor");
-            if (size == nullptr || rim == nullptr) {
-                ADD_FAILURE() << "no rim";
-                continue;
-            }
-            EXPECT_GE(std::get<ccbi::IntValue>(size->value).v, 2);
-            const ccbi::Color3 inkColour =
-                ink != nullptr ? std::get<ccbi::Color3>(ink->value) : ccbi::Color3{255, 255, 255};
-            const ccbi::Color3 rimColour = std::get<ccbi::Color3>(rim->value);
-            EXPECT_GE(contrast(inkColour, rimColour), 4.5);
-            EXPECT_LT(luminance(rimColour), luminance(inkColour));
-        }
+        for (const ccbi::Node* label : labels) expectRimStandsOffItsInk(*label);
     }
 }
 

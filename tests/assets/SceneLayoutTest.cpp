@@ -127,6 +127,10 @@ protected:
         const Box outer = centredBox(node, static_cast<float>(p.width), static_cast<float>(p.height));
         return Box{outer.left + ring, outer.bottom + ring, outer.right - ring, outer.top - ring};
     }
+    // The opening of a button-like frame node, whose picture is its normal sprite frame.
+    Box opening(const ccbi::Node& node) {
+        return opening(node, std::get<ccbi::StringPair>(findProp(node, "normalSpriteFrame")->value).second);
+    }
 
     assetgen::DataSources data_{sourcePath("config")};
     assetgen::Manifest manifest_;
@@ -163,9 +167,8 @@ TEST_F(SceneLayout, TheFragmentMarkSitsInsideThePicturesFrame) {
     const ccbi::Node* mark = memberNode(file.root, "fragmentSprite");
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(mark, nullptr);
-    const std::string frameName = std::get<ccbi::StringPair>(findProp(*frame, "normalSpriteFrame")->value).second;
     const std::string markName = std::get<ccbi::StringPair>(findProp(*mark, "displayFrame")->value).second;
-    const Box open = opening(*frame, frameName);
+    const Box open = opening(*frame);
     const assetgen::Picture& m = picture(markName);
     const Box markBox = centredBox(*mark, static_cast<float>(m.width), static_cast<float>(m.height));
     EXPECT_TRUE(inside(markBox, open)) << "mark " << markBox << " opening " << open;
@@ -202,8 +205,7 @@ TEST_F(SceneLayout, TheGoodsPictureLeavesAGapInsideItsFramesOpening) {
     const ccbi::Node* icon = memberNode(file.root, "m_sIcon");
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(icon, nullptr);
-    const std::string frameName = std::get<ccbi::StringPair>(findProp(*frame, "normalSpriteFrame")->value).second;
-    const Box open = opening(*frame, frameName);
+    const Box open = opening(*frame);
     const float gap = 4;
     const Box clear{open.left + gap, open.bottom + gap, open.right - gap, open.top - gap};
     for (int n = 1; n <= 8; ++n) {
