@@ -17,6 +17,7 @@
 #include "engine/support/CCNotificationCenter.h"
 #include "engine/touch/CCTouch.h"
 #include "extensions/scrollview/CCTableView.h"
+#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/support/controls/ControlsTestSupport.h"
 
 namespace screenstest {
@@ -145,6 +146,23 @@ engine::CCRect worldBox(engine::CCNode* node) {
     const engine::CCPoint b =
         node->convertToWorldSpace(engine::CCPoint(node->getContentSize().width, node->getContentSize().height));
     return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::CCRect worldBoundingBox(engine::CCNode* node) {
+    engine::CCNode* parent = node->getParent();
+    if (parent == nullptr) return engine::CCRect();
+    const engine::CCRect local = node->boundingBox();
+    const engine::CCPoint a = parent->convertToWorldSpace(engine::CCPoint(local.getMinX(), local.getMinY()));
+    const engine::CCPoint b = parent->convertToWorldSpace(engine::CCPoint(local.getMaxX(), local.getMaxY()));
+    return engine::CCRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::CCNode* childArmature(engine::CCNode* parent, const std::string& name) {
+    for (unsigned i = 0; i < parent->getChildrenCount(); ++i) {
+        auto* child = dynamic_cast<engine::extension::CCArmature*>(parent->getChildren()->objectAtIndex(i));
+        if (child != nullptr && child->getName() == name) return child;
+    }
+    return nullptr;
 }
 
 void tapNode(engine::CCNode* node) {

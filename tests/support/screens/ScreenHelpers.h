@@ -88,6 +88,12 @@ void tapNode(engine::CCNode* node);
 // The box `node` covers on the screen (world space), from its content size: layout tests ask
 // whether two of them meet.
 engine::CCRect worldBox(engine::CCNode* node);
+// The box a node's bounding box (in its parent's space: an armature's drawn extent, which its
+// content size does not give) covers on the screen; an empty box for a node without a parent.
+engine::CCRect worldBoundingBox(engine::CCNode* node);
+// The child of `parent` that is an armature of the given name (an effect a screen plays on
+// itself); null when none is.
+engine::CCNode* childArmature(engine::CCNode* parent, const std::string& name);
 // Drags the host's list by `dy` points (positive scrolls the rows up) in `steps` moves from
 // the list's centre, `betweenMoves` running after each move; the touch ends one call later.
 void dragList(CCTableViewLayer* host, float dy, int steps, const std::function<void()>& betweenMoves = nullptr);

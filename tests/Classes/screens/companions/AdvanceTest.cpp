@@ -23,7 +23,6 @@
 #include "engine/layers/CCMenu.h"
 #include "engine/support/CCNotificationCenter.h"
 #include "extensions/controls/CCScale9Sprite.h"
-#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/Classes/screens/companions/CompanionTestSupport.h"
 
 namespace {
@@ -423,17 +422,10 @@ TEST_F(ResultPopupTest, TheBannerHangsOnThePopupsTopEdgeClearOfThePortrait) {
     XianyouAdvanceSuccess* shown = popup(companion("1", {}, "2"));
     ASSERT_NE(shown, nullptr);
     step();
-    engine::extension::CCArmature* banner = nullptr;
-    for (unsigned i = 0; i < shown->getChildrenCount() && banner == nullptr; ++i) {
-        auto* child = dynamic_cast<engine::extension::CCArmature*>(shown->getChildren()->objectAtIndex(i));
-        if (child != nullptr && child->getName() == "eft_jiemian_jinjiechenggong") banner = child;
-    }
+    engine::CCNode* banner = screenstest::childArmature(shown, "eft_jiemian_jinjiechenggong");
     ASSERT_NE(banner, nullptr) << "the opening effect plays";
-    const engine::CCRect local = banner->boundingBox();
-    ASSERT_GT(local.size.height, 0);
-    const engine::CCPoint low = shown->convertToWorldSpace(engine::CCPoint(local.getMinX(), local.getMinY()));
-    const engine::CCPoint high = shown->convertToWorldSpace(engine::CCPoint(local.getMaxX(), local.getMaxY()));
-    const engine::CCRect box(low.x, low.y, high.x - low.x, high.y - low.y);
+    const engine::CCRect box = screenstest::worldBoundingBox(banner);
+    ASSERT_GT(box.size.height, 0);
     // The pop-up's plate: the stretched picture of its background node.
     CCNode* plateNode = nullptr;
     for (unsigned i = 0; i < shown->getChildrenCount() && plateNode == nullptr; ++i) {

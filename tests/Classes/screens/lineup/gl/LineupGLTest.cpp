@@ -19,7 +19,6 @@
 #include "Classes/ui/uiMain/TopMenu.h"
 #include "engine/sprites/CCSprite.h"
 #include "engine/support/CCNotificationCenter.h"
-#include "extensions/studio/Armature/CCArmature.h"
 #include "tests/support/SpriteShowing.h"
 #include "tests/support/screens/Harness.h"
 #include "tests/support/screens/ScreenGLFixture.h"
@@ -109,16 +108,10 @@ TEST_F(LineupGLTest, TheTransformationBannerStandsUnderTheTopBar) {
     ASSERT_FALSE(panel->isMaxLevel());
     engine::CCNotificationCenter::sharedNotificationCenter()->postNotification("UIEvolveLevel");
     step();
-    engine::extension::CCArmature* banner = nullptr;
-    for (unsigned i = 0; i < panel->getChildrenCount() && banner == nullptr; ++i) {
-        auto* child = dynamic_cast<engine::extension::CCArmature*>(panel->getChildren()->objectAtIndex(i));
-        if (child != nullptr && child->getName() == "eft_jiemian_jinhuachenggong") banner = child;
-    }
+    engine::CCNode* banner = screenstest::childArmature(panel, "eft_jiemian_jinhuachenggong");
     ASSERT_NE(banner, nullptr) << "the step's banner plays";
-    const engine::CCRect local = banner->boundingBox();
-    ASSERT_GT(local.size.height, 0.0f);
-    const engine::CCPoint low = panel->convertToWorldSpace(engine::CCPoint(local.getMinX(), local.getMinY()));
-    const engine::CCPoint high = panel->convertToWorldSpace(engine::CCPoint(local.getMaxX(), local.getMaxY()));
+    const engine::CCRect box = screenstest::worldBoundingBox(banner);
+    ASSERT_GT(box.size.height, 0.0f);
     // The bar's lowest shown picture.
     TopMenuLayer* bar = TopMenu::getInstance()->getLayer();
     ASSERT_NE(bar, nullptr);
@@ -136,9 +129,10 @@ TEST_F(LineupGLTest, TheTransformationBannerStandsUnderTheTopBar) {
     };
     visit(bar);
     ASSERT_LT(barBottom, win.height) << "the top bar shows";
-    EXPECT_LE(high.y, barBottom) << "the banner " << low.y << " .. " << high.y << " under the bar's bottom";
-    EXPECT_GE(low.x, 0.0f);
-    EXPECT_LE(high.x, win.width);
+    EXPECT_LE(box.getMaxY(), barBottom) << "the banner " << box.getMinY() << " .. " << box.getMaxY()
+                                        << " under the bar's bottom";
+    EXPECT_GE(box.getMinX(), 0.0f);
+    EXPECT_LE(box.getMaxX(), win.width);
 }
 
 }  // namespace
